@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Lays out a working folder the program starts from: settings file, demo databases and the
+# folders it reads and writes.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+work=${1:-"$top/build/demo"}
+
+mkdir -p "$work/Reports" "$work/Reesters" "$work/Templates" "$work/help" "$work/docs"
+"$top/scripts/make-demo-db.sh" "$work"
+for folder in Templates help docs; do
+    if [ -d "$top/site/$folder" ]; then
+        cp -r "$top/site/$folder/." "$work/$folder/"
+    fi
+done
+if [ ! -f "$work/Veltrana.ini" ]; then
+    cat > "$work/Veltrana.ini" <<'INI'
+[Main]
+AutoUnload=0
+UnloadPath=
+DumpPath=
+Server=
+ServerPG=
+User=
+Password=
+ColorScheme=:/files/res/starter.qss
+INI
+fi
+echo "$work"

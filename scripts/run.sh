@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, prepares the demo working folder and starts the program.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
+"$top/scripts/build.sh"
+work=$("$top/scripts/prepare-workdir.sh" | tail -n 1)
+cd "$work"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "There is no display to show the program on." >&2
+    echo "Start it under a virtual display instead:" >&2
+    echo "  cd '$work' && xvfb-run -a -s '-screen 0 1600x1000x24' '$top/build/veltrana'" >&2
+    exit 2
+fi
+exec "$top/build/veltrana"

@@ -1,0 +1,116 @@
+#include "application.h"
+
+#include "QGUIExtender.h"
+#include "commonSupport.h"
+#include "globals.h"
+#include "kladrindex.h"
+#include "mainwindow.h"
+#include "qinifile.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QPixmap>
+#include <QSplashScreen>
+
+#include <memory>
+
+bool logOperations = false;
+QString schemaPrefix;
+QString currentYear;
+QString currentMonth;
+QString defaultFiasObject;
+QString helpIndexFile;
+QStringList helpDirectories;
+KladrIndex kladrIndex;
+
+static void initWidgetResources()
+{
+    Q_INIT_RESOURCE(widgets);
+}
+
+static void initUnloadResources()
+{
+    Q_INIT_RESOURCE(unload);
+}
+
+static void runUnload(const QString &mode)
+{
+    const QString autoUnload = iniSettings.value(QStringLiteral("AutoUnload"));
+    const QString password = iniSettings.value(QStringLiteral("Password"));
+    const QString user = iniSettings.value(QStringLiteral("User"));
+    const QString server = iniSettings.value(QStringLiteral("Server"));
+    const QString dumpPath = iniSettings.value(QStringLiteral("DumpPath"));
+    const QString unloadPath = iniSettings.value(QStringLiteral("UnloadPath"));
+    spaceCommonSupport::unloadBase(unloadPath, dumpPath, server, user, password, mode, autoUnload,
+                                   false, false);
+}
+
+bool applyColorScheme(QApplication *app, const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    app->setStyleSheet(QString::fromUtf8(bytes));
+    return true;
+}
+
+void setCurrentPeriod(const QDate &today)
+{
+    currentYear = QString::number(today.year());
+    currentMonth = QString::number(today.month());
+}
+
+int runApplication(int argc, char **argv)
+{
+    logOperations = false;
+    auto app = std::make_unique<QApplication>(argc, argv);
+    initWidgetResources();
+    if (!prepareApplication(app.get(), QStringLiteral("Veltrana.ini")))
+        return 1;
+
+    const QString driver = QStringLiteral("QSQLITE");
+    ConnectionSettings connection;
+    connection.databaseName = QStringLiteral("vt_demo");
+    schemaPrefix = QString();
+    if (!openConnection(driver, &connection, QStringLiteral("VT_BASE")))
+        return 1;
+    spaceCommonSupport::initMonthNames();
+    setCurrentDatabase(QStringLiteral("VT_BASE"));
+
+    connection.databaseName = QStringLiteral("fias_demo");
+    openConnection(driver, &connection, QStringLiteral("FIAS_BASE"));
+    fiasDatabase = QSqlDatabase::database(QStringLiteral("FIAS_BASE"), true);
+
+    defaultFiasObject = adjustmentValue(QStringLiteral("44"), QString());
+
+    auto splash = std::make_unique<QSplashScreen>(QPixmap(QStringLiteral(":/images/res/logo.png")));
+    splash->showMessage(QStringLiteral("Идет загрузка приложения"),
+                        Qt::AlignHCenter | Qt::AlignBottom | Qt::AlignVCenter, Qt::black);
+    splash->show();
+    initUnloadResources();
+    runUnload(QStringLiteral("before"));
+
+    applyColorScheme(app.get(), iniSettings.value(QStringLiteral("ColorScheme")));
+    setCurrentPeriod(QDate::currentDate());
+
+    splash->hide();
+    auto mainWindow = std::make_unique<MainWindow>();
+    mainWindow->show();
+    mainWindow->showMaximized();
+    splash->finish(mainWindow.get());
+
+    const int result = QApplication::exec();
+
+    runUnload(QStringLiteral("after"));
+    mainWindow.reset();
+    splash.reset();
+    return result;
+}

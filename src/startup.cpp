@@ -1,0 +1,80 @@
+#include "startup.h"
+
+#include "commonutilities.h"
+#include "qinifile.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QTranslator>
+
+QIniFile iniSettings;
+
+QString applicationStyleSheet()
+{
+    return QStringLiteral(
+        "*[necessary]:focus, QComboBox[necessary]:on {border: 2px groove rgb(180, 100, 100); "
+        "border-radius:3px;}"
+        "QComboBox:focus, QComboBox:on {border: 1px groove rgb(0, 0, 100); border-radius:2px;}"
+        "QComboBox:disabled {background-color:rgb(207, 203, 195)}"
+        "QComboBox {border: 1px groove gray; border-radius: 2px; padding: 1px 18px 1px 3px; "
+        "min-width: 6em;}"
+        "QComboBox::drop-down {subcontrol-origin: padding; subcontrol-position: top right; "
+        "width: 15px; border-left-width: 1px; border-left-color: darkgray;border-left-style: "
+        "solid; background-color: rgb(207, 203, 195);}"
+        "QComboBox::down-arrow {image:url(:/images/res/down_arrow.png);}"
+        "QComboBox::down-arrow:on {top: 1px;}"
+        "QComboBox::drop-down:hover {background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+        "stop: 0 #475988, stop: 0.18 #bab8b5, stop: 0.8 #bab8b5, stop: 1.0 #475988);}"
+        "QToolTip { color: #ffffff; background-color: #2a82da; border: 1px solid white; }");
+}
+
+bool prepareApplication(QApplication *app, const QString &iniName)
+{
+    if (!iniSettings.load(iniName))
+        return false;
+    removeFiles(QStringLiteral("Reports"), { QStringLiteral("report*.xml") });
+    removeFiles(QStringLiteral("Reports"), { QStringLiteral("report*.xlsx") });
+    applyLook(app);
+    return true;
+}
+
+void applyLook(QApplication *app)
+{
+    QApplication::setStyle(QStringLiteral("plastique"));
+    // The locale codec stays UTF-8: switching it to Windows-1251 would make every Cyrillic
+    // file name unreachable on Linux. Formats kept in Windows-1251 use legacy8BitCodec().
+    auto *translator = new QTranslator(app);
+    if (translator->load(QStringLiteral(":/lang/res/qt_ru")))
+        QCoreApplication::installTranslator(translator);
+    app->setStyleSheet(applicationStyleSheet());
+}
+
+bool openConnection(const QString &driver, ConnectionSettings *settings,
+                    const QString &connectionName)
+{
+    if (!settings)
+        return false;
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, connectionName);
+    db.setHostName(iniSettings.value(QStringLiteral("Server")));
+    if (db.hostName().isEmpty())
+        db.setHostName(iniSettings.value(QStringLiteral("ServerPG")));
+    db.setDatabaseName(settings->databaseName);
+    db.setUserName(settings->userName);
+    db.setPassword(settings->password);
+    const bool opened = db.open();
+    if (db.lastError().isValid())
+        QMessageBox::critical(nullptr, QObject::tr("Ошибка"), db.lastError().text(),
+                              QMessageBox::Ok);
+    return opened;
+}
+
+void closeConnection(const QString &connectionName)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}

@@ -1,0 +1,242 @@
+#include "testsupport.h"
+
+#include "QGUIExtender.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QMutex>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+
+DialogWatcher::DialogWatcher(QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_timer, &QTimer::timeout, this, &DialogWatcher::poll);
+    m_timer.start(20);
+}
+
+DialogWatcher::~DialogWatcher() = default;
+
+void DialogWatcher::answerNext(QDialogButtonBox::StandardButton button)
+{
+    m_buttons.append(button);
+}
+
+void DialogWatcher::answerNextInput(const QString &text)
+{
+    m_inputs.append(text);
+}
+
+QStringList DialogWatcher::titles() const
+{
+    QStringList result;
+    for (const SeenDialog &dialog : seen)
+        result.append(dialog.title);
+    return result;
+}
+
+void DialogWatcher::poll()
+{
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    for (QWidget *widget : widgets) {
+        if (!widget->isVisible() || widget->property("dialogWatcherSeen").toBool())
+            continue;
+        if (auto *box = qobject_cast<QMessageBox *>(widget)) {
+            box->setProperty("dialogWatcherSeen", true);
+            seen.append({ QStringLiteral("QMessageBox"), box->windowTitle(), box->text(),
+                          int(box->icon()) });
+            QAbstractButton *button = nullptr;
+            if (!m_buttons.isEmpty())
+                button = box->button(QMessageBox::StandardButton(m_buttons.takeFirst()));
+            if (!button)
+                button = box->defaultButton();
+            if (!button)
+                button = box->escapeButton();
+            if (!button && !box->buttons().isEmpty())
+                button = box->buttons().first();
+            if (button)
+                button->click();
+            else
+                box->done(0);
+        } else if (auto *input = qobject_cast<QInputDialog *>(widget)) {
+            input->setProperty("dialogWatcherSeen", true);
+            seen.append(
+                { QStringLiteral("QInputDialog"), input->windowTitle(), input->labelText(), 0 });
+            if (!m_inputs.isEmpty()) {
+                input->setTextValue(m_inputs.takeFirst());
+                input->accept();
+            } else {
+                input->reject();
+            }
+        }
+    }
+}
+
+namespace {
+QMutex captureMutex;
+QStringList captured;
+QtMessageHandler previousHandler = nullptr;
+int captureDepth = 0;
+
+void captureHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    {
+        QMutexLocker locker(&captureMutex);
+        captured.append(message);
+    }
+    if (previousHandler && type != QtDebugMsg)
+        previousHandler(type, context, message);
+}
+} // namespace
+
+DebugCapture::DebugCapture()
+{
+    QMutexLocker locker(&captureMutex);
+    if (captureDepth++ == 0) {
+        captured.clear();
+        previousHandler = qInstallMessageHandler(captureHandler);
+    }
+}
+
+DebugCapture::~DebugCapture()
+{
+    QMutexLocker locker(&captureMutex);
+    if (--captureDepth == 0)
+        qInstallMessageHandler(previousHandler);
+}
+
+QStringList DebugCapture::messages() const
+{
+    QMutexLocker locker(&captureMutex);
+    return captured;
+}
+
+namespace TestDb {
+
+QString sourcePath(const QString &relative)
+{
+    return QStringLiteral(VT_SOURCE_DIR "/") + relative;
+}
+
+static QStringList splitStatements(const QString &script)
+{
+    QStringList statements;
+    QString current;
+    bool inQuote = false;
+    bool inComment = false;
+    for (int i = 0; i < script.size(); ++i) {
+        const QChar c = script.at(i);
+        if (inComment) {
+            if (c == QLatin1Char('\n'))
+                inComment = false;
+            continue;
+        }
+        if (!inQuote && c == QLatin1Char('-') && i + 1 < script.size()
+            && script.at(i + 1) == QLatin1Char('-')) {
+            inComment = true;
+            continue;
+        }
+        if (c == QLatin1Char('\''))
+            inQuote = !inQuote;
+        if (c == QLatin1Char(';') && !inQuote) {
+            if (!current.trimmed().isEmpty())
+                statements.append(current.trimmed());
+            current.clear();
+            continue;
+        }
+        current.append(c);
+    }
+    if (!current.trimmed().isEmpty())
+        statements.append(current.trimmed());
+    return statements;
+}
+
+bool runSql(QSqlDatabase db, const QString &script)
+{
+    const QStringList statements = splitStatements(script);
+    for (const QString &statement : statements) {
+        const QString upper = statement.toUpper();
+        if (upper == QLatin1String("BEGIN") || upper == QLatin1String("COMMIT"))
+            continue;
+        QSqlQuery query(db);
+        if (!query.exec(statement)) {
+            qWarning("SQL failed: %s\n%s", qPrintable(query.lastError().text()),
+                     qPrintable(statement.left(500)));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool runSqlFile(QSqlDatabase db, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("Cannot open %s", qPrintable(path));
+        return false;
+    }
+    db.transaction();
+    const bool ok = runSql(db, QString::fromUtf8(file.readAll()));
+    if (ok)
+        db.commit();
+    else
+        db.rollback();
+    return ok;
+}
+
+static QSqlDatabase createDatabase(const QString &connectionName, const QString &schemaFile,
+                                   const QString &demoFile, const QString &extraSql,
+                                   bool withDemoData)
+{
+    drop(connectionName);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    if (!db.open())
+        qFatal("Cannot open an in-memory database");
+    if (!runSqlFile(db, sourcePath(schemaFile)))
+        qFatal("Schema %s does not load", qPrintable(schemaFile));
+    if (withDemoData && !runSqlFile(db, sourcePath(demoFile)))
+        qFatal("Demo data %s does not load", qPrintable(demoFile));
+    if (!extraSql.isEmpty() && !runSql(db, extraSql))
+        qFatal("Test data does not load");
+    return db;
+}
+
+QSqlDatabase createMain(const QString &extraSql, bool withDemoData)
+{
+    QSqlDatabase db
+        = createDatabase(QStringLiteral("VT_BASE"), QStringLiteral("db/main_schema.sql"),
+                         QStringLiteral("db/demo_main.sql"), extraSql, withDemoData);
+    setCurrentDatabase(QStringLiteral("VT_BASE"));
+    return db;
+}
+
+QSqlDatabase createFias(const QString &extraSql, bool withDemoData)
+{
+    QSqlDatabase db
+        = createDatabase(QStringLiteral("FIAS_BASE"), QStringLiteral("db/fias_schema.sql"),
+                         QStringLiteral("db/demo_fias.sql"), extraSql, withDemoData);
+    fiasDatabase = db;
+    return db;
+}
+
+void drop(const QString &connectionName)
+{
+    if (!QSqlDatabase::contains(connectionName))
+        return;
+    if (connectionName == QLatin1String("VT_BASE"))
+        mainDatabase = QSqlDatabase();
+    if (connectionName == QLatin1String("FIAS_BASE"))
+        fiasDatabase = QSqlDatabase();
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+} // namespace TestDb

@@ -1,0 +1,153 @@
+#include "qinifile.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestIniFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString write(const QByteArray &content, const QString &name = QStringLiteral("t.ini"))
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+        return path;
+    }
+
+private slots:
+    void lookups_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("expectNull");
+
+        QTest::newRow("no final newline") << QByteArray("Server=db1") << "Server"
+                                          << "db1" << false;
+        QTest::newRow("blanks belong to the key") << QByteArray("Server = db1\n") << "Server"
+                                                  << "" << true;
+        QTest::newRow("key with trailing blank") << QByteArray("Server = db1\n") << "Server "
+                                                 << " db1" << false;
+        QTest::newRow("second = drops the rest") << QByteArray("Password=ab=cd\n") << "Password"
+                                                 << "ab" << false;
+        QTest::newRow("first node wins even empty")
+            << QByteArray("[A]\nServer=\n[B]\nServer=x\n") << "Server"
+            << "" << true;
+        QTest::newRow("key before sections first")
+            << QByteArray("Server=r\n[A]\nServer=a\n") << "Server"
+            << "r" << false;
+        QTest::newRow("earlier section wins")
+            << QByteArray("[A]\nServer=a\n[B]\nServer=b\n") << "Server"
+            << "a" << false;
+        QTest::newRow("section without bracket") << QByteArray("[Main\nk=v\n") << "k"
+                                                 << "v" << false;
+        QTest::newRow("CRLF line ends") << QByteArray("Server=db1\r\n") << "Server"
+                                        << "db1" << false;
+        QTest::newRow("NUL ends the line") << QByteArray("k=a\0b\n", 6) << "k"
+                                           << "a" << false;
+        QTest::newRow("keys are case-sensitive") << QByteArray("server=x\n") << "Server"
+                                                 << "" << true;
+        QTest::newRow("missing key") << QByteArray("[Main]\n; note\n") << "Server"
+                                     << "" << true;
+        QTest::newRow("Cyrillic value") << QByteArray("Comment=Основная база\n") << "Comment"
+                                        << QString::fromUtf8("Основная база") << false;
+    }
+
+    void lookups()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        QFETCH(bool, expectNull);
+
+        QIniFile ini;
+        QVERIFY(ini.load(write(content)));
+        const QString value = ini.value(key);
+        QCOMPARE(value.isNull(), expectNull);
+        if (!expectNull)
+            QCOMPARE(value, expected);
+    }
+
+    void intValue()
+    {
+        QIniFile ini;
+        QVERIFY(ini.load(write("AutoLogin=yes\nEmpty=\nCount=12\n")));
+        QCOMPARE(ini.intValue(QStringLiteral("AutoLogin"), 0), 0);
+        QCOMPARE(ini.intValue(QStringLiteral("AutoLogin"), 7), 0);
+        QCOMPARE(ini.intValue(QStringLiteral("Empty"), 7), 7);
+        QCOMPARE(ini.intValue(QStringLiteral("Missing"), 5), 5);
+        QCOMPARE(ini.intValue(QStringLiteral("Count"), 5), 12);
+    }
+
+    void emptyAndMissingFiles()
+    {
+        QIniFile ini;
+        QVERIFY(ini.load(write(QByteArray(), QStringLiteral("empty.ini"))));
+        QVERIFY(!ini.root->firstChild);
+        QVERIFY(!ini.save(m_dir.filePath(QStringLiteral("out.ini"))));
+
+        QVERIFY(ini.load(write("Server=db1\n")));
+        QCOMPARE(ini.value(QStringLiteral("Server")), QStringLiteral("db1"));
+        QVERIFY(!ini.load(m_dir.filePath(QStringLiteral("missing.ini"))));
+        QVERIFY(ini.value(QStringLiteral("Server")).isNull());
+        QVERIFY(!ini.root->firstChild);
+    }
+
+    void treeShapeAndRoundTrip()
+    {
+        const QByteArray content(
+            "; settings\nTop=1\n[Main]\nServer=db1\n\nServer=db2\n[Other]\nk=v\n");
+        QIniFile ini;
+        QVERIFY(ini.load(write(content)));
+
+        QIniNode *comment = ini.root->firstChild;
+        QVERIFY(comment->comment);
+        QIniNode *main = ini.find(nullptr, QStringLiteral("[Main]"), false);
+        QVERIFY(main);
+        QCOMPARE(main->firstChild->name, QStringLiteral("Server"));
+        QCOMPARE(QIniFile::lastChild(main)->value, QStringLiteral("db2"));
+        QCOMPARE(ini.findLast(main, QStringLiteral("Server"))->value, QStringLiteral("db2"));
+
+        const QString out = m_dir.filePath(QStringLiteral("roundtrip.ini"));
+        QVERIFY(ini.save(out));
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+    }
+
+    void setValueAndRemove()
+    {
+        QIniFile ini;
+        QVERIFY(ini.load(write("[Main]\nServer=db1\n")));
+        ini.setValue(QStringLiteral("Server"), QStringLiteral("db9"));
+        ini.setValue(QStringLiteral("User"), QStringLiteral("admin"));
+        QCOMPARE(ini.value(QStringLiteral("Server")), QStringLiteral("db9"));
+        QCOMPARE(QIniFile::lastChild(ini.root)->name, QStringLiteral("User"));
+
+        QIniFile::removeNode(ini.find(nullptr, QStringLiteral("[Main]"), false));
+        QVERIFY(ini.value(QStringLiteral("Server")).isNull());
+        QCOMPARE(ini.value(QStringLiteral("User")), QStringLiteral("admin"));
+    }
+
+    void longLineIsReadInPieces()
+    {
+        QByteArray line(70000, 'x');
+        line[65024 + 10] = '=';
+        QIniFile ini;
+        QVERIFY(ini.load(write(line + "\n")));
+        QIniNode *first = ini.root->firstChild;
+        QVERIFY(first && first->comment);
+        QCOMPARE(first->name.size(), 65024);
+        QIniNode *second = first->next;
+        QVERIFY(second && !second->comment);
+        QCOMPARE(second->name, QString(10, QLatin1Char('x')));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "tst_inifile.moc"

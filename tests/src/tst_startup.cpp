@@ -1,0 +1,149 @@
+#include "application.h"
+#include "globals.h"
+#include "qinifile.h"
+#include "startup.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void touch(const QString &path, const QByteArray &content = QByteArray("x"))
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    static QApplication *app() { return static_cast<QApplication *>(QCoreApplication::instance()); }
+
+private slots:
+    void withoutSettingsFileTheProgramEndsSilently()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Reports")));
+        touch(dir.filePath(QStringLiteral("Reports/report1.xml")));
+
+        QProcess program;
+        program.setWorkingDirectory(dir.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(VT_PROGRAM_PATH), QStringList());
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Reports/report1.xml"))));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("vt_demo"))));
+    }
+
+    void prepareRemovesOldReportsAndAppliesTheLook()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QVERIFY(QDir().mkdir(QStringLiteral("Reports")));
+        const QStringList removed { "Reports/report7.xml", "Reports/report8.xlsx" };
+        const QStringList kept { "Reports/Message_20190305.xml", "Reports/report9.pdf",
+                                 "Reports/areport.xml" };
+        for (const QString &name : removed + kept)
+            touch(name);
+
+        QVERIFY(!prepareApplication(app(), QStringLiteral("Veltrana.ini")));
+        for (const QString &name : removed)
+            QVERIFY2(QFile::exists(name), qPrintable(name));
+
+        touch(QStringLiteral("Veltrana.ini"), "[Main]\nAutoUnload=0\n");
+        QVERIFY(prepareApplication(app(), QStringLiteral("Veltrana.ini")));
+        for (const QString &name : removed)
+            QVERIFY2(!QFile::exists(name), qPrintable(name));
+        for (const QString &name : kept)
+            QVERIFY2(QFile::exists(name), qPrintable(name));
+
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Да"));
+        QVERIFY(app()->styleSheet().startsWith(QStringLiteral(
+            "*[necessary]:focus, QComboBox[necessary]:on {border: 2px groove "
+            "rgb(180, 100, 100); border-radius:3px;}QComboBox:focus, QComboBox:on {")));
+        QVERIFY(app()->styleSheet().endsWith(
+            QStringLiteral("stop: 1.0 #475988);}QToolTip { color: #ffffff; background-color: "
+                           "#2a82da; border: 1px solid white; }")));
+        QCOMPARE(app()->styleSheet().count(QLatin1Char('{')), 9);
+        QVERIFY(!QPixmap(QStringLiteral(":/images/res/down_arrow.png")).isNull());
+        QVERIFY(!QPixmap(QStringLiteral(":/images/res/logo.png")).isNull());
+        QVERIFY(!QIcon(QStringLiteral(":/images/res/meeting.ico")).isNull());
+        // With a style sheet set the application style is a sheet proxy over the base style.
+        app()->setStyleSheet(QString());
+        QCOMPARE(QApplication::style()->objectName(), QStringLiteral("plastique"));
+    }
+
+    void colorScheme()
+    {
+        QTemporaryDir dir;
+        app()->setStyleSheet(applicationStyleSheet());
+
+        QVERIFY(!applyColorScheme(app(), dir.filePath(QStringLiteral("missing.qss"))));
+        QVERIFY(!applyColorScheme(app(), QString()));
+        QCOMPARE(app()->styleSheet(), applicationStyleSheet());
+
+        const QString cut = dir.filePath(QStringLiteral("cut.qss"));
+        touch(cut, QByteArray("QWidget{color:red}\0QLabel{}", 27));
+        QVERIFY(applyColorScheme(app(), cut));
+        QCOMPARE(app()->styleSheet(), QStringLiteral("QWidget{color:red}"));
+
+        for (const QString &scheme : { QStringLiteral(":/files/res/darkOrange.qss"),
+                                       QStringLiteral(":/files/res/starter.qss") }) {
+            QFile resource(scheme);
+            QVERIFY(resource.open(QIODevice::ReadOnly));
+            QVERIFY(applyColorScheme(app(), scheme));
+            QCOMPARE(app()->styleSheet(), QString::fromUtf8(resource.readAll()));
+        }
+    }
+
+    void currentPeriodHasNoLeadingZero()
+    {
+        setCurrentPeriod(QDate(2019, 5, 7));
+        QCOMPARE(currentYear, QStringLiteral("2019"));
+        QCOMPARE(currentMonth, QStringLiteral("5"));
+        setCurrentPeriod(QDate(2020, 12, 31));
+        QCOMPARE(currentMonth, QStringLiteral("12"));
+    }
+
+    void failedConnectionShowsTheDriverText()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QVERIFY(QDir().mkdir(QStringLiteral("vt_demo")));
+        ConnectionSettings settings;
+        settings.databaseName = QStringLiteral("vt_demo");
+
+        QVERIFY(!openConnection(QStringLiteral("QSQLITE"), nullptr, QStringLiteral("NO_SETTINGS")));
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("NO_SETTINGS")));
+
+        DialogWatcher watcher;
+        QVERIFY(!openConnection(QStringLiteral("QSQLITE"), &settings, QStringLiteral("BROKEN")));
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
+        QCOMPARE(watcher.last().icon, int(QMessageBox::Critical));
+        // The Russian translation covers the driver's own part of the text.
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral("unable to open database file Ошибка открытия базы данных"));
+        closeConnection(QStringLiteral("BROKEN"));
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("BROKEN")));
+
+        settings.databaseName = QStringLiteral("fresh_db");
+        QVERIFY(openConnection(QStringLiteral("QSQLITE"), &settings, QStringLiteral("FRESH")));
+        QCOMPARE(watcher.count(), 1);
+        closeConnection(QStringLiteral("FRESH"));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
