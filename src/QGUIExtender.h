@@ -2,12 +2,41 @@
 #define QGUIEXTENDER_H
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
+#include <QVariant>
+
+class QWidget;
 
 extern QSqlDatabase mainDatabase;
 extern QSqlDatabase fiasDatabase;
 
+// Values as SQL literals. quotedOrNull quotes as it is (callers that double quotes themselves
+// rely on that); sqlQuoted doubles the quotes of raw text first.
+QString quotedOrNull(const QString &text);
+QString sqlQuoted(const QString &text);
+// Raw text cut to a column's length; cut before quoting so no doubled quote is ever split.
+QString sqlCut(const QString &text, int length);
+// A key spliced into SQL must be a whole number.
+bool isIntegerKey(const QString &text);
+
+QString variantText(const QVariant &value);
+QString emptyIfZero(const QString &text);
+QString zeroIfEmpty(const QString &text, int decimals);
+
 void setCurrentDatabase(const QString &connectionName);
+QString currentConnectionName();
+int queryRowCount(QSqlQuery &query, const QSqlDatabase &db);
+QString nextKey(const QString &statement);
+QVariant selectValue(const QString &statement);
+QString selectText(const QString &statement);
+bool execSql(const QString &statement);
 QString adjustmentValue(const QString &key, const QString &schema);
+void dropTempRelations(const QString &schema);
+void dropTempRelation(const QString &name, const QString &schema);
+
+// The database-error report: three debug lines and a non-modal error window; nothing when the
+// query holds no error.
+void errorMessage(QWidget *parent, const QSqlQuery &query);
 
 #endif // QGUIEXTENDER_H
