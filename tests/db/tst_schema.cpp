@@ -1,0 +1,67 @@
+#include "testsupport.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+// The program creates no tables: every table and column it reads or writes must be in the schema.
+class TestSchema : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void checkColumns(QSqlDatabase db, const QString &listFile)
+    {
+        QFile file(TestDb::sourcePath(listFile));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        int tables = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            const QString table = line.section(QLatin1Char(':'), 0, 0).trimmed();
+            const QStringList columns
+                = line.section(QLatin1Char(':'), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const QSqlRecord record = db.record(table);
+            QVERIFY2(!record.isEmpty(), qPrintable(QStringLiteral("no table %1").arg(table)));
+            for (const QString &column : columns)
+                QVERIFY2(record.contains(column),
+                         qPrintable(QStringLiteral("no column %1.%2").arg(table, column)));
+            ++tables;
+        }
+        QVERIFY(tables > 0);
+    }
+
+private slots:
+    void mainSchemaHoldsEveryTableAndColumn()
+    {
+        checkColumns(TestDb::createMain(QString(), true), QStringLiteral("db/tables.txt"));
+    }
+
+    void fiasSchemaHoldsEveryTableAndColumn()
+    {
+        checkColumns(TestDb::createFias(QString(), true), QStringLiteral("db/fias_tables.txt"));
+    }
+
+    void demoMeetingHouseIsConsistent()
+    {
+        QSqlDatabase db = TestDb::createMain(QString(), true);
+        QSqlQuery query(db);
+        // Every premises of the meeting house is owned whole: shares add up to one.
+        QVERIFY(query.exec(QStringLiteral(
+            "SELECT count(*) FROM (SELECT sum(O.share_numerator * 720720 / O.share_denominator) "
+            "AS total FROM vt_owners O JOIN accounts A ON A.account_code = O.account_code "
+            "WHERE O.archive = 0 AND A.house_code = 1 GROUP BY coalesce(A.room_code, A.flat_code)) "
+            "WHERE total <> 720720")));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), 0);
+
+        QVERIFY(query.exec(QStringLiteral(
+            "SELECT Internal_List_Name FROM Internal_Lists WHERE Internal_List_Key = 30012")));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("присутствующий"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchema)
+#include "tst_schema.moc"
