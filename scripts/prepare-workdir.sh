@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Lays out a working folder the program starts from: settings file, demo databases and the
-# folders it reads and writes.
+# folders it reads and writes. Usage: prepare-workdir.sh [working folder] [build folder]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 work=${1:-"$top/build/demo"}
+build=${2:-"$top/build"}
 
 mkdir -p "$work/Reports" "$work/Reesters" "$work/Templates" "$work/help" "$work/docs"
 "$top/scripts/make-demo-db.sh" "$work"
@@ -12,6 +13,10 @@ for folder in Templates help docs; do
         cp -r "$top/site/$folder/." "$work/$folder/"
     fi
 done
+# The user guide is written by the build from its text in site/help-src.
+if [ -f "$build/help/VT_help.docx" ]; then
+    cp "$build/help/VT_help.docx" "$work/help/"
+fi
 if [ ! -f "$work/Veltrana.ini" ]; then
     cat > "$work/Veltrana.ini" <<'INI'
 [Main]

@@ -1,7 +1,81 @@
 #include "QGUIExtender.h"
 
+#include "decimaltext.h"
+#include "globals.h"
+#include "qerrdialog.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDebug>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <sqlite3.h>
+
 QSqlDatabase mainDatabase;
 QSqlDatabase fiasDatabase;
+
+QString quotedOrNull(const QString &text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("NULL");
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+QString sqlQuoted(const QString &text)
+{
+    return quotedOrNull(QString(text).replace(QLatin1Char('\''), QLatin1String("''")));
+}
+
+QString sqlCut(const QString &text, int length)
+{
+    if (length < 0 || text.size() <= length)
+        return text;
+    // Never leave half of a surrogate pair behind.
+    if (length > 0 && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
+bool isIntegerKey(const QString &text)
+{
+    const int start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (text.size() <= start)
+        return false;
+    for (int i = start; i < text.size(); ++i) {
+        const ushort c = text.at(i).unicode();
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+QString variantText(const QVariant &value)
+{
+    switch (int(value.type())) {
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (value.isNull())
+            return QString();
+        // Fifteen significant digits: what a double holds exactly, without the binary noise.
+        return QString::number(value.toDouble(), 'g', 15);
+    default:
+        return value.isNull() ? QString() : value.toString();
+    }
+}
+
+QString emptyIfZero(const QString &text)
+{
+    return decimalIsNonZero(text) ? text : QString();
+}
+
+QString zeroIfEmpty(const QString &text, int decimals)
+{
+    return text.isEmpty() ? decimalRound(QStringLiteral("0"), decimals) : text;
+}
 
 void setCurrentDatabase(const QString &connectionName)
 {
@@ -9,8 +83,284 @@ void setCurrentDatabase(const QString &connectionName)
         connectionName.isEmpty() ? QStringLiteral("defaultConnection") : connectionName, true);
 }
 
-QString adjustmentValue(const QString &, const QString &)
+QString currentConnectionName()
 {
-    // Not built yet: program settings are not read, every setting is empty.
-    return QString();
+    return mainDatabase.connectionName();
+}
+
+int queryRowCount(QSqlQuery &query, const QSqlDatabase &db)
+{
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return query.size();
+    int count = 0;
+    while (query.next())
+        ++count;
+    query.seek(-1);
+    return count;
+}
+
+QString nextKey(const QString &statement)
+{
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(statement)) {
+        errorMessage(nullptr, query);
+        return QString();
+    }
+    if (!query.next())
+        return QStringLiteral("1");
+    return QString::number(query.value(0).toInt() + 1);
+}
+
+QVariant selectValue(const QString &statement)
+{
+    QVariant result;
+    if (statement.isEmpty())
+        return result;
+    QSqlQuery query(mainDatabase);
+    if (query.exec(statement) && query.next())
+        result = query.value(0);
+    errorMessage(nullptr, query);
+    return result;
+}
+
+QString selectText(const QString &statement)
+{
+    return variantText(selectValue(statement));
+}
+
+bool execSql(const QString &statement)
+{
+    if (statement.isEmpty())
+        return true;
+    QSqlQuery query(mainDatabase);
+    const bool ok = query.exec(statement);
+    errorMessage(nullptr, query);
+    return ok;
+}
+
+static QString schemaQualifier(const QString &schema)
+{
+    return schema.isEmpty() ? QString() : schema + QLatin1Char('.');
+}
+
+QString adjustmentValue(const QString &key, const QString &schema)
+{
+    QString result;
+    if (!isIntegerKey(key))
+        return result;
+    QSqlQuery query(mainDatabase);
+    QString reference;
+    if (query.exec(QStringLiteral("SELECT Adjustment_Value, Adjustment_Reference FROM "
+                                  "%1Adjustment WHERE Adjustment_Key = %2")
+                       .arg(schemaQualifier(schema), key))
+        && query.next()) {
+        result = variantText(query.value(0));
+        reference = query.value(1).toString();
+    }
+    if (!result.isEmpty() && !reference.isEmpty()) {
+        // The reference names a column to show, a key column and a table: "show;key;table".
+        const QStringList items = reference.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        if (items.size() == 3
+            && query.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                              .arg(items.at(0), items.at(2), items.at(1), sqlQuoted(result)))
+            && query.next())
+            result = query.value(0).toString();
+    }
+    errorMessage(nullptr, query);
+    return result;
+}
+
+void dropTempRelations(const QString &schema)
+{
+    const QString prefix = schemaQualifier(schema);
+    QSqlQuery query(mainDatabase);
+    QList<QPair<QString, QString>> relations;
+    if (query.exec(QStringLiteral(
+            "SELECT Relname, Relkind FROM PG_Class WHERE Relkind IN ('v', 'r') AND (Relname "
+            "LIKE 'view%' OR Relname LIKE 'table%') AND Relacl IS NULL"))) {
+        while (query.next()) {
+            const QString kind = query.value(1).toString() == QLatin1String("v")
+                ? QStringLiteral("VIEW")
+                : QStringLiteral("TABLE");
+            relations.append({ kind, query.value(0).toString() });
+        }
+    }
+    const QSqlDriver *driver = mainDatabase.driver();
+    for (const auto &relation : qAsConst(relations)) {
+        query.exec(QStringLiteral("DROP %1 %2%3 CASCADE")
+                       .arg(relation.first, prefix,
+                            driver->escapeIdentifier(relation.second, QSqlDriver::TableName)));
+    }
+    errorMessage(nullptr, query);
+}
+
+void dropTempRelation(const QString &name, const QString &schema)
+{
+    QString kind;
+    if (name.contains(QLatin1String("view")))
+        kind = QStringLiteral("VIEW");
+    else if (name.contains(QLatin1String("table")))
+        kind = QStringLiteral("TABLE");
+    QSqlQuery query(mainDatabase);
+    if (!kind.isEmpty()) {
+        query.exec(QStringLiteral("DROP %1 %2%3 CASCADE")
+                       .arg(kind, schemaQualifier(schema),
+                            mainDatabase.driver()->escapeIdentifier(name, QSqlDriver::TableName)));
+    }
+    errorMessage(nullptr, query);
+}
+
+bool debugSqlError(const QSqlQuery &query)
+{
+    const QSqlError error = query.lastError();
+    if (!error.isValid())
+        return false;
+    qDebug().noquote() << QLatin1Char('"') + query.lastQuery() + QLatin1Char('"');
+    qDebug().noquote() << QLatin1Char('"') + error.text() + QLatin1Char('"');
+    qDebug();
+    return true;
+}
+
+void errorMessage(QWidget *parent, const QSqlQuery &query)
+{
+    if (!debugSqlError(query))
+        return;
+    auto *dialog = new QErrDialog(parent, query.lastError().text());
+    dialog->show();
+}
+
+QString sqlSubstr(const QString &expression, const QString &length)
+{
+    return QStringLiteral("substr(%1, 1, %2)").arg(expression, length);
+}
+
+QString sqlTimeText(const QString &expression)
+{
+    return QStringLiteral("substr(cast(%1 as text),  1, 5)").arg(expression);
+}
+
+QString sqlDateText(const QString &expression)
+{
+    return QStringLiteral("substr(cast(%1 as text), 9, 2)||'.' ||substr(cast(%1 as text), 6, "
+                          "2)||'.' || substr(cast(%1 as text), 1, 4)")
+        .arg(expression);
+}
+
+QString sqlPadLeft(const QString &expression, int width, char pad)
+{
+    return QStringLiteral("substr('%1', 1, %2-length(%3))||%3")
+        .arg(QString(50, QLatin1Char(pad)), QString::number(width), expression);
+}
+
+QString sqlInstr(const QString &text, const QString &part)
+{
+    return QStringLiteral(" instr(%1, %2)").arg(text, part);
+}
+
+QString sqlDatePart(const QString &expression, const QString &part)
+{
+    QString start;
+    QString length = QStringLiteral("2");
+    if (part == QLatin1String("year")) {
+        start = QStringLiteral("1");
+        length = QStringLiteral("4");
+    } else if (part == QLatin1String("month")) {
+        start = QStringLiteral("6");
+    } else if (part == QLatin1String("day")) {
+        start = QStringLiteral("9");
+    } else {
+        return QString();
+    }
+    return QStringLiteral("substr(cast(%1 as text), %2, %3)").arg(expression, start, length);
+}
+
+QString sqlCastReal(const QString &expression)
+{
+    return QStringLiteral("cast(%1 as real)").arg(expression);
+}
+
+QString sqlHouseSortJoin()
+{
+    return QStringLiteral(
+               "(SELECT house_code AS code, case when NoChifr='' then house else case when "
+               "instr(house, NoChifr) = 0 then house else substr(house, 1, instr(house, "
+               "NoChifr)-1)end end AS Hleft, case when NoChifr='' then '' else case when "
+               "instr(house, NoChifr) = 0 then '' else substr(house, instr(house, NoChifr), "
+               "length(house)-instr(house, NoChifr)+1) end end AS Hright FROM(SELECT house_code, "
+               "house, replace(replace(replace(replace(replace(replace(replace(replace(replace("
+               "replace(house, '0', ''), '1', ''), '2', ''), '3', ''), '4', ''), '5', ''), '6', "
+               "''), '7', ''), '8', ''), '9', '') AS NoChifr FROM %1houses) AS DopTab1) AS DopTab "
+               "ON DopTab.code = H.house_code, (SELECT Hlen, COALESCE(Blen, 0) AS Blen, "
+               "COALESCE(Slen, 0) AS Slen FROM (SELECT max(length(house)) AS Hlen, "
+               "max(length(building)) AS Blen, max(length(structure)) AS Slen FROM %1houses) AS "
+               "LenTab0) LenTab ")
+        .arg(schemaPrefix);
+}
+
+QString sqlHouseSortKey()
+{
+    const QString blanks(50, QLatin1Char(' '));
+    QStringList pieces { QStringLiteral("substr(house_name, 1, instr(house_name, 'д. '))") };
+    const QList<QPair<QString, QString>> components {
+        { QStringLiteral("Hlen"), QStringLiteral("Hleft") },
+        { QStringLiteral("Hlen"), QStringLiteral("Hright") },
+        { QStringLiteral("Blen"), QStringLiteral("building") },
+        { QStringLiteral("Slen"), QStringLiteral("structure") },
+    };
+    for (const auto &component : components) {
+        // A null component counts as empty, or it would turn the whole key into NULL.
+        const QString value
+            = QStringLiteral("case when %1 is null then '' else %1 end").arg(component.second);
+        pieces
+            << QStringLiteral("substr('%1', 1, %2-length(%3))").arg(blanks, component.first, value)
+            << value;
+    }
+    return pieces.join(QLatin1String(" || ")) + QLatin1Char(' ');
+}
+
+namespace {
+
+void convertCase(sqlite3_context *context, sqlite3_value *argument, bool upper)
+{
+    if (sqlite3_value_type(argument) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = static_cast<const ushort *>(sqlite3_value_text16(argument));
+    const int units = sqlite3_value_bytes16(argument) / int(sizeof(ushort));
+    const QString source = QString::fromUtf16(text, units);
+    const QString result = upper ? source.toUpper() : source.toLower();
+    sqlite3_result_text16(context, result.utf16(), result.size() * int(sizeof(ushort)),
+                          SQLITE_TRANSIENT);
+}
+
+void sqliteLower(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    convertCase(context, arguments[0], false);
+}
+
+void sqliteUpper(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    convertCase(context, arguments[0], true);
+}
+
+} // namespace
+
+bool registerUnicodeFunctions(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || db.driverName() != QLatin1String("QSQLITE"))
+        return false;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    if (!connection)
+        return false;
+    const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
+    return sqlite3_create_function(connection, "lower", 1, flags, nullptr, &sqliteLower, nullptr,
+                                   nullptr)
+        == SQLITE_OK
+        && sqlite3_create_function(connection, "upper", 1, flags, nullptr, &sqliteUpper, nullptr,
+                                   nullptr)
+        == SQLITE_OK;
 }

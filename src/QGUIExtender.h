@@ -38,5 +38,24 @@ void dropTempRelation(const QString &name, const QString &schema);
 // The database-error report: three debug lines and a non-modal error window; nothing when the
 // query holds no error.
 void errorMessage(QWidget *parent, const QSqlQuery &query);
+// The debug half of the report alone; false when the query holds no error.
+bool debugSqlError(const QSqlQuery &query);
+
+// SQL fragments for the expressions whose spelling depends on the database (SQLite here).
+QString sqlSubstr(const QString &expression, const QString &length);
+QString sqlTimeText(const QString &expression);
+QString sqlDateText(const QString &expression);
+QString sqlPadLeft(const QString &expression, int width, char pad);
+QString sqlInstr(const QString &text, const QString &part);
+QString sqlDatePart(const QString &expression, const QString &part);
+QString sqlCastReal(const QString &expression);
+// The join that splits house numbers into number and suffix; follows JOIN, houses aliased H.
+QString sqlHouseSortJoin();
+// Sort key of a house: street, then number, suffix, building and structure right-aligned.
+QString sqlHouseSortKey();
+
+// Unicode-aware lower() and upper() on an open SQLite connection, so that case-insensitive
+// searches find Cyrillic text; false when the connection is not an open SQLite one.
+bool registerUnicodeFunctions(const QSqlDatabase &db);
 
 #endif // QGUIEXTENDER_H

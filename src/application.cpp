@@ -35,7 +35,7 @@ static void initUnloadResources()
     Q_INIT_RESOURCE(unload);
 }
 
-static void runUnload(const QString &mode)
+void runUnload(const QString &mode, bool uniqueName)
 {
     const QString autoUnload = iniSettings.value(QStringLiteral("AutoUnload"));
     const QString password = iniSettings.value(QStringLiteral("Password"));
@@ -44,7 +44,7 @@ static void runUnload(const QString &mode)
     const QString dumpPath = iniSettings.value(QStringLiteral("DumpPath"));
     const QString unloadPath = iniSettings.value(QStringLiteral("UnloadPath"));
     spaceCommonSupport::unloadBase(unloadPath, dumpPath, server, user, password, mode, autoUnload,
-                                   false, false);
+                                   uniqueName, false);
 }
 
 bool applyColorScheme(QApplication *app, const QString &fileName)

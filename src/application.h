@@ -9,6 +9,10 @@ class QDate;
 // The program's whole run: start-up, event loop and shut-down; returns the exit code.
 int runApplication(int argc, char **argv);
 
+// Unloads the main database with the settings file's keys: mode "before" or "after" around the
+// run, an empty mode on demand; a unique name carries the time to the millisecond.
+void runUnload(const QString &mode, bool uniqueName = false);
+
 // Replaces the application style sheet by the scheme file's text up to its first NUL byte.
 bool applyColorScheme(QApplication *app, const QString &fileName);
 

@@ -1,7 +1,9 @@
 #include "startup.h"
 
+#include "QGUIExtender.h"
 #include "commonutilities.h"
 #include "qinifile.h"
+#include "qlogindialog.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -64,6 +66,8 @@ bool openConnection(const QString &driver, ConnectionSettings *settings,
     db.setUserName(settings->userName);
     db.setPassword(settings->password);
     const bool opened = db.open();
+    if (opened && driver == QLatin1String("QSQLITE"))
+        registerUnicodeFunctions(db);
     if (db.lastError().isValid())
         QMessageBox::critical(nullptr, QObject::tr("Ошибка"), db.lastError().text(),
                               QMessageBox::Ok);
@@ -77,4 +81,30 @@ void closeConnection(const QString &connectionName)
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
+}
+
+bool startApplication(QApplication *app, const QString &iniName, const QString &driver,
+                      const QString &connectionName)
+{
+    if (!prepareApplication(app, iniName))
+        return false;
+    ConnectionSettings settings;
+    if (getLoginData(&settings) != 1)
+        return false;
+    return openConnection(driver, &settings, connectionName);
+}
+
+int getLoginData(ConnectionSettings *settings)
+{
+    if (iniSettings.intValue(QStringLiteral("AutoLogin"), 0) == 1) {
+        settings->databaseName = iniSettings.value(QStringLiteral("Base"));
+        settings->userName = iniSettings.value(QStringLiteral("User"));
+        settings->password = iniSettings.value(QStringLiteral("Password"));
+        return 1;
+    }
+    const QString comment = iniSettings.value(QStringLiteral("Comment"));
+    const QString password = iniSettings.value(QStringLiteral("Password"));
+    const QString user = iniSettings.value(QStringLiteral("User"));
+    const QString bases = iniSettings.value(QStringLiteral("Base"));
+    return QLoginDialog::getLogin(nullptr, bases, user, password, comment, settings, QString(), 0);
 }

@@ -29,4 +29,12 @@ bool openConnection(const QString &driver, ConnectionSettings *settings,
                     const QString &connectionName);
 void closeConnection(const QString &connectionName);
 
+// The login start-up of a server edition: settings, look, login data, one named connection;
+// true when the connection is open.
+bool startApplication(QApplication *app, const QString &iniName, const QString &driver,
+                      const QString &connectionName);
+// The login data from the settings (AutoLogin=1) or from the login dialog; 1 when there is
+// login data to use, 0 when the dialog was cancelled.
+int getLoginData(ConnectionSettings *settings);
+
 #endif // STARTUP_H

@@ -3,11 +3,16 @@
 
 #include "QGUIExtender.h"
 
+#include <QSqlError>
+
 // Transactions that nest on one connection: the outermost level begins, commits or rolls back;
-// an inner level is a savepoint. Every result is checked: false means the step failed.
+// an inner level is a savepoint. Every result is checked: false means the step failed. A level
+// whose commit fails is rolled back and closed, so the caller's data is never half written.
 bool beginTransaction(const QSqlDatabase &db = mainDatabase);
 bool commitTransaction(const QSqlDatabase &db = mainDatabase);
 bool rollbackTransaction(const QSqlDatabase &db = mainDatabase);
 int transactionDepth(const QSqlDatabase &db = mainDatabase);
+// The error of the last step that failed on the connection.
+QSqlError lastTransactionError(const QSqlDatabase &db = mainDatabase);
 
 #endif // TRANSACTIONS_H

@@ -21,11 +21,4 @@ void initMonthNames()
                                        QStringLiteral("Ноября"),   QStringLiteral("Декабря") };
 }
 
-QString unloadBase(const QString &, const QString &, const QString &, const QString &,
-                   const QString &, const QString &, const QString &, bool, bool)
-{
-    // Not built yet: the automatic unload dumps nothing and names no file.
-    return QString();
-}
-
 } // namespace spaceCommonSupport

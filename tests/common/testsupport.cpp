@@ -142,7 +142,11 @@ static QStringList splitStatements(const QString &script)
         }
         if (c == QLatin1Char('\''))
             inQuote = !inQuote;
-        if (c == QLatin1Char(';') && !inQuote) {
+        // A trigger body holds statements of its own: the trigger ends only at "END;".
+        const bool inTrigger
+            = current.trimmed().startsWith(QLatin1String("CREATE TRIGGER"), Qt::CaseInsensitive)
+            && !current.trimmed().endsWith(QLatin1String("END"), Qt::CaseInsensitive);
+        if (c == QLatin1Char(';') && !inQuote && !inTrigger) {
             if (!current.trimmed().isEmpty())
                 statements.append(current.trimmed());
             current.clear();
@@ -197,6 +201,7 @@ static QSqlDatabase createDatabase(const QString &connectionName, const QString 
     db.setDatabaseName(QStringLiteral(":memory:"));
     if (!db.open())
         qFatal("Cannot open an in-memory database");
+    registerUnicodeFunctions(db);
     if (!runSqlFile(db, sourcePath(schemaFile)))
         qFatal("Schema %s does not load", qPrintable(schemaFile));
     if (withDemoData && !runSqlFile(db, sourcePath(demoFile)))

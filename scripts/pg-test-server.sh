@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Starts or stops a throw-away PostgreSQL server for the tests.
+#   pg-test-server.sh start DIR PORT   cluster in DIR/data, socket in DIR, 127.0.0.1:PORT
+#   pg-test-server.sh stop DIR
+# Authentication is trust, for local and loopback connections only. Run as root, the server
+# runs as the user postgres (PostgreSQL refuses to run as root); otherwise as the caller.
+set -euo pipefail
+
+usage() {
+    echo "usage: $0 start DIR PORT | stop DIR" >&2
+    exit 2
+}
+
+[ $# -ge 2 ] || usage
+action=$1
+dir=$(cd "$2" && pwd)
+
+bindir=${PG_BINDIR:-}
+if [ -z "$bindir" ]; then
+    bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1 || true)
+fi
+[ -x "$bindir/pg_ctl" ] || { echo "pg_ctl not found (set PG_BINDIR)" >&2; exit 1; }
+
+as_server() {
+    if [ "$(id -u)" -eq 0 ]; then
+        runuser -u postgres -- "$@"
+    else
+        "$@"
+    fi
+}
+
+case $action in
+start)
+    [ $# -eq 3 ] || usage
+    port=$3
+    if [ "$(id -u)" -eq 0 ]; then
+        chown postgres "$dir"
+    fi
+    as_server "$bindir/initdb" -D "$dir/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 \
+        --no-sync >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
+    as_server "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+        -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off" \
+        start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
+    ;;
+stop)
+    [ -d "$dir/data" ] || exit 0
+    as_server "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null
+    ;;
+*)
+    usage
+    ;;
+esac

@@ -1,0 +1,280 @@
+#include "qabstractbasepanel.h"
+
+#include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
+#include "qerrdialog.h"
+#include "qsqlquerywithlog.h"
+#include "transactions.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlError>
+#include <QTimerEvent>
+
+QAbstractBasePanel::QAbstractBasePanel(QWidget *parent, int flags)
+    : QBasePanel(parent)
+    , flags(flags)
+{
+    setObjectName(QStringLiteral("QAbstractBasePanel"));
+    connect(pbOk, &QPushButton::clicked, this, &QAbstractBasePanel::operateSaving);
+    if (flags & DeferredInit) {
+        initTimer = startTimer(100);
+    } else {
+        // The derived part does not exist yet: these are this class's versions.
+        createActions();
+        clearFields();
+    }
+}
+
+void QAbstractBasePanel::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != initTimer) {
+        QBasePanel::timerEvent(event);
+        return;
+    }
+    killTimer(initTimer);
+    initTimer = 0;
+    createActions();
+    operateClearing(!(flags & NoInitialFocus));
+    deferredInit();
+}
+
+void QAbstractBasePanel::formContextMenu(QMenu *menu)
+{
+    if (!menu || !actDelete)
+        return;
+    menu->addAction(actDelete);
+    menu->addAction(actCopy);
+    menu->addAction(actRefresh);
+}
+
+void QAbstractBasePanel::createActions()
+{
+    actDelete = new QAction(tr("Удалить"), this);
+    connect(actDelete, &QAction::triggered, this, &QAbstractBasePanel::operateDeletion);
+    actCopy = new QAction(tr("Скопировать"), this);
+    connect(actCopy, &QAction::triggered, this, &QAbstractBasePanel::operateCopying);
+    actRefresh = new QAction(tr("Обновить"), this);
+    connect(actRefresh, &QAction::triggered, this, &QAbstractBasePanel::operateRefreshing);
+}
+
+bool QAbstractBasePanel::confirmed(const QString &question)
+{
+    return QMessageBox::question(this, tr("Внимание!"), question,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+void QAbstractBasePanel::operateSaving()
+{
+    // Disabled for the whole save, its message boxes included, so no second save can start.
+    pbOk->setEnabled(false);
+    if (validate() && transactSave()) {
+        operateClearing(true);
+        if (flags & EmitSignals)
+            emit saved();
+    }
+    pbOk->setEnabled(true);
+}
+
+void QAbstractBasePanel::operateClearing(bool)
+{
+    clearFields();
+}
+
+void QAbstractBasePanel::operateDeletion()
+{
+    if (!okToDelete())
+        return;
+    if (!deleteQuestion.isEmpty() && !confirmed(deleteQuestion))
+        return;
+    if (!transactDel())
+        return;
+    operateClearing(true);
+    if (flags & EmitSignals)
+        emit deleted();
+}
+
+void QAbstractBasePanel::operateCopying() { }
+
+void QAbstractBasePanel::operateRefreshing() { }
+
+void QAbstractBasePanel::operateHelp()
+{
+    openHelp(objectName());
+}
+
+void QAbstractBasePanel::deferredInit() { }
+
+void QAbstractBasePanel::clearFields()
+{
+    clearInputs(this);
+}
+
+void QAbstractBasePanel::clearRecord()
+{
+    afterLoad();
+}
+
+void QAbstractBasePanel::afterLoad() { }
+
+bool QAbstractBasePanel::transactSave()
+{
+    if (!begin())
+        return false;
+    if (!(preSave() && save() && postSave())) {
+        rollbackTransaction(mainDatabase);
+        return false;
+    }
+    if (!commit())
+        return false;
+    if (needPostCommit())
+        postCommit();
+    return true;
+}
+
+bool QAbstractBasePanel::recordExists()
+{
+    return true;
+}
+
+bool QAbstractBasePanel::preSave()
+{
+    return true;
+}
+
+bool QAbstractBasePanel::save()
+{
+    QSqlQueryWithLog query(mainDatabase);
+    bool result = false;
+    switch (saveMode) {
+    case UpdateOrInsert:
+        if (recordExists()) {
+            result = query.exec(updateQuery());
+        } else {
+            newKey();
+            result = query.exec(insertQuery());
+        }
+        break;
+    case ReplaceRecord:
+        result = query.exec(deleteQuery());
+        if (result && okToReinsert()) {
+            newKey();
+            result = query.exec(insertQuery());
+        }
+        break;
+    }
+    errorMessage(query, 1);
+    return result;
+}
+
+bool QAbstractBasePanel::postSave()
+{
+    return true;
+}
+
+void QAbstractBasePanel::load()
+{
+    QSqlQuery query(mainDatabase);
+    if (query.exec(selectQuery())) {
+        if (query.next()) {
+            fillFields(query);
+            afterLoad();
+        } else {
+            clearRecord();
+        }
+    }
+    errorMessage(query, 2);
+}
+
+void QAbstractBasePanel::fillFields(const QSqlQuery &) { }
+
+bool QAbstractBasePanel::transactDel()
+{
+    if (!begin())
+        return false;
+    if (!(preDel() && del() && postDel())) {
+        rollbackTransaction(mainDatabase);
+        return false;
+    }
+    return commit();
+}
+
+bool QAbstractBasePanel::preDel()
+{
+    return true;
+}
+
+bool QAbstractBasePanel::del()
+{
+    QSqlQueryWithLog query(mainDatabase);
+    const bool result = query.exec(deleteQuery());
+    errorMessage(query, 3);
+    return result;
+}
+
+bool QAbstractBasePanel::postDel()
+{
+    return true;
+}
+
+void QAbstractBasePanel::newKey() { }
+
+void QAbstractBasePanel::postCommit() { }
+
+bool QAbstractBasePanel::needPostCommit()
+{
+    return true;
+}
+
+bool QAbstractBasePanel::validate()
+{
+    return checkNecessaryFields(this) && okToSave();
+}
+
+bool QAbstractBasePanel::okToSave()
+{
+    return true;
+}
+
+bool QAbstractBasePanel::okToDelete()
+{
+    return true;
+}
+
+bool QAbstractBasePanel::okToReinsert()
+{
+    return true;
+}
+
+// A transaction that cannot be begun or committed fails the whole save or deletion: otherwise
+// the statements would run without a transaction, or be lost while the panel reports success.
+bool QAbstractBasePanel::begin()
+{
+    if (beginTransaction(mainDatabase))
+        return true;
+    reportTransactionError(QStringLiteral("BEGIN"));
+    return false;
+}
+
+// A failed commit has already been rolled back by the transaction helper.
+bool QAbstractBasePanel::commit()
+{
+    if (commitTransaction(mainDatabase))
+        return true;
+    reportTransactionError(QStringLiteral("COMMIT"));
+    return false;
+}
+
+// The same report as for a failed statement; the error lives on the connection, not a query.
+void QAbstractBasePanel::reportTransactionError(const QString &statement)
+{
+    const QString text = lastTransactionError(mainDatabase).text();
+    qDebug().noquote() << QLatin1Char('"') + statement + QLatin1Char('"');
+    qDebug().noquote() << QLatin1Char('"') + text + QLatin1Char('"');
+    qDebug();
+    (new QErrDialog(this, text))->show();
+}

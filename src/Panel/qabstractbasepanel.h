@@ -1,0 +1,93 @@
+#ifndef QABSTRACTBASEPANEL_H
+#define QABSTRACTBASEPANEL_H
+
+#include "qbasepanel.h"
+
+class QAction;
+
+// How save() writes the edited record.
+enum SaveMode {
+    UpdateOrInsert = 1, // the update when recordExists(), otherwise newKey() and the insert
+    ReplaceRecord = 2 // the delete, then, when okToReinsert(), newKey() and the insert
+};
+
+// The panel that edits one record of one table. It runs the save, load and delete protocols
+// inside transactions on the main database; a derived panel supplies the SQL and the steps it
+// needs through the virtual operations below.
+class QAbstractBasePanel : public QBasePanel
+{
+    Q_OBJECT
+public:
+    QAbstractBasePanel(QWidget *parent, int flags);
+
+    int saveMode = UpdateOrInsert;
+    QString deleteQuestion; // asked before a deletion; empty: no question
+    QString copyQuestion; // asked before a copy; empty: no question
+    const int flags; // PanelFlags
+    QAction *actDelete = nullptr;
+    QAction *actCopy = nullptr;
+    QAction *actRefresh = nullptr;
+
+    void formContextMenu(QMenu *menu) override;
+
+public slots:
+    virtual void operateSaving();
+    virtual void operateClearing(bool changeFocus = true);
+    virtual void operateDeletion();
+    virtual void operateCopying();
+    virtual void operateRefreshing();
+    virtual void operateHelp();
+
+signals:
+    void saved();
+    void deleted();
+
+public:
+    virtual void createActions();
+    virtual void deferredInit();
+    virtual void clearFields();
+    // No record was found to load.
+    virtual void clearRecord();
+    virtual void afterLoad();
+    virtual bool transactSave();
+    virtual bool recordExists();
+    virtual bool preSave();
+    virtual bool save();
+    virtual bool postSave();
+    virtual void load();
+    // Copies the loaded row, on which query stands, into the editors.
+    virtual void fillFields(const QSqlQuery &query);
+    virtual bool transactDel();
+    virtual bool preDel();
+    virtual bool del();
+    virtual bool postDel();
+    virtual QString updateQuery() = 0;
+    // Asked for after newKey(), so it can use the new key.
+    virtual QString insertQuery() = 0;
+    virtual QString selectQuery() = 0;
+    virtual QString deleteQuery() = 0;
+    // The list of a reference panel: name, key, further table columns.
+    virtual QString listQuery() = 0;
+    // Makes the key of a record about to be inserted and keeps it for insertQuery().
+    virtual void newKey();
+    virtual void postCommit();
+    virtual bool needPostCommit();
+    virtual bool validate();
+    virtual bool okToSave();
+    virtual bool okToDelete();
+    virtual bool okToReinsert();
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+    // The framework's confirmation: "Внимание!", Yes and No, No the default.
+    bool confirmed(const QString &question);
+
+private:
+    bool begin();
+    bool commit();
+    void reportTransactionError(const QString &statement);
+
+    int initTimer = 0;
+};
+
+#endif // QABSTRACTBASEPANEL_H

@@ -1,0 +1,288 @@
+#include "QGUIExtenderGui.h"
+
+#include "globals.h"
+#include "qhelpwindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTextStream>
+#include <QTimeEdit>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+
+// Composite fields of the framework are known by their object name, which is their class name
+// unless the owner renamed them; a renamed one is left alone on purpose.
+bool isNamed(const QWidget *widget, const char *name)
+{
+    return widget->objectName() == QLatin1String(name);
+}
+
+bool isAnyOf(const QWidget *widget, std::initializer_list<const char *> names)
+{
+    for (const char *name : names) {
+        if (isNamed(widget, name))
+            return true;
+    }
+    return false;
+}
+
+// The line a composite field is built around: the address line, the path or date field.
+QLineEdit *innerLine(const QWidget *composite)
+{
+    return composite->findChild<QLineEdit *>();
+}
+
+QComboBox *innerCombo(const QWidget *composite)
+{
+    return composite->findChild<QComboBox *>(QStringLiteral("cmbComboBox"));
+}
+
+// By name rather than through the base class, so that a field's own clear() (which also forgets
+// what the field remembers) runs instead of the one it hides.
+void invoke(QObject *object, const char *method)
+{
+    if (object)
+        QMetaObject::invokeMethod(object, method);
+}
+
+void clearInput(QWidget *widget)
+{
+    if (widget->inherits("QLineEdit") || widget->inherits("QTextEdit")
+        || widget->inherits("QPlainTextEdit")) {
+        invoke(widget, "clear");
+    } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        combo->setCurrentIndex(-1);
+    } else if (auto *dateEdit = qobject_cast<QDateEdit *>(widget)) {
+        // A date edit refuses a null date and keeps its date: it always holds one.
+        dateEdit->setDate(QDate());
+    } else if (auto *timeEdit = qobject_cast<QTimeEdit *>(widget)) {
+        timeEdit->setTime(QTime(0, 0));
+    } else if (auto *checkBox = qobject_cast<QCheckBox *>(widget)) {
+        checkBox->setChecked(false);
+    } else if (auto *tree = qobject_cast<QTreeWidget *>(widget)) {
+        tree->clearSelection();
+    } else if (isNamed(widget, "QPopComboBoxWithRefDialog")) {
+        if (QComboBox *inner = innerCombo(widget))
+            inner->setCurrentIndex(-1);
+    } else if (isAnyOf(widget,
+                       { "QAddressLineEdit", "QFIASAddressLineEdit", "QIdentityCardEdit" })) {
+        invoke(widget, "clear");
+    } else if (isNamed(widget, "QPopListWidget")) {
+        invoke(widget, "clearSelection");
+    } else if (isAnyOf(widget,
+                       { "QPathLineEdit", "QEditWithButton", "QDateLineEditWithCalendar" })) {
+        invoke(innerLine(widget), "clear");
+    }
+}
+
+bool isEmptyInput(QWidget *widget)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(widget))
+        return line->text().isEmpty();
+    if (auto *combo = qobject_cast<QComboBox *>(widget))
+        return combo->currentIndex() == -1;
+    if (auto *textEdit = qobject_cast<QTextEdit *>(widget))
+        return textEdit->toPlainText().isEmpty();
+    if (auto *plainEdit = qobject_cast<QPlainTextEdit *>(widget))
+        return plainEdit->document()->toPlainText().isEmpty();
+    if (auto *dateEdit = qobject_cast<QDateEdit *>(widget))
+        return !dateEdit->date().isValid();
+    if (auto *timeEdit = qobject_cast<QTimeEdit *>(widget))
+        return !timeEdit->time().isValid();
+    if (isNamed(widget, "QPopListWidget")) {
+        QStringList codes;
+        QMetaObject::invokeMethod(widget, "codes", Q_RETURN_ARG(QStringList, codes),
+                                  Q_ARG(bool, false));
+        return codes.isEmpty();
+    }
+    if (isNamed(widget, "QPopComboBoxWithRefDialog")) {
+        const QComboBox *inner = innerCombo(widget);
+        return inner && inner->currentIndex() == -1;
+    }
+    // The entered text of a date field with calendar is its date field's text.
+    if (isAnyOf(widget,
+                { "QAddressLineEdit", "QFIASAddressLineEdit", "QPathLineEdit", "QEditWithButton",
+                  "QDateLineEditWithCalendar" })) {
+        const QLineEdit *line = innerLine(widget);
+        return line && line->text().isEmpty();
+    }
+    return false;
+}
+
+bool isEnter(const QKeyEvent *key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+bool clicksByEnter(const QObject *watched)
+{
+    return watched->inherits("QPushButton") && !watched->property("buttonNoClickByEnter").toBool();
+}
+
+// An inline completion leaves the selection behind the typed part; Enter then belongs to the
+// combo box, which accepts the completion.
+bool completesInline(QObject *watched)
+{
+    const auto *combo = qobject_cast<QComboBox *>(watched);
+    return combo && combo->lineEdit() && combo->lineEdit()->selectionStart() > 0;
+}
+
+void sendKey(QObject *receiver, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+             const QString &text)
+{
+    QKeyEvent substitute(type, key, modifiers, text);
+    QCoreApplication::sendEvent(receiver, &substitute);
+}
+
+int keyPressAction(QObject *watched, const QKeyEvent *key)
+{
+    if (isEnter(key)) {
+        if (clicksByEnter(watched)) {
+            sendKey(watched, QEvent::KeyPress, Qt::Key_Space, key->modifiers(),
+                    QStringLiteral(" "));
+            return KeyHandled;
+        }
+        if (completesInline(watched))
+            return KeyNone;
+        // With Shift held the Tab goes back, as Shift+Tab does.
+        sendKey(watched, QEvent::KeyPress, Qt::Key_Tab, key->modifiers(), QString());
+        return KeyHandled;
+    }
+    const bool onlyAlt = key->modifiers() == Qt::AltModifier;
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        return KeyClear;
+    case Qt::Key_D:
+    case 0x0412: // В, the D key in the Russian layout
+        return onlyAlt ? KeyDelete : KeyNone;
+    case Qt::Key_R:
+    case 0x041A: // К, the R key in the Russian layout
+        return onlyAlt ? KeyRefresh : KeyNone;
+    case Qt::Key_F11:
+        return KeyHelp;
+    case Qt::Key_F1:
+        return onlyAlt ? KeyHelp : KeyNone;
+    default:
+        return KeyNone;
+    }
+}
+
+QString helpFilePath(const QString &fileName)
+{
+    for (QString folder : qAsConst(helpDirectories)) {
+        if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+            folder.chop(1);
+        if (QDir::isRelativePath(folder))
+            folder = QCoreApplication::applicationDirPath() + QLatin1Char('/') + folder;
+        const QString candidate = QStringLiteral("%1/%2").arg(folder, fileName);
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return QString();
+}
+
+} // namespace
+
+int keyAction(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress)
+        return keyPressAction(watched, static_cast<QKeyEvent *>(event));
+    if (event->type() == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!isEnter(key) || !clicksByEnter(watched))
+            return KeyNone;
+        // The release of the Enter completes the click its press began.
+        sendKey(watched, QEvent::KeyRelease, Qt::Key_Space, key->modifiers(), QStringLiteral(" "));
+        return KeyHandled;
+    }
+    return KeyNone;
+}
+
+void clearInputs(QWidget *parent, QObject *first, QObject *last)
+{
+    if (!parent)
+        return;
+    const QObjectList children = parent->children();
+    // A bound that is not a child makes the range empty.
+    const int from = first ? children.indexOf(first) : 0;
+    const int to = last ? children.indexOf(last) : children.size() - 1;
+    if (from < 0)
+        return;
+    for (int i = from; i <= to; ++i) {
+        if (children.at(i)->isWidgetType())
+            clearInput(static_cast<QWidget *>(children.at(i)));
+    }
+}
+
+void focusFirstInput(QWidget *parent)
+{
+    if (!parent)
+        return;
+    for (QObject *child : parent->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (widget && widget->isVisible() && widget->isEnabled()) {
+            widget->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+void installFilterOnChildren(QObject *filter, QObject *parent)
+{
+    for (QObject *child : parent->children()) {
+        if (child->isWidgetType())
+            child->installEventFilter(filter);
+        installFilterOnChildren(filter, child);
+    }
+}
+
+bool checkNecessaryFields(QWidget *parent)
+{
+    if (!parent)
+        return false;
+    for (QObject *child : parent->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget || !widget->isVisible() || !widget->isEnabled())
+            continue;
+        const QString prompt = widget->property("necessary").toString();
+        if (prompt.isEmpty() || !isEmptyInput(widget))
+            continue;
+        // A composite field passes the focus on to its focus proxy.
+        widget->setFocus(Qt::OtherFocusReason);
+        QMessageBox::critical(nullptr, QObject::tr("Не введено обязательное поле"), prompt,
+                              QMessageBox::Ok);
+        return false;
+    }
+    return true;
+}
+
+void openHelp(const QString &windowName)
+{
+    QFile index(helpIndexFile);
+    if (!index.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    QTextStream lines(&index);
+    lines.setCodec("UTF-8");
+    while (!lines.atEnd()) {
+        const QStringList parts = lines.readLine().split(QLatin1Char(';'));
+        if (parts.size() < 2 || parts.at(0) != windowName)
+            continue;
+        const QString path = helpFilePath(parts.at(1));
+        // A help window lives until the program ends.
+        if (!path.isEmpty())
+            new QHelpWindow(nullptr, QUrl::fromLocalFile(path));
+    }
+}

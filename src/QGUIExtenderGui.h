@@ -1,0 +1,33 @@
+#ifndef QGUIEXTENDERGUI_H
+#define QGUIEXTENDERGUI_H
+
+#include <QString>
+
+class QEvent;
+class QObject;
+class QWidget;
+
+// What a key event means under the program's keyboard convention. Event filters swallow every
+// code but KeyNone after running the matching operation.
+enum KeyAction {
+    KeyNone = 0, // not a key of the convention: let the event pass on
+    KeyHandled = 1, // Enter already carried out (focus moved or button clicked)
+    KeyClear = 2, // Esc
+    KeyDelete = 3, // Alt+D
+    KeyRefresh = 4, // Alt+R
+    KeyHelp = 5 // F11, Alt+F1
+};
+
+int keyAction(QObject *watched, QEvent *event);
+
+// Empties the direct children of parent from first to last, both included (null: from the
+// first, to the last child).
+void clearInputs(QWidget *parent, QObject *first = nullptr, QObject *last = nullptr);
+void focusFirstInput(QWidget *parent);
+void installFilterOnChildren(QObject *filter, QObject *parent);
+// Reports the first visible, enabled direct child whose "necessary" property is set and that
+// is empty; true when there is none.
+bool checkNecessaryFields(QWidget *parent);
+void openHelp(const QString &windowName);
+
+#endif // QGUIEXTENDERGUI_H

@@ -1,0 +1,280 @@
+#include "areas.h"
+
+#include "QGUIExtender.h"
+#include "decimaltext.h"
+#include "globals.h"
+#include "qsqlquerywithlog.h"
+
+#include <QDate>
+
+namespace {
+
+// The columns that describe a house, copied whole into a new month's row.
+const char houseDescriptionColumns[]
+    = "habited_area, unhabited_area, common_area, attic_area, cellar_area, outhouse_area, "
+      "land_area, parking_area, levels_min, levels_max, underground_levels, entrances, "
+      "elevators, flats, habited_quarters, unhabited_quarters, energy_efficiency, "
+      "additional_info, has_playground, has_sportsground, other_beautification, "
+      "foundation_type, floor_type, walls_material, chute_type, chutes, electrical_type, "
+      "electrical_entries, heating_type, hot_water_type, cold_water_type, sewerage_type, "
+      "sewerage_cesspools_volume, gas_type, ventilation_type, firefighting_type, "
+      "drainage_type, contract_code, house_state, method_of_forming_overhaul_fund, "
+      "provider_inn, provider_name, common_meeting_protocol_date, "
+      "common_meeting_protocol_number, payment_amount_for_1sm, overhaul_additional_info, "
+      "cash_balance_beginning_period_consumers_overpayment, cash_balance_beginning_period, "
+      "cash_balance_beginning_period_consumers_arrears, charged_for_services, "
+      "charged_for_maintenance_of_house, charged_for_maintenance_work, "
+      "charged_for_management_service, received_cash, received_cash_from_owners, "
+      "received_target_payment_from_owners, received_subsidies, "
+      "received_from_use_of_common_property, received_from_other, cash_total, "
+      "cash_balance_ending_period_consumers_overpayment, cash_balance_ending_period, "
+      "cash_balance_ending_period_consumers_arrears, "
+      "balance_beginning_period_consumers_overpayment, balance_beginning_period, "
+      "balance_beginning_period_consumers_arrears, "
+      "balance_ending_period_consumers_overpayment, balance_ending_period, "
+      "balance_ending_period_consumers_arrears, services_claims_received_count, "
+      "services_claims_satisfied_count, services_claims_denied_count, "
+      "services_produced_recalculation_amount, sent_claims_count, filed_actions_count, "
+      "received_cash_amount, works_claims_received_count, works_claims_satisfied_count, "
+      "works_claims_denied_count, works_produced_recalculation_amount, is_alarm, "
+      "alarm_document_date, alarm_document_number, alarm_reason, alarm_reason_other, "
+      "alarm_failure_reason, alarm_failure_document_name, alarm_failure_document_date, "
+      "alarm_failure_document_number, unhabited_not_meter_h, unhabited_not_meter_cw, "
+      "unhabited_not_meter_hw, unhabited_not_meter_s, goodness_h, goodness_cw, goodness_hw, "
+      "goodness_s, is_nature_gas, is_liquefied_gas, supply_system_h, supply_system_hw, "
+      "is_not_centralized_h, is_not_centralized_hw, risers_kind, bath_kind, "
+      "is_shower_without_bath, is_sink, is_washer, is_toilet, can_install_house_meter_h, "
+      "can_install_house_meter_cw, can_install_house_meter_hw, heat_load_by_hour, "
+      "service_supplier, service_supplier_h, service_supplier_cw, service_supplier_hw, "
+      "service_supplier_s";
+
+QString periodOf(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyyMM"));
+}
+
+QString periodOrNow(const QString &period)
+{
+    return period.isEmpty() ? periodOf(QDate::currentDate()) : period;
+}
+
+// The row of `alias` is the latest of its key not after the period; the subquery's alias is
+// the row's alias followed by "1".
+QString latestRowCondition(const QString &table, const QString &alias, const QString &keyColumn,
+                           const QString &period)
+{
+    return QStringLiteral("(%2.Current_Year*100 + %2.Current_Month) = (SELECT "
+                          "MAX(%2%5.Current_Year*100+%2%5.Current_Month) FROM %1 %2%5 WHERE "
+                          "%2%5.%3 = %2.%3 AND %2%5.Current_Year*100+%2%5.Current_Month <= %4)")
+        .arg(table, alias, keyColumn, period, QStringLiteral("1"));
+}
+
+// The first value of a statement as text; failures give an empty text and are not reported.
+QString quietValue(const QString &statement)
+{
+    QSqlQuery query(mainDatabase);
+    if (query.exec(statement) && query.next())
+        return variantText(query.value(0));
+    return QString();
+}
+
+QString roomAreaStatement(const QString &code, const QString &period)
+{
+    return QStringLiteral("SELECT RI.Area_Common FROM Room_Info RI WHERE RI.Room_Code = %1 AND ")
+               .arg(code)
+        + latestRowCondition(QStringLiteral("Room_Info"), QStringLiteral("RI"),
+                             QStringLiteral("Room_Code"), period);
+}
+
+QString roomInFlatAreaStatement(const QString &roomCode, const QString &period)
+{
+    return QStringLiteral("SELECT RI1.Area_Common FROM Rooms R JOIN Room_Info RI1 ON R.Room_Code "
+                          "= RI1.Room_Code JOIN Room_Info RI2 ON R.Parent_Code = RI2.Room_Code "
+                          "WHERE R.Room_Code = %1 AND ")
+               .arg(roomCode)
+        + latestRowCondition(QStringLiteral("Room_Info"), QStringLiteral("RI1"),
+                             QStringLiteral("Room_Code"), period)
+        + QStringLiteral(" AND ")
+        + latestRowCondition(QStringLiteral("Room_Info"), QStringLiteral("RI2"),
+                             QStringLiteral("Room_Code"), period)
+        + QLatin1Char(' ');
+}
+
+QString houseAreaStatement(const QString &houseCode, const QString &period)
+{
+    return QStringLiteral("SELECT HA.Area FROM House_Additions HA WHERE HA.House_Code = %1 AND ")
+               .arg(houseCode)
+        + latestRowCondition(QStringLiteral("House_Additions"), QStringLiteral("HA"),
+                             QStringLiteral("House_Code"), period);
+}
+
+QString accountAreaStatement(const QString &accountCode, const QString &period)
+{
+    return QStringLiteral("SELECT AI.Area_Common FROM Account_Info AI WHERE AI.Account_Code = %1 "
+                          "AND ")
+               .arg(accountCode)
+        + latestRowCondition(QStringLiteral("Account_Info"), QStringLiteral("AI"),
+                             QStringLiteral("Account_Code"), period);
+}
+
+QString latestRoomRow(const QString &column, const QString &roomCode, const QString &period)
+{
+    return selectText(QStringLiteral("SELECT %1 FROM Room_Info RI WHERE RI.Room_Code = %2 AND ")
+                          .arg(column, roomCode)
+                      + latestRowCondition(QStringLiteral("Room_Info"), QStringLiteral("RI"),
+                                           QStringLiteral("Room_Code"), period));
+}
+
+bool execWrite(const QString &statement)
+{
+    QSqlQueryWithLog query(mainDatabase);
+    return query.exec(statement);
+}
+
+// A copy of the house's row `fromKey` under `newKey` for the month, with the new area. The
+// values go over as they were read, so texts, NULLs, numbers and dates come back unchanged.
+bool copyHouseRow(const QString &fromKey, const QString &newKey, const QString &houseCode,
+                  const QDate &month, const QString &area)
+{
+    const QString columns = QLatin1String(houseDescriptionColumns);
+    QSqlQuery source(mainDatabase);
+    if (!source.exec(QStringLiteral("SELECT %1 FROM %2house_additions WHERE addition_code = %3")
+                         .arg(columns, schemaPrefix, fromKey))
+        || !source.next())
+        return false;
+    const int columnCount = columns.count(QLatin1Char(',')) + 1;
+    QStringList placeholders;
+    for (int i = 0; i < columnCount + 5; ++i)
+        placeholders << QStringLiteral("?");
+    QSqlQueryWithLog insert(mainDatabase);
+    if (!insert.prepare(QStringLiteral("INSERT INTO house_additions (addition_code, house_code, "
+                                       "current_year, current_month, area, %1)VALUES (%2)")
+                            .arg(columns, placeholders.join(QStringLiteral(", ")))))
+        return false;
+    insert.addBindValue(newKey.toLongLong());
+    insert.addBindValue(houseCode.toLongLong());
+    insert.addBindValue(month.year());
+    insert.addBindValue(month.month());
+    insert.addBindValue(area.isEmpty() ? QVariant() : QVariant(area));
+    for (int i = 0; i < columnCount; ++i)
+        insert.addBindValue(source.value(i));
+    return insert.exec();
+}
+
+} // namespace
+
+QString premisesArea(const QString &houseCode, const QString &flatCode, const QString &roomCode,
+                     const QString &period)
+{
+    const QString at = periodOrNow(period);
+    const bool roomInFlat = !flatCode.isEmpty() && !roomCode.isEmpty();
+    const QString code
+        = roomCode.isEmpty() ? (flatCode.isEmpty() ? houseCode : flatCode) : roomCode;
+    if (!isIntegerKey(code) || !isIntegerKey(at))
+        return QString();
+    if (roomInFlat)
+        return quietValue(roomInFlatAreaStatement(code, at));
+    if (flatCode.isEmpty() && roomCode.isEmpty())
+        return quietValue(houseAreaStatement(code, at));
+    return quietValue(roomAreaStatement(code, at));
+}
+
+QString houseArea(const QString &houseCode, const QString &period)
+{
+    QString sum;
+    if (!isIntegerKey(houseCode))
+        return sum;
+    const QString at = periodOrNow(period);
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT DISTINCT flat_code, room_code FROM %1accounts WHERE "
+                                   "house_code = %2 ")
+                        .arg(schemaPrefix, quotedOrNull(houseCode))))
+        return sum;
+    while (query.next()) {
+        sum = decimalAdd(
+            sum,
+            premisesArea(houseCode, variantText(query.value(0)), variantText(query.value(1)), at));
+    }
+    return sum;
+}
+
+QString accountArea(const QString &accountCode, const QString &period)
+{
+    if (!isIntegerKey(accountCode))
+        return QString();
+    const QString at = periodOrNow(period);
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT house_code, A.flat_code, room_code, is_divided FROM "
+                                   "%1accounts A LEFT JOIN %1account_info AI ON AI.account_code "
+                                   "= A.account_code WHERE A.account_code = %2 ")
+                        .arg(schemaPrefix, accountCode))
+        || !query.next())
+        return QString();
+    const QString area = premisesArea(variantText(query.value(0)), variantText(query.value(1)),
+                                      variantText(query.value(2)), at);
+    if (!query.value(3).toBool())
+        return area;
+    // A divided account holds a part of its premises: its own area, once it has one.
+    QSqlQuery own(mainDatabase);
+    if (own.exec(accountAreaStatement(accountCode, at)) && own.next())
+        return variantText(own.value(0));
+    return area;
+}
+
+bool saveRoomArea(const QString &area, const QString &roomCode, int nonResidential)
+{
+    if (!isIntegerKey(roomCode))
+        return false;
+    const QDate today = QDate::currentDate();
+    const QString now = periodOf(today);
+    const QString year = QString::number(today.year());
+    const QString month = QString::number(today.month());
+    const QString flag = QString::number(nonResidential);
+    if (decimalCompare(
+            latestRoomRow(QStringLiteral("RI.Current_Year*100 + RI.Current_Month"), roomCode, now),
+            QStringLiteral("="), now)) {
+        return execWrite(QStringLiteral("UPDATE Room_Info SET (area_common, is_nonresidential) = "
+                                        "(%1, %5) WHERE Room_Code = %2 AND Current_Year = %3 AND "
+                                        "Current_Month = %4")
+                             .arg(sqlQuoted(area), roomCode, year, month, flag));
+    }
+    const QString flatCode = latestRoomRow(QStringLiteral("flat_code"), roomCode, now);
+    return execWrite(QStringLiteral("INSERT INTO Room_Info (room_code, flat_code, area_common, "
+                                    "is_nonresidential, current_year, current_month)VALUES (%1, "
+                                    "%2, %3, %4, %5, %6)")
+                         .arg(roomCode, isIntegerKey(flatCode) ? flatCode : QStringLiteral("NULL"),
+                              sqlQuoted(area), flag, year, month));
+}
+
+bool saveHouseArea(const QString &area, const QString &houseCode)
+{
+    if (!isIntegerKey(houseCode))
+        return false;
+    const QDate today = QDate::currentDate();
+    const QString now = periodOf(today);
+    // Taken up front; unused when the month's row is only updated.
+    const QString newKey = nextKey(
+        QStringLiteral("SELECT max(addition_code) FROM %1house_additions").arg(schemaPrefix));
+    const QString latestKey = selectText(
+        QStringLiteral("SELECT addition_code FROM %2House_Additions HA WHERE HA.House_Code = %1 "
+                       "AND ")
+            .arg(houseCode, schemaPrefix)
+        + latestRowCondition(schemaPrefix + QStringLiteral("House_Additions"), QStringLiteral("HA"),
+                             QStringLiteral("House_Code"), now));
+    const int year = selectText(QStringLiteral("SELECT Current_Year FROM %2House_Additions HA "
+                                               "WHERE HA.addition_code = %1")
+                                    .arg(latestKey, schemaPrefix))
+                         .toInt();
+    const int month = selectText(QStringLiteral("SELECT Current_month FROM %2House_Additions HA "
+                                                "WHERE HA.addition_code = %1")
+                                     .arg(latestKey, schemaPrefix))
+                          .toInt();
+    if (year == today.year() && month == today.month()) {
+        return execWrite(QStringLiteral("UPDATE house_additions SET (area) = (%2) WHERE "
+                                        "addition_code = %1")
+                             .arg(latestKey, sqlQuoted(area)));
+    }
+    if (!isIntegerKey(latestKey) || !isIntegerKey(newKey))
+        return false;
+    return copyHouseRow(latestKey, newKey, houseCode, today, area);
+}

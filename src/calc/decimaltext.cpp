@@ -1,0 +1,507 @@
+#include "decimaltext.h"
+
+#include <QByteArray>
+#include <QVector>
+
+namespace {
+
+// Operands and results are limited as if held in 255-byte text buffers; callers' texts depend
+// on these limits (an operand of 128 characters or more is refused).
+constexpr int bufferSize = 255;
+constexpr int textLimit = bufferSize - 1;
+constexpr int operandLimit = 128;
+constexpr int divisionExtraSteps = 20;
+
+struct DecimalParts
+{
+    QByteArray intDigits;
+    QByteArray fracDigits;
+    bool negative = false;
+};
+
+// A "-" anywhere makes the number negative; every "." after the first is dropped.
+DecimalParts decSplit(const QByteArray &text)
+{
+    DecimalParts parts;
+    bool inFraction = false;
+    for (const char c : text.left(bufferSize)) {
+        if (c == '-') {
+            parts.negative = true;
+        } else if (c == '.') {
+            inFraction = true;
+        } else if (inFraction) {
+            parts.fracDigits += c;
+        } else if (c != '0' || !parts.intDigits.isEmpty()) {
+            parts.intDigits += c;
+        }
+    }
+    while (parts.fracDigits.endsWith('0'))
+        parts.fracDigits.chop(1);
+    return parts;
+}
+
+QByteArray magnitudeText(const DecimalParts &parts)
+{
+    return parts.intDigits + '.' + parts.fracDigits;
+}
+
+int decAlign(QByteArray &x, QByteArray &y, bool fillLeft)
+{
+    const int length = qMin(qMax(x.size(), y.size()), textLimit);
+    for (QByteArray *digits : { &x, &y }) {
+        const QByteArray fill(qMax(0, length - digits->size()), '0');
+        if (fillLeft)
+            digits->prepend(fill);
+        else
+            digits->append(fill);
+    }
+    return length;
+}
+
+enum OperandCheck { BothEmpty = 0, OperandTooLong = -1, SecondIsZero = 2, Computable = 1 };
+
+OperandCheck decCheckOperands(const QByteArray &a, const QByteArray &b)
+{
+    if (a.isEmpty() && b.isEmpty())
+        return BothEmpty;
+    if (a.size() >= operandLimit || b.size() >= operandLimit)
+        return OperandTooLong;
+    for (const char c : b) {
+        if (c != '.' && c != '0')
+            return Computable;
+    }
+    return SecondIsZero;
+}
+
+// -1, 0 or 1 as |x| is below, equal to or above |y|.
+int compareMagnitudes(DecimalParts x, DecimalParts y)
+{
+    decAlign(x.intDigits, y.intDigits, true);
+    if (x.intDigits != y.intDigits)
+        return x.intDigits < y.intDigits ? -1 : 1;
+    decAlign(x.fracDigits, y.fracDigits, false);
+    if (x.fracDigits != y.fracDigits)
+        return x.fracDigits < y.fracDigits ? -1 : 1;
+    return 0;
+}
+
+bool decCompare(const QByteArray &a, const QByteArray &op, const QByteArray &b)
+{
+    const DecimalParts x = decSplit(a);
+    const DecimalParts y = decSplit(b);
+    int relation = 0;
+    switch (compareMagnitudes(x, y)) {
+    case 1:
+        relation = x.negative ? -1 : 1;
+        break;
+    case -1:
+        relation = y.negative ? 1 : -1;
+        break;
+    default:
+        if (x.negative != y.negative)
+            relation = x.negative ? -1 : 1;
+    }
+    if (op == "<")
+        return relation == -1;
+    if (op == "<=")
+        return relation != 1;
+    if (op == "=")
+        return relation == 0;
+    if (op == ">")
+        return relation == 1;
+    if (op == ">=")
+        return relation != -1;
+    if (op == "!=")
+        return relation != 0;
+    return false;
+}
+
+bool decRound(QByteArray &buf, int decimals)
+{
+    if (buf.isEmpty())
+        return true;
+    decimals = qMax(0, decimals);
+    DecimalParts parts = decSplit(buf);
+    // A result longer than the engine's text limit is refused; checked early only to spare
+    // the padding of a huge number of decimals.
+    if (parts.intDigits.size() + decimals > textLimit) {
+        buf = "0";
+        return false;
+    }
+    if (parts.fracDigits.size() < decimals)
+        parts.fracDigits.append(QByteArray(decimals - parts.fracDigits.size(), '0'));
+    const QByteArray digits = parts.intDigits + parts.fracDigits;
+    int intLength = parts.intDigits.size();
+    const int kept = intLength + decimals;
+    QByteArray result = digits.left(kept);
+    bool carry = digits.size() > kept && digits.at(kept) >= '5' && digits.at(kept) <= '9';
+    for (int i = kept - 1; carry && i >= 0; --i) {
+        const int digit = result.at(i) - '0' + 1;
+        carry = digit == 10;
+        result[i] = carry ? '0' : char('0' + digit);
+    }
+    if (carry) {
+        result.prepend('1');
+        ++intLength;
+    }
+    if (result.isEmpty()) {
+        buf = "0";
+        return true;
+    }
+    buf = parts.negative ? "-" : "";
+    buf += intLength > 0 ? result.left(intLength) : QByteArray("0");
+    if (decimals > 0)
+        buf += '.' + result.mid(intLength);
+    if (buf.size() > textLimit) {
+        buf = "0";
+        return false;
+    }
+    return true;
+}
+
+bool decAdd(QByteArray &a, const QByteArray &b);
+bool decSub(QByteArray &a, const QByteArray &b);
+
+bool decAddCore(QByteArray &a, const QByteArray &b)
+{
+    DecimalParts x = decSplit(a);
+    DecimalParts y = decSplit(b);
+    // Unlike signs subtract the magnitudes; these texts may be "5." or ".", on purpose.
+    if (x.negative && !y.negative) {
+        a = magnitudeText(y);
+        return decSub(a, magnitudeText(x));
+    }
+    if (y.negative && !x.negative)
+        return decSub(a, magnitudeText(y));
+
+    const int intLength = decAlign(x.intDigits, y.intDigits, true);
+    const int fracLength = decAlign(x.fracDigits, y.fracDigits, false);
+    if (intLength + fracLength > textLimit) {
+        a = "0";
+        return false;
+    }
+    QByteArray sum = x.intDigits + x.fracDigits;
+    const QByteArray addend = y.intDigits + y.fracDigits;
+    int carry = 0;
+    for (int i = sum.size() - 1; i >= 0; --i) {
+        int digit = (sum.at(i) - '0') + (addend.at(i) - '0') + carry;
+        carry = digit >= 10 ? 1 : 0;
+        sum[i] = char('0' + digit - 10 * carry);
+    }
+    int sumIntLength = intLength;
+    if (carry) {
+        sum.prepend('1');
+        ++sumIntLength;
+    }
+    a = x.negative ? "-" : "";
+    a += sumIntLength > 0 ? sum.left(sumIntLength) : QByteArray("0");
+    if (fracLength > 0)
+        a += '.' + sum.mid(sumIntLength);
+    return true;
+}
+
+bool decSubCore(QByteArray &a, const QByteArray &b)
+{
+    DecimalParts x = decSplit(a);
+    DecimalParts y = decSplit(b);
+    if (x.negative && !y.negative)
+        return decAdd(a, '-' + magnitudeText(y));
+    if (y.negative)
+        return decAdd(a, magnitudeText(y));
+
+    const int intLength = decAlign(x.intDigits, y.intDigits, true);
+    const int fracLength = decAlign(x.fracDigits, y.fracDigits, false);
+    if (intLength + fracLength > textLimit) {
+        a = "0";
+        return false;
+    }
+    QByteArray larger = x.intDigits + x.fracDigits;
+    QByteArray smaller = y.intDigits + y.fracDigits;
+    const bool negative = larger < smaller;
+    if (negative)
+        larger.swap(smaller);
+    int borrow = 0;
+    for (int i = larger.size() - 1; i >= 0; --i) {
+        int digit = (larger.at(i) - '0') - (smaller.at(i) - '0') - borrow;
+        borrow = digit < 0 ? 1 : 0;
+        larger[i] = char('0' + digit + 10 * borrow);
+    }
+    QByteArray intPart = larger.left(intLength);
+    while (intPart.startsWith('0'))
+        intPart.remove(0, 1);
+    a = negative ? "-" : "";
+    a += intPart.isEmpty() ? QByteArray("0") : intPart;
+    if (fracLength > 0)
+        a += '.' + larger.mid(intLength);
+    return true;
+}
+
+// Adding or subtracting nothing or zero leaves the first operand as it came.
+bool withAdditionShortcuts(QByteArray &a, const QByteArray &b,
+                           bool (*core)(QByteArray &, const QByteArray &))
+{
+    switch (decCheckOperands(a, b)) {
+    case BothEmpty:
+    case SecondIsZero:
+        return true;
+    case OperandTooLong:
+        a = "0";
+        return false;
+    case Computable:
+        break;
+    }
+    return core(a, b);
+}
+
+bool decAdd(QByteArray &a, const QByteArray &b)
+{
+    return withAdditionShortcuts(a, b, decAddCore);
+}
+
+bool decSub(QByteArray &a, const QByteArray &b)
+{
+    return withAdditionShortcuts(a, b, decSubCore);
+}
+
+bool decMulCore(QByteArray &a, const QByteArray &b, int decimals)
+{
+    const DecimalParts x = decSplit(a);
+    const DecimalParts y = decSplit(b);
+    const QByteArray left = x.intDigits + x.fracDigits;
+    const QByteArray right = y.intDigits + y.fracDigits;
+    if (left.size() + right.size() > textLimit) {
+        a = "0";
+        return false;
+    }
+    // Little-endian schoolbook product.
+    QVector<int> product(left.size() + right.size(), 0);
+    for (int i = 0; i < left.size(); ++i) {
+        const int factor = left.at(left.size() - 1 - i) - '0';
+        int carry = 0;
+        int position = i;
+        for (int j = 0; j < right.size(); ++j, ++position) {
+            const int value
+                = product[position] + factor * (right.at(right.size() - 1 - j) - '0') + carry;
+            product[position] = value % 10;
+            carry = value / 10;
+        }
+        for (; carry != 0 && position < product.size(); ++position) {
+            const int value = product[position] + carry;
+            product[position] = value % 10;
+            carry = value / 10;
+        }
+    }
+    QByteArray digits;
+    for (int i = product.size() - 1; i >= 0; --i)
+        digits += char('0' + product.at(i));
+    const int fracLength = x.fracDigits.size() + y.fracDigits.size();
+    if (digits.size() < fracLength)
+        digits.prepend(QByteArray(fracLength - digits.size(), '0'));
+    const int intLength = digits.size() - fracLength;
+    a = x.negative != y.negative ? "-" : "";
+    a += intLength > 0 ? digits.left(intLength) : QByteArray("0");
+    a += '.' + digits.mid(intLength);
+    return decRound(a, decimals);
+}
+
+bool decMul(QByteArray &a, const QByteArray &b, int decimals)
+{
+    switch (decCheckOperands(a, b)) {
+    case BothEmpty:
+        return true;
+    case SecondIsZero:
+        a = "0";
+        return true;
+    case OperandTooLong:
+        a = "0";
+        return false;
+    case Computable:
+        break;
+    }
+    // Zero times anything is "0" without decimals.
+    if (decCompare(a, "=", "0")) {
+        a = "0";
+        return true;
+    }
+    return decMulCore(a, b, decimals);
+}
+
+bool decDiv(QByteArray &a, const QByteArray &b)
+{
+    switch (decCheckOperands(a, b)) {
+    case BothEmpty:
+        return true;
+    case SecondIsZero:
+    case OperandTooLong:
+        a = "0";
+        return false;
+    case Computable:
+        break;
+    }
+    DecimalParts x = decSplit(a);
+    DecimalParts y = decSplit(b);
+    decAlign(x.fracDigits, y.fracDigits, false);
+    QByteArray dividend = x.intDigits + x.fracDigits;
+    QByteArray divisor = y.intDigits + y.fracDigits;
+    while (dividend.startsWith('0'))
+        dividend.remove(0, 1);
+    while (divisor.startsWith('0'))
+        divisor.remove(0, 1);
+    if (divisor.isEmpty()) {
+        a = "0";
+        return false;
+    }
+
+    const int steps = qAbs(dividend.size() - divisor.size()) + divisionExtraSteps;
+    int next = qMin(divisor.size() - 1, dividend.size());
+    QByteArray remainder = dividend.left(next);
+    QByteArray quotient;
+    bool pointWritten = false;
+    for (int step = 0; step < steps; ++step) {
+        if (next < dividend.size()) {
+            remainder += dividend.at(next++);
+        } else {
+            remainder += '0';
+            if (!pointWritten) {
+                quotient += quotient.isEmpty() ? "0." : ".";
+                pointWritten = true;
+            }
+        }
+        // The trial products skip the operand limit: an aligned divisor may be longer than
+        // any operand, and its digits must stay exact.
+        char fitting = 0;
+        for (char digit = '9'; digit > '0' && !fitting; --digit) {
+            QByteArray trial = divisor;
+            decMulCore(trial, QByteArray(1, digit), 0);
+            QByteArray difference = remainder;
+            decSubCore(difference, trial);
+            if (!difference.startsWith('-')) {
+                fitting = digit;
+                remainder = difference;
+            }
+        }
+        if (fitting)
+            quotient += fitting;
+        else if (!quotient.isEmpty())
+            quotient += '0';
+    }
+    a = x.negative != y.negative ? "-" : "";
+    a += quotient;
+    return true;
+}
+
+QByteArray normalised(const QString &text)
+{
+    QString plain = text;
+    plain.remove(QLatin1Char(' '))
+        .remove(QChar(QChar::Nbsp))
+        .replace(QLatin1Char(','), QLatin1Char('.'));
+    QByteArray bytes = plain.toLocal8Bit();
+    const int end = bytes.indexOf('\0');
+    if (end >= 0)
+        bytes.truncate(end);
+    bytes.truncate(textLimit);
+    return bytes;
+}
+
+} // namespace
+
+DecimalText decimalOperation(int op, const DecimalText &a, const DecimalText &b, int decimals)
+{
+    QByteArray result = normalised(a);
+    const QByteArray operand = normalised(b);
+    switch (op) {
+    case DecimalAddition:
+        decAdd(result, operand);
+        break;
+    case DecimalSubtraction:
+        decSub(result, operand);
+        break;
+    case DecimalMultiplication:
+        decMul(result, operand, decimals);
+        break;
+    case DecimalDivision:
+        decDiv(result, operand);
+        break;
+    default:
+        break;
+    }
+    return QString::fromLocal8Bit(result);
+}
+
+DecimalText decimalAdd(const DecimalText &a, const DecimalText &b)
+{
+    return decimalOperation(DecimalAddition, a, b, 0);
+}
+
+DecimalText decimalSub(const DecimalText &a, const DecimalText &b)
+{
+    return decimalOperation(DecimalSubtraction, a, b, 0);
+}
+
+DecimalText decimalMul(const DecimalText &a, const DecimalText &b, int decimals)
+{
+    return decimalOperation(DecimalMultiplication, a, b, decimals);
+}
+
+DecimalText decimalDiv(const DecimalText &a, const DecimalText &b)
+{
+    return decimalOperation(DecimalDivision, a, b, 0);
+}
+
+DecimalText decimalRound(const DecimalText &value, int decimals)
+{
+    QByteArray result = normalised(value);
+    if (result.isEmpty())
+        result = "0";
+    decRound(result, decimals);
+    return QString::fromLocal8Bit(result);
+}
+
+bool decimalCompare(const DecimalText &a, const QString &op, const DecimalText &b)
+{
+    return decCompare(normalised(a), op.toLocal8Bit(), normalised(b));
+}
+
+bool decimalIsNonZero(const DecimalText &value)
+{
+    return !value.isEmpty() && decimalCompare(value, QStringLiteral("!="), QStringLiteral("0"));
+}
+
+DecimalText decimalAbs(const DecimalText &value)
+{
+    return value.startsWith(QLatin1Char('-')) ? value.mid(1) : value;
+}
+
+DecimalText decimalMagnitude(const DecimalText &value)
+{
+    if (decimalCompare(value, QStringLiteral(">"), QStringLiteral("0")))
+        return value;
+    return value.trimmed().mid(1).trimmed();
+}
+
+DecimalText selectRounding(int *decimalsOut, int fromDecimals, int maxDecimals, QString &difference,
+                           const DecimalText &total, const QStringList &parts)
+{
+    const QString equal = QStringLiteral("=");
+    DecimalText current = decimalAdd(total, difference);
+    DecimalText result;
+    int best = fromDecimals;
+    for (int decimals = fromDecimals;
+         decimals <= maxDecimals && !decimalCompare(current, equal, total); ++decimals) {
+        current = QStringLiteral("0");
+        for (const QString &part : parts)
+            current = decimalAdd(current, decimalRound(part, decimals));
+        if (result.isEmpty())
+            result = current;
+        const DecimalText gap = decimalMagnitude(decimalSub(total, current));
+        if (decimalCompare(gap, QStringLiteral("<"), difference)) {
+            difference = gap;
+            result = current;
+            best = decimals;
+        }
+    }
+    if (decimalsOut)
+        *decimalsOut = best;
+    return result;
+}

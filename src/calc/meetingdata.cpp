@@ -1,0 +1,316 @@
+#include "meetingdata.h"
+
+#include "QGUIExtender.h"
+#include "decimaltext.h"
+#include "globals.h"
+#include "qsqlquerywithlog.h"
+#include "transactions.h"
+
+namespace {
+
+const QString noVoting = QStringLiteral("Голосования не было");
+const QString accepted = QStringLiteral("Решение принято");
+const QString notAccepted = QStringLiteral("Решение не принято");
+
+// The owners' votes of one item, each a sum of share numerator × area ÷ share denominator
+// over owners that are not archived. An empty text is a sum without rows.
+struct VoteTally
+{
+    DecimalText forVotes;
+    DecimalText against;
+    DecimalText absent;
+    DecimalText total;
+};
+
+QString withComma(QString number)
+{
+    return number.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+int fractionDigits(const QString &number)
+{
+    for (int i = 0; i < number.size(); ++i) {
+        if (number.at(i) == QLatin1Char('.') || number.at(i) == QLatin1Char(','))
+            return number.size() - i - 1;
+    }
+    return 0;
+}
+
+// A product that keeps every digit, so that comparisons of products stay exact.
+DecimalText exactProduct(const DecimalText &value, const QString &factor)
+{
+    return decimalMul(value, factor, fractionDigits(value));
+}
+
+bool atLeast(const DecimalText &a, const DecimalText &b)
+{
+    return decimalCompare(a, QStringLiteral(">"), b) || decimalCompare(a, QStringLiteral("="), b);
+}
+
+QString ownerVotesSum()
+{
+    return QStringLiteral("SELECT sum(case when share_denominator > 0 then "
+                          "share_numerator*%1/share_denominator else 0 end) ")
+        .arg(sqlCastReal(QStringLiteral("area")));
+}
+
+DecimalText votesOfValue(const QString &itemKey, int voteValue)
+{
+    return selectText(ownerVotesSum()
+                      + QStringLiteral("FROM %1vt_votes HV JOIN %1vt_meeting_participants MP ON "
+                                       "HV.participant_key = MP.participant_key JOIN %1vt_owners "
+                                       "HO ON HO.owner_key = MP.owner_key WHERE item_key = %2 AND "
+                                       "vote_value = %3 AND HO.archive = 0")
+                            .arg(schemaPrefix, itemKey, QString::number(voteValue)));
+}
+
+DecimalText absentVotes(const QString &meetingKey)
+{
+    if (!isIntegerKey(meetingKey))
+        return DecimalText();
+    return selectText(
+        ownerVotesSum()
+        + QStringLiteral("FROM %1VT_meeting_participants MP JOIN %1vt_owners HO ON "
+                         "HO.owner_key = MP.owner_key WHERE participant_type = %3 "
+                         "AND MP.meeting_key = %2 AND HO.archive = 0")
+              .arg(schemaPrefix, meetingKey, QString::number(ParticipantType::OwnerAbsent)));
+}
+
+QString simpleMajority(const VoteTally &tally)
+{
+    const DecimalText taking = decimalSub(tally.total, tally.absent);
+    const DecimalText percent
+        = decimalRound(decimalMul(decimalDiv(tally.forVotes, taking), QStringLiteral("100"), 5), 2);
+    const bool passed = decimalCompare(percent, QStringLiteral(">"), QStringLiteral("50"));
+    const QString outcome
+        = QStringLiteral("%1: 'за' отдано %2 из %3 голосов принимавших участие в собрании, что "
+                         "составляет %4% (%5 50%) голосов от числа голосов принимавших участие в "
+                         "собрании ")
+              .arg(passed ? accepted : notAccepted,
+                   tally.forVotes.isEmpty() ? QStringLiteral("0") : tally.forVotes, taking, percent,
+                   passed ? QStringLiteral("более") : QStringLiteral("не более"));
+    return QStringLiteral("Тип принятия решения: простым большинством голосов.\n")
+        + withComma(outcome);
+}
+
+QString majorityOfAll(const VoteTally &tally)
+{
+    const QString half = QStringLiteral("0.5");
+    const QString threshold = decimalRound(decimalDiv(tally.total, QStringLiteral("2")), 2);
+    QString outcome = notAccepted;
+    if (decimalCompare(decimalDiv(tally.forVotes, tally.total), QStringLiteral(">"), half))
+        outcome
+            = accepted + QStringLiteral(": более 50% от общего числа голосов собственников 'за'");
+    else if (decimalCompare(decimalDiv(tally.against, tally.total), QStringLiteral(">"), half))
+        outcome = notAccepted
+            + QStringLiteral(": более 50% от общего числа голосов собственников 'против'");
+    return QStringLiteral("Тип принятия решения: более 50% (%1 голосов) от общего числа голосов "
+                          "собственников.\n")
+               .arg(withComma(threshold))
+        + outcome;
+}
+
+QString twoThirdsOfAll(const VoteTally &tally)
+{
+    const QString threshold = decimalRound(
+        decimalDiv(decimalMul(tally.total, QStringLiteral("2"), 8), QStringLiteral("3")), 2);
+    const DecimalText needed = exactProduct(tally.total, QStringLiteral("2"));
+    QString outcome = notAccepted;
+    // Without any counted vote nothing is decided, although 0 × 3 reaches 0 × 2.
+    if (decimalIsNonZero(tally.total)) {
+        if (atLeast(exactProduct(tally.forVotes, QStringLiteral("3")), needed))
+            outcome = accepted
+                + QStringLiteral(": не менее 2/3 от общего числа голосов собственников 'за'");
+        else if (atLeast(exactProduct(tally.against, QStringLiteral("3")), needed))
+            outcome = notAccepted
+                + QStringLiteral(": не менее 2/3 от общего числа голосов собственников 'против'");
+    }
+    return QStringLiteral("Тип принятия решения: не менее 2/3 (%1 голосов) от общего числа "
+                          "голосов собственников.\n")
+               .arg(withComma(threshold))
+        + outcome;
+}
+
+// The decision rule: the one place where an agenda item is decided.
+QString decisionText(const QString &decisionType, const VoteTally &tally)
+{
+    if (decisionType == QString::number(DecisionType::SimpleMajority))
+        return simpleMajority(tally);
+    if (decisionType == QString::number(DecisionType::MajorityOfAll))
+        return majorityOfAll(tally);
+    return twoThirdsOfAll(tally);
+}
+
+bool isNonEmptyCount(const QString &statement)
+{
+    return decimalCompare(selectText(statement), QStringLiteral(">"), QStringLiteral("0"));
+}
+
+bool swapRolesWith(QSqlQueryWithLog &query, const QString &linkA, const QString &linkB,
+                   const QString &meetingKey)
+{
+    const QString update = QStringLiteral("UPDATE %1VT_meeting_participants SET "
+                                          "election_in_current = %2 WHERE participant_key = %3");
+    bool ok = true;
+    const auto relink = [&](const QString &from, const QString &to) {
+        const QStringList participants = participantsWithRole(from, meetingKey);
+        for (const QString &participant : participants) {
+            if (!ok)
+                return;
+            ok = query.exec(update.arg(schemaPrefix, to, participant));
+        }
+    };
+    const QString swapValue = QString::number(RenumberSwapValue);
+    relink(linkA, swapValue);
+    relink(linkB, linkA);
+    relink(swapValue, linkB);
+    return ok;
+}
+
+bool renumberAfterRemoval(QSqlQueryWithLog &query, int removedNumber, int largestNumber,
+                          const QString &meetingKey)
+{
+    const QStringList elected = participantsWithRole(QString::number(removedNumber), meetingKey);
+    for (const QString &participant : elected) {
+        if (!query.exec(QStringLiteral("UPDATE %1VT_meeting_participants SET election_in_current "
+                                       "= %2 WHERE participant_key = %3")
+                            .arg(schemaPrefix, QString::number(ElectionNotInAgenda), participant)))
+            return false;
+    }
+    for (int number = removedNumber + 1; number <= largestNumber; ++number) {
+        const QString lower = QString::number(number - 1);
+        const QString current = QString::number(number);
+        if (!query.exec(QStringLiteral("UPDATE %1VT_meeting_items SET item_number = %2 WHERE "
+                                       "meeting_key = %3 AND item_number = %4")
+                            .arg(schemaPrefix, lower, meetingKey, current))
+            || !swapRolesWith(query, lower, current, meetingKey))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString voteResultText(const QString &itemKey)
+{
+    if (!isIntegerKey(itemKey)
+        || !isNonEmptyCount(
+            QStringLiteral("SELECT count(vote_key) FROM %1vt_votes WHERE item_key = %2")
+                .arg(schemaPrefix, itemKey)))
+        return noVoting;
+
+    struct TallyEntry
+    {
+        int voteValue;
+        QString words;
+    };
+    const TallyEntry entries[] = {
+        { VoteValue::For, QStringLiteral(" голосов - за; ") },
+        { VoteValue::Against, QStringLiteral(" голосов - против; ") },
+        { VoteValue::Abstained, QStringLiteral(" голосов - воздержались; ") },
+        { VoteValue::Spoiled, QStringLiteral(" голосов - испорченные; ") },
+        { VoteValue::DidNotVote, QStringLiteral(" голосов - не голосовавшие; ") },
+    };
+
+    VoteTally tally;
+    tally.total = QStringLiteral("0");
+    QString text = QStringLiteral("Голосовали: ");
+    const auto count = [&](const DecimalText &sum, const QString &words) {
+        tally.total = decimalAdd(tally.total, sum);
+        if (decimalCompare(sum, QStringLiteral(">"), QStringLiteral("0")))
+            text += withComma(sum) + words;
+    };
+    for (const TallyEntry &entry : entries) {
+        const DecimalText sum = votesOfValue(itemKey, entry.voteValue);
+        if (entry.voteValue == VoteValue::For)
+            tally.forVotes = sum;
+        else if (entry.voteValue == VoteValue::Against)
+            tally.against = sum;
+        count(sum, entry.words);
+    }
+    const QString meetingKey = selectText(
+        QStringLiteral("SELECT meeting_key FROM %1VT_meeting_items WHERE item_key = %2")
+            .arg(schemaPrefix, itemKey));
+    tally.absent = absentVotes(meetingKey);
+    count(tally.absent, QStringLiteral(" голосов - отсутствующие, "));
+    // The separator after the last entry; without entries, the ": " of the opening.
+    text.chop(2);
+
+    tally.total = withComma(tally.total);
+    text += QStringLiteral(" из %1 голосов собственников. ").arg(tally.total);
+    const QString decisionType = selectText(
+        QStringLiteral("SELECT decision_type FROM %1vt_meeting_items WHERE item_key = %2")
+            .arg(schemaPrefix, itemKey));
+    return text + decisionText(decisionType, tally);
+}
+
+bool hasVotes(const QString &kind, const QString &key)
+{
+    if (!isIntegerKey(key))
+        return false;
+    QString statement;
+    if (kind == QLatin1String("Meeting"))
+        statement = QStringLiteral("SELECT count(*) FROM %2vt_votes JOIN %2vt_meeting_items ON "
+                                   "vt_votes.item_key = vt_meeting_items.item_key WHERE "
+                                   "vt_meeting_items.meeting_key = %1");
+    else if (kind == QLatin1String("Item"))
+        statement = QStringLiteral("SELECT count(*) FROM %2vt_votes WHERE item_key = %1");
+    else if (kind == QLatin1String("Participant"))
+        statement = QStringLiteral("SELECT count(*) FROM %2vt_votes WHERE participant_key = %1");
+    else
+        return false;
+    return isNonEmptyCount(statement.arg(quotedOrNull(key), schemaPrefix));
+}
+
+bool hasParticipantOfType(const QString &participantType, const QString &meetingKey)
+{
+    if (!isIntegerKey(participantType) || !isIntegerKey(meetingKey))
+        return false;
+    return !selectText(QStringLiteral("SELECT participant_key FROM %2VT_meeting_participants "
+                                      "WHERE participant_type = %1 AND meeting_key = %3 ORDER BY "
+                                      "1 LIMIT 1")
+                           .arg(participantType, schemaPrefix, quotedOrNull(meetingKey)))
+                .isEmpty();
+}
+
+QStringList participantsWithRole(const QString &link, const QString &meetingKey)
+{
+    QStringList participants;
+    if (!isIntegerKey(link) || !isIntegerKey(meetingKey))
+        return participants;
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT participant_key FROM %2VT_meeting_participants WHERE "
+                                   "election_in_current = %1 AND meeting_key = %3")
+                        .arg(link, schemaPrefix, meetingKey)))
+        return participants;
+    while (query.next())
+        participants << variantText(query.value(0));
+    return participants;
+}
+
+bool swapRoles(const QString &linkA, const QString &linkB, const QString &meetingKey)
+{
+    if (!isIntegerKey(linkA) || !isIntegerKey(linkB) || !isIntegerKey(meetingKey))
+        return false;
+    QSqlQueryWithLog query(mainDatabase);
+    return swapRolesWith(query, linkA, linkB, meetingKey);
+}
+
+bool closeItemNumberGap(int removedNumber, const QString &meetingKey)
+{
+    if (!isIntegerKey(meetingKey))
+        return false;
+    const int largestNumber
+        = selectText(QStringLiteral("SELECT max(item_number) FROM %1vt_meeting_items WHERE "
+                                    "meeting_key = %2")
+                         .arg(schemaPrefix, meetingKey))
+              .toInt();
+    if (!beginTransaction())
+        return false;
+    QSqlQueryWithLog query(mainDatabase);
+    if (!renumberAfterRemoval(query, removedNumber, largestNumber, meetingKey)) {
+        rollbackTransaction();
+        return false;
+    }
+    return commitTransaction();
+}

@@ -1,0 +1,346 @@
+#include "docxreader.h"
+
+#include "documenttextwriter.h"
+
+#include <QFile>
+#include <QHash>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextDocument>
+#include <QXmlStreamReader>
+
+#include <zip.h>
+
+#include <memory>
+
+namespace {
+
+const QString wordNamespace
+    = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
+const QString compatibilityNamespace
+    = QStringLiteral("http://schemas.openxmlformats.org/markup-compatibility/2006");
+
+// Word measures indents in twentieths of a point; the text document in pixels at 96 dpi.
+constexpr double pixelsPerTwip = 96.0 / 1440.0;
+
+struct ZipCloser
+{
+    void operator()(zip_t *archive) const { zip_discard(archive); }
+};
+using ZipArchive = std::unique_ptr<zip_t, ZipCloser>;
+
+struct ZipFileCloser
+{
+    void operator()(zip_file_t *file) const { zip_fclose(file); }
+};
+
+QByteArray readEntry(zip_t *archive, const char *name, bool *found)
+{
+    *found = false;
+    std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen(archive, name, 0));
+    if (!file)
+        return QByteArray();
+    QByteArray bytes;
+    char buffer[16384];
+    zip_int64_t count;
+    while ((count = zip_fread(file.get(), buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, int(count));
+    *found = count == 0;
+    return bytes;
+}
+
+bool isWord(const QXmlStreamReader &xml, const char *name)
+{
+    return xml.namespaceUri() == wordNamespace && xml.name() == QLatin1String(name);
+}
+
+QString wordValue(const QXmlStreamReader &xml)
+{
+    return xml.attributes().value(wordNamespace, QStringLiteral("val")).toString();
+}
+
+// A toggle such as <w:b/> is on unless its value says otherwise.
+bool toggleValue(const QXmlStreamReader &xml)
+{
+    const QString value = wordValue(xml);
+    return value != QLatin1String("0") && value != QLatin1String("false")
+        && value != QLatin1String("off");
+}
+
+// Reads the run properties (w:rPr) the reader stands on; leaves the reader at their end.
+QString readRunProperties(QXmlStreamReader &xml, QTextCharFormat *format)
+{
+    QString style;
+    while (xml.readNextStartElement()) {
+        if (isWord(xml, "b"))
+            format->setFontWeight(toggleValue(xml) ? QFont::Bold : QFont::Normal);
+        else if (isWord(xml, "i"))
+            format->setFontItalic(toggleValue(xml));
+        else if (isWord(xml, "u"))
+            format->setFontUnderline(wordValue(xml) != QLatin1String("none"));
+        else if (isWord(xml, "strike"))
+            format->setFontStrikeOut(toggleValue(xml));
+        else if (isWord(xml, "sz")) {
+            bool ok = false;
+            const int halfPoints = wordValue(xml).toInt(&ok);
+            if (ok && halfPoints > 0)
+                format->setFontPointSize(halfPoints / 2.0);
+        } else if (isWord(xml, "rStyle"))
+            style = wordValue(xml);
+        xml.skipCurrentElement();
+    }
+    return style;
+}
+
+struct ParagraphProperties
+{
+    QTextBlockFormat block;
+    QString style;
+    bool listItem = false;
+};
+
+Qt::Alignment alignmentOf(const QString &value)
+{
+    if (value == QLatin1String("center"))
+        return Qt::AlignHCenter;
+    if (value == QLatin1String("right") || value == QLatin1String("end"))
+        return Qt::AlignRight;
+    if (value == QLatin1String("both") || value == QLatin1String("distribute"))
+        return Qt::AlignJustify;
+    return Qt::AlignLeft;
+}
+
+// Reads the paragraph properties (w:pPr) the reader stands on; the run properties of the
+// paragraph mark inside them are skipped: they format no text.
+void readParagraphProperties(QXmlStreamReader &xml, ParagraphProperties *properties)
+{
+    while (xml.readNextStartElement()) {
+        if (isWord(xml, "pStyle")) {
+            properties->style = wordValue(xml);
+        } else if (isWord(xml, "jc")) {
+            properties->block.setAlignment(alignmentOf(wordValue(xml)));
+        } else if (isWord(xml, "ind")) {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            for (const char *name : { "left", "start" }) {
+                const QStringRef left = attributes.value(wordNamespace, QLatin1String(name));
+                if (!left.isEmpty())
+                    properties->block.setLeftMargin(left.toInt() * pixelsPerTwip);
+            }
+            const QStringRef firstLine
+                = attributes.value(wordNamespace, QStringLiteral("firstLine"));
+            const QStringRef hanging = attributes.value(wordNamespace, QStringLiteral("hanging"));
+            if (!firstLine.isEmpty())
+                properties->block.setTextIndent(firstLine.toInt() * pixelsPerTwip);
+            else if (!hanging.isEmpty())
+                properties->block.setTextIndent(-hanging.toInt() * pixelsPerTwip);
+        } else if (isWord(xml, "spacing")) {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            const QStringRef before = attributes.value(wordNamespace, QStringLiteral("before"));
+            const QStringRef after = attributes.value(wordNamespace, QStringLiteral("after"));
+            if (!before.isEmpty())
+                properties->block.setTopMargin(before.toInt() * pixelsPerTwip);
+            if (!after.isEmpty())
+                properties->block.setBottomMargin(after.toInt() * pixelsPerTwip);
+        } else if (isWord(xml, "outlineLvl")) {
+            properties->block.setHeadingLevel(wordValue(xml).toInt() + 1);
+        } else if (isWord(xml, "numPr")) {
+            properties->listItem = true;
+        }
+        xml.skipCurrentElement();
+    }
+}
+
+struct Style
+{
+    QString basedOn;
+    ParagraphProperties paragraph;
+    QTextCharFormat chars;
+};
+
+class StyleSheet
+{
+public:
+    void read(const QByteArray &stylesXml)
+    {
+        QXmlStreamReader xml(stylesXml);
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            if (isWord(xml, "rPrDefault")) {
+                while (xml.readNextStartElement()) {
+                    if (isWord(xml, "rPr"))
+                        readRunProperties(xml, &defaultChars);
+                    else
+                        xml.skipCurrentElement();
+                }
+            } else if (isWord(xml, "pPrDefault")) {
+                while (xml.readNextStartElement()) {
+                    if (isWord(xml, "pPr"))
+                        readParagraphProperties(xml, &defaultParagraph);
+                    else
+                        xml.skipCurrentElement();
+                }
+            } else if (isWord(xml, "style")) {
+                readStyle(xml);
+            }
+        }
+    }
+
+    // The formats of a style with those of the styles it is based on beneath.
+    void resolve(const QString &id, ParagraphProperties *paragraph, QTextCharFormat *chars,
+                 int depth = 0) const
+    {
+        const auto style = styles.constFind(id);
+        if (style == styles.constEnd() || depth > 16)
+            return;
+        if (!style->basedOn.isEmpty())
+            resolve(style->basedOn, paragraph, chars, depth + 1);
+        paragraph->block.merge(style->paragraph.block);
+        paragraph->listItem = paragraph->listItem || style->paragraph.listItem;
+        chars->merge(style->chars);
+    }
+
+    ParagraphProperties defaultParagraph;
+    QTextCharFormat defaultChars;
+    QString defaultParagraphStyle;
+
+private:
+    void readStyle(QXmlStreamReader &xml)
+    {
+        const QXmlStreamAttributes attributes = xml.attributes();
+        const QString id = attributes.value(wordNamespace, QStringLiteral("styleId")).toString();
+        const QStringRef isDefault = attributes.value(wordNamespace, QStringLiteral("default"));
+        if (attributes.value(wordNamespace, QStringLiteral("type")) == QLatin1String("paragraph")
+            && (isDefault == QLatin1String("1") || isDefault == QLatin1String("true")))
+            defaultParagraphStyle = id;
+        Style style;
+        while (xml.readNextStartElement()) {
+            if (isWord(xml, "basedOn")) {
+                style.basedOn = wordValue(xml);
+                xml.skipCurrentElement();
+            } else if (isWord(xml, "pPr")) {
+                readParagraphProperties(xml, &style.paragraph);
+            } else if (isWord(xml, "rPr")) {
+                readRunProperties(xml, &style.chars);
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        styles.insert(id, style);
+    }
+
+    QHash<QString, Style> styles;
+};
+
+class DocumentBodyReader
+{
+public:
+    DocumentBodyReader(const StyleSheet &styles, QTextDocument *document)
+        : styles(styles)
+        , writer(document)
+    { }
+
+    bool read(const QByteArray &documentXml)
+    {
+        QXmlStreamReader xml(documentXml);
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement())
+                startElement(xml);
+            else if (xml.isEndElement() && isWord(xml, "p"))
+                finishParagraph();
+        }
+        writer.finish(QTextBlockFormat());
+        return !xml.hasError();
+    }
+
+private:
+    void startElement(QXmlStreamReader &xml)
+    {
+        if (xml.namespaceUri() == compatibilityNamespace
+            && xml.name() == QLatin1String("Fallback")) {
+            xml.skipCurrentElement(); // the same content again, for older readers
+        } else if (isWord(xml, "p")) {
+            startParagraph();
+        } else if (isWord(xml, "pPr")) {
+            ParagraphProperties direct;
+            readParagraphProperties(xml, &direct);
+            paragraph = styles.defaultParagraph;
+            paragraphChars = styles.defaultChars;
+            styles.resolve(direct.style.isEmpty() ? styles.defaultParagraphStyle : direct.style,
+                           &paragraph, &paragraphChars);
+            paragraph.block.merge(direct.block);
+            paragraph.listItem = paragraph.listItem || direct.listItem;
+        } else if (isWord(xml, "r")) {
+            runChars = paragraphChars;
+        } else if (isWord(xml, "rPr")) {
+            QTextCharFormat direct;
+            const QString runStyle = readRunProperties(xml, &direct);
+            ParagraphProperties unused;
+            styles.resolve(runStyle, &unused, &runChars);
+            runChars.merge(direct);
+        } else if (isWord(xml, "t")) {
+            write(xml.readElementText());
+        } else if (isWord(xml, "tab")) {
+            // Tab stops are w:tab too, but inside w:pPr, which is read as a whole above.
+            write(QStringLiteral("\t"));
+        } else if (isWord(xml, "br") || isWord(xml, "cr")) {
+            write(QString(QChar::LineSeparator));
+        } else if (isWord(xml, "noBreakHyphen")) {
+            write(QString(QChar(0x2011)));
+        } else if (isWord(xml, "softHyphen")) {
+            write(QString(QChar(0x00AD)));
+        }
+    }
+
+    void startParagraph()
+    {
+        paragraph = styles.defaultParagraph;
+        paragraphChars = styles.defaultChars;
+        styles.resolve(styles.defaultParagraphStyle, &paragraph, &paragraphChars);
+        runChars = paragraphChars;
+        bulletWritten = false;
+    }
+
+    void write(const QString &text)
+    {
+        if (paragraph.listItem && !bulletWritten) {
+            writer.appendText(QStringLiteral("•\t"), runChars);
+            bulletWritten = true;
+        }
+        writer.appendText(text, runChars);
+    }
+
+    void finishParagraph()
+    {
+        writer.finishParagraph(paragraph.block);
+        paragraph = ParagraphProperties();
+    }
+
+    const StyleSheet &styles;
+    DocumentTextWriter writer;
+    ParagraphProperties paragraph;
+    QTextCharFormat paragraphChars;
+    QTextCharFormat runChars;
+    bool bulletWritten = false;
+};
+
+} // namespace
+
+bool readDocx(const QString &path, QTextDocument *document)
+{
+    int error = 0;
+    ZipArchive archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
+    if (!archive)
+        return false;
+    bool found = false;
+    const QByteArray body = readEntry(archive.get(), "word/document.xml", &found);
+    if (!found)
+        return false;
+    StyleSheet styles;
+    const QByteArray stylesXml = readEntry(archive.get(), "word/styles.xml", &found);
+    if (found)
+        styles.read(stylesXml);
+    return DocumentBodyReader(styles, document).read(body);
+}

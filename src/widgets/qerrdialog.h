@@ -1,0 +1,36 @@
+#ifndef QERRDIALOG_H
+#define QERRDIALOG_H
+
+#include <QDialog>
+
+class QGridLayout;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
+
+// The window that tells the user a database statement failed: a fixed notice, and the
+// database's own text on request.
+class QErrDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    QErrDialog(QWidget *parent, const QString &details);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public slots:
+    void pbExpand_clicked();
+
+private:
+    void moveToScreenCentre();
+
+    QVBoxLayout *verticalLayout_2;
+    QGridLayout *gridLayout;
+    QLabel *lblMessage;
+    QPushButton *pbExpand;
+    QPlainTextEdit *detailsPane;
+    QString details;
+};
+
+#endif // QERRDIALOG_H

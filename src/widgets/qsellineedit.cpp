@@ -1,0 +1,56 @@
+#include "qsellineedit.h"
+
+QSelLineEdit::QSelLineEdit(QWidget *parent, int flags)
+    : QLineEdit(parent)
+    , flags(flags)
+{ }
+
+void QSelLineEdit::setText(const QString &text)
+{
+    startText = text;
+    QLineEdit::setText(text);
+}
+
+void QSelLineEdit::setFocus()
+{
+    QWidget::setFocus(Qt::OtherFocusReason);
+    selectAll();
+}
+
+void QSelLineEdit::clear()
+{
+    startText = QString();
+    QLineEdit::clear();
+}
+
+void QSelLineEdit::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    selectAll();
+}
+
+void QSelLineEdit::focusInEvent(QFocusEvent *event)
+{
+    startText = text();
+    QLineEdit::focusInEvent(event);
+}
+
+void QSelLineEdit::focusOutEvent(QFocusEvent *event)
+{
+    if (text() != startText) {
+        if (flags & CapitalizeFirst) {
+            const QString typed = text();
+            startText = typed.left(1).toUpper() + typed.mid(1);
+            QLineEdit::setText(startText);
+        }
+        if (flags & SimplifySpaces) {
+            startText = text().simplified();
+            QLineEdit::setText(startText);
+        }
+        emit textEditingFinished();
+    }
+    // A long text is shown from its beginning.
+    if (alignment() & Qt::AlignLeft)
+        home(false);
+    QLineEdit::focusOutEvent(event);
+}

@@ -1,0 +1,41 @@
+#ifndef QSELLINEEDIT_H
+#define QSELLINEEDIT_H
+
+#include <QLineEdit>
+
+// How a selecting line edit tidies a changed text when the focus leaves it.
+enum SelEditFlags {
+    CapitalizeFirst = 0x01, // the first character in upper case
+    SimplifySpaces = 0x02 // white space trimmed, inner runs made one blank
+};
+
+// The one-line text field of every form: a click or a programmatic focus selects the whole
+// text, and leaving the field signals textEditingFinished() only when the text changed.
+class QSelLineEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    QSelLineEdit(QWidget *parent, int flags);
+
+    // The text at the last focus-in, or the text last given to setText(); null after clear().
+    QString startText;
+    int flags; // SelEditFlags
+
+    // Records the text as unedited, so that a loaded value does not count as a change.
+    void setText(const QString &text);
+    using QWidget::setFocus;
+
+public slots:
+    void setFocus();
+    void clear();
+
+signals:
+    void textEditingFinished();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+};
+
+#endif // QSELLINEEDIT_H

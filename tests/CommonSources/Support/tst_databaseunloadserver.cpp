@@ -1,0 +1,127 @@
+#include "databaseunload.h"
+#include "pgtestserver.h"
+#include "testsupport.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The unload against a real PostgreSQL server, with Debian's pg_dump and pg_restore.
+class TestDatabaseUnloadServer : public QObject
+{
+    Q_OBJECT
+
+private:
+    PgTestServer m_server;
+    QTemporaryDir m_dir;
+    const QString m_user = QStringLiteral("vt_dumper");
+    const QString m_password = QStringLiteral("dump pass w'rd");
+
+    static QByteArray head(const QString &path, int size)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.read(size) : QByteArray();
+    }
+
+    // pg_restore --list reads the archive's table of contents without a server.
+    static QString archiveContents(const QString &path)
+    {
+        QProcess lister;
+        lister.start(QStringLiteral("pg_restore"), { QStringLiteral("--list"), path });
+        if (!lister.waitForFinished(60000) || lister.exitStatus() != QProcess::NormalExit
+            || lister.exitCode() != 0)
+            return QString();
+        return QString::fromUtf8(lister.readAllStandardOutput());
+    }
+
+    QString writePasswordFile(const QString &password)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("pgpass"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        QString escaped = password;
+        escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        escaped.replace(QLatin1Char(':'), QStringLiteral("\\:"));
+        file.write(QStringLiteral("*:*:*:%1:%2\n").arg(m_user, escaped).toUtf8());
+        // libpq ignores a password file that others may read.
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qunsetenv("PGPASSWORD");
+        qunsetenv("PGPASSFILE");
+        QVERIFY(m_dir.isValid());
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+        QVERIFY2(m_server.createMainDatabase(QStringLiteral("vt_demo"), true),
+                 qPrintable(m_server.errorString()));
+        QVERIFY2(m_server.createPasswordRole(m_user, m_password),
+                 qPrintable(m_server.errorString()));
+    }
+
+    void cleanupTestCase() { m_server.stop(); }
+
+    void dumpsWithTheGivenPassword_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("passwordFileHolds");
+        QTest::addColumn<bool>("result");
+
+        QTest::newRow("password given") << m_password << QString() << true;
+        QTest::newRow("wrong password") << "wrong" << QString() << false;
+        QTest::newRow("the given password wins over the file") << "wrong" << m_password << false;
+        QTest::newRow("no password, the password file serves") << QString() << m_password << true;
+    }
+
+    void dumpsWithTheGivenPassword()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, passwordFileHolds);
+        QFETCH(bool, result);
+
+        const QString passwordFile = passwordFileHolds.isEmpty()
+            ? QStringLiteral("/dev/null")
+            : writePasswordFile(passwordFileHolds);
+        QVERIFY(!passwordFile.isEmpty());
+        qputenv("PGPASSFILE", passwordFile.toLocal8Bit());
+        const QString file
+            = m_dir.filePath(QStringLiteral("dump %1.backup").arg(QTest::currentDataTag()));
+        const bool dumped = backupDatabase(QString(), PgTestServer::host(), m_user, password, file,
+                                           QStringLiteral("vt_demo"), true);
+        qunsetenv("PGPASSFILE");
+
+        QCOMPARE(dumped, result);
+        if (result) {
+            QCOMPARE(head(file, 5), QByteArray("PGDMP"));
+            QVERIFY(archiveContents(file).contains(QStringLiteral("TABLE DATA public vt_owners")));
+        }
+    }
+
+    void restoresIntoAnotherDatabase()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("copy.backup"));
+        QVERIFY(backupDatabase(QString(), PgTestServer::host(), QStringLiteral("postgres"),
+                               QString(), file, QStringLiteral("vt_demo"), true));
+        QVERIFY2(
+            m_server.execute(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE vt_copy")),
+            qPrintable(m_server.errorString()));
+        QVERIFY(restoreDatabase(QString(), PgTestServer::host(), QStringLiteral("postgres"),
+                                QString(), file, QStringLiteral("vt_copy"), true));
+
+        const QString counts = QStringLiteral(
+            "SELECT (SELECT count(*) FROM vt_owners) || '/' || (SELECT count(*) FROM "
+            "vt_meeting_items) || '/' || (SELECT count(*) FROM vt_votes)");
+        const QString original = m_server.value(QStringLiteral("vt_demo"), counts);
+        QVERIFY(!original.isEmpty());
+        QCOMPARE(m_server.value(QStringLiteral("vt_copy"), counts), original);
+
+        QVERIFY(!restoreDatabase(QString(), PgTestServer::host(), QStringLiteral("postgres"),
+                                 QString(), file, QStringLiteral("vt_missing"), true));
+    }
+};
+
+QTEST_MAIN(TestDatabaseUnloadServer)
+#include "tst_databaseunloadserver.moc"

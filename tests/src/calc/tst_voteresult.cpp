@@ -1,0 +1,325 @@
+#include "QGUIExtender.h"
+#include "meetingdata.h"
+#include "qerrdialog.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QSqlQuery>
+#include <QtTest>
+
+// Meeting 1 with item 1; every owner holds a whole share of his area, so the weights are the
+// areas themselves.
+class TestVoteResult : public QObject
+{
+    Q_OBJECT
+
+private:
+    int m_lastKey = 0;
+
+    static void exec(const QString &statement)
+    {
+        QSqlQuery query(mainDatabase);
+        QVERIFY2(query.exec(statement), qPrintable(statement));
+    }
+
+    static int errorWindows()
+    {
+        int count = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            count += qobject_cast<QErrDialog *>(widget) ? 1 : 0;
+        return count;
+    }
+
+    static void setDecisionType(const QString &type)
+    {
+        exec(QStringLiteral("UPDATE vt_meeting_items SET decision_type = %1 WHERE item_key = 1")
+                 .arg(type.isEmpty() ? QStringLiteral("NULL") : type));
+    }
+
+    // An owner of `area` taking part in meeting 1 as participantType; returns the participant.
+    int addParticipant(int participantType, const QString &area, bool archived = false)
+    {
+        const int key = ++m_lastKey;
+        exec(QStringLiteral("INSERT INTO vt_owners (owner_key, area, share_numerator, "
+                            "share_denominator, archive) VALUES (%1, %2, 1, 1, %3)")
+                 .arg(key)
+                 .arg(area)
+                 .arg(archived ? 1 : 0));
+        exec(QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                            "participant_type, owner_key) VALUES (%1, 1, %2, %1)")
+                 .arg(key)
+                 .arg(participantType));
+        return key;
+    }
+
+    void addVote(int voteValue, const QString &area, bool archived = false)
+    {
+        const int participant = addParticipant(ParticipantType::OwnerPresent, area, archived);
+        exec(QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, participant_key, "
+                            "vote_value) VALUES (%1, 1, %1, %2)")
+                 .arg(participant)
+                 .arg(voteValue));
+    }
+
+    void addAbsent(const QString &area) { addParticipant(ParticipantType::OwnerAbsent, area); }
+
+private slots:
+    void init()
+    {
+        m_lastKey = 0;
+        TestDb::createMain(QStringLiteral(
+            "INSERT INTO vt_meetings (meeting_key, house_code) VALUES (1, 1), (2, 1);"
+            "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, item_number) "
+            "VALUES (1, 1, 30013, 1), (2, 1, 30013, 2), (3, 2, 30013, 1);"));
+    }
+
+    void cleanup()
+    {
+        // Every statement above must have been valid SQL.
+        QCOMPARE(errorWindows(), 0);
+        TestDb::drop(QStringLiteral("VT_BASE"));
+    }
+
+    void workedExample()
+    {
+        addVote(VoteValue::For, "60.5");
+        addVote(VoteValue::Against, "20");
+        addAbsent("10");
+        QCOMPARE(voteResultText("1"),
+                 QStringLiteral(
+                     "Голосовали: 60,5 голосов - за; 20 голосов - против; 10 голосов - "
+                     "отсутствующие из 90,5 голосов собственников. Тип принятия решения: простым "
+                     "большинством голосов.\nРешение принято: 'за' отдано 60,5 из 80,5 голосов "
+                     "принимавших участие в собрании, что составляет 75,16% (более 50%) голосов "
+                     "от числа голосов принимавших участие в собрании "));
+    }
+
+    void boundaries_data()
+    {
+        QTest::addColumn<QString>("decisionType");
+        QTest::addColumn<QString>("forVotes");
+        QTest::addColumn<QString>("againstVotes");
+        QTest::addColumn<QString>("decisionLine");
+        QTest::addColumn<QString>("outcome");
+
+        const QString simple
+            = QStringLiteral("Тип принятия решения: простым большинством голосов.");
+        QTest::newRow("simple, exactly half")
+            << "30013"
+            << "50"
+            << "50" << simple
+            << "Решение не принято: 'за' отдано 50 из 100 голосов принимавших участие в "
+               "собрании, что составляет 50,00% (не более 50%) голосов от числа голосов "
+               "принимавших участие в собрании ";
+        QTest::newRow("simple, one vote more")
+            << "30013"
+            << "51"
+            << "49" << simple
+            << "Решение принято: 'за' отдано 51 из 100 голосов принимавших участие в собрании, "
+               "что составляет 51,00% (более 50%) голосов от числа голосов принимавших участие "
+               "в собрании ";
+        QTest::newRow("simple, 50.005 rounds up")
+            << "30013"
+            << "10001"
+            << "9999" << simple
+            << "Решение принято: 'за' отдано 10001 из 20000 голосов принимавших участие в "
+               "собрании, что составляет 50,01% (более 50%) голосов от числа голосов "
+               "принимавших участие в собрании ";
+        QTest::newRow("simple, nobody for")
+            << "30013"
+            << ""
+            << "20" << simple
+            << "Решение не принято: 'за' отдано 0 из 20 голосов принимавших участие в "
+               "собрании, что составляет 0,00% (не более 50%) голосов от числа голосов "
+               "принимавших участие в собрании ";
+
+        const QString allHalf = QStringLiteral("Тип принятия решения: более 50% (50,00 голосов) от "
+                                               "общего числа голосов собственников.");
+        QTest::newRow("majority of all, exactly half") << "30014"
+                                                       << "50"
+                                                       << "50" << allHalf << "Решение не принято";
+        QTest::newRow("majority of all, for above half")
+            << "30014"
+            << "50.25"
+            << "49.75"
+            << "Тип принятия решения: более 50% (50,00 голосов) от общего числа голосов "
+               "собственников."
+            << "Решение принято: более 50% от общего числа голосов собственников 'за'";
+        QTest::newRow("majority of all, against above half")
+            << "30014"
+            << "49"
+            << "51" << allHalf
+            << "Решение не принято: более 50% от общего числа голосов собственников 'против'";
+
+        const QString twoThirds = QStringLiteral("Тип принятия решения: не менее 2/3 (66,67 "
+                                                 "голосов) от общего числа голосов собственников.");
+        QTest::newRow("two thirds, 66 of 100") << "30015"
+                                               << "66"
+                                               << "34" << twoThirds << "Решение не принято";
+        QTest::newRow("two thirds, 67 of 100")
+            << "30015"
+            << "67"
+            << "33" << twoThirds
+            << "Решение принято: не менее 2/3 от общего числа голосов собственников 'за'";
+        QTest::newRow("two thirds, exactly 200 of 300")
+            << "30015"
+            << "200"
+            << "100"
+            << "Тип принятия решения: не менее 2/3 (200,00 голосов) от общего числа голосов "
+               "собственников."
+            << "Решение принято: не менее 2/3 от общего числа голосов собственников 'за'";
+        QTest::newRow("two thirds, against reaches it")
+            << "30015"
+            << "33"
+            << "67" << twoThirds
+            << "Решение не принято: не менее 2/3 от общего числа голосов собственников 'против'";
+        QTest::newRow("no decision type decides by two thirds")
+            << ""
+            << "67"
+            << "33" << twoThirds
+            << "Решение принято: не менее 2/3 от общего числа голосов собственников 'за'";
+        QTest::newRow("an unknown code decides by two thirds")
+            << "30099"
+            << "66"
+            << "34" << twoThirds << "Решение не принято";
+    }
+
+    void boundaries()
+    {
+        QFETCH(QString, decisionType);
+        QFETCH(QString, forVotes);
+        QFETCH(QString, againstVotes);
+        QFETCH(QString, decisionLine);
+        QFETCH(QString, outcome);
+        setDecisionType(decisionType);
+        if (!forVotes.isEmpty())
+            addVote(VoteValue::For, forVotes);
+        addVote(VoteValue::Against, againstVotes);
+
+        const QStringList lines = voteResultText("1").split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).endsWith(QStringLiteral("голосов собственников. ") + decisionLine),
+                 qPrintable(lines.at(0)));
+        QCOMPARE(lines.at(1), outcome);
+    }
+
+    void withoutVoteRows()
+    {
+        addAbsent("10");
+        QCOMPARE(voteResultText("1"), QStringLiteral("Голосования не было"));
+        QCOMPARE(voteResultText("999"), QStringLiteral("Голосования не было"));
+    }
+
+    void onlyArchivedOwners_data()
+    {
+        QTest::addColumn<QString>("decisionType");
+        QTest::addColumn<QString>("threshold");
+        QTest::newRow("simple majority") << "30013" << QString();
+        QTest::newRow("majority of all") << "30014"
+                                         << "(0,00 голосов)";
+        QTest::newRow("two thirds") << "30015"
+                                    << "(0,00 голосов)";
+    }
+
+    void onlyArchivedOwners()
+    {
+        QFETCH(QString, decisionType);
+        QFETCH(QString, threshold);
+        setDecisionType(decisionType);
+        addVote(VoteValue::For, "40", true);
+        addVote(VoteValue::Against, "10", true);
+
+        const QString text = voteResultText("1");
+        QVERIFY2(text.startsWith(QStringLiteral("Голосовали из 0 голосов собственников. ")),
+                 qPrintable(text));
+        QVERIFY(text.contains(threshold));
+        QVERIFY2(
+            text.section(QLatin1Char('\n'), 1).startsWith(QStringLiteral("Решение не принято")),
+            qPrintable(text));
+    }
+
+    void tallyOrderAndSeparators()
+    {
+        addAbsent("3");
+        addVote(VoteValue::DidNotVote, "5");
+        addVote(VoteValue::For, "0");
+        QVERIFY(voteResultText("1").startsWith(
+            QStringLiteral("Голосовали: 5 голосов - не голосовавшие; 3 голосов - отсутствующие из "
+                           "8 голосов собственников. ")));
+
+        addVote(VoteValue::Spoiled, "1.25");
+        addVote(VoteValue::Abstained, "2");
+        addVote(VoteValue::Against, "4");
+        addVote(VoteValue::For, "6.5");
+        // Owners of another meeting's absence and other items' votes stay out.
+        exec("INSERT INTO vt_owners (owner_key, area, share_numerator, share_denominator, "
+             "archive) VALUES (100, 1000, 1, 1, 0)");
+        exec("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+             "participant_type, owner_key) VALUES (100, 2, 30020, 100), (101, 1, 30012, 100)");
+        exec("INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES "
+             "(100, 2, 101, 30016)");
+        QVERIFY(voteResultText("1").startsWith(
+            QStringLiteral("Голосовали: 6,5 голосов - за; 4 голосов - против; 2 голосов - "
+                           "воздержались; 1,25 голосов - испорченные; 5 голосов - не "
+                           "голосовавшие; 3 голосов - отсутствующие из 21,75 голосов "
+                           "собственников. ")));
+    }
+
+    void sharesWeighTheArea()
+    {
+        addVote(VoteValue::For, "60");
+        exec("UPDATE vt_owners SET share_numerator = 1, share_denominator = 4");
+        addVote(VoteValue::Against, "15");
+        exec("UPDATE vt_owners SET share_denominator = 0 WHERE owner_key = 2");
+        QVERIFY(voteResultText("1").startsWith(
+            QStringLiteral("Голосовали: 15 голосов - за из 15 голосов собственников. ")));
+    }
+
+    void hasVotesByKind_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("meeting with votes") << "Meeting"
+                                            << "1" << true;
+        QTest::newRow("meeting without votes") << "Meeting"
+                                               << "2" << false;
+        QTest::newRow("item with votes") << "Item"
+                                         << "1" << true;
+        QTest::newRow("item without votes") << "Item"
+                                            << "2" << false;
+        QTest::newRow("participant with votes") << "Participant"
+                                                << "1" << true;
+        QTest::newRow("participant without votes") << "Participant"
+                                                   << "2" << false;
+        QTest::newRow("kind in the wrong case") << "item"
+                                                << "1" << false;
+        QTest::newRow("unknown kind") << "Vote"
+                                      << "1" << false;
+        QTest::newRow("empty key") << "Item" << QString() << false;
+        QTest::newRow("key that is no number") << "Item"
+                                               << "1' OR '1' = '1" << false;
+    }
+
+    void hasVotesByKind()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, key);
+        QFETCH(bool, expected);
+        addVote(VoteValue::For, "10");
+        addAbsent("5");
+        QCOMPARE(hasVotes(kind, key), expected);
+    }
+
+    void participantOfType()
+    {
+        addAbsent("5");
+        QVERIFY(hasParticipantOfType("30020", "1"));
+        QVERIFY(!hasParticipantOfType("30020", "2"));
+        QVERIFY(!hasParticipantOfType("30007", "1"));
+        QVERIFY(!hasParticipantOfType("30020", QString()));
+    }
+};
+
+QTEST_MAIN(TestVoteResult)
+#include "tst_voteresult.moc"

@@ -1,0 +1,535 @@
+#include "QGUIExtenderGui.h"
+#include "globals.h"
+#include "qhelpwindow.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+
+// Stands in for a composite field: one line, recognised by its object name.
+class LineComposite : public QWidget
+{
+    Q_OBJECT
+public:
+    LineComposite(QWidget *parent, const QString &name)
+        : QWidget(parent)
+        , line(new QLineEdit(this))
+    {
+        setObjectName(name);
+        setFocusProxy(line);
+        line->setText(QStringLiteral("text"));
+    }
+    QLineEdit *line;
+    int clearCalls = 0;
+
+public slots:
+    void clear()
+    {
+        ++clearCalls;
+        line->clear();
+    }
+};
+
+// Stands in for the check list: its own clearSelection() and codes().
+class ListStandIn : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit ListStandIn(QWidget *parent)
+        : QListWidget(parent)
+    {
+        setObjectName(QStringLiteral("QPopListWidget"));
+    }
+    QStringList marked;
+    int clearCalls = 0;
+
+    Q_INVOKABLE QStringList codes(bool all) const
+    {
+        return all ? QStringList { "1", "2" } : marked;
+    }
+
+public slots:
+    void clearSelection()
+    {
+        ++clearCalls;
+        marked.clear();
+    }
+};
+
+// Stands in for the lookup field with a reference button: an inner combo box "cmbComboBox".
+class ComboComposite : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ComboComposite(QWidget *parent)
+        : QWidget(parent)
+        , combo(new QComboBox(this))
+    {
+        setObjectName(QStringLiteral("QPopComboBoxWithRefDialog"));
+        combo->setObjectName(QStringLiteral("cmbComboBox"));
+        combo->addItems({ "a", "b" });
+        setFocusProxy(combo);
+    }
+    QComboBox *combo;
+};
+
+// Maps the key codes as the window base does and remembers the code of the last key press.
+class KeyForm : public QWidget
+{
+    Q_OBJECT
+public:
+    KeyForm()
+    {
+        auto *layout = new QVBoxLayout(this);
+        for (const char *name : { "edFirst", "cmbCity", "pbClick", "pbQuiet", "edLast" }) {
+            QWidget *widget;
+            if (QByteArray(name).startsWith("ed"))
+                widget = new QLineEdit(this);
+            else if (QByteArray(name).startsWith("cmb"))
+                widget = new QComboBox(this);
+            else
+                widget = new QPushButton(QString::fromLatin1(name), this);
+            widget->setObjectName(QString::fromLatin1(name));
+            layout->addWidget(widget);
+        }
+        auto *combo = findChild<QComboBox *>();
+        combo->setEditable(true);
+        combo->addItem(QStringLiteral("Moscow"));
+        findChild<QPushButton *>(QStringLiteral("pbQuiet"))
+            ->setProperty("buttonNoClickByEnter", true);
+        installFilterOnChildren(this, this);
+    }
+    int lastCode = -1;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const int code = keyAction(watched, event);
+        if (event->type() == QEvent::KeyPress)
+            lastCode = code;
+        return code == KeyNone ? QWidget::eventFilter(watched, event) : true;
+    }
+};
+
+class TestGuiHelpers : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void showActive(QWidget *window)
+    {
+        window->show();
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+private slots:
+    void keyAction_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::addColumn<int>("clicks");
+
+        const int none = Qt::NoModifier;
+        const int shift = Qt::ShiftModifier;
+        const int ctrl = Qt::ControlModifier;
+        const int alt = Qt::AltModifier;
+        QTest::newRow("Enter clicks a button")
+            << "pbClick" << int(Qt::Key_Return) << none << int(KeyHandled) << "pbClick" << 1;
+        QTest::newRow("keypad Enter clicks a button")
+            << "pbClick" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << int(KeyHandled)
+            << "pbClick" << 1;
+        QTest::newRow("Enter passes a buttonNoClickByEnter button")
+            << "pbQuiet" << int(Qt::Key_Return) << none << int(KeyHandled) << "edLast" << 0;
+        QTest::newRow("Enter moves on")
+            << "edFirst" << int(Qt::Key_Return) << none << int(KeyHandled) << "cmbCity" << 0;
+        QTest::newRow("Shift+Enter goes back")
+            << "edLast" << int(Qt::Key_Return) << shift << int(KeyHandled) << "pbQuiet" << 0;
+        QTest::newRow("Ctrl+Enter is no key")
+            << "edFirst" << int(Qt::Key_Return) << ctrl << int(KeyNone) << "edFirst" << 0;
+        QTest::newRow("Alt+Enter on a button is no key")
+            << "pbClick" << int(Qt::Key_Return) << alt << int(KeyNone) << "pbClick" << 0;
+        QTest::newRow("Esc") << "edFirst" << int(Qt::Key_Escape) << none << int(KeyClear)
+                             << "edFirst" << 0;
+        QTest::newRow("Shift+Esc")
+            << "edFirst" << int(Qt::Key_Escape) << shift << int(KeyClear) << "edFirst" << 0;
+        QTest::newRow("Alt+D") << "edFirst" << int(Qt::Key_D) << alt << int(KeyDelete) << "edFirst"
+                               << 0;
+        QTest::newRow("Alt+В") << "edFirst" << 0x0412 << alt << int(KeyDelete) << "edFirst" << 0;
+        QTest::newRow("Alt+Shift+D")
+            << "edFirst" << int(Qt::Key_D) << (alt | shift) << int(KeyNone) << "edFirst" << 0;
+        QTest::newRow("Alt+R") << "edFirst" << int(Qt::Key_R) << alt << int(KeyRefresh) << "edFirst"
+                               << 0;
+        QTest::newRow("Alt+К") << "edFirst" << 0x041A << alt << int(KeyRefresh) << "edFirst" << 0;
+        QTest::newRow("Ctrl+R") << "edFirst" << int(Qt::Key_R) << ctrl << int(KeyNone) << "edFirst"
+                                << 0;
+        QTest::newRow("F11") << "edFirst" << int(Qt::Key_F11) << none << int(KeyHelp) << "edFirst"
+                             << 0;
+        QTest::newRow("Ctrl+F11") << "edFirst" << int(Qt::Key_F11) << ctrl << int(KeyHelp)
+                                  << "edFirst" << 0;
+        QTest::newRow("Alt+F1") << "edFirst" << int(Qt::Key_F1) << alt << int(KeyHelp) << "edFirst"
+                                << 0;
+        QTest::newRow("Ctrl+Alt+F1")
+            << "edFirst" << int(Qt::Key_F1) << (ctrl | alt) << int(KeyNone) << "edFirst" << 0;
+        QTest::newRow("F1") << "edFirst" << int(Qt::Key_F1) << none << int(KeyNone) << "edFirst"
+                            << 0;
+    }
+
+    void keyAction()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, code);
+        QFETCH(QString, focusAfter);
+        QFETCH(int, clicks);
+
+        KeyForm form;
+        showActive(&form);
+        QWidget *widget = form.findChild<QWidget *>(target);
+        widget->setFocus();
+        QSignalSpy clicked(form.findChild<QPushButton *>(QStringLiteral("pbClick")),
+                           &QPushButton::clicked);
+        QSignalSpy quietClicked(form.findChild<QPushButton *>(QStringLiteral("pbQuiet")),
+                                &QPushButton::clicked);
+        // With a text of its own, so that QtTest need not spell the Cyrillic keys.
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(key), QString(),
+                            Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(form.lastCode, code);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+        QCOMPARE(clicked.count() + quietClicked.count(), clicks);
+    }
+
+    void enterInEditableCombo_data()
+    {
+        QTest::addColumn<int>("selectionStart");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::newRow("inline completion is left to the combo box")
+            << 3 << int(KeyNone) << "cmbCity";
+        QTest::newRow("whole text selected moves on") << 0 << int(KeyHandled) << "pbClick";
+    }
+
+    void enterInEditableCombo()
+    {
+        QFETCH(int, selectionStart);
+        QFETCH(int, code);
+        QFETCH(QString, focusAfter);
+
+        KeyForm form;
+        showActive(&form);
+        auto *combo = form.findChild<QComboBox *>();
+        combo->setFocus();
+        combo->lineEdit()->setText(QStringLiteral("Moscow"));
+        combo->lineEdit()->setSelection(selectionStart, 6 - selectionStart);
+        QTest::keyClick(combo, Qt::Key_Return);
+        QCOMPARE(form.lastCode, code);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+    }
+
+    void installFilterOnChildrenCoversEveryWidgetBelow()
+    {
+        QWidget parent;
+        auto *box = new QGroupBox(&parent);
+        auto *nested = new QLineEdit(box);
+        auto *layout = new QVBoxLayout(box);
+        layout->addWidget(nested);
+        KeyForm filter;
+        installFilterOnChildren(&filter, &parent);
+        QTest::keyClick(nested, Qt::Key_Escape);
+        QCOMPARE(filter.lastCode, int(KeyClear));
+        filter.lastCode = -1;
+        QTest::keyClick(&parent, Qt::Key_Escape);
+        QCOMPARE(filter.lastCode, -1);
+    }
+
+    void clearInputs_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QStringList>("cleared");
+
+        const QStringList all { "line",
+                                "combo",
+                                "text",
+                                "plain",
+                                "time",
+                                "check",
+                                "QIdentityCardEdit",
+                                "QPopComboBoxWithRefDialog",
+                                "QPopListWidget",
+                                "QDateLineEditWithCalendar" };
+        QTest::newRow("whole form") << QString() << QString() << all;
+        QTest::newRow("one child") << "combo"
+                                   << "combo" << QStringList { "combo" };
+        QTest::newRow("from a child on")
+            << "check" << QString() << QStringList(all.mid(all.indexOf("check")));
+        QTest::newRow("last not a child") << QString() << "outsider" << QStringList();
+        QTest::newRow("first not a child") << "outsider" << QString() << QStringList();
+    }
+
+    void clearInputs()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(QStringList, cleared);
+
+        QWidget form;
+        auto *line = new QLineEdit(QStringLiteral("text"), &form);
+        line->setObjectName(QStringLiteral("line"));
+        auto *combo = new QComboBox(&form);
+        combo->setObjectName(QStringLiteral("combo"));
+        combo->addItems({ "a", "b", "c" });
+        combo->setCurrentIndex(2);
+        auto *text = new QTextEdit(QStringLiteral("text"), &form);
+        text->setObjectName(QStringLiteral("text"));
+        auto *plain = new QPlainTextEdit(QStringLiteral("text"), &form);
+        plain->setObjectName(QStringLiteral("plain"));
+        auto *date = new QDateEdit(QDate(2019, 4, 30), &form);
+        date->setObjectName(QStringLiteral("date"));
+        auto *time = new QTimeEdit(QTime(10, 0), &form);
+        time->setObjectName(QStringLiteral("time"));
+        auto *check = new QCheckBox(&form);
+        check->setObjectName(QStringLiteral("check"));
+        check->setChecked(true);
+        auto *label = new QLabel(QStringLiteral("label"), &form);
+        auto *card = new LineComposite(&form, QStringLiteral("QIdentityCardEdit"));
+        auto *renamed = new LineComposite(&form, QStringLiteral("edCard"));
+        auto *refCombo = new ComboComposite(&form);
+        refCombo->combo->setCurrentIndex(1);
+        auto *list = new ListStandIn(&form);
+        list->marked = QStringList { "7" };
+        auto *dateWithCalendar
+            = new LineComposite(&form, QStringLiteral("QDateLineEditWithCalendar"));
+        QLineEdit outsider;
+        outsider.setObjectName(QStringLiteral("outsider"));
+
+        auto bound = [&](const QString &name) -> QObject * {
+            if (name.isEmpty())
+                return nullptr;
+            return name == outsider.objectName() ? &outsider : form.findChild<QObject *>(name);
+        };
+        ::clearInputs(&form, bound(first), bound(last));
+
+        QCOMPARE(line->text().isEmpty(), cleared.contains("line"));
+        QCOMPARE(combo->currentIndex(), cleared.contains("combo") ? -1 : 2);
+        QCOMPARE(text->toPlainText().isEmpty(), cleared.contains("text"));
+        QCOMPARE(plain->toPlainText().isEmpty(), cleared.contains("plain"));
+        QCOMPARE(date->date(), QDate(2019, 4, 30));
+        QCOMPARE(time->time(), cleared.contains("time") ? QTime(0, 0) : QTime(10, 0));
+        QCOMPARE(check->isChecked(), !cleared.contains("check"));
+        QCOMPARE(label->text(), QStringLiteral("label"));
+        QCOMPARE(card->clearCalls, cleared.contains("QIdentityCardEdit") ? 1 : 0);
+        QCOMPARE(renamed->clearCalls, 0);
+        QCOMPARE(renamed->line->text(), QStringLiteral("text"));
+        QCOMPARE(refCombo->combo->currentIndex(),
+                 cleared.contains("QPopComboBoxWithRefDialog") ? -1 : 1);
+        QCOMPARE(list->clearCalls, cleared.contains("QPopListWidget") ? 1 : 0);
+        QCOMPARE(dateWithCalendar->line->text().isEmpty(),
+                 cleared.contains("QDateLineEditWithCalendar"));
+        QCOMPARE(dateWithCalendar->clearCalls, 0);
+    }
+
+    void focusFirstInputTakesTheFirstUsableChild()
+    {
+        QWidget form;
+        auto *hidden = new QLineEdit(&form);
+        auto *disabled = new QLineEdit(&form);
+        auto *label = new QLabel(QStringLiteral("caption"), &form);
+        auto *edit = new QLineEdit(&form);
+        auto *layout = new QVBoxLayout(&form);
+        for (QWidget *widget : { static_cast<QWidget *>(hidden), static_cast<QWidget *>(disabled),
+                                 static_cast<QWidget *>(label), static_cast<QWidget *>(edit) })
+            layout->addWidget(widget);
+        hidden->hide();
+        disabled->setEnabled(false);
+        showActive(&form);
+        edit->setFocus();
+        focusFirstInput(&form);
+        // Whatever its kind or focus policy.
+        QCOMPARE(QApplication::focusWidget(), label);
+        focusFirstInput(nullptr);
+    }
+
+    void checkNecessaryFields_data()
+    {
+        QTest::addColumn<QStringList>("required");
+        QTest::addColumn<QStringList>("filled");
+        QTest::addColumn<QString>("reported");
+
+        QTest::newRow("nothing required") << QStringList() << QStringList() << QString();
+        QTest::newRow("required fields filled")
+            << QStringList { "line", "combo", "text", "plain", "date", "time" }
+            << QStringList { "line", "combo", "text", "plain" } << QString();
+        QTest::newRow("first empty one reported")
+            << QStringList { "line", "combo", "text" } << QStringList { "line" } << "combo";
+        QTest::newRow("hidden and disabled never required")
+            << QStringList { "hidden", "disabled", "plain" } << QStringList() << "plain";
+        QTest::newRow("check list without marks")
+            << QStringList { "QPopListWidget" } << QStringList() << "QPopListWidget";
+        QTest::newRow("check list with a mark")
+            << QStringList { "QPopListWidget" } << QStringList { "QPopListWidget" } << QString();
+        QTest::newRow("lookup with reference button to its combo box")
+            << QStringList { "QPopComboBoxWithRefDialog" } << QStringList()
+            << "QPopComboBoxWithRefDialog";
+        QTest::newRow("address field to its line")
+            << QStringList { "QFIASAddressLineEdit" } << QStringList() << "QFIASAddressLineEdit";
+        QTest::newRow("date field with calendar filled")
+            << QStringList { "QDateLineEditWithCalendar" }
+            << QStringList { "QDateLineEditWithCalendar" } << QString();
+        QTest::newRow("renamed composite never empty")
+            << QStringList { "edAddress" } << QStringList() << QString();
+    }
+
+    void checkNecessaryFields()
+    {
+        QFETCH(QStringList, required);
+        QFETCH(QStringList, filled);
+        QFETCH(QString, reported);
+
+        QWidget form;
+        auto *layout = new QVBoxLayout(&form);
+        auto add = [&](QWidget *widget, const QString &name) {
+            if (widget->objectName().isEmpty())
+                widget->setObjectName(name);
+            layout->addWidget(widget);
+            if (required.contains(name))
+                widget->setProperty("necessary", QStringLiteral("Введите %1").arg(name));
+            return widget;
+        };
+        auto *hidden = add(new QLineEdit(&form), QStringLiteral("hidden"));
+        auto *disabled = add(new QLineEdit(&form), QStringLiteral("disabled"));
+        auto *line = static_cast<QLineEdit *>(add(new QLineEdit(&form), QStringLiteral("line")));
+        auto *combo = static_cast<QComboBox *>(add(new QComboBox(&form), QStringLiteral("combo")));
+        combo->addItem(QStringLiteral("a"));
+        combo->setCurrentIndex(-1);
+        auto *text = static_cast<QTextEdit *>(add(new QTextEdit(&form), QStringLiteral("text")));
+        auto *plain = static_cast<QPlainTextEdit *>(
+            add(new QPlainTextEdit(&form), QStringLiteral("plain")));
+        add(new QDateEdit(QDate(2019, 4, 30), &form), QStringLiteral("date"));
+        add(new QTimeEdit(QTime(10, 0), &form), QStringLiteral("time"));
+        auto *list = new ListStandIn(&form);
+        add(list, QStringLiteral("QPopListWidget"));
+        auto *refCombo = new ComboComposite(&form);
+        add(refCombo, QStringLiteral("QPopComboBoxWithRefDialog"));
+        refCombo->combo->setCurrentIndex(-1);
+        auto *address = new LineComposite(&form, QStringLiteral("QFIASAddressLineEdit"));
+        add(address, address->objectName());
+        address->line->clear();
+        auto *dateWithCalendar
+            = new LineComposite(&form, QStringLiteral("QDateLineEditWithCalendar"));
+        add(dateWithCalendar, dateWithCalendar->objectName());
+        dateWithCalendar->line->setText(QStringLiteral("30.04.2019"));
+        auto *renamed = new LineComposite(&form, QStringLiteral("edAddress"));
+        add(renamed, renamed->objectName());
+        renamed->line->clear();
+
+        if (filled.contains("line"))
+            line->setText(QStringLiteral("x"));
+        if (filled.contains("combo"))
+            combo->setCurrentIndex(0);
+        if (filled.contains("text"))
+            text->setPlainText(QStringLiteral("x"));
+        if (filled.contains("plain"))
+            plain->setPlainText(QStringLiteral("x"));
+        if (filled.contains("QPopListWidget"))
+            list->marked = QStringList { "3" };
+
+        showActive(&form);
+        hidden->hide();
+        disabled->setEnabled(false);
+        QWidget *start = form.findChild<QWidget *>(QStringLiteral("time"));
+        start->setFocus();
+
+        DialogWatcher watcher;
+        QCOMPARE(::checkNecessaryFields(&form), reported.isEmpty());
+        if (reported.isEmpty()) {
+            QCOMPARE(watcher.count(), 0);
+            QCOMPARE(form.focusWidget(), start);
+            return;
+        }
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.last().title, QStringLiteral("Не введено обязательное поле"));
+        QCOMPARE(watcher.last().text, QStringLiteral("Введите %1").arg(reported));
+        QCOMPARE(watcher.last().icon, int(QMessageBox::Critical));
+        QWidget *field = form.findChild<QWidget *>(reported);
+        QWidget *expectedFocus = field->focusProxy() ? field->focusProxy() : field;
+        QCOMPARE(form.focusWidget(), expectedFocus);
+    }
+
+    void checkNecessaryFieldsWithoutForm()
+    {
+        DialogWatcher watcher;
+        QVERIFY(!::checkNecessaryFields(nullptr));
+        QTest::qWait(50);
+        QCOMPARE(watcher.count(), 0);
+    }
+
+    void openHelpOpensEveryListedPage()
+    {
+        // Help folders are relative to the program's folder.
+        QTemporaryDir helpFolder(QCoreApplication::applicationDirPath()
+                                 + QStringLiteral("/helpXXXXXX"));
+        QVERIFY(helpFolder.isValid());
+        QFile page(helpFolder.filePath(QStringLiteral("a.html")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><body>Помощь</body></html>");
+        page.close();
+        QTemporaryDir indexFolder;
+        QFile index(indexFolder.filePath(QStringLiteral("index.txt")));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("QModMainWindow;a.html\n"
+                    "QReferencePanel;b.html\n"
+                    "QModMainWindow\n"
+                    "QModMainWindow;a.html;ignored\n"
+                    "qmodmainwindow;a.html\n");
+        index.close();
+
+        helpIndexFile = index.fileName();
+        helpDirectories = QStringList {
+            "nosuch/",
+            QDir(QCoreApplication::applicationDirPath()).relativeFilePath(helpFolder.path())
+                + QStringLiteral("\\")
+        };
+        openHelp(QStringLiteral("QModMainWindow"));
+        QList<QHelpWindow *> windows;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<QHelpWindow *>(widget))
+                windows << window;
+        }
+        helpIndexFile.clear();
+        helpDirectories.clear();
+        QCOMPARE(windows.size(), 2);
+        for (QHelpWindow *window : windows) {
+            QCOMPARE(window->url(), QUrl::fromLocalFile(helpFolder.filePath("a.html")));
+            delete window;
+        }
+    }
+
+    void openHelpWithoutSettingsOpensNothing()
+    {
+        helpIndexFile.clear();
+        helpDirectories.clear();
+        const int windows = QApplication::topLevelWidgets().size();
+        openHelp(QStringLiteral("QModMainWindow"));
+        QCOMPARE(QApplication::topLevelWidgets().size(), windows);
+    }
+};
+
+QTEST_MAIN(TestGuiHelpers)
+#include "tst_guihelpers.moc"

@@ -1,0 +1,173 @@
+#include "pgtestserver.h"
+#include "qlogindialog.h"
+#include "qsellineedit.h"
+#include "startup.h"
+#include "testsupport.h"
+
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The login start-up against a real PostgreSQL server through the QPSQL driver.
+class TestLoginStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    PgTestServer m_server;
+    QTemporaryDir m_dir;
+    const QString m_password = QStringLiteral("Login-Pass-3");
+
+    static QApplication *app() { return static_cast<QApplication *>(QCoreApplication::instance()); }
+
+    void writeSettings(const QString &content)
+    {
+        QFile file(QStringLiteral("Veltrana.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content.toUtf8());
+    }
+
+    // The dialog runs modally inside startApplication: act on it once it shows.
+    void whenLoginShows(const std::function<void(QLoginDialog *)> &action)
+    {
+        auto *poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [poll, action] {
+            const QWidgetList widgets = QApplication::topLevelWidgets();
+            for (QWidget *widget : widgets) {
+                auto *dialog = qobject_cast<QLoginDialog *>(widget);
+                if (dialog && dialog->isVisible()) {
+                    poll->deleteLater();
+                    poll->stop();
+                    action(dialog);
+                    return;
+                }
+            }
+        });
+        poll->start(10);
+    }
+
+    static QString sessionOf(const QString &connectionName)
+    {
+        QSqlQuery query(QSqlDatabase::database(connectionName, false));
+        if (!query.exec(QStringLiteral("SELECT current_user || '@' || current_database() || '/' "
+                                       "|| (SELECT count(*) FROM vt_owners)"))
+            || !query.next())
+            return query.lastError().text();
+        return query.value(0).toString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qunsetenv("PGPASSWORD");
+        qputenv("PGPASSFILE", "/dev/null");
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+        QVERIFY2(m_server.createMainDatabase(QStringLiteral("vt_demo"), true),
+                 qPrintable(m_server.errorString()));
+        QVERIFY2(m_server.createPasswordRole(QStringLiteral("vt_login"), m_password),
+                 qPrintable(m_server.errorString()));
+    }
+
+    void cleanupTestCase() { m_server.stop(); }
+
+    void cleanup()
+    {
+        closeConnection(QStringLiteral("VT_BASE"));
+        QFile::remove(QStringLiteral("Veltrana.ini"));
+    }
+
+    void autoLoginOpensTheServerConnection()
+    {
+        writeSettings(QStringLiteral("[Main]\nAutoLogin=1\nServer=%1\nBase=vt_demo\n"
+                                     "User=vt_login\nPassword=%2\n")
+                          .arg(PgTestServer::host(), m_password));
+        DialogWatcher watcher;
+        QVERIFY(startApplication(app(), QStringLiteral("Veltrana.ini"), QStringLiteral("QPSQL"),
+                                 QStringLiteral("VT_BASE")));
+        QVERIFY(QSqlDatabase::database(QStringLiteral("VT_BASE"), false).isOpen());
+        QCOMPARE(sessionOf(QStringLiteral("VT_BASE")),
+                 QStringLiteral("vt_login@vt_demo/")
+                     + m_server.value(QStringLiteral("vt_demo"),
+                                      QStringLiteral("SELECT count(*) FROM vt_owners")));
+        QCOMPARE(watcher.count(), 0);
+    }
+
+    void theDialogChoosesTheBase()
+    {
+        writeSettings(QStringLiteral("[Main]\nAutoLogin=0\nServer=%1\nBase=vt_archive,vt_demo\n"
+                                     "Comment=Архив,Рабочая база\nUser=vt_login\nPassword=\n")
+                          .arg(PgTestServer::host()));
+        QStringList listed;
+        whenLoginShows([&](QLoginDialog *dialog) {
+            for (int i = 0; i < dialog->cmbBase->count(); ++i)
+                listed << dialog->cmbBase->itemText(i);
+            dialog->cmbBase->setCurrentIndex(1);
+            QTest::keyClicks(dialog->edPass, m_password);
+            QTest::mouseClick(dialog->pbOk, Qt::LeftButton);
+        });
+        QVERIFY(startApplication(app(), QStringLiteral("Veltrana.ini"), QStringLiteral("QPSQL"),
+                                 QStringLiteral("VT_BASE")));
+        QCOMPARE(listed,
+                 QStringList({ QStringLiteral("vt_archive - Архив"),
+                               QStringLiteral("vt_demo - Рабочая база") }));
+        QVERIFY(
+            sessionOf(QStringLiteral("VT_BASE")).startsWith(QStringLiteral("vt_login@vt_demo/")));
+    }
+
+    void failuresOpenNoConnection_data()
+    {
+        QTest::addColumn<QString>("settings"); // empty: no settings file at all
+        QTest::addColumn<bool>("cancelDialog");
+        QTest::addColumn<bool>("errorShown");
+
+        QTest::newRow("wrong password")
+            << QStringLiteral("[Main]\nAutoLogin=1\nServer=%1\nBase=vt_demo\nUser=vt_login\n"
+                              "Password=not-the-password\n")
+                   .arg(PgTestServer::host())
+            << false << true;
+        QTest::newRow("no such database")
+            << QStringLiteral("[Main]\nAutoLogin=1\nServer=%1\nBase=vt_missing\nUser=vt_login\n"
+                              "Password=%2\n")
+                   .arg(PgTestServer::host(), m_password)
+            << false << true;
+        QTest::newRow("dialog cancelled")
+            << QStringLiteral("[Main]\nServer=%1\nBase=vt_demo\nUser=vt_login\n")
+                   .arg(PgTestServer::host())
+            << true << false;
+        QTest::newRow("no settings file") << QString() << false << false;
+    }
+
+    void failuresOpenNoConnection()
+    {
+        QFETCH(QString, settings);
+        QFETCH(bool, cancelDialog);
+        QFETCH(bool, errorShown);
+
+        if (!settings.isEmpty())
+            writeSettings(settings);
+        if (cancelDialog)
+            whenLoginShows([](QLoginDialog *dialog) { dialog->reject(); });
+        DialogWatcher watcher;
+        QVERIFY(!startApplication(app(), QStringLiteral("Veltrana.ini"), QStringLiteral("QPSQL"),
+                                  QStringLiteral("VT_BASE")));
+        QVERIFY(!QSqlDatabase::database(QStringLiteral("VT_BASE"), false).isOpen());
+        if (cancelDialog)
+            QVERIFY(!QSqlDatabase::contains(QStringLiteral("VT_BASE")));
+        QCOMPARE(watcher.count(), errorShown ? 1 : 0);
+        if (errorShown) {
+            QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
+            QCOMPARE(watcher.last().icon, int(QMessageBox::Critical));
+            QVERIFY(!watcher.last().text.contains(m_password));
+            QVERIFY(!watcher.last().text.contains(QStringLiteral("not-the-password")));
+        }
+    }
+};
+
+QTEST_MAIN(TestLoginStartup)
+#include "tst_loginstartup.moc"

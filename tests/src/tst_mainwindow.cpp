@@ -1,0 +1,456 @@
+#include "dlgabout.h"
+#include "mainwindow.h"
+#include "qdocumentwindow.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QTabBar>
+#include <QtTest>
+
+// Stand-ins for the meetings hub and the owners register: panels with the focus slots the main
+// window connects.
+class MeetingsTestPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    int focusRequests = 0;
+public slots:
+    void operateTabChanged() { ++focusRequests; }
+};
+
+class OwnersTestPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    int focusRequests = 0;
+public slots:
+    void SetFocusFromMain() { ++focusRequests; }
+};
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    static MainWindow::DockPanelMakers testPanels()
+    {
+        return { { QStringLiteral("1"),
+                   [](QWidget *parent) -> QWidget * { return new MeetingsTestPanel(parent); } },
+                 { QStringLiteral("2"),
+                   [](QWidget *parent) -> QWidget * { return new OwnersTestPanel(parent); } } };
+    }
+
+    static QList<QDockWidget *> dockWidgets(const MainWindow &window)
+    {
+        return window.findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    }
+
+    static QDockWidget *dockTitled(const MainWindow &window, const QString &title)
+    {
+        for (QDockWidget *dock : dockWidgets(window)) {
+            if (dock->windowTitle() == title)
+                return dock;
+        }
+        return nullptr;
+    }
+
+    static QTabBar *visibleTabBar(const MainWindow &window)
+    {
+        const QList<QTabBar *> bars
+            = window.findChildren<QTabBar *>(QString(), Qt::FindDirectChildrenOnly);
+        for (QTabBar *bar : bars) {
+            if (bar->isVisible())
+                return bar;
+        }
+        return nullptr;
+    }
+
+    static int tabIndexOf(QTabBar *bar, const QString &title)
+    {
+        for (int i = 0; i < bar->count(); ++i) {
+            if (bar->tabText(i) == title)
+                return i;
+        }
+        return -1;
+    }
+
+    static void copyInto(const QString &source, const QString &target)
+    {
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        QVERIFY2(QFile::copy(source, target), qPrintable(source));
+    }
+
+    static const QString meetingsTitle;
+    static const QString ownersTitle;
+    QStringList copiedDocuments;
+
+private slots:
+    void initTestCase()
+    {
+        QSqlDatabase db
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("VT_BASE"));
+        db.setDatabaseName(QStringLiteral("vt_demo"));
+
+        // The documents lie beside the program; here the program is this test.
+        const QDir programDir(QCoreApplication::applicationDirPath());
+        const QString builtProgramDir = QFileInfo(QStringLiteral(VT_PROGRAM_PATH)).absolutePath();
+        const QStringList documents { QStringLiteral("docs/JK 44-48.rtf"),
+                                      QStringLiteral("docs/pr44.rtf"),
+                                      QStringLiteral("help/VT_help.docx") };
+        for (const QString &document : documents) {
+            const QString source = document.startsWith(QLatin1String("help"))
+                ? builtProgramDir + QLatin1Char('/') + document
+                : TestDb::sourcePath(QStringLiteral("site/") + document);
+            copyInto(source, programDir.filePath(document));
+            copiedDocuments.append(programDir.filePath(document));
+        }
+    }
+
+    void cleanupTestCase()
+    {
+        for (const QString &document : qAsConst(copiedDocuments))
+            QFile::remove(document);
+    }
+
+    void cleanup()
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *window : windows) {
+            if (qobject_cast<QDocumentWindow *>(window))
+                delete window;
+        }
+    }
+
+    void afterConstructionTheMeetingsDockIsOpen()
+    {
+        MainWindow window(testPanels());
+        QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
+        QCOMPARE(window.windowTitle(),
+                 QStringLiteral("vt_demo - Вельтрана [Версия от 30.04.2019]"));
+        QCOMPARE(window.size(), QSize(1400, 800));
+        QVERIFY(!window.windowIcon().isNull());
+        QVERIFY(!window.centralWidget());
+
+        const QList<QDockWidget *> docks = dockWidgets(window);
+        QCOMPARE(docks.size(), 1);
+        QCOMPARE(docks.first()->objectName(), QStringLiteral("summarityDock"));
+        QCOMPARE(docks.first()->windowTitle(), meetingsTitle);
+        QCOMPARE(docks.first()->allowedAreas(), Qt::LeftDockWidgetArea);
+        QCOMPARE(docks.first()->features(),
+                 QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+        QCOMPARE(window.dockWidgetArea(docks.first()), Qt::LeftDockWidgetArea);
+        QVERIFY(qobject_cast<MeetingsTestPanel *>(docks.first()->widget()));
+        QCOMPARE(docks.first()->widget()->minimumWidth(), 560);
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!visibleTabBar(window));
+    }
+
+    void theMenusFollowTheForm()
+    {
+        MainWindow window(testPanels());
+        QStringList titles;
+        QStringList names;
+        for (QAction *action : window.menuBar()->actions()) {
+            titles.append(action->text());
+            names.append(action->menu()->objectName());
+        }
+        QCOMPARE(titles, QStringList({ "Справочники", "Операции", "Отчеты", "Сервис" }));
+        QCOMPARE(names, QStringList({ "menu", "menu_2", "menu_5", "menu_4" }));
+
+        auto entries = [&window](const char *menuName) {
+            QStringList result;
+            for (QAction *action : window.findChild<QMenu *>(QLatin1String(menuName))->actions())
+                result.append(action->isSeparator() ? QStringLiteral("|") : action->objectName());
+            return result;
+        };
+        QCOMPARE(entries("menu"), QStringList({ "actTenants", "actInviteds", "actSelf" }));
+        QCOMPARE(entries("menu_2"), QStringList({ "actMeetings" }));
+        QCOMPARE(entries("menu_5"), QStringList({ "actSumOwners" }));
+        QCOMPARE(entries("menu_4"),
+                 QStringList({ "actUnload", "actUnloadWithName", "actUnload_FTP", "|", "actGK",
+                               "act937", "|", "actLoadReestr", "|", "actHelp", "actAbout" }));
+        auto *service = window.findChild<QMenu *>(QStringLiteral("menu_4"));
+        QVERIFY(service->toolTipsVisible());
+
+        auto action = [&window](const char *name) {
+            return window.findChild<QAction *>(QLatin1String(name));
+        };
+        QCOMPARE(action("actInviteds")->text(), QStringLiteral("Приглашённые на собрания"));
+        QCOMPARE(action("act937")->text(),
+                 QStringLiteral("Приказ Минстроя России от 28.01.2019 N 44/пр"));
+        QVERIFY(!action("actUnload")->isVisible());
+        QVERIFY(action("actUnloadWithName")->isVisible());
+        QCOMPARE(action("actGK")->toolTip(), QStringLiteral("Открыть документ в формате .rtf"));
+        QCOMPARE(
+            action("act937")->toolTip(),
+            QStringLiteral("<html><head/><body><p>Открыть файл в формате .docx</p></body></html>"));
+        QCOMPARE(action("act937")->whatsThis(), QStringLiteral("Открыть документ в формате .docx"));
+        QCOMPARE(action("actLoadReestr")->toolTip(),
+                 QStringLiteral("Загрузить реестр собственников из файла .xls, полученного на "
+                                "сайте Росреестра"));
+
+        QVERIFY(!action("actUnload_FTP")->isEnabled());
+        QVERIFY(action("actUnload_FTP")->toolTip().contains(QStringLiteral("недоступна")));
+        QVERIFY(action("actMeetings")->isEnabled());
+        QVERIFY(action("actSumOwners")->isEnabled());
+        QVERIFY(action("actAbout")->isEnabled());
+    }
+
+    void withoutItsPanelADockIsNotOffered()
+    {
+        MainWindow window(MainWindow::DockPanelMakers {});
+        QVERIFY(dockWidgets(window).isEmpty());
+        QVERIFY(!window.findChild<QAction *>(QStringLiteral("actMeetings"))->isEnabled());
+        QVERIFY(!window.findChild<QAction *>(QStringLiteral("actSumOwners"))->isEnabled());
+        window.openDock(QStringLiteral("1"));
+        QVERIFY(dockWidgets(window).isEmpty());
+    }
+
+    void openingAKeyAgainRaisesItsDock()
+    {
+        MainWindow window(testPanels());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget *meetingsPanel = dockWidgets(window).first()->widget();
+
+        window.findChild<QAction *>(QStringLiteral("actMeetings"))->trigger();
+        QCOMPARE(dockWidgets(window).size(), 1);
+        QCOMPARE(dockWidgets(window).first()->widget(), meetingsPanel);
+
+        window.findChild<QAction *>(QStringLiteral("actSumOwners"))->trigger();
+        QDockWidget *meetings = dockTitled(window, meetingsTitle);
+        QDockWidget *owners = dockTitled(window, ownersTitle);
+        QVERIFY(meetings && owners);
+        QCOMPARE(dockWidgets(window).size(), 2);
+        QVERIFY(window.tabifiedDockWidgets(meetings).contains(owners));
+        QCOMPARE(owners->widget()->maximumWidth(), window.width());
+        QCOMPARE(owners->widget()->minimumWidth(), window.width() * 2 / 5);
+
+        window.openDock(QStringLiteral("2"));
+        window.openDock(QStringLiteral("1"));
+        QCOMPARE(dockWidgets(window).size(), 2);
+        QCOMPARE(meetings->widget(), meetingsPanel);
+    }
+
+    void switchingTabsAsksThePanelInFrontForFocus()
+    {
+        MainWindow window(testPanels());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.openDock(QStringLiteral("2"));
+        QTRY_VERIFY(visibleTabBar(window));
+        QTabBar *bar = visibleTabBar(window);
+        QCOMPARE(bar->count(), 2);
+        QVERIFY(bar->tabsClosable());
+        auto *meetingsPanel
+            = qobject_cast<MeetingsTestPanel *>(dockTitled(window, meetingsTitle)->widget());
+        auto *ownersPanel
+            = qobject_cast<OwnersTestPanel *>(dockTitled(window, ownersTitle)->widget());
+
+        QSignalSpy meetingsFocus(&window, &MainWindow::setFocusMeetings);
+        QSignalSpy ownersFocus(&window, &MainWindow::setFocusSumOwners);
+        bar->setCurrentIndex(tabIndexOf(bar, meetingsTitle));
+        QVERIFY(meetingsFocus.count() >= 1);
+        QCOMPARE(ownersFocus.count(), 0);
+        QVERIFY(meetingsPanel->focusRequests >= 1);
+
+        meetingsFocus.clear();
+        bar->setCurrentIndex(tabIndexOf(bar, ownersTitle));
+        QVERIFY(ownersFocus.count() >= 1);
+        QCOMPARE(meetingsFocus.count(), 0);
+        QVERIFY(ownersPanel->focusRequests >= 1);
+    }
+
+    void closingATabDeletesExactlyItsDock()
+    {
+        MainWindow window(testPanels());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.openDock(QStringLiteral("2"));
+        QTRY_VERIFY(visibleTabBar(window));
+        QPointer<QDockWidget> meetings = dockTitled(window, meetingsTitle);
+        QPointer<QDockWidget> owners = dockTitled(window, ownersTitle);
+        QPointer<QWidget> ownersPanel = owners->widget();
+
+        QTabBar *bar = visibleTabBar(window);
+        emit bar->tabCloseRequested(tabIndexOf(bar, ownersTitle));
+        QVERIFY(!owners);
+        QVERIFY(!ownersPanel);
+        QVERIFY(meetings);
+        QCOMPARE(dockWidgets(window).size(), 1);
+
+        window.openDock(QStringLiteral("2"));
+        QDockWidget *reopened = dockTitled(window, ownersTitle);
+        QVERIFY(reopened);
+        QVERIFY(qobject_cast<OwnersTestPanel *>(reopened->widget()));
+        QCOMPARE(dockWidgets(window).size(), 2);
+
+        QTRY_VERIFY(visibleTabBar(window));
+        bar = visibleTabBar(window);
+        QPointer<QWidget> meetingsPanel = meetings->widget();
+        emit bar->tabCloseRequested(tabIndexOf(bar, meetingsTitle));
+        QVERIFY(!meetings);
+        QVERIFY(!meetingsPanel);
+        QCOMPARE(dockWidgets(window).size(), 1);
+        QCOMPARE(dockWidgets(window).first(), reopened);
+
+        window.openDock(QStringLiteral("1"));
+        QVERIFY(meetingsPanel != dockTitled(window, meetingsTitle)->widget());
+    }
+
+    void closingTheOnlyDockForgetsItWithoutDeletingIt()
+    {
+        MainWindow window(testPanels());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QPointer<QDockWidget> first = dockWidgets(window).first();
+        QPointer<QWidget> firstPanel = first->widget();
+
+        first->close();
+        QVERIFY(first);
+        QVERIFY(first->isHidden());
+
+        window.openDock(QStringLiteral("1"));
+        QCOMPARE(dockWidgets(window).size(), 2);
+        QDockWidget *second = nullptr;
+        for (QDockWidget *dock : dockWidgets(window)) {
+            if (dock != first)
+                second = dock;
+        }
+        QVERIFY(second->isVisible());
+        QVERIFY(second->widget() != firstPanel);
+        QVERIFY(first->isHidden());
+    }
+
+    // The meetings dock closed by its title-bar button stays registered while the register is
+    // open; the register's tab is then the only one, and closing it must delete the register.
+    void closingTheRemainingTabDeletesTheRegister()
+    {
+        MainWindow window(testPanels());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.openDock(QStringLiteral("2"));
+        QTRY_VERIFY(visibleTabBar(window));
+        QPointer<QDockWidget> meetings = dockTitled(window, meetingsTitle);
+        QPointer<QDockWidget> owners = dockTitled(window, ownersTitle);
+
+        meetings->close();
+        QVERIFY(meetings && meetings->isHidden());
+        QTabBar *bar = nullptr;
+        for (QTabBar *candidate :
+             window.findChildren<QTabBar *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (tabIndexOf(candidate, ownersTitle) >= 0)
+                bar = candidate;
+        }
+        QVERIFY(bar);
+        QTRY_COMPARE(tabIndexOf(bar, ownersTitle), 0);
+        emit bar->tabCloseRequested(0);
+        QVERIFY(!owners);
+        QVERIFY(meetings);
+
+        // The meetings dock is still registered: choosing it shows it again.
+        window.openDock(QStringLiteral("1"));
+        QCOMPARE(dockWidgets(window).size(), 1);
+        QVERIFY(meetings->isVisible());
+    }
+
+    void theDockOfAPanelTakesTheFocusColours()
+    {
+        MainWindow window(testPanels());
+        QDockWidget *dock = dockWidgets(window).first();
+        QMetaObject::invokeMethod(&window, "childFocusIn", Q_ARG(QWidget *, dock->widget()));
+        QCOMPARE(dock->styleSheet(),
+                 QStringLiteral("QDockWidget#summarityDock::title {background-color: "
+                                "QLinearGradient( x1: 0, y1: 0, x2: 1, y2: 0,stop: 0 #ff95a3, "
+                                "stop: 1 #dd001c)}"));
+        QMetaObject::invokeMethod(&window, "childFocusOut", Q_ARG(QWidget *, dock->widget()));
+        QVERIFY(dock->styleSheet().endsWith(QStringLiteral("stop: 0 #addcf8, stop: 1 #20a0e6)}")));
+    }
+
+    void documentActionsOpenTheirDocuments_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("phrase");
+        QTest::newRow("housing code")
+            << "actGK"
+            << "docs/JK 44-48.rtf" << QRect(100, 100, 1200, 600)
+            << "Статьи 44-48 Жилищного кодекса РФ от 29.12.2004 N 188-ФЗ"
+            << "Жилищный кодекс Российской Федерации от 29.12.2004 N 188-ФЗ";
+        QTest::newRow("order 44/pr") << "act937"
+                                     << "docs/pr44.rtf" << QRect(50, 50, 1200, 700)
+                                     << "Приказ Минстроя России от 28.01.2019 N 44/пр"
+                                     << "регистрационный N 53863";
+        QTest::newRow("user guide")
+            << "actHelp"
+            << "help/VT_help.docx" << QRect(100, 100, 1200, 600) << "Справка по работе с программой"
+            << "На закладке Участники регистрируются участники собрания";
+    }
+
+    void documentActionsOpenTheirDocuments()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, file);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, title);
+        QFETCH(QString, phrase);
+
+        MainWindow window(testPanels());
+        DebugCapture debug;
+        window.findChild<QAction *>(action)->trigger();
+        QList<QDocumentWindow *> opened;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *document = qobject_cast<QDocumentWindow *>(widget))
+                opened.append(document);
+        }
+        QCOMPARE(opened.size(), 1);
+        QDocumentWindow *document = opened.first();
+        QVERIFY(!document->parentWidget());
+        QVERIFY(document->isVisible());
+        QVERIFY(document->testAttribute(Qt::WA_DeleteOnClose));
+        QCOMPARE(document->windowTitle(), title);
+        QCOMPARE(document->geometry(), geometry);
+        QCOMPARE(QFileInfo(document->filePath()).canonicalFilePath(),
+                 QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath(file))
+                     .canonicalFilePath());
+        QVERIFY2(document->text().contains(phrase), qPrintable(document->text().left(300)));
+        QCOMPARE(debug.messages().contains(QStringLiteral("MainWindow::on_actHelp_triggered()")),
+                 action == QLatin1String("actHelp"));
+    }
+
+    void theAboutBoxOpensOverTheMainWindow()
+    {
+        MainWindow window(testPanels());
+        window.findChild<QAction *>(QStringLiteral("actAbout"))->trigger();
+        QList<DlgAbout *> boxes = window.findChildren<DlgAbout *>();
+        QCOMPARE(boxes.size(), 1);
+        QPointer<DlgAbout> box = boxes.first();
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->windowModality(), Qt::WindowModal);
+        QVERIFY(box->testAttribute(Qt::WA_DeleteOnClose));
+        box->close();
+        QTRY_VERIFY(!box);
+    }
+};
+
+const QString TestMainWindow::meetingsTitle = QStringLiteral("Собрания");
+const QString TestMainWindow::ownersTitle = QStringLiteral("Реестр собственников");
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
