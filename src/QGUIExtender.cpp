@@ -210,23 +210,32 @@ void dropTempRelation(const QString &name, const QString &schema)
     errorMessage(nullptr, query);
 }
 
-bool debugSqlError(const QSqlQuery &query)
+bool debugSqlError(const QString &statement, const QSqlError &error)
 {
-    const QSqlError error = query.lastError();
     if (!error.isValid())
         return false;
-    qDebug().noquote() << QLatin1Char('"') + query.lastQuery() + QLatin1Char('"');
+    qDebug().noquote() << QLatin1Char('"') + statement + QLatin1Char('"');
     qDebug().noquote() << QLatin1Char('"') + error.text() + QLatin1Char('"');
     qDebug();
     return true;
 }
 
+bool debugSqlError(const QSqlQuery &query)
+{
+    return debugSqlError(query.lastQuery(), query.lastError());
+}
+
+void errorMessage(QWidget *parent, const QString &statement, const QSqlError &error)
+{
+    if (!debugSqlError(statement, error))
+        return;
+    auto *dialog = new QErrDialog(parent, error.text());
+    dialog->show();
+}
+
 void errorMessage(QWidget *parent, const QSqlQuery &query)
 {
-    if (!debugSqlError(query))
-        return;
-    auto *dialog = new QErrDialog(parent, query.lastError().text());
-    dialog->show();
+    errorMessage(parent, query.lastQuery(), query.lastError());
 }
 
 QString sqlSubstr(const QString &expression, const QString &length)

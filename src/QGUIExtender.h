@@ -2,6 +2,7 @@
 #define QGUIEXTENDER_H
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -38,8 +39,11 @@ void dropTempRelation(const QString &name, const QString &schema);
 // The database-error report: three debug lines and a non-modal error window; nothing when the
 // query holds no error.
 void errorMessage(QWidget *parent, const QSqlQuery &query);
+// The same report for a statement whose error is not held by a query (BEGIN, COMMIT).
+void errorMessage(QWidget *parent, const QString &statement, const QSqlError &error);
 // The debug half of the report alone; false when the query holds no error.
 bool debugSqlError(const QSqlQuery &query);
+bool debugSqlError(const QString &statement, const QSqlError &error);
 
 // SQL fragments for the expressions whose spelling depends on the database (SQLite here).
 QString sqlSubstr(const QString &expression, const QString &length);

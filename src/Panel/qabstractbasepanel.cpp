@@ -2,7 +2,6 @@
 
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
-#include "qerrdialog.h"
 #include "qsqlquerywithlog.h"
 #include "transactions.h"
 
@@ -269,12 +268,8 @@ bool QAbstractBasePanel::commit()
     return false;
 }
 
-// The same report as for a failed statement; the error lives on the connection, not a query.
+// The error of BEGIN or COMMIT lives on the connection, not on a query.
 void QAbstractBasePanel::reportTransactionError(const QString &statement)
 {
-    const QString text = lastTransactionError(mainDatabase).text();
-    qDebug().noquote() << QLatin1Char('"') + statement + QLatin1Char('"');
-    qDebug().noquote() << QLatin1Char('"') + text + QLatin1Char('"');
-    qDebug();
-    (new QErrDialog(this, text))->show();
+    ::errorMessage(this, statement, lastTransactionError(mainDatabase));
 }
