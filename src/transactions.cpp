@@ -107,3 +107,8 @@ QSqlError lastTransactionError(const QSqlDatabase &db)
 {
     return states().value(db.connectionName()).error;
 }
+
+void transactionErrorMessage(QWidget *parent, const QString &step, const QSqlDatabase &db)
+{
+    errorMessage(parent, step, lastTransactionError(db));
+}

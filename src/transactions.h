@@ -14,5 +14,8 @@ bool rollbackTransaction(const QSqlDatabase &db = mainDatabase);
 int transactionDepth(const QSqlDatabase &db = mainDatabase);
 // The error of the last step that failed on the connection.
 QSqlError lastTransactionError(const QSqlDatabase &db = mainDatabase);
+// Reports the failed step ("BEGIN", "COMMIT") like a failed statement, owned by parent.
+void transactionErrorMessage(QWidget *parent, const QString &step,
+                             const QSqlDatabase &db = mainDatabase);
 
 #endif // TRANSACTIONS_H

@@ -255,7 +255,7 @@ bool QAbstractBasePanel::begin()
 {
     if (beginTransaction(mainDatabase))
         return true;
-    reportTransactionError(QStringLiteral("BEGIN"));
+    transactionErrorMessage(this, QStringLiteral("BEGIN"));
     return false;
 }
 
@@ -264,12 +264,6 @@ bool QAbstractBasePanel::commit()
 {
     if (commitTransaction(mainDatabase))
         return true;
-    reportTransactionError(QStringLiteral("COMMIT"));
+    transactionErrorMessage(this, QStringLiteral("COMMIT"));
     return false;
-}
-
-// The error of BEGIN or COMMIT lives on the connection, not on a query.
-void QAbstractBasePanel::reportTransactionError(const QString &statement)
-{
-    ::errorMessage(this, statement, lastTransactionError(mainDatabase));
 }

@@ -85,7 +85,6 @@ protected:
 private:
     bool begin();
     bool commit();
-    void reportTransactionError(const QString &statement);
 
     int initTimer = 0;
 };

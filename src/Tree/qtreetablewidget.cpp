@@ -1,0 +1,242 @@
+#include "qtreetablewidget.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QSet>
+
+#include <algorithm>
+
+QTreeTableWidget::QTreeTableWidget(QWidget *parent)
+    : QTableWidget(parent)
+{
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::InternalMove);
+    setDefaultDropAction(Qt::MoveAction);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    verticalHeader()->hide();
+
+    QFont normal = font();
+    normal.setWeight(QFont::Normal);
+    setFont(normal);
+
+    createMarkingActions();
+
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    setEditableColumns(QList<int>());
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &QTreeTableWidget::headerClicked);
+}
+
+void QTreeTableWidget::clearContents()
+{
+    QTableWidget::clearContents();
+    setRowCount(0);
+}
+
+void QTreeTableWidget::setRowForeground(int row, const QBrush &brush)
+{
+    for (int column = 0; column < columnCount(); ++column) {
+        if (QTableWidgetItem *cell = item(row, column))
+            cell->setForeground(brush);
+    }
+}
+
+void QTreeTableWidget::insertRow(int row, int level)
+{
+    QTableWidget::insertRow(row);
+    for (int column = 0; column < columnCount(); ++column) {
+        auto *cell = new QUserSortedTableWidgetItem();
+        if (column < alignments.size())
+            cell->setData(Qt::TextAlignmentRole, alignments.at(column));
+        setItem(row, column, cell);
+    }
+    if (treeColumn >= 0 && treeColumn < columnCount()) {
+        QTableWidgetItem *cell = item(row, treeColumn);
+        cell->setData(LevelRole, level);
+        cell->setData(ExpandedRole, true);
+    }
+    applyRowHeight(row);
+}
+
+// The header's minimum, taken from the font, would otherwise override a lower row height.
+void QTreeTableWidget::applyRowHeight(int row)
+{
+    if (verticalHeader()->minimumSectionSize() > rowHeight)
+        verticalHeader()->setMinimumSectionSize(rowHeight);
+    setRowHeight(row, rowHeight);
+}
+
+int QTreeTableWidget::rowLevel(int row) const
+{
+    if (row < 0 || row >= rowCount() || treeColumn < 0 || treeColumn >= columnCount())
+        return -1;
+    const QTableWidgetItem *cell = item(row, treeColumn);
+    return cell ? cell->data(LevelRole).toInt() : 0;
+}
+
+int QTreeTableWidget::parentRow(int row) const
+{
+    const int level = rowLevel(row);
+    if (level <= 0)
+        return -1;
+    for (int above = row - 1; above >= 0; --above) {
+        if (rowLevel(above) == level - 1)
+            return above;
+    }
+    return -1;
+}
+
+bool QTreeTableWidget::isExpanded(int row) const
+{
+    const QTableWidgetItem *cell = item(row, treeColumn);
+    return cell && cell->data(ExpandedRole).toBool();
+}
+
+void QTreeTableWidget::setTreeIcon(int row, TreeIcon kind)
+{
+    if (QTableWidgetItem *cell = item(row, treeColumn))
+        cell->setIcon(treeIcon(kind));
+}
+
+QList<int> QTreeTableWidget::selectedRows() const
+{
+    QSet<int> rows;
+    const QModelIndexList cells = selectedIndexes();
+    for (const QModelIndex &cell : cells) {
+        const int row = cell.row();
+        if (rows.contains(row))
+            continue;
+        rows.insert(row);
+        if (treeColumn < 0 || isExpanded(row))
+            continue;
+        const int level = rowLevel(row);
+        for (int below = row + 1; below < rowCount() && rowLevel(below) > level; ++below)
+            rows.insert(below);
+    }
+    QList<int> sorted = rows.values();
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+void QTreeTableWidget::selectBranch(int row)
+{
+    if (row < 0)
+        return;
+    const QAbstractItemView::SelectionMode mode = selectionMode();
+    setSelectionMode(QAbstractItemView::MultiSelection);
+    const int level = rowLevel(row);
+    for (int below = row + 1; below < rowCount() && rowLevel(below) > level; ++below)
+        selectRow(below);
+    setSelectionMode(mode);
+}
+
+int QTreeTableWidget::toggleBranch(int row, bool toggle, int level, bool hide, bool show)
+{
+    if (treeColumn < 0 || row < 0 || !item(row, treeColumn))
+        return row;
+    const bool expanded = isExpanded(row);
+    int childLevel;
+    if (toggle) {
+        childLevel = rowLevel(row) + 1;
+        if (rowLevel(row + 1) != childLevel)
+            return row + 1;
+        item(row, treeColumn)->setData(ExpandedRole, !expanded);
+        setTreeIcon(row, expanded ? TreeIcon::Plus : TreeIcon::Minus);
+        hide = expanded;
+    } else {
+        childLevel = level + 1;
+        show = show && expanded;
+    }
+    int current = row + 1;
+    while (rowLevel(current) == childLevel) {
+        if (toggle || hide || show)
+            setRowHidden(current, hide);
+        current = toggleBranch(current, false, childLevel, hide, show);
+    }
+    return current;
+}
+
+int QTreeTableWidget::firstVisibleColumn() const
+{
+    for (int column = 0; column < columnCount(); ++column) {
+        if (!isColumnHidden(column))
+            return column;
+    }
+    return 0;
+}
+
+void QTreeTableWidget::removeAllColumns()
+{
+    for (int column = columnCount() - 1; column >= 0; --column)
+        removeColumn(column);
+}
+
+// A click with Shift or Ctrl extends the selection only among the siblings of its first row.
+bool QTreeTableWidget::sameBranchClick(const QMouseEvent *event) const
+{
+    if (!(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
+        return true;
+    const QList<int> rows = selectedRows();
+    if (rows.isEmpty())
+        return true;
+    const int row = indexAt(event->pos()).row();
+    const int first = rows.first();
+    return rowLevel(row) == rowLevel(first) && parentRow(row) == parentRow(first);
+}
+
+void QTreeTableWidget::mousePressEvent(QMouseEvent *event)
+{
+    const bool sameBranch = sameBranchClick(event);
+    QTableWidget::mousePressEvent(event);
+    const QModelIndex index = indexAt(event->pos());
+    if (sameBranch && event->button() == Qt::LeftButton && index.isValid())
+        selectBranch(index.row());
+}
+
+void QTreeTableWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton)
+        emit rightClicked(indexAt(event->pos()));
+    if (!sameBranchClick(event)) {
+        QTableWidget::mouseReleaseEvent(event);
+        return;
+    }
+    QTableWidget::mouseReleaseEvent(event);
+    emit mouseReleased(event->pos());
+    const QModelIndex index = indexAt(event->pos());
+    if (event->button() == Qt::LeftButton && index.isValid())
+        selectBranch(index.row());
+}
+
+void QTreeTableWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (treeColumn < 0) {
+        QTableWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    if (!sameBranchClick(event))
+        return;
+    const QModelIndex index = indexAt(event->pos());
+    if (event->button() == Qt::LeftButton && index.isValid())
+        toggleBranch(index.row(), true, 0, false, true);
+    QTableWidget::mouseDoubleClickEvent(event);
+}
+
+void QTreeTableWidget::resizeEvent(QResizeEvent *event)
+{
+    QTableWidget::resizeEvent(event);
+    if (setUpOnResize)
+        setUpColumns();
+}
+
+bool QTreeTableWidget::textIsTrue(const QString &text)
+{
+    return !(text.isEmpty() || text == QLatin1String("0")
+             || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
+}

@@ -1,0 +1,85 @@
+#include "qprogresspanel.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+
+QProgressPanel::QProgressPanel(QWidget *parent)
+    : QWidget(parent)
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("QProgressPanel"));
+
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    policy.setHeightForWidth(sizePolicy().hasHeightForWidth());
+    setSizePolicy(policy);
+
+    horizontalLayout = new QHBoxLayout(this);
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalLayout->setContentsMargins(0, 0, 0, 0);
+    horizontalLayout->setSpacing(1);
+
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setValue(0);
+    progressBar->setTextVisible(true);
+    progressBar->setFormat(QStringLiteral("%p%"));
+    horizontalLayout->addWidget(progressBar);
+
+    pbCancel = new QPushButton(this);
+    pbCancel->setObjectName(QStringLiteral("pbCancel"));
+    QFont font = pbCancel->font();
+    font.setWeight(QFont::Bold);
+    pbCancel->setFont(font);
+    pbCancel->setAutoDefault(false);
+    pbCancel->setText(tr("Отмена"));
+    horizontalLayout->addWidget(pbCancel);
+
+    connect(pbCancel, &QPushButton::clicked, this, &QProgressPanel::setCancel);
+    connect(progressBar, &QProgressBar::valueChanged, this, &QProgressPanel::progressChanged);
+}
+
+void QProgressPanel::start(int maximum)
+{
+    progressBar->setValue(0);
+    progressBar->setMaximum(maximum);
+    cancelled = false;
+}
+
+void QProgressPanel::setCancel()
+{
+    cancelled = true;
+}
+
+void QProgressPanel::reset()
+{
+    progressBar->reset();
+}
+
+void QProgressPanel::setMaximum(int maximum)
+{
+    progressBar->setMaximum(maximum);
+}
+
+void QProgressPanel::setMinimum(int minimum)
+{
+    progressBar->setMinimum(minimum);
+}
+
+void QProgressPanel::setRange(int minimum, int maximum)
+{
+    progressBar->setRange(minimum, maximum);
+}
+
+void QProgressPanel::setValue(int value)
+{
+    progressBar->setValue(value);
+}
+
+// The fill runs on the GUI thread: without this the window would freeze and the cancel click
+// would wait until the fill is over.
+void QProgressPanel::progressChanged()
+{
+    QCoreApplication::processEvents();
+}

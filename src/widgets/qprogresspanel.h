@@ -1,0 +1,37 @@
+#ifndef QPROGRESSPANEL_H
+#define QPROGRESSPANEL_H
+
+#include <QWidget>
+
+class QHBoxLayout;
+class QProgressBar;
+class QPushButton;
+
+// The progress bar with a cancel button shown while a summary table fills its rows on the GUI
+// thread. Every change of the bar's value lets the event loop run once, so the window repaints
+// and a click on "Отмена" arrives during the fill; the filler reads `cancelled` before each row.
+class QProgressPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit QProgressPanel(QWidget *parent = nullptr);
+
+    // Begins a fill of `maximum` steps: value 0, and a cancel of an earlier fill forgotten.
+    void start(int maximum);
+
+    bool cancelled = false;
+    QHBoxLayout *horizontalLayout;
+    QProgressBar *progressBar;
+    QPushButton *pbCancel;
+
+public slots:
+    void setCancel();
+    void reset();
+    void setMaximum(int maximum);
+    void setMinimum(int minimum);
+    void setRange(int minimum, int maximum);
+    void setValue(int value);
+    void progressChanged();
+};
+
+#endif // QPROGRESSPANEL_H
