@@ -1,5 +1,10 @@
 #include "qabstractpopcombobox.h"
 
+#include "QGUIExtenderGui.h"
+#include "qpopstandarditemmodel.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
 #include <QLineEdit>
 #include <QStandardItemModel>
 
@@ -8,7 +13,10 @@ QAbstractPopComboBox::QAbstractPopComboBox(QWidget *parent, bool clearInvalidate
     , clearInvalidateText(clearInvalidateText)
 {
     setEditable(true);
+    // A typed text chooses among the listed records; it never becomes a record of its own.
+    setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(30);
+    installFilterOnChildren(this, this);
 }
 
 QAbstractPopComboBox::~QAbstractPopComboBox()
@@ -26,7 +34,50 @@ QString QAbstractPopComboBox::currentCode() const
 {
     if (!model() || currentIndex() < 0)
         return QString();
-    return model()->index(currentIndex(), 1).data().toString();
+    return model()->index(currentIndex(), PopCodeColumn).data().toString();
+}
+
+void QAbstractPopComboBox::setItemsFont(const QFont &font)
+{
+    if (lineEdit())
+        lineEdit()->setFont(font);
+    view()->setFont(font);
+}
+
+void QAbstractPopComboBox::deleteOwnModel()
+{
+    delete ownModel;
+    ownModel = nullptr;
+}
+
+bool QAbstractPopComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (lineEdit() && watched == lineEdit()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+            if (!isEnabled())
+                break;
+            // A click selects the whole text, so that typing replaces it.
+            lineEdit()->selectAll();
+            return true;
+        case QEvent::MouseButtonDblClick:
+            if (view()->isVisible())
+                hidePopup();
+            else
+                showPopup();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void QAbstractPopComboBox::showPopup()
+{
+    // A list of long names is never narrower than its names.
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 25);
+    QComboBox::showPopup();
 }
 
 void QAbstractPopComboBox::select(const QModelIndex &index)
@@ -44,11 +95,45 @@ void QAbstractPopComboBox::select(const QString &code)
     int row = -1;
     if (!code.isEmpty() && model()) {
         const QModelIndexList found
-            = model()->match(model()->index(0, 1), Qt::DisplayRole, code, 1, Qt::MatchExactly);
+            = model()->match(model()->index(0, PopCodeColumn), Qt::DisplayRole, code, 1,
+                             Qt::MatchFixedString | Qt::MatchCaseSensitive);
         if (!found.isEmpty())
             row = found.first().row();
     }
     setCurrentIndex(row);
+}
+
+bool QAbstractPopComboBox::selectSingle()
+{
+    if (!model())
+        return false;
+    setCurrentIndex(-1);
+    if (model()->rowCount() != 1)
+        return false;
+    setCurrentIndex(0);
+    return true;
+}
+
+void QAbstractPopComboBox::clear()
+{
+    if (ownModel)
+        ownModel->clear();
+}
+
+void QAbstractPopComboBox::selectByName(const QString &name)
+{
+    int row = -1;
+    if (!name.isEmpty()) {
+        row = findText(name, Qt::MatchStartsWith);
+        if (row < 0)
+            row = findText(name, Qt::MatchContains);
+    }
+    setCurrentIndex(row);
+}
+
+void QAbstractPopComboBox::setClearInvalidateText(bool clearInvalidateText)
+{
+    this->clearInvalidateText = clearInvalidateText;
 }
 
 void QAbstractPopComboBox::setFocus()
@@ -56,4 +141,44 @@ void QAbstractPopComboBox::setFocus()
     QWidget::setFocus(Qt::OtherFocusReason);
     if (isEnabled() && lineEdit())
         lineEdit()->selectAll();
+}
+
+void QAbstractPopComboBox::focusInEvent(QFocusEvent *event)
+{
+    focusInIndex = currentIndex();
+    focusInItemText = itemText(focusInIndex);
+    focusInText = currentText();
+    QComboBox::focusInEvent(event);
+}
+
+void QAbstractPopComboBox::focusOutEvent(QFocusEvent *event)
+{
+    const int leftRow = currentIndex();
+    const QString leftText = currentText();
+
+    // An exact name first, else the upper-most name that begins with the text in any case.
+    int found = findText(leftText, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (found < 0)
+        found = findText(leftText, Qt::MatchStartsWith);
+    if (leftText.isEmpty())
+        setCurrentIndex(-1);
+    else if (clearInvalidateText)
+        setCurrentIndex(found);
+    // A long name is shown from its beginning.
+    if (lineEdit())
+        lineEdit()->setCursorPosition(0);
+
+    const QString shown = currentText();
+    const bool unchanged = found == leftRow && leftRow == focusInIndex && shown == focusInItemText
+        && shown == focusInText && shown == itemText(leftRow) && shown == leftText;
+    if (!unchanged)
+        emit selectionChanged(leftRow, leftText);
+    if (!leftText.isEmpty() && !clearInvalidateText) {
+        // QComboBox would choose the row named like the kept text, in any case, when its line
+        // edit finishes editing; the kept text keeps the row it has.
+        const QSignalBlocker keepRow(lineEdit());
+        QComboBox::focusOutEvent(event);
+        return;
+    }
+    QComboBox::focusOutEvent(event);
 }

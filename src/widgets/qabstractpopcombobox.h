@@ -6,7 +6,8 @@
 class QStandardItemModel;
 
 // The editable lookup combo box over a model in PopModelLayout (shown name in column 0, code in
-// column 1). Owners read and set the chosen record by its code.
+// column 1). Owners read and set the chosen record by its code; a typed text is resolved to a
+// row by its name when the field loses the focus.
 class QAbstractPopComboBox : public QComboBox
 {
     Q_OBJECT
@@ -16,18 +17,45 @@ public:
 
     QStandardItemModel *ownModel = nullptr; // made by the derived class, deleted here
     bool clearInvalidateText; // leaving the field clears a text that matches no row
+    // What the field held at the last focus-in.
+    int focusInIndex = -1;
+    QString focusInItemText;
+    QString focusInText;
 
     // Shows model, with no current row.
     virtual void setPopModel(QAbstractItemModel *model);
     // The code of the current row; empty without one.
     virtual QString currentCode() const;
+
+    void setItemsFont(const QFont &font);
+    void deleteOwnModel();
     using QWidget::setFocus;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showPopup() override;
 
 public slots:
     void select(const QModelIndex &index);
     void select(int index);
+    // The upper-most row whose code is code; no row for an empty or unknown code.
     void select(const QString &code);
+    // True when the list holds exactly one row, which then becomes current; otherwise no row.
+    bool selectSingle();
+    // Empties the field's own model only, never a model it was given to show.
+    void clear();
+    // The first row whose name begins with name, else the first that contains it, ignoring case.
+    void selectByName(const QString &name);
+    void setClearInvalidateText(bool clearInvalidateText);
     void setFocus();
+
+signals:
+    // The row or text differs at focus-out from what it was at focus-in; index and text are
+    // what the user left, before the text was resolved to a row.
+    void selectionChanged(int index, const QString &text);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 };
 
 #endif // QABSTRACTPOPCOMBOBOX_H

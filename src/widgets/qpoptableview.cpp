@@ -2,6 +2,7 @@
 
 #include "qpopstandarditemmodel.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QMouseEvent>
 
@@ -18,6 +19,19 @@ QPopTableView::QPopTableView(QWidget *parent)
     QFont normal = font();
     normal.setWeight(QFont::Normal);
     setFont(normal);
+
+    actSelection = markingAction(tr("Отметить"), &QPopTableView::operateSelection);
+    actSelectionSelected
+        = markingAction(tr("Отметить выбранных"), &QPopTableView::operateSelectionSelected);
+    actUnselection = markingAction(tr("Убрать отметки"), &QPopTableView::operateUnselection);
+    actUnselectionSelected = markingAction(tr("Убрать отметки у выбранных"),
+                                           &QPopTableView::operateUnselectionSelected);
+    actInvertion = markingAction(tr("Инвертировать"), &QPopTableView::operateInvertion);
+    actSelectionAll = markingAction(tr("Отметить все"), &QPopTableView::operateSelectionAll);
+    actUnselectionAll
+        = markingAction(tr("Убрать отметки у всех"), &QPopTableView::operateUnselectionAll);
+
+    connect(this, &QAbstractItemView::clicked, this, &QPopTableView::isClicked);
 }
 
 QPopTableView::~QPopTableView()
@@ -25,10 +39,29 @@ QPopTableView::~QPopTableView()
     delete model;
 }
 
+QAction *QPopTableView::markingAction(const QString &text, void (QPopTableView::*slot)())
+{
+    auto *action = new QAction(text, this);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+}
+
 void QPopTableView::populate(const QString &query)
 {
     this->query = query;
-    model->populate(query, true);
+    if (model) {
+        if (query.isEmpty())
+            model->clear();
+        else
+            model->populate(query, true);
+    }
+    setUpColumns();
+}
+
+void QPopTableView::populate(const QStringList &list, int columns, bool decorate)
+{
+    if (model)
+        model->populate(list, columns, decorate);
     setUpColumns();
 }
 
@@ -40,12 +73,16 @@ void QPopTableView::setUpColumns()
     if (!widths.isEmpty())
         setColumnsWidth(widths);
     setColumnsHidden(hiddenColumns);
-    if (stretchColumn >= 0)
+    if (fitFlags & 0x01)
+        fitColumnsWidth(fitFlags & 0x02);
+    else if (stretchColumn >= 0)
         stretchColumnWidth(stretchColumn);
 }
 
 void QPopTableView::setColumnsTitles(const QStringList &titles)
 {
+    if (!model)
+        return;
     for (int column = 0; column < titles.size(); ++column)
         model->setHeaderData(column, Qt::Horizontal, titles.at(column), Qt::DisplayRole);
 }
@@ -62,10 +99,16 @@ void QPopTableView::setColumnsHidden(const QList<int> &columns)
         setColumnHidden(column, true);
 }
 
+int QPopTableView::spareWidth(int position) const
+{
+    return viewport()->width() - 1 - position - 16;
+}
+
 void QPopTableView::stretchColumnWidth(int column)
 {
-    // 16 pixels stay free for the vertical scroll bar.
-    int width = viewport()->width() - 1 - columnViewportPosition(column) - 16;
+    if (!model)
+        return;
+    int width = spareWidth(columnViewportPosition(column));
     for (int after = column + 1; after < model->columnCount(); ++after) {
         if (!isColumnHidden(after))
             width -= columnWidth(after);
@@ -74,8 +117,47 @@ void QPopTableView::stretchColumnWidth(int column)
         setColumnWidth(column, width);
 }
 
+void QPopTableView::captureWidths()
+{
+    if (widthsCaptured || !model || model->rowCount() == 0)
+        return;
+    capturedWidths.clear();
+    capturedTotal = 0;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const int base = column < widths.size() ? widths.at(column) : columnWidth(column);
+        capturedWidths.append(base);
+        if (!isColumnHidden(column))
+            capturedTotal += base;
+    }
+    widthsCaptured = true;
+}
+
+void QPopTableView::fitColumnsWidth(bool shrink)
+{
+    captureWidths();
+    if (capturedTotal == 0 || !model)
+        return;
+    const int available = spareWidth(columnViewportPosition(0));
+    if (!shrink && available <= capturedTotal)
+        return;
+    const float factor = float(available) / float(capturedTotal);
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (isColumnHidden(column))
+            continue;
+        // A column added after the widths were taken is scaled from its present width.
+        int base = columnWidth(column);
+        if (column < widths.size())
+            base = widths.at(column);
+        else if (column < capturedWidths.size())
+            base = capturedWidths.at(column);
+        setColumnWidth(column, int(float(base) * factor));
+    }
+}
+
 void QPopTableView::setRowsHeight(int height)
 {
+    if (!model)
+        return;
     // The header would otherwise keep its rows at the style's minimum, above what was asked.
     verticalHeader()->setMinimumSectionSize(qMin(height, verticalHeader()->minimumSectionSize()));
     for (int row = 0; row < model->rowCount(); ++row)
@@ -84,12 +166,190 @@ void QPopTableView::setRowsHeight(int height)
 
 QModelIndexList QPopTableView::selectedRows(int column) const
 {
-    return selectionModel()->selectedRows(column);
+    return selectionModel() ? selectionModel()->selectedRows(column) : QModelIndexList();
+}
+
+QModelIndexList QPopTableView::checkedIndexes(int column) const
+{
+    QModelIndexList checked;
+    if (!model)
+        return checked;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->isChecked(row, column))
+            checked.append(model->index(row, column));
+    }
+    return checked;
+}
+
+void QPopTableView::setCheckColumns(const QList<int> &columns)
+{
+    if (model)
+        model->checkColumns = columns;
 }
 
 void QPopTableView::setColumnsAlignment(const QList<int> &alignments)
 {
-    model->setColumnsAlignment(alignments);
+    if (model)
+        model->setColumnsAlignment(alignments);
+}
+
+void QPopTableView::addMarkingActions(QWidget *menu)
+{
+    if (!menu || !model || model->checkColumns.isEmpty())
+        return;
+    menu->addActions({ actSelection, actUnselection, actSelectionSelected, actUnselectionSelected,
+                       actInvertion, actSelectionAll, actUnselectionAll });
+}
+
+void QPopTableView::setColumnData(int column, const QVariant &value, int role)
+{
+    if (model)
+        model->setColumnData(column, value, role);
+}
+
+void QPopTableView::setColumnAlignment(int column, int alignment)
+{
+    setColumnData(column, alignment, Qt::TextAlignmentRole);
+}
+
+void QPopTableView::checksFromValues(int column, bool clearText)
+{
+    if (model)
+        model->checksFromValues(column, clearText);
+}
+
+void QPopTableView::checksFromValues(const QList<int> &columns, bool clearText)
+{
+    for (int column : columns)
+        checksFromValues(column, clearText);
+}
+
+void QPopTableView::setColumnChecked(int column, bool on)
+{
+    if (model)
+        model->setColumnChecked(column, on);
+}
+
+void QPopTableView::setChecked(int row, int column, bool on)
+{
+    if (model)
+        model->setChecked(row, column, on);
+}
+
+void QPopTableView::setColumnsFormat(const QList<int> &columns, int minDecimals, int maxDecimals,
+                                     bool groupDigits)
+{
+    if (model)
+        model->setColumnsFormat(columns, minDecimals, maxDecimals, groupDigits);
+}
+
+void QPopTableView::clearColumnsFormat()
+{
+    if (model)
+        model->numberFormats.rows.clear();
+}
+
+void QPopTableView::setCheckTextHidden(bool hidden)
+{
+    if (model)
+        model->blankCheckText = hidden;
+}
+
+void QPopTableView::setCellText(int row, int column, const QString &text)
+{
+    if (model)
+        model->setData(model->index(row, column), model->formatValue(column, text), Qt::EditRole);
+}
+
+void QPopTableView::setRowForeground(int row, const QBrush &brush)
+{
+    if (!model)
+        return;
+    for (int column = 0; column < model->columnCount(); ++column)
+        model->setData(model->index(row, column), brush, Qt::ForegroundRole);
+}
+
+void QPopTableView::releaseModel()
+{
+    delete model;
+    model = nullptr;
+}
+
+void QPopTableView::clear()
+{
+    if (model)
+        model->clear();
+}
+
+void QPopTableView::isClicked(const QModelIndex &index)
+{
+    if (index.isValid() && model)
+        model->toggleChecked(index.row(), index.column());
+}
+
+void QPopTableView::mark(Qt::CheckState state, int flags)
+{
+    // Marks live in the first check column; a model without one has nothing to mark.
+    if (!model || model->checkColumns.isEmpty())
+        return;
+    const int column = model->checkColumns.constFirst();
+    QList<int> rows;
+    if (flags & SelectedRowsOnly) {
+        for (const QModelIndex &selected : selectedRows(0))
+            rows.append(selected.row());
+    } else {
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows.append(row);
+    }
+    for (int row : qAsConst(rows)) {
+        const QModelIndex cell = model->index(row, column);
+        Qt::CheckState newState = state;
+        if (flags & InvertMarks) {
+            bool isNumber = false;
+            const int current = cell.data(Qt::CheckStateRole).toInt(&isNumber);
+            newState = isNumber && current == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+        }
+        model->setData(cell, newState, Qt::CheckStateRole);
+    }
+    if (flags & AnnounceMarks)
+        emit checkStateChanged();
+}
+
+void QPopTableView::operateSelection()
+{
+    mark(Qt::Checked, SelectedRowsOnly | AnnounceMarks);
+}
+
+void QPopTableView::operateSelectionSelected()
+{
+    mark(Qt::Unchecked, 0);
+    mark(Qt::Checked, SelectedRowsOnly | AnnounceMarks);
+}
+
+void QPopTableView::operateUnselection()
+{
+    mark(Qt::Unchecked, SelectedRowsOnly | AnnounceMarks);
+}
+
+void QPopTableView::operateUnselectionSelected()
+{
+    mark(Qt::Checked, 0);
+    mark(Qt::Unchecked, SelectedRowsOnly | AnnounceMarks);
+}
+
+void QPopTableView::operateInvertion()
+{
+    mark(Qt::Checked, InvertMarks | AnnounceMarks);
+}
+
+void QPopTableView::operateSelectionAll()
+{
+    mark(Qt::Checked, AnnounceMarks);
+}
+
+void QPopTableView::operateUnselectionAll()
+{
+    mark(Qt::Unchecked, AnnounceMarks);
 }
 
 void QPopTableView::mousePressEvent(QMouseEvent *event)
@@ -97,4 +357,11 @@ void QPopTableView::mousePressEvent(QMouseEvent *event)
     QTableView::mousePressEvent(event);
     if (event->button() == Qt::RightButton)
         emit rightClicked(indexAt(event->pos()));
+}
+
+void QPopTableView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    if (refitOnResize)
+        setUpColumns();
 }

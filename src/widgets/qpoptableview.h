@@ -3,10 +3,13 @@
 
 #include <QTableView>
 
+class QAction;
 class QPopStandardItemModel;
 
 // The read-only record table of the reference panels over its own lookup model, filled from
-// SQL, with whole-row selection and a column layout that its owner supplies for every fill.
+// SQL, with whole-row selection, check-mark columns that a click toggles, marking operations
+// over all or the selected rows, and a column layout (ColumnsLayout: titles, widths, hidden
+// columns, one stretched column or proportional fitting) that its owner supplies for every fill.
 class QPopTableView : public QTableView
 {
     Q_OBJECT
@@ -14,33 +17,93 @@ public:
     explicit QPopTableView(QWidget *parent);
     ~QPopTableView() override;
 
+    bool refitOnResize = false; // every resize applies the column layout again
+    // The base widths of proportional fitting, taken once from the first filled model.
+    bool widthsCaptured = false;
+    QList<int> capturedWidths;
+    int capturedTotal = 0; // of the columns visible when the widths were taken
+
     // The column layout, applied by setUpColumns() after every fill.
     QStringList titles;
     QList<int> widths;
     QList<int> hiddenColumns;
     int stretchColumn = 0; // takes the width the others leave; negative for none
+    int fitFlags = 0; // 0x01 fit the visible columns to the view, 0x02 also shrink them
     int rowHeight = 20; // what setRowsHeight() gives the rows of a reference panel
+
+    QAction *actSelection;
+    QAction *actSelectionSelected;
+    QAction *actUnselection;
+    QAction *actUnselectionSelected;
+    QAction *actInvertion;
+    QAction *actSelectionAll;
+    QAction *actUnselectionAll;
+
     QString query; // the last query given to populate()
     QPopStandardItemModel *model; // owned; hides QAbstractItemView::model()
 
     virtual void populate(const QString &query);
+    void populate(const QStringList &list, int columns, bool decorate);
     virtual void setUpColumns();
 
     void setColumnsTitles(const QStringList &titles);
     void setColumnsWidth(const QList<int> &widths);
     void setColumnsHidden(const QList<int> &columns);
     void stretchColumnWidth(int column);
+    void fitColumnsWidth(bool shrink);
     void setRowsHeight(int height);
     QModelIndexList selectedRows(int column) const;
+    // The cells of column in the rows the model reports as marked, in row order.
+    QModelIndexList checkedIndexes(int column) const;
+    void setCheckColumns(const QList<int> &columns);
     void setColumnsAlignment(const QList<int> &alignments);
+    // Offered only when the model has a check column.
+    void addMarkingActions(QWidget *menu);
+
+    // Forwarded to the model.
+    void setColumnData(int column, const QVariant &value, int role);
+    void setColumnAlignment(int column, int alignment);
+    void checksFromValues(int column, bool clearText);
+    void checksFromValues(const QList<int> &columns, bool clearText);
+    void setColumnChecked(int column, bool on);
+    void setChecked(int row, int column, bool on);
+    void setColumnsFormat(const QList<int> &columns, int minDecimals, int maxDecimals,
+                          bool groupDigits);
+    void clearColumnsFormat();
+    void setCheckTextHidden(bool hidden);
+    void setCellText(int row, int column, const QString &text);
+    void setRowForeground(int row, const QBrush &brush);
+    void releaseModel();
 
 signals:
     void rightClicked(const QModelIndex &index);
     // Emitted before the layout is applied, so that the owner can fill it.
     void columnsInfo();
+    void checkStateChanged();
+
+public slots:
+    void clear();
+    // Toggles the mark of a check-column cell; other cells are left alone.
+    void isClicked(const QModelIndex &index);
+    void operateSelection();
+    void operateSelectionSelected();
+    void operateUnselection();
+    void operateUnselectionSelected();
+    void operateInvertion();
+    void operateSelectionAll();
+    void operateUnselectionAll();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    enum MarkFlags { InvertMarks = 0x01, SelectedRowsOnly = 0x02, AnnounceMarks = 0x04 };
+    void mark(Qt::CheckState state, int flags);
+    QAction *markingAction(const QString &text, void (QPopTableView::*slot)());
+    void captureWidths();
+    // Room for the columns: the viewport less the scroll bar's 16 pixels, from position.
+    int spareWidth(int position) const;
 };
 
 #endif // QPOPTABLEVIEW_H

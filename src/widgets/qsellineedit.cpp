@@ -5,6 +5,11 @@ QSelLineEdit::QSelLineEdit(QWidget *parent, int flags)
     , flags(flags)
 { }
 
+void QSelLineEdit::setFlags(int flags)
+{
+    this->flags = flags;
+}
+
 void QSelLineEdit::setText(const QString &text)
 {
     startText = text;

@@ -21,6 +21,7 @@ public:
     QString startText;
     int flags; // SelEditFlags
 
+    void setFlags(int flags);
     // Records the text as unedited, so that a loaded value does not count as a change.
     void setText(const QString &text);
     using QWidget::setFocus;

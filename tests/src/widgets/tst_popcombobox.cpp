@@ -1,0 +1,497 @@
+#include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
+#include "qmodmainwindow.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qpopstandarditemmodel.h"
+#include "qreferencepanel.h"
+#include "qsellineedit.h"
+#include "testsupport.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QtTest>
+
+// The reference book of tst_people, as the reference windows of the program build it.
+class PanelPeople : public QReferencePanel
+{
+    Q_OBJECT
+public:
+    PanelPeople(QWidget *parent, int flags, const QString &initialCode)
+        : QReferencePanel(parent, flags, initialCode)
+    { }
+
+    QString listQuery() override
+    {
+        return QStringLiteral("SELECT name, k FROM tst_people ORDER BY name");
+    }
+    QString selectQuery() override
+    {
+        return QStringLiteral("SELECT name FROM tst_people WHERE k = %1")
+            .arg(key(cmbList->currentCode()));
+    }
+    QString updateQuery() override
+    {
+        return QStringLiteral("UPDATE tst_people SET name = %2 WHERE k = %1")
+            .arg(key(currentCode), sqlQuoted(edName->text()));
+    }
+    QString insertQuery() override
+    {
+        return QStringLiteral("INSERT INTO tst_people (k, name) VALUES (%1, %2)")
+            .arg(key(currentCode), sqlQuoted(edName->text()));
+    }
+    QString deleteQuery() override
+    {
+        return QStringLiteral("DELETE FROM tst_people WHERE k = %1")
+            .arg(key(cmbList->currentCode()));
+    }
+    void newKey() override
+    {
+        currentCode = nextKey(QStringLiteral("SELECT MAX(k) FROM tst_people"));
+    }
+
+private:
+    static QString key(const QString &code)
+    {
+        return isIntegerKey(code) ? code : QStringLiteral("NULL");
+    }
+};
+
+class DlgPeople : public QModMainWindow
+{
+    Q_OBJECT
+public:
+    DlgPeople(QWidget *parent, const QString &initialCode)
+        : QModMainWindow(parent, 400, 300)
+    {
+        setup(QStringLiteral("Люди"));
+        setWindowModality(Qt::WindowModal);
+        panel = new PanelPeople(centralWidget, 0x07, initialCode);
+        mainHLayout->addWidget(panel);
+        connect(panel, &QReferencePanel::rowSaved, this, &QWidget::close);
+        installFilterOnChildren(this, this);
+    }
+
+    PanelPeople *panel;
+};
+
+// A card with one reference field, whose owner opens the reference window on "...".
+class CardWithReference : public QWidget
+{
+    Q_OBJECT
+public:
+    CardWithReference()
+    {
+        auto *layout = new QHBoxLayout(this);
+        edBefore = new QSelLineEdit(this, 0);
+        cmbPerson = new QPopComboBoxWithRefDialog(this);
+        edAfter = new QSelLineEdit(this, 0);
+        layout->addWidget(edBefore);
+        layout->addWidget(cmbPerson);
+        layout->addWidget(edAfter);
+        cmbPerson->cmbComboBox->populate(
+            QStringLiteral("SELECT name, k FROM tst_people ORDER BY name"));
+        connect(cmbPerson, &QPopComboBoxWithRefDialog::selectFromList, this,
+                &CardWithReference::cmbPerson_selectFromList);
+    }
+
+    QSelLineEdit *edBefore;
+    QPopComboBoxWithRefDialog *cmbPerson;
+    QSelLineEdit *edAfter;
+    QPointer<DlgPeople> window;
+    QString askedCode;
+
+    void cmbPerson_selectFromList(QPopComboBoxWithRefDialog *box, const QString &code)
+    {
+        if (box != cmbPerson)
+            return;
+        askedCode = code;
+        window = new DlgPeople(this, code);
+        connect(window->panel, &QReferencePanel::rowSaved, box,
+                &QPopComboBoxWithRefDialog::savedAndSelected);
+        window->show();
+    }
+};
+
+class TestPopComboBox : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void focus(QWidget *widget, QEvent::Type type)
+    {
+        QFocusEvent event(type, Qt::TabFocusReason);
+        QApplication::sendEvent(widget, &event);
+    }
+
+    static void fill(QPopComboBox *combo)
+    {
+        combo->populate(QStringList { "Alpha", "1", "alpine", "2", "Beta", "3", "Beta", "4" }, 2);
+    }
+
+    static QStringList names(const QComboBox &combo)
+    {
+        QStringList shown;
+        for (int row = 0; row < combo.count(); ++row)
+            shown << combo.itemText(row);
+        return shown;
+    }
+
+    static void showActive(QWidget *window)
+    {
+        window->show();
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+private slots:
+    void init()
+    {
+        TestDb::createMain(QStringLiteral(
+            "CREATE TABLE tst_people (k INTEGER PRIMARY KEY, name TEXT NOT NULL);"
+            "INSERT INTO tst_people VALUES (1, 'Anna'), (2, 'Boris'), (3, 'O''Brien'),"
+            " (4, 'Olga');"));
+    }
+
+    void construction()
+    {
+        QPopComboBox combo(nullptr, true);
+        QVERIFY(combo.isEditable());
+        QCOMPARE(combo.maxVisibleItems(), 30);
+        QVERIFY(qobject_cast<QPopStandardItemModel *>(combo.ownModel));
+        QCOMPARE(combo.model(), combo.ownModel);
+        QCOMPARE(combo.currentIndex(), -1);
+        QVERIFY(combo.clearInvalidateText);
+        combo.setClearInvalidateText(false);
+        QVERIFY(!combo.clearInvalidateText);
+    }
+
+    void focusOutResolution_data()
+    {
+        QTest::addColumn<bool>("clearInvalid");
+        QTest::addColumn<int>("startRow");
+        QTest::addColumn<QString>("typed"); // null: nothing typed
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QVariantList>("signalled"); // empty: no selectionChanged
+
+        for (const bool clear : { true, false }) {
+            const char *mode = clear ? "clearing" : "keeping";
+            QTest::addRow("%s: beginning of a name", mode)
+                << clear << -1 << "alp" << (clear ? 0 : -1) << (clear ? "Alpha" : "alp")
+                << QVariantList { -1, "alp" };
+            QTest::addRow("%s: exact name before beginning", mode)
+                << clear << -1 << "alpine" << (clear ? 1 : -1) << "alpine"
+                << QVariantList { -1, "alpine" };
+            QTest::addRow("%s: no such name", mode)
+                << clear << 2 << "zzz" << (clear ? -1 : 2) << (clear ? "" : "zzz")
+                << QVariantList { 2, "zzz" };
+            QTest::addRow("%s: text cleared", mode)
+                << clear << 1 << "" << -1 << "" << QVariantList { 1, "" };
+            QTest::addRow("%s: second of two names", mode)
+                << clear << 3 << QString() << (clear ? 2 : 3) << "Beta"
+                << QVariantList { 3, "Beta" };
+            QTest::addRow("%s: unchanged row", mode)
+                << clear << 1 << QString() << 1 << "alpine" << QVariantList();
+            QTest::addRow("%s: empty field over a list", mode)
+                << clear << -1 << QString() << -1 << "" << QVariantList { -1, "" };
+        }
+    }
+
+    void focusOutResolution()
+    {
+        QFETCH(bool, clearInvalid);
+        QFETCH(int, startRow);
+        QFETCH(QString, typed);
+        QFETCH(int, row);
+        QFETCH(QString, shown);
+        QFETCH(QVariantList, signalled);
+
+        QPopComboBox combo(nullptr, clearInvalid);
+        fill(&combo);
+        combo.setCurrentIndex(startRow);
+        QSignalSpy changed(&combo, &QAbstractPopComboBox::selectionChanged);
+        for (int pass = 0; pass < 2; ++pass) {
+            focus(&combo, QEvent::FocusIn);
+            if (!typed.isNull()) {
+                combo.lineEdit()->setText(typed);
+                combo.lineEdit()->setCursorPosition(typed.size());
+            }
+            focus(&combo, QEvent::FocusOut);
+            QCOMPARE(combo.currentIndex(), row);
+            QCOMPARE(combo.currentText(), shown);
+            QCOMPARE(combo.lineEdit()->cursorPosition(), 0);
+            QCOMPARE(changed.count(), signalled.isEmpty() ? 0 : 1);
+            if (!signalled.isEmpty())
+                QCOMPARE(changed.takeFirst(), signalled);
+            // Leaving an empty field over a list signals every time; other cases settle.
+            if (startRow >= 0 || !typed.isNull())
+                break;
+        }
+    }
+
+    void selectByCode()
+    {
+        QPopComboBox combo(nullptr, true);
+        combo.populate(QStringList { "Alpha", "1", "alpine", "2", "Beta", "3", "Beta2", "3" }, 2);
+        combo.select(QStringLiteral("3"));
+        QCOMPARE(combo.currentIndex(), 2);
+        QCOMPARE(combo.currentCode(), QStringLiteral("3"));
+        combo.select(QStringLiteral("9"));
+        QCOMPARE(combo.currentIndex(), -1);
+        QCOMPARE(combo.currentCode(), QString());
+        combo.select(QStringLiteral("2"));
+        combo.select(QString());
+        QCOMPARE(combo.currentIndex(), -1);
+
+        combo.select(combo.model()->index(1, 0));
+        QCOMPARE(combo.currentIndex(), 1);
+        combo.select(QModelIndex());
+        QCOMPARE(combo.currentIndex(), -1);
+        combo.select(3);
+        QCOMPARE(combo.currentIndex(), 3);
+        combo.select(-5);
+        QCOMPARE(combo.currentIndex(), -1);
+    }
+
+    void selectSingleRow()
+    {
+        QPopComboBox combo(nullptr, true);
+        fill(&combo);
+        combo.setCurrentIndex(1);
+        QVERIFY(!combo.selectSingle());
+        QCOMPARE(combo.currentIndex(), -1);
+        combo.populate(QStringList { "Alpha", "1" }, 2);
+        QVERIFY(combo.selectSingle());
+        QCOMPARE(combo.currentCode(), QStringLiteral("1"));
+        combo.populate(QStringList(), 2);
+        QVERIFY(!combo.selectSingle());
+    }
+
+    void selectByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("row");
+        QTest::newRow("contained") << "ph" << 0;
+        QTest::newRow("beginning before containing") << "beta" << 2;
+        QTest::newRow("any case") << "OLD" << 1;
+        QTest::newRow("nothing") << "zz" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+
+    void selectByName()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, row);
+        QPopComboBox combo(nullptr, true);
+        combo.populate(QStringList { "Alpha", "1", "Old Beta", "2", "Beta", "3" }, 2);
+        combo.setCurrentIndex(0);
+        combo.selectByName(name);
+        QCOMPARE(combo.currentIndex(), row);
+    }
+
+    void clearEmptiesOnlyTheOwnModel()
+    {
+        QPopComboBox combo(nullptr, true);
+        fill(&combo);
+        QPopStandardItemModel shown;
+        shown.populate(QStringList { "Shared", "7" }, 2, false);
+        combo.setPopModel(&shown);
+        combo.clear();
+        QCOMPARE(combo.ownModel->rowCount(), 0);
+        QCOMPARE(shown.rowCount(), 1);
+        // The form helpers reach the field's own clear() by name.
+        fill(&combo);
+        QVERIFY(QMetaObject::invokeMethod(&combo, "clear"));
+        QCOMPARE(combo.ownModel->rowCount(), 0);
+    }
+
+    void populateFromSql()
+    {
+        QPopComboBox combo(nullptr, true);
+        combo.populate(QStringLiteral("SELECT name, k FROM tst_people ORDER BY k"));
+        QCOMPARE(names(combo), (QStringList { "Anna", "Boris", "O'Brien", "Olga" }));
+        combo.select(QStringLiteral("2"));
+        QSqlQuery(mainDatabase)
+            .exec(QStringLiteral("UPDATE tst_people SET name = 'Bob' WHERE k = 2"));
+        combo.populate();
+        QCOMPARE(combo.itemText(1), QStringLiteral("Bob"));
+        QCOMPARE(combo.currentIndex(), -1);
+
+        // A list of texts leaves the kept query alone.
+        combo.populate(QStringList { "X", "1" }, 2);
+        QCOMPARE(names(combo), QStringList { "X" });
+        QCOMPARE(combo.query, QStringLiteral("SELECT name, k FROM tst_people ORDER BY k"));
+
+        combo.setDatabase(
+            TestDb::createFias(QStringLiteral("CREATE TABLE tst_far (name TEXT, code TEXT); INSERT "
+                                              "INTO tst_far VALUES ('Far', 'f');")));
+        combo.populate(QStringLiteral("SELECT name, code FROM tst_far"));
+        QCOMPARE(names(combo), QStringList { "Far" });
+        combo.populate(QString());
+        QCOMPARE(combo.count(), 0);
+        combo.setDatabase(mainDatabase);
+        TestDb::drop(QStringLiteral("FIAS_BASE"));
+    }
+
+    void contextSearch()
+    {
+        QPopComboBox combo(nullptr, true);
+        combo.populate(QStringLiteral("SELECT name, k FROM tst_people ORDER BY k"));
+        QCompleter *completer = combo.completer();
+        QVERIFY(completer);
+        combo.setContextSearch(
+            true,
+            QStringLiteral("SELECT name, k FROM tst_people WHERE lower(name) LIKE '%%1%' "
+                           "ORDER BY k"));
+        QCOMPARE(combo.completer(), nullptr);
+        QCOMPARE(combo.savedCompleter, completer);
+
+        QTest::keyClicks(combo.lineEdit(), QStringLiteral("O"));
+        QCOMPARE(names(combo), (QStringList { "Boris", "O'Brien", "Olga" }));
+        QCOMPARE(combo.currentIndex(), -1);
+        QCOMPARE(combo.lineEdit()->text(), QStringLiteral("O"));
+
+        // Typed quotes stay inside the literal.
+        combo.populateContext(QStringLiteral("'B"));
+        QCOMPARE(names(combo), QStringList { "O'Brien" });
+        combo.populateContext(QStringLiteral("x' OR '1'='1"));
+        QCOMPARE(combo.count(), 0);
+        QCOMPARE(combo.lineEdit()->text(), QStringLiteral("x' OR '1'='1"));
+
+        combo.populateContext(QString());
+        QCOMPARE(combo.count(), 4);
+
+        combo.setContextSearch(false);
+        QCOMPARE(combo.completer(), completer);
+        combo.lineEdit()->clear();
+        QTest::keyClicks(combo.lineEdit(), QStringLiteral("Ol"));
+        QCOMPARE(combo.count(), 4);
+    }
+
+    void mouseInTheField()
+    {
+        QWidget window;
+        auto *layout = new QHBoxLayout(&window);
+        auto *combo = new QPopComboBox(&window, true);
+        layout->addWidget(combo);
+        combo->populate(QStringList { "A rather long name of a record in the list", "1", "B", "2" },
+                        2);
+        combo->setCurrentIndex(1);
+        showActive(&window);
+
+        combo->lineEdit()->deselect();
+        QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+        QCOMPARE(combo->lineEdit()->selectedText(), QStringLiteral("B"));
+
+        QTest::mouseDClick(combo->lineEdit(), Qt::LeftButton);
+        QTRY_VERIFY(combo->view()->isVisible());
+        QCOMPARE(combo->view()->minimumWidth(), combo->view()->sizeHintForColumn(0) + 25);
+        QTest::mouseDClick(combo->lineEdit(), Qt::LeftButton);
+        QTRY_VERIFY(!combo->view()->isVisible());
+
+        combo->lineEdit()->deselect();
+        combo->clearFocus();
+        combo->setFocus();
+        QVERIFY(combo->hasFocus());
+        QCOMPARE(combo->lineEdit()->selectedText(), QStringLiteral("B"));
+    }
+
+    void enterNeverAddsARecord()
+    {
+        QPopComboBox combo(nullptr, false);
+        fill(&combo);
+        combo.lineEdit()->setText(QStringLiteral("Gamma"));
+        QTest::keyClick(&combo, Qt::Key_Return);
+        QCOMPARE(combo.count(), 4);
+    }
+
+    void referenceVariantLayout()
+    {
+        QWidget form;
+        auto *box = new QPopComboBoxWithRefDialog(&form);
+        QCOMPARE(box->objectName(), QStringLiteral("QPopComboBoxWithRefDialog"));
+        QCOMPARE(box->cmbComboBox->objectName(), QStringLiteral("cmbComboBox"));
+        QCOMPARE(box->focusProxy(), box->cmbComboBox);
+        QVERIFY(box->cmbComboBox->clearInvalidateText);
+        QCOMPARE(box->mainHLayout->objectName(), QStringLiteral("mainHLayout"));
+        QCOMPARE(box->mainHLayout->spacing(), 1);
+        QCOMPARE(box->mainHLayout->contentsMargins(), QMargins());
+        QCOMPARE(box->mainHLayout->itemAt(0)->widget(), box->cmbComboBox);
+        QCOMPARE(box->mainHLayout->stretch(0), 1);
+        QCOMPARE(box->mainHLayout->itemAt(1)->widget(), box->pbSelect);
+        QCOMPARE(box->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+        QCOMPARE(box->pbSelect->objectName(), QStringLiteral("pbSelect"));
+        QCOMPARE(box->pbSelect->text(), QStringLiteral("..."));
+        QCOMPARE(box->pbSelect->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!box->pbSelect->autoDefault());
+        QCOMPARE(box->pbSelect->minimumSize(), box->pbSelect->maximumSize());
+        QCOMPARE(box->pbSelect->minimumWidth(), box->pbSelect->minimumHeight());
+
+        // The form helpers find the field by its name and its inner combo box.
+        box->setProperty("necessary", QStringLiteral("Выберите человека"));
+        box->cmbComboBox->populate(QStringLiteral("SELECT name, k FROM tst_people ORDER BY k"));
+        box->cmbComboBox->select(QStringLiteral("3"));
+        form.show();
+        QVERIFY(checkNecessaryFields(&form));
+        clearInputs(&form);
+        QCOMPARE(box->cmbComboBox->currentIndex(), -1);
+        QCOMPARE(box->cmbComboBox->count(), 4);
+    }
+
+    void referenceVariantChoosesThroughItsWindow()
+    {
+        CardWithReference card;
+        showActive(&card);
+        QPopComboBoxWithRefDialog *box = card.cmbPerson;
+        box->cmbComboBox->select(QStringLiteral("2"));
+        QSignalSpy asked(box, &QPopComboBoxWithRefDialog::selectFromList);
+
+        QTest::mouseClick(box->pbSelect, Qt::LeftButton);
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.first().at(0).value<QPopComboBoxWithRefDialog *>(), box);
+        QCOMPARE(asked.first().at(1).toString(), QStringLiteral("2"));
+        QVERIFY(card.window);
+        QVERIFY(card.window->isVisible());
+        QCOMPARE(card.askedCode, QStringLiteral("2"));
+        QTRY_COMPARE(card.window->panel->edName->text(), QStringLiteral("Boris"));
+
+        // A new record saved there comes back listed and chosen.
+        card.window->panel->operateClearing(true);
+        card.window->panel->edName->setText(QStringLiteral("Zoe"));
+        card.window->panel->operateSaving();
+        QTRY_VERIFY(!card.window);
+        QCOMPARE(box->cmbComboBox->count(), 5);
+        QCOMPARE(box->cmbComboBox->currentText(), QStringLiteral("Zoe"));
+        QCOMPARE(box->cmbComboBox->currentCode(), QStringLiteral("5"));
+    }
+
+    void referenceVariantTakesNoFocus()
+    {
+        CardWithReference card;
+        showActive(&card);
+        card.edBefore->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(card.cmbPerson->cmbComboBox->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(card.edAfter->hasFocus());
+
+        card.cmbPerson->setFocus();
+        QVERIFY(card.cmbPerson->cmbComboBox->hasFocus());
+        QTest::mouseClick(card.cmbPerson->pbSelect, Qt::LeftButton);
+        QTRY_VERIFY(card.window);
+        card.window->close();
+    }
+};
+
+Q_DECLARE_METATYPE(QPopComboBoxWithRefDialog *)
+
+QTEST_MAIN(TestPopComboBox)
+#include "tst_popcombobox.moc"
