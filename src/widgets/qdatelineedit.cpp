@@ -1,0 +1,108 @@
+#include "qdatelineedit.h"
+
+#include <QDate>
+#include <QFocusEvent>
+#include <QMessageBox>
+#include <QRegExp>
+#include <QRegularExpression>
+
+namespace {
+
+const QString shownFormat = QStringLiteral("dd.MM.yyyy");
+
+// Valid day and month pairs (29 February included) and a year of two to four digits; a failed
+// exact match still tells how long a leading part could grow into a date.
+const QString typedDatePattern = QStringLiteral(
+    "^(((0{1,1}[1-9]{1,1}|[1-2]{1,1}[0-9]{1,1}|30)[.](04|06|09|11))|((0{1,1}[1-9]{1,1}|[1-2]{1,"
+    "1}[0-9]{1,1}|(30|31))[.](01|03|05|07|08|10|12))|(0{1,1}[1-9]{1,1}|[1-2]{1,1}[0-9]{1,1})[.]"
+    "02)[.][1-9]{1,1}[0-9]{1,3}$");
+
+// The date that day, month and year parts make, read with Qt's own pattern letters: one- or
+// two-digit day and month; a year of up to two digits is taken in the 2000s.
+QDate dateFromParts(const QStringList &parts)
+{
+    const QString &day = parts.at(0);
+    const QString &month = parts.at(1);
+    const QString &year = parts.at(2);
+    QString pattern = QStringLiteral("%1.%2.").arg(QString(day.size(), QLatin1Char('d')),
+                                                   QString(month.size(), QLatin1Char('M')));
+    QString text = day + QLatin1Char('.') + month + QLatin1Char('.');
+    if (year.size() > 2) {
+        pattern += QString(year.size(), QLatin1Char('y'));
+        text += year;
+    } else {
+        pattern += QLatin1String("yyyy");
+        text += QLatin1Char('2') + QString(3 - year.size(), QLatin1Char('0')) + year;
+    }
+    return QDate::fromString(text, pattern);
+}
+
+} // namespace
+
+QDateLineEdit::QDateLineEdit(QWidget *parent, bool liveMask)
+    : QSelLineEdit(parent, 0)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setMinimumWidth(70);
+    if (liveMask)
+        connect(this, &QLineEdit::textEdited, this, &QDateLineEdit::setTextPart);
+}
+
+QString QDateLineEdit::dateText(bool forSql) const
+{
+    if (!forSql || text().isEmpty())
+        return text();
+    return QDate::fromString(text(), shownFormat).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void QDateLineEdit::setText(const QString &str)
+{
+    static const QRegularExpression separators(QStringLiteral("[.,:/-]"));
+    const QStringList parts = str.split(separators);
+    if (parts.size() != 3) {
+        QLineEdit::clear();
+        return;
+    }
+    QLineEdit::setText(dateFromParts(parts).toString(shownFormat));
+}
+
+void QDateLineEdit::focusOutEvent(QFocusEvent *event)
+{
+    const QString typed = dateText(false);
+    if (!typed.isEmpty())
+        setText(typed);
+    // Whether the value changed is decided before the focus is taken back, which would make the
+    // emptied text the new reference.
+    QSelLineEdit::focusOutEvent(event);
+    if (typed.isEmpty() || !text().isEmpty())
+        return;
+    QMessageBox::critical(nullptr, tr("Ошибка ввода"), tr("Введите дату"), QMessageBox::Ok);
+    event->ignore();
+    setFocus();
+}
+
+void QDateLineEdit::setTextPart(const QString &EditingText)
+{
+    QRegExp typedDate(typedDatePattern);
+    typedDate.exactMatch(EditingText);
+    const QString fitting = EditingText.left(qMax(0, typedDate.matchedLength()));
+    switch (fitting.size()) {
+    case 0:
+        // Nothing can begin a date here: the text stays as typed.
+        break;
+    case 2:
+    case 5:
+        QLineEdit::setText(fitting + QLatin1Char('.'));
+        break;
+    case 10:
+        setText(fitting);
+        if (dateText(false).isEmpty()) {
+            QMessageBox::critical(nullptr, tr("Ошибка ввода"), tr("Год не високосный!"),
+                                  QMessageBox::Ok);
+            QLineEdit::setText(fitting.left(9));
+        }
+        break;
+    default:
+        QLineEdit::setText(fitting);
+    }
+}

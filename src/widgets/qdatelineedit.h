@@ -1,0 +1,31 @@
+#ifndef QDATELINEEDIT_H
+#define QDATELINEEDIT_H
+
+#include "qsellineedit.h"
+
+// The date entry of every form: shows "dd.MM.yyyy", reads dates typed with other separators or
+// with a short year, and refuses an impossible date when the focus leaves it.
+class QDateLineEdit : public QSelLineEdit
+{
+    Q_OBJECT
+public:
+    // liveMask: check every keystroke and put the points in while the date is typed.
+    QDateLineEdit(QWidget *parent, bool liveMask);
+
+    // The value for storage: the shown text, or with forSql the ISO form "yyyy-MM-dd" that
+    // every date column holds (empty when the field holds no valid date).
+    QString dateText(bool forSql) const;
+
+public slots:
+    // Shows str normalised to "dd.MM.yyyy", or nothing when it is no date; leaves startText
+    // alone, so a date given by the program is not taken for the user's edit.
+    void setText(const QString &str);
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+
+private slots:
+    void setTextPart(const QString &EditingText);
+};
+
+#endif // QDATELINEEDIT_H

@@ -1,0 +1,248 @@
+#include "QGUIExtenderGui.h"
+#include "qdatelineedit.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+// A shown, active form of two inputs, so that the focus can really leave the date field.
+struct DateForm
+{
+    explicit DateForm(bool liveMask)
+        : field(new QDateLineEdit(&window, liveMask))
+        , next(new QLineEdit(&window))
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(field);
+        layout->addWidget(next);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+
+    bool ready() { return QTest::qWaitForWindowActive(&window); }
+
+    QWidget window;
+    QDateLineEdit *field;
+    QLineEdit *next;
+};
+
+class TestDateLineEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void appearance()
+    {
+        QDateLineEdit field(nullptr, false);
+        QCOMPARE(field.alignment(), Qt::AlignRight | Qt::AlignVCenter);
+        QCOMPARE(field.minimumWidth(), 70);
+        QCOMPARE(field.flags, 0);
+    }
+
+    void normalisation_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("points") << "1.5.2019"
+                                << "01.05.2019";
+        QTest::newRow("slashes, short year") << "01/05/19"
+                                             << "01.05.2019";
+        QTest::newRow("hyphens") << "1-5-19"
+                                 << "01.05.2019";
+        QTest::newRow("commas") << "01,05,2019"
+                                << "01.05.2019";
+        QTest::newRow("colons") << "1:5:2019"
+                                << "01.05.2019";
+        QTest::newRow("one-digit year") << "1.5.9"
+                                        << "01.05.2009";
+        QTest::newRow("no year") << "1.5."
+                                 << "01.05.2000";
+        QTest::newRow("leap day") << "29.02.2020"
+                                  << "29.02.2020";
+        QTest::newRow("year first") << "2019-05-12" << QString();
+        QTest::newRow("with a time") << "12.05.2019 10:30" << QString();
+        QTest::newRow("no such day") << "31.02.2019" << QString();
+        QTest::newRow("not a leap year") << "29.02.2019" << QString();
+        QTest::newRow("three-digit year") << "1.5.123" << QString();
+        QTest::newRow("five-digit year") << "1.5.12345" << QString();
+        QTest::newRow("two parts") << "1.5" << QString();
+        QTest::newRow("letters") << "a.b.c" << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+
+    void normalisation()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, shown);
+        QDateLineEdit field(nullptr, false);
+        field.QLineEdit::setText(QStringLiteral("07.07.2007"));
+        field.startText = QStringLiteral("reference");
+        field.setText(given);
+        QCOMPARE(field.text(), shown);
+        QCOMPARE(field.startText, QStringLiteral("reference"));
+    }
+
+    void sqlForm()
+    {
+        // ISO whatever the driver: every date column holds "yyyy-MM-dd".
+        QDateLineEdit field(nullptr, false);
+        field.setText(QStringLiteral("1.5.19"));
+        QCOMPARE(field.dateText(true), QStringLiteral("2019-05-01"));
+        QCOMPARE(field.dateText(false), QStringLiteral("01.05.2019"));
+        field.QLineEdit::setText(QStringLiteral("31.02.2019"));
+        QCOMPARE(field.dateText(true), QString());
+        field.clear();
+        QCOMPARE(field.dateText(true), QString());
+        QCOMPARE(field.dateText(false), QString());
+    }
+
+    void leavingChecksTheDate_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<int>("finished");
+        QTest::newRow("short form") << QString() << "1.5.19"
+                                    << "01.05.2019" << false << 1;
+        QTest::newRow("same date typed again") << "01.05.2019"
+                                               << "1/5/2019"
+                                               << "01.05.2019" << false << 0;
+        QTest::newRow("no such day over a date") << "01.05.2019"
+                                                 << "31.02.2019" << QString() << true << 1;
+        QTest::newRow("no such day, field was empty")
+            << QString() << "31.02.2019" << QString() << true << 0;
+    }
+
+    void leavingChecksTheDate()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        QFETCH(bool, refused);
+        QFETCH(int, finished);
+
+        DateForm form(false);
+        QVERIFY(form.ready());
+        DialogWatcher watcher;
+        form.next->setFocus();
+        form.field->setText(before);
+        form.field->setFocus();
+        QVERIFY(form.field->hasFocus());
+        form.field->QLineEdit::setText(typed);
+        QSignalSpy finishedSpy(form.field, &QSelLineEdit::textEditingFinished);
+
+        form.next->setFocus();
+        QCOMPARE(form.field->text(), after);
+        QCOMPARE(finishedSpy.count(), finished);
+        if (!refused) {
+            QCOMPARE(watcher.count(), 0);
+            QVERIFY(form.next->hasFocus());
+            return;
+        }
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.last().title, QStringLiteral("Ошибка ввода"));
+        QCOMPARE(watcher.last().text, QStringLiteral("Введите дату"));
+        QCOMPARE(watcher.last().icon, int(QMessageBox::Critical));
+        // The offscreen platform leaves reactivating the form after the box to the test.
+        QCOMPARE(form.window.focusWidget(), form.field);
+        QApplication::setActiveWindow(&form.window);
+        QTRY_VERIFY(form.field->hasFocus());
+        // Leaving the emptied field again is no new edit.
+        form.next->setFocus();
+        QCOMPARE(finishedSpy.count(), finished);
+        QCOMPARE(watcher.count(), 1);
+    }
+
+    void liveMask_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("day gets its point") << "12"
+                                            << "12.";
+        QTest::newRow("typed point not doubled") << "12."
+                                                 << "12.";
+        QTest::newRow("no day 32") << "32"
+                                   << "3";
+        QTest::newRow("day and month") << "1205"
+                                       << "12.05.";
+        QTest::newRow("no 31 April") << "3104"
+                                     << "31.0";
+        QTest::newRow("short year kept") << "120519"
+                                         << "12.05.19";
+        QTest::newRow("full date") << "15052019"
+                                   << "15.05.2019";
+        QTest::newRow("leap day") << "29022020"
+                                  << "29.02.2020";
+        QTest::newRow("cannot begin a day") << "4"
+                                            << "4";
+        QTest::newRow("letter") << "a"
+                                << "a";
+    }
+
+    void liveMask()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QDateLineEdit field(nullptr, true);
+        DialogWatcher watcher;
+        QTest::keyClicks(&field, keys);
+        QCOMPARE(field.text(), shown);
+        QCOMPARE(watcher.count(), 0);
+    }
+
+    void liveMaskRestoresThePoint()
+    {
+        QDateLineEdit field(nullptr, true);
+        QTest::keyClicks(&field, QStringLiteral("12"));
+        QCOMPARE(field.text(), QStringLiteral("12."));
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        QCOMPARE(field.text(), QStringLiteral("12."));
+    }
+
+    void liveMaskRefusesTheLeapDayOfACommonYear()
+    {
+        QDateLineEdit field(nullptr, true);
+        DialogWatcher watcher;
+        QTest::keyClicks(&field, QStringLiteral("29022019"));
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.last().title, QStringLiteral("Ошибка ввода"));
+        QCOMPARE(watcher.last().text, QStringLiteral("Год не високосный!"));
+        QCOMPARE(field.text(), QStringLiteral("29.02.201"));
+    }
+
+    void withoutMaskNothingIsRewritten()
+    {
+        QDateLineEdit field(nullptr, false);
+        QTest::keyClicks(&field, QStringLiteral("3204"));
+        QCOMPARE(field.text(), QStringLiteral("3204"));
+    }
+
+    void formHelpers()
+    {
+        QWidget form;
+        auto *field = new QDateLineEdit(&form, false);
+        field->setProperty("necessary", QStringLiteral("Введите дату собрания"));
+        form.show();
+        field->setText(QStringLiteral("01.05.2019"));
+        field->startText = QStringLiteral("01.05.2019");
+        QVERIFY(checkNecessaryFields(&form));
+
+        clearInputs(&form);
+        QCOMPARE(field->text(), QString());
+        // The field's own clear() ran: it forgets its reference text too.
+        QVERIFY(field->startText.isNull());
+
+        DialogWatcher watcher;
+        QVERIFY(!checkNecessaryFields(&form));
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.last().title, QStringLiteral("Не введено обязательное поле"));
+        QCOMPARE(watcher.last().text, QStringLiteral("Введите дату собрания"));
+    }
+};
+
+QTEST_MAIN(TestDateLineEdit)
+#include "tst_datelineedit.moc"
