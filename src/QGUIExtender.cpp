@@ -138,10 +138,22 @@ bool execSql(const QString &statement)
     return ok;
 }
 
-static QString schemaQualifier(const QString &schema)
+namespace {
+
+QString schemaQualifier(const QString &schema)
 {
     return schema.isEmpty() ? QString() : schema + QLatin1Char('.');
 }
+
+// kind is "VIEW" or "TABLE"; the name is quoted as an identifier.
+QString dropStatement(const QString &kind, const QString &name, const QString &schema)
+{
+    return QStringLiteral("DROP %1 %2%3 CASCADE")
+        .arg(kind, schemaQualifier(schema),
+             mainDatabase.driver()->escapeIdentifier(name, QSqlDriver::TableName));
+}
+
+} // namespace
 
 QString adjustmentValue(const QString &key, const QString &schema)
 {
@@ -172,7 +184,6 @@ QString adjustmentValue(const QString &key, const QString &schema)
 
 void dropTempRelations(const QString &schema)
 {
-    const QString prefix = schemaQualifier(schema);
     QSqlQuery query(mainDatabase);
     QList<QPair<QString, QString>> relations;
     if (query.exec(QStringLiteral(
@@ -185,12 +196,8 @@ void dropTempRelations(const QString &schema)
             relations.append({ kind, query.value(0).toString() });
         }
     }
-    const QSqlDriver *driver = mainDatabase.driver();
-    for (const auto &relation : qAsConst(relations)) {
-        query.exec(QStringLiteral("DROP %1 %2%3 CASCADE")
-                       .arg(relation.first, prefix,
-                            driver->escapeIdentifier(relation.second, QSqlDriver::TableName)));
-    }
+    for (const auto &relation : qAsConst(relations))
+        query.exec(dropStatement(relation.first, relation.second, schema));
     errorMessage(nullptr, query);
 }
 
@@ -202,11 +209,8 @@ void dropTempRelation(const QString &name, const QString &schema)
     else if (name.contains(QLatin1String("table")))
         kind = QStringLiteral("TABLE");
     QSqlQuery query(mainDatabase);
-    if (!kind.isEmpty()) {
-        query.exec(QStringLiteral("DROP %1 %2%3 CASCADE")
-                       .arg(kind, schemaQualifier(schema),
-                            mainDatabase.driver()->escapeIdentifier(name, QSqlDriver::TableName)));
-    }
+    if (!kind.isEmpty())
+        query.exec(dropStatement(kind, name, schema));
     errorMessage(nullptr, query);
 }
 
@@ -309,7 +313,7 @@ QString sqlHouseSortJoin()
 QString sqlHouseSortKey()
 {
     const QString blanks(50, QLatin1Char(' '));
-    QStringList pieces { QStringLiteral("substr(house_name, 1, instr(house_name, 'д. '))") };
+    QStringList parts { QStringLiteral("substr(house_name, 1, instr(house_name, 'д. '))") };
     const QList<QPair<QString, QString>> components {
         { QStringLiteral("Hlen"), QStringLiteral("Hleft") },
         { QStringLiteral("Hlen"), QStringLiteral("Hright") },
@@ -320,11 +324,11 @@ QString sqlHouseSortKey()
         // A null component counts as empty, or it would turn the whole key into NULL.
         const QString value
             = QStringLiteral("case when %1 is null then '' else %1 end").arg(component.second);
-        pieces
+        parts
             << QStringLiteral("substr('%1', 1, %2-length(%3))").arg(blanks, component.first, value)
             << value;
     }
-    return pieces.join(QLatin1String(" || ")) + QLatin1Char(' ');
+    return parts.join(QLatin1String(" || ")) + QLatin1Char(' ');
 }
 
 namespace {

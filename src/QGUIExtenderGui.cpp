@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextEdit>
 #include <QTextStream>
 #include <QTimeEdit>
@@ -211,6 +212,33 @@ int keyAction(QObject *watched, QEvent *event)
     return KeyNone;
 }
 
+bool runKeyOperation(QObject *watched, QEvent *event, const KeyOperations &operations)
+{
+    const auto run = [](const std::function<void()> &operation) {
+        if (operation)
+            operation();
+    };
+    switch (keyAction(watched, event)) {
+    case KeyNone:
+        return false;
+    case KeyClear:
+        run(operations.clear);
+        break;
+    case KeyDelete:
+        run(operations.remove);
+        break;
+    case KeyRefresh:
+        run(operations.refresh);
+        break;
+    case KeyHelp:
+        run(operations.help);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
 void clearInputs(QWidget *parent, QObject *first, QObject *last)
 {
     if (!parent)
@@ -285,4 +313,20 @@ void openHelp(const QString &windowName)
         if (!path.isEmpty())
             new QHelpWindow(nullptr, QUrl::fromLocalFile(path));
     }
+}
+
+void setFontWeight(QWidget *widget, int weight)
+{
+    QFont font = widget->font();
+    font.setWeight(weight);
+    widget->setFont(font);
+}
+
+void moveToScreenCentre(QWidget *window, const QScreen *screen)
+{
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    window->move((area.left() + area.right()) / 2 - (window->width() - 1) / 2,
+                 (area.top() + area.bottom()) / 2 - (window->height() - 1) / 2);
 }

@@ -3,8 +3,11 @@
 
 #include <QString>
 
+#include <functional>
+
 class QEvent;
 class QObject;
+class QScreen;
 class QWidget;
 
 // What a key event means under the program's keyboard convention. Event filters swallow every
@@ -20,6 +23,19 @@ enum KeyAction {
 
 int keyAction(QObject *watched, QEvent *event);
 
+// The operations an event filter runs for the codes of keyAction; an operation left empty
+// swallows its key without action.
+struct KeyOperations
+{
+    std::function<void()> clear;
+    std::function<void()> remove;
+    std::function<void()> refresh;
+    std::function<void()> help;
+};
+// Runs the operation the event asks for; false when it is no key of the convention, which the
+// filter lets pass on.
+bool runKeyOperation(QObject *watched, QEvent *event, const KeyOperations &operations);
+
 // Empties the direct children of parent from first to last, both included (null: from the
 // first, to the last child).
 void clearInputs(QWidget *parent, QObject *first = nullptr, QObject *last = nullptr);
@@ -29,5 +45,10 @@ void installFilterOnChildren(QObject *filter, QObject *parent);
 // is empty; true when there is none.
 bool checkNecessaryFields(QWidget *parent);
 void openHelp(const QString &windowName);
+
+// Gives the widget its own font of the weight (QFont::Weight).
+void setFontWeight(QWidget *widget, int weight);
+// Centres the window on the screen's available area; nothing without a screen.
+void moveToScreenCentre(QWidget *window, const QScreen *screen);
 
 #endif // QGUIEXTENDERGUI_H

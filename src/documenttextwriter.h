@@ -8,6 +8,9 @@ class QString;
 class QTextCharFormat;
 class QTextDocument;
 
+// RTF and Word measure indents in twentieths of a point; the text document in pixels at 96 dpi.
+constexpr double pixelsPerTwip = 96.0 / 1440.0;
+
 // Builds a QTextDocument paragraph by paragraph for the document readers: text is appended to
 // the open paragraph, whose format is known only when it ends (as in RTF).
 class DocumentTextWriter

@@ -20,9 +20,6 @@ const QString wordNamespace
 const QString compatibilityNamespace
     = QStringLiteral("http://schemas.openxmlformats.org/markup-compatibility/2006");
 
-// Word measures indents in twentieths of a point; the text document in pixels at 96 dpi.
-constexpr double pixelsPerTwip = 96.0 / 1440.0;
-
 struct ZipCloser
 {
     void operator()(zip_t *archive) const { zip_discard(archive); }
@@ -266,10 +263,8 @@ private:
         } else if (isWord(xml, "pPr")) {
             ParagraphProperties direct;
             readParagraphProperties(xml, &direct);
-            paragraph = styles.defaultParagraph;
-            paragraphChars = styles.defaultChars;
-            styles.resolve(direct.style.isEmpty() ? styles.defaultParagraphStyle : direct.style,
-                           &paragraph, &paragraphChars);
+            applyParagraphStyle(direct.style.isEmpty() ? styles.defaultParagraphStyle
+                                                       : direct.style);
             paragraph.block.merge(direct.block);
             paragraph.listItem = paragraph.listItem || direct.listItem;
         } else if (isWord(xml, "r")) {
@@ -296,11 +291,17 @@ private:
 
     void startParagraph()
     {
-        paragraph = styles.defaultParagraph;
-        paragraphChars = styles.defaultChars;
-        styles.resolve(styles.defaultParagraphStyle, &paragraph, &paragraphChars);
+        applyParagraphStyle(styles.defaultParagraphStyle);
         runChars = paragraphChars;
         bulletWritten = false;
+    }
+
+    // The paragraph's formats from the document defaults and the style.
+    void applyParagraphStyle(const QString &styleId)
+    {
+        paragraph = styles.defaultParagraph;
+        paragraphChars = styles.defaultChars;
+        styles.resolve(styleId, &paragraph, &paragraphChars);
     }
 
     void write(const QString &text)

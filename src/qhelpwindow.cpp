@@ -1,8 +1,9 @@
 #include "qhelpwindow.h"
 
+#include "QGUIExtenderGui.h"
+
 #include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 #include <QWebView>
 
 QHelpWindow::QHelpWindow(QWidget *parent, const QUrl &url)
@@ -17,13 +18,7 @@ QHelpWindow::QHelpWindow(QWidget *parent, const QUrl &url)
     view->setRenderHints(QPainter::RenderHints());
     setCentralWidget(view);
 
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect available = screen->availableGeometry();
-        const QRect frame = geometry();
-        move((available.left() + available.right()) / 2 - (frame.right() - frame.left()) / 2,
-             (available.top() + available.bottom()) / 2 - (frame.bottom() - frame.top()) / 2);
-    }
+    moveToScreenCentre(this, QGuiApplication::primaryScreen());
     raise();
     setWindowState(Qt::WindowMaximized);
     show();

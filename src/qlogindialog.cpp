@@ -17,19 +17,12 @@ namespace {
 
 const QLatin1String baseDescriptionSeparator(" - ");
 
-void makeBold(QWidget *widget)
-{
-    QFont font = widget->font();
-    font.setBold(true);
-    widget->setFont(font);
-}
-
 QLabel *headingLabel(const QString &objectName, const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(objectName);
     label->setAlignment(Qt::AlignCenter);
-    makeBold(label);
+    setFontWeight(label, QFont::Bold);
     return label;
 }
 
@@ -99,7 +92,7 @@ void QLoginDialog::buildForm()
     pbOk = new QPushButton(tr("Ok"), this);
     pbOk->setObjectName(QStringLiteral("pbOk"));
     pbOk->setAutoDefault(false);
-    makeBold(pbOk);
+    setFontWeight(pbOk, QFont::Bold);
     buttonLayout->addWidget(pbOk);
     buttonLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     outerLayout->addLayout(buttonLayout);

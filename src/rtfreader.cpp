@@ -4,6 +4,7 @@
 #include "legacycodec.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -11,9 +12,6 @@
 #include <QVector>
 
 namespace {
-
-// RTF measures indents in twentieths of a point; the text document in pixels at 96 dpi.
-constexpr double pixelsPerTwip = 96.0 / 1440.0;
 
 // Destinations whose content is not text of the document body.
 bool isHiddenDestination(const QByteArray &word)
@@ -29,6 +27,19 @@ bool isHiddenDestination(const QByteArray &word)
                                                  "filetbl",      "revtbl",     "colorschememapping",
                                                  "userprops",    "nonshppict", "shppict" };
     return destinations.contains(word);
+}
+
+// The control words that stand for one character; a null character for any other word.
+QChar characterOfWord(const QByteArray &word)
+{
+    static const QHash<QByteArray, QChar> characters {
+        { "line", QChar::LineSeparator }, { "tab", QLatin1Char('\t') },
+        { "cell", QLatin1Char('\t') },    { "emdash", QChar(0x2014) },
+        { "endash", QChar(0x2013) },      { "bullet", QChar(0x2022) },
+        { "lquote", QChar(0x2018) },      { "rquote", QChar(0x2019) },
+        { "ldblquote", QChar(0x201C) },   { "rdblquote", QChar(0x201D) }
+    };
+    return characters.value(word);
 }
 
 struct GroupState
@@ -146,26 +157,11 @@ private:
         const bool on = !hasParameter || parameter != 0;
         QTextCharFormat &chars = state().chars;
         QTextBlockFormat &block = state().block;
+        const QChar character = characterOfWord(word);
         if (word == "par" || word == "row" || word == "page" || word == "sect")
             writer.finishParagraph(block);
-        else if (word == "line")
-            pendingText += QChar::LineSeparator;
-        else if (word == "tab" || word == "cell")
-            pendingText += QLatin1Char('\t');
-        else if (word == "emdash")
-            pendingText += QChar(0x2014);
-        else if (word == "endash")
-            pendingText += QChar(0x2013);
-        else if (word == "bullet")
-            pendingText += QChar(0x2022);
-        else if (word == "lquote")
-            pendingText += QChar(0x2018);
-        else if (word == "rquote")
-            pendingText += QChar(0x2019);
-        else if (word == "ldblquote")
-            pendingText += QChar(0x201C);
-        else if (word == "rdblquote")
-            pendingText += QChar(0x201D);
+        else if (!character.isNull())
+            pendingText += character;
         else if (word == "uc")
             state().unicodeSkip = qMax(0, parameter);
         else if (word == "ansicpg")

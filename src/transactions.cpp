@@ -112,3 +112,23 @@ void transactionErrorMessage(QWidget *parent, const QString &step, const QSqlDat
 {
     errorMessage(parent, step, lastTransactionError(db));
 }
+
+// A transaction that cannot be begun or committed fails the whole run: otherwise the steps
+// would run without a transaction, or be lost while the caller reports success. A failed
+// commit has already been rolled back by commitTransaction.
+bool runTransaction(QWidget *parent, const std::function<bool()> &steps, const QSqlDatabase &db)
+{
+    if (!beginTransaction(db)) {
+        transactionErrorMessage(parent, QStringLiteral("BEGIN"), db);
+        return false;
+    }
+    if (!steps()) {
+        rollbackTransaction(db);
+        return false;
+    }
+    if (!commitTransaction(db)) {
+        transactionErrorMessage(parent, QStringLiteral("COMMIT"), db);
+        return false;
+    }
+    return true;
+}

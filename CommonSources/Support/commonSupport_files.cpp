@@ -1,9 +1,9 @@
 #include "commonSupport.h"
 
 #include "QGUIExtender.h"
+#include "lookups.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -112,11 +112,7 @@ QString chooseFile(QWidget *parent, const QString &path, const QString &caption,
 
 QString reportPath(const QString &fileName)
 {
-    const QString folder = QStringLiteral("Reports");
-    const QString local = QStringLiteral("%1/Local/%2").arg(folder, fileName);
-    if (QFile::exists(local))
-        return local;
-    return QStringLiteral("%1/%2").arg(folder, fileName);
+    return templatePath(fileName, QStringLiteral("Reports"));
 }
 
 bool loadUserSettings(const QString &userName, const QString &okCode, bool skip)

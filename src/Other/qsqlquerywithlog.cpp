@@ -25,25 +25,26 @@ QString normalise(const QString &statement, bool spaceParentheses)
     QString result;
     QString plain;
     const auto flushPlain = [&]() {
-        QString piece;
+        QString collapsed;
         bool inSpace = false;
         for (const QChar c : qAsConst(plain)) {
             if (c.isSpace()) {
                 if (!inSpace)
-                    piece += QLatin1Char(' ');
+                    collapsed += QLatin1Char(' ');
                 inSpace = true;
             } else {
-                piece += c;
+                collapsed += c;
                 inSpace = false;
             }
         }
         if (spaceParentheses) {
-            piece.replace(QLatin1String("VALUES("), QLatin1String("VALUES ("), Qt::CaseInsensitive);
-            piece.replace(QLatin1String("SET("), QLatin1String("SET ("), Qt::CaseInsensitive);
-            piece.replace(QLatin1String(")="), QLatin1String(") ="));
-            piece.replace(QLatin1String("=("), QLatin1String("= ("));
+            collapsed.replace(QLatin1String("VALUES("), QLatin1String("VALUES ("),
+                              Qt::CaseInsensitive);
+            collapsed.replace(QLatin1String("SET("), QLatin1String("SET ("), Qt::CaseInsensitive);
+            collapsed.replace(QLatin1String(")="), QLatin1String(") ="));
+            collapsed.replace(QLatin1String("=("), QLatin1String("= ("));
         }
-        result += piece;
+        result += collapsed;
         plain.clear();
     };
     bool inQuote = false;
@@ -183,7 +184,7 @@ bool QSqlQueryWithLog::exec()
 
 QString QSqlQueryWithLog::rewriteUpdate(const QString &query)
 {
-    if (query.left(6).toUpper() != QLatin1String("UPDATE"))
+    if (operationType(query) != OperationUpdate)
         return query;
     const QString copy = normalise(query, true);
     int set = 0;
@@ -206,19 +207,19 @@ void QSqlQueryWithLog::splitValues(const QString &values, QStringList *list)
     if (!list)
         return;
     list->clear();
-    QString piece;
+    QString value;
     bool inQuote = false;
     for (const QChar c : values) {
         if (c == QLatin1Char(',') && !inQuote) {
-            list->append(piece);
-            piece.clear();
+            list->append(value);
+            value.clear();
             continue;
         }
         if (c == QLatin1Char('\''))
             inQuote = !inQuote;
-        piece += c;
+        value += c;
     }
-    list->append(piece);
+    list->append(value);
 }
 
 bool QSqlQueryWithLog::logging(const QString &query)

@@ -6,11 +6,9 @@
 #include "transactions.h"
 
 #include <QAction>
-#include <QDebug>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSqlError>
 #include <QTimerEvent>
 
 QAbstractBasePanel::QAbstractBasePanel(QWidget *parent, int flags)
@@ -122,13 +120,7 @@ void QAbstractBasePanel::afterLoad() { }
 
 bool QAbstractBasePanel::transactSave()
 {
-    if (!begin())
-        return false;
-    if (!(preSave() && save() && postSave())) {
-        rollbackTransaction(mainDatabase);
-        return false;
-    }
-    if (!commit())
+    if (!runTransaction(this, [this] { return preSave() && save() && postSave(); }))
         return false;
     if (needPostCommit())
         postCommit();
@@ -193,13 +185,7 @@ void QAbstractBasePanel::fillFields(const QSqlQuery &) { }
 
 bool QAbstractBasePanel::transactDel()
 {
-    if (!begin())
-        return false;
-    if (!(preDel() && del() && postDel())) {
-        rollbackTransaction(mainDatabase);
-        return false;
-    }
-    return commit();
+    return runTransaction(this, [this] { return preDel() && del() && postDel(); });
 }
 
 bool QAbstractBasePanel::preDel()
@@ -247,23 +233,4 @@ bool QAbstractBasePanel::okToDelete()
 bool QAbstractBasePanel::okToReinsert()
 {
     return true;
-}
-
-// A transaction that cannot be begun or committed fails the whole save or deletion: otherwise
-// the statements would run without a transaction, or be lost while the panel reports success.
-bool QAbstractBasePanel::begin()
-{
-    if (beginTransaction(mainDatabase))
-        return true;
-    transactionErrorMessage(this, QStringLiteral("BEGIN"));
-    return false;
-}
-
-// A failed commit has already been rolled back by the transaction helper.
-bool QAbstractBasePanel::commit()
-{
-    if (commitTransaction(mainDatabase))
-        return true;
-    transactionErrorMessage(this, QStringLiteral("COMMIT"));
-    return false;
 }

@@ -83,9 +83,6 @@ protected:
     bool confirmed(const QString &question);
 
 private:
-    bool begin();
-    bool commit();
-
     int initTimer = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "qbasepanel.h"
 
 #include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -31,9 +32,7 @@ QBasePanel::QBasePanel(QWidget *parent)
 
     pbOk = new QPushButton(this);
     pbOk->setObjectName(QStringLiteral("pbOk"));
-    QFont font = pbOk->font();
-    font.setWeight(QFont::Bold);
-    pbOk->setFont(font);
+    setFontWeight(pbOk, QFont::Bold);
     // Enter follows the keyboard convention; it must never press Ok from another field.
     pbOk->setAutoDefault(false);
     pbOk->setText(tr("Ok"));

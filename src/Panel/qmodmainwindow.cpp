@@ -43,39 +43,22 @@ void QModMainWindow::fitToDesktop()
 
 void QModMainWindow::moveToCenter()
 {
-    const int halfWidth = (width() - 1) / 2;
-    const int halfHeight = (height() - 1) / 2;
-    if (const QWidget *parent = parentWidget()) {
-        move(parent->x() + (parent->width() - 1) / 2 - halfWidth,
-             parent->y() + (parent->height() - 1) / 2 - halfHeight);
+    const QWidget *parent = parentWidget();
+    if (!parent) {
+        moveToScreenCentre(this, screen());
         return;
     }
-    const QRect available = screen()->availableGeometry();
-    move((available.left() + available.right()) / 2 - halfWidth,
-         (available.top() + available.bottom()) / 2 - halfHeight);
+    move(parent->x() + (parent->width() - 1) / 2 - (width() - 1) / 2,
+         parent->y() + (parent->height() - 1) / 2 - (height() - 1) / 2);
 }
 
 bool QModMainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (keyAction(watched, event)) {
-    case KeyNone:
-        return QMainWindow::eventFilter(watched, event);
-    case KeyHandled:
-        break;
-    case KeyClear:
-        operateClearing();
-        break;
-    case KeyDelete:
-        operateDeletion();
-        break;
-    case KeyRefresh:
-        operateRefreshing();
-        break;
-    case KeyHelp:
-        operateHelp();
-        break;
-    }
-    return true;
+    if (runKeyOperation(watched, event,
+                        { [this] { operateClearing(); }, [this] { operateDeletion(); },
+                          [this] { operateRefreshing(); }, [this] { operateHelp(); } }))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void QModMainWindow::operateClearing() { }

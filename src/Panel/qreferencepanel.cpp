@@ -18,9 +18,7 @@ void makeCaption(QLabel *label, const QString &name)
     label->setObjectName(name);
     label->setMinimumSize(100, 0);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont font = label->font();
-    font.setWeight(QFont::Bold);
-    label->setFont(font);
+    setFontWeight(label, QFont::Bold);
 }
 
 } // namespace

@@ -32,9 +32,7 @@ void QSummarityPanel::createWidgets()
 
     pbPrint = new QPushButton(this);
     pbPrint->setObjectName(QStringLiteral("pbPrint"));
-    QFont font = pbPrint->font();
-    font.setWeight(QFont::Bold);
-    pbPrint->setFont(font);
+    setFontWeight(pbPrint, QFont::Bold);
     pbPrint->setAutoDefault(false);
     pbPrint->setText(tr("Печать"));
     pbOkLayout->addWidget(pbPrint);
@@ -172,25 +170,11 @@ bool QSummarityPanel::eventFilter(QObject *watched, QEvent *event)
         emit focusIn(this);
     else if (event->type() == QEvent::FocusOut)
         emit focusOut(this);
-    switch (keyAction(watched, event)) {
-    case KeyNone:
-        return QBasePanel::eventFilter(watched, event);
-    case KeyHandled:
-        break;
-    case KeyClear:
-        operateClearing(true);
-        break;
-    case KeyDelete:
-        operateDeletion();
-        break;
-    case KeyRefresh:
-        operateRefreshing();
-        break;
-    case KeyHelp:
-        operateHelp();
-        break;
-    }
-    return true;
+    if (runKeyOperation(watched, event,
+                        { [this] { operateClearing(true); }, [this] { operateDeletion(); },
+                          [this] { operateRefreshing(); }, [this] { operateHelp(); } }))
+        return true;
+    return QBasePanel::eventFilter(watched, event);
 }
 
 // Also when a dock tab comes to the front again: the panel starts from empty fields.

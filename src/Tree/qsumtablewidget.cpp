@@ -50,12 +50,10 @@ bool QSumTableWidget::beginFill(bool clear)
     const bool sorting = isSortingEnabled();
     setSortingEnabled(false);
     setUpdatesEnabled(false);
-    if (clear) {
+    if (clear)
         setRowCount(0);
+    if (clear || clearTotalsOnPopulate)
         totalTable->setRowCount(0);
-    } else if (clearTotalsOnPopulate) {
-        totalTable->setRowCount(0);
-    }
     if (!totalTable->isHidden())
         shownLevel = totalModel.levels() - 1;
     return sorting;

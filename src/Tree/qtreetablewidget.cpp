@@ -1,5 +1,8 @@
 #include "qtreetablewidget.h"
 
+#include "QGUIExtenderGui.h"
+#include "markingactions.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QSet>
@@ -18,11 +21,9 @@ QTreeTableWidget::QTreeTableWidget(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     verticalHeader()->hide();
 
-    QFont normal = font();
-    normal.setWeight(QFont::Normal);
-    setFont(normal);
+    setFontWeight(this, QFont::Normal);
 
-    createMarkingActions();
+    createMarkingActions(this);
 
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -203,11 +204,10 @@ void QTreeTableWidget::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton)
         emit rightClicked(indexAt(event->pos()));
-    if (!sameBranchClick(event)) {
-        QTableWidget::mouseReleaseEvent(event);
-        return;
-    }
+    const bool sameBranch = sameBranchClick(event);
     QTableWidget::mouseReleaseEvent(event);
+    if (!sameBranch)
+        return;
     emit mouseReleased(event->pos());
     const QModelIndex index = indexAt(event->pos());
     if (event->button() == Qt::LeftButton && index.isValid())

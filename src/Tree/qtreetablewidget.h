@@ -174,7 +174,6 @@ protected:
     static bool textIsTrue(const QString &text);
 
 private:
-    void createMarkingActions();
     bool sameBranchClick(const QMouseEvent *event) const;
     bool isExpanded(int row) const;
     void setTreeIcon(int row, TreeIcon kind);

@@ -225,25 +225,15 @@ bool QTreeTableWidget::saveParent(const QString &key, const QString &parentKey)
 {
     if (!isIntegerKey(key) || (!parentKey.isEmpty() && !isIntegerKey(parentKey)))
         return false;
-    QSqlQueryWithLog query(mainDatabase);
-    if (!beginTransaction(mainDatabase)) {
-        transactionErrorMessage(this, QStringLiteral("BEGIN"));
-        return false;
-    }
-    bool saved = true;
-    if (selectText(filledStatement(parentQuery, key)) != parentKey) {
-        saved = query.exec(filledStatement(unlinkQuery, key));
-        if (saved && !parentKey.isEmpty())
-            saved = query.exec(filledStatement(linkQuery, key, parentKey));
-    }
-    errorMessage(this, query);
-    if (!saved) {
-        rollbackTransaction(mainDatabase);
-        return false;
-    }
-    if (!commitTransaction(mainDatabase)) {
-        transactionErrorMessage(this, QStringLiteral("COMMIT"));
-        return false;
-    }
-    return true;
+    return runTransaction(this, [&] {
+        QSqlQueryWithLog query(mainDatabase);
+        bool saved = true;
+        if (selectText(filledStatement(parentQuery, key)) != parentKey) {
+            saved = query.exec(filledStatement(unlinkQuery, key));
+            if (saved && !parentKey.isEmpty())
+                saved = query.exec(filledStatement(linkQuery, key, parentKey));
+        }
+        errorMessage(this, query);
+        return saved;
+    });
 }

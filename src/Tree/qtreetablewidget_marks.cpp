@@ -1,29 +1,10 @@
 #include "qtreetablewidget.h"
 
-#include <QAction>
+#include "markingactions.h"
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
-
-void QTreeTableWidget::createMarkingActions()
-{
-    actSelection = new QAction(tr("Отметить"), this);
-    connect(actSelection, &QAction::triggered, this, &QTreeTableWidget::operateSelection);
-    actSelectionSelected = new QAction(tr("Отметить выбранных"), this);
-    connect(actSelectionSelected, &QAction::triggered, this,
-            &QTreeTableWidget::operateSelectionSelected);
-    actUnselection = new QAction(tr("Убрать отметки"), this);
-    connect(actUnselection, &QAction::triggered, this, &QTreeTableWidget::operateUnselection);
-    actUnselectionSelected = new QAction(tr("Убрать отметки у выбранных"), this);
-    connect(actUnselectionSelected, &QAction::triggered, this,
-            &QTreeTableWidget::operateUnselectionSelected);
-    actInvertion = new QAction(tr("Инвертировать"), this);
-    connect(actInvertion, &QAction::triggered, this, &QTreeTableWidget::operateInvertion);
-    actSelectionAll = new QAction(tr("Отметить все"), this);
-    connect(actSelectionAll, &QAction::triggered, this, &QTreeTableWidget::operateSelectionAll);
-    actUnselectionAll = new QAction(tr("Убрать отметки у всех"), this);
-    connect(actUnselectionAll, &QAction::triggered, this, &QTreeTableWidget::operateUnselectionAll);
-}
 
 void QTreeTableWidget::setCheckColumns(const QList<int> &columns)
 {
@@ -130,13 +111,7 @@ void QTreeTableWidget::contextMenuEvent(QContextMenuEvent *event)
         return;
     }
     QMenu menu(this);
-    menu.addAction(actSelection);
-    menu.addAction(actUnselection);
-    menu.addAction(actSelectionSelected);
-    menu.addAction(actUnselectionSelected);
-    menu.addAction(actInvertion);
-    menu.addAction(actSelectionAll);
-    menu.addAction(actUnselectionAll);
+    menu.addActions(markingActions(this));
     emit contextMenuFormed(&menu);
     menu.exec(event->globalPos());
 }

@@ -69,6 +69,15 @@ QString latestRowCondition(const QString &table, const QString &alias, const QSt
         .arg(table, alias, keyColumn, period, QStringLiteral("1"));
 }
 
+// The statement of `column` from the row of `table` that holds for the key `code` at the period.
+QString latestRowStatement(const QString &column, const QString &table, const QString &alias,
+                           const QString &keyColumn, const QString &code, const QString &period)
+{
+    return QStringLiteral("SELECT %1 FROM %2 %3 WHERE %3.%4 = %5 AND ")
+               .arg(column, table, alias, keyColumn, code)
+        + latestRowCondition(table, alias, keyColumn, period);
+}
+
 // The first value of a statement as text; failures give an empty text and are not reported.
 QString quietValue(const QString &statement)
 {
@@ -80,10 +89,8 @@ QString quietValue(const QString &statement)
 
 QString roomAreaStatement(const QString &code, const QString &period)
 {
-    return QStringLiteral("SELECT RI.Area_Common FROM Room_Info RI WHERE RI.Room_Code = %1 AND ")
-               .arg(code)
-        + latestRowCondition(QStringLiteral("Room_Info"), QStringLiteral("RI"),
-                             QStringLiteral("Room_Code"), period);
+    return latestRowStatement(QStringLiteral("RI.Area_Common"), QStringLiteral("Room_Info"),
+                              QStringLiteral("RI"), QStringLiteral("Room_Code"), code, period);
 }
 
 QString roomInFlatAreaStatement(const QString &roomCode, const QString &period)
@@ -102,27 +109,22 @@ QString roomInFlatAreaStatement(const QString &roomCode, const QString &period)
 
 QString houseAreaStatement(const QString &houseCode, const QString &period)
 {
-    return QStringLiteral("SELECT HA.Area FROM House_Additions HA WHERE HA.House_Code = %1 AND ")
-               .arg(houseCode)
-        + latestRowCondition(QStringLiteral("House_Additions"), QStringLiteral("HA"),
-                             QStringLiteral("House_Code"), period);
+    return latestRowStatement(QStringLiteral("HA.Area"), QStringLiteral("House_Additions"),
+                              QStringLiteral("HA"), QStringLiteral("House_Code"), houseCode,
+                              period);
 }
 
 QString accountAreaStatement(const QString &accountCode, const QString &period)
 {
-    return QStringLiteral("SELECT AI.Area_Common FROM Account_Info AI WHERE AI.Account_Code = %1 "
-                          "AND ")
-               .arg(accountCode)
-        + latestRowCondition(QStringLiteral("Account_Info"), QStringLiteral("AI"),
-                             QStringLiteral("Account_Code"), period);
+    return latestRowStatement(QStringLiteral("AI.Area_Common"), QStringLiteral("Account_Info"),
+                              QStringLiteral("AI"), QStringLiteral("Account_Code"), accountCode,
+                              period);
 }
 
 QString latestRoomRow(const QString &column, const QString &roomCode, const QString &period)
 {
-    return selectText(QStringLiteral("SELECT %1 FROM Room_Info RI WHERE RI.Room_Code = %2 AND ")
-                          .arg(column, roomCode)
-                      + latestRowCondition(QStringLiteral("Room_Info"), QStringLiteral("RI"),
-                                           QStringLiteral("Room_Code"), period));
+    return selectText(latestRowStatement(column, QStringLiteral("Room_Info"), QStringLiteral("RI"),
+                                         QStringLiteral("Room_Code"), roomCode, period));
 }
 
 bool execWrite(const QString &statement)
@@ -255,12 +257,9 @@ bool saveHouseArea(const QString &area, const QString &houseCode)
     // Taken up front; unused when the month's row is only updated.
     const QString newKey = nextKey(
         QStringLiteral("SELECT max(addition_code) FROM %1house_additions").arg(schemaPrefix));
-    const QString latestKey = selectText(
-        QStringLiteral("SELECT addition_code FROM %2House_Additions HA WHERE HA.House_Code = %1 "
-                       "AND ")
-            .arg(houseCode, schemaPrefix)
-        + latestRowCondition(schemaPrefix + QStringLiteral("House_Additions"), QStringLiteral("HA"),
-                             QStringLiteral("House_Code"), now));
+    const QString latestKey = selectText(latestRowStatement(
+        QStringLiteral("addition_code"), schemaPrefix + QStringLiteral("House_Additions"),
+        QStringLiteral("HA"), QStringLiteral("House_Code"), houseCode, now));
     const int year = selectText(QStringLiteral("SELECT Current_Year FROM %2House_Additions HA "
                                                "WHERE HA.addition_code = %1")
                                     .arg(latestKey, schemaPrefix))

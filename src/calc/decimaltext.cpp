@@ -45,6 +45,17 @@ QByteArray magnitudeText(const DecimalParts &parts)
     return parts.intDigits + '.' + parts.fracDigits;
 }
 
+// The text every operation hands back: the sign, the integer digits or "0", and the point only
+// before fraction digits.
+QByteArray composeNumber(bool negative, const QByteArray &intDigits, const QByteArray &fracDigits)
+{
+    QByteArray text = negative ? "-" : "";
+    text += intDigits.isEmpty() ? QByteArray("0") : intDigits;
+    if (!fracDigits.isEmpty())
+        text += '.' + fracDigits;
+    return text;
+}
+
 int decAlign(QByteArray &x, QByteArray &y, bool fillLeft)
 {
     const int length = qMin(qMax(x.size(), y.size()), textLimit);
@@ -148,10 +159,7 @@ bool decRound(QByteArray &buf, int decimals)
         buf = "0";
         return true;
     }
-    buf = parts.negative ? "-" : "";
-    buf += intLength > 0 ? result.left(intLength) : QByteArray("0");
-    if (decimals > 0)
-        buf += '.' + result.mid(intLength);
+    buf = composeNumber(parts.negative, result.left(intLength), result.mid(intLength));
     if (buf.size() > textLimit) {
         buf = "0";
         return false;
@@ -193,10 +201,7 @@ bool decAddCore(QByteArray &a, const QByteArray &b)
         sum.prepend('1');
         ++sumIntLength;
     }
-    a = x.negative ? "-" : "";
-    a += sumIntLength > 0 ? sum.left(sumIntLength) : QByteArray("0");
-    if (fracLength > 0)
-        a += '.' + sum.mid(sumIntLength);
+    a = composeNumber(x.negative, sum.left(sumIntLength), sum.mid(sumIntLength));
     return true;
 }
 
@@ -229,10 +234,7 @@ bool decSubCore(QByteArray &a, const QByteArray &b)
     QByteArray intPart = larger.left(intLength);
     while (intPart.startsWith('0'))
         intPart.remove(0, 1);
-    a = negative ? "-" : "";
-    a += intPart.isEmpty() ? QByteArray("0") : intPart;
-    if (fracLength > 0)
-        a += '.' + larger.mid(intLength);
+    a = composeNumber(negative, intPart, larger.mid(intLength));
     return true;
 }
 
@@ -298,9 +300,7 @@ bool decMulCore(QByteArray &a, const QByteArray &b, int decimals)
     if (digits.size() < fracLength)
         digits.prepend(QByteArray(fracLength - digits.size(), '0'));
     const int intLength = digits.size() - fracLength;
-    a = x.negative != y.negative ? "-" : "";
-    a += intLength > 0 ? digits.left(intLength) : QByteArray("0");
-    a += '.' + digits.mid(intLength);
+    a = composeNumber(x.negative != y.negative, digits.left(intLength), digits.mid(intLength));
     return decRound(a, decimals);
 }
 

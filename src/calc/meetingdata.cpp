@@ -44,7 +44,7 @@ DecimalText exactProduct(const DecimalText &value, const QString &factor)
 
 bool atLeast(const DecimalText &a, const DecimalText &b)
 {
-    return decimalCompare(a, QStringLiteral(">"), b) || decimalCompare(a, QStringLiteral("="), b);
+    return decimalCompare(a, QStringLiteral(">="), b);
 }
 
 QString ownerVotesSum()
@@ -93,21 +93,30 @@ QString simpleMajority(const VoteTally &tally)
         + withComma(outcome);
 }
 
+// The outcome under a rule over the votes of all owners (`rule` as "более 50%"): the side
+// whose votes reach the rule is named; when neither does, the decision is simply not taken.
+QString outcomeOverAll(const QString &rule, bool forReaches, bool againstReaches)
+{
+    const QString reason = QStringLiteral(": %1 от общего числа голосов собственников '%2'");
+    if (forReaches)
+        return accepted + reason.arg(rule, QStringLiteral("за"));
+    if (againstReaches)
+        return notAccepted + reason.arg(rule, QStringLiteral("против"));
+    return notAccepted;
+}
+
 QString majorityOfAll(const VoteTally &tally)
 {
     const QString half = QStringLiteral("0.5");
     const QString threshold = decimalRound(decimalDiv(tally.total, QStringLiteral("2")), 2);
-    QString outcome = notAccepted;
-    if (decimalCompare(decimalDiv(tally.forVotes, tally.total), QStringLiteral(">"), half))
-        outcome
-            = accepted + QStringLiteral(": более 50% от общего числа голосов собственников 'за'");
-    else if (decimalCompare(decimalDiv(tally.against, tally.total), QStringLiteral(">"), half))
-        outcome = notAccepted
-            + QStringLiteral(": более 50% от общего числа голосов собственников 'против'");
+    const auto overHalf = [&](const DecimalText &votes) {
+        return decimalCompare(decimalDiv(votes, tally.total), QStringLiteral(">"), half);
+    };
     return QStringLiteral("Тип принятия решения: более 50% (%1 голосов) от общего числа голосов "
                           "собственников.\n")
                .arg(withComma(threshold))
-        + outcome;
+        + outcomeOverAll(QStringLiteral("более 50%"), overHalf(tally.forVotes),
+                         overHalf(tally.against));
 }
 
 QString twoThirdsOfAll(const VoteTally &tally)
@@ -115,20 +124,16 @@ QString twoThirdsOfAll(const VoteTally &tally)
     const QString threshold = decimalRound(
         decimalDiv(decimalMul(tally.total, QStringLiteral("2"), 8), QStringLiteral("3")), 2);
     const DecimalText needed = exactProduct(tally.total, QStringLiteral("2"));
-    QString outcome = notAccepted;
     // Without any counted vote nothing is decided, although 0 × 3 reaches 0 × 2.
-    if (decimalIsNonZero(tally.total)) {
-        if (atLeast(exactProduct(tally.forVotes, QStringLiteral("3")), needed))
-            outcome = accepted
-                + QStringLiteral(": не менее 2/3 от общего числа голосов собственников 'за'");
-        else if (atLeast(exactProduct(tally.against, QStringLiteral("3")), needed))
-            outcome = notAccepted
-                + QStringLiteral(": не менее 2/3 от общего числа голосов собственников 'против'");
-    }
+    const auto twoThirds = [&](const DecimalText &votes) {
+        return decimalIsNonZero(tally.total)
+            && atLeast(exactProduct(votes, QStringLiteral("3")), needed);
+    };
     return QStringLiteral("Тип принятия решения: не менее 2/3 (%1 голосов) от общего числа "
                           "голосов собственников.\n")
                .arg(withComma(threshold))
-        + outcome;
+        + outcomeOverAll(QStringLiteral("не менее 2/3"), twoThirds(tally.forVotes),
+                         twoThirds(tally.against));
 }
 
 // The decision rule: the one place where an agenda item is decided.
@@ -146,37 +151,36 @@ bool isNonEmptyCount(const QString &statement)
     return decimalCompare(selectText(statement), QStringLiteral(">"), QStringLiteral("0"));
 }
 
+// Gives the participants elected by the item numbered `from` the election link `to`; stops at
+// the first failing statement.
+bool relinkParticipants(QSqlQueryWithLog &query, const QString &from, const QString &to,
+                        const QString &meetingKey)
+{
+    const QStringList participants = participantsWithRole(from, meetingKey);
+    for (const QString &participant : participants) {
+        if (!query.exec(QStringLiteral("UPDATE %1VT_meeting_participants SET election_in_current "
+                                       "= %2 WHERE participant_key = %3")
+                            .arg(schemaPrefix, to, participant)))
+            return false;
+    }
+    return true;
+}
+
 bool swapRolesWith(QSqlQueryWithLog &query, const QString &linkA, const QString &linkB,
                    const QString &meetingKey)
 {
-    const QString update = QStringLiteral("UPDATE %1VT_meeting_participants SET "
-                                          "election_in_current = %2 WHERE participant_key = %3");
-    bool ok = true;
-    const auto relink = [&](const QString &from, const QString &to) {
-        const QStringList participants = participantsWithRole(from, meetingKey);
-        for (const QString &participant : participants) {
-            if (!ok)
-                return;
-            ok = query.exec(update.arg(schemaPrefix, to, participant));
-        }
-    };
     const QString swapValue = QString::number(RenumberSwapValue);
-    relink(linkA, swapValue);
-    relink(linkB, linkA);
-    relink(swapValue, linkB);
-    return ok;
+    return relinkParticipants(query, linkA, swapValue, meetingKey)
+        && relinkParticipants(query, linkB, linkA, meetingKey)
+        && relinkParticipants(query, swapValue, linkB, meetingKey);
 }
 
 bool renumberAfterRemoval(QSqlQueryWithLog &query, int removedNumber, int largestNumber,
                           const QString &meetingKey)
 {
-    const QStringList elected = participantsWithRole(QString::number(removedNumber), meetingKey);
-    for (const QString &participant : elected) {
-        if (!query.exec(QStringLiteral("UPDATE %1VT_meeting_participants SET election_in_current "
-                                       "= %2 WHERE participant_key = %3")
-                            .arg(schemaPrefix, QString::number(ElectionNotInAgenda), participant)))
-            return false;
-    }
+    if (!relinkParticipants(query, QString::number(removedNumber),
+                            QString::number(ElectionNotInAgenda), meetingKey))
+        return false;
     for (int number = removedNumber + 1; number <= largestNumber; ++number) {
         const QString lower = QString::number(number - 1);
         const QString current = QString::number(number);

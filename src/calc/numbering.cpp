@@ -10,13 +10,16 @@ namespace {
 
 QString dateCondition(const QString &dateColumn, const QString &period, const QDate &date)
 {
-    const QString year = QString::number(date.year());
+    const QString inYear
+        = QStringLiteral(" %1 = '%2'")
+              .arg(sqlDatePart(dateColumn, QStringLiteral("year")), QString::number(date.year()));
     if (period == QLatin1String("year"))
-        return QStringLiteral(" substr(cast(%1 as text), 1, 4) = '%2'").arg(dateColumn, year);
+        return inYear;
     if (period == QLatin1String("month"))
-        return QStringLiteral(" substr(cast(%1 as text), 1, 4) = '%2' AND substr(cast(%1 as "
-                              "text), 6, 2) = '%3'")
-            .arg(dateColumn, year, date.toString(QStringLiteral("MM")));
+        return inYear
+            + QStringLiteral(" AND %1 = '%2'")
+                  .arg(sqlDatePart(dateColumn, QStringLiteral("month")),
+                       date.toString(QStringLiteral("MM")));
     return QStringLiteral("%1 = '%2'").arg(dateColumn, date.toString(QStringLiteral("dd.MM.yyyy")));
 }
 

@@ -173,12 +173,9 @@ void QAbstractPopComboBox::focusOutEvent(QFocusEvent *event)
         && shown == focusInText && shown == itemText(leftRow) && shown == leftText;
     if (!unchanged)
         emit selectionChanged(leftRow, leftText);
-    if (!leftText.isEmpty() && !clearInvalidateText) {
-        // QComboBox would choose the row named like the kept text, in any case, when its line
-        // edit finishes editing; the kept text keeps the row it has.
-        const QSignalBlocker keepRow(lineEdit());
-        QComboBox::focusOutEvent(event);
-        return;
-    }
+    // QComboBox would choose the row named like a kept text, in any case, when its line edit
+    // finishes editing; the kept text keeps the row it has.
+    const bool keepsText = !leftText.isEmpty() && !clearInvalidateText;
+    const QSignalBlocker keepRow(keepsText ? lineEdit() : nullptr);
     QComboBox::focusOutEvent(event);
 }

@@ -92,8 +92,7 @@ PanelContextSearch::PanelContextSearch(QWidget *parent, const QString &tableName
 
 QString PanelContextSearch::selectedKey()
 {
-    m_selectedKey = cmbName ? cmbName->currentCode() : QString();
-    return m_selectedKey;
+    return cmbName ? cmbName->currentCode() : QString();
 }
 
 void PanelContextSearch::cmbChange()
@@ -136,14 +135,12 @@ void PanelContextSearch::populateComboBox()
 
 void PanelContextSearch::pbOk_clicked()
 {
-    m_selectedKey = cmbName->currentCode();
-    emit ContextSearchClose(m_selectedKey);
+    emit ContextSearchClose(cmbName->currentCode());
 }
 
 void PanelContextSearch::pbCancel_clicked()
 {
-    m_selectedKey.clear();
-    emit ContextSearchClose(m_selectedKey);
+    emit ContextSearchClose(QString());
 }
 
 QString PanelContextSearch::EndingOfWord(int NumberForWord)

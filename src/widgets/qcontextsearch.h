@@ -61,8 +61,6 @@ public slots:
 private:
     int execListQuery(QSqlQuery &matches);
     void showMatches(QSqlQuery &matches);
-
-    QString m_selectedKey;
 };
 
 // The window "Контекстный поиск" around the panel; closes on the panel's first answer.

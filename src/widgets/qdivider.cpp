@@ -1,5 +1,7 @@
 #include "qdivider.h"
 
+#include "QGUIExtenderGui.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,9 +25,7 @@ QDivider::QDivider(QWidget *parent, const QString &text)
     label->setObjectName(QStringLiteral("label"));
     label->setAlignment(Qt::AlignLeading | Qt::AlignLeft | Qt::AlignVCenter);
     label->setText(text);
-    QFont font = label->font();
-    font.setWeight(QFont::Bold);
-    label->setFont(font);
+    setFontWeight(label, QFont::Bold);
     label->setStyleSheet(QStringLiteral("QLabel { color : blue; }"));
     mainHLayout->addWidget(label, 0);
 

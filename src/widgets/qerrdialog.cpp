@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 QErrDialog::QErrDialog(QWidget *parent, const QString &details)
@@ -43,9 +42,7 @@ QErrDialog::QErrDialog(QWidget *parent, const QString &details)
     gridLayout->addWidget(lblMessage, 0, 0, 1, 2);
 
     pbExpand->setObjectName(QStringLiteral("pbExpand"));
-    QFont font = pbExpand->font();
-    font.setWeight(QFont::Bold);
-    pbExpand->setFont(font);
+    setFontWeight(pbExpand, QFont::Bold);
     pbExpand->setAutoDefault(false);
     pbExpand->setMinimumSize(250, 20);
     pbExpand->setText(tr("Подробнее"));
@@ -60,18 +57,7 @@ QErrDialog::QErrDialog(QWidget *parent, const QString &details)
     pbExpand->setFocus();
     connect(pbExpand, &QPushButton::clicked, this, &QErrDialog::pbExpand_clicked);
     installFilterOnChildren(this, this);
-    moveToScreenCentre();
-}
-
-void QErrDialog::moveToScreenCentre()
-{
-    const QScreen *screen = this->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QRect window = geometry();
-    move((area.left() + area.right()) / 2 - (window.right() - window.left()) / 2,
-         (area.top() + area.bottom()) / 2 - (window.bottom() - window.top()) / 2);
+    moveToScreenCentre(this, screen());
 }
 
 void QErrDialog::pbExpand_clicked()

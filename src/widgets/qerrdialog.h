@@ -23,8 +23,6 @@ public slots:
     void pbExpand_clicked();
 
 private:
-    void moveToScreenCentre();
-
     QVBoxLayout *verticalLayout_2;
     QGridLayout *gridLayout;
     QLabel *lblMessage;

@@ -1,6 +1,7 @@
 #include "qpoplistwidget.h"
 
 #include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -40,9 +41,7 @@ QPopListWidget::QPopListWidget(int flags, QWidget *parent)
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("QPopListWidget"));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    QFont normal = font();
-    normal.setWeight(QFont::Normal);
-    setFont(normal);
+    setFontWeight(this, QFont::Normal);
 
     actSelection = newAction(tr("Отметить"));
     actUnselection = newAction(tr("Убрать отметки"));

@@ -1,8 +1,9 @@
 #include "qpoptableview.h"
 
+#include "QGUIExtenderGui.h"
+#include "markingactions.h"
 #include "qpopstandarditemmodel.h"
 
-#include <QAction>
 #include <QHeaderView>
 #include <QMouseEvent>
 
@@ -16,20 +17,9 @@ QPopTableView::QPopTableView(QWidget *parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setFocusPolicy(Qt::NoFocus);
     verticalHeader()->hide();
-    QFont normal = font();
-    normal.setWeight(QFont::Normal);
-    setFont(normal);
+    setFontWeight(this, QFont::Normal);
 
-    actSelection = markingAction(tr("Отметить"), &QPopTableView::operateSelection);
-    actSelectionSelected
-        = markingAction(tr("Отметить выбранных"), &QPopTableView::operateSelectionSelected);
-    actUnselection = markingAction(tr("Убрать отметки"), &QPopTableView::operateUnselection);
-    actUnselectionSelected = markingAction(tr("Убрать отметки у выбранных"),
-                                           &QPopTableView::operateUnselectionSelected);
-    actInvertion = markingAction(tr("Инвертировать"), &QPopTableView::operateInvertion);
-    actSelectionAll = markingAction(tr("Отметить все"), &QPopTableView::operateSelectionAll);
-    actUnselectionAll
-        = markingAction(tr("Убрать отметки у всех"), &QPopTableView::operateUnselectionAll);
+    createMarkingActions(this);
 
     connect(this, &QAbstractItemView::clicked, this, &QPopTableView::isClicked);
 }
@@ -37,13 +27,6 @@ QPopTableView::QPopTableView(QWidget *parent)
 QPopTableView::~QPopTableView()
 {
     delete model;
-}
-
-QAction *QPopTableView::markingAction(const QString &text, void (QPopTableView::*slot)())
-{
-    auto *action = new QAction(text, this);
-    connect(action, &QAction::triggered, this, slot);
-    return action;
 }
 
 void QPopTableView::populate(const QString &query)
@@ -197,8 +180,7 @@ void QPopTableView::addMarkingActions(QWidget *menu)
 {
     if (!menu || !model || model->checkColumns.isEmpty())
         return;
-    menu->addActions({ actSelection, actUnselection, actSelectionSelected, actUnselectionSelected,
-                       actInvertion, actSelectionAll, actUnselectionAll });
+    menu->addActions(markingActions(this));
 }
 
 void QPopTableView::setColumnData(int column, const QVariant &value, int role)

@@ -100,7 +100,6 @@ protected:
 private:
     enum MarkFlags { InvertMarks = 0x01, SelectedRowsOnly = 0x02, AnnounceMarks = 0x04 };
     void mark(Qt::CheckState state, int flags);
-    QAction *markingAction(const QString &text, void (QPopTableView::*slot)());
     void captureWidths();
     // Room for the columns: the viewport less the scroll bar's 16 pixels, from position.
     int spareWidth(int position) const;

@@ -1,5 +1,7 @@
 #include "qprogresspanel.h"
 
+#include "QGUIExtenderGui.h"
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -29,9 +31,7 @@ QProgressPanel::QProgressPanel(QWidget *parent)
 
     pbCancel = new QPushButton(this);
     pbCancel->setObjectName(QStringLiteral("pbCancel"));
-    QFont font = pbCancel->font();
-    font.setWeight(QFont::Bold);
-    pbCancel->setFont(font);
+    setFontWeight(pbCancel, QFont::Bold);
     pbCancel->setAutoDefault(false);
     pbCancel->setText(tr("Отмена"));
     horizontalLayout->addWidget(pbCancel);

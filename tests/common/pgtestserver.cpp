@@ -3,6 +3,7 @@
 #include "testsupport.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
@@ -62,14 +63,29 @@ bool PgTestServer::start()
         return true;
     if (!m_dir.isValid())
         return fail(QStringLiteral("no temporary folder: %1").arg(m_dir.errorString()));
-    m_port = freeLoopbackPort();
-    if (m_port == 0)
-        return fail(QStringLiteral("no free loopback port"));
-    if (!runScript({ QStringLiteral("start"), m_dir.path(), QString::number(m_port) }))
-        return false;
-    m_running = true;
-    qputenv("PGPORT", QByteArray::number(m_port));
-    return true;
+    // Another program may take the free port before the server binds it: then a new cluster
+    // tries another port.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        m_port = freeLoopbackPort();
+        if (m_port == 0)
+            return fail(QStringLiteral("no free loopback port"));
+        if (runScript({ QStringLiteral("start"), m_dir.path(), QString::number(m_port) })) {
+            m_running = true;
+            qputenv("PGPORT", QByteArray::number(m_port));
+            return true;
+        }
+        const QString error = m_error;
+        runScript({ QStringLiteral("stop"), m_dir.path() });
+        QDir(m_dir.filePath(QStringLiteral("data"))).removeRecursively();
+        m_error = error;
+    }
+    return false;
+}
+
+bool PgTestServer::startWithDemo(const QString &role, const QString &password)
+{
+    return start() && createMainDatabase(QStringLiteral("vt_demo"), true)
+        && createPasswordRole(role, password);
 }
 
 void PgTestServer::stop()
@@ -184,6 +200,16 @@ bool PgTestServer::createPasswordRole(const QString &name, const QString &passwo
         QThread::msleep(50);
     }
     return fail(QStringLiteral("the server still lets %1 in without a password").arg(name));
+}
+
+QString PgTestServer::archiveContents(const QString &path)
+{
+    QProcess lister;
+    QString error;
+    if (!runProgram(lister, QStringLiteral("pg_restore"), { QStringLiteral("--list"), path },
+                    &error))
+        return QString();
+    return QString::fromUtf8(lister.readAllStandardOutput());
 }
 
 bool PgTestServer::fail(const QString &message)

@@ -19,6 +19,9 @@ public:
     PgTestServer &operator=(const PgTestServer &) = delete;
 
     bool start();
+    // Starts the server with the demo database "vt_demo" and a password role (see
+    // createPasswordRole), as the tests of logging in and dumping need it.
+    bool startWithDemo(const QString &role, const QString &password);
     void stop();
     QString errorString() const { return m_error; }
 
@@ -37,6 +40,10 @@ public:
 
     // A login role that may read every table and that must give its password over loopback.
     bool createPasswordRole(const QString &name, const QString &password);
+
+    // The table of contents of a pg_dump archive, which pg_restore --list reads without a
+    // server; empty when the file is no archive.
+    static QString archiveContents(const QString &path);
 
 private:
     bool createDatabase(const QString &name, const QStringList &sqlFiles);

@@ -1,16 +1,23 @@
 #include "testsupport.h"
 
 #include "QGUIExtender.h"
+#include "globals.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMutex>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableWidget>
+#include <QTest>
 
 DialogWatcher::DialogWatcher(QObject *parent)
     : QObject(parent)
@@ -115,6 +122,126 @@ QStringList DebugCapture::messages() const
     return captured;
 }
 
+QStringList DebugCapture::programMessages() const
+{
+    QStringList lines = messages();
+    lines.removeAll(QStringLiteral("This plugin does not support propagateSizeHints()"));
+    return lines;
+}
+
+WindowWatch::WindowWatch(const QMetaObject &type, const std::function<void(QWidget *)> &action)
+    : m_type(type)
+    , m_action(action)
+{
+    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { poll(); });
+    m_timer.start(10);
+}
+
+void WindowWatch::poll()
+{
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    for (QWidget *widget : widgets) {
+        if (widget->isVisible() && m_type.cast(widget)) {
+            m_timer.stop();
+            m_done = true;
+            m_action(widget);
+            return;
+        }
+    }
+}
+
+bool showActive(QWidget *window)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
+bool showExposed(QWidget *window, const QSize &size)
+{
+    window->resize(size);
+    window->show();
+    return QTest::qWaitForWindowExposed(window);
+}
+
+void processPostedEvents()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void sendFocusEvent(QWidget *widget, QEvent::Type type)
+{
+    QFocusEvent event(type, Qt::TabFocusReason);
+    QApplication::sendEvent(widget, &event);
+}
+
+QStringList actionTexts(const QWidget *widget)
+{
+    QStringList texts;
+    const QList<QAction *> actions = widget->actions();
+    for (const QAction *action : actions)
+        texts << action->text();
+    return texts;
+}
+
+QStringList columnTexts(const QTableWidget *table, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < table->rowCount(); ++row)
+        texts << table->item(row, column)->text();
+    return texts;
+}
+
+QStringList contextMenuTexts(QWidget *target, const QPoint &pos)
+{
+    QStringList texts;
+    const WhenShown<QMenu> menu([&texts](QMenu *shown) {
+        texts = actionTexts(shown);
+        shown->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
+    QApplication::sendEvent(target, &event);
+    return texts;
+}
+
+HelpPage::HelpPage(const QString &name, const QByteArray &html, const QByteArray &index)
+    : m_pages(QCoreApplication::applicationDirPath() + QStringLiteral("/helpXXXXXX"))
+{
+    if (!m_pages.isValid() || !m_index.isValid())
+        return;
+    m_path = m_pages.filePath(name);
+    const QString indexFile = m_index.filePath(QStringLiteral("index.txt"));
+    m_valid = TestFiles::write(m_path, html) && TestFiles::write(indexFile, index);
+    helpIndexFile = indexFile;
+    helpDirectories = QStringList { m_pages.path() };
+}
+
+HelpPage::~HelpPage()
+{
+    helpIndexFile.clear();
+    helpDirectories.clear();
+}
+
+namespace TestFiles {
+
+bool write(const QString &path, const QByteArray &content)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(content) == content.size();
+}
+
+QByteArray read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace TestFiles
+
 namespace TestDb {
 
 QString sourcePath(const QString &relative)
@@ -192,15 +319,15 @@ bool runSqlFile(QSqlDatabase db, const QString &path)
     return ok;
 }
 
-static QSqlDatabase createDatabase(const QString &connectionName, const QString &schemaFile,
-                                   const QString &demoFile, const QString &extraSql,
-                                   bool withDemoData)
+static QSqlDatabase createDatabase(const QString &connectionName, const QString &databaseName,
+                                   const QString &schemaFile, const QString &demoFile,
+                                   const QString &extraSql, bool withDemoData)
 {
     drop(connectionName);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-    db.setDatabaseName(QStringLiteral(":memory:"));
+    db.setDatabaseName(databaseName);
     if (!db.open())
-        qFatal("Cannot open an in-memory database");
+        qFatal("Cannot open the test database %s", qPrintable(databaseName));
     registerUnicodeFunctions(db);
     if (!runSqlFile(db, sourcePath(schemaFile)))
         qFatal("Schema %s does not load", qPrintable(schemaFile));
@@ -213,18 +340,47 @@ static QSqlDatabase createDatabase(const QString &connectionName, const QString 
 
 QSqlDatabase createMain(const QString &extraSql, bool withDemoData)
 {
-    QSqlDatabase db
-        = createDatabase(QStringLiteral("VT_BASE"), QStringLiteral("db/main_schema.sql"),
-                         QStringLiteral("db/demo_main.sql"), extraSql, withDemoData);
+    QSqlDatabase db = createDatabase(QStringLiteral("VT_BASE"), QStringLiteral(":memory:"),
+                                     QStringLiteral("db/main_schema.sql"),
+                                     QStringLiteral("db/demo_main.sql"), extraSql, withDemoData);
     setCurrentDatabase(QStringLiteral("VT_BASE"));
     return db;
 }
 
+QSqlDatabase createMainFile(const QString &path, const QString &extraSql)
+{
+    drop(QStringLiteral("VT_BASE"));
+    QFile::remove(path);
+    QSqlDatabase db
+        = createDatabase(QStringLiteral("VT_BASE"), path, QStringLiteral("db/main_schema.sql"),
+                         QString(), extraSql, false);
+    setCurrentDatabase(QStringLiteral("VT_BASE"));
+    return db;
+}
+
+QStringList committedValues(const QString &path, const QString &statement)
+{
+    const QString connectionName = QStringLiteral("COMMITTED_READER");
+    QStringList values;
+    {
+        QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        reader.setDatabaseName(path);
+        if (reader.open()) {
+            QSqlQuery query(statement, reader);
+            while (query.next())
+                values << query.value(0).toString();
+        }
+        reader.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    return values;
+}
+
 QSqlDatabase createFias(const QString &extraSql, bool withDemoData)
 {
-    QSqlDatabase db
-        = createDatabase(QStringLiteral("FIAS_BASE"), QStringLiteral("db/fias_schema.sql"),
-                         QStringLiteral("db/demo_fias.sql"), extraSql, withDemoData);
+    QSqlDatabase db = createDatabase(QStringLiteral("FIAS_BASE"), QStringLiteral(":memory:"),
+                                     QStringLiteral("db/fias_schema.sql"),
+                                     QStringLiteral("db/demo_fias.sql"), extraSql, withDemoData);
     fiasDatabase = db;
     return db;
 }
@@ -242,6 +398,25 @@ void drop(const QString &connectionName)
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
+}
+
+QList<ListedTable> readTableList(const QString &relativePath)
+{
+    QList<ListedTable> tables;
+    QFile file(sourcePath(relativePath));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qWarning("Cannot open %s", qPrintable(file.fileName()));
+        return tables;
+    }
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        tables.append(
+            { line.section(QLatin1Char(':'), 0, 0).trimmed(),
+              line.section(QLatin1Char(':'), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts) });
+    }
+    return tables;
 }
 
 } // namespace TestDb

@@ -1,13 +1,21 @@
 #ifndef TESTSUPPORT_H
 #define TESTSUPPORT_H
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QList>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
+
+#include <functional>
+
+class QTableWidget;
 
 // What a watched dialog showed.
 struct SeenDialog
@@ -37,9 +45,11 @@ public:
     QStringList titles() const;
     void clear() { seen.clear(); }
 
-private:
+    // Looks for new dialogs at once, as the watcher's timer does every 20 ms: a check that no
+    // dialog showed needs no waiting.
     void poll();
 
+private:
     QTimer m_timer;
     QList<int> m_buttons;
     QStringList m_inputs;
@@ -56,7 +66,148 @@ public:
     DebugCapture &operator=(const DebugCapture &) = delete;
 
     QStringList messages() const;
+    // What the program wrote: the messages without the offscreen platform's remarks on shown
+    // windows.
+    QStringList programMessages() const;
 };
+
+// Acts once on the first visible top-level widget of a class as soon as it shows: for the
+// dialogs and menus that run their own event loop inside the call under test. It polls until
+// then and stops when destroyed, so its action may capture locals. WhenShown<Class> is the
+// typed form.
+class WindowWatch
+{
+public:
+    WindowWatch(const QMetaObject &type, const std::function<void(QWidget *)> &action);
+
+    WindowWatch(const WindowWatch &) = delete;
+    WindowWatch &operator=(const WindowWatch &) = delete;
+
+    bool done() const { return m_done; }
+
+private:
+    void poll();
+
+    const QMetaObject &m_type;
+    const std::function<void(QWidget *)> m_action;
+    QTimer m_timer;
+    bool m_done = false;
+};
+
+template<class Window> class WhenShown : public WindowWatch
+{
+public:
+    explicit WhenShown(const std::function<void(Window *)> &action)
+        : WindowWatch(Window::staticMetaObject,
+                      [action](QWidget *widget) { action(static_cast<Window *>(widget)); })
+    { }
+};
+
+// The top-level widgets of a class, shown or not.
+template<class Window> QList<Window *> topLevelWindows()
+{
+    QList<Window *> windows;
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    for (QWidget *widget : widgets) {
+        if (auto *window = qobject_cast<Window *>(widget))
+            windows.append(window);
+    }
+    return windows;
+}
+
+// Shows a top-level widget and makes it the active window, as the window system does with the
+// window a user clicks; false when it does not become active in time.
+bool showActive(QWidget *window);
+
+// Shows a top-level widget at a size; false when it is not exposed in time.
+bool showExposed(QWidget *window, const QSize &size);
+
+// Delivers the events posted so far, deferred deletions included: what a check that something
+// did not happen waits for, rather than a fixed time.
+void processPostedEvents();
+
+// Delivers a focus change as the window system reports it, with no window shown.
+void sendFocusEvent(QWidget *widget, QEvent::Type type);
+
+// The texts of a widget's actions, a menu's entries for one, in order.
+QStringList actionTexts(const QWidget *widget);
+
+// The texts of a table widget's column, top to bottom.
+QStringList columnTexts(const QTableWidget *table, int column);
+
+// The texts of the context menu a widget opens for a click at pos (in its own coordinates); the
+// menu is closed again. Empty when the widget opens none.
+QStringList contextMenuTexts(QWidget *target, const QPoint &pos);
+
+// A top-level form of a field and a line edit after it, so that the focus can really leave the
+// field. The form takes the field over.
+template<class Field> class FieldForm
+{
+public:
+    explicit FieldForm(Field *field)
+        : field(field)
+        , next(new QLineEdit(&window))
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(field);
+        layout->addWidget(next);
+    }
+
+    // Shows the form active with the focus in the line edit after the field.
+    bool ready()
+    {
+        if (!showActive(&window))
+            return false;
+        next->setFocus();
+        return next->hasFocus();
+    }
+
+    // Shows the form active and enters the field, which shows value.
+    bool enterWith(const QString &value)
+    {
+        if (!ready())
+            return false;
+        field->setText(value);
+        field->setFocus();
+        return field->hasFocus();
+    }
+
+    QWidget window;
+    Field *const field;
+    QLineEdit *const next;
+};
+
+// A help page in a folder beside the program, where help folders are looked for, and an index
+// file; while it lives, the program's help settings name both.
+class HelpPage
+{
+public:
+    HelpPage(const QString &name, const QByteArray &html, const QByteArray &index);
+    ~HelpPage();
+
+    HelpPage(const HelpPage &) = delete;
+    HelpPage &operator=(const HelpPage &) = delete;
+
+    bool isValid() const { return m_valid; }
+    QString folder() const { return m_pages.path(); }
+    QString path() const { return m_path; }
+
+private:
+    QTemporaryDir m_pages;
+    QTemporaryDir m_index;
+    QString m_path;
+    bool m_valid = false;
+};
+
+namespace TestFiles {
+
+// Writes a whole file, making its folder first; false when it cannot.
+bool write(const QString &path, const QByteArray &content = QByteArray());
+
+// A whole file; empty when it cannot be read.
+QByteArray read(const QString &path);
+
+} // namespace TestFiles
 
 namespace TestDb {
 
@@ -72,10 +223,29 @@ QSqlDatabase createMain(const QString &extraSql = QString(), bool withDemoData =
 // A fresh in-memory FIAS database named "FIAS_BASE"; becomes fiasDatabase.
 QSqlDatabase createFias(const QString &extraSql = QString(), bool withDemoData = false);
 
+// The same main database in a file, which is made afresh: other connections see what it
+// commits.
+QSqlDatabase createMainFile(const QString &path, const QString &extraSql = QString());
+
+// The first value of every row a statement gives over a connection of its own to a database
+// file: what another user sees, committed data only.
+QStringList committedValues(const QString &path, const QString &statement);
+
 // Closes and removes a connection made by the functions above.
 void drop(const QString &connectionName);
 
 QString sourcePath(const QString &relative);
+
+// A table of a table list (db/tables.txt), with the columns the program uses.
+struct ListedTable
+{
+    QString table;
+    QStringList columns;
+};
+
+// The tables of a list file of the project: one "table: column column ..." a line, '#' begins
+// a comment line.
+QList<ListedTable> readTableList(const QString &relativePath);
 
 } // namespace TestDb
 

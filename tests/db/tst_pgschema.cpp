@@ -25,20 +25,13 @@ private:
         return db;
     }
 
-    // One row per table of a column list: "table: column column ...".
+    // One row per table of a column list.
     static void addTableRows(const QString &database, const QString &listFile)
     {
-        QFile file(TestDb::sourcePath(listFile));
-        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-        while (!file.atEnd()) {
-            const QString line = QString::fromUtf8(file.readLine()).trimmed();
-            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-                continue;
-            const QString table = line.section(QLatin1Char(':'), 0, 0).trimmed();
-            const QStringList columns
-                = line.section(QLatin1Char(':'), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            QTest::newRow(qPrintable(table)) << database << table << columns;
-        }
+        const QList<TestDb::ListedTable> tables = TestDb::readTableList(listFile);
+        QVERIFY(!tables.isEmpty());
+        for (const TestDb::ListedTable &listed : tables)
+            QTest::newRow(qPrintable(listed.table)) << database << listed.table << listed.columns;
     }
 
     static QString count(QSqlDatabase db, const QString &table)

@@ -12,24 +12,16 @@ class TestSchema : public QObject
 private:
     static void checkColumns(QSqlDatabase db, const QString &listFile)
     {
-        QFile file(TestDb::sourcePath(listFile));
-        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-        int tables = 0;
-        while (!file.atEnd()) {
-            const QString line = QString::fromUtf8(file.readLine()).trimmed();
-            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-                continue;
-            const QString table = line.section(QLatin1Char(':'), 0, 0).trimmed();
-            const QStringList columns
-                = line.section(QLatin1Char(':'), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            const QSqlRecord record = db.record(table);
-            QVERIFY2(!record.isEmpty(), qPrintable(QStringLiteral("no table %1").arg(table)));
-            for (const QString &column : columns)
+        const QList<TestDb::ListedTable> tables = TestDb::readTableList(listFile);
+        QVERIFY(!tables.isEmpty());
+        for (const TestDb::ListedTable &listed : tables) {
+            const QSqlRecord record = db.record(listed.table);
+            QVERIFY2(!record.isEmpty(),
+                     qPrintable(QStringLiteral("no table %1").arg(listed.table)));
+            for (const QString &column : listed.columns)
                 QVERIFY2(record.contains(column),
-                         qPrintable(QStringLiteral("no column %1.%2").arg(table, column)));
-            ++tables;
+                         qPrintable(QStringLiteral("no column %1.%2").arg(listed.table, column)));
         }
-        QVERIFY(tables > 0);
     }
 
 private slots:

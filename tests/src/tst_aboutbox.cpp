@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 #include "panelabout.h"
 #include "qhelpwindow.h"
+#include "testsupport.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -54,12 +55,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString page = dir.filePath(QStringLiteral("index.html"));
-        QFile file(page);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body><p>Работа с "
-                                  "собраниями</p></body></html>")
-                       .toUtf8());
-        file.close();
+        QVERIFY(TestFiles::write(page,
+                                 QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>"
+                                                "<p>Работа с собраниями</p></body></html>")
+                                     .toUtf8()));
 
         const QUrl url = QUrl::fromLocalFile(page);
         QHelpWindow window(nullptr, url);

@@ -62,28 +62,6 @@ private:
         return built;
     }
 
-    void writeFile(const QString &path, const QByteArray &content)
-    {
-        QFile file(path);
-        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-        file.write(content);
-    }
-
-    static QByteArray readFile(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    static bool archiveIsReadable(const QString &path)
-    {
-        QProcess lister;
-        lister.start(QStringLiteral("pg_restore"), { QStringLiteral("--list"), path });
-        return lister.waitForFinished(60000) && lister.exitStatus() == QProcess::NormalExit
-            && lister.exitCode() == 0
-            && lister.readAllStandardOutput().contains("TABLE DATA public vt_meetings");
-    }
-
     void runProgram()
     {
         QProcess program;
@@ -111,12 +89,9 @@ private slots:
         qunsetenv("PGPASSWORD");
         qunsetenv("PGPASSFILE");
         QVERIFY(m_dir.isValid());
-        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
-        QVERIFY2(m_server.createMainDatabase(QStringLiteral("vt_demo"), true),
-                 qPrintable(m_server.errorString()));
-        QVERIFY2(m_server.createPasswordRole(QStringLiteral("vt_unload"),
-                                             QStringLiteral("Unload-Pass-7")),
-                 qPrintable(m_server.errorString()));
+        QVERIFY2(
+            m_server.startWithDemo(QStringLiteral("vt_unload"), QStringLiteral("Unload-Pass-7")),
+            qPrintable(m_server.errorString()));
 
         // The program itself opens its SQLite demo databases of the same names.
         QVERIFY(buildSqliteDatabase(
@@ -126,16 +101,16 @@ private slots:
             m_dir.filePath(QStringLiteral("fias_demo")),
             { QStringLiteral("db/fias_schema.sql"), QStringLiteral("db/demo_fias.sql") }));
         m_unloadPath = m_dir.filePath(QStringLiteral("unload")) + QLatin1Char('/');
-        writeFile(m_dir.filePath(QStringLiteral("Veltrana.ini")),
-                  QStringLiteral("[Main]\n"
-                                 "AutoUnload=1\n"
-                                 "UnloadPath=%1\n"
-                                 "DumpPath=\n"
-                                 "Server=%2\n"
-                                 "User=vt_unload\n"
-                                 "Password=Unload-Pass-7\n")
-                      .arg(m_unloadPath, PgTestServer::host())
-                      .toUtf8());
+        QVERIFY(TestFiles::write(m_dir.filePath(QStringLiteral("Veltrana.ini")),
+                                 QStringLiteral("[Main]\n"
+                                                "AutoUnload=1\n"
+                                                "UnloadPath=%1\n"
+                                                "DumpPath=\n"
+                                                "Server=%2\n"
+                                                "User=vt_unload\n"
+                                                "Password=Unload-Pass-7\n")
+                                     .arg(m_unloadPath, PgTestServer::host())
+                                     .toUtf8()));
     }
 
     void cleanupTestCase() { m_server.stop(); }
@@ -145,19 +120,21 @@ private slots:
         runProgram();
         for (const QString &mode : { QStringLiteral("before"), QStringLiteral("after") }) {
             const QString file = unloadFile(mode);
-            QVERIFY2(readFile(file).startsWith("PGDMP"), qPrintable(file));
-            QVERIFY2(archiveIsReadable(file), qPrintable(file));
+            QVERIFY2(TestFiles::read(file).startsWith("PGDMP"), qPrintable(file));
+            QVERIFY2(PgTestServer::archiveContents(file).contains(
+                         QStringLiteral("TABLE DATA public vt_meetings")),
+                     qPrintable(file));
         }
     }
 
     // Later runs of the day keep the day's first "before" file and write "after" again.
     void aLaterRunKeepsTheDaysBeforeFile()
     {
-        writeFile(unloadFile(QStringLiteral("before")), "first run");
-        writeFile(unloadFile(QStringLiteral("after")), "first run");
+        QVERIFY(TestFiles::write(unloadFile(QStringLiteral("before")), "first run"));
+        QVERIFY(TestFiles::write(unloadFile(QStringLiteral("after")), "first run"));
         runProgram();
-        QCOMPARE(readFile(unloadFile(QStringLiteral("before"))), QByteArray("first run"));
-        QVERIFY(readFile(unloadFile(QStringLiteral("after"))).startsWith("PGDMP"));
+        QCOMPARE(TestFiles::read(unloadFile(QStringLiteral("before"))), QByteArray("first run"));
+        QVERIFY(TestFiles::read(unloadFile(QStringLiteral("after"))).startsWith("PGDMP"));
     }
 };
 

@@ -196,10 +196,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString text = dir.filePath(QStringLiteral("text.docx"));
-        QFile file(text);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("plain text");
-        file.close();
+        QVERIFY(TestFiles::write(text, "plain text"));
         const QString emptyZip = dir.filePath(QStringLiteral("empty.docx"));
         QVERIFY(writeZip(emptyZip, { { "readme.txt", QByteArray("x") } }));
 

@@ -127,14 +127,6 @@ class TestGuiHelpers : public QObject
 {
     Q_OBJECT
 
-private:
-    static void showActive(QWidget *window)
-    {
-        window->show();
-        QApplication::setActiveWindow(window);
-        QVERIFY(QTest::qWaitForWindowActive(window));
-    }
-
 private slots:
     void keyAction_data()
     {
@@ -200,7 +192,7 @@ private slots:
         QFETCH(int, clicks);
 
         KeyForm form;
-        showActive(&form);
+        QVERIFY(showActive(&form));
         QWidget *widget = form.findChild<QWidget *>(target);
         widget->setFocus();
         QSignalSpy clicked(form.findChild<QPushButton *>(QStringLiteral("pbClick")),
@@ -232,7 +224,7 @@ private slots:
         QFETCH(QString, focusAfter);
 
         KeyForm form;
-        showActive(&form);
+        QVERIFY(showActive(&form));
         auto *combo = form.findChild<QComboBox *>();
         combo->setFocus();
         combo->lineEdit()->setText(QStringLiteral("Moscow"));
@@ -358,7 +350,7 @@ private slots:
             layout->addWidget(widget);
         hidden->hide();
         disabled->setEnabled(false);
-        showActive(&form);
+        QVERIFY(showActive(&form));
         edit->setFocus();
         focusFirstInput(&form);
         // Whatever its kind or focus policy.
@@ -450,7 +442,7 @@ private slots:
         if (filled.contains("QPopListWidget"))
             list->marked = QStringList { "3" };
 
-        showActive(&form);
+        QVERIFY(showActive(&form));
         hidden->hide();
         disabled->setEnabled(false);
         QWidget *start = form.findChild<QWidget *>(QStringLiteral("time"));
@@ -476,49 +468,33 @@ private slots:
     {
         DialogWatcher watcher;
         QVERIFY(!::checkNecessaryFields(nullptr));
-        QTest::qWait(50);
+        watcher.poll();
         QCOMPARE(watcher.count(), 0);
     }
 
     void openHelpOpensEveryListedPage()
     {
+        const HelpPage help(QStringLiteral("a.html"), "<html><body>Помощь</body></html>",
+                            "QModMainWindow;a.html\n"
+                            "QReferencePanel;b.html\n"
+                            "QModMainWindow\n"
+                            "QModMainWindow;a.html;ignored\n"
+                            "qmodmainwindow;a.html\n");
+        QVERIFY(help.isValid());
         // Help folders are relative to the program's folder.
-        QTemporaryDir helpFolder(QCoreApplication::applicationDirPath()
-                                 + QStringLiteral("/helpXXXXXX"));
-        QVERIFY(helpFolder.isValid());
-        QFile page(helpFolder.filePath(QStringLiteral("a.html")));
-        QVERIFY(page.open(QIODevice::WriteOnly));
-        page.write("<html><body>Помощь</body></html>");
-        page.close();
-        QTemporaryDir indexFolder;
-        QFile index(indexFolder.filePath(QStringLiteral("index.txt")));
-        QVERIFY(index.open(QIODevice::WriteOnly));
-        index.write("QModMainWindow;a.html\n"
-                    "QReferencePanel;b.html\n"
-                    "QModMainWindow\n"
-                    "QModMainWindow;a.html;ignored\n"
-                    "qmodmainwindow;a.html\n");
-        index.close();
-
-        helpIndexFile = index.fileName();
         helpDirectories = QStringList {
             "nosuch/",
-            QDir(QCoreApplication::applicationDirPath()).relativeFilePath(helpFolder.path())
+            QDir(QCoreApplication::applicationDirPath()).relativeFilePath(help.folder())
                 + QStringLiteral("\\")
         };
         openHelp(QStringLiteral("QModMainWindow"));
-        QList<QHelpWindow *> windows;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *window = qobject_cast<QHelpWindow *>(widget))
-                windows << window;
-        }
-        helpIndexFile.clear();
-        helpDirectories.clear();
-        QCOMPARE(windows.size(), 2);
-        for (QHelpWindow *window : windows) {
-            QCOMPARE(window->url(), QUrl::fromLocalFile(helpFolder.filePath("a.html")));
-            delete window;
-        }
+        const QList<QHelpWindow *> windows = topLevelWindows<QHelpWindow>();
+        QList<QUrl> shown;
+        for (const QHelpWindow *window : windows)
+            shown << window->url();
+        qDeleteAll(windows);
+        const QUrl page = QUrl::fromLocalFile(help.path());
+        QCOMPARE(shown, (QList<QUrl> { page, page }));
     }
 
     void openHelpWithoutSettingsOpensNothing()

@@ -1,4 +1,5 @@
 #include "qinifile.h"
+#include "testsupport.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -10,13 +11,11 @@ class TestIniFile : public QObject
 private:
     QTemporaryDir m_dir;
 
+    // The path of a new file holding content; loading it fails when it could not be written.
     QString write(const QByteArray &content, const QString &name = QStringLiteral("t.ini"))
     {
         const QString path = m_dir.filePath(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(content);
-        return path;
+        return TestFiles::write(path, content) ? path : QString();
     }
 
 private slots:
@@ -115,9 +114,7 @@ private slots:
 
         const QString out = m_dir.filePath(QStringLiteral("roundtrip.ini"));
         QVERIFY(ini.save(out));
-        QFile file(out);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), content);
+        QCOMPARE(TestFiles::read(out), content);
     }
 
     void setValueAndRemove()
@@ -134,7 +131,7 @@ private slots:
         QCOMPARE(ini.value(QStringLiteral("User")), QStringLiteral("admin"));
     }
 
-    void longLineIsReadInPieces()
+    void longLineIsReadInChunks()
     {
         QByteArray line(70000, 'x');
         line[65024 + 10] = '=';

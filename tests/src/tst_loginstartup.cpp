@@ -24,30 +24,9 @@ private:
 
     static QApplication *app() { return static_cast<QApplication *>(QCoreApplication::instance()); }
 
-    void writeSettings(const QString &content)
+    static bool writeSettings(const QString &content)
     {
-        QFile file(QStringLiteral("Veltrana.ini"));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content.toUtf8());
-    }
-
-    // The dialog runs modally inside startApplication: act on it once it shows.
-    void whenLoginShows(const std::function<void(QLoginDialog *)> &action)
-    {
-        auto *poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, this, [poll, action] {
-            const QWidgetList widgets = QApplication::topLevelWidgets();
-            for (QWidget *widget : widgets) {
-                auto *dialog = qobject_cast<QLoginDialog *>(widget);
-                if (dialog && dialog->isVisible()) {
-                    poll->deleteLater();
-                    poll->stop();
-                    action(dialog);
-                    return;
-                }
-            }
-        });
-        poll->start(10);
+        return TestFiles::write(QStringLiteral("Veltrana.ini"), content.toUtf8());
     }
 
     static QString sessionOf(const QString &connectionName)
@@ -67,10 +46,7 @@ private slots:
         qputenv("PGPASSFILE", "/dev/null");
         QVERIFY(m_dir.isValid());
         QVERIFY(QDir::setCurrent(m_dir.path()));
-        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
-        QVERIFY2(m_server.createMainDatabase(QStringLiteral("vt_demo"), true),
-                 qPrintable(m_server.errorString()));
-        QVERIFY2(m_server.createPasswordRole(QStringLiteral("vt_login"), m_password),
+        QVERIFY2(m_server.startWithDemo(QStringLiteral("vt_login"), m_password),
                  qPrintable(m_server.errorString()));
     }
 
@@ -84,12 +60,14 @@ private slots:
 
     void autoLoginOpensTheServerConnection()
     {
-        writeSettings(QStringLiteral("[Main]\nAutoLogin=1\nServer=%1\nBase=vt_demo\n"
-                                     "User=vt_login\nPassword=%2\n")
-                          .arg(PgTestServer::host(), m_password));
+        QVERIFY(writeSettings(QStringLiteral("[Main]\nAutoLogin=1\nServer=%1\nBase=vt_demo\n"
+                                             "User=vt_login\nPassword=%2\n")
+                                  .arg(PgTestServer::host(), m_password)));
+        const WhenShown<QLoginDialog> login([](QLoginDialog *dialog) { dialog->reject(); });
         DialogWatcher watcher;
         QVERIFY(startApplication(app(), QStringLiteral("Veltrana.ini"), QStringLiteral("QPSQL"),
                                  QStringLiteral("VT_BASE")));
+        QVERIFY(!login.done());
         QVERIFY(QSqlDatabase::database(QStringLiteral("VT_BASE"), false).isOpen());
         QCOMPARE(sessionOf(QStringLiteral("VT_BASE")),
                  QStringLiteral("vt_login@vt_demo/")
@@ -100,11 +78,12 @@ private slots:
 
     void theDialogChoosesTheBase()
     {
-        writeSettings(QStringLiteral("[Main]\nAutoLogin=0\nServer=%1\nBase=vt_archive,vt_demo\n"
-                                     "Comment=Архив,Рабочая база\nUser=vt_login\nPassword=\n")
-                          .arg(PgTestServer::host()));
+        QVERIFY(
+            writeSettings(QStringLiteral("[Main]\nAutoLogin=0\nServer=%1\nBase=vt_archive,vt_demo\n"
+                                         "Comment=Архив,Рабочая база\nUser=vt_login\nPassword=\n")
+                              .arg(PgTestServer::host())));
         QStringList listed;
-        whenLoginShows([&](QLoginDialog *dialog) {
+        const WhenShown<QLoginDialog> login([&](QLoginDialog *dialog) {
             for (int i = 0; i < dialog->cmbBase->count(); ++i)
                 listed << dialog->cmbBase->itemText(i);
             dialog->cmbBase->setCurrentIndex(1);
@@ -150,12 +129,12 @@ private slots:
         QFETCH(bool, errorShown);
 
         if (!settings.isEmpty())
-            writeSettings(settings);
-        if (cancelDialog)
-            whenLoginShows([](QLoginDialog *dialog) { dialog->reject(); });
+            QVERIFY(writeSettings(settings));
+        const WhenShown<QLoginDialog> login([](QLoginDialog *dialog) { dialog->reject(); });
         DialogWatcher watcher;
         QVERIFY(!startApplication(app(), QStringLiteral("Veltrana.ini"), QStringLiteral("QPSQL"),
                                   QStringLiteral("VT_BASE")));
+        QCOMPARE(login.done(), cancelDialog);
         QVERIFY(!QSqlDatabase::database(QStringLiteral("VT_BASE"), false).isOpen());
         if (cancelDialog)
             QVERIFY(!QSqlDatabase::contains(QStringLiteral("VT_BASE")));

@@ -4,7 +4,6 @@
 #include "testsupport.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -16,24 +15,30 @@
 #include <QTabBar>
 #include <QtTest>
 
-// Stand-ins for the meetings hub and the owners register: panels with the focus slots the main
-// window connects.
-class MeetingsTestPanel : public QWidget
+// A stand-in for a docked panel that counts the requests to take the focus.
+class FocusCountingPanel : public QWidget
 {
-    Q_OBJECT
 public:
     using QWidget::QWidget;
     int focusRequests = 0;
+};
+
+// Stand-ins for the meetings hub and the owners register, each with the focus slot the main
+// window connects for it.
+class MeetingsTestPanel : public FocusCountingPanel
+{
+    Q_OBJECT
+public:
+    using FocusCountingPanel::FocusCountingPanel;
 public slots:
     void operateTabChanged() { ++focusRequests; }
 };
 
-class OwnersTestPanel : public QWidget
+class OwnersTestPanel : public FocusCountingPanel
 {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
-    int focusRequests = 0;
+    using FocusCountingPanel::FocusCountingPanel;
 public slots:
     void SetFocusFromMain() { ++focusRequests; }
 };
@@ -74,6 +79,16 @@ private:
                 return bar;
         }
         return nullptr;
+    }
+
+    // Shows the window with the owners' dock opened over the meetings' one: tabs appear.
+    static bool showWithBothDocks(MainWindow &window)
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        window.openDock(QStringLiteral("2"));
+        return QTest::qWaitFor([&window] { return visibleTabBar(window) != nullptr; });
     }
 
     static int tabIndexOf(QTabBar *bar, const QString &title)
@@ -124,14 +139,7 @@ private slots:
             QFile::remove(document);
     }
 
-    void cleanup()
-    {
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        for (QWidget *window : windows) {
-            if (qobject_cast<QDocumentWindow *>(window))
-                delete window;
-        }
-    }
+    void cleanup() { qDeleteAll(topLevelWindows<QDocumentWindow>()); }
 
     void afterConstructionTheMeetingsDockIsOpen()
     {
@@ -249,10 +257,7 @@ private slots:
     void switchingTabsAsksThePanelInFrontForFocus()
     {
         MainWindow window(testPanels());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.openDock(QStringLiteral("2"));
-        QTRY_VERIFY(visibleTabBar(window));
+        QVERIFY(showWithBothDocks(window));
         QTabBar *bar = visibleTabBar(window);
         QCOMPARE(bar->count(), 2);
         QVERIFY(bar->tabsClosable());
@@ -278,10 +283,7 @@ private slots:
     void closingATabDeletesExactlyItsDock()
     {
         MainWindow window(testPanels());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.openDock(QStringLiteral("2"));
-        QTRY_VERIFY(visibleTabBar(window));
+        QVERIFY(showWithBothDocks(window));
         QPointer<QDockWidget> meetings = dockTitled(window, meetingsTitle);
         QPointer<QDockWidget> owners = dockTitled(window, ownersTitle);
         QPointer<QWidget> ownersPanel = owners->widget();
@@ -341,10 +343,7 @@ private slots:
     void closingTheRemainingTabDeletesTheRegister()
     {
         MainWindow window(testPanels());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.openDock(QStringLiteral("2"));
-        QTRY_VERIFY(visibleTabBar(window));
+        QVERIFY(showWithBothDocks(window));
         QPointer<QDockWidget> meetings = dockTitled(window, meetingsTitle);
         QPointer<QDockWidget> owners = dockTitled(window, ownersTitle);
 
@@ -414,11 +413,7 @@ private slots:
         MainWindow window(testPanels());
         DebugCapture debug;
         window.findChild<QAction *>(action)->trigger();
-        QList<QDocumentWindow *> opened;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *document = qobject_cast<QDocumentWindow *>(widget))
-                opened.append(document);
-        }
+        const QList<QDocumentWindow *> opened = topLevelWindows<QDocumentWindow>();
         QCOMPARE(opened.size(), 1);
         QDocumentWindow *document = opened.first();
         QVERIFY(!document->parentWidget());

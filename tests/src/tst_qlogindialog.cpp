@@ -25,34 +25,10 @@ class TestQLoginDialog : public QObject
 private:
     QTemporaryDir m_dir;
 
-    // The dialog runs modally inside the call under test: act on it once it shows.
-    QTimer *whenLoginShows(const LoginAction &action)
-    {
-        auto *poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, this, [poll, action] {
-            const QWidgetList widgets = QApplication::topLevelWidgets();
-            for (QWidget *widget : widgets) {
-                auto *dialog = qobject_cast<QLoginDialog *>(widget);
-                if (dialog && dialog->isVisible()) {
-                    poll->deleteLater();
-                    poll->stop();
-                    action(dialog);
-                    return;
-                }
-            }
-        });
-        poll->start(10);
-        return poll;
-    }
-
-    void loadSettings(const QByteArray &content)
+    bool loadSettings(const QByteArray &content)
     {
         const QString path = m_dir.filePath(QStringLiteral("Veltrana.ini"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
-        file.close();
-        QVERIFY(iniSettings.load(path));
+        return TestFiles::write(path, content) && iniSettings.load(path);
     }
 
     static QStringList items(const QComboBox *combo)
@@ -77,20 +53,15 @@ private slots:
 
     void autoLoginTakesTheSettingsWithoutTheDialog()
     {
-        loadSettings("[Main]\nAutoLogin=1\nBase=a,b\nUser=u\nPassword=p\nComment=x\n");
-        bool dialogShown = false;
-        QTimer *poll = whenLoginShows([&](QLoginDialog *dialog) {
-            dialogShown = true;
-            dialog->reject();
-        });
+        QVERIFY(loadSettings("[Main]\nAutoLogin=1\nBase=a,b\nUser=u\nPassword=p\nComment=x\n"));
+        const WhenShown<QLoginDialog> login([](QLoginDialog *dialog) { dialog->reject(); });
         ConnectionSettings settings;
         QCOMPARE(getLoginData(&settings), 1);
         QCOMPARE(settings.databaseName, QStringLiteral("a,b"));
         QCOMPARE(settings.userName, QStringLiteral("u"));
         QCOMPARE(settings.password, QStringLiteral("p"));
-        QTest::qWait(50);
-        QVERIFY(!dialogShown);
-        delete poll;
+        QVERIFY(!login.done());
+        QVERIFY(topLevelWindows<QLoginDialog>().isEmpty());
     }
 
     void formFollowsTheFlags_data()
@@ -187,8 +158,7 @@ private slots:
 
         QLoginDialog dialog(nullptr, 0);
         dialog.setup(QStringLiteral("db1"), users, password, QString(), QString());
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(showActive(&dialog));
         QWidget *focus = QApplication::focusWidget();
         // An editable combo box hands its focus to its line edit.
         while (focus && focus->objectName().isEmpty())
@@ -202,8 +172,7 @@ private slots:
     {
         DialogWatcher watcher;
         QLoginDialog dialog(nullptr, 0);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(showActive(&dialog));
 
         const auto refusal = [&](const QString &message, QWidget *field) {
             watcher.clear();
@@ -291,7 +260,7 @@ private slots:
         QFETCH(bool, savePassword);
 
         DialogWatcher watcher;
-        whenLoginShows(action);
+        const WhenShown<QLoginDialog> login(action);
         ConnectionSettings settings = filledSettings();
         // A base name holding " - " is cut at it.
         QCOMPARE(QLoginDialog::getLogin(nullptr, QStringLiteral("x - y - z"), QStringLiteral("u1"),
@@ -312,12 +281,12 @@ private slots:
 
     void getLoginDataAsksWithTheSettings()
     {
-        loadSettings("[Main]\nAutoLogin=0\nBase=db1,db2\nComment=Основная база\nUser=u1\n"
-                     "Password=\n");
+        QVERIFY(loadSettings("[Main]\nAutoLogin=0\nBase=db1,db2\nComment=Основная база\n"
+                             "User=u1\nPassword=\n"));
         QStringList listed;
         QString title;
         bool saveBoxOffered = true;
-        whenLoginShows([&](QLoginDialog *dialog) {
+        const WhenShown<QLoginDialog> login([&](QLoginDialog *dialog) {
             listed = items(dialog->cmbBase);
             title = dialog->windowTitle();
             saveBoxOffered = dialog->chkSavePassword != nullptr;
@@ -336,7 +305,7 @@ private slots:
         QCOMPARE(settings.password, QStringLiteral("pw"));
         QVERIFY(!settings.savePassword);
 
-        whenLoginShows([](QLoginDialog *dialog) { dialog->reject(); });
+        const WhenShown<QLoginDialog> cancel([](QLoginDialog *dialog) { dialog->reject(); });
         settings = filledSettings();
         QCOMPARE(getLoginData(&settings), 0);
         QVERIFY(settings.databaseName.isEmpty() && settings.password.isEmpty());

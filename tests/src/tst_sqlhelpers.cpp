@@ -4,7 +4,6 @@
 #include "startup.h"
 #include "testsupport.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QPlainTextEdit>
 #include <QSqlError>
@@ -15,24 +14,7 @@ class TestSqlHelpers : public QObject
     Q_OBJECT
 
 private:
-    static QList<QErrDialog *> errorWindows()
-    {
-        QList<QErrDialog *> windows;
-        const QWidgetList widgets = QApplication::topLevelWidgets();
-        for (QWidget *widget : widgets) {
-            if (auto *window = qobject_cast<QErrDialog *>(widget))
-                windows.append(window);
-        }
-        return windows;
-    }
-
-    // What the program wrote, without the offscreen platform's remarks on shown windows.
-    static QStringList debugLines(const DebugCapture &capture)
-    {
-        QStringList lines = capture.messages();
-        lines.removeAll(QStringLiteral("This plugin does not support propagateSizeHints()"));
-        return lines;
-    }
+    static QList<QErrDialog *> errorWindows() { return topLevelWindows<QErrDialog>(); }
 
     static QSqlDatabase freshMain(const QString &extraSql = QString())
     {
@@ -201,13 +183,13 @@ private slots:
             QCOMPARE(selectText(QString()), QString());
             QCOMPARE(selectText(QStringLiteral("SELECT v FROM t")), QString());
             QVERIFY(!selectValue(QStringLiteral("SELECT v FROM t")).isValid());
-            QCOMPARE(debugLines(capture), QStringList());
+            QCOMPARE(capture.programMessages(), QStringList());
             QCOMPARE(errorWindows().size(), 0);
         }
         DebugCapture capture;
         QCOMPARE(selectText(QStringLiteral("SELEKT 1")), QString());
         QCOMPARE(errorWindows().size(), 1);
-        QCOMPARE(debugLines(capture).size(), 3);
+        QCOMPARE(capture.programMessages().size(), 3);
     }
 
     void execSqlReportsFailures()
@@ -269,7 +251,7 @@ private slots:
                                  "INSERT INTO Adjustment VALUES (49, 'v1', 'Day;Code;T')"));
         DebugCapture capture;
         QCOMPARE(::adjustmentValue(key, QString()), expected);
-        QCOMPARE(debugLines(capture), QStringList());
+        QCOMPARE(capture.programMessages(), QStringList());
         QCOMPARE(errorWindows().size(), 0);
     }
 
@@ -311,7 +293,7 @@ private slots:
             QSqlQuery succeeded(mainDatabase);
             QVERIFY(succeeded.exec(QStringLiteral("SELECT 1")));
             errorMessage(&parent, succeeded);
-            QCOMPARE(debugLines(capture), QStringList());
+            QCOMPARE(capture.programMessages(), QStringList());
             QCOMPARE(errorWindows().size(), 0);
         }
 
@@ -323,7 +305,7 @@ private slots:
                                      QLatin1Char('"') + failed.lastError().text()
                                          + QLatin1Char('"'),
                                      QString() };
-        QCOMPARE(debugLines(capture), expected);
+        QCOMPARE(capture.programMessages(), expected);
         QVERIFY(failed.lastError().text().contains(QStringLiteral("nosuch")));
         QCOMPARE(errorWindows().size(), 1);
         QErrDialog *window = errorWindows().constFirst();
@@ -336,7 +318,7 @@ private slots:
 
         errorMessage(nullptr, failed);
         QCOMPARE(errorWindows().size(), 2);
-        QCOMPARE(debugLines(capture).size(), 6);
+        QCOMPARE(capture.programMessages().size(), 6);
     }
 
     void errorMessageShowsTheRewrittenStatement()
@@ -346,7 +328,7 @@ private slots:
         QSqlQueryWithLog query(mainDatabase);
         QVERIFY(!query.exec(QStringLiteral("UPDATE t SET (a, nosuch) = ('x', 1) WHERE k = 1")));
         errorMessage(nullptr, query);
-        QCOMPARE(debugLines(capture).value(0),
+        QCOMPARE(capture.programMessages().value(0),
                  QStringLiteral("\"UPDATE t SET a = 'x',  nosuch =  1  WHERE k = 1\""));
     }
 

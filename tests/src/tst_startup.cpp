@@ -17,13 +17,6 @@ class TestStartup : public QObject
     Q_OBJECT
 
 private:
-    static void touch(const QString &path, const QByteArray &content = QByteArray("x"))
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-
     static QApplication *app() { return static_cast<QApplication *>(QCoreApplication::instance()); }
 
 private slots:
@@ -31,7 +24,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Reports")));
-        touch(dir.filePath(QStringLiteral("Reports/report1.xml")));
+        QVERIFY(TestFiles::write(dir.filePath(QStringLiteral("Reports/report1.xml"))));
 
         QProcess program;
         program.setWorkingDirectory(dir.path());
@@ -55,13 +48,13 @@ private slots:
         const QStringList kept { "Reports/Message_20190305.xml", "Reports/report9.pdf",
                                  "Reports/areport.xml" };
         for (const QString &name : removed + kept)
-            touch(name);
+            QVERIFY(TestFiles::write(name));
 
         QVERIFY(!prepareApplication(app(), QStringLiteral("Veltrana.ini")));
         for (const QString &name : removed)
             QVERIFY2(QFile::exists(name), qPrintable(name));
 
-        touch(QStringLiteral("Veltrana.ini"), "[Main]\nAutoUnload=0\n");
+        QVERIFY(TestFiles::write(QStringLiteral("Veltrana.ini"), "[Main]\nAutoUnload=0\n"));
         QVERIFY(prepareApplication(app(), QStringLiteral("Veltrana.ini")));
         for (const QString &name : removed)
             QVERIFY2(!QFile::exists(name), qPrintable(name));
@@ -94,7 +87,7 @@ private slots:
         QCOMPARE(app()->styleSheet(), applicationStyleSheet());
 
         const QString cut = dir.filePath(QStringLiteral("cut.qss"));
-        touch(cut, QByteArray("QWidget{color:red}\0QLabel{}", 27));
+        QVERIFY(TestFiles::write(cut, QByteArray("QWidget{color:red}\0QLabel{}", 27)));
         QVERIFY(applyColorScheme(app(), cut));
         QCOMPARE(app()->styleSheet(), QStringLiteral("QWidget{color:red}"));
 

@@ -14,22 +14,9 @@ private:
     QString m_file;
 
     // What another connection sees: only committed rows.
-    QStringList committedRows()
+    QStringList committedRows() const
     {
-        QStringList rows;
-        {
-            QSqlDatabase reader
-                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("READER"));
-            reader.setDatabaseName(m_file);
-            if (reader.open()) {
-                QSqlQuery query(QStringLiteral("SELECT v FROM t ORDER BY v"), reader);
-                while (query.next())
-                    rows << query.value(0).toString();
-            }
-            reader.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("READER"));
-        return rows;
+        return TestDb::committedValues(m_file, QStringLiteral("SELECT v FROM t ORDER BY v"));
     }
 
     static bool insert(const QString &value)
@@ -43,18 +30,11 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_file = m_dir.filePath(QStringLiteral("tx.sqlite"));
-        QFile::remove(m_file);
-        QSqlDatabase db
-            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("VT_BASE"));
-        db.setDatabaseName(m_file);
-        QVERIFY(db.open());
-        QVERIFY(
-            TestDb::runSql(db,
-                           QStringLiteral("PRAGMA foreign_keys = ON;"
-                                          "CREATE TABLE t (v TEXT PRIMARY KEY);"
-                                          "CREATE TABLE child (v TEXT REFERENCES t (v) DEFERRABLE "
-                                          "INITIALLY DEFERRED)")));
-        setCurrentDatabase(QStringLiteral("VT_BASE"));
+        TestDb::createMainFile(m_file,
+                               QStringLiteral("PRAGMA foreign_keys = ON;"
+                                              "CREATE TABLE t (v TEXT PRIMARY KEY);"
+                                              "CREATE TABLE child (v TEXT REFERENCES t (v) "
+                                              "DEFERRABLE INITIALLY DEFERRED)"));
     }
 
     void cleanup()

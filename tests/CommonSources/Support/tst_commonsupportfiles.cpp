@@ -1,8 +1,8 @@
 #include "QGUIExtender.h"
 #include "commonSupport.h"
+#include "qerrdialog.h"
 #include "testsupport.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -16,60 +16,35 @@ namespace {
 
 // Answers the next file dialog: types a name into it and accepts, or cancels it when the name
 // is null; remembers the folder the dialog started in.
-class FileDialogAnswer : public QObject
+class FileDialogAnswer
 {
 public:
     explicit FileDialogAnswer(const QString &name)
-        : m_name(name)
-    {
-        connect(&m_timer, &QTimer::timeout, this, &FileDialogAnswer::poll);
-        m_timer.start(20);
-    }
-
-    bool answered = false;
-    QString startFolder;
-    QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
-
-private:
-    void poll()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<QFileDialog *>(widget);
-            if (!dialog || !dialog->isVisible())
-                continue;
-            m_timer.stop();
-            answered = true;
+        : m_watch([this, name](QFileDialog *dialog) {
             startFolder = dialog->directory().absolutePath();
             acceptMode = dialog->acceptMode();
-            if (m_name.isNull()) {
+            if (name.isNull()) {
                 dialog->reject();
                 return;
             }
             auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             QVERIFY(edit);
-            edit->setText(m_name);
+            edit->setText(name);
             static_cast<QDialog *>(dialog)->accept();
-            return;
-        }
-    }
+        })
+    { }
 
-    QString m_name;
-    QTimer m_timer;
+    bool answered() const { return m_watch.done(); }
+    QString startFolder;
+    QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
+
+private:
+    const WhenShown<QFileDialog> m_watch;
 };
 
-QList<QWidget *> errorWindows()
+QList<QErrDialog *> errorWindows()
 {
-    QList<QWidget *> windows;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->inherits("QErrDialog"))
-            windows.append(widget);
-    }
-    return windows;
-}
-
-void closeErrorWindows()
-{
-    qDeleteAll(errorWindows());
+    return topLevelWindows<QErrDialog>();
 }
 
 const char *const settingsFixture = R"(
@@ -89,7 +64,7 @@ class TestCommonSupportFiles : public QObject
 private slots:
     void cleanup()
     {
-        closeErrorWindows();
+        qDeleteAll(errorWindows());
         TestDb::drop(QStringLiteral("VT_BASE"));
     }
 
@@ -116,7 +91,7 @@ private slots:
         const QString chosen
             = chooseFile(nullptr, folder + QStringLiteral("/old.xml"), QStringLiteral("Сохранить"),
                          QStringLiteral("*.xml"), false);
-        QVERIFY(answer.answered);
+        QVERIFY(answer.answered());
         QCOMPARE(answer.acceptMode, QFileDialog::AcceptSave);
         QCOMPARE(answer.startFolder, folder);
         QCOMPARE(chosen, folder + QLatin1Char('/') + expected);
@@ -126,9 +101,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString existing = dir.filePath(QStringLiteral("data.xml"));
-        QFile file(existing);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
+        QVERIFY(TestFiles::write(existing));
 
         FileDialogAnswer answer(QStringLiteral("data.xml"));
         QCOMPARE(chooseFile(nullptr, dir.path() + QStringLiteral("\\"), QStringLiteral("Открыть"),
@@ -144,13 +117,13 @@ private slots:
             FileDialogAnswer answer { QString() };
             QCOMPARE(chooseFile(nullptr, QString(), QString(), QStringLiteral("*.xml"), false),
                      QString());
-            QVERIFY(answer.answered);
+            QVERIFY(answer.answered());
             QCOMPARE(answer.startFolder, QCoreApplication::applicationDirPath());
         }
         {
             FileDialogAnswer answer { QString() };
             QCOMPARE(chooseDirectory(nullptr, QString(), QString()), QString());
-            QVERIFY(answer.answered);
+            QVERIFY(answer.answered());
             QCOMPARE(answer.startFolder, QCoreApplication::applicationDirPath());
         }
     }
@@ -173,10 +146,7 @@ private slots:
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
         QCOMPARE(reportPath(QStringLiteral("WO.xml")), QStringLiteral("Reports/WO.xml"));
-        QVERIFY(QDir().mkpath(QStringLiteral("Reports/Local")));
-        QFile local(QStringLiteral("Reports/Local/WO.xml"));
-        QVERIFY(local.open(QIODevice::WriteOnly));
-        local.close();
+        QVERIFY(TestFiles::write(QStringLiteral("Reports/Local/WO.xml")));
         QCOMPARE(reportPath(QStringLiteral("WO.xml")), QStringLiteral("Reports/Local/WO.xml"));
         QCOMPARE(reportPath(QStringLiteral("other.xml")), QStringLiteral("Reports/other.xml"));
         QVERIFY(QDir::setCurrent(previous));
@@ -229,7 +199,7 @@ private slots:
         QVERIFY(!userFound);
         QCOMPARE(userOkCode, QStringLiteral("9"));
         QVERIFY(userSecondName.isEmpty());
-        const QList<QWidget *> windows = errorWindows();
+        const QList<QErrDialog *> windows = errorWindows();
         QCOMPARE(windows.size(), 1);
         QVERIFY(!windows.first()->parentWidget());
         QVERIFY(capture.messages().join(QLatin1Char('\n')).contains(QStringLiteral("PG_Class")));

@@ -41,17 +41,9 @@ private:
     QTemporaryDir m_dir;
     QString m_binDir;
 
-    static void writeFile(const QString &path, const QByteArray &content)
-    {
-        QFile file(path);
-        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-        file.write(content);
-    }
-
     static QString readFile(const QString &path)
     {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        return QString::fromUtf8(TestFiles::read(path));
     }
 
     int runs() const { return readFile(m_binDir + QStringLiteral("runs.txt")).count('\n'); }
@@ -61,22 +53,14 @@ private:
     }
     QString passwordSeen() const { return readFile(m_binDir + QStringLiteral("password.txt")); }
 
-    void setExitCode(const QByteArray &code)
+    bool setExitCode(const QByteArray &code)
     {
-        writeFile(m_binDir + QStringLiteral("exitcode"), code);
+        return TestFiles::write(m_binDir + QStringLiteral("exitcode"), code);
     }
 
     static QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
-    static QSplashScreen *shownSplash()
-    {
-        const QWidgetList widgets = QApplication::topLevelWidgets();
-        for (QWidget *widget : widgets) {
-            if (auto *splash = qobject_cast<QSplashScreen *>(widget))
-                return splash;
-        }
-        return nullptr;
-    }
+    static QSplashScreen *shownSplash() { return topLevelWindows<QSplashScreen>().value(0); }
 
 private slots:
     void initTestCase()
@@ -88,11 +72,10 @@ private slots:
         m_binDir = m_dir.filePath(QStringLiteral("pg bin")) + QLatin1Char('/');
         QVERIFY(QDir().mkdir(m_binDir));
         for (const QString &name : { QStringLiteral("pg_dump"), QStringLiteral("pg_restore") }) {
-            QFile script(m_binDir + name);
-            QVERIFY(script.open(QIODevice::WriteOnly));
-            script.write(fakeClient);
-            script.close();
-            QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+            const QString script = m_binDir + name;
+            QVERIFY(TestFiles::write(script, fakeClient));
+            QVERIFY(
+                QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner));
         }
         mainDatabase
             = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("VT_BASE"));
@@ -176,7 +159,7 @@ private slots:
                   .arg(unloadPath, today(), mode.isEmpty() ? QString() : QLatin1Char('_') + mode);
         if (present) {
             QVERIFY(QDir().mkdir(unloadPath));
-            writeFile(plainName, "old");
+            QVERIFY(TestFiles::write(plainName, "old"));
         }
 
         const QString name = spaceCommonSupport::unloadBase(
@@ -315,7 +298,7 @@ private slots:
         QFETCH(bool, result);
 
         QTemporaryDir dir;
-        setExitCode(exitCode);
+        QVERIFY(setExitCode(exitCode));
         const QString binDir = programPresent ? m_binDir : dir.path() + QLatin1Char('/');
         const QString file = dir.filePath(QStringLiteral("x.backup"));
         QCOMPARE(backupDatabase(binDir, QString(), QString(), QString(), file,

@@ -2,7 +2,6 @@
 #include "pgtestserver.h"
 #include "testsupport.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,23 +15,6 @@ private:
     QTemporaryDir m_dir;
     const QString m_user = QStringLiteral("vt_dumper");
     const QString m_password = QStringLiteral("dump pass w'rd");
-
-    static QByteArray head(const QString &path, int size)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.read(size) : QByteArray();
-    }
-
-    // pg_restore --list reads the archive's table of contents without a server.
-    static QString archiveContents(const QString &path)
-    {
-        QProcess lister;
-        lister.start(QStringLiteral("pg_restore"), { QStringLiteral("--list"), path });
-        if (!lister.waitForFinished(60000) || lister.exitStatus() != QProcess::NormalExit
-            || lister.exitCode() != 0)
-            return QString();
-        return QString::fromUtf8(lister.readAllStandardOutput());
-    }
 
     QString writePasswordFile(const QString &password)
     {
@@ -55,11 +37,7 @@ private slots:
         qunsetenv("PGPASSWORD");
         qunsetenv("PGPASSFILE");
         QVERIFY(m_dir.isValid());
-        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
-        QVERIFY2(m_server.createMainDatabase(QStringLiteral("vt_demo"), true),
-                 qPrintable(m_server.errorString()));
-        QVERIFY2(m_server.createPasswordRole(m_user, m_password),
-                 qPrintable(m_server.errorString()));
+        QVERIFY2(m_server.startWithDemo(m_user, m_password), qPrintable(m_server.errorString()));
     }
 
     void cleanupTestCase() { m_server.stop(); }
@@ -95,8 +73,9 @@ private slots:
 
         QCOMPARE(dumped, result);
         if (result) {
-            QCOMPARE(head(file, 5), QByteArray("PGDMP"));
-            QVERIFY(archiveContents(file).contains(QStringLiteral("TABLE DATA public vt_owners")));
+            QVERIFY(TestFiles::read(file).startsWith("PGDMP"));
+            QVERIFY(PgTestServer::archiveContents(file).contains(
+                QStringLiteral("TABLE DATA public vt_owners")));
         }
     }
 

@@ -1,16 +1,14 @@
 #include "QGUIExtender.h"
 #include "globals.h"
+#include "pgtestserver.h"
 #include "qsqlquerywithlog.h"
 #include "testsupport.h"
 #include "transactions.h"
 
-#include <QFile>
 #include <QHostInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <QtTest>
 
 // The operation log runs against a PostgreSQL server of its own, started for this test.
@@ -19,21 +17,7 @@ class TestOperationLog : public QObject
     Q_OBJECT
 
 private:
-    static constexpr int port = 55433;
-    QTemporaryDir m_dir { QStringLiteral("/tmp/vt-pglog-XXXXXX") };
-    bool m_started = false;
-
-    static bool runServerScript(const QStringList &arguments, QString *output)
-    {
-        QProcess script;
-        script.setProcessChannelMode(QProcess::MergedChannels);
-        script.start(QStringLiteral("bash"),
-                     QStringList { TestDb::sourcePath(QStringLiteral("scripts/pg-test-server.sh")) }
-                         + arguments);
-        const bool finished = script.waitForFinished(90000);
-        *output = QString::fromLocal8Bit(script.readAll());
-        return finished && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
-    }
+    PgTestServer m_server;
 
     // The log's tables exactly as the main schema defines them.
     static QString schemaTable(const QString &schema, const QString &table)
@@ -80,49 +64,22 @@ private:
         return ok;
     }
 
-    bool stopServer(QString *output)
-    {
-        if (!m_started)
-            return true;
-        m_started = false;
-        return runServerScript({ QStringLiteral("stop"), m_dir.path() }, output);
-    }
-
-public:
-    // Also when the set-up failed half-way, the server must not outlive the test.
-    ~TestOperationLog() override
-    {
-        QString output;
-        stopServer(&output);
-    }
-
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        // The server runs as another user when the test runs as root.
-        QVERIFY(QFile::setPermissions(
-            m_dir.path(),
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
-        QString output;
-        m_started = runServerScript(
-            { QStringLiteral("start"), m_dir.path(), QString::number(port) }, &output);
-        QVERIFY2(m_started, qPrintable(QStringLiteral("PostgreSQL did not start:\n") + output));
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
 
         QSqlDatabase db
             = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("VT_BASE"));
-        db.setHostName(m_dir.path());
-        db.setPort(port);
+        db.setHostName(PgTestServer::host());
+        db.setPort(m_server.port());
         db.setDatabaseName(QStringLiteral("postgres"));
         db.setUserName(QStringLiteral("postgres"));
         QVERIFY2(db.open(), qPrintable(db.lastError().text()));
         setCurrentDatabase(QStringLiteral("VT_BASE"));
 
-        QFile schemaFile(TestDb::sourcePath(QStringLiteral("db/main_schema.sql")));
-        QVERIFY(schemaFile.open(QIODevice::ReadOnly));
-        const QString schema = QString::fromUtf8(schemaFile.readAll());
+        const QString schema = QString::fromUtf8(
+            TestFiles::read(TestDb::sourcePath(QStringLiteral("db/main_schema.sql"))));
         for (const QString &table :
              { QStringLiteral("Operation_Log"), QStringLiteral("Operation_Log_Lines"),
                QStringLiteral("Period") }) {
@@ -144,8 +101,7 @@ private slots:
     {
         logOperations = false;
         TestDb::drop(QStringLiteral("VT_BASE"));
-        QString output;
-        QVERIFY2(stopServer(&output), qPrintable(output));
+        m_server.stop();
     }
 
     void init() { logOperations = true; }

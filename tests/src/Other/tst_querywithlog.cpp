@@ -63,9 +63,9 @@ private slots:
     {
         QFETCH(QString, values);
         QFETCH(QStringList, expected);
-        QStringList pieces { "stale" };
-        QSqlQueryWithLog::splitValues(values, &pieces);
-        QCOMPARE(pieces, expected);
+        QStringList split { "stale" };
+        QSqlQueryWithLog::splitValues(values, &split);
+        QCOMPARE(split, expected);
         QSqlQueryWithLog::splitValues(values, nullptr);
     }
 

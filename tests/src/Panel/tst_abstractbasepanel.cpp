@@ -224,9 +224,7 @@ private slots:
     void requiredFieldEmpty()
     {
         LogPanel panel(EmitSignals);
-        panel.show();
-        QApplication::setActiveWindow(&panel);
-        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QVERIFY(showActive(&panel));
         panel.log.clear();
         const QStringList before = contents();
 
@@ -411,15 +409,13 @@ private slots:
         panel.formContextMenu(&menu);
         QCOMPARE(menu.actions().isEmpty(), bool(flags & DeferredInit));
         QTRY_VERIFY(panel.actDelete);
+        // A timer left behind would fire within its 100 ms and log its steps again.
         QTest::qWait(150);
         QCOMPARE(panel.log, steps);
 
         menu.clear();
         panel.formContextMenu(&menu);
-        QStringList texts;
-        for (QAction *action : menu.actions())
-            texts << action->text();
-        QCOMPARE(texts, (QStringList { "Удалить", "Скопировать", "Обновить" }));
+        QCOMPARE(actionTexts(&menu), (QStringList { "Удалить", "Скопировать", "Обновить" }));
         panel.key = QStringLiteral("1");
         panel.actDelete->trigger();
         QVERIFY(!contents().contains(QStringLiteral("item 1 Alpha")));

@@ -65,11 +65,9 @@ private slots:
 
         panel.actions.append(new QAction(QStringLiteral("Удалить"), &panel));
         QList<QAction *> shown;
-        QTimer::singleShot(50, [&shown] {
-            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-                shown = menu->actions();
-                menu->close();
-            }
+        const WhenShown<QMenu> menu([&shown](QMenu *menu) {
+            shown = menu->actions();
+            menu->close();
         });
         panel.requestMenu();
         QCOMPARE(shown, panel.actions);
@@ -95,12 +93,11 @@ private slots:
         QVERIFY(!failed.exec(QStringLiteral("SELECT nosuchcolumn FROM nosuchtable")));
         DebugCapture debug;
         panel.errorMessage(failed, 3);
-        // The offscreen platform adds a warning of its own when the window is shown.
-        QVERIFY(debug.messages().size() >= 3);
-        QCOMPARE(debug.messages().at(0),
-                 QStringLiteral("\"SELECT nosuchcolumn FROM nosuchtable\""));
-        QVERIFY(debug.messages().at(1).contains(QStringLiteral("nosuchtable")));
-        QCOMPARE(debug.messages().at(2), QString());
+        const QStringList lines = debug.programMessages();
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0), QStringLiteral("\"SELECT nosuchcolumn FROM nosuchtable\""));
+        QVERIFY(lines.at(1).contains(QStringLiteral("nosuchtable")));
+        QCOMPARE(lines.at(2), QString());
         QList<QErrDialog *> windows = panel.findChildren<QErrDialog *>();
         QCOMPARE(windows.size(), 1);
         QVERIFY(windows.first()->isVisible());
@@ -119,9 +116,7 @@ private slots:
         auto *panel = new QBasePanel(&dialog);
         layout->addWidget(panel);
         QSignalSpy clicked(panel->pbOk, &QPushButton::clicked);
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(showActive(&dialog));
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(clicked.count(), 0);

@@ -2,6 +2,7 @@
 #include "globals.h"
 #include "qbasepanel.h"
 #include "qmodmainwindow.h"
+#include "testsupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -174,9 +175,7 @@ private slots:
         helpIndexFile.clear();
         helpDirectories.clear();
         QPointer<DlgSample> window = new DlgSample(nullptr, 300, 200, forwarding);
-        window->show();
-        QApplication::setActiveWindow(window);
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(showActive(window));
         const int windows = QApplication::topLevelWidgets().size();
         window->edFirst->setFocus();
         QTest::sendKeyEvent(QTest::Click, window->edFirst, Qt::Key(key), QString(),
@@ -193,9 +192,7 @@ private slots:
     {
         DlgSample window(nullptr, 300, 200);
         window.setAttribute(Qt::WA_DeleteOnClose, false);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(showActive(&window));
         window.edFirst->setFocus();
         QTest::keyClick(window.edFirst, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), window.edSecond);

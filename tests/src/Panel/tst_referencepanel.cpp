@@ -1,93 +1,22 @@
 #include "QGUIExtender.h"
-#include "QGUIExtenderGui.h"
 #include "qerrdialog.h"
-#include "qmodmainwindow.h"
 #include "qpopcombobox.h"
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
 #include "qreferencepanel.h"
 #include "qsellineedit.h"
+#include "samplereference.h"
 #include "testsupport.h"
 #include "transactions.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
-
-// A reference book over tst_refs that counts its loads.
-class PanelSample : public QReferencePanel
-{
-    Q_OBJECT
-public:
-    PanelSample(QWidget *parent, int flags, const QString &initialCode = QString())
-        : QReferencePanel(parent, flags, initialCode)
-    {
-        lblList->setText(QStringLiteral("Справочник"));
-    }
-
-    int loads = 0;
-
-    QString listQuery() override
-    {
-        return QStringLiteral("SELECT name, k FROM tst_refs ORDER BY k");
-    }
-    QString selectQuery() override
-    {
-        ++loads;
-        return QStringLiteral("SELECT name FROM tst_refs WHERE k = %1")
-            .arg(key(cmbList->currentCode()));
-    }
-    QString updateQuery() override
-    {
-        return QStringLiteral("UPDATE tst_refs SET name = %2 WHERE k = %1")
-            .arg(key(currentCode), sqlQuoted(edName->text()));
-    }
-    QString insertQuery() override
-    {
-        return QStringLiteral("INSERT INTO tst_refs (k, name) VALUES (%1, %2)")
-            .arg(key(currentCode), sqlQuoted(edName->text()));
-    }
-    QString deleteQuery() override
-    {
-        return QStringLiteral("DELETE FROM tst_refs WHERE k = %1").arg(key(cmbList->currentCode()));
-    }
-    void newKey() override { currentCode = nextKey(QStringLiteral("SELECT MAX(k) FROM tst_refs")); }
-
-private:
-    static QString key(const QString &code)
-    {
-        return isIntegerKey(code) ? code : QStringLiteral("NULL");
-    }
-};
-
-// A reference window built as every Dlg window builds itself; as a picker it closes on a save.
-class DlgSample : public QModMainWindow
-{
-    Q_OBJECT
-public:
-    DlgSample(QWidget *parent, const QString &initialCode, bool picker)
-        : QModMainWindow(parent, 500, 400)
-    {
-        setup(QStringLiteral("Справочник образцов"));
-        setWindowModality(Qt::WindowModal);
-        panel = new PanelSample(centralWidget, picker ? 0x07 : 0x03, initialCode);
-        mainHLayout->addWidget(panel);
-        connect(panel, &QReferencePanel::rowSaved, this, &QWidget::close);
-        installFilterOnChildren(this, this);
-        moveToCenter();
-    }
-
-    PanelSample *panel;
-
-    void operateClearing() override { panel->operateClearing(true); }
-    void operateDeletion() override { panel->operateDeletion(); }
-};
 
 class TestReferencePanel : public QObject
 {
@@ -104,13 +33,10 @@ private:
         return rows;
     }
 
-    static void waitForInit(QAbstractBasePanel *panel) { QTRY_VERIFY(panel->actDelete); }
-
-    static void showActive(QWidget *window)
+    // The panel initialises itself from a timer.
+    static bool initialised(QAbstractBasePanel *panel)
     {
-        window->show();
-        QApplication::setActiveWindow(window);
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        return QTest::qWaitFor([panel] { return panel->actDelete != nullptr; });
     }
 
     static void clickRow(QPopTableView *table, int row, Qt::MouseButton button = Qt::LeftButton)
@@ -135,7 +61,7 @@ private slots:
 
     void userInterface()
     {
-        PanelSample panel(nullptr, 0x03);
+        SampleReferencePanel panel(nullptr, 0x03);
         QCOMPARE(panel.objectName(), QStringLiteral("QReferencePanel"));
         QCOMPARE(panel.deleteQuestion, QStringLiteral("Удалять запись из справочника?"));
         QCOMPARE(panel.mainVLayout->itemAt(0)->layout(), panel.gridLayout);
@@ -150,7 +76,7 @@ private slots:
         QVERIFY(panel.cmbList->isEditable());
         QCOMPARE(panel.cmbList->maxVisibleItems(), 30);
 
-        waitForInit(&panel);
+        QVERIFY(initialised(&panel));
         QCOMPARE(panel.cmbList->model(), panel.tblReference->model);
         QCOMPARE(panel.cmbList->count(), 4);
         QVERIFY(panel.tblReference->isColumnHidden(1));
@@ -162,8 +88,8 @@ private slots:
 
     void choosingInTheListLoadsOnce()
     {
-        PanelSample panel(nullptr, 0x03);
-        waitForInit(&panel);
+        SampleReferencePanel panel(nullptr, 0x03);
+        QVERIFY(initialised(&panel));
         QSignalSpy selected(&panel, &QReferencePanel::rowSelected);
         panel.loads = 0;
         panel.cmbList->setCurrentIndex(1);
@@ -189,9 +115,9 @@ private slots:
         QFETCH(int, flags);
         QFETCH(int, button);
 
-        PanelSample panel(nullptr, flags);
-        showActive(&panel);
-        waitForInit(&panel);
+        SampleReferencePanel panel(nullptr, flags);
+        QVERIFY(showActive(&panel));
+        QVERIFY(initialised(&panel));
         QSignalSpy selected(&panel, &QReferencePanel::rowSelected);
         panel.loads = 0;
         clickRow(panel.tblReference, 2, Qt::MouseButton(button));
@@ -206,9 +132,9 @@ private slots:
 
     void hiddenListLeavesTheNameOnTop()
     {
-        PanelSample panel(nullptr, 0x13);
-        showActive(&panel);
-        waitForInit(&panel);
+        SampleReferencePanel panel(nullptr, 0x13);
+        QVERIFY(showActive(&panel));
+        QVERIFY(initialised(&panel));
         QVERIFY(panel.cmbList->isHidden());
         QVERIFY(panel.lblList->isHidden());
         QCOMPARE(panel.gridLayout->itemAtPosition(0, 1)->widget(), panel.edName);
@@ -236,8 +162,8 @@ private slots:
         QFETCH(QStringList, signals_);
         QFETCH(QString, saved);
 
-        PanelSample panel(nullptr, flags);
-        waitForInit(&panel);
+        SampleReferencePanel panel(nullptr, flags);
+        QVERIFY(initialised(&panel));
         QStringList emitted;
         connect(&panel, &QReferencePanel::rowSaved, this,
                 [&emitted](const QString &code) { emitted << QStringLiteral("rowSaved ") + code; });
@@ -256,8 +182,8 @@ private slots:
 
     void copying()
     {
-        PanelSample panel(nullptr, 0x07);
-        waitForInit(&panel);
+        SampleReferencePanel panel(nullptr, 0x07);
+        QVERIFY(initialised(&panel));
         QSignalSpy rowSaved(&panel, &QReferencePanel::rowSaved);
         panel.cmbList->setCurrentIndex(0);
         panel.actCopy->trigger();
@@ -279,8 +205,8 @@ private slots:
 
     void copyQuestionAnsweredNo()
     {
-        PanelSample panel(nullptr, 0x03);
-        waitForInit(&panel);
+        SampleReferencePanel panel(nullptr, 0x03);
+        QVERIFY(initialised(&panel));
         panel.copyQuestion = QStringLiteral("Скопировать запись?");
         panel.cmbList->setCurrentIndex(0);
         DialogWatcher watcher;
@@ -344,8 +270,8 @@ private slots:
         const bool failing
             = QTest::currentDataTag() == QLatin1String("group stops at a failing row");
 
-        PanelSample panel(nullptr, flags);
-        waitForInit(&panel);
+        SampleReferencePanel panel(nullptr, flags);
+        QVERIFY(initialised(&panel));
         // Choosing a record also selects its table row.
         panel.cmbList->setCurrentIndex(current);
         for (int row : selectedRows)
@@ -385,9 +311,9 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, name);
 
-        PanelSample panel(nullptr, 0x03, initialCode);
+        SampleReferencePanel panel(nullptr, 0x03, initialCode);
         QCOMPARE(panel.loads, 0);
-        waitForInit(&panel);
+        QVERIFY(initialised(&panel));
         QTRY_COMPARE(panel.cmbList->currentIndex(), row);
         QCOMPARE(panel.edName->text(), name);
         QCOMPARE(panel.loads, row < 0 ? 0 : 1);
@@ -406,8 +332,8 @@ private slots:
         QFETCH(int, flags);
         QFETCH(bool, kept);
 
-        PanelSample panel(nullptr, flags);
-        waitForInit(&panel);
+        SampleReferencePanel panel(nullptr, flags);
+        QVERIFY(initialised(&panel));
         panel.tblReference->setCurrentIndex(panel.tblReference->model->index(2, 0));
         panel.populateList();
         QCOMPARE(panel.tblReference->currentIndex().row() == 2, kept);
@@ -415,9 +341,10 @@ private slots:
 
     void escInTheWindowClearsThePanel()
     {
-        QPointer<DlgSample> window = new DlgSample(nullptr, QStringLiteral("2"), false);
-        showActive(window);
-        waitForInit(window->panel);
+        QPointer<SampleReferenceWindow> window
+            = new SampleReferenceWindow(nullptr, QStringLiteral("2"), 0x03);
+        QVERIFY(showActive(window));
+        QVERIFY(initialised(window->panel));
         QTRY_COMPARE(window->panel->edName->text(), QStringLiteral("Beta"));
         QTest::keyClick(window->panel->edName, Qt::Key_Escape);
         QVERIFY(window->panel->edName->text().isEmpty());
@@ -437,13 +364,14 @@ private slots:
     {
         QFETCH(bool, picker);
 
-        QPointer<DlgSample> window = new DlgSample(nullptr, QStringLiteral("2"), picker);
-        QPointer<PanelSample> panel = window->panel;
+        QPointer<SampleReferenceWindow> window
+            = new SampleReferenceWindow(nullptr, QStringLiteral("2"), picker ? 0x07 : 0x03);
+        QPointer<SampleReferencePanel> panel = window->panel;
         QString handedOver;
         connect(window->panel, &QReferencePanel::rowSaved, this,
                 [&handedOver](const QString &code) { handedOver = code; });
-        showActive(window);
-        waitForInit(panel);
+        QVERIFY(showActive(window));
+        QVERIFY(initialised(panel));
         QTRY_COMPARE(panel->edName->text(), QStringLiteral("Beta"));
         panel->edName->setText(QStringLiteral("Beta 2"));
         QTest::mouseClick(panel->pbOk, Qt::LeftButton);
@@ -455,7 +383,7 @@ private slots:
             QVERIFY(!panel);
         } else {
             QVERIFY(handedOver.isEmpty());
-            QTest::qWait(50);
+            processPostedEvents();
             QVERIFY(window);
             QVERIFY(window->isVisible());
             delete window;
@@ -467,9 +395,10 @@ private slots:
         const QString path = qEnvironmentVariable("VT_SCREENSHOT");
         if (path.isEmpty())
             QSKIP("VT_SCREENSHOT names the file that receives the picture");
-        QPointer<DlgSample> window = new DlgSample(nullptr, QStringLiteral("2"), true);
-        showActive(window);
-        waitForInit(window->panel);
+        QPointer<SampleReferenceWindow> window
+            = new SampleReferenceWindow(nullptr, QStringLiteral("2"), 0x07);
+        QVERIFY(showActive(window));
+        QVERIFY(initialised(window->panel));
         QTRY_COMPARE(window->panel->edName->text(), QStringLiteral("Beta"));
         QTest::qWait(100);
         QVERIFY(window->grab().save(path));

@@ -1,6 +1,5 @@
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
-#include "globals.h"
 #include "qerrdialog.h"
 #include "qhelpwindow.h"
 #include "qpopcombobox.h"
@@ -11,17 +10,14 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -84,6 +80,7 @@ public:
         sumTable->setColumnsFormat({ 1 }, 2, 2, true);
         sumTable->indentColumn = 0;
         installFilterOnChildren(this, this);
+        resize(900, 420);
     }
 
     QPopComboBox *cmbFirm;
@@ -154,39 +151,10 @@ class TestSummarityPanel : public QObject
     Q_OBJECT
 
 private:
-    static void showActive(QWidget *panel)
-    {
-        panel->resize(900, 420);
-        panel->show();
-        QApplication::setActiveWindow(panel);
-        QVERIFY(QTest::qWaitForWindowActive(panel));
-    }
     static void load(PanelSampleSum &panel)
     {
         panel.cmbFirm->select(QStringLiteral("1"));
         QTest::mouseClick(panel.pbOk, Qt::LeftButton);
-    }
-    static QStringList texts(const QTableWidget *table, int column)
-    {
-        QStringList result;
-        for (int row = 0; row < table->rowCount(); ++row)
-            result << table->item(row, column)->text();
-        return result;
-    }
-    static QStringList shownMenu(QWidget *target)
-    {
-        QStringList shown;
-        QTimer::singleShot(50, [&shown] {
-            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-                for (const QAction *action : menu->actions())
-                    shown << action->text();
-                menu->close();
-            }
-        });
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
-                                target->mapToGlobal(QPoint(20, 20)));
-        QCoreApplication::sendEvent(target, &event);
-        return shown;
     }
 
 private slots:
@@ -238,7 +206,7 @@ private slots:
     {
         QFETCH(bool, pinned);
         PanelSampleSum panel(QSummarityPanel::ProgressInPanel, pinned);
-        showActive(&panel);
+        QVERIFY(showActive(&panel));
         bool progressShown = false;
         panel.onGetData
             = [&panel, &progressShown] { progressShown = panel.progressPanel->isVisible(); };
@@ -259,8 +227,8 @@ private slots:
         QTreeTableWidget *totals = panel.sumTable->totalTable;
         if (pinned) {
             QVERIFY(totals->isVisible());
-            QCOMPARE(texts(totals, 0), QStringList { "Итого" });
-            QCOMPARE(texts(totals, 1), QStringList { "1 375.10" });
+            QCOMPARE(columnTexts(totals, 0), QStringList { "Итого" });
+            QCOMPARE(columnTexts(totals, 1), QStringList { "1 375.10" });
             QCOMPARE(totals->item(0, 1)->foreground().color().rgb(), blue);
         } else {
             QVERIFY(!totals->isVisible());
@@ -269,8 +237,8 @@ private slots:
             treeLevels.prepend(0);
             colours.prepend(blue);
         }
-        QCOMPARE(texts(panel.sumTable, 0), names);
-        QCOMPARE(texts(panel.sumTable, 1), areas);
+        QCOMPARE(columnTexts(panel.sumTable, 0), names);
+        QCOMPARE(columnTexts(panel.sumTable, 1), areas);
         for (int row = 0; row < panel.sumTable->rowCount(); ++row) {
             QCOMPARE(panel.sumTable->rowLevel(row), treeLevels.at(row));
             QCOMPARE(panel.sumTable->item(row, 0)->foreground().color().rgb(), colours.at(row));
@@ -286,7 +254,7 @@ private slots:
     void hookOrder()
     {
         PanelSampleSum panel(QSummarityPanel::ProgressInPanel, true);
-        showActive(&panel);
+        QVERIFY(showActive(&panel));
         load(panel);
         const QStringList row { "getData", "insertCurrentRow" };
         QStringList expected { "loadRows", "beforeStartPopulateCycle" };
@@ -306,15 +274,15 @@ private slots:
     void cancelAfterTheFirstRow()
     {
         PanelSampleSum panel(QSummarityPanel::ProgressInPanel, true);
-        showActive(&panel);
+        QVERIFY(showActive(&panel));
         panel.onGetData
             = [&panel] { QTest::mouseClick(panel.progressPanel->pbCancel, Qt::LeftButton); };
         load(panel);
 
-        QCOMPARE(texts(panel.sumTable, 0),
+        QCOMPARE(columnTexts(panel.sumTable, 0),
                  QStringList({ "  г. Энск, ул. Садовая, д. 5", "    пом. 1" }));
-        QCOMPARE(texts(panel.sumTable, 1), QStringList({ "45.10", "45.10" }));
-        QCOMPARE(texts(panel.sumTable->totalTable, 1), QStringList { "45.10" });
+        QCOMPARE(columnTexts(panel.sumTable, 1), QStringList({ "45.10", "45.10" }));
+        QCOMPARE(columnTexts(panel.sumTable->totalTable, 1), QStringList { "45.10" });
         // The open groups are closed, and the row the cancel stopped on begins their
         // successors.
         QCOMPARE(panel.log.mid(panel.log.indexOf("insertCurrentRow") + 1),
@@ -327,7 +295,7 @@ private slots:
     void progressDialogWithoutTheProgressPanel()
     {
         PanelSampleSum panel(0, true);
-        showActive(&panel);
+        QVERIFY(showActive(&panel));
         QString label;
         bool panelShown = false;
         panel.onGetData = [&panel, &label, &panelShown] {
@@ -345,7 +313,7 @@ private slots:
     void requiredFieldBlocksTheLoad()
     {
         PanelSampleSum panel(QSummarityPanel::ProgressInPanel, true);
-        showActive(&panel);
+        QVERIFY(showActive(&panel));
         DialogWatcher watcher;
         panel.edTitle->setFocus();
         QTest::mouseClick(panel.pbOk, Qt::LeftButton);
@@ -361,7 +329,7 @@ private slots:
     void escClearsAndKeepsTheFocus()
     {
         PanelSampleSum panel(QSummarityPanel::ProgressInPanel, true);
-        showActive(&panel);
+        QVERIFY(showActive(&panel));
         load(panel);
         QCOMPARE(panel.sumTable->rowCount(), 6);
         panel.edTitle->setFocus();
@@ -381,7 +349,7 @@ private slots:
     void escDuringTheFill()
     {
         PanelSampleSum panel(QSummarityPanel::ProgressInPanel, true);
-        showActive(&panel);
+        QVERIFY(showActive(&panel));
         int rows = 0;
         // Esc in the second house: the first house's heading row is gone when the second's
         // comes to be inserted at the head of its rows.
@@ -390,8 +358,8 @@ private slots:
                 QTest::keyClick(panel.edTitle, Qt::Key_Escape);
         };
         load(panel);
-        QCOMPARE(texts(panel.sumTable, 0).count("    пом. 3"), 1);
-        QCOMPARE(texts(panel.sumTable, 0).count("  г. Энск, ул. Ленина, д. 10"), 1);
+        QCOMPARE(columnTexts(panel.sumTable, 0).count("    пом. 3"), 1);
+        QCOMPARE(columnTexts(panel.sumTable, 0).count("  г. Энск, ул. Ленина, д. 10"), 1);
         QCOMPARE(panel.sumTable->rowCount(), 3);
         QVERIFY(panel.progressPanel->isHidden());
         QVERIFY(panel.pbOk->isEnabled());
@@ -400,7 +368,7 @@ private slots:
     void showingAgainClears()
     {
         PanelSampleSum panel(QSummarityPanel::ProgressInPanel, true);
-        showActive(&panel);
+        QVERIFY(showActive(&panel));
         load(panel);
         QCOMPARE(panel.sumTable->rowCount(), 6);
         panel.hide();
@@ -428,7 +396,7 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(QString, operation);
         PanelSampleSum panel(QSummarityPanel::ProgressInPanel, true);
-        showActive(&panel);
+        QVERIFY(showActive(&panel));
         panel.edTitle->setFocus();
         QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
         QCoreApplication::sendEvent(panel.edTitle, &press);
@@ -438,35 +406,18 @@ private slots:
 
     void f11OpensTheHelpOfThePanel()
     {
-        QTemporaryDir helpFolder(QCoreApplication::applicationDirPath()
-                                 + QStringLiteral("/helpXXXXXX"));
-        QVERIFY(helpFolder.isValid());
-        QFile page(helpFolder.filePath(QStringLiteral("sum.html")));
-        QVERIFY(page.open(QIODevice::WriteOnly));
-        page.write("<html><body>Сводная</body></html>");
-        page.close();
-        QTemporaryDir indexFolder;
-        QFile index(indexFolder.filePath(QStringLiteral("index.txt")));
-        QVERIFY(index.open(QIODevice::WriteOnly));
-        index.write("PanelSampleSum;sum.html\n");
-        index.close();
-        helpIndexFile = index.fileName();
-        helpDirectories = QStringList { helpFolder.path() };
+        const HelpPage help(QStringLiteral("sum.html"), "<html><body>Сводная</body></html>",
+                            "PanelSampleSum;sum.html\n");
+        QVERIFY(help.isValid());
 
         PanelSampleSum panel(QSummarityPanel::ProgressInPanel, true);
-        showActive(&panel);
+        QVERIFY(showActive(&panel));
         panel.edTitle->setFocus();
         QTest::keyClick(panel.edTitle, Qt::Key_F11);
-        helpIndexFile.clear();
-        helpDirectories.clear();
 
-        QList<QHelpWindow *> windows;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *window = qobject_cast<QHelpWindow *>(widget))
-                windows << window;
-        }
+        const QList<QHelpWindow *> windows = topLevelWindows<QHelpWindow>();
         QCOMPARE(windows.size(), 1);
-        QCOMPARE(windows.first()->url(), QUrl::fromLocalFile(helpFolder.filePath("sum.html")));
+        QCOMPARE(windows.first()->url(), QUrl::fromLocalFile(help.path()));
         QCOMPARE(panel.edTitle->keyPresses, 0);
         qDeleteAll(windows);
     }
@@ -474,11 +425,11 @@ private slots:
     void contextMenuOnPanelAndTable()
     {
         PanelSampleSum panel(QSummarityPanel::ProgressInPanel, true);
-        showActive(&panel);
+        QVERIFY(showActive(&panel));
         load(panel);
         const QStringList actions { "Удалить", "Обновить" };
-        QCOMPARE(shownMenu(&panel), actions);
-        QCOMPARE(shownMenu(panel.sumTable->viewport()), actions);
+        QCOMPARE(contextMenuTexts(&panel, QPoint(20, 20)), actions);
+        QCOMPARE(contextMenuTexts(panel.sumTable->viewport(), QPoint(20, 20)), actions);
         panel.actDelete->trigger();
         panel.actRefresh->trigger();
         QCOMPARE(panel.log.mid(panel.log.size() - 2),
@@ -508,7 +459,6 @@ private slots:
         if (path.isEmpty())
             QSKIP("VT_SCREENSHOT names the file that receives the picture");
         PanelSampleSum panel(QSummarityPanel::ProgressInPanel, true);
-        panel.resize(900, 420);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         load(panel);

@@ -97,13 +97,6 @@ class TestSumTableWidget : public QObject
     Q_OBJECT
 
 private:
-    static QStringList texts(const QTableWidget *table, int column)
-    {
-        QStringList result;
-        for (int row = 0; row < table->rowCount(); ++row)
-            result << table->item(row, column)->text();
-        return result;
-    }
     static QList<QRgb> colours(const QTableWidget *table)
     {
         QList<QRgb> result;
@@ -121,15 +114,6 @@ private:
     static bool showsMinus(const QTableWidgetItem *cell)
     {
         return qAlpha(cell->icon().pixmap(11, 11).toImage().pixel(5, 5)) == 255;
-    }
-    static QList<QErrDialog *> errorWindows()
-    {
-        QList<QErrDialog *> windows;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *window = qobject_cast<QErrDialog *>(widget))
-                windows << window;
-        }
-        return windows;
     }
 
 private slots:
@@ -173,8 +157,8 @@ private slots:
             QCOMPARE(table.totalTable->item(0, 1)->foreground().color().rgb(), blue);
             QCOMPARE(table.totalTable->rowLevel(0), 0);
         }
-        QCOMPARE(texts(&table, 0), names);
-        QCOMPARE(texts(&table, 1), values);
+        QCOMPARE(columnTexts(&table, 0), names);
+        QCOMPARE(columnTexts(&table, 1), values);
         QCOMPARE(levels(&table), treeLevels);
         QCOMPARE(colours(&table), rowColours);
         // A group's row carries the minus of its open branch, a detail row none.
@@ -222,10 +206,10 @@ private slots:
                                       "UNION ALL SELECT 'Итого 1', 'A', 'x2', 2 "
                                       "UNION ALL SELECT 'Итого 2', 'A', 'x3', 4"),
                        true);
-        QCOMPARE(texts(&table, 0),
+        QCOMPARE(columnTexts(&table, 0),
                  QStringList({ "Итого 1", "  Группа A", "    x1", "    x2", "Итого 2", "  Группа A",
                                "    x3" }));
-        QCOMPARE(texts(&table, 1), QStringList({ "3", "3", "1", "2", "4", "4", "4" }));
+        QCOMPARE(columnTexts(&table, 1), QStringList({ "3", "3", "1", "2", "4", "4", "4" }));
         QVERIFY(driver.log.contains("finishTotal(2,Итого 1)"));
         QCOMPARE(driver.log.indexOf("finishTotal(1,A)") + 2,
                  driver.log.indexOf("finishTotal(2,Итого 1)"));
@@ -243,7 +227,7 @@ private slots:
                                       "UNION ALL SELECT 'Итого', 'B', 'x3', '1 234.5'"),
                        true);
         // Group A is neither shown nor added; its rows themselves were closed without a check.
-        QCOMPARE(texts(&table, 0),
+        QCOMPARE(columnTexts(&table, 0),
                  QStringList({ "Итого", "    x1", "    x2", "  Группа B", "    x3" }));
         QCOMPARE(table.item(0, 1)->text(), QStringLiteral("1234.5"));
         QList<int> passedLevels;
@@ -274,7 +258,8 @@ private slots:
                 });
         table.populate(exampleRows, true);
 
-        QCOMPARE(texts(&table, 1), QStringList({ "6.50", "3.50", "1.50", "2.00", "3.00", "3.00" }));
+        QCOMPARE(columnTexts(&table, 1),
+                 QStringList({ "6.50", "3.50", "1.50", "2.00", "3.00", "3.00" }));
         QCOMPARE(table.item(3, 1)->data(QTreeTableWidget::SortKeyRole), QVariant(2.0));
         QCOMPARE(table.item(3, 0)->data(QTreeTableWidget::SortKeyRole).toString(),
                  QStringLiteral("key x2"));
@@ -295,7 +280,7 @@ private slots:
         QCOMPARE(table.rowCount(), 0);
         QCOMPARE(columnsInfo.count(), 1);
         QCOMPARE(driver.log, QStringList());
-        QVERIFY(errorWindows().isEmpty());
+        QVERIFY(topLevelWindows<QErrDialog>().isEmpty());
         QVERIFY(!QApplication::overrideCursor());
 
         table.populate(exampleRows, true);
@@ -309,8 +294,8 @@ private slots:
         QCOMPARE(table.rowCount(), 0);
         QCOMPARE(columnsInfo.count(), 0);
         QCOMPARE(driver.log, QStringList());
-        QCOMPARE(errorWindows().size(), 1);
-        qDeleteAll(errorWindows());
+        QCOMPARE(topLevelWindows<QErrDialog>().size(), 1);
+        qDeleteAll(topLevelWindows<QErrDialog>());
         QVERIFY(!QApplication::overrideCursor());
     }
 
@@ -331,8 +316,8 @@ private slots:
         QVERIFY(shownDuringFill);
         QVERIFY(progress.isHidden());
         QVERIFY(table.isSortingEnabled());
-        QCOMPARE(texts(&table, 0), QStringList({ "Итого", "  Группа A", "    x1" }));
-        QCOMPARE(texts(&table, 1), QStringList({ "1.5", "1.5", "1.5" }));
+        QCOMPARE(columnTexts(&table, 0), QStringList({ "Итого", "  Группа A", "    x1" }));
+        QCOMPARE(columnTexts(&table, 1), QStringList({ "1.5", "1.5", "1.5" }));
         // The row the cancel stopped on opens the successors of the closed groups.
         QCOMPARE(driver.log,
                  QStringList({ "needCheckTotalData", "startTotal(1,A)", "startTotal(2,A)",
@@ -361,7 +346,7 @@ private slots:
         matrix.insert({ "Итого", "A", "x2" }, { "2" }, false);
         matrix.insert({ "Итого", "A", "x1" }, { "1.5" }, false);
         table.populate(&matrix, true);
-        QCOMPARE(texts(&table, 0), names);
+        QCOMPARE(columnTexts(&table, 0), names);
         QCOMPARE(table.item(0, 1)->text(), QStringLiteral("6.5"));
 
         QGroupedRows empty;
@@ -377,9 +362,7 @@ private slots:
         Driver driver(&table);
         table.widths = { 150, 120 };
         table.setUpTotalTable(true);
-        table.resize(400, 300);
-        table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QVERIFY(showExposed(&table, QSize(400, 300)));
         table.populate(exampleRows, true);
         QCoreApplication::processEvents();
 

@@ -1,4 +1,5 @@
 #include "qtreetablewidget.h"
+#include "testsupport.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -9,12 +10,6 @@ class TestTreeTableColumns : public QObject
     Q_OBJECT
 
 private:
-    static void show(QTreeTableWidget &table)
-    {
-        table.resize(420, 300);
-        table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
-    }
     static QList<int> columnWidths(const QTreeTableWidget &table)
     {
         QList<int> result;
@@ -25,13 +20,6 @@ private:
     static int available(const QTreeTableWidget &table)
     {
         return table.viewport()->width() - table.columnViewportPosition(0) - 17;
-    }
-    static QStringList columnTexts(const QTreeTableWidget &table, int column)
-    {
-        QStringList texts;
-        for (int row = 0; row < table.rowCount(); ++row)
-            texts.append(table.item(row, column)->text());
-        return texts;
     }
     // Rows of texts, each cell keyed by typedValue of its column.
     static void fillKeyed(QTreeTableWidget &table, const QList<QStringList> &rows)
@@ -111,7 +99,7 @@ private slots:
     {
         QTreeTableWidget table;
         table.setColumnCount(4);
-        show(table);
+        QVERIFY(showExposed(&table, QSize(420, 300)));
         table.setColumnHidden(2, true);
         table.widths = { 50, 60 };
         connect(&table, &QTreeTableWidget::columnsInfo, this, [&table] {
@@ -137,7 +125,7 @@ private slots:
     {
         QTreeTableWidget table;
         table.setColumnCount(4);
-        show(table);
+        QVERIFY(showExposed(&table, QSize(420, 300)));
         table.widths = { 50, 60, 70, 80 };
         table.hiddenColumns = { 2 };
         table.stretchColumn = 1;
@@ -156,7 +144,7 @@ private slots:
     {
         QTreeTableWidget table;
         table.setColumnCount(3);
-        show(table);
+        QVERIFY(showExposed(&table, QSize(420, 300)));
         table.widths = { 100, 50, 80 };
         table.fitFlags = QTreeTableWidget::FitToViewport;
         table.setUpColumns();
@@ -183,7 +171,7 @@ private slots:
         QTreeTableWidget table;
         table.setColumnCount(3);
         table.insertRow(0, 0);
-        show(table);
+        QVERIFY(showExposed(&table, QSize(420, 300)));
         table.widths = { 400, 100, 200 };
         table.hiddenColumns = { 1 };
         table.fitFlags = QTreeTableWidget::FitToViewport;
@@ -259,7 +247,7 @@ private slots:
             rows.append(QStringList({ text }));
         fillKeyed(table, rows);
         table.sortItems(0, Qt::AscendingOrder);
-        QCOMPARE(columnTexts(table, 0), sorted);
+        QCOMPARE(columnTexts(&table, 0), sorted);
     }
 
     void cellsWithoutKeysKeepTheirOrder()
@@ -273,9 +261,9 @@ private slots:
         }
         table.setSortingEnabled(true);
         table.sortItems(1, Qt::AscendingOrder);
-        QCOMPARE(columnTexts(table, 1), names);
+        QCOMPARE(columnTexts(&table, 1), names);
         table.sortItems(1, Qt::DescendingOrder);
-        QCOMPARE(columnTexts(table, 1), names);
+        QCOMPARE(columnTexts(&table, 1), names);
     }
 
     void headerClickSortsAndRenumbers()
@@ -283,7 +271,7 @@ private slots:
         QTreeTableWidget table;
         table.columnTypes = { QVariant::Int, QVariant::String, QVariant::Double };
         fillKeyed(table, { { "1", "в", "30" }, { "2", "а", "10" }, { "3", "б", "20" } });
-        show(table);
+        QVERIFY(showExposed(&table, QSize(420, 300)));
         table.numberColumn = 0;
         table.setRowHidden(1, true);
         const auto clickHeader = [&table](int column) {
@@ -294,8 +282,8 @@ private slots:
 
         // Sorting off: neither a sort nor new numbers.
         clickHeader(2);
-        QCOMPARE(columnTexts(table, 1), QStringList({ "в", "а", "б" }));
-        QCOMPARE(columnTexts(table, 0), QStringList({ "1", "2", "3" }));
+        QCOMPARE(columnTexts(&table, 1), QStringList({ "в", "а", "б" }));
+        QCOMPARE(columnTexts(&table, 0), QStringList({ "1", "2", "3" }));
 
         // A click on column 1 sorts by the numbers of column 2 and renumbers every row.
         table.setSortingEnabled(true);
@@ -303,8 +291,8 @@ private slots:
         table.horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
         clickHeader(1);
         QCOMPARE(table.horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
-        QCOMPARE(columnTexts(table, 2), QStringList({ "10", "20", "30" }));
-        QCOMPARE(columnTexts(table, 0), QStringList({ "1", "2", "3" }));
+        QCOMPARE(columnTexts(&table, 2), QStringList({ "10", "20", "30" }));
+        QCOMPARE(columnTexts(&table, 0), QStringList({ "1", "2", "3" }));
         int hidden = 0;
         for (int row = 0; row < table.rowCount(); ++row)
             hidden += table.isRowHidden(row) ? 1 : 0;
@@ -312,12 +300,12 @@ private slots:
 
         // A column without a key column sorts by itself, then renumbers.
         clickHeader(2);
-        QCOMPARE(columnTexts(table, 2), QStringList({ "30", "20", "10" }));
-        QCOMPARE(columnTexts(table, 0), QStringList({ "1", "2", "3" }));
+        QCOMPARE(columnTexts(&table, 2), QStringList({ "30", "20", "10" }));
+        QCOMPARE(columnTexts(&table, 0), QStringList({ "1", "2", "3" }));
 
         // Renumbering the sorted column itself keeps the order.
         clickHeader(0);
-        QCOMPARE(columnTexts(table, 0), QStringList({ "1", "2", "3" }));
+        QCOMPARE(columnTexts(&table, 0), QStringList({ "1", "2", "3" }));
     }
 
     void itemOrderCompares()

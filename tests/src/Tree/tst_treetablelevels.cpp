@@ -1,4 +1,5 @@
 #include "qtreetablewidget.h"
+#include "testsupport.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -24,12 +25,6 @@ private:
             table.insertRow(position, row.second);
             table.item(position, table.treeColumn)->setText(row.first);
         }
-    }
-    static void show(QTreeTableWidget &table)
-    {
-        table.resize(400, 300);
-        table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
     }
     static QPoint cellCentre(const QTreeTableWidget &table, int row)
     {
@@ -177,7 +172,7 @@ private slots:
     {
         QTreeTableWidget table;
         fill(table);
-        show(table);
+        QVERIFY(showExposed(&table, QSize(400, 300)));
         QSignalSpy doubleClicked(&table, &QTableWidget::doubleClicked);
 
         // Collapse A1, then A: everything below A goes.
@@ -243,7 +238,7 @@ private slots:
     {
         QTreeTableWidget table;
         fill(table);
-        show(table);
+        QVERIFY(showExposed(&table, QSize(400, 300)));
         QTest::mousePress(table.viewport(), Qt::LeftButton, {}, cellCentre(table, 0));
         QCOMPARE(table.selectedRows(), QList<int>({ 0, 1, 2, 3, 4 }));
         QTest::mouseRelease(table.viewport(), Qt::LeftButton, {}, cellCentre(table, 0));
@@ -257,7 +252,7 @@ private slots:
     {
         QTreeTableWidget table;
         fill(table);
-        show(table);
+        QVERIFY(showExposed(&table, QSize(400, 300)));
         table.selectRow(1);
         QSignalSpy released(&table, &QTreeTableWidget::mouseReleased);
 
@@ -288,7 +283,7 @@ private slots:
     {
         QTreeTableWidget table;
         fill(table);
-        show(table);
+        QVERIFY(showExposed(&table, QSize(400, 300)));
         QStringList order;
         QModelIndex clicked;
         connect(&table, &QTreeTableWidget::rightClicked, this, [&](const QModelIndex &index) {
@@ -311,7 +306,7 @@ private slots:
     {
         QTreeTableWidget table;
         fill(table);
-        show(table);
+        QVERIFY(showExposed(&table, QSize(400, 300)));
         QSignalSpy info(&table, &QTreeTableWidget::columnsInfo);
         table.resize(500, 300);
         QTRY_COMPARE(table.width(), 500);

@@ -1,4 +1,5 @@
 #include "qtreetablewidget.h"
+#include "testsupport.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -73,12 +74,6 @@ private:
             table.insertRow(row, levels.at(row));
             table.item(row, 2)->setCheckState(Qt::Unchecked);
         }
-    }
-    static void show(QTreeTableWidget &table)
-    {
-        table.resize(600, 300);
-        table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
     }
 
 private slots:
@@ -169,15 +164,12 @@ private slots:
         MenuCatcher parent;
         auto *table = new QTreeTableWidget(&parent);
         fillTree(*table);
-        parent.resize(600, 300);
         table->resize(600, 300);
-        parent.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        QVERIFY(showExposed(&parent, QSize(600, 300)));
 
         QStringList texts;
         connect(table, &QTreeTableWidget::contextMenuFormed, this, [&](QMenu *menu) {
-            for (QAction *entry : menu->actions())
-                texts << entry->text();
+            texts = actionTexts(menu);
             menu->addAction(QStringLiteral("Своё"));
             QTimer::singleShot(0, menu, &QMenu::close);
         });
@@ -216,7 +208,7 @@ private slots:
         table.setColumnCount(7);
         for (int row = 0; row < 4; ++row)
             table.insertRow(row, 0);
-        show(table);
+        QVERIFY(showExposed(&table, QSize(600, 300)));
         table.setEditableColumns({ 3, 5 });
         // Twice: the handlers must not be attached twice.
         table.setEditableColumns({ 3, 5 });

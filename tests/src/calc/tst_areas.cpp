@@ -3,7 +3,6 @@
 #include "qerrdialog.h"
 #include "testsupport.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -34,11 +33,6 @@ INSERT INTO house_additions (addition_code, house_code, current_year, current_mo
      '2019-06-30');
 )";
 
-QString nowPeriod()
-{
-    return QDate::currentDate().toString(QStringLiteral("yyyyMM"));
-}
-
 } // namespace
 
 class TestAreas : public QObject
@@ -61,28 +55,12 @@ private:
         return result;
     }
 
-    static QList<QErrDialog *> errorWindows()
-    {
-        QList<QErrDialog *> windows;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *window = qobject_cast<QErrDialog *>(widget))
-                windows << window;
-        }
-        return windows;
-    }
-
-    static void execSql(const QString &statement)
-    {
-        QSqlQuery query(mainDatabase);
-        QVERIFY2(query.exec(statement), qPrintable(statement));
-    }
-
 private slots:
     void init() { TestDb::createMain(QString::fromUtf8(fixture)); }
 
     void cleanup()
     {
-        QCOMPARE(errorWindows().size(), 0);
+        QCOMPARE(topLevelWindows<QErrDialog>().size(), 0);
         TestDb::drop(QStringLiteral("VT_BASE"));
     }
 
@@ -224,7 +202,7 @@ private slots:
         QVERIFY(!saveHouseArea("100", "2"));
         QCOMPARE(rows("SELECT count(*) FROM house_additions").value(0).value(0), QVariant(2));
         // The reads by the missing key are reported.
-        const QList<QErrDialog *> windows = errorWindows();
+        const QList<QErrDialog *> windows = topLevelWindows<QErrDialog>();
         QVERIFY(!windows.isEmpty());
         qDeleteAll(windows);
     }

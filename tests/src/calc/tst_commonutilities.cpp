@@ -1,4 +1,5 @@
 #include "commonutilities.h"
+#include "testsupport.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -8,19 +9,6 @@
 class TestCommonUtilities : public QObject
 {
     Q_OBJECT
-
-private:
-    static void touch(const QString &path)
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
-
-    static QByteArray contents(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 
 private slots:
     void formatNumber_data()
@@ -59,7 +47,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         for (const char *name : { "report1.xml", "report2.xlsx", "report1.pdf", "a.xml" })
-            touch(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(TestFiles::write(dir.filePath(QString::fromLatin1(name))));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("report_x.xml")));
 
         removeFiles(dir.path(), { QStringLiteral("report*.xml"), QStringLiteral("report*.xlsx") });
@@ -75,7 +63,7 @@ private slots:
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
         QVERIFY(QDir().mkdir(QStringLiteral("Reports")));
-        touch(QStringLiteral("Reports/report7.xml"));
+        QVERIFY(TestFiles::write(QStringLiteral("Reports/report7.xml")));
         removeFiles(QStringLiteral("Reports"), { QStringLiteral("report*.xml") });
         const bool left = QFile::exists(QStringLiteral("Reports/report7.xml"));
         QDir::setCurrent(previous);
@@ -92,7 +80,7 @@ private slots:
             = uniqueFileName(dir.path(), QStringLiteral("report"), QStringLiteral("xml"));
         QVERIFY2(form.match(first).hasMatch(), qPrintable(first));
         QVERIFY(!QFile::exists(first));
-        touch(first);
+        QVERIFY(TestFiles::write(first));
         const QString second
             = uniqueFileName(dir.path(), QStringLiteral("report"), QStringLiteral("xml"));
         QVERIFY2(form.match(second).hasMatch(), qPrintable(second));
@@ -153,7 +141,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("import.log"));
         writeLog(path, QStringLiteral("Строка"));
         writeLog(path, QStringLiteral("2"));
-        QCOMPARE(contents(path), QByteArray("\xd1\xf2\xf0\xee\xea\xe0\n2\n"));
+        QCOMPARE(TestFiles::read(path), QByteArray("\xd1\xf2\xf0\xee\xea\xe0\n2\n"));
         writeLog(dir.filePath(QStringLiteral("missing/x.log")), QStringLiteral("lost"));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing/x.log"))));
     }
@@ -169,7 +157,7 @@ private slots:
         writeLog(QString(), QStringLiteral("one"));
         openLogFile(name);
         writeLog(QString(), QStringLiteral("two"));
-        const QByteArray written = contents(expected);
+        const QByteArray written = TestFiles::read(expected);
         QFile::remove(expected);
         QCOMPARE(written, QByteArray("two\n"));
     }

@@ -17,22 +17,9 @@ private:
     QString m_file;
 
     // What another connection sees: only committed data.
-    QString committed(const QString &statement)
+    QString committed(const QString &statement) const
     {
-        QStringList values;
-        {
-            QSqlDatabase reader
-                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("READER"));
-            reader.setDatabaseName(m_file);
-            if (reader.open()) {
-                QSqlQuery query(statement, reader);
-                while (query.next())
-                    values << query.value(0).toString();
-            }
-            reader.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("READER"));
-        return values.join(QLatin1Char(','));
+        return TestDb::committedValues(m_file, statement).join(QLatin1Char(','));
     }
 
     // Item keys in number order, and the links of participants 1..5.
@@ -63,21 +50,14 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_file = m_dir.filePath(QStringLiteral("numbering.sqlite"));
-        QFile::remove(m_file);
-        QSqlDatabase db
-            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("VT_BASE"));
-        db.setDatabaseName(m_file);
-        QVERIFY(db.open());
-        QVERIFY(TestDb::runSqlFile(db, TestDb::sourcePath(QStringLiteral("db/main_schema.sql"))));
-        QVERIFY(TestDb::runSql(
-            db,
+        TestDb::createMainFile(
+            m_file,
             QStringLiteral(
                 "INSERT INTO vt_meeting_items (item_key, meeting_key, item_number) VALUES "
                 "(11, 1, 1), (12, 1, 2), (13, 1, 3), (14, 1, 4), (15, 1, 5), (21, 2, 3);"
                 "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
                 "election_in_current) VALUES (1, 1, 2), (2, 1, 3), (3, 1, 4), (4, 1, 5), "
-                "(5, 1, 0), (6, 2, 3);")));
-        setCurrentDatabase(QStringLiteral("VT_BASE"));
+                "(5, 1, 0), (6, 2, 3);"));
     }
 
     void cleanup()

@@ -4,7 +4,6 @@
 #include "testsupport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -14,14 +13,6 @@ using Widths = QList<int>;
 class TestLookups : public QObject
 {
     Q_OBJECT
-
-private:
-    static void touch(const QString &path)
-    {
-        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
 
 private slots:
     void cleanup()
@@ -33,9 +24,9 @@ private slots:
     void templatePrefersTheSiteCopy()
     {
         QCOMPARE(templatePath("WO.xml", "Templates"), QStringLiteral("Templates/WO.xml"));
-        touch(QStringLiteral("Templates/WO.xml"));
+        QVERIFY(TestFiles::write(QStringLiteral("Templates/WO.xml")));
         QCOMPARE(templatePath("WO.xml", "Templates"), QStringLiteral("Templates/WO.xml"));
-        touch(QStringLiteral("Templates/Local/WO.xml"));
+        QVERIFY(TestFiles::write(QStringLiteral("Templates/Local/WO.xml")));
         QCOMPARE(templatePath("WO.xml", "Templates"), QStringLiteral("Templates/Local/WO.xml"));
         QCOMPARE(templatePath("WB.xml", "Templates"), QStringLiteral("Templates/WB.xml"));
     }

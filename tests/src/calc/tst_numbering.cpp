@@ -2,23 +2,11 @@
 #include "qerrdialog.h"
 #include "testsupport.h"
 
-#include <QApplication>
 #include <QtTest>
 
 class TestNumbering : public QObject
 {
     Q_OBJECT
-
-private:
-    static QList<QErrDialog *> errorWindows()
-    {
-        QList<QErrDialog *> windows;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *window = qobject_cast<QErrDialog *>(widget))
-                windows << window;
-        }
-        return windows;
-    }
 
 private slots:
     void initTestCase()
@@ -95,7 +83,7 @@ private slots:
         QFETCH(QString, condition);
         QFETCH(QString, expected);
         QCOMPARE(nextDocumentNumber(table, number, date, period, day, condition), expected);
-        QVERIFY(errorWindows().isEmpty());
+        QVERIFY(topLevelWindows<QErrDialog>().isEmpty());
     }
 
     void nextNumberOfABadColumn()
@@ -103,7 +91,7 @@ private slots:
         QCOMPARE(nextDocumentNumber("vt_Meetings", "no_such_column", "Meeting_date", "year",
                                     QDate(2019, 1, 1), QString()),
                  QString());
-        const QList<QErrDialog *> windows = errorWindows();
+        const QList<QErrDialog *> windows = topLevelWindows<QErrDialog>();
         QCOMPARE(windows.size(), 1);
         qDeleteAll(windows);
     }

@@ -3,7 +3,6 @@
 #include "qerrdialog.h"
 #include "testsupport.h"
 
-#include <QApplication>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -20,14 +19,6 @@ private:
     {
         QSqlQuery query(mainDatabase);
         QVERIFY2(query.exec(statement), qPrintable(statement));
-    }
-
-    static int errorWindows()
-    {
-        int count = 0;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            count += qobject_cast<QErrDialog *>(widget) ? 1 : 0;
-        return count;
     }
 
     static void setDecisionType(const QString &type)
@@ -76,7 +67,7 @@ private slots:
     void cleanup()
     {
         // Every statement above must have been valid SQL.
-        QCOMPARE(errorWindows(), 0);
+        QCOMPARE(topLevelWindows<QErrDialog>().size(), 0);
         TestDb::drop(QStringLiteral("VT_BASE"));
     }
 

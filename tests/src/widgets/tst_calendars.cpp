@@ -10,31 +10,16 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QVBoxLayout>
 #include <QtTest>
 
-// An active form with a date field and calendar and an input after it.
-struct CalendarForm
+// A form with a date field and calendar and an input after it. Once ready, the focus waits in
+// the input, so that no check of the date on leaving interferes.
+struct CalendarForm : FieldForm<QDateLineEditWithCalendar>
 {
     CalendarForm()
-        : field(new QDateLineEditWithCalendar(&window, false))
-        , next(new QLineEdit(&window))
+        : FieldForm(new QDateLineEditWithCalendar(nullptr, false))
     {
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(field);
-        layout->addWidget(next);
         window.move(100, 100);
-        window.show();
-        QApplication::setActiveWindow(&window);
-    }
-
-    // The focus waits in the other input, so that no check of the date on leaving interferes.
-    bool ready()
-    {
-        if (!QTest::qWaitForWindowActive(&window))
-            return false;
-        next->setFocus();
-        return next->hasFocus();
     }
 
     // Clicks "..." and returns the calendar window it opened.
@@ -43,10 +28,6 @@ struct CalendarForm
         field->pbCalendar->click();
         return window.findChild<DlgCalendar *>();
     }
-
-    QWidget window;
-    QDateLineEditWithCalendar *field;
-    QLineEdit *next;
 };
 
 class TestCalendars : public QObject
@@ -167,29 +148,26 @@ private slots:
 
     void formHelpers()
     {
-        QWidget form;
-        auto *field = new QDateLineEditWithCalendar(&form, false);
+        CalendarForm form;
+        QDateLineEditWithCalendar *field = form.field;
         field->setProperty("necessary", QStringLiteral("Введите дату договора"));
-        auto *other = new QLineEdit(&form);
-        form.show();
+        form.window.show();
         field->setText(QStringLiteral("01.05.2019"));
         field->dateEdit->startText = QStringLiteral("01.05.2019");
-        QVERIFY(checkNecessaryFields(&form));
+        QVERIFY(checkNecessaryFields(&form.window));
 
-        clearInputs(&form);
+        clearInputs(&form.window);
         QCOMPARE(field->dateEdit->text(), QString());
         // The date field's own clear() ran: it forgets its reference text too.
         QVERIFY(field->dateEdit->startText.isNull());
 
-        QApplication::setActiveWindow(&form);
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        other->setFocus();
+        QVERIFY(form.ready());
         DialogWatcher watcher;
-        QVERIFY(!checkNecessaryFields(&form));
+        QVERIFY(!checkNecessaryFields(&form.window));
         QCOMPARE(watcher.count(), 1);
         QCOMPARE(watcher.last().text, QStringLiteral("Введите дату договора"));
         // Through the focus proxy the date itself takes the focus.
-        QCOMPARE(form.focusWidget(), static_cast<QWidget *>(field->dateEdit));
+        QCOMPARE(form.window.focusWidget(), static_cast<QWidget *>(field->dateEdit));
     }
 };
 

@@ -4,7 +4,6 @@
 #include "qpopcombobox.h"
 #include "testsupport.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,14 +35,6 @@ QString housesFixture()
     add(QStringLiteral("Садовая ул."), 1);
     add(QStringLiteral("Maple st."), 15);
     return rows.join(QLatin1Char('\n'));
-}
-
-int errorWindowCount()
-{
-    int count = 0;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        count += qobject_cast<QErrDialog *>(widget) ? 1 : 0;
-    return count;
 }
 
 const QString moreText
@@ -114,7 +105,7 @@ private slots:
         QCOMPARE(panel->lblStatus->text(), status);
         QCOMPARE(panel->cmbName->count(), listed);
         QCOMPARE(panel->edSearch->text(), typed);
-        QCOMPARE(errorWindowCount(), 0);
+        QCOMPARE(topLevelWindows<QErrDialog>().size(), 0);
         if (listed == 1) {
             QCOMPARE(panel->cmbName->currentIndex(), 0);
             QVERIFY(panel->pbOk->isEnabled());
@@ -204,7 +195,7 @@ private slots:
         QCOMPARE(panel.cmbName->count(), 0);
         panel.edSearch->setText(QStringLiteral("a"));
         QCOMPARE(panel.lblStatus->text(), QStringLiteral("Не найдено ни одной записи"));
-        QCOMPARE(errorWindowCount(), 0);
+        QCOMPARE(topLevelWindows<QErrDialog>().size(), 0);
     }
 
     void incompleteConstructionGivesEmptyWindow_data()

@@ -5,29 +5,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QSignalSpy>
-#include <QVBoxLayout>
 #include <QtTest>
 
-// A shown, active form of two inputs, so that the focus can really leave the date field.
-struct DateForm
-{
-    explicit DateForm(bool liveMask)
-        : field(new QDateLineEdit(&window, liveMask))
-        , next(new QLineEdit(&window))
-    {
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(field);
-        layout->addWidget(next);
-        window.show();
-        QApplication::setActiveWindow(&window);
-    }
-
-    bool ready() { return QTest::qWaitForWindowActive(&window); }
-
-    QWidget window;
-    QDateLineEdit *field;
-    QLineEdit *next;
-};
+using DateForm = FieldForm<QDateLineEdit>;
 
 class TestDateLineEdit : public QObject
 {
@@ -125,13 +105,9 @@ private slots:
         QFETCH(bool, refused);
         QFETCH(int, finished);
 
-        DateForm form(false);
-        QVERIFY(form.ready());
+        DateForm form(new QDateLineEdit(nullptr, false));
+        QVERIFY(form.enterWith(before));
         DialogWatcher watcher;
-        form.next->setFocus();
-        form.field->setText(before);
-        form.field->setFocus();
-        QVERIFY(form.field->hasFocus());
         form.field->QLineEdit::setText(typed);
         QSignalSpy finishedSpy(form.field, &QSelLineEdit::textEditingFinished);
 

@@ -6,38 +6,9 @@
 #include <QDoubleValidator>
 #include <QMessageBox>
 #include <QSignalSpy>
-#include <QVBoxLayout>
 #include <QtTest>
 
-// A shown, active form of two inputs, so that the focus can really leave the number field.
-struct NumberForm
-{
-    NumberForm(int digits, int decimals)
-        : field(new QDoubleEdit(digits, decimals, &window))
-        , next(new QLineEdit(&window))
-    {
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(field);
-        layout->addWidget(next);
-        window.show();
-        QApplication::setActiveWindow(&window);
-    }
-
-    // Waits for the form and gives the field the focus with value shown.
-    bool enterWith(const QString &value)
-    {
-        if (!QTest::qWaitForWindowActive(&window))
-            return false;
-        next->setFocus();
-        field->setText(value);
-        field->setFocus();
-        return field->hasFocus();
-    }
-
-    QWidget window;
-    QDoubleEdit *field;
-    QLineEdit *next;
-};
+using NumberForm = FieldForm<QDoubleEdit>;
 
 class TestDoubleEdit : public QObject
 {
@@ -139,7 +110,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, after);
         QFETCH(int, finished);
-        NumberForm form(10, 2);
+        NumberForm form(new QDoubleEdit(10, 2, nullptr));
         QVERIFY(form.enterWith(shown));
         DialogWatcher watcher;
         QSignalSpy finishedSpy(form.field, &QSelLineEdit::textEditingFinished);
@@ -179,7 +150,7 @@ private slots:
         QFETCH(int, decimals);
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        NumberForm form(digits, decimals);
+        NumberForm form(new QDoubleEdit(digits, decimals, nullptr));
         QVERIFY(form.enterWith(QString()));
         DialogWatcher watcher;
         QSignalSpy finishedSpy(form.field, &QSelLineEdit::textEditingFinished);
@@ -202,7 +173,7 @@ private slots:
 
     void largestValueIsAccepted()
     {
-        NumberForm form(10, 2);
+        NumberForm form(new QDoubleEdit(10, 2, nullptr));
         QVERIFY(form.enterWith(QString()));
         DialogWatcher watcher;
         QTest::keyClicks(form.field, QStringLiteral("-99999999,99"));

@@ -6,7 +6,6 @@
 #include "qpopcombobox.h"
 #include "testsupport.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlError>
@@ -41,14 +40,6 @@ QString cardCount()
     return selectText(QStringLiteral("SELECT COUNT(*) FROM Identity_Cards"));
 }
 
-int errorWindowCount()
-{
-    int count = 0;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        count += qobject_cast<QErrDialog *>(widget) && widget->isVisible() ? 1 : 0;
-    return count;
-}
-
 void fill(QIdentityCardEdit &card, const QString &number, const QString &place, const QString &date,
           const QString &department)
 {
@@ -68,13 +59,7 @@ class TestIdentityCardEdit : public QObject
 private slots:
     void init() { TestDb::createMain(QString::fromUtf8(kinds)); }
 
-    void cleanup()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QErrDialog *>(widget))
-                delete widget;
-        }
-    }
+    void cleanup() { qDeleteAll(topLevelWindows<QErrDialog>()); }
 
     void layout()
     {
@@ -207,7 +192,7 @@ private slots:
         DebugCapture capture;
         fill(card, number, place, QStringLiteral("01.05.2019"), department);
         QVERIFY(card.save());
-        QCOMPARE(errorWindowCount(), 0);
+        QCOMPARE(topLevelWindows<QErrDialog>().size(), 0);
         QCOMPARE(cardCount(), QStringLiteral("1"));
         const StoredCard row = stored(card.cardKey);
         QCOMPARE(row.number, number);
@@ -261,7 +246,7 @@ private slots:
         fill(card, QStringLiteral("4510 123456"), QString(), QString(), QString());
         DebugCapture capture;
         QVERIFY(!card.save());
-        QCOMPARE(errorWindowCount(), 1);
+        QCOMPARE(topLevelWindows<QErrDialog>().size(), 1);
         // A retry must insert again, not update a row that does not exist.
         QCOMPARE(card.cardKey, QString());
     }

@@ -1,11 +1,11 @@
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
-#include "qmodmainwindow.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpopstandarditemmodel.h"
 #include "qreferencepanel.h"
 #include "qsellineedit.h"
+#include "samplereference.h"
 #include "testsupport.h"
 
 #include <QAbstractItemView>
@@ -18,69 +18,6 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QtTest>
-
-// The reference book of tst_people, as the reference windows of the program build it.
-class PanelPeople : public QReferencePanel
-{
-    Q_OBJECT
-public:
-    PanelPeople(QWidget *parent, int flags, const QString &initialCode)
-        : QReferencePanel(parent, flags, initialCode)
-    { }
-
-    QString listQuery() override
-    {
-        return QStringLiteral("SELECT name, k FROM tst_people ORDER BY name");
-    }
-    QString selectQuery() override
-    {
-        return QStringLiteral("SELECT name FROM tst_people WHERE k = %1")
-            .arg(key(cmbList->currentCode()));
-    }
-    QString updateQuery() override
-    {
-        return QStringLiteral("UPDATE tst_people SET name = %2 WHERE k = %1")
-            .arg(key(currentCode), sqlQuoted(edName->text()));
-    }
-    QString insertQuery() override
-    {
-        return QStringLiteral("INSERT INTO tst_people (k, name) VALUES (%1, %2)")
-            .arg(key(currentCode), sqlQuoted(edName->text()));
-    }
-    QString deleteQuery() override
-    {
-        return QStringLiteral("DELETE FROM tst_people WHERE k = %1")
-            .arg(key(cmbList->currentCode()));
-    }
-    void newKey() override
-    {
-        currentCode = nextKey(QStringLiteral("SELECT MAX(k) FROM tst_people"));
-    }
-
-private:
-    static QString key(const QString &code)
-    {
-        return isIntegerKey(code) ? code : QStringLiteral("NULL");
-    }
-};
-
-class DlgPeople : public QModMainWindow
-{
-    Q_OBJECT
-public:
-    DlgPeople(QWidget *parent, const QString &initialCode)
-        : QModMainWindow(parent, 400, 300)
-    {
-        setup(QStringLiteral("Люди"));
-        setWindowModality(Qt::WindowModal);
-        panel = new PanelPeople(centralWidget, 0x07, initialCode);
-        mainHLayout->addWidget(panel);
-        connect(panel, &QReferencePanel::rowSaved, this, &QWidget::close);
-        installFilterOnChildren(this, this);
-    }
-
-    PanelPeople *panel;
-};
 
 // A card with one reference field, whose owner opens the reference window on "...".
 class CardWithReference : public QWidget
@@ -97,7 +34,7 @@ public:
         layout->addWidget(cmbPerson);
         layout->addWidget(edAfter);
         cmbPerson->cmbComboBox->populate(
-            QStringLiteral("SELECT name, k FROM tst_people ORDER BY name"));
+            QStringLiteral("SELECT name, k FROM tst_refs ORDER BY name"));
         connect(cmbPerson, &QPopComboBoxWithRefDialog::selectFromList, this,
                 &CardWithReference::cmbPerson_selectFromList);
     }
@@ -105,7 +42,7 @@ public:
     QSelLineEdit *edBefore;
     QPopComboBoxWithRefDialog *cmbPerson;
     QSelLineEdit *edAfter;
-    QPointer<DlgPeople> window;
+    QPointer<SampleReferenceWindow> window;
     QString askedCode;
 
     void cmbPerson_selectFromList(QPopComboBoxWithRefDialog *box, const QString &code)
@@ -113,7 +50,7 @@ public:
         if (box != cmbPerson)
             return;
         askedCode = code;
-        window = new DlgPeople(this, code);
+        window = new SampleReferenceWindow(this, code, 0x07);
         connect(window->panel, &QReferencePanel::rowSaved, box,
                 &QPopComboBoxWithRefDialog::savedAndSelected);
         window->show();
@@ -125,12 +62,6 @@ class TestPopComboBox : public QObject
     Q_OBJECT
 
 private:
-    static void focus(QWidget *widget, QEvent::Type type)
-    {
-        QFocusEvent event(type, Qt::TabFocusReason);
-        QApplication::sendEvent(widget, &event);
-    }
-
     static void fill(QPopComboBox *combo)
     {
         combo->populate(QStringList { "Alpha", "1", "alpine", "2", "Beta", "3", "Beta", "4" }, 2);
@@ -144,20 +75,13 @@ private:
         return shown;
     }
 
-    static void showActive(QWidget *window)
-    {
-        window->show();
-        QApplication::setActiveWindow(window);
-        QVERIFY(QTest::qWaitForWindowActive(window));
-    }
-
 private slots:
     void init()
     {
-        TestDb::createMain(QStringLiteral(
-            "CREATE TABLE tst_people (k INTEGER PRIMARY KEY, name TEXT NOT NULL);"
-            "INSERT INTO tst_people VALUES (1, 'Anna'), (2, 'Boris'), (3, 'O''Brien'),"
-            " (4, 'Olga');"));
+        TestDb::createMain(
+            QStringLiteral("CREATE TABLE tst_refs (k INTEGER PRIMARY KEY, name TEXT NOT NULL);"
+                           "INSERT INTO tst_refs VALUES (1, 'Anna'), (2, 'Boris'), (3, 'O''Brien'),"
+                           " (4, 'Olga');"));
     }
 
     void construction()
@@ -219,12 +143,12 @@ private slots:
         combo.setCurrentIndex(startRow);
         QSignalSpy changed(&combo, &QAbstractPopComboBox::selectionChanged);
         for (int pass = 0; pass < 2; ++pass) {
-            focus(&combo, QEvent::FocusIn);
+            sendFocusEvent(&combo, QEvent::FocusIn);
             if (!typed.isNull()) {
                 combo.lineEdit()->setText(typed);
                 combo.lineEdit()->setCursorPosition(typed.size());
             }
-            focus(&combo, QEvent::FocusOut);
+            sendFocusEvent(&combo, QEvent::FocusOut);
             QCOMPARE(combo.currentIndex(), row);
             QCOMPARE(combo.currentText(), shown);
             QCOMPARE(combo.lineEdit()->cursorPosition(), 0);
@@ -316,11 +240,11 @@ private slots:
     void populateFromSql()
     {
         QPopComboBox combo(nullptr, true);
-        combo.populate(QStringLiteral("SELECT name, k FROM tst_people ORDER BY k"));
+        combo.populate(QStringLiteral("SELECT name, k FROM tst_refs ORDER BY k"));
         QCOMPARE(names(combo), (QStringList { "Anna", "Boris", "O'Brien", "Olga" }));
         combo.select(QStringLiteral("2"));
         QSqlQuery(mainDatabase)
-            .exec(QStringLiteral("UPDATE tst_people SET name = 'Bob' WHERE k = 2"));
+            .exec(QStringLiteral("UPDATE tst_refs SET name = 'Bob' WHERE k = 2"));
         combo.populate();
         QCOMPARE(combo.itemText(1), QStringLiteral("Bob"));
         QCOMPARE(combo.currentIndex(), -1);
@@ -328,7 +252,7 @@ private slots:
         // A list of texts leaves the kept query alone.
         combo.populate(QStringList { "X", "1" }, 2);
         QCOMPARE(names(combo), QStringList { "X" });
-        QCOMPARE(combo.query, QStringLiteral("SELECT name, k FROM tst_people ORDER BY k"));
+        QCOMPARE(combo.query, QStringLiteral("SELECT name, k FROM tst_refs ORDER BY k"));
 
         combo.setDatabase(
             TestDb::createFias(QStringLiteral("CREATE TABLE tst_far (name TEXT, code TEXT); INSERT "
@@ -344,12 +268,12 @@ private slots:
     void contextSearch()
     {
         QPopComboBox combo(nullptr, true);
-        combo.populate(QStringLiteral("SELECT name, k FROM tst_people ORDER BY k"));
+        combo.populate(QStringLiteral("SELECT name, k FROM tst_refs ORDER BY k"));
         QCompleter *completer = combo.completer();
         QVERIFY(completer);
         combo.setContextSearch(
             true,
-            QStringLiteral("SELECT name, k FROM tst_people WHERE lower(name) LIKE '%%1%' "
+            QStringLiteral("SELECT name, k FROM tst_refs WHERE lower(name) LIKE '%%1%' "
                            "ORDER BY k"));
         QCOMPARE(combo.completer(), nullptr);
         QCOMPARE(combo.savedCompleter, completer);
@@ -385,7 +309,7 @@ private slots:
         combo->populate(QStringList { "A rather long name of a record in the list", "1", "B", "2" },
                         2);
         combo->setCurrentIndex(1);
-        showActive(&window);
+        QVERIFY(showActive(&window));
 
         combo->lineEdit()->deselect();
         QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
@@ -437,7 +361,7 @@ private slots:
 
         // The form helpers find the field by its name and its inner combo box.
         box->setProperty("necessary", QStringLiteral("Выберите человека"));
-        box->cmbComboBox->populate(QStringLiteral("SELECT name, k FROM tst_people ORDER BY k"));
+        box->cmbComboBox->populate(QStringLiteral("SELECT name, k FROM tst_refs ORDER BY k"));
         box->cmbComboBox->select(QStringLiteral("3"));
         form.show();
         QVERIFY(checkNecessaryFields(&form));
@@ -449,7 +373,7 @@ private slots:
     void referenceVariantChoosesThroughItsWindow()
     {
         CardWithReference card;
-        showActive(&card);
+        QVERIFY(showActive(&card));
         QPopComboBoxWithRefDialog *box = card.cmbPerson;
         box->cmbComboBox->select(QStringLiteral("2"));
         QSignalSpy asked(box, &QPopComboBoxWithRefDialog::selectFromList);
@@ -476,7 +400,7 @@ private slots:
     void referenceVariantTakesNoFocus()
     {
         CardWithReference card;
-        showActive(&card);
+        QVERIFY(showActive(&card));
         card.edBefore->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(card.cmbPerson->cmbComboBox->hasFocus());

@@ -5,11 +5,7 @@
 #include "testsupport.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QtTest>
 
 class TestPopListWidget : public QObject
@@ -46,27 +42,7 @@ private:
     // The texts of the context menu the list opens at its centre; none when it opens none.
     static QStringList contextMenu(QPopListWidget *list)
     {
-        QStringList texts;
-        QTimer::singleShot(0, [&texts]() {
-            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-                for (const QAction *action : menu->actions())
-                    texts << action->text();
-                menu->close();
-            }
-        });
-        const QPoint centre = list->rect().center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, centre, list->mapToGlobal(centre));
-        QApplication::sendEvent(list->viewport(), &event);
-        QApplication::processEvents();
-        return texts;
-    }
-
-    static void showActive(QWidget *widget)
-    {
-        widget->resize(400, 300);
-        widget->show();
-        QApplication::setActiveWindow(widget);
-        QVERIFY(QTest::qWaitForWindowActive(widget));
+        return contextMenuTexts(list->viewport(), list->viewport()->rect().center());
     }
 
 private slots:
@@ -183,11 +159,7 @@ private slots:
         DebugCapture debug;
         list.populate(QStringLiteral("SELECT name FROM tst_none"));
         QCOMPARE(list.count(), 0);
-        QList<QErrDialog *> windows;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *window = qobject_cast<QErrDialog *>(widget))
-                windows << window;
-        }
+        const QList<QErrDialog *> windows = topLevelWindows<QErrDialog>();
         QCOMPARE(windows.size(), 1);
         qDeleteAll(windows);
         list.populate(QString());
@@ -271,7 +243,8 @@ private slots:
 
         QPopListWidget list(flags, nullptr);
         list.populate({ "first", "1", "second", "2" }, 2, QStringList());
-        showActive(&list);
+        list.resize(400, 300);
+        QVERIFY(showActive(&list));
         const QRect rect = list.visualItemRect(list.item(1));
         const QPoint point = onBox ? QPoint(rect.left() + rect.height() / 2, rect.center().y())
                                    : QPoint(rect.left() + 3 * rect.height(), rect.center().y());
@@ -286,19 +259,25 @@ private slots:
         }
     }
 
+    void contextMenus_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("checkable") << 0x03
+                                   << QStringList { "Отметить", "Убрать отметки", "Инвертировать",
+                                                    "Отметить все", "Убрать отметки у всех" };
+        QTest::newRow("editable") << 0x02 << QStringList { "Удалить", "Очистить" };
+        QTest::newRow("plain") << 0 << QStringList();
+    }
+
     void contextMenus()
     {
-        QPopListWidget checkable(0x03, nullptr);
-        showActive(&checkable);
-        QCOMPARE(contextMenu(&checkable),
-                 (QStringList { "Отметить", "Убрать отметки", "Инвертировать", "Отметить все",
-                                "Убрать отметки у всех" }));
-        QPopListWidget editable(0x02, nullptr);
-        showActive(&editable);
-        QCOMPARE(contextMenu(&editable), (QStringList { "Удалить", "Очистить" }));
-        QPopListWidget plain(0, nullptr);
-        showActive(&plain);
-        QCOMPARE(contextMenu(&plain), QStringList());
+        QFETCH(int, flags);
+        QFETCH(QStringList, texts);
+        QPopListWidget list(flags, nullptr);
+        list.resize(400, 300);
+        QVERIFY(showActive(&list));
+        QCOMPARE(contextMenu(&list), texts);
     }
 
     void markingSlots()

@@ -13,14 +13,6 @@ class TestPopStandardItemModel : public QObject
     Q_OBJECT
 
 private:
-    static int errorWindows()
-    {
-        int windows = 0;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            windows += qobject_cast<QErrDialog *>(widget) ? 1 : 0;
-        return windows;
-    }
-
     static QVariant alignment(const QPopStandardItemModel &model, int row, int column)
     {
         return model.index(row, column).data(Qt::TextAlignmentRole);
@@ -61,8 +53,7 @@ private slots:
 
     void cleanup()
     {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            delete qobject_cast<QErrDialog *>(widget);
+        qDeleteAll(topLevelWindows<QErrDialog>());
         QSqlDatabase::removeDatabase(QStringLiteral("tst_other"));
     }
 
@@ -172,7 +163,7 @@ private slots:
 
         model.populate(QString(), false);
         QCOMPARE(model.columnCount(), 0);
-        QCOMPARE(errorWindows(), 0);
+        QCOMPARE(topLevelWindows<QErrDialog>().size(), 0);
     }
 
     void alignmentByValueType()
@@ -185,7 +176,7 @@ private slots:
         QCOMPARE(alignment(model, 0, 0).toInt(), int(Qt::AlignCenter)); // listed
         QVERIFY(!alignment(model, 0, 1).isValid()); // text
         QVERIFY(!alignment(model, 0, 2).isValid()); // SQLite integers are 64-bit
-        QCOMPARE(alignment(model, 0, 3).toInt(), 130); // double
+        QCOMPARE(alignment(model, 0, 3).toInt(), int(Qt::AlignRight | Qt::AlignVCenter)); // double
         QVERIFY(!alignment(model, 0, 4).isValid());
 
         model.populate(QStringLiteral("SELECT name, amount FROM tst_items"), false);
@@ -289,9 +280,8 @@ private slots:
         QCOMPARE(model.columnCount(), 0);
         QCOMPARE(model.rowCount(), 0);
         QVERIFY(populated.rows.isEmpty());
-        QCOMPARE(errorWindows(), 1);
-        QStringList lines = debug.messages();
-        lines.removeAll(QStringLiteral("This plugin does not support propagateSizeHints()"));
+        QCOMPARE(topLevelWindows<QErrDialog>().size(), 1);
+        const QStringList lines = debug.programMessages();
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines.first(), QStringLiteral("\"SELECT name FROM tst_nosuch\""));
         QVERIFY(!QApplication::overrideCursor());

@@ -49,13 +49,6 @@ private:
         return states;
     }
 
-    static void showSized(QWidget *widget, const QSize &size)
-    {
-        widget->resize(size);
-        widget->show();
-        QVERIFY(QTest::qWaitForWindowExposed(widget));
-    }
-
 private slots:
     void init()
     {
@@ -98,7 +91,8 @@ private slots:
         // Decorated: the listed alignment, then by value type.
         QCOMPARE(table.model->index(0, 0).data(Qt::TextAlignmentRole).toInt(),
                  int(Qt::AlignLeft | Qt::AlignVCenter));
-        QCOMPARE(table.model->index(0, 2).data(Qt::TextAlignmentRole).toInt(), 130);
+        QCOMPARE(table.model->index(0, 2).data(Qt::TextAlignmentRole).toInt(),
+                 int(Qt::AlignRight | Qt::AlignVCenter));
 
         // A refill drops the header texts; the layout puts them back.
         table.populate(QStringLiteral("SELECT name, k FROM tst_rows WHERE k = 2"));
@@ -122,7 +116,7 @@ private slots:
         QPopTableView table(nullptr);
         table.setCheckColumns({ 2 });
         table.populate(QStringLiteral("SELECT name, k, marked FROM tst_rows ORDER BY k"));
-        showSized(&table, QSize(400, 200));
+        QVERIFY(showExposed(&table, QSize(400, 200)));
         QSignalSpy changed(&table, &QPopTableView::checkStateChanged);
 
         const auto click = [&table](int row, int column) {
@@ -197,10 +191,7 @@ private slots:
         table.setCheckColumns({ 1 });
         table.addMarkingActions(nullptr);
         table.addMarkingActions(&menu);
-        QStringList texts;
-        for (const QAction *action : menu.actions())
-            texts << action->text();
-        QCOMPARE(texts,
+        QCOMPARE(actionTexts(&menu),
                  (QStringList { "Отметить", "Убрать отметки", "Отметить выбранных",
                                 "Убрать отметки у выбранных", "Инвертировать", "Отметить все",
                                 "Убрать отметки у всех" }));
@@ -213,7 +204,7 @@ private slots:
     {
         QPopTableView table(nullptr);
         table.hiddenColumns = { 1 };
-        showSized(&table, QSize(300, 200));
+        QVERIFY(showExposed(&table, QSize(300, 200)));
         table.populate(QStringLiteral("SELECT name, k FROM tst_rows"));
         QCOMPARE(table.columnWidth(0), table.viewport()->width() - 17);
 
@@ -260,7 +251,7 @@ private slots:
         QFETCH(bool, scaled);
 
         QPopTableView table(nullptr);
-        showSized(&table, QSize(300, 200));
+        QVERIFY(showExposed(&table, QSize(300, 200)));
         table.stretchColumn = -1;
         table.fitFlags = fitFlags;
         table.widths = widths;
@@ -281,7 +272,7 @@ private slots:
     void fittingTakesBaseWidthsOnce()
     {
         QPopTableView table(nullptr);
-        showSized(&table, QSize(300, 200));
+        QVERIFY(showExposed(&table, QSize(300, 200)));
         table.fitFlags = 0x03;
         table.populate(QStringLiteral("SELECT name FROM tst_rows WHERE k > 9"));
         QVERIFY(!table.widthsCaptured); // no rows yet
@@ -301,7 +292,7 @@ private slots:
     {
         QPopTableView table(nullptr);
         table.populate(QStringLiteral("SELECT name, k FROM tst_rows ORDER BY k"));
-        showSized(&table, QSize(300, 300));
+        QVERIFY(showExposed(&table, QSize(300, 300)));
         QSignalSpy clicked(&table, &QPopTableView::rightClicked);
         const QRect cell = table.visualRect(table.model->index(1, 0));
         QTest::mousePress(table.viewport(), Qt::RightButton, Qt::NoModifier, cell.center());

@@ -1,5 +1,6 @@
 #include "qdivider.h"
 #include "qprogresspanel.h"
+#include "testsupport.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -115,15 +116,13 @@ private slots:
         QCOMPARE(divider->mainHLayout->stretch(1), 1);
         QCOMPARE(divider->mainHLayout->indexOf(divider->label), 0);
         QCOMPARE(divider->label->text(), QStringLiteral("Договоры управления"));
-        QCOMPARE(int(divider->label->alignment()), 129);
+        QCOMPARE(divider->label->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
         QCOMPARE(divider->label->font().weight(), 75);
         QCOMPARE(divider->label->styleSheet(), QStringLiteral("QLabel { color : blue; }"));
         QCOMPARE(divider->line->frameShape(), QFrame::HLine);
         QCOMPARE(divider->line->styleSheet(), QStringLiteral("QFrame { color : darkGray; }"));
 
-        form.resize(300, 200);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(showExposed(&form, QSize(300, 200)));
         const int height = divider->height();
         const int labelWidth = divider->label->width();
         const int lineWidth = divider->line->width();

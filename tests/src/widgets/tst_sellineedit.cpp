@@ -1,4 +1,5 @@
 #include "qsellineedit.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -7,13 +8,6 @@
 class TestSelLineEdit : public QObject
 {
     Q_OBJECT
-
-private:
-    static void focus(QWidget *widget, QEvent::Type type)
-    {
-        QFocusEvent event(type, Qt::TabFocusReason);
-        QApplication::sendEvent(widget, &event);
-    }
 
 private slots:
     void focusOut_data()
@@ -60,10 +54,10 @@ private slots:
             QVERIFY(edit.startText.isNull());
         }
         QSignalSpy spy(&edit, &QSelLineEdit::textEditingFinished);
-        focus(&edit, QEvent::FocusIn);
+        sendFocusEvent(&edit, QEvent::FocusIn);
         for (const QString &text : typed)
             edit.QLineEdit::setText(text);
-        focus(&edit, QEvent::FocusOut);
+        sendFocusEvent(&edit, QEvent::FocusOut);
         QCOMPARE(spy.count(), finished ? 1 : 0);
         QCOMPARE(edit.text(), shown);
         // Only tidying moves the reference point at focus-out.
@@ -71,8 +65,8 @@ private slots:
             QCOMPARE(edit.startText, shown);
 
         // The tidied text is the new reference: leaving again signals nothing.
-        focus(&edit, QEvent::FocusIn);
-        focus(&edit, QEvent::FocusOut);
+        sendFocusEvent(&edit, QEvent::FocusIn);
+        sendFocusEvent(&edit, QEvent::FocusOut);
         QCOMPARE(spy.count(), finished ? 1 : 0);
     }
 
@@ -80,15 +74,15 @@ private slots:
     {
         QSelLineEdit edit(nullptr, 0);
         QSignalSpy spy(&edit, &QSelLineEdit::textEditingFinished);
-        focus(&edit, QEvent::FocusIn);
+        sendFocusEvent(&edit, QEvent::FocusIn);
         edit.setText(QStringLiteral("из базы"));
-        focus(&edit, QEvent::FocusOut);
+        sendFocusEvent(&edit, QEvent::FocusOut);
         QCOMPARE(spy.count(), 0);
 
         // Through the base class the text is no loaded value.
-        focus(&edit, QEvent::FocusIn);
+        sendFocusEvent(&edit, QEvent::FocusIn);
         static_cast<QLineEdit &>(edit).setText(QStringLiteral("набрано"));
-        focus(&edit, QEvent::FocusOut);
+        sendFocusEvent(&edit, QEvent::FocusOut);
         QCOMPARE(spy.count(), 1);
 
         edit.setFlags(0x01);
@@ -110,9 +104,9 @@ private slots:
         QSelLineEdit edit(nullptr, 0);
         edit.setAlignment(Qt::Alignment(alignment));
         edit.setText(QStringLiteral("12345"));
-        focus(&edit, QEvent::FocusIn);
+        sendFocusEvent(&edit, QEvent::FocusIn);
         edit.setCursorPosition(5);
-        focus(&edit, QEvent::FocusOut);
+        sendFocusEvent(&edit, QEvent::FocusOut);
         QCOMPARE(edit.cursorPosition(), cursor);
     }
 
@@ -121,9 +115,7 @@ private slots:
         QWidget window;
         auto *edit = new QSelLineEdit(&window, 0);
         edit->setText(QStringLiteral("Длинный текст"));
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(showActive(&window));
 
         edit->deselect();
         QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, edit->height() / 2));
