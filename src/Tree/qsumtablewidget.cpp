@@ -153,15 +153,15 @@ void QSumTableWidget::closeTotal(int level, int flags)
 {
     if (columnCount() != totalModel.columnCount())
         setColumnCount(totalModel.columnCount());
-    if (!(flags & CloseCheck) || totalModel.passesCheck(level)) {
+    if (!(flags & CheckNonZero) || totalModel.passesCheck(level)) {
         emit dataPassedCheck(level);
-        if (flags & CloseOutput) {
+        if (flags & InsertTotalRow) {
             if (level == shownLevel)
                 showTotals();
             else
                 insertTotalRows(level);
         }
-        if (flags & CloseRollUp)
+        if (flags & AddToNextLevel)
             totalModel.rollUp(level);
     }
     totalModel.clearLevel(level);

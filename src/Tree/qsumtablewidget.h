@@ -25,10 +25,10 @@ class QSumTableWidget : public QTreeTableWidget
     Q_OBJECT
 public:
     // How closeTotal() treats a finished level.
-    enum CloseFlags {
-        CloseOutput = 0x2, // insert the level's rows (or show them in the totals table)
-        CloseRollUp = 0x4, // add the level into the next one
-        CloseCheck = 0x8 // only a level that passes its check is output and rolled up
+    enum TotalCloseFlags {
+        InsertTotalRow = 0x2, // insert the level's rows (or show them in the totals table)
+        AddToNextLevel = 0x4, // add the level into the next one
+        CheckNonZero = 0x8 // only a level that passes its check is output and rolled up
     };
 
     explicit QSumTableWidget(QWidget *parent = nullptr);
@@ -43,7 +43,7 @@ public:
     QTotalModel totalModel;
     int totalRowCount = 1; // the totals table's height in rows
     bool clearTotalsOnPopulate = true;
-    int groupCloseFlags = CloseOutput | CloseRollUp | CloseCheck;
+    int groupCloseFlags = InsertTotalRow | AddToNextLevel | CheckNonZero;
     QTreeTableWidget *totalTable;
     int shownLevel = -1; // the level shown in the totals table rather than inserted
 

@@ -1,6 +1,9 @@
+#include "QGUIExtender.h"
 #include "dlgabout.h"
 #include "mainwindow.h"
 #include "qdocumentwindow.h"
+#include "qinifile.h"
+#include "startup.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -10,9 +13,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // A stand-in for a docked panel that counts the requests to take the focus.
@@ -191,6 +196,24 @@ private slots:
         QCOMPARE(entries("menu_4"),
                  QStringList({ "actUnload", "actUnloadWithName", "actUnload_FTP", "|", "actGK",
                                "act937", "|", "actLoadReestr", "|", "actHelp", "actAbout" }));
+        auto texts = [&window](const char *menuName) {
+            QStringList result;
+            for (QAction *action : window.findChild<QMenu *>(QLatin1String(menuName))->actions())
+                result.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+            return result;
+        };
+        QCOMPARE(
+            texts("menu"),
+            QStringList({ "Собственники", "Приглашённые на собрания", "Управляющие компании" }));
+        QCOMPARE(texts("menu_2"), QStringList({ "Собрания" }));
+        QCOMPARE(texts("menu_5"), QStringList({ "Реестр собственников" }));
+        QCOMPARE(
+            texts("menu_4"),
+            QStringList({ "Выгрузка базы", "Выгрузка базы с уникальным именем",
+                          "Выгрузка базы на FTP", "|", "Выдержки из ЖК о собрании собственников",
+                          "Приказ Минстроя России от 28.01.2019 N 44/пр", "|",
+                          "Загрузка реестра собственников", "|", "Справка по работе с программой",
+                          "О программе" }));
         auto *service = window.findChild<QMenu *>(QStringLiteral("menu_4"));
         QVERIFY(service->toolTipsVisible());
 
@@ -211,6 +234,8 @@ private slots:
                  QStringLiteral("Загрузить реестр собственников из файла .xls, полученного на "
                                 "сайте Росреестра"));
 
+        for (const char *name : { "actAbout", "actUnload", "actUnloadWithName", "actHelp" })
+            QCOMPARE(action(name)->toolTip(), action(name)->text());
         QVERIFY(!action("actUnload_FTP")->isEnabled());
         QVERIFY(action("actUnload_FTP")->toolTip().contains(QStringLiteral("недоступна")));
         QVERIFY(action("actMeetings")->isEnabled());
@@ -427,6 +452,48 @@ private slots:
         QVERIFY2(document->text().contains(phrase), qPrintable(document->text().left(300)));
         QCOMPARE(debug.messages().contains(QStringLiteral("MainWindow::on_actHelp_triggered()")),
                  action == QLatin1String("actHelp"));
+    }
+
+    // The two visible unload entries dump at once, whatever the automatic unload is set to.
+    void theUnloadEntriesDumpOnDemand()
+    {
+        QTemporaryDir dir;
+        const QString binDir = dir.filePath(QStringLiteral("bin")) + QLatin1Char('/');
+        const QString unloadDir = dir.filePath(QStringLiteral("unload")) + QLatin1Char('/');
+        // A stand-in pg_dump that writes the file named after -f.
+        QVERIFY(TestFiles::write(binDir + QStringLiteral("pg_dump"),
+                                 "#!/bin/sh\nprevious=\nfor argument in \"$@\"; do\n"
+                                 "    [ \"$previous\" = -f ] && printf PGDMP > \"$argument\"\n"
+                                 "    previous=$argument\ndone\n"));
+        QVERIFY(QFile::setPermissions(binDir + QStringLiteral("pg_dump"),
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const QString ini = dir.filePath(QStringLiteral("Veltrana.ini"));
+        QVERIFY(TestFiles::write(ini,
+                                 QStringLiteral("AutoUnload=0\nDumpPath=%1\nUnloadPath=%2\n")
+                                     .arg(binDir, unloadDir)
+                                     .toUtf8()));
+        QVERIFY(iniSettings.load(ini));
+        mainDatabase = QSqlDatabase::database(QStringLiteral("VT_BASE"), false);
+
+        MainWindow window(testPanels());
+        window.findChild<QAction *>(QStringLiteral("actUnload"))->trigger();
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(QDir(unloadDir).entryList(QDir::Files),
+                 QStringList { QStringLiteral("vt_demo_%1.backup").arg(today) });
+
+        window.findChild<QAction *>(QStringLiteral("actUnloadWithName"))->trigger();
+        QStringList files = QDir(unloadDir).entryList(QDir::Files);
+        files.removeOne(QStringLiteral("vt_demo_%1.backup").arg(today));
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^vt_demo_%1-\\d\\d\\.\\d\\d\\.\\d\\d\\.\\d{3}"
+                                                   "\\.backup$")
+                                        .arg(today))
+                     .match(files.first())
+                     .hasMatch(),
+                 qPrintable(files.first()));
+
+        mainDatabase = QSqlDatabase();
+        iniSettings.load(dir.filePath(QStringLiteral("none.ini")));
     }
 
     void theAboutBoxOpensOverTheMainWindow()

@@ -69,6 +69,25 @@ private slots:
             QStringLiteral("stop: 1.0 #475988);}QToolTip { color: #ffffff; background-color: "
                            "#2a82da; border: 1px solid white; }")));
         QCOMPARE(app()->styleSheet().count(QLatin1Char('{')), 9);
+        QCOMPARE(app()->styleSheet(),
+                 QStringLiteral(
+                     "*[necessary]:focus, QComboBox[necessary]:on {border: 2px groove rgb(180, "
+                     "100, 100); border-radius:3px;}"
+                     "QComboBox:focus, QComboBox:on {border: 1px groove rgb(0, 0, 100); "
+                     "border-radius:2px;}"
+                     "QComboBox:disabled {background-color:rgb(207, 203, 195)}"
+                     "QComboBox {border: 1px groove gray; border-radius: 2px; padding: 1px 18px "
+                     "1px 3px; min-width: 6em;}"
+                     "QComboBox::drop-down {subcontrol-origin: padding; subcontrol-position: top "
+                     "right; width: 15px; border-left-width: 1px; border-left-color: "
+                     "darkgray;border-left-style: solid; background-color: rgb(207, 203, 195);}"
+                     "QComboBox::down-arrow {image:url(:/images/res/down_arrow.png);}"
+                     "QComboBox::down-arrow:on {top: 1px;}"
+                     "QComboBox::drop-down:hover {background: qlineargradient(x1:0, y1:0, x2:0, "
+                     "y2:1, stop: 0 #475988, stop: 0.18 #bab8b5, stop: 0.8 #bab8b5, stop: 1.0 "
+                     "#475988);}"
+                     "QToolTip { color: #ffffff; background-color: #2a82da; border: 1px solid "
+                     "white; }"));
         QVERIFY(!QPixmap(QStringLiteral(":/images/res/down_arrow.png")).isNull());
         QVERIFY(!QPixmap(QStringLiteral(":/images/res/logo.png")).isNull());
         QVERIFY(!QIcon(QStringLiteral(":/images/res/meeting.ico")).isNull());

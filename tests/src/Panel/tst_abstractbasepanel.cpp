@@ -374,14 +374,33 @@ private slots:
         QCOMPARE(panel.log.contains(QStringLiteral("deleted")), signalled);
     }
 
+    void failedDeletionKeepsEverything_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("linkSql");
+        QTest::newRow("delete fails") << "5"
+                                      << "kept" << QString();
+        QTest::newRow("commit fails on a deferred key") << "1"
+                                                        << "Alpha"
+                                                        << "INSERT INTO tst_links VALUES (1, 1)";
+    }
+
     void failedDeletionKeepsEverything()
     {
+        QFETCH(QString, key);
+        QFETCH(QString, name);
+        QFETCH(QString, linkSql);
+        if (!linkSql.isEmpty())
+            QVERIFY(QSqlQuery(mainDatabase).exec(linkSql));
+        const QStringList before = contents();
+
         LogPanel panel(EmitSignals);
-        panel.key = QStringLiteral("5");
-        panel.edName->setText(QStringLiteral("kept"));
+        panel.key = key;
+        panel.edName->setText(name);
         panel.operateDeletion();
-        QVERIFY(contents().contains(QStringLiteral("item 5 kept")));
-        QCOMPARE(panel.edName->text(), QStringLiteral("kept"));
+        QCOMPARE(contents(), before);
+        QCOMPARE(panel.edName->text(), name);
         QVERIFY(!panel.log.contains(QStringLiteral("deleted")));
         QCOMPARE(panel.findChildren<QErrDialog *>().size(), 1);
     }

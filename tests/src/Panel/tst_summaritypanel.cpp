@@ -138,7 +138,7 @@ public:
     void insertCurrentRow() override
     {
         log << QStringLiteral("insertCurrentRow");
-        sumTable->closeTotal(0, QSumTableWidget::CloseOutput | QSumTableWidget::CloseRollUp);
+        sumTable->closeTotal(0, QSumTableWidget::InsertTotalRow | QSumTableWidget::AddToNextLevel);
     }
     void needCheckTotalData(SummaryMatrix::iterator) override { }
     void getData(SummaryMatrix::iterator) override { }

@@ -218,8 +218,10 @@ private slots:
     void checkedLevelsThatAreZeroAreDropped()
     {
         QSumTableWidget table;
+        QCOMPARE(table.groupCloseFlags, 14);
         Driver driver(&table);
-        table.groupCloseFlags = 14;
+        table.groupCloseFlags = QSumTableWidget::InsertTotalRow | QSumTableWidget::AddToNextLevel
+            | QSumTableWidget::CheckNonZero;
         table.totalModel.setColumnsFlags({ 1 }, CellCheckNonZero, true);
         QSignalSpy passed(&table, &QSumTableWidget::dataPassedCheck);
         table.populate(QStringLiteral("SELECT 'Итого', 'A', 'x1', '0' "
