@@ -1,0 +1,104 @@
+#include "programrun.h"
+
+#include "application.h"
+#include "testsupport.h"
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+const char programRunVariable[] = "VT_TEST_RUN_PROGRAM";
+
+void report(const QString &line)
+{
+    std::fputs(line.toUtf8().append('\n').constData(), stdout);
+    std::fflush(stdout);
+}
+
+void answerWindowsOnceShown()
+{
+    if (!ProgramRun::isProgramRun())
+        return;
+    auto *poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, poll, [] {
+        // Events processed before the loop starts (the splash waiting for the window) would
+        // lose the quit.
+        if (QThread::currentThread()->loopLevel() == 0)
+            return;
+        const QWidgetList widgets = QApplication::topLevelWidgets();
+        for (QWidget *widget : widgets) {
+            if (!widget->isVisible())
+                continue;
+            if (auto *box = qobject_cast<QMessageBox *>(widget)) {
+                report(QStringLiteral("box|%1|%2|%3")
+                           .arg(int(box->icon()))
+                           .arg(box->windowTitle(), box->text()));
+                box->done(QMessageBox::Ok);
+            } else if (qobject_cast<QMainWindow *>(widget)) {
+                report(QStringLiteral("main window"));
+                widget->close();
+            }
+        }
+    });
+    poll->start(50);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(answerWindowsOnceShown)
+
+namespace ProgramRun {
+
+bool isProgramRun()
+{
+    return qEnvironmentVariableIsSet(programRunVariable);
+}
+
+int runProgram(int argc, char **argv)
+{
+    return runApplication(argc, argv);
+}
+
+Result run(const QString &folder)
+{
+    Result result;
+    QProcess program;
+    program.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(programRunVariable), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QCoreApplication::applicationFilePath(), QStringList());
+    if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.finished = true;
+    result.exitCode = program.exitCode();
+    result.seen
+        = QString::fromUtf8(program.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    return result;
+}
+
+bool buildSqliteDatabase(const QString &path, const QStringList &sqlFiles)
+{
+    bool built = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), path);
+        db.setDatabaseName(path);
+        built = db.open();
+        for (const QString &file : sqlFiles)
+            built = built && TestDb::runSqlFile(db, TestDb::sourcePath(file));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(path);
+    return built;
+}
+
+} // namespace ProgramRun

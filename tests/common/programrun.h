@@ -1,0 +1,41 @@
+#ifndef PROGRAMRUN_H
+#define PROGRAMRUN_H
+
+#include <QApplication>
+#include <QStringList>
+#include <QtTest>
+
+// A test program that also stands in for the program: started again by ProgramRun::run, it runs
+// the program's own entry, answers each message box with Ok, closes the main window once the
+// event loop runs (as a user would) and tells on its standard output what it saw, one line each.
+namespace ProgramRun {
+
+struct Result
+{
+    bool finished = false;
+    int exitCode = -1;
+    QStringList seen; // "box|<icon>|<title>|<text>" or "main window"
+};
+
+bool isProgramRun();
+int runProgram(int argc, char **argv);
+Result run(const QString &folder);
+
+// An SQLite database file built from SQL files of the source tree.
+bool buildSqliteDatabase(const QString &path, const QStringList &sqlFiles);
+
+} // namespace ProgramRun
+
+// The test program's entry: the tests, or the program run that the tests start.
+#define VT_PROGRAM_RUN_MAIN(TestClass)                                                             \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        if (ProgramRun::isProgramRun())                                                            \
+            return ProgramRun::runProgram(argc, argv);                                             \
+        QApplication app(argc, argv);                                                              \
+        TestClass test;                                                                            \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
+
+#endif // PROGRAMRUN_H
