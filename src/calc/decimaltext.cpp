@@ -170,6 +170,18 @@ bool decRound(QByteArray &buf, int decimals)
 bool decAdd(QByteArray &a, const QByteArray &b);
 bool decSub(QByteArray &a, const QByteArray &b);
 
+// Pads both operands to the same digit positions; past the length limit the result is "0".
+bool alignOperands(DecimalParts &x, DecimalParts &y, QByteArray &a, int *intLength)
+{
+    *intLength = decAlign(x.intDigits, y.intDigits, true);
+    const int fracLength = decAlign(x.fracDigits, y.fracDigits, false);
+    if (*intLength + fracLength > textLimit) {
+        a = "0";
+        return false;
+    }
+    return true;
+}
+
 bool decAddCore(QByteArray &a, const QByteArray &b)
 {
     DecimalParts x = decSplit(a);
@@ -182,12 +194,9 @@ bool decAddCore(QByteArray &a, const QByteArray &b)
     if (y.negative && !x.negative)
         return decSub(a, magnitudeText(y));
 
-    const int intLength = decAlign(x.intDigits, y.intDigits, true);
-    const int fracLength = decAlign(x.fracDigits, y.fracDigits, false);
-    if (intLength + fracLength > textLimit) {
-        a = "0";
+    int intLength = 0;
+    if (!alignOperands(x, y, a, &intLength))
         return false;
-    }
     QByteArray sum = x.intDigits + x.fracDigits;
     const QByteArray addend = y.intDigits + y.fracDigits;
     int carry = 0;
@@ -214,12 +223,9 @@ bool decSubCore(QByteArray &a, const QByteArray &b)
     if (y.negative)
         return decAdd(a, magnitudeText(y));
 
-    const int intLength = decAlign(x.intDigits, y.intDigits, true);
-    const int fracLength = decAlign(x.fracDigits, y.fracDigits, false);
-    if (intLength + fracLength > textLimit) {
-        a = "0";
+    int intLength = 0;
+    if (!alignOperands(x, y, a, &intLength))
         return false;
-    }
     QByteArray larger = x.intDigits + x.fracDigits;
     QByteArray smaller = y.intDigits + y.fracDigits;
     const bool negative = larger < smaller;
