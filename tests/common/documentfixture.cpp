@@ -1,0 +1,157 @@
+#include "documentfixture.h"
+
+#include "pagemetrics.h"
+#include "testsupport.h"
+#include "xmlreport.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+
+DocumentFolder::DocumentFolder()
+    : m_previous(QDir::currentPath())
+{
+    if (!m_dir.isValid())
+        return;
+    QDir templates(m_dir.filePath(QStringLiteral("Templates")));
+    if (!templates.mkpath(QStringLiteral(".")))
+        return;
+    QDirIterator shipped(TestDb::sourcePath(QStringLiteral("site/Templates")), QDir::Files);
+    bool copied = true;
+    while (shipped.hasNext()) {
+        shipped.next();
+        copied &= QFile::copy(shipped.filePath(), templates.filePath(shipped.fileName()));
+    }
+    m_valid = copied && QDir::setCurrent(m_dir.path());
+}
+
+DocumentFolder::~DocumentFolder()
+{
+    QDir::setCurrent(m_previous);
+}
+
+QStringList DocumentFolder::reports() const
+{
+    return QDir(m_dir.filePath(QStringLiteral("Reports"))).entryList(QDir::Files, QDir::Name);
+}
+
+void usePageSize(int width, int height)
+{
+    PageMetrics metrics;
+    metrics.resolution = 96;
+    metrics.printableWidth = width;
+    metrics.printableHeight = height;
+    metrics.logicalDpiX = 96;
+    setPageMetrics(metrics);
+}
+
+namespace ReportFile {
+
+static bool loadSheet(XmlReport &report, const QString &path, const QString &sheet)
+{
+    if (!report.load(path))
+        return false;
+    if (!sheet.isEmpty())
+        report.selectWorksheet(sheet);
+    return !report.table.isNull();
+}
+
+QStringList rows(const QString &path, const QString &sheet)
+{
+    XmlReport report;
+    QStringList lines;
+    if (!loadSheet(report, path, sheet))
+        return lines;
+    for (QDomElement row = report.table.firstChildElement(QStringLiteral("Row")); !row.isNull();
+         row = row.nextSiblingElement(QStringLiteral("Row"))) {
+        QStringList cells;
+        for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
+             cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
+            const QString text = cell.firstChildElement(QStringLiteral("Data")).text();
+            if (!text.isEmpty())
+                cells.append(text);
+        }
+        lines.append(cells.join(QStringLiteral(" | ")));
+    }
+    return lines;
+}
+
+QString text(const QString &path, const QString &sheet)
+{
+    return rows(path, sheet).join(QLatin1Char('\n'));
+}
+
+QList<int> rowBreaks(const QString &path, const QString &sheet)
+{
+    XmlReport report;
+    QList<int> breaks;
+    if (!loadSheet(report, path, sheet))
+        return breaks;
+    const QDomNodeList rows = report.worksheet.elementsByTagName(QStringLiteral("RowBreak"));
+    for (int i = 0; i < rows.size(); ++i)
+        breaks.append(rows.at(i).firstChildElement(QStringLiteral("Row")).text().toInt());
+    return breaks;
+}
+
+QStringList sheets(const QString &path)
+{
+    XmlReport report;
+    QStringList names;
+    if (!report.load(path))
+        return names;
+    const QDomNodeList worksheets = report.workbook.elementsByTagName(QStringLiteral("Worksheet"));
+    for (int i = 0; i < worksheets.size(); ++i)
+        names.append(worksheets.at(i).toElement().attribute(QStringLiteral("ss:Name")));
+    return names;
+}
+
+} // namespace ReportFile
+
+Office::Office() = default;
+
+bool Office::convert(const QString &path, const QString &filter, const QString &outDir)
+{
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 { QStringLiteral("-env:UserInstallation=file://%1/profile").arg(m_dir.path()),
+                   QStringLiteral("--headless"), QStringLiteral("--convert-to"), filter,
+                   QStringLiteral("--outdir"), outDir, path });
+    return office.waitForFinished(120000) && office.exitStatus() == QProcess::NormalExit
+        && office.exitCode() == 0;
+}
+
+QMap<QString, QString> Office::csvSheets(const QString &path)
+{
+    QMap<QString, QString> sheets;
+    const QString outDir = m_dir.filePath(QStringLiteral("csv"));
+    QDir(outDir).removeRecursively();
+    QDir().mkpath(outDir);
+    // UTF-8 (76), every sheet (-1) into a file "<name>-<sheet>.csv".
+    if (!convert(path,
+                 QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,"
+                                "false,false,-1"),
+                 outDir))
+        return sheets;
+    const QString base = QFileInfo(path).completeBaseName() + QLatin1Char('-');
+    const QStringList files = QDir(outDir).entryList({ QStringLiteral("*.csv") }, QDir::Files);
+    for (const QString &file : files) {
+        const QString sheet = QFileInfo(file).completeBaseName().mid(base.size());
+        sheets.insert(sheet, QString::fromUtf8(TestFiles::read(QDir(outDir).filePath(file))));
+    }
+    return sheets;
+}
+
+QString Office::pdfText(const QString &path)
+{
+    const QString outDir = m_dir.filePath(QStringLiteral("pdf"));
+    QDir().mkpath(outDir);
+    if (!convert(path, QStringLiteral("pdf"), outDir))
+        return QString();
+    const QString pdf
+        = QDir(outDir).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".pdf"));
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
