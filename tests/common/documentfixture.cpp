@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QStandardItemModel>
 
 DocumentFolder::DocumentFolder()
     : m_previous(QDir::currentPath())
@@ -43,6 +44,52 @@ void usePageSize(int width, int height)
     metrics.printableHeight = height;
     metrics.logicalDpiX = 96;
     setPageMetrics(metrics);
+}
+
+QString meetingFixtureSql()
+{
+    return QStringLiteral(R"(
+INSERT INTO Internal_Lists (Internal_List_Key, Internal_List_Name, Internal_List_Type_Key) VALUES
+    (30000, 'очное', 3000), (30001, 'очно-заочное', 3000), (30002, 'заочное', 3000),
+    (30003, 'размещение сообщения в помещении дома', 3001);
+INSERT INTO houses (house_code, house_name) VALUES (1, 'г. Энск, ул. Полевая, д. 1'),
+    (2, 'г. Энск, ул. Полевая, д. 2');
+INSERT INTO accounts (account_code, house_code, flat, room) VALUES
+    (11, 1, '1', NULL), (12, 1, '2', NULL), (13, 1, '3', NULL), (14, 1, '4', NULL);
+INSERT INTO persons (person_code, person_name) VALUES
+    (1, 'Иванов Иван Петрович'), (2, 'Иванова Мария Петровна'), (3, 'Ким Ли'),
+    (4, 'Белов Борис Борисович');
+INSERT INTO vt_owners (owner_key, person_code, account_code, ownership_date, ownership_document,
+    archive, area, share_numerator, share_denominator) VALUES
+    (1, 1, 11, '2010-01-02', 'Свидетельство 1', 0, 100.00, 1, 3),
+    (2, 2, 12, '2011-02-03', 'Свидетельство 2', 0, 100.00, 1, 2),
+    (3, 3, 13, '2012-03-04', NULL, 0, 40.00, 1, 1),
+    (4, 4, 14, '2000-01-01', 'Свидетельство 4', 1, 40.00, 1, 1);
+INSERT INTO vt_meetings (meeting_key, house_code, meeting_date, meeting_time_start,
+    meeting_place, voting_form, is_out_of_order, notification, decision_date, decision_place,
+    review_place) VALUES
+    (1, 1, '2019-04-15', '18:00', 'двор дома', 30001, 0, 30003, '2019-04-25', 'кв. 2',
+     'офис управляющей компании'),
+    (2, 2, '2019-05-16', '19:00', 'двор дома', 30001, 0, 30003, '2019-05-26', 'кв. 2',
+     'офис управляющей компании'),
+    (3, 1, '2019-06-17', '10:30', 'подъезд № 1', 30000, 1, 30003, NULL, NULL,
+     'офис управляющей компании');
+INSERT INTO vt_meeting_items (item_key, meeting_key, item_number, item_text, voiting_propose)
+    VALUES (1, 1, 1, 'Об избрании председателя собрания', 'Избрать Иванова И. П.'),
+    (2, 1, 2, 'О ремонте крыши', '0'), (3, 3, 1, 'О ремонте подъезда', 'Провести ремонт');
+)");
+}
+
+QStringList modelRows(const QStandardItemModel &model)
+{
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(); ++column)
+            cells.append(model.index(row, column).data().toString());
+        rows.append(cells.join(QLatin1Char('|')));
+    }
+    return rows;
 }
 
 namespace ReportFile {

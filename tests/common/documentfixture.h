@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+class QStandardItemModel;
+
 // A working folder for the document builders: the program's templates in "Templates", the
 // current directory while it lives.
 class DocumentFolder
@@ -32,6 +34,17 @@ private:
 // Printable pages of a fixed size for the page breaks (96 dots per inch): an A4 page, or
 // `height` printer dots high and `width` wide.
 void usePageSize(int width = 794, int height = 1123);
+
+// Meetings for the documents: lists of forms; house 1 (г. Энск, ул. Полевая, д. 1) with the
+// owners Иванов Иван Петрович (flat 1, 1/3 of 100), Иванова Мария Петровна (flat 2, 1/2 of 100),
+// Ким Ли (flat 3, 40) and an archived owner; house 2 without owners. Meeting 1: house 1,
+// 15.04.2019 18:00, annual, mixed form, decisions until 25.04.2019, two agenda items (the second
+// without a proposal); meeting 2: house 2; meeting 3: house 1, extraordinary, in person, no
+// decision date.
+QString meetingFixtureSql();
+
+// A model's rows, each its cells' texts joined by "|".
+QStringList modelRows(const QStandardItemModel &model);
 
 namespace ReportFile {
 

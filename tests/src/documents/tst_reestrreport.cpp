@@ -74,13 +74,7 @@ void TestReestrReport::rowsInFlatOrder()
     QStandardItemModel model;
     LoadReestrRows(&model, QStringLiteral("1"));
     QCOMPARE(model.columnCount(), 6);
-    QStringList rows;
-    for (int row = 0; row < model.rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < model.columnCount(); ++column)
-            cells.append(model.index(row, column).data().toString());
-        rows.append(cells.join(QLatin1Char('|')));
-    }
+    const QStringList rows = modelRows(model);
     // Flats by length first, then by text; owners of one flat by name.
     const QStringList expected {
         "Орлова Ольга Олеговна|, комн. 3|1/1|12,25|05.03.2019|Свидетельство",
