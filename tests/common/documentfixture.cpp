@@ -156,13 +156,18 @@ QStringList sheets(const QString &path)
 
 Office::Office() = default;
 
-bool Office::convert(const QString &path, const QString &filter, const QString &outDir)
+bool Office::convert(const QStringList &paths, const QString &filter, const QString &outDir)
 {
     QProcess office;
-    office.start(QStringLiteral("soffice"),
-                 { QStringLiteral("-env:UserInstallation=file://%1/profile").arg(m_dir.path()),
-                   QStringLiteral("--headless"), QStringLiteral("--convert-to"), filter,
-                   QStringLiteral("--outdir"), outDir, path });
+    office.start(
+        QStringLiteral("soffice"),
+        QStringList {
+            QStringLiteral("-env:UserInstallation=file://%1/profile").arg(m_dir.path()),
+            QStringLiteral("--headless"),
+            // Detection picks an import that drops wrapping and fonts; this one keeps them.
+            QStringLiteral("--infilter=MS Excel 2003 XML"), QStringLiteral("--convert-to"), filter,
+            QStringLiteral("--outdir"), outDir }
+            + paths);
     return office.waitForFinished(120000) && office.exitStatus() == QProcess::NormalExit
         && office.exitCode() == 0;
 }
@@ -174,7 +179,7 @@ QMap<QString, QString> Office::csvSheets(const QString &path)
     QDir(outDir).removeRecursively();
     QDir().mkpath(outDir);
     // UTF-8 (76), every sheet (-1) into a file "<name>-<sheet>.csv".
-    if (!convert(path,
+    if (!convert({ path },
                  QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,"
                                 "false,false,-1"),
                  outDir))
@@ -188,17 +193,19 @@ QMap<QString, QString> Office::csvSheets(const QString &path)
     return sheets;
 }
 
-QString Office::pdfText(const QString &path)
+QStringList Office::pdfTexts(const QStringList &paths)
 {
     const QString outDir = m_dir.filePath(QStringLiteral("pdf"));
     QDir().mkpath(outDir);
-    if (!convert(path, QStringLiteral("pdf"), outDir))
-        return QString();
-    const QString pdf
-        = QDir(outDir).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".pdf"));
-    QProcess reader;
-    reader.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
-    if (!reader.waitForFinished(60000) || reader.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(reader.readAllStandardOutput());
+    const bool converted = convert(paths, QStringLiteral("pdf"), outDir);
+    QStringList texts;
+    for (const QString &path : paths) {
+        const QString pdf
+            = QDir(outDir).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".pdf"));
+        QProcess reader;
+        reader.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
+        const bool read = converted && reader.waitForFinished(60000) && reader.exitCode() == 0;
+        texts.append(read ? QString::fromUtf8(reader.readAllStandardOutput()) : QString());
+    }
+    return texts;
 }

@@ -68,11 +68,12 @@ public:
 
     // Every sheet of the file as CSV text, keyed by sheet name; empty when the conversion failed.
     QMap<QString, QString> csvSheets(const QString &path);
-    // The text of the file printed to PDF by LibreOffice and read by pdftotext; empty on failure.
-    QString pdfText(const QString &path);
+    // The texts of the files printed to PDF by LibreOffice (in one run) and read by pdftotext,
+    // in the order of the files; empty texts when the conversion failed.
+    QStringList pdfTexts(const QStringList &paths);
 
 private:
-    bool convert(const QString &path, const QString &filter, const QString &outDir);
+    bool convert(const QStringList &paths, const QString &filter, const QString &outDir);
 
     QTemporaryDir m_dir;
 };

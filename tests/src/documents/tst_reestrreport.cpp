@@ -132,12 +132,12 @@ void TestReestrReport::pageHeadOnEveryPage()
     QVERIFY(TestDb::runSql(QSqlDatabase::database(QStringLiteral("VT_BASE")), insert));
     DocumentFolder folder;
     QVERIFY(folder.isValid());
-    // A landscape page takes its height from the printable width: about 200 pixels of rows.
-    usePageSize(276, 1123);
+    // About 200 pixels of rows on a page.
+    usePageSize(794, 276);
     const QString path = CreateReestrReport(QStringLiteral("4"));
     const QStringList rows = ReportFile::rows(path);
     const QList<int> breaks = ReportFile::rowBreaks(path);
-    QVERIFY(breaks.size() >= 3);
+    QVERIFY2(breaks.size() >= 3, qPrintable(QString::number(breaks.size()) + rows.join("\n")));
 
     const QString pageHead = QStringLiteral("№ п/п | Собственник помещения");
     QCOMPARE(rows.filter(QStringLiteral("Реестр собственников")).size(), 1);
