@@ -140,6 +140,25 @@ QList<int> rowBreaks(const QString &path, const QString &sheet)
     return breaks;
 }
 
+QList<int> pageFills(const QString &path, const QString &sheet, int *pageHeight)
+{
+    XmlReport report;
+    QList<int> fills;
+    if (!loadSheet(report, path, sheet))
+        return fills;
+    *pageHeight = report.pageHeight;
+    const QList<int> breaks = rowBreaks(path, sheet);
+    int number = 0;
+    fills.append(0);
+    for (QDomElement row = report.table.firstChildElement(QStringLiteral("Row")); !row.isNull();
+         row = row.nextSiblingElement(QStringLiteral("Row"))) {
+        fills.last() += report.rowHeight(row, false);
+        if (breaks.contains(++number))
+            fills.append(0);
+    }
+    return fills;
+}
+
 QStringList sheets(const QString &path)
 {
     XmlReport report;

@@ -55,6 +55,9 @@ QStringList rows(const QString &path, const QString &sheet = QString());
 QString text(const QString &path, const QString &sheet = QString());
 // The numbers of the rows after which the sheet's pages break.
 QList<int> rowBreaks(const QString &path, const QString &sheet = QString());
+// The heights of the sheet's pages in pixels as the page breaks split its rows; pageHeight
+// receives the height a page has for rows.
+QList<int> pageFills(const QString &path, const QString &sheet, int *pageHeight);
 // The names of the workbook's sheets.
 QStringList sheets(const QString &path);
 

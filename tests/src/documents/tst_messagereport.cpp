@@ -25,6 +25,7 @@ private slots:
     void initiators();
     void individualNotices();
     void pagesCounted();
+    void longInitiatorList();
     void appendix();
     void unknownMeeting();
     void readByLibreOffice();
@@ -348,6 +349,38 @@ void TestMessageReport::pagesCounted()
                      QStringLiteral("%1. | Вопрос")
                          .arg(rows.value(row - 1).section(QLatin1Char('.'), 0, 0).toInt() + 1)),
                  qPrintable(rows.value(row)));
+}
+
+void TestMessageReport::longInitiatorList()
+{
+    QString participants;
+    for (int key = 1; key <= 30; ++key)
+        participants += QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, "
+                                       "meeting_key, participant_type, owner_key) VALUES "
+                                       "(%1, 1, 30006, %2);")
+                            .arg(key)
+                            .arg(key % 2 + 1);
+    QVERIFY(runSql(participants));
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    usePageSize(794, 700);
+    const QString path = announcement();
+    const QStringList rows = ReportFile::rows(path, announcementSheet);
+    const QList<int> breaks = ReportFile::rowBreaks(path, announcementSheet);
+    QVERIFY(!breaks.isEmpty());
+    // Each new page of the list starts with its column heads, and no page holds more rows than
+    // it has room for.
+    const QString columns = QStringLiteral("Инициатор | Помещение | Документ");
+    for (int row : breaks)
+        QCOMPARE(rows.value(row), columns);
+    QCOMPARE(rows.filter(columns).size(), breaks.size() + 1);
+    QCOMPARE(rows.filter(QStringLiteral("Иванов Иван Петрович")).size(), 15);
+    int pageHeight = 0;
+    const QList<int> fills = ReportFile::pageFills(path, announcementSheet, &pageHeight);
+    QCOMPARE(fills.size(), breaks.size() + 1);
+    for (int fill : fills)
+        QVERIFY2(fill <= pageHeight,
+                 qPrintable(QStringLiteral("%1 > %2").arg(fill).arg(pageHeight)));
 }
 
 void TestMessageReport::appendix()

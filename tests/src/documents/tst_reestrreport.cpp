@@ -155,6 +155,12 @@ void TestReestrReport::pageHeadOnEveryPage()
         }
     }
     QCOMPARE(expected, 31);
+
+    int pageHeight = 0;
+    const QList<int> fills = ReportFile::pageFills(path, QString(), &pageHeight);
+    QCOMPARE(fills.size(), breaks.size() + 1);
+    for (int fill : fills)
+        QVERIFY(fill <= pageHeight);
 }
 
 void TestReestrReport::withoutLines_data()
