@@ -10,9 +10,6 @@
 
 namespace {
 
-const int plain = ValuePlain;
-const int fitted = ValuePlain | ValueFitHeight;
-
 enum HeaderColumn {
     HouseName,
     MeetingDate,
@@ -28,12 +25,12 @@ void printAgenda(XmlReport &report, const QStandardItemModel &items)
     for (int item = 0; item < items.rowCount(); ++item) {
         if (printDocumentBlock(
                 report, QStringLiteral("#BLOCK#ORDER_LINES#"),
-                { { QStringLiteral("#item_number#"), modelText(&items, item, 0), plain },
-                  { QStringLiteral("#item_text#"), modelText(&items, item, 1), fitted } }))
+                { { QStringLiteral("#item_number#"), modelText(&items, item, 0), plainValue },
+                  { QStringLiteral("#item_text#"), modelText(&items, item, 1), fittedValue } }))
             breakFlowingPage(report);
         if (printDocumentBlock(
                 report, QStringLiteral("#BLOCK#ORDER_PROPOSE#"),
-                { { QStringLiteral("#propose#"), modelText(&items, item, 2), fitted } }))
+                { { QStringLiteral("#propose#"), modelText(&items, item, 2), fittedValue } }))
             breakFlowingPage(report);
     }
 }
@@ -119,30 +116,31 @@ QString CreateBulletinsReport(QString meetingKey)
         const QString premises = modelText(&owners, owner, 1);
         printDocumentBlock(
             report, QStringLiteral("#BLOCK#HEADER_INDIVID#"),
-            { { QStringLiteral("#House_address#"), meeting(HouseName), plain },
-              { QStringLiteral("#owner_name#"), name, fitted },
-              { QStringLiteral("#flat_num#"), premises, plain },
+            { { QStringLiteral("#House_address#"), meeting(HouseName), plainValue },
+              { QStringLiteral("#owner_name#"), name, fittedValue },
+              { QStringLiteral("#flat_num#"), premises, plainValue },
               { QStringLiteral("#votes#"),
-                modelText(&owners, owner, 2).replace(QLatin1Char('.'), QLatin1Char(',')), plain },
-              { QStringLiteral("#owner_document#"), modelText(&owners, owner, 3), fitted } });
+                modelText(&owners, owner, 2).replace(QLatin1Char('.'), QLatin1Char(',')),
+                plainValue },
+              { QStringLiteral("#owner_document#"), modelText(&owners, owner, 3), fittedValue } });
         printDocumentBlock(report, QStringLiteral("#BLOCK#HEADER#"),
-                           { { QStringLiteral("#header_text#"), headerText, plain },
-                             { QStringLiteral("#k#"), QString::number(owner + 1), plain } });
+                           { { QStringLiteral("#header_text#"), headerText, plainValue },
+                             { QStringLiteral("#k#"), QString::number(owner + 1), plainValue } });
         printDocumentBlock(report, QStringLiteral("#BLOCK#APPEAL#"),
-                           { { QStringLiteral("#appeal_name#"), appealText(name), plain } });
+                           { { QStringLiteral("#appeal_name#"), appealText(name), plainValue } });
         printDocumentBlock(report, QStringLiteral("#BLOCK#GENERAL_PART#"),
-                           { { QStringLiteral("#general_text#"), generalText, fitted } });
+                           { { QStringLiteral("#general_text#"), generalText, fittedValue } });
         if (!decisionDate.isEmpty())
             printDocumentBlock(report, QStringLiteral("#BLOCK#DISTANT_PART#"),
-                               { { QStringLiteral("#distant_text#"), distantText, fitted } });
+                               { { QStringLiteral("#distant_text#"), distantText, fittedValue } });
         printDocumentBlock(report, QStringLiteral("#BLOCK#REVIEW_PART#"),
                            { { QStringLiteral("#review_place#"),
-                               reviewPlaceText(meeting(ReviewPlace)), fitted } });
+                               reviewPlaceText(meeting(ReviewPlace)), fittedValue } });
         printDocumentBlock(report, QStringLiteral("#BLOCK#ORDER_HEADER#"));
         printAgenda(report, items);
         printDocumentBlock(report, QStringLiteral("#BLOCK#REPORT_FOOTER#"),
-                           { { QStringLiteral("#flat_num#"), premises, plain },
-                             { QStringLiteral("#owner_name#"), name, plain } });
+                           { { QStringLiteral("#flat_num#"), premises, plainValue },
+                             { QStringLiteral("#owner_name#"), name, plainValue } });
         if (owner + 1 < owners.rowCount())
             report.insertPageBreak();
     }

@@ -1,13 +1,14 @@
 #ifndef DOCUMENTFRAME_H
 #define DOCUMENTFRAME_H
 
+#include "xmlreport.h"
+
 #include <QString>
 #include <QVariantList>
 
 #include <initializer_list>
 
 class QStandardItemModel;
-class XmlReport;
 
 // What every meeting document builder shares: the template, the loaders' models, the filling of
 // blocks and the report file.
@@ -32,6 +33,10 @@ void loadOneRowModel(QStandardItemModel *model, int columns, const QString &stat
 
 // The display text of a model cell; empty outside the model.
 QString modelText(const QStandardItemModel *model, int row, int column);
+
+// How the documents set a marker: a short value, or one whose row grows to fit it.
+constexpr int plainValue = ValuePlain;
+constexpr int fittedValue = ValuePlain | ValueFitHeight;
 
 struct MarkerValue
 {

@@ -11,9 +11,6 @@
 
 namespace {
 
-const int plain = ValuePlain;
-const int fitted = ValuePlain | ValueFitHeight;
-
 const QString initiatorType = QStringLiteral("30006");
 const QString announcementSheet = QStringLiteral("AppMessage");
 
@@ -111,25 +108,27 @@ public:
 
     void printBody(const QStandardItemModel &items)
     {
-        printDocumentBlock(m_report, block("GENERAL_PART"),
-                           { { QStringLiteral("#general_text#"), m_texts.general(), fitted } });
+        printDocumentBlock(
+            m_report, block("GENERAL_PART"),
+            { { QStringLiteral("#general_text#"), m_texts.general(), fittedValue } });
         const int form = m_texts.votingForm();
         if (form <= 30001)
             printDocumentBlock(
                 m_report, block("RESIDENT_PART"),
-                { { QStringLiteral("#resident_text#"), m_texts.resident(), fitted } });
+                { { QStringLiteral("#resident_text#"), m_texts.resident(), fittedValue } });
         if (form > 30000 && !m_texts.value(DecisionDate).isEmpty())
-            printDocumentBlock(m_report, block("DISTANT_PART"),
-                               { { QStringLiteral("#distant_text#"), m_texts.distant(), fitted } });
+            printDocumentBlock(
+                m_report, block("DISTANT_PART"),
+                { { QStringLiteral("#distant_text#"), m_texts.distant(), fittedValue } });
         printDocumentBlock(m_report, block("REVIEW_PART"),
                            { { QStringLiteral("#review_place#"),
-                               reviewPlaceText(m_texts.value(ReviewPlace)), fitted } });
+                               reviewPlaceText(m_texts.value(ReviewPlace)), fittedValue } });
         printDocumentBlock(m_report, block("ORDER_HEADER"));
         for (int item = 0; item < items.rowCount(); ++item) {
             if (printDocumentBlock(
                     m_report, block("ORDER_LINES"),
-                    { { QStringLiteral("#item_number#"), modelText(&items, item, 0), plain },
-                      { QStringLiteral("#item_text#"), modelText(&items, item, 1), fitted } }))
+                    { { QStringLiteral("#item_number#"), modelText(&items, item, 0), plainValue },
+                      { QStringLiteral("#item_text#"), modelText(&items, item, 1), fittedValue } }))
                 pageCheck();
         }
         pageCheck();
@@ -140,13 +139,14 @@ public:
         if (initiators.rowCount() == 1) {
             printDocumentBlock(
                 m_report, block("INIT_HEADER"),
-                { { QStringLiteral("#init_text#"), initiatorSentence(initiators), fitted },
-                  { QStringLiteral("#initiator_name#"), modelText(&initiators, 0, 0), plain } });
+                { { QStringLiteral("#init_text#"), initiatorSentence(initiators), fittedValue },
+                  { QStringLiteral("#initiator_name#"), modelText(&initiators, 0, 0),
+                    plainValue } });
             return;
         }
-        printDocumentBlock(
-            m_report, block("INIT_HEADER_1"),
-            { { QStringLiteral("#init_text#"), QStringLiteral("Инициаторы собрания:"), plain } });
+        printDocumentBlock(m_report, block("INIT_HEADER_1"),
+                           { { QStringLiteral("#init_text#"),
+                               QStringLiteral("Инициаторы собрания:"), plainValue } });
         pageCheck();
         const QString detail = block("INIT_DETAIL");
         if (!m_report.selectBlock(detail))
@@ -155,7 +155,7 @@ public:
             m_report.printBlock();
             for (int column = 0; column < 3; ++column)
                 m_report.setValue(QStringLiteral("#df_%1#").arg(column + 1),
-                                  modelText(&initiators, row, column), fitted);
+                                  modelText(&initiators, row, column), fittedValue);
             m_report.hasLastRow();
             // The break goes before the line that overflowed, under the list's page head.
             if (m_report.needPageBreak(true)) {
@@ -277,7 +277,7 @@ void FillMessageReport(XmlReport report, QString meetingKey, bool announcement, 
     for (int notice = announcement ? 0 : 1; notice <= last; ++notice) {
         if (notice == 0 && asAppendix)
             printDocumentBlock(report, block("HEADER_APP"),
-                               { { QStringLiteral("#AppHeadText#"), appHeadText, fitted } });
+                               { { QStringLiteral("#AppHeadText#"), appHeadText, fittedValue } });
         if (notice == 1) {
             report.selectWorksheet(announcementSheet);
             report.addWorksheet(QStringLiteral("Notify"), 40, 100);
@@ -288,18 +288,18 @@ void FillMessageReport(XmlReport report, QString meetingKey, bool announcement, 
         if (notice >= 1)
             printDocumentBlock(
                 report, block("HEADER_INDIVID"),
-                { { QStringLiteral("#flat_num#"), modelText(&owners, owner, 1), plain },
-                  { QStringLiteral("#House_address#"), texts.value(HouseName), plain },
-                  { QStringLiteral("#owner_name#"), ownerName, plain },
+                { { QStringLiteral("#flat_num#"), modelText(&owners, owner, 1), plainValue },
+                  { QStringLiteral("#House_address#"), texts.value(HouseName), plainValue },
+                  { QStringLiteral("#owner_name#"), ownerName, plainValue },
                   { QStringLiteral("#votes#"),
                     modelText(&owners, owner, 2).replace(QLatin1Char('.'), QLatin1Char(',')),
-                    plain } });
+                    plainValue } });
         printDocumentBlock(report, block("HEADER"),
-                           { { QStringLiteral("#header_text#"), texts.title(), plain } });
+                           { { QStringLiteral("#header_text#"), texts.title(), plainValue } });
         if (notice >= 1)
             printDocumentBlock(
                 report, block("APPEAL"),
-                { { QStringLiteral("#appeal_name#"), appealText(ownerName), plain } });
+                { { QStringLiteral("#appeal_name#"), appealText(ownerName), plainValue } });
         filler.printBody(items);
         filler.printInitiators(initiators);
         if (notice > 0 && notice < last)

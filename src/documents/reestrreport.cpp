@@ -50,10 +50,10 @@ QString CreateReestrReport(QString houseCode)
         if (!report.selectBlock(detailBlock))
             continue;
         report.printBlock();
-        report.setValue(QStringLiteral("#df_1#"), QString::number(row + 1), ValuePlain);
+        report.setValue(QStringLiteral("#df_1#"), QString::number(row + 1), plainValue);
         for (int column = 0; column < 6; ++column)
             report.setValue(QStringLiteral("#df_%1#").arg(column + 2),
-                            modelText(&rows, row, column), ValuePlain | ValueFitHeight);
+                            modelText(&rows, row, column), fittedValue);
         if (report.needPageBreak(true)) {
             report.insertPageBreak();
             printDocumentBlock(report, pageHeadBlock);
