@@ -187,8 +187,13 @@ bool Office::convert(const QStringList &paths, const QString &filter, const QStr
             QStringLiteral("--infilter=MS Excel 2003 XML"), QStringLiteral("--convert-to"), filter,
             QStringLiteral("--outdir"), outDir }
             + paths);
-    return office.waitForFinished(120000) && office.exitStatus() == QProcess::NormalExit
-        && office.exitCode() == 0;
+    // Generous: a busy machine slows LibreOffice down a lot.
+    if (!office.waitForFinished(240000)) {
+        office.kill();
+        office.waitForFinished();
+        return false;
+    }
+    return office.exitStatus() == QProcess::NormalExit && office.exitCode() == 0;
 }
 
 QMap<QString, QString> Office::csvSheets(const QString &path)
@@ -219,12 +224,19 @@ QStringList Office::pdfTexts(const QStringList &paths)
     const bool converted = convert(paths, QStringLiteral("pdf"), outDir);
     QStringList texts;
     for (const QString &path : paths) {
-        const QString pdf
-            = QDir(outDir).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".pdf"));
+        QString text;
         QProcess reader;
-        reader.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
-        const bool read = converted && reader.waitForFinished(60000) && reader.exitCode() == 0;
-        texts.append(read ? QString::fromUtf8(reader.readAllStandardOutput()) : QString());
+        if (converted) {
+            reader.start(QStringLiteral("pdftotext"),
+                         { QDir(outDir).filePath(QFileInfo(path).completeBaseName()
+                                                 + QStringLiteral(".pdf")),
+                           QStringLiteral("-") });
+            if (reader.waitForFinished(120000) && reader.exitCode() == 0)
+                text = QString::fromUtf8(reader.readAllStandardOutput());
+            reader.kill();
+            reader.waitForFinished();
+        }
+        texts.append(text);
     }
     return texts;
 }

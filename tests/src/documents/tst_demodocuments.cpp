@@ -22,7 +22,7 @@ void TestDemoDocuments::printed()
     QVERIFY(folder.isValid());
     const QStringList paths {
         CreateReestrReport(QStringLiteral("1")),
-        CreateMessageReport(QStringLiteral("1"), true, true, false, QString()),
+        CreateMessageReport(QStringLiteral("1"), true, false, false, QString()),
         CreateBulletinsReport(QStringLiteral("1")),
     };
     Office office;
@@ -35,7 +35,7 @@ void TestDemoDocuments::printed()
         { "Реестр собственников помещений", "Иванов Сергей Петрович", "Смирнова Елена Викторовна",
           "7, комн. 3" },
         { "Уведомление о проведении годового общего собрания", house, firstItem, lastItem,
-          "Иванов Сергей Петрович", "Уважаемая Елена Викторовна !" },
+          "Инициаторы собрания:", "Иванов Сергей Петрович" },
         { "РЕШЕНИЕ (БЮЛЛЕТЕНЬ) № 1", house, firstItem, lastItem, "Смирнов Алексей Владимирович",
           "Уважаемый Алексей Владимирович !" },
     };
