@@ -1,0 +1,254 @@
+#include "documentfixture.h"
+#include "testsupport.h"
+#include "votesreport.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QStandardItemModel>
+#include <QtTest>
+
+class TestVotesReport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void loaders();
+    void ownerLinesAndTotals();
+    void totals_data();
+    void totals();
+    void headRepeatedOnOverflow();
+    void withoutTemplateOrKeys();
+};
+
+namespace {
+
+// House 1: flats 10, 2 and 3 (room 1) of 30 votes each, an owner whose account is gone, an
+// archived owner. Meeting 1 (05.04.2019, no. 7): the three flats, item 3 voted For, Against,
+// Abstained, item 4 without votes. Meeting 2: the three flats and the owner without account.
+// Meeting 3: flat 10 present, flat 2 absent. Meeting 4: an invited person only.
+const char *const votesSql = R"(
+INSERT INTO houses (house_code, house_name) VALUES (1, 'г. Энск, ул. Полевая, д. 1');
+INSERT INTO accounts (account_code, house_code, flat, room) VALUES
+    (11, 1, '2', NULL), (12, 1, '10', NULL), (13, 1, '3', '1');
+INSERT INTO persons (person_code, person_name) VALUES
+    (1, 'Петров Пётр Петрович'), (2, 'Андреева Анна Ивановна'), (3, 'Ким Ли'),
+    (4, 'Зуев Захар Юрьевич');
+INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, share_numerator,
+    share_denominator) VALUES
+    (1, 1, 12, 0, 30.00, 1, 1), (2, 2, 11, 0, 30.00, 1, 1), (3, 3, 13, 0, 60.00, 1, 2),
+    (4, 4, 99, 0, 30.00, 1, 1), (5, 4, 11, 1, 30.00, 1, 1);
+INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, meeting_date) VALUES
+    (1, 1, 7, '2019-04-05'), (2, 1, 8, '2019-05-06'), (3, 1, 9, '2019-06-07'),
+    (4, 1, 10, '2019-07-08');
+INSERT INTO vt_meeting_items (item_key, meeting_key, item_number, item_text) VALUES
+    (5, 1, 3, 'О ремонте крыши'), (6, 1, 4, 'О благоустройстве двора'),
+    (7, 2, 1, 'О ремонте подъезда'), (8, 3, 1, 'Об уборке'), (9, 4, 1, 'О парковке');
+INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, owner_key,
+    invited_key) VALUES
+    (1, 1, 30012, 1, NULL), (2, 1, 30012, 2, NULL), (3, 1, 30012, 3, NULL),
+    (4, 1, 30011, NULL, 1), (5, 1, 30012, 5, NULL),
+    (6, 2, 30012, 1, NULL), (7, 2, 30012, 2, NULL), (8, 2, 30012, 3, NULL),
+    (9, 2, 30012, 4, NULL), (10, 3, 30012, 1, NULL), (11, 3, 30020, 2, NULL),
+    (12, 4, 30011, NULL, 1);
+INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES
+    (1, 5, 1, 30016), (2, 5, 2, 30017), (3, 5, 3, 30018), (4, 5, 5, 30016),
+    (5, 7, 6, 30016), (6, 7, 7, 30016), (7, 7, 8, 30019), (8, 7, 9, 30016);
+)";
+
+// Every row of the saved sheet with all its cells' texts, empty ones included, joined by "|".
+QStringList cellRows(const QString &path)
+{
+    QStringList rows;
+    QFile file(path);
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file, false))
+        return rows;
+    const QDomNodeList rowNodes = document.elementsByTagName(QStringLiteral("Row"));
+    for (int i = 0; i < rowNodes.size(); ++i) {
+        QStringList cells;
+        const QDomNodeList cellNodes
+            = rowNodes.at(i).toElement().elementsByTagName(QStringLiteral("Cell"));
+        for (int c = 0; c < cellNodes.size(); ++c)
+            cells << cellNodes.at(c).toElement().text();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QStringList rowsStarting(const QStringList &rows, const QString &start)
+{
+    QStringList found;
+    for (const QString &row : rows)
+        if (row.startsWith(start))
+            found << row;
+    return found;
+}
+
+} // namespace
+
+void TestVotesReport::initTestCase()
+{
+    usePageSize();
+}
+
+void TestVotesReport::init()
+{
+    TestDb::createMain(QString::fromUtf8(votesSql));
+}
+
+void TestVotesReport::cleanup()
+{
+    TestDb::drop(QStringLiteral("VT_BASE"));
+    usePageSize();
+}
+
+void TestVotesReport::loaders()
+{
+    QStandardItemModel header;
+    LoadVotesHeader(&header, QStringLiteral("1"), QStringLiteral("5"));
+    QCOMPARE(modelRows(header),
+             QStringList { "по адресу г. Энск, ул. Полевая, д. 1|05.04.2019|7|3|О ремонте крыши" });
+
+    QStandardItemModel rows;
+    LoadVotesRows(&rows, QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("120"), 3);
+    QCOMPARE(rows.columnCount(), 11);
+    // Flat 2 before 10; the owner without an account takes no line.
+    QCOMPARE(modelRows(rows),
+             QStringList({ "Андреева Анна Ивановна|2|1/1|30,0|25,000|V|||||",
+                           "Ким Ли|3, комн. 1|1/2|30,0|25,000||||V||",
+                           "Петров Пётр Петрович|10|1/1|30,0|25,000|V|||||" }));
+
+    LoadVotesHeader(nullptr, QStringLiteral("1"), QStringLiteral("5"));
+    LoadVotesRows(nullptr, QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("90"), 2);
+}
+
+void TestVotesReport::ownerLinesAndTotals()
+{
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    const QString path = CreateVotesReport(QStringLiteral("1"), QStringLiteral("5"), 3, 2);
+    QCOMPARE(path, folder.filePath(QStringLiteral("Reports/votes_20190405_3.xml")));
+    QCOMPARE(folder.reports(), QStringList { "votes_20190405_3.xml" });
+
+    const QStringList rows = cellRows(path);
+    QVERIFY(rows.join('\n').contains(QStringLiteral("д. 1")));
+    QVERIFY(rows.join('\n').contains(QStringLiteral("№ 7 от 05.04.2019")));
+    QVERIFY(rows.join('\n').contains(QStringLiteral("О ремонте крыши")));
+    // Each line 33,33 of the 90 votes; the percentages add up as printed.
+    for (const char *line : { "1|Андреева Анна Ивановна|2|1/1|30,0|33,33||V||||",
+                              "2|Ким Ли|3, комн. 1|1/2|30,0|33,33|||V|||",
+                              "3|Петров Пётр Петрович|10|1/1|30,0|33,33|V|||||" })
+        QVERIFY2(rows.contains(QString::fromUtf8(line)), line);
+    QCOMPARE(rowsStarting(rows, QStringLiteral("Итого")),
+             QStringList { "Итого|90|99,99|30|30|30|0|0|0" });
+    QCOMPARE(rowsStarting(rows, QStringLiteral("% от общего")),
+             QStringList { "% от общего числа голосов|100,000|33,333|33,333|33,333|0,000|0,000|"
+                           "0,000" });
+    const QString text = rows.join('\n');
+    QVERIFY(!text.contains(QStringLiteral("#df_")));
+    QVERIFY(!text.contains(QStringLiteral("#BLOCK#")));
+    QVERIFY(text.contains(QStringLiteral("Председатель собрания")));
+}
+
+void TestVotesReport::totals_data()
+{
+    QTest::addColumn<QString>("meeting");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("sums");
+    QTest::addColumn<QString>("percentages");
+
+    // No mark at all: the twelve sums and percentages stay empty.
+    QTest::newRow("no votes, no absence") << "1"
+                                          << "6"
+                                          << "Итого|90|99,99||||||"
+                                          << "% от общего числа голосов|100,00||||||";
+    // The absence mark alone shows every sum, zeros included.
+    QTest::newRow("one absent owner") << "3"
+                                      << "8"
+                                      << "Итого|60|100|0|0|0|0|0|30"
+                                      << "% от общего числа голосов|100,00|0,00|0,00|0,00|"
+                                         "0,00|0,00|50,00";
+    // Counted in the total, missing from the lines and their sum.
+    QTest::newRow("owner without account")
+        << "2"
+        << "7"
+        << "Итого|90|75|60|0|0|30|0|0"
+        << "% от общего числа голосов|75,00|50,00|0,00|0,00|25,00|0,00|0,00";
+    QTest::newRow("no owner participants") << "4"
+                                           << "9"
+                                           << "Итого||||||||"
+                                           << "% от общего числа голосов|0,00||||||";
+}
+
+void TestVotesReport::totals()
+{
+    QFETCH(QString, meeting);
+    QFETCH(QString, item);
+    QFETCH(QString, sums);
+    QFETCH(QString, percentages);
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    const QStringList rows = cellRows(CreateVotesReport(meeting, item, 2, 2));
+    QCOMPARE(rowsStarting(rows, QStringLiteral("Итого")), QStringList { sums });
+    QCOMPARE(rowsStarting(rows, QStringLiteral("% от общего")), QStringList { percentages });
+}
+
+void TestVotesReport::headRepeatedOnOverflow()
+{
+    QString insert;
+    for (int i = 0; i < 30; ++i)
+        insert += QStringLiteral("INSERT INTO accounts (account_code, house_code, flat) VALUES "
+                                 "(%1, 1, '%2'); INSERT INTO vt_owners (owner_key, person_code, "
+                                 "account_code, archive, area, share_numerator, "
+                                 "share_denominator) VALUES (%1, 1, %1, 0, 30, 1, 1); INSERT "
+                                 "INTO vt_meeting_participants (participant_key, meeting_key, "
+                                 "participant_type, owner_key) VALUES (%1, 4, 30012, %1);")
+                      .arg(100 + i)
+                      .arg(i + 20);
+    QVERIFY(TestDb::runSql(QSqlDatabase::database(QStringLiteral("VT_BASE")), insert));
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    usePageSize(794, 300);
+    const QString path = CreateVotesReport(QStringLiteral("4"), QStringLiteral("9"), 2, 2);
+    const QStringList rows = ReportFile::rows(path);
+    const QList<int> breaks = ReportFile::rowBreaks(path);
+    QVERIFY2(breaks.size() >= 2, qPrintable(rows.join('\n')));
+
+    const QString pageHead = QStringLiteral("№ п/п | Собственник помещения");
+    QCOMPARE(rows.filter(pageHead).size(), breaks.size() + 1);
+    QCOMPARE(rows.filter(QStringLiteral("1 | 2 | 3 | 4 | 5 | 6 | 7")).size(), 1);
+    for (int row : breaks)
+        QVERIFY2(rows.value(row).startsWith(pageHead), qPrintable(rows.value(row)));
+    int pageHeight = 0;
+    // The totals and the footer follow the last line without a page check.
+    const QList<int> fills = ReportFile::pageFills(path, QString(), &pageHeight);
+    for (int fill : fills.mid(0, fills.size() - 1))
+        QVERIFY(fill <= pageHeight);
+    QCOMPARE(rows.filter(QStringLiteral("Петров Пётр Петрович")).size(), 30);
+}
+
+void TestVotesReport::withoutTemplateOrKeys()
+{
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    {
+        // Not keys: the loaders' boxes, a document without head values or lines.
+        DialogWatcher watcher;
+        const QString path
+            = CreateVotesReport(QStringLiteral("1 OR 1=1"), QStringLiteral("5"), 2, 2);
+        watcher.poll();
+        QCOMPARE(watcher.titles(), QStringList({ "Ошибка", "Ошибка" }));
+        QCOMPARE(path, folder.filePath(QStringLiteral("Reports/votes__.xml")));
+        QVERIFY(cellRows(path).filter(QStringLiteral("Петров")).isEmpty());
+    }
+    QVERIFY(QFile::remove(folder.filePath(QStringLiteral("Templates/votes.xml"))));
+    DialogWatcher watcher;
+    QCOMPARE(CreateVotesReport(QStringLiteral("1"), QStringLiteral("5"), 2, 2), QString());
+    watcher.poll();
+    QCOMPARE(watcher.titles(), QStringList { "Ошибка открытия файла" });
+}
+
+QTEST_MAIN(TestVotesReport)
+#include "tst_votesreport.moc"
