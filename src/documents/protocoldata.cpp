@@ -1,0 +1,256 @@
+#include "protocoldata.h"
+
+#include "QGUIExtender.h"
+#include "decimaltext.h"
+#include "documentframe.h"
+#include "globals.h"
+#include "meetingcodes.h"
+#include "meetingdata.h"
+#include "messagereport.h"
+
+#include <QStandardItemModel>
+
+namespace {
+
+const QString hundred = QStringLiteral("100");
+const int itemColumns = 23;
+// The item statement's columns: the texts, the vote sums, the not-voted votes, the decision type.
+const int itemStatementColumns = 12;
+const int firstVoteColumn = 5;
+const int voteColumns = 6;
+const int firstShareColumn = 11;
+const int decisionTypeColumn = 17;
+const int firstTakingPartColumn = 18;
+
+QString code(int value)
+{
+    return QString::number(value);
+}
+
+QString shareVotes()
+{
+    return QStringLiteral("case when share_denominator > 0 then share_numerator*%1/"
+                          "share_denominator else 0 end")
+        .arg(sqlCastReal(QStringLiteral("area")));
+}
+
+// The decimals, from 2 to 5, at which the percentages add up to 100 or come closest to it.
+int commonDecimals(const QStringList &percentages)
+{
+    int decimals = 2;
+    QString difference = QStringLiteral("1");
+    selectRounding(&decimals, 2, 5, difference, hundred, percentages);
+    return decimals;
+}
+
+void setRoundedPercentages(QStandardItemModel *model, int row, int firstColumn,
+                           const QStringList &percentages)
+{
+    const int decimals = commonDecimals(percentages);
+    for (int i = 0; i < percentages.size(); ++i)
+        model->setData(model->index(row, firstColumn + i),
+                       decimalRound(percentages.at(i), decimals), Qt::EditRole);
+}
+
+QStringList percentagesOf(const QStandardItemModel *model, int row, int count, const QString &whole)
+{
+    const QString hundredth = decimalDiv(whole, hundred);
+    QStringList percentages;
+    for (int i = 0; i < count; ++i)
+        percentages << decimalDiv(modelText(model, row, firstVoteColumn + i), hundredth);
+    return percentages;
+}
+
+// Whether the item numbered `link` accepted its decision.
+bool electedByItem(const QString &link, const QString &meetingKey)
+{
+    const QString itemKey
+        = selectText(QStringLiteral("SELECT item_key FROM %1vt_meeting_items WHERE item_number = "
+                                    "%3 AND meeting_key = %2")
+                         .arg(schemaPrefix, statementKey(meetingKey), statementKey(link)));
+    const QString result = voteResultText(itemKey);
+    return !result.contains(QStringLiteral("шение не принято"))
+        && result != QStringLiteral("Голосования не было");
+}
+
+} // namespace
+
+void LoadProtocolHeader(QStandardItemModel *model, QString meetingKey)
+{
+    const QString statement
+        = QStringLiteral(
+              "SELECT H.house_name, %3, %7, M.meeting_place, case when M.is_out_of_order = 0 then "
+              "'годовое' else 'внеочередное' end, %6||'ого', notification, %4, M.decision_place, "
+              "review_place, voting_form, %5, M.meeting_number, storage_place, storage_place_copy "
+              "FROM %2vt_meetings M JOIN %2houses H ON H.house_code = M.house_code JOIN "
+              "%2internal_lists IL1 ON IL1.internal_list_key = M.voting_form WHERE M.meeting_key "
+              "= %1 ")
+              .arg(statementKey(meetingKey), schemaPrefix,
+                   sqlDateText(QStringLiteral("Meeting_date")),
+                   sqlDateText(QStringLiteral("decision_date")),
+                   sqlDateText(QStringLiteral("protocol_date")),
+                   sqlSubstr(QStringLiteral("IL1.internal_list_name"),
+                             QStringLiteral("length(IL1.internal_list_name)-2")),
+                   sqlTimeText(QStringLiteral("meeting_time_start")));
+    loadOneRowModel(model, 15, statement);
+}
+
+void LoadProtocolInitiators(QStandardItemModel *model, QString meetingKey, QString meetingDate)
+{
+    // The notice lists the same initiators.
+    LoadMessageInitiators(model, meetingKey, meetingDate);
+}
+
+void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
+{
+    const QString owner = QStringLiteral(
+        "SELECT P.person_name, case when A.flat IS NULL then '' else A.flat end || case when "
+        "A.room IS NULL then '' else ', комн. ' || A.room end, "
+        "share_numerator||'/'||share_denominator, replace(cast(round(%8, 4) as text), '.', ','), "
+        "%4, ownership_document, %3, ");
+    const QString ownerJoins = QStringLiteral(
+        " FROM %2vt_owners O JOIN %2accounts A ON A.account_code = O.account_code JOIN %2persons "
+        "P ON P.person_code = O.person_code JOIN %2vt_meetings M ON M.house_code = A.house_code "
+        "JOIN %2VT_meeting_participants MP ON M.meeting_key = MP.meeting_key AND O.owner_key = "
+        "MP.owner_key AND (MP.participant_type = %6 OR MP.participant_type = %7) LEFT JOIN "
+        "%2VT_votes MV ON MP.participant_key = MV.participant_key ");
+    const QString statement
+        = (owner
+           + QStringLiteral("sum(case when vote_value <30020 then 1 else 0 end), '; '|| "
+                            "invited_name , '; '|| document")
+           + ownerJoins
+           + QStringLiteral(
+               "JOIN %2VT_meeting_participants MP2 ON M.meeting_key = MP2.meeting_key AND "
+               "(MP2.participant_type = %5 AND MP.participant_type = %6) JOIN %2vt_inviteds MI "
+               "ON MP2.invited_key = MI.invited_key AND MP.owner_key = MI.owner_key WHERE "
+               "M.meeting_key = %1 AND O.archive = 0 GROUP by 1,2,3,4,5,6,7,9,10 UNION ALL ")
+           + owner + QStringLiteral("sum(case when vote_value <%7 then 1 else 0 end), '', ''")
+           + ownerJoins
+           + QStringLiteral(
+               "WHERE M.meeting_key = %1 AND O.archive = 0 AND NOT (MP.owner_key IN (SELECT "
+               "MI.owner_key FROM %2VT_meeting_participants MP JOIN %2vt_inviteds MI ON "
+               "MP.invited_key = MI.invited_key WHERE MP.meeting_key = %1 AND MI.owner_key IS NOT "
+               "NULL)) GROUP by 1,2,3,4,5,6,7,9,10 ORDER BY 7, 1"))
+              .arg(statementKey(meetingKey), schemaPrefix,
+                   sqlPadLeft(QStringLiteral("case when A.flat IS NULL then '' else A.flat  end"),
+                              50, ' '),
+                   sqlDateText(QStringLiteral("ownership_date")), code(ParticipantType::Invited),
+                   code(ParticipantType::OwnerPresent), code(ParticipantType::OwnerAbsent),
+                   shareVotes());
+    loadListModel(model, 10, statement);
+}
+
+QString GetProtocolShareSums(int ownerKind, int uninhabited, QString meetingKey)
+{
+    return selectText(QStringLiteral("SELECT sum(%6) FROM %1VT_meeting_participants MP JOIN "
+                                     "%1vt_owners O ON MP.owner_key = O.owner_key WHERE "
+                                     "MP.meeting_key = %2 AND O.archive = 0 AND "
+                                     "participant_type>%5 AND is_juristic = %3 AND "
+                                     "is_uninhabited = %4")
+                          .arg(schemaPrefix, statementKey(meetingKey), code(ownerKind),
+                               code(uninhabited), code(ParticipantType::Invited), shareVotes()));
+}
+
+QString PagesWord(int count)
+{
+    return count % 10 == 1 && count != 11 ? QStringLiteral("листе") : QStringLiteral("листах");
+}
+
+void LoadProtocolItems(QStandardItemModel *model, QString meetingKey, QString totalVotes,
+                       QString notVotedVotes)
+{
+    if (!model)
+        return;
+    const QString votes = shareVotes();
+    QStringList sums;
+    for (int value : { VoteValue::For, VoteValue::Against, VoteValue::Abstained, VoteValue::Spoiled,
+                       VoteValue::DidNotVote })
+        sums << QStringLiteral("sum(case when vote_value = %1 then %2 else 0 end)")
+                    .arg(value)
+                    .arg(votes);
+    // The not-voted votes come back as a bound value in column 10 of every row.
+    const QString statement
+        = QStringLiteral(
+              "SELECT item_number, item_text, listen, propose, decide, %3, ?, decision_type FROM "
+              "%2vt_meeting_items  MI LEFT JOIN %2VT_votes HV ON HV.item_key = MI.item_key LEFT "
+              "JOIN %2VT_meeting_participants MP ON MI.meeting_key = MP.meeting_key AND "
+              "HV.participant_key = MP.participant_key AND participant_type > %4 LEFT JOIN "
+              "%2VT_owners O ON O.owner_key = MP.owner_key AND O.archive = 0 WHERE "
+              "MI.meeting_key = %1 GROUP by 1, 2, 3, 4, 5, 12 ORDER BY item_number")
+              .arg(statementKey(meetingKey), schemaPrefix, sums.join(QStringLiteral(", ")),
+                   code(ParticipantType::Invited));
+    loadListModel(model, itemStatementColumns, statement,
+                  { notVotedVotes.isEmpty() ? QVariant(QVariant::String) : notVotedVotes });
+    model->insertColumns(firstShareColumn, voteColumns);
+    model->insertColumns(firstTakingPartColumn, itemColumns - firstTakingPartColumn);
+
+    const QString takingPart = decimalSub(totalVotes, notVotedVotes);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        setRoundedPercentages(model, row, firstShareColumn,
+                              percentagesOf(model, row, voteColumns, totalVotes));
+        if (modelText(model, row, decisionTypeColumn) == code(DecisionType::SimpleMajority))
+            setRoundedPercentages(model, row, firstTakingPartColumn,
+                                  percentagesOf(model, row, voteColumns - 1, takingPart));
+    }
+}
+
+QStringList LoadProtocolElected(QString participantType, QString meetingKey, bool *byItem)
+{
+    if (byItem)
+        *byItem = false;
+    QStandardItemModel participants;
+    loadListModel(&participants, 2,
+                  QStringLiteral("SELECT person_name, election_in_current FROM "
+                                 "%1VT_meeting_participants MP JOIN %1VT_owners O ON O.owner_key "
+                                 "= MP.owner_key JOIN %1persons P ON P.person_code = "
+                                 "O.person_code WHERE meeting_key = %2 AND participant_type = %3")
+                      .arg(schemaPrefix, statementKey(meetingKey), statementKey(participantType)));
+    QStringList names;
+    for (int row = 0; row < participants.rowCount(); ++row) {
+        QString link = modelText(&participants, row, 1);
+        // A link never set is no election by an item.
+        if (link.isEmpty())
+            link = QStringLiteral("0");
+        if (link == QStringLiteral("0")) {
+            names << modelText(&participants, row, 0);
+        } else if (decimalCompare(link, QStringLiteral("<"), code(ElectionNotInAgenda))) {
+            if (byItem)
+                *byItem = true;
+            if (electedByItem(link, meetingKey))
+                names << modelText(&participants, row, 0);
+        }
+    }
+    return names;
+}
+
+void LoadProtocolCounters(QStandardItemModel *model, QString meetingKey, bool *byItem)
+{
+    bool linked = false;
+    const QStringList names
+        = LoadProtocolElected(code(ParticipantType::CountingMember), meetingKey, &linked);
+    if (byItem)
+        *byItem = linked;
+    if (!model)
+        return;
+    model->clear();
+    model->insertColumns(0, 1);
+    for (const QString &name : names) {
+        const int row = model->rowCount();
+        model->insertRow(row);
+        model->setData(model->index(row, 0), name, Qt::EditRole);
+    }
+}
+
+QStringList LoadProtocolApps(int appType, QString meetingKey)
+{
+    QStandardItemModel apps;
+    loadListModel(&apps, 3,
+                  QStringLiteral("SELECT app_number, name, pages FROM %1vt_protocol_app WHERE "
+                                 "app_type = %3 AND meeting_key = %2 ORDER BY 1")
+                      .arg(schemaPrefix, statementKey(meetingKey), code(appType)));
+    QStringList texts;
+    for (int row = 0; row < apps.rowCount(); ++row)
+        for (int column = 0; column < 3; ++column)
+            texts << modelText(&apps, row, column);
+    return texts;
+}

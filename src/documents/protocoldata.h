@@ -1,0 +1,51 @@
+#ifndef PROTOCOLDATA_H
+#define PROTOCOLDATA_H
+
+#include <QString>
+#include <QStringList>
+
+class QStandardItemModel;
+
+// The data of a meeting's protocol, read from the main database. The model loaders clear the
+// caller's model; a failed statement shows its error in a box "Ошибка".
+
+// One row of 15 texts: house, date, start time, place, "годовое"/"внеочередное", voting form in
+// the genitive, notification code, decision date, decision place, review place, voting form
+// code, protocol date, meeting number, storage places of the protocol and of its copy.
+void LoadProtocolHeader(QStandardItemModel *model, QString meetingKey);
+
+// Name, premises, document (or contract) and "1" for a firm / "0" for an owner, per initiator;
+// meetingDate as "dd.MM.yyyy" chooses the firm's contracts in force.
+void LoadProtocolInitiators(QStandardItemModel *model, QString meetingKey, QString meetingDate);
+
+// One row per owner taking part, and per representative of an owner present: name, premises,
+// share, votes, ownership date and document, sort key, number of decisions cast, "; " and the
+// representative's name, "; " and the representative's document.
+void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey);
+
+// The votes of the owners taking part whose kind (is_juristic) and uninhabited flag are the
+// given ones; empty when there is none.
+QString GetProtocolShareSums(int ownerKind, int uninhabited, QString meetingKey);
+
+// The word after a count of sheets: "листе" or "листах".
+QString PagesWord(int count);
+
+// One row per agenda item: number, text, listen, propose, decide; the votes For, Against,
+// Abstained, Spoiled, DidNotVote and notVotedVotes; those six as percentages of totalVotes;
+// the decision type; for a simple majority the first five as percentages of the votes taking
+// part. Each set of percentages shares the decimals (2 to 5) at which they come closest to 100.
+void LoadProtocolItems(QStandardItemModel *model, QString meetingKey, QString totalVotes,
+                       QString notVotedVotes);
+
+// The owners of the participant type elected: those not elected by an item, and those whose
+// electing item accepted its decision. *byItem tells whether any of them is linked to an item.
+QStringList LoadProtocolElected(QString participantType, QString meetingKey, bool *byItem);
+
+// The elected members of the counting commission, one name per row.
+void LoadProtocolCounters(QStandardItemModel *model, QString meetingKey, bool *byItem);
+
+// Number, name and page count (empty when counted automatically) of each listed appendix of
+// the type, one after the other.
+QStringList LoadProtocolApps(int appType, QString meetingKey);
+
+#endif // PROTOCOLDATA_H

@@ -1,0 +1,247 @@
+#include "documentfixture.h"
+#include "documentframe.h"
+#include "protocoldata.h"
+#include "testsupport.h"
+
+#include <QStandardItemModel>
+#include <QtTest>
+
+class TestProtocolData : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void header();
+    void initiatorsByContractDate();
+    void registerRows();
+    void shareSums();
+    void itemPercentages();
+    void elected();
+    void pagesWord_data();
+    void pagesWord();
+    void appendixList();
+};
+
+namespace {
+
+// House 1: flats 9 and 10 (owners present), flat 2 (a legal person on uninhabited premises,
+// absent), an archived owner. Meeting 1: the firm initiator, two representatives of flat 9, one
+// of the absent owner, votes on item 1. Meeting 2: three owners of 30 votes each, items
+// 1 (For, Against, Abstained), 2 (For, Against), 3 (all For), 10 (no vote) and the elected.
+const char *const protocolSql = R"(
+INSERT INTO Internal_Lists (Internal_List_Key, Internal_List_Name, Internal_List_Type_Key) VALUES
+    (30001, 'очно-заочное', 3000), (30003, 'размещение сообщения в помещении дома', 3001);
+INSERT INTO houses (house_code, house_name) VALUES (1, 'г. Энск, ул. Полевая, д. 1');
+INSERT INTO accounts (account_code, house_code, flat, room) VALUES
+    (11, 1, '9', NULL), (12, 1, '10', '2'), (13, 1, '2', NULL);
+INSERT INTO persons (person_code, person_name) VALUES
+    (1, 'Петров Пётр Петрович'), (2, 'Андреева Анна Ивановна'), (3, 'Ким Ли'),
+    (4, 'Зуев Захар Юрьевич');
+INSERT INTO vt_owners (owner_key, person_code, account_code, ownership_date, ownership_document,
+    archive, area, share_numerator, share_denominator, is_juristic, is_uninhabited) VALUES
+    (1, 1, 11, '2010-05-06', 'Свидетельство 1', 0, 30.00, 1, 1, 0, 0),
+    (2, 2, 12, '2011-06-07', 'Свидетельство 2', 0, 60.00, 1, 2, 1, 0),
+    (3, 3, 13, NULL, NULL, 0, 30.00, 1, 1, 1, 1),
+    (4, 4, 13, NULL, NULL, 1, 30.00, 1, 1, 1, 0);
+INSERT INTO firms (firm_code, firm_name) VALUES (1, 'ООО "Уют"');
+INSERT INTO house_firms (house_code, firm_code) VALUES (1, 1);
+INSERT INTO House_Management_Contracts (Contract_Code, House_Code, Management_Reason,
+    Contract_Start_Date, Contract_End_Date, Management_Contract_Number,
+    Management_Contract_Date) VALUES
+    (1, 1, 'Договор управления', '2018-01-01', '2018-12-31', '6', '2017-12-20'),
+    (2, 1, 'Договор управления', '2019-01-01', '2019-12-31', '7', '2018-12-20');
+INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, meeting_date, protocol_date,
+    meeting_time_start, meeting_place, voting_form, is_out_of_order, notification,
+    decision_date, decision_place, review_place, storage_place, storage_place_copy) VALUES
+    (1, 1, 5, '2019-04-15', '2019-04-26', '18:00', 'двор дома', 30001, 0, 30003, '2019-04-25',
+     'кв. 2', 'офис', 'у председателя', 'в жилищной инспекции'),
+    (2, 1, 6, '2019-05-16', NULL, '19:00', 'двор дома', 30001, 1, 30003, NULL, NULL, NULL,
+     NULL, NULL);
+INSERT INTO vt_inviteds (invited_key, invited_name, document, owner_key) VALUES
+    (1, 'Сидоров С.С.', 'Доверенность 1', 1), (2, 'Орлов О.О.', 'Доверенность 2', 1),
+    (3, 'Белов Б.Б.', 'Доверенность 3', 3), (4, 'Гость Г.Г.', NULL, NULL);
+INSERT INTO vt_meeting_items (item_key, meeting_key, item_number, item_text, listen, propose,
+    decide, decision_type) VALUES
+    (1, 1, 1, 'О председателе', 'Слушали', 'Предложено', 'Решили', 30013),
+    (3, 2, 1, 'О крыше', NULL, NULL, NULL, 30014),
+    (4, 2, 2, 'О подъезде', NULL, NULL, NULL, 30013),
+    (5, 2, 10, 'О парковке', NULL, NULL, NULL, 30013),
+    (6, 2, 3, 'О секретаре', NULL, NULL, NULL, 30013);
+INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, owner_key,
+    invited_key, firm_key, election_in_current) VALUES
+    (1, 1, 30012, 1, NULL, NULL, 0), (2, 1, 30012, 2, NULL, NULL, 0),
+    (3, 1, 30020, 3, NULL, NULL, 0), (4, 1, 30012, 4, NULL, NULL, 0),
+    (5, 1, 30011, NULL, 1, NULL, 0), (6, 1, 30011, NULL, 2, NULL, 0),
+    (7, 1, 30011, NULL, 3, NULL, 0), (8, 1, 30011, NULL, 4, NULL, 0),
+    (9, 1, 30006, NULL, NULL, 1, 0),
+    (20, 2, 30012, 1, NULL, NULL, 0), (21, 2, 30012, 2, NULL, NULL, 0),
+    (22, 2, 30012, 3, NULL, NULL, 0),
+    (30, 2, 30007, 1, NULL, NULL, 0), (31, 2, 30007, 2, NULL, NULL, NULL),
+    (32, 2, 30008, 3, NULL, NULL, 1), (33, 2, 30008, 2, NULL, NULL, 3),
+    (34, 2, 30010, 1, NULL, NULL, 1000), (35, 2, 30010, 2, NULL, NULL, 0);
+INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES
+    (1, 1, 1, 30016), (2, 1, 2, 30021), (3, 1, 4, 30016),
+    (10, 3, 20, 30016), (11, 3, 21, 30017), (12, 3, 22, 30018),
+    (13, 4, 20, 30016), (14, 4, 21, 30017),
+    (15, 6, 20, 30016), (16, 6, 21, 30016), (17, 6, 22, 30016);
+INSERT INTO vt_protocol_app (app_key, meeting_key, app_type, app_number, name, pages) VALUES
+    (1, 1, 1, 2, 'Реестр', NULL), (2, 1, 1, 1, 'Доверенности', '3'),
+    (3, 1, 2, 1, 'Сообщение', '1'), (4, 2, 1, 1, 'Реестр', NULL);
+)";
+
+// The model's rows without the register's sort key, which only orders them.
+QStringList rowsWithout(const QStandardItemModel &model, int column)
+{
+    QStringList rows;
+    for (QString row : modelRows(model)) {
+        QStringList cells = row.split(QLatin1Char('|'));
+        cells.removeAt(column);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+} // namespace
+
+void TestProtocolData::init()
+{
+    TestDb::createMain(QString::fromUtf8(protocolSql));
+}
+
+void TestProtocolData::cleanup()
+{
+    TestDb::drop(QStringLiteral("VT_BASE"));
+}
+
+void TestProtocolData::header()
+{
+    QStandardItemModel model;
+    LoadProtocolHeader(&model, QStringLiteral("1"));
+    QCOMPARE(modelRows(model),
+             QStringList { "г. Энск, ул. Полевая, д. 1|15.04.2019|18:00|двор дома|годовое|"
+                           "очно-заочного|30003|25.04.2019|кв. 2|офис|30001|26.04.2019|5|у "
+                           "председателя|в жилищной инспекции" });
+    LoadProtocolHeader(&model, QStringLiteral("77"));
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.columnCount(), 15);
+    QCOMPARE(modelRows(model).first(), QString(14, QLatin1Char('|')));
+    LoadProtocolHeader(nullptr, QStringLiteral("1"));
+}
+
+void TestProtocolData::initiatorsByContractDate()
+{
+    QStandardItemModel model;
+    LoadProtocolInitiators(&model, QStringLiteral("1"), QStringLiteral("15.04.2019"));
+    QCOMPARE(modelRows(model),
+             QStringList { "ООО \"Уют\"||Договор управления № 7 от 20.12.2018|1" });
+}
+
+void TestProtocolData::registerRows()
+{
+    QStandardItemModel model;
+    LoadProtocolReestr(&model, QStringLiteral("1"));
+    QCOMPARE(model.columnCount(), 10);
+    QStringList rows = rowsWithout(model, 6);
+    // One row per representative; the represented absent owner is in none; 9 before 10.
+    QCOMPARE(rows.size(), 3);
+    QStringList represented = rows.mid(0, 2);
+    represented.sort();
+    QCOMPARE(represented,
+             QStringList({ "Петров Пётр Петрович|9|1/1|30,0|06.05.2010|Свидетельство 1|1|; "
+                           "Орлов О.О.|; Доверенность 2",
+                           "Петров Пётр Петрович|9|1/1|30,0|06.05.2010|Свидетельство 1|1|; "
+                           "Сидоров С.С.|; Доверенность 1" }));
+    // A DidNotVote row is no decision cast.
+    QCOMPARE(rows.at(2),
+             QStringLiteral("Андреева Анна Ивановна|10, комн. 2|1/2|30,0|07.06.2011|"
+                            "Свидетельство 2|0||"));
+    QCOMPARE(modelText(&model, 0, 6), QString(49, QLatin1Char(' ')) + QLatin1Char('9'));
+}
+
+void TestProtocolData::shareSums()
+{
+    QCOMPARE(GetProtocolShareSums(0, 0, QStringLiteral("1")), QStringLiteral("30"));
+    // The archived legal person's record counts in no sum.
+    QCOMPARE(GetProtocolShareSums(1, 0, QStringLiteral("1")), QStringLiteral("30"));
+    QCOMPARE(GetProtocolShareSums(1, 1, QStringLiteral("1")), QStringLiteral("30"));
+    QCOMPARE(GetProtocolShareSums(2, 0, QStringLiteral("1")), QString());
+}
+
+void TestProtocolData::itemPercentages()
+{
+    QStandardItemModel model;
+    LoadProtocolItems(&model, QStringLiteral("2"), QStringLiteral("90"), QStringLiteral("0"));
+    QCOMPARE(model.columnCount(), 23);
+    const QStringList rows = modelRows(model);
+    QCOMPARE(rows.size(), 4);
+    // Thirds come closest to 100 with 5 decimals; the other type leaves 18 to 22 empty.
+    QCOMPARE(rows.at(0),
+             QStringLiteral("1|О крыше||||30|30|30|0|0|0|33.33333|33.33333|33.33333|0.00000|"
+                            "0.00000|0.00000|30014|||||"));
+    QCOMPARE(rows.at(1).section(QLatin1Char('|'), 0, 0), QStringLiteral("2"));
+    QCOMPARE(rows.at(2).section(QLatin1Char('|'), 0, 0), QStringLiteral("3"));
+    QCOMPARE(rows.at(3),
+             QStringLiteral("10|О парковке||||0|0|0|0|0|0|0.00|0.00|0.00|0.00|0.00|0.00|30013|"
+                            "0.00|0.00|0.00|0.00|0.00"));
+
+    // Exact halves keep 2 decimals, of all votes and of those taking part.
+    LoadProtocolItems(&model, QStringLiteral("2"), QStringLiteral("90"), QStringLiteral("30"));
+    QCOMPARE(modelRows(model).at(1),
+             QStringLiteral("2|О подъезде||||30|30|0|0|0|30|33.33333|33.33333|0.00000|0.00000|"
+                            "0.00000|33.33333|30013|50.00|50.00|0.00|0.00|0.00"));
+
+    // No total: every percentage is zero.
+    LoadProtocolItems(&model, QStringLiteral("2"), QString(), QString());
+    QCOMPARE(modelRows(model).at(0),
+             QStringLiteral("1|О крыше||||30|30|30|0|0||0.00|0.00|0.00|0.00|0.00|0.00|30014|||||"));
+    LoadProtocolItems(nullptr, QStringLiteral("2"), QStringLiteral("90"), QStringLiteral("0"));
+}
+
+void TestProtocolData::elected()
+{
+    DialogWatcher watcher;
+    bool byItem = true;
+    // Link 0 and a link never set are listed.
+    QCOMPARE(LoadProtocolElected(QStringLiteral("30007"), QStringLiteral("2"), &byItem),
+             QStringList({ "Петров Пётр Петрович", "Андреева Анна Ивановна" }));
+    QVERIFY(!byItem);
+    // Elected by a rejected item: left out; by an accepted one: listed.
+    QCOMPARE(LoadProtocolElected(QStringLiteral("30008"), QStringLiteral("2"), &byItem),
+             QStringList { "Андреева Анна Ивановна" });
+    QVERIFY(byItem);
+    // Not on the agenda: never listed.
+    QStandardItemModel counters;
+    LoadProtocolCounters(&counters, QStringLiteral("2"), &byItem);
+    QCOMPARE(modelRows(counters), QStringList { "Андреева Анна Ивановна" });
+    QVERIFY(!byItem);
+    watcher.poll();
+    QCOMPARE(watcher.titles(), QStringList());
+}
+
+void TestProtocolData::pagesWord_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("word");
+    for (int count : { 1, 21, 111 })
+        QTest::addRow("%d", count) << count << "листе";
+    for (int count : { 0, 2, 5, 11, 12 })
+        QTest::addRow("%d", count) << count << "листах";
+}
+
+void TestProtocolData::pagesWord()
+{
+    QFETCH(int, count);
+    QFETCH(QString, word);
+    QCOMPARE(PagesWord(count), word);
+}
+
+void TestProtocolData::appendixList()
+{
+    QCOMPARE(LoadProtocolApps(1, QStringLiteral("1")),
+             QStringList({ "1", "Доверенности", "3", "2", "Реестр", "" }));
+    QCOMPARE(LoadProtocolApps(3, QStringLiteral("1")), QStringList());
+}
+
+QTEST_MAIN(TestProtocolData)
+#include "tst_protocoldata.moc"
