@@ -84,6 +84,78 @@ void TestTemplates::blocksAndMarkers_data()
                                                         { "#BLOCK#REESTR_DETAIL#",
                                                           { "#df_1#", "#df_2#", "#df_3#", "#df_4#",
                                                             "#df_5#", "#df_6#", "#df_7#" } } };
+    QStringList detail;
+    for (int i = 1; i <= 12; ++i)
+        detail << QStringLiteral("#df_%1#").arg(i);
+    QStringList totals { "#perc0#", "#sum0#", "#sum1#" };
+    for (int i = 1; i <= 12; ++i)
+        totals << QStringLiteral("#di_%1#").arg(i);
+    QTest::newRow("voting results")
+        << "votes.xml" << QString()
+        << BlockMarkers { { "#BLOCK#VOTES_HEADER#",
+                            { "#House_address#", "#meeting_date#", "#num#", "#item_number#",
+                              "#item_text#" } },
+                          { "#BLOCK#VOTES_HEADER_1#", {} },
+                          { "#BLOCK#VOTES_HEADER_2#", {} },
+                          { "#BLOCK#VOTES_DETAIL#", detail },
+                          { "#BLOCK#VOTES_ITOG#", totals },
+                          { "#BLOCK#VOTES_FOOTER#", {} } };
+    const auto detailMarkers = [](int count) {
+        QStringList markers;
+        for (int i = 1; i <= count; ++i)
+            markers << QStringLiteral("#df_%1#").arg(i);
+        return markers;
+    };
+    QTest::newRow("protocol register")
+        << "WP.xml"
+        << "Reestr"
+        << BlockMarkers { { "#BLOCK#REESTR_HEADER#", { "#AppHeadText#" } },
+                          { "#BLOCK#REESTR_HEADER_1#", {} },
+                          { "#BLOCK#REESTR_HEADER_2#", {} },
+                          { "#BLOCK#REESTR_DETAIL#", detailMarkers(7) } };
+    QTest::newRow("protocol delivery")
+        << "WP.xml"
+        << "AppDelivery"
+        << BlockMarkers { { "#BLOCK#DELIVERY_HEADER_0#", { "#AppHeadText#" } },
+                          { "#BLOCK#DELIVERY_HEADER_01#", {} },
+                          { "#BLOCK#DELIVERY_HEADER_02#", {} },
+                          { "#BLOCK#DELIVERY_HEADER_1#", {} },
+                          { "#BLOCK#DELIVERY_HEADER_2#", {} },
+                          { "#BLOCK#DELIVERY_DETAIL#", detailMarkers(3) } };
+    QTest::newRow("protocol owners present")
+        << "WP.xml"
+        << "AppOwners"
+        << BlockMarkers { { "#BLOCK#OWNER_HEADER_0#", { "#app_numo#", "#AppHeadText#" } },
+                          { "#BLOCK#OWNER_HEADER_1#", {} },
+                          { "#BLOCK#OWNER_HEADER_1_DELEGATE#", {} },
+                          { "#BLOCK#OWNER_HEADER_2#", {} },
+                          { "#BLOCK#OWNER_DETAIL#", detailMarkers(5) },
+                          { "#BLOCK#OWNER_HEADER_3#", {} },
+                          { "#BLOCK#OWNER_HEADER_3_DELEGATE#", {} },
+                          { "#BLOCK#OWNER_HEADER_4#", {} },
+                          { "#BLOCK#OWNER_DETAIL_2#", detailMarkers(5) } };
+    QTest::newRow("protocol voting list")
+        << "WP.xml"
+        << "AppVotes"
+        << BlockMarkers { { "#BLOCK#VOTES_HEADER_01#", { "#app_numv#", "#AppHeadText#" } },
+                          { "#BLOCK#VOTES_HEADER_02#", { "#app_numv#", "#AppHeadText#" } },
+                          { "#BLOCK#VOTES_HEADER_03#", {} },
+                          { "#BLOCK#VOTES_HEADER_1#", {} },
+                          { "#BLOCK#VOTES_HEADER_2#", {} },
+                          { "#BLOCK#VOTES_DETAIL#", detailMarkers(6) } };
+    for (const char *prefix : { "DELEGATES", "INVITED" }) {
+        const bool delegates = QByteArray(prefix) == "DELEGATES";
+        const auto block = [prefix](const char *name) {
+            return QStringLiteral("#BLOCK#%1_%2#").arg(QLatin1String(prefix), QLatin1String(name));
+        };
+        QTest::newRow(delegates ? "protocol representatives" : "protocol invited")
+            << "WP.xml" << (delegates ? "AppDelegates" : "AppInvitedes")
+            << BlockMarkers { { block("HEADER_0"),
+                                { delegates ? "#app_numd#" : "#app_num#", "#AppHeadText#" } },
+                              { block("HEADER_1"), {} },
+                              { block("HEADER_2"), {} },
+                              { block("DETAIL"), detailMarkers(4) } };
+    }
     QTest::newRow("ballots") << "WB.xml"
                              << "Meeting"
                              << BlockMarkers {

@@ -1,0 +1,276 @@
+#include "appendixsheets.h"
+
+#include "QGUIExtender.h"
+#include "documentframe.h"
+#include "globals.h"
+#include "meetingcodes.h"
+
+#include <QSqlQuery>
+#include <QStandardItemModel>
+
+namespace {
+
+// A blank form on a page that never fills stops after this many copies.
+const int maxBlankCopies = 500;
+
+const QString headingMarker = QStringLiteral("#AppHeadText#");
+
+QString detailMarker(int number)
+{
+    return QStringLiteral("#df_%1#").arg(number);
+}
+
+// A list with a page head repeated after every page break.
+class AppendixList
+{
+public:
+    AppendixList(XmlReport &report, const QString &sheet, const QString &repeatHead,
+                 const QString &detail)
+        : m_report(report)
+        , m_repeatHead(repeatHead)
+        , m_detail(detail)
+    {
+        m_report.selectWorksheet(sheet);
+    }
+
+    XmlReport &report() { return m_report; }
+    int pages() const { return m_pages; }
+
+    // One copy of the detail block with its values, then the page check; false, and nothing
+    // printed, without a detail block.
+    bool printRow(std::initializer_list<MarkerValue> values)
+    {
+        if (!printDocumentBlock(m_report, m_detail, values))
+            return false;
+        if (m_report.needPageBreak(true))
+            breakPage();
+        return true;
+    }
+
+    // Empty rows over the first page and a second one; the copy that overflows the second page
+    // stays its last rows.
+    void printBlankForm(int markers)
+    {
+        if (!m_report.selectBlock(m_detail))
+            return;
+        // Rows without height never fill a page: one copy is the whole form.
+        const int copies = m_report.blockHeight(m_detail) > 0 ? maxBlankCopies : 1;
+        for (int copy = 0; copy < copies && m_report.selectBlock(m_detail); ++copy) {
+            m_report.printBlock();
+            for (int number = 1; number <= markers; ++number)
+                m_report.setValue(detailMarker(number), QString(), fittedValue);
+            if (m_report.needPageBreak(true)) {
+                if (m_pages > 1)
+                    break;
+                breakPage();
+            }
+        }
+    }
+
+    void finish(int *pages, int count)
+    {
+        m_report.setPrintArea(m_report.rowCount(), m_report.columnCount(), false);
+        if (pages)
+            *pages = count;
+    }
+    void finish(int *pages) { finish(pages, m_pages); }
+
+private:
+    void breakPage()
+    {
+        m_report.insertPageBreak();
+        ++m_pages;
+        printDocumentBlock(m_report, m_repeatHead);
+        m_report.lastRow();
+        m_report.selectBlock(m_detail);
+    }
+
+    XmlReport &m_report;
+    QString m_repeatHead;
+    QString m_detail;
+    int m_pages = 1;
+};
+
+int rowCount(const QStandardItemModel *model)
+{
+    return model ? model->rowCount() : 0;
+}
+
+// The register's text, followed by the representative's column when asked for and not empty.
+QString withRepresentative(const QStandardItemModel *reestr, int row, int column,
+                           int representativeColumn, bool withRepresentatives)
+{
+    const QString text = modelText(reestr, row, column);
+    return withRepresentatives ? text + modelText(reestr, row, representativeColumn) : text;
+}
+
+} // namespace
+
+void FillAppReestr(const QStandardItemModel *reestr, XmlReport report, QString heading, int *pages)
+{
+    const QString pageHead = QStringLiteral("#BLOCK#REESTR_HEADER_1#");
+    AppendixList list(report, QStringLiteral("Reestr"), pageHead,
+                      QStringLiteral("#BLOCK#REESTR_DETAIL#"));
+    printDocumentBlock(report, QStringLiteral("#BLOCK#REESTR_HEADER#"),
+                       { { headingMarker, heading, fittedValue } });
+    printDocumentBlock(report, pageHead);
+    printDocumentBlock(report, QStringLiteral("#BLOCK#REESTR_HEADER_2#"));
+    for (int row = 0; row < rowCount(reestr); ++row)
+        list.printRow({ { detailMarker(1), QString::number(row + 1), plainValue },
+                        { detailMarker(2), modelText(reestr, row, 0), fittedValue },
+                        { detailMarker(3), modelText(reestr, row, 1), fittedValue },
+                        { detailMarker(4), modelText(reestr, row, 2), fittedValue },
+                        { detailMarker(5), modelText(reestr, row, 3), fittedValue },
+                        { detailMarker(6), modelText(reestr, row, 4), fittedValue },
+                        { detailMarker(7), modelText(reestr, row, 5), fittedValue } });
+    list.finish(pages);
+}
+
+void FillAppDelivery(const QStandardItemModel *reestr, XmlReport report, QString heading,
+                     int *pages, QString noticeProofName)
+{
+    const QString pageHead = QStringLiteral("#BLOCK#DELIVERY_HEADER_1#");
+    AppendixList list(report, QStringLiteral("AppDelivery"), pageHead,
+                      QStringLiteral("#BLOCK#DELIVERY_DETAIL#"));
+    printDocumentBlock(report, QStringLiteral("#BLOCK#DELIVERY_HEADER_0#"),
+                       { { headingMarker, heading, fittedValue } });
+    if (!noticeProofName.contains(QStringLiteral("Реестр"))) {
+        printDocumentBlock(report, QStringLiteral("#BLOCK#DELIVERY_HEADER_01#"));
+        list.finish(pages);
+        return;
+    }
+    printDocumentBlock(report, QStringLiteral("#BLOCK#DELIVERY_HEADER_02#"));
+    printDocumentBlock(report, pageHead);
+    printDocumentBlock(report, QStringLiteral("#BLOCK#DELIVERY_HEADER_2#"));
+    for (int row = 0; row < rowCount(reestr); ++row)
+        list.printRow({ { detailMarker(1), QString::number(row + 1), fittedValue },
+                        { detailMarker(2), modelText(reestr, row, 0), fittedValue },
+                        { detailMarker(3), modelText(reestr, row, 1), fittedValue } });
+    list.finish(pages);
+}
+
+void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport report,
+                   QString heading, int *pages, bool secondLayout, bool withRepresentatives,
+                   bool blank)
+{
+    const QString suffix = withRepresentatives ? QStringLiteral("_DELEGATE") : QString();
+    const QString pageHead
+        = QStringLiteral("#BLOCK#OWNER_HEADER_%1%2#").arg(secondLayout ? 3 : 1).arg(suffix);
+    AppendixList list(report, QStringLiteral("AppOwners"), pageHead,
+                      secondLayout ? QStringLiteral("#BLOCK#OWNER_DETAIL_2#")
+                                   : QStringLiteral("#BLOCK#OWNER_DETAIL#"));
+    printDocumentBlock(report, QStringLiteral("#BLOCK#OWNER_HEADER_0#"),
+                       { { QStringLiteral("#app_numo#"), QString::number(appNumber), plainValue },
+                         { headingMarker, heading, fittedValue } });
+    printDocumentBlock(report, pageHead);
+    printDocumentBlock(report,
+                       secondLayout ? QStringLiteral("#BLOCK#OWNER_HEADER_4#")
+                                    : QStringLiteral("#BLOCK#OWNER_HEADER_2#"));
+    if (blank) {
+        list.printBlankForm(5);
+    } else {
+        for (int row = 0; row < rowCount(reestr); ++row)
+            list.printRow(
+                { { detailMarker(1), QString::number(row + 1), plainValue },
+                  { detailMarker(2), withRepresentative(reestr, row, 0, 8, withRepresentatives),
+                    fittedValue },
+                  { detailMarker(3), modelText(reestr, row, 1), fittedValue },
+                  { detailMarker(4), modelText(reestr, row, 3), fittedValue },
+                  { detailMarker(5), withRepresentative(reestr, row, 5, 9, withRepresentatives),
+                    fittedValue } });
+    }
+    list.finish(pages);
+}
+
+void FillAppVotes(const QStandardItemModel *reestr, int appNumber, XmlReport report,
+                  QString heading, int *pages, bool withRepresentatives, bool continuation)
+{
+    const QString pageHead = QStringLiteral("#BLOCK#VOTES_HEADER_1#");
+    AppendixList list(report, QStringLiteral("AppVotes"), pageHead,
+                      QStringLiteral("#BLOCK#VOTES_DETAIL#"));
+    printDocumentBlock(report,
+                       continuation ? QStringLiteral("#BLOCK#VOTES_HEADER_02#")
+                                    : QStringLiteral("#BLOCK#VOTES_HEADER_01#"),
+                       { { QStringLiteral("#app_numv#"), QString::number(appNumber), plainValue },
+                         { headingMarker, heading, fittedValue } });
+    printDocumentBlock(report, QStringLiteral("#BLOCK#VOTES_HEADER_03#"));
+    printDocumentBlock(report, pageHead);
+    printDocumentBlock(report, QStringLiteral("#BLOCK#VOTES_HEADER_2#"));
+    int printed = 0;
+    for (int row = 0; row < rowCount(reestr); ++row) {
+        if (modelText(reestr, row, 7) == QStringLiteral("0"))
+            continue;
+        const bool shown = list.printRow(
+            { { detailMarker(1), QString::number(printed + 1), plainValue },
+              { detailMarker(2), QString::number(row + 1), plainValue },
+              { detailMarker(3), withRepresentative(reestr, row, 0, 8, withRepresentatives),
+                fittedValue },
+              { detailMarker(4), modelText(reestr, row, 1), fittedValue },
+              { detailMarker(5), modelText(reestr, row, 3), fittedValue },
+              { detailMarker(6), withRepresentative(reestr, row, 5, 9, withRepresentatives),
+                fittedValue } });
+        if (shown)
+            ++printed;
+    }
+    list.finish(pages, printed > 0 ? list.pages() : 0);
+}
+
+void FillAppDelegates(int appNumber, XmlReport report, QString meetingKey, QString heading,
+                      int *pages, bool representatives, bool withOwnersRepresentatives, bool blank)
+{
+    const QString prefix
+        = representatives ? QStringLiteral("DELEGATES") : QStringLiteral("INVITED");
+    const auto block = [&](const char *name) {
+        return QStringLiteral("#BLOCK#%1_%2#").arg(prefix, QLatin1String(name));
+    };
+    AppendixList list(
+        report, representatives ? QStringLiteral("AppDelegates") : QStringLiteral("AppInvitedes"),
+        block("HEADER_1"), block("DETAIL"));
+    printDocumentBlock(
+        report, block("HEADER_0"),
+        { { representatives ? QStringLiteral("#app_numd#") : QStringLiteral("#app_num#"),
+            QString::number(appNumber), plainValue },
+          { headingMarker, heading, fittedValue } });
+    printDocumentBlock(report, block("HEADER_1"));
+    printDocumentBlock(report, block("HEADER_2"));
+    if (blank) {
+        list.printBlankForm(4);
+        list.finish(pages);
+        return;
+    }
+
+    const QString ownerText = QStringLiteral(
+        "person_name ||', ' || case when A.flat IS NULL then '' else 'кв. ' || A.flat end || "
+        "case when A.room IS NULL then '' else ', комн. ' || A.room end");
+    const QString columns = representatives
+        ? QStringLiteral("invited_name, document, %1").arg(ownerText)
+        : QStringLiteral("case when delegate_name IS NULL then invited_name else delegate_name "
+                         "|| ' / ' || invited_name end, document, case when VTI.owner_key IS "
+                         "NULL then reason else case when reason IS NULL then 'представитель "
+                         "собственника ('|| %1 ||')' else reason end end")
+              .arg(ownerText);
+    const QString condition = representatives ? QStringLiteral("AND VTI.owner_key IS NOT NULL")
+        : withOwnersRepresentatives           ? QString()
+                                              : QStringLiteral("AND VTI.owner_key IS NULL");
+    const QString statement
+        = QStringLiteral("SELECT %5 FROM %1VT_meeting_participants MP JOIN %1VT_inviteds VTI ON "
+                         "VTI.invited_key = MP.invited_key LEFT JOIN %1VT_owners O ON "
+                         "O.owner_key = VTI.owner_key LEFT JOIN %1persons P ON P.person_code = "
+                         "O.person_code LEFT JOIN %1accounts A ON A.account_code = "
+                         "O.account_code WHERE meeting_key = %2 AND participant_type = %3 %4")
+              .arg(schemaPrefix, statementKey(meetingKey),
+                   QString::number(ParticipantType::Invited), condition, columns);
+    QSqlQuery query(mainDatabase);
+    if (query.exec(statement) && queryRowCount(query, mainDatabase) > 0) {
+        for (int number = 1; query.next(); ++number) {
+            const bool shown
+                = list.printRow({ { detailMarker(1), QString::number(number), plainValue },
+                                  { detailMarker(2), variantText(query.value(0)), fittedValue },
+                                  { detailMarker(3), variantText(query.value(1)), fittedValue },
+                                  { detailMarker(4), variantText(query.value(2)), fittedValue } });
+            if (!shown)
+                break;
+        }
+    }
+    list.finish(pages);
+}

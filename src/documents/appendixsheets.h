@@ -1,0 +1,38 @@
+#ifndef APPENDIXSHEETS_H
+#define APPENDIXSHEETS_H
+
+#include "xmlreport.h"
+
+#include <QString>
+
+class QStandardItemModel;
+
+// The protocol's appendix sheets that list persons. Each filler prints into its own worksheet of
+// a copy of the protocol's report, which shares the protocol's workbook, and writes the number
+// of pages it printed to *pages. The register model is the one of LoadProtocolReestr.
+
+// Sheet "Reestr": the register of the owners taking part.
+void FillAppReestr(const QStandardItemModel *reestr, XmlReport report, QString heading, int *pages);
+
+// Sheet "AppDelivery": a delivery list of the notice when noticeProofName names a register
+// ("Реестр"), else its heading alone.
+void FillAppDelivery(const QStandardItemModel *reestr, XmlReport report, QString heading,
+                     int *pages, QString noticeProofName);
+
+// Sheet "AppOwners": the list of those present, in the first or second layout, with the
+// representatives next to the owners, or as a blank form of two pages.
+void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport report,
+                   QString heading, int *pages, bool secondLayout, bool withRepresentatives,
+                   bool blank);
+
+// Sheet "AppVotes": the owners who cast at least one decision, with their register numbers;
+// *pages is 0 when there is none. `continuation` chooses the heading of a continued list.
+void FillAppVotes(const QStandardItemModel *reestr, int appNumber, XmlReport report,
+                  QString heading, int *pages, bool withRepresentatives, bool continuation);
+
+// Sheet "AppDelegates" (representatives) or "AppInvitedes" (invited persons, with the owners'
+// representatives when withOwnersRepresentatives), read from the meeting; or a blank form.
+void FillAppDelegates(int appNumber, XmlReport report, QString meetingKey, QString heading,
+                      int *pages, bool representatives, bool withOwnersRepresentatives, bool blank);
+
+#endif // APPENDIXSHEETS_H
