@@ -50,6 +50,35 @@ bool isIntegerKey(const QString &text)
     return true;
 }
 
+namespace {
+
+// Fifteen significant digits (what a double holds exactly, without the binary noise) written
+// out in full: the decimal arithmetic would read the sign of an exponent as a minus.
+QString plainDecimalText(double value)
+{
+    if (!qIsFinite(value))
+        return QString::number(value);
+    constexpr int significantDigits = 15;
+    const QString scientific = QString::number(qAbs(value), 'e', significantDigits - 1);
+    const int exponentAt = scientific.indexOf(QLatin1Char('e'));
+    QString digits = scientific.left(exponentAt).remove(QLatin1Char('.'));
+    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    if (digits == QLatin1String("0"))
+        return digits;
+    const int integerDigits = scientific.mid(exponentAt + 1).toInt() + 1;
+    QString text;
+    if (integerDigits <= 0)
+        text = QStringLiteral("0.") + QString(-integerDigits, QLatin1Char('0')) + digits;
+    else if (integerDigits >= digits.size())
+        text = digits + QString(integerDigits - digits.size(), QLatin1Char('0'));
+    else
+        text = digits.left(integerDigits) + QLatin1Char('.') + digits.mid(integerDigits);
+    return value < 0 ? QLatin1Char('-') + text : text;
+}
+
+} // namespace
+
 QString variantText(const QVariant &value)
 {
     switch (int(value.type())) {
@@ -60,8 +89,7 @@ QString variantText(const QVariant &value)
     case QMetaType::Float:
         if (value.isNull())
             return QString();
-        // Fifteen significant digits: what a double holds exactly, without the binary noise.
-        return QString::number(value.toDouble(), 'g', 15);
+        return plainDecimalText(value.toDouble());
     default:
         return value.isNull() ? QString() : value.toString();
     }
@@ -259,10 +287,10 @@ QString sqlDateText(const QString &expression)
         .arg(expression);
 }
 
-QString sqlPadLeft(const QString &expression, int width, char pad)
+QString sqlPadLeft(const QString &expression, int width, QChar pad)
 {
     return QStringLiteral("substr('%1', 1, %2-length(%3))||%3")
-        .arg(QString(50, QLatin1Char(pad)), QString::number(width), expression);
+        .arg(QString(50, pad), QString::number(width), expression);
 }
 
 QString sqlInstr(const QString &text, const QString &part)

@@ -49,7 +49,7 @@ bool debugSqlError(const QString &statement, const QSqlError &error);
 QString sqlSubstr(const QString &expression, const QString &length);
 QString sqlTimeText(const QString &expression);
 QString sqlDateText(const QString &expression);
-QString sqlPadLeft(const QString &expression, int width, char pad);
+QString sqlPadLeft(const QString &expression, int width, QChar pad);
 QString sqlInstr(const QString &text, const QString &part);
 QString sqlDatePart(const QString &expression, const QString &part);
 QString sqlCastReal(const QString &expression);

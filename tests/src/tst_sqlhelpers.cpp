@@ -54,6 +54,17 @@ private slots:
         QTest::newRow("fifteen digits") << QVariant(100.0 / 3) << "33.3333333333333";
         QTest::newRow("whole double") << QVariant(50.0) << "50";
         QTest::newRow("decimal point") << QVariant(1234.5) << "1234.5";
+        // Small and large values come out without an exponent.
+        QTest::newRow("small double") << QVariant(0.00005) << "0.00005";
+        QTest::newRow("small negative double") << QVariant(-5e-7) << "-0.0000005";
+        QTest::newRow("small with many digits")
+            << QVariant(1.0 / 3000000) << "0.000000333333333333333";
+        QTest::newRow("large double") << QVariant(1e20) << "100000000000000000000";
+        QTest::newRow("large with a fraction lost")
+            << QVariant(123456789012345.67) << "123456789012346";
+        QTest::newRow("negative zero") << QVariant(-0.0) << "0";
+        QTest::newRow("zero") << QVariant(0.0) << "0";
+        QTest::newRow("negative fraction") << QVariant(-2.5) << "-2.5";
         QTest::newRow("text") << QVariant(QStringLiteral("2019-04-30")) << "2019-04-30";
     }
     void variantText()
