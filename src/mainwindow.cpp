@@ -376,6 +376,9 @@ void MainWindow::on_actUnloadWithName_triggered()
     runUnload(QString(), true);
 }
 
+// The entry stays disabled: the system has no FTP transfer.
+void MainWindow::on_actUnload_FTP_triggered() { }
+
 void MainWindow::openDocument(const QString &folder, const QString &fileName, const QRect &geometry,
                               const QString &title)
 {

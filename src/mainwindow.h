@@ -53,6 +53,7 @@ private slots:
     void on_actSumOwners_triggered();
     void on_actUnload_triggered();
     void on_actUnloadWithName_triggered();
+    void on_actUnload_FTP_triggered();
     void on_actGK_triggered();
     void on_act937_triggered();
     void on_actHelp_triggered();
