@@ -18,6 +18,10 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <zip.h>
 
 DialogWatcher::DialogWatcher(QObject *parent)
     : QObject(parent)
@@ -238,6 +242,32 @@ QByteArray read(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList paragraphs(const QTextDocument &document)
+{
+    QStringList result;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        result.append(block.text());
+    return result;
+}
+
+bool writeZip(const QString &path, const QList<QPair<const char *, QByteArray>> &entries)
+{
+    int error = 0;
+    zip_t *archive
+        = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    for (const auto &entry : entries) {
+        zip_source_t *source = zip_source_buffer(archive, entry.second.constData(),
+                                                 zip_uint64_t(entry.second.size()), 0);
+        if (!source || zip_file_add(archive, entry.first, source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_discard(archive);
+            return false;
+        }
+    }
+    return zip_close(archive) == 0;
 }
 
 } // namespace TestFiles

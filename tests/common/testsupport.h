@@ -16,6 +16,7 @@
 #include <functional>
 
 class QTableWidget;
+class QTextDocument;
 
 // What a watched dialog showed.
 struct SeenDialog
@@ -206,6 +207,12 @@ bool write(const QString &path, const QByteArray &content = QByteArray());
 
 // A whole file; empty when it cannot be read.
 QByteArray read(const QString &path);
+
+// The text of each paragraph of a document.
+QStringList paragraphs(const QTextDocument &document);
+
+// Writes a zip archive of the named entries; false when it cannot.
+bool writeZip(const QString &path, const QList<QPair<const char *, QByteArray>> &entries);
 
 } // namespace TestFiles
 
