@@ -231,6 +231,11 @@ void dropTempRelations(const QString &schema)
 
 void dropTempRelation(const QString &name, const QString &schema)
 {
+    // Only a plain identifier is taken: letters, digits and underscores.
+    for (const QChar c : name) {
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_'))
+            return;
+    }
     QString kind;
     if (name.contains(QLatin1String("view")))
         kind = QStringLiteral("VIEW");

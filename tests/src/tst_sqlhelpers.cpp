@@ -213,6 +213,34 @@ private slots:
         QCOMPARE(errorWindows().size(), 1);
     }
 
+    // SQLite knows no CASCADE: a DROP that runs is reported, one never composed is not.
+    void dropTempRelationTakesOnlyAPlainName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("plain") << "table_1" << true;
+        QTest::newRow("Cyrillic letters") << "table_данные" << true;
+        QTest::newRow("two names") << "table_1, table_2" << false;
+        QTest::newRow("quote") << "table_1\"; DROP TABLE table_2; --" << false;
+        QTest::newRow("dot") << "main.table_1" << false;
+        QTest::newRow("blank") << "table_1 " << false;
+    }
+    void dropTempRelationTakesOnlyAPlainName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, runs);
+        freshMain(QStringLiteral("CREATE TABLE table_1 (v TEXT); CREATE TABLE table_2 (v TEXT)"));
+        DebugCapture capture;
+        dropTempRelation(name, QString());
+        QCOMPARE(capture.messages().join(QLatin1Char('\n')).contains(QLatin1String("DROP TABLE")),
+                 runs);
+        QCOMPARE(errorWindows().size(), runs ? 1 : 0);
+        QCOMPARE(selectText(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE "
+                                           "'table%'")),
+                 QStringLiteral("2"));
+        qDeleteAll(errorWindows());
+    }
+
     void queryRowCountRewindsTheQuery()
     {
         freshMain(QStringLiteral("CREATE TABLE r (v INTEGER); INSERT INTO r VALUES (7); "
