@@ -151,5 +151,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMalformedDocuments)
+QTEST_GUILESS_MAIN(TestMalformedDocuments)
 #include "tst_malformeddocuments.moc"
