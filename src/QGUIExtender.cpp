@@ -50,6 +50,11 @@ bool isIntegerKey(const QString &text)
     return true;
 }
 
+QString keyOrNull(const QString &text)
+{
+    return isIntegerKey(text) ? text : QStringLiteral("NULL");
+}
+
 QString variantText(const QVariant &value)
 {
     switch (int(value.type())) {
