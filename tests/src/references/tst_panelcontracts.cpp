@@ -5,6 +5,7 @@
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qpopcombobox.h"
+#include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
 #include "qsellineedit.h"
 #include "testsupport.h"
@@ -48,7 +49,8 @@ private slots:
         TestDb::createMain(FirmFixture::sql());
         panel = new PanelContracts(nullptr, QString(), false);
         QVERIFY(showActive(panel));
-        QTRY_VERIFY(panel->actDelete);
+        // Ready once the deferred start has filled the contract list.
+        QTRY_VERIFY(panel->tblReference->model->columnCount() > 0);
         panel->firmCode = QStringLiteral("1");
         panel->operateClearing(true);
     }

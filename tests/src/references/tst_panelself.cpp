@@ -273,6 +273,7 @@ private slots:
         QVERIFY(showActive(window));
         panel = window->panel;
         QTRY_COMPARE(panel->cmbList->count(), 2);
+        QTRY_VERIFY(panel->pnlContracts->tblReference->model->columnCount() > 0);
         panel->cmbList->select(QStringLiteral("1"));
         panel->edPhone->setFocus();
         QTest::keyClick(panel->edPhone, Qt::Key_Escape);
@@ -299,6 +300,7 @@ private slots:
         QSignalSpy saved(window->panel, &QReferencePanel::rowSaved);
         QSignalSpy contract(window->panel, &PanelSelf::ContractAndFirmSaved);
         QTRY_COMPARE(window->panel->cmbList->currentCode(), QStringLiteral("1"));
+        QTRY_VERIFY(window->panel->pnlContracts->tblReference->model->columnCount() > 0);
         window->panel->pbOk->click();
         QCOMPARE(saved.count(), 1);
         QCOMPARE(saved.first().first().toString(), QStringLiteral("1"));
@@ -310,6 +312,7 @@ private slots:
         QPointer<DlgSelf> menuWindow = new DlgSelf(nullptr, QStringLiteral("1"), false);
         QVERIFY(showActive(menuWindow));
         QTRY_COMPARE(menuWindow->panel->cmbList->currentCode(), QStringLiteral("1"));
+        QTRY_VERIFY(menuWindow->panel->pnlContracts->tblReference->model->columnCount() > 0);
         QSignalSpy menuSaved(menuWindow->panel, &QReferencePanel::rowSaved);
         menuWindow->panel->pbOk->click();
         processPostedEvents();
@@ -341,8 +344,10 @@ private:
         panel = new PanelSelf(nullptr, QString(), false);
         panel->resize(1000, 700);
         QVERIFY(showActive(panel));
-        // The panel is ready once its deferred start has filled the list.
+        // The card and its contracts part are ready once their deferred starts have filled
+        // their lists.
         QTRY_VERIFY(panel->tblReference->model->columnCount() > 0);
+        QTRY_VERIFY(panel->pnlContracts->tblReference->model->columnCount() > 0);
         QCOMPARE(panel->cmbList->count(), firms);
     }
 
