@@ -79,6 +79,11 @@ QString plainDecimalText(double value)
 
 } // namespace
 
+QString keyOrNull(const QString &text)
+{
+    return isIntegerKey(text) ? text : QStringLiteral("NULL");
+}
+
 QString variantText(const QVariant &value)
 {
     switch (int(value.type())) {

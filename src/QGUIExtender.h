@@ -20,6 +20,8 @@ QString sqlQuoted(const QString &text);
 QString sqlCut(const QString &text, int length);
 // A key spliced into SQL must be a whole number.
 bool isIntegerKey(const QString &text);
+// A key for SQL: the whole number itself, or NULL for anything else (an empty key included).
+QString keyOrNull(const QString &text);
 
 QString variantText(const QVariant &value);
 QString emptyIfZero(const QString &text);

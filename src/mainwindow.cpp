@@ -3,6 +3,7 @@
 #include "application.h"
 #include "builddate.h"
 #include "dlgabout.h"
+#include "dlgself.h"
 #include "qdocumentwindow.h"
 
 #include <QAction>
@@ -208,7 +209,7 @@ void MainWindow::setupActions()
     ui->actMeetings->setEnabled(panelMakers.contains(QStringLiteral("1")));
     ui->actSumOwners->setEnabled(panelMakers.contains(QStringLiteral("2")));
     // Reference-book windows that are not part of the program yet.
-    for (QAction *action : { ui->actTenants, ui->actInviteds, ui->actSelf, ui->actLoadReestr })
+    for (QAction *action : { ui->actTenants, ui->actInviteds, ui->actLoadReestr })
         action->setEnabled(false);
 }
 
@@ -407,6 +408,11 @@ void MainWindow::on_actHelp_triggered()
     qDebug("MainWindow::on_actHelp_triggered()");
     openDocument(QStringLiteral("help"), QStringLiteral("VT_help.docx"), QRect(100, 100, 1200, 600),
                  tr("Справка по работе с программой"));
+}
+
+void MainWindow::on_actSelf_triggered()
+{
+    (new DlgSelf(this, QString(), false))->show();
 }
 
 void MainWindow::on_actAbout_triggered()

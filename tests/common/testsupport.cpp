@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -386,6 +387,22 @@ QSqlDatabase createMainFile(const QString &path, const QString &extraSql)
                          QString(), extraSql, false);
     setCurrentDatabase(QStringLiteral("VT_BASE"));
     return db;
+}
+
+QStringList rowTexts(const QString &statement)
+{
+    QSqlQuery query(mainDatabase);
+    QStringList rows;
+    if (!query.exec(statement))
+        return rows;
+    while (query.next()) {
+        QStringList values;
+        for (int column = 0; column < query.record().count(); ++column)
+            values.append(query.isNull(column) ? QStringLiteral("NULL")
+                                               : query.value(column).toString());
+        rows.append(values.join(QLatin1Char('|')));
+    }
+    return rows;
 }
 
 QStringList committedValues(const QString &path, const QString &statement)

@@ -238,6 +238,10 @@ QSqlDatabase createMainFile(const QString &path, const QString &extraSql = QStri
 // file: what another user sees, committed data only.
 QStringList committedValues(const QString &path, const QString &statement);
 
+// Every row a statement gives on the main database, its values joined by "|", NULL written as
+// "NULL".
+QStringList rowTexts(const QString &statement);
+
 // Closes and removes a connection made by the functions above.
 void drop(const QString &connectionName);
 
