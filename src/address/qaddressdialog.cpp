@@ -36,6 +36,8 @@ QLabel *fieldLabel(const QString &text, QWidget *parent)
 QSelLineEdit *numberEdit(QWidget *parent, int maxLength)
 {
     auto *edit = new QSelLineEdit(parent, 0);
+    // Room for a postal index or a house number with its letter and fraction.
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
     return edit;
@@ -73,11 +75,7 @@ QAddressDialog::QAddressDialog(KladrAddress *address, QWidget *parent, const QSt
 void QAddressDialog::setupUi(const QString &title)
 {
     setWindowModality(Qt::WindowModal);
-    setMinimumSize(NarrowWidth, DialogHeight);
-    const int width = title.isEmpty() ? NarrowWidth : WideWidth;
     setWindowTitle(title.isEmpty() ? QStringLiteral("Адрес") : title);
-    resize(width, DialogHeight);
-    setMaximumSize(width, DialogHeight);
 
     mainLayout = new QHBoxLayout(this);
     mainLayout->setSpacing(3);
@@ -146,6 +144,11 @@ void QAddressDialog::setupUi(const QString &title)
     buttonLayout->addWidget(pbSelection);
     pbSelection->setVisible(!title.isEmpty());
 
+    // The level lists and the numbers share the width evenly.
+    for (int column : { 1, 3, 5 })
+        fieldsLayout->setColumnStretch(column, 1);
+    fixSize(title.isEmpty() ? NarrowWidth : WideWidth);
+
     setTabOrder(cmbObject, pbOk);
     setTabOrder(pbCancel, edCode);
 
@@ -158,6 +161,21 @@ void QAddressDialog::setupUi(const QString &title)
     connect(cmbCity, changed, this, &QAddressDialog::cmbCity_currentIndexChanged);
     connect(cmbTown, changed, this, &QAddressDialog::cmbTown_currentIndexChanged);
     connect(cmbStreet, changed, this, &QAddressDialog::cmbStreet_currentIndexChanged);
+}
+
+void QAddressDialog::fixSize(int width)
+{
+    // The size is fixed, but never below what the fields need with the platform's fonts and
+    // widget styles (Linux styles need more height than 200 pixels).
+    for (QLayout *layout :
+         { static_cast<QLayout *>(fieldsLayout), static_cast<QLayout *>(buttonLayout),
+           static_cast<QLayout *>(columnLayout), static_cast<QLayout *>(mainLayout) })
+        layout->invalidate();
+    const QSize needed = mainLayout->minimumSize();
+    const QSize size(std::max(width, needed.width()), std::max(DialogHeight, needed.height()));
+    setMinimumSize(NarrowWidth, DialogHeight);
+    setMaximumSize(size);
+    resize(size);
 }
 
 int QAddressDialog::execDialog(QWidget *parent, KladrAddress *address, const QString &title,
@@ -261,6 +279,7 @@ void QAddressDialog::setObjectQuery(QString *objectCode, const QString &caption,
     lblObject->setText(caption);
     lblObject->show();
     cmbObject->show();
+    fixSize(title.isEmpty() ? NarrowWidth : WideWidth);
     const auto changed = QOverload<int>::of(&QComboBox::currentIndexChanged);
     for (QPopAdrComboBox *level : { cmbCity, cmbTown, cmbStreet })
         connect(level, changed, this, &QAddressDialog::populateObject, Qt::UniqueConnection);

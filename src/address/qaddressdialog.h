@@ -83,6 +83,7 @@ public slots:
 
 private:
     void setupUi(const QString &title);
+    void fixSize(int width);
     QPopAdrComboBox *levelCombo(int level) const;
     // The deepest level from level upwards with a choice; -1 when none.
     int deepestChosen(int level) const;

@@ -2,6 +2,8 @@
 
 #include "qpopadrstandarditemmodel.h"
 
+#include <QSignalBlocker>
+
 QPopAdrComboBox::QPopAdrComboBox(QWidget *parent)
     : QAbstractPopComboBox(parent, true)
 { }
@@ -13,10 +15,16 @@ QPopAdrStandardItemModel *QPopAdrComboBox::adrModel()
     return static_cast<QPopAdrStandardItemModel *>(ownModel);
 }
 
-void QPopAdrComboBox::showSorted()
+void QPopAdrComboBox::refill(const std::function<void(QPopAdrStandardItemModel *)> &fill)
 {
-    ownModel->sort(0, Qt::AscendingOrder);
-    setPopModel(ownModel);
+    QPopAdrStandardItemModel *model = adrModel();
+    // The owner hears that the choice is gone; the rows then come in silently, or the combo box
+    // would choose the first of them for a moment.
+    setCurrentIndex(-1);
+    const QSignalBlocker silent(this);
+    fill(model);
+    model->sort(0, Qt::AscendingOrder);
+    setPopModel(model);
     setCurrentIndex(-1);
 }
 
@@ -33,13 +41,13 @@ void QPopAdrComboBox::populate(KladrIndex *index, int level, const QString &pare
         }
     }
     this->parentCode = parentCode;
-    adrModel()->populate(index, level, parentCode, allowedCodes);
-    showSorted();
+    refill([&](QPopAdrStandardItemModel *model) {
+        model->populate(index, level, parentCode, allowedCodes);
+    });
 }
 
 void QPopAdrComboBox::populate(const QAbstractItemModel *source, int level,
                                const QString &parentCode)
 {
-    adrModel()->populate(source, level, parentCode);
-    showSorted();
+    refill([&](QPopAdrStandardItemModel *model) { model->populate(source, level, parentCode); });
 }

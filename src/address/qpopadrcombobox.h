@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class KladrIndex;
 class QPopAdrStandardItemModel;
 
@@ -28,7 +30,7 @@ public:
 
 private:
     QPopAdrStandardItemModel *adrModel();
-    void showSorted();
+    void refill(const std::function<void(QPopAdrStandardItemModel *)> &fill);
 };
 
 #endif // QPOPADRCOMBOBOX_H

@@ -72,7 +72,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(KladrFixture::writeSample(sample.path()));
-        QVERIFY(index.load(QFile::encodeName(sample.path() + QLatin1Char('/'))));
+        QVERIFY(index.load(QFile::encodeName(sample.path() + QLatin1Char('/')).constData()));
         TestDb::createMain(QString(), true);
     }
 
@@ -82,8 +82,9 @@ private slots:
         KladrAddress address(&index);
         QAddressDialog dialog(&address, &owner, QString(), 0);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Адрес"));
-        QCOMPARE(dialog.size(), QSize(380, 200));
-        QCOMPARE(dialog.maximumSize(), QSize(380, 200));
+        QVERIFY(dialog.width() >= 380);
+        QVERIFY(dialog.height() >= 200);
+        QCOMPARE(dialog.maximumSize(), dialog.size());
         QCOMPARE(dialog.windowModality(), Qt::WindowModal);
         QVERIFY(!dialog.testAttribute(Qt::WA_DeleteOnClose));
         QVERIFY(dialog.pbSelection->isHidden());
@@ -257,7 +258,8 @@ private slots:
         address.setAddress("35000001000004500", "5", "", "", "");
         QAddressDialog dialog(&address, nullptr, QStringLiteral("Адрес собственника"), 1);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Адрес собственника"));
-        QCOMPARE(dialog.size(), QSize(760, 200));
+        QCOMPARE(dialog.width(), 760);
+        QCOMPARE(dialog.maximumSize(), dialog.size());
         QVERIFY(!dialog.pbSelection->isHidden());
         QCOMPARE(dialog.levelText("Энская обл"), QStringLiteral("Энская"));
         QCOMPARE(dialog.levelText("Энск"), QStringLiteral("Энск"));
@@ -287,6 +289,7 @@ private slots:
         QVERIFY(dialog.objectQuery.isEmpty());
         dialog.setObjectQuery(&objectCode, "Объект", query);
         QVERIFY(!dialog.cmbObject->isHidden());
+        QVERIFY(dialog.height() >= dialog.layout()->minimumSize().height());
         QCOMPARE(dialog.lblObject->text(), QStringLiteral("Объект"));
         QCOMPARE(dialog.cmbObject->query,
                  query.arg(" Street_Code LIKE '35000001000004500%' AND  House = '5' AND "
@@ -327,21 +330,39 @@ private slots:
         QCOMPARE(address.postalCode, QStringLiteral("125009"));
     }
 
-    // What a user sees: the dialog on a street of the sample classifier.
+    // What a user sees: the dialog on a street of the sample classifier, plain and with the
+    // pick-list armed; every field whole inside it.
+    void picture_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain") << QString() << "kladr-address-dialog.png";
+        QTest::newRow("titled, pick-list") << "Адрес помещения"
+                                           << "kladr-address-dialog-wide.png";
+    }
+
     void picture()
     {
+        QFETCH(QString, title);
+        QFETCH(QString, file);
         Owner owner;
         KladrAddress address(&index);
         address.setAddress("35005000012000300", "12А", "2", "31", "");
-        auto *dialog = new QAddressDialog(&address, &owner, QString(), 0);
+        auto *dialog = new QAddressDialog(&address, &owner, title, 0);
+        QString objectCode;
+        if (!title.isEmpty())
+            dialog->setObjectQuery(&objectCode, "Помещение",
+                                   "SELECT Address, Address_Key FROM Addresses WHERE %1 1 = 1");
         QVERIFY(showActive(dialog));
-        QVERIFY(dialog->grab().save("kladr-address-dialog.png"));
+        QVERIFY(dialog->grab().save(file));
         for (QWidget *child : dialog->findChildren<QWidget *>()) {
             if (!child->isVisible() || child->parentWidget() != dialog)
                 continue;
             QVERIFY2(dialog->rect().contains(child->geometry()),
                      qPrintable(child->metaObject()->className()));
             QVERIFY2(child->height() >= child->minimumSizeHint().height(),
+                     qPrintable(child->metaObject()->className()));
+            QVERIFY2(child->width() >= child->minimumSizeHint().width(),
                      qPrintable(child->metaObject()->className()));
         }
     }

@@ -107,7 +107,7 @@ private slots:
     {
         smallTable();
         DbfFile file;
-        QVERIFY(file.readFile(encoded("small.dbf")));
+        QVERIFY(file.readFile(encoded("small.dbf").constData()));
         QCOMPARE(file.recordCount(), 2);
         QCOMPARE(file.recordLength(), 9);
         QCOMPARE(file.fieldCountHeld(), 2);
@@ -134,7 +134,7 @@ private slots:
         QFETCH(int, size);
         smallTable();
         DbfFile file;
-        QVERIFY(file.readFile(encoded("small.dbf")));
+        QVERIFY(file.readFile(encoded("small.dbf").constData()));
         unsigned char row[11];
         std::memset(row, 'x', sizeof row);
         QVERIFY(!file.recordToFields(0, row, size));
@@ -154,7 +154,7 @@ private slots:
         QVERIFY(writeTable(path("float.dbf"), fields, { fieldRow(fields, { "12.5", "" }) }));
         QCOMPARE(TestFiles::read(path("float.dbf")).mid(97, 10), QByteArray("   12.5   "));
         DbfFile file;
-        QVERIFY(file.readFile(encoded("float.dbf")));
+        QVERIFY(file.readFile(encoded("float.dbf").constData()));
         unsigned char row[11];
         QVERIFY(file.recordToFields(0, row, 11));
         QCOMPARE(bytes(row, 11), QByteArray("12.5\0\0\0\0\0\0\0", 11));
@@ -180,7 +180,7 @@ private slots:
         QVERIFY(TestFiles::write(path("city.dbf"), data));
 
         DbfFile file;
-        QVERIFY(file.readFile(encoded("city.dbf")));
+        QVERIFY(file.readFile(encoded("city.dbf").constData()));
         unsigned char row[10];
         QVERIFY(file.recordToFields(0, row, 10));
         const QByteArray expected
@@ -223,7 +223,7 @@ private slots:
         QVERIFY(!file.fieldName(0, name, 12));
         QVERIFY(!file.fieldType(0, &type));
         QCOMPARE(type, '\0');
-        QVERIFY(file.readFile(encoded("small.dbf")));
+        QVERIFY(file.readFile(encoded("small.dbf").constData()));
         QVERIFY(file.fieldName(1, name, 12));
         QCOMPARE(QByteArray(name), QByteArray("SOCR"));
         std::memset(name, 'x', sizeof name);
@@ -260,11 +260,12 @@ private slots:
         QVERIFY(!file.putRecord(1, data, 7));
         QVERIFY(!file.putRecord(0, data, 6));
         QVERIFY(file.putRecord(0, data, 7));
-        QVERIFY(!file.writeFile(QFile::encodeName(dir.filePath("missing/folder/t.dbf"))));
+        QVERIFY(
+            !file.writeFile(QFile::encodeName(dir.filePath("missing/folder/t.dbf")).constData()));
         // A record counted but never held is not written from memory that is not there.
         QVERIFY(file.addRecord());
         QCOMPARE(file.recordCount(), 2);
-        QVERIFY(!file.writeFile(encoded("counted.dbf")));
+        QVERIFY(!file.writeFile(encoded("counted.dbf").constData()));
         QVERIFY(!QFile::exists(path("counted.dbf")));
     }
 
@@ -285,7 +286,7 @@ private slots:
             path("stream.dbf"), fields,
             { fieldRow(fields, { "a" }), fieldRow(fields, { "b" }), fieldRow(fields, { "c" }) }));
         DbfFile file;
-        QVERIFY(file.openRead(encoded("stream.dbf"), 2));
+        QVERIFY(file.openRead(encoded("stream.dbf").constData(), 2));
         unsigned char row[3];
         QVERIFY(file.readNext(row, 3));
         QCOMPARE(bytes(row, 3), QByteArray("a\0\0", 3));
@@ -296,9 +297,9 @@ private slots:
         QVERIFY(!file.readNext(row, 3));
         file.closeRead();
         QCOMPARE(file.recordLength(), 0);
-        QVERIFY(!file.openRead(encoded("nothing.dbf"), 2));
+        QVERIFY(!file.openRead(encoded("nothing.dbf").constData(), 2));
         // A file left open is closed with the object.
-        QVERIFY(file.openRead(encoded("stream.dbf"), 1));
+        QVERIFY(file.openRead(encoded("stream.dbf").constData(), 1));
     }
 
     void brokenFiles_data()
@@ -351,7 +352,7 @@ private slots:
         QFETCH(QByteArray, data);
         QVERIFY(TestFiles::write(path("broken.dbf"), data));
         DbfFile file;
-        QVERIFY(!file.readFile(encoded("broken.dbf")));
+        QVERIFY(!file.readFile(encoded("broken.dbf").constData()));
         QCOMPARE(file.recordCount(), 0);
         QCOMPARE(file.recordLength(), 0);
         QCOMPARE(file.fieldCountHeld(), 0);
@@ -359,13 +360,13 @@ private slots:
         QVERIFY(!file.recordToFields(0, row, 10));
         // The same file streamed: refused as well, and closed on closeRead.
         if (data.mid(4, 4) != QByteArray(4, '\0')) {
-            QVERIFY(!file.openRead(encoded("broken.dbf"), 4));
+            QVERIFY(!file.openRead(encoded("broken.dbf").constData(), 4));
             QCOMPARE(file.fieldCountHeld(), 0);
             file.closeRead();
         }
-        QVERIFY(!file.readFile(encoded("no such file.dbf")));
+        QVERIFY(!file.readFile(encoded("no such file.dbf").constData()));
     }
 };
 
-QTEST_MAIN(TestDbfFile)
+QTEST_GUILESS_MAIN(TestDbfFile)
 #include "tst_dbffile.moc"

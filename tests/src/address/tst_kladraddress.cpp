@@ -18,7 +18,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(KladrFixture::writeSample(sample.path()));
-        QVERIFY(index.load(QFile::encodeName(sample.path() + QLatin1Char('/'))));
+        QVERIFY(index.load(QFile::encodeName(sample.path() + QLatin1Char('/')).constData()));
     }
 
     void namesOfACode_data()
@@ -69,9 +69,11 @@ private slots:
         QCOMPARE(address.regionName, QStringLiteral("looked up before"));
         QCOMPARE((QStringList { address.house, address.building, address.flat, address.room }),
                  (QStringList { "7", "1", "", "2" }));
-        // Forced, the names are looked up again.
+        // Forced, the street is looked up again under the names kept.
+        address.streetName.clear();
         address.setCode("35000001000004500", true, 4);
-        QCOMPARE(address.regionName, QStringLiteral("Энская обл"));
+        QCOMPARE(address.streetName, QStringLiteral("Садовая ул"));
+        QCOMPARE(address.regionName, QStringLiteral("looked up before"));
         // An empty code changes nothing.
         address.setCode(QString(), true, 4);
         QCOMPARE(address.code, QStringLiteral("35000001000004500"));

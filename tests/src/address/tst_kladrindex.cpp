@@ -53,7 +53,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(KladrFixture::writeSample(sample.path()));
-        QVERIFY(index.load(folder(sample)));
+        QVERIFY(index.load(folder(sample).constData()));
     }
 
     void loading()
@@ -64,7 +64,7 @@ private slots:
         // A loaded index is kept: the files are not read again.
         QTemporaryDir moved;
         QVERIFY(QFile::rename(sample.filePath("kladr.dbf"), moved.filePath("kladr.dbf")));
-        QVERIFY(index.load(folder(sample)));
+        QVERIFY(index.load(folder(sample).constData()));
         QCOMPARE(index.objectRows(), KladrFixture::sampleObjects().size());
         QVERIFY(QFile::rename(moved.filePath("kladr.dbf"), sample.filePath("kladr.dbf")));
     }
@@ -75,7 +75,7 @@ private slots:
         QVERIFY(KladrFixture::writeObjects(onlyObjects.filePath("kladr.dbf"),
                                            KladrFixture::sampleObjects()));
         KladrIndex other;
-        QVERIFY(!other.load(folder(onlyObjects)));
+        QVERIFY(!other.load(folder(onlyObjects).constData()));
         QCOMPARE(other.objectRows(), 0);
         QVERIFY(!other.isLoaded());
 
@@ -85,15 +85,15 @@ private slots:
                                            KladrFixture::sampleStreets()));
         QVERIFY(KladrFixture::writeStreets(swapped.filePath("street.dbf"),
                                            KladrFixture::sampleStreets()));
-        QVERIFY(!other.load(folder(swapped)));
+        QVERIFY(!other.load(folder(swapped).constData()));
         QCOMPARE(other.streetRows(), 0);
         QVERIFY(!other.load(nullptr));
 
         // After a failure the next load reads.
-        QVERIFY(other.load(folder(sample)));
+        QVERIFY(other.load(folder(sample).constData()));
         other.clear();
         QCOMPARE(other.objectRows(), 0);
-        QVERIFY(other.load(folder(sample)));
+        QVERIFY(other.load(folder(sample).constData()));
     }
 
     void emptyIndexFindsNothing()
@@ -239,5 +239,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKladrIndex)
+QTEST_GUILESS_MAIN(TestKladrIndex)
 #include "tst_kladrindex.moc"

@@ -63,7 +63,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(KladrFixture::writeSample(sample.path()));
-        QVERIFY(index.load(QFile::encodeName(sample.path() + QLatin1Char('/'))));
+        QVERIFY(index.load(QFile::encodeName(sample.path() + QLatin1Char('/')).constData()));
     }
 
     void regionsSortedWithCodes()
