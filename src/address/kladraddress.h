@@ -1,6 +1,8 @@
 #ifndef KLADRADDRESS_H
 #define KLADRADDRESS_H
 
+#include "fiasaddress.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,19 +10,10 @@ class KladrIndex;
 
 // One address by the KLADR classifier: the code of the lowest chosen object or street, the
 // texts of the levels above it as the index names them, the numbers typed by the user and the
-// postal index.
+// postal index. Its text takes the AddressTextFlags of the FIAS address but NoPremises.
 class KladrAddress
 {
 public:
-    enum TextFlags {
-        NoUpperLevels = 0x01, // no region and district; the city only with KeepCity
-        KeepCity = 0x02,
-        SortKey = 0x04, // the numbers zero-padded to ten characters
-        NoPrefixes = 0x08,
-        CompactSeparator = 0x10, // "," alone between the parts
-        KeepEmpty = 0x20 // street, house, building and flat also when empty
-    };
-
     explicit KladrAddress(KladrIndex *index);
 
     QString code; // 13 digits for an object, 17 for a street

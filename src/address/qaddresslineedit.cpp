@@ -145,8 +145,7 @@ void QAddressLineEdit::setObjectFilters(const QStringList *towns, const QStringL
 
 void QAddressLineEdit::setAddress()
 {
-    line->setText(address.toText(
-        flags & FullText ? 0 : KladrAddress::NoUpperLevels | KladrAddress::KeepCity));
+    line->setText(address.toText(flags & FullText ? 0 : NoUpperLevels | KeepCity));
 }
 
 void QAddressLineEdit::setText(const QString &str)
