@@ -51,6 +51,7 @@ private slots:
     void childFocusOut(QWidget *widget);
     void on_actMeetings_triggered();
     void on_actSumOwners_triggered();
+    void on_actTenants_triggered();
     void on_actUnload_triggered();
     void on_actUnloadWithName_triggered();
     void on_actGK_triggered();
