@@ -7,7 +7,7 @@ packages=(
     qtbase5-dev libqt5sql5-sqlite libqt5sql5-psql libqt5svg5-dev libqt5webkit5-dev
     qt5-style-plugins qttranslations5-l10n
     libqrencode-dev libxlsxwriter-dev libzip-dev libsqlite3-dev sqlite3
-    postgresql postgresql-client poppler-utils
+    postgresql postgresql-client poppler-utils zbar-tools
     fonts-liberation fonts-dejavu-core xvfb xauth valgrind
 )
 
