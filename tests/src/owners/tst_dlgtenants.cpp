@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "ownersfixture.h"
 #include "paneltenants.h"
+#include "qcontextsearch.h"
 #include "qerrdialog.h"
 #include "qpopcombobox.h"
 #include "qpopstandarditemmodel.h"
@@ -12,8 +13,8 @@
 #include <QPlainTextEdit>
 
 #include <QAction>
-#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
@@ -116,6 +117,40 @@ private slots:
         dialogs.poll();
         QCOMPARE(dialogs.titles(), QStringList { "Внимание!" });
         QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { "1" });
+    }
+
+    void houseSearch_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QString>("house");
+        QTest::newRow("found") << "д. 3" << true << "2";
+        QTest::newRow("cancelled") << "д. 3" << false << "";
+    }
+
+    void houseSearch()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, confirmed);
+        QFETCH(QString, house);
+        createDatabase();
+        DlgTenants window(nullptr, QString(), false);
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        QVERIFY(showActive(&window));
+        QVERIFY(initialised(&window));
+        window.panel->cmbHouseCode->select(QStringLiteral("1"));
+        window.panel->pbContextSearchAddress->click();
+        const QList<DlgContextSearch *> searches = topLevelWindows<DlgContextSearch>();
+        QCOMPARE(searches.size(), 1);
+        QPointer<DlgContextSearch> search = searches.first();
+        search->panel->edSearch->setText(typed);
+        QCOMPARE(search->panel->cmbName->count(), 1);
+        if (confirmed)
+            search->panel->pbOk->click();
+        else
+            search->panel->pbCancel->click();
+        QTRY_VERIFY(search.isNull());
+        QCOMPARE(window.panel->cmbHouseCode->currentCode(), house);
     }
 
     void openedFromTheMenu()
