@@ -4,6 +4,7 @@
 #include "builddate.h"
 #include "dlgabout.h"
 #include "dlgself.h"
+#include "dlgtenants.h"
 #include "qdocumentwindow.h"
 
 #include <QAction>
@@ -209,7 +210,7 @@ void MainWindow::setupActions()
     ui->actMeetings->setEnabled(panelMakers.contains(QStringLiteral("1")));
     ui->actSumOwners->setEnabled(panelMakers.contains(QStringLiteral("2")));
     // Reference-book windows that are not part of the program yet.
-    for (QAction *action : { ui->actTenants, ui->actInviteds, ui->actLoadReestr })
+    for (QAction *action : { ui->actInviteds, ui->actLoadReestr })
         action->setEnabled(false);
 }
 
@@ -365,6 +366,11 @@ void MainWindow::on_actMeetings_triggered()
 void MainWindow::on_actSumOwners_triggered()
 {
     openDock(QStringLiteral("2"));
+}
+
+void MainWindow::on_actTenants_triggered()
+{
+    (new DlgTenants(this, QString(), false))->show();
 }
 
 void MainWindow::on_actUnload_triggered()

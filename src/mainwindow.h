@@ -52,6 +52,7 @@ private slots:
     void on_actMeetings_triggered();
     void on_actSumOwners_triggered();
     void on_actSelf_triggered();
+    void on_actTenants_triggered();
     void on_actUnload_triggered();
     void on_actUnloadWithName_triggered();
     void on_actUnload_FTP_triggered();
