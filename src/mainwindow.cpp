@@ -3,6 +3,7 @@
 #include "application.h"
 #include "builddate.h"
 #include "dlgabout.h"
+#include "panelmeetings.h"
 #include "qdocumentwindow.h"
 
 #include <QAction>
@@ -152,7 +153,9 @@ const char summarityDockName[] = "summarityDock";
 // The panels of the docks this program offers, by key.
 MainWindow::DockPanelMakers programDockPanels()
 {
-    return MainWindow::DockPanelMakers();
+    return MainWindow::DockPanelMakers {
+        { QStringLiteral("1"), [](QWidget *parent) { return new PanelMeetings(parent); } },
+    };
 }
 
 } // namespace
