@@ -4,6 +4,7 @@
 #include "QGUIExtenderGui.h"
 #include "globals.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -13,6 +14,19 @@ QLabel *fieldCaption(QWidget *parent, const QString &text, bool bold, Qt::Alignm
     label->setAlignment(alignment);
     setFontWeight(label, bold ? QFont::Bold : QFont::Normal);
     return label;
+}
+
+QLabel *wrappedCaption(QWidget *parent, const QString &text, bool bold)
+{
+    QLabel *label = fieldCaption(parent, text, bold);
+    label->setWordWrap(true);
+    return label;
+}
+
+void keepComboNarrow(QComboBox *combo)
+{
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(8);
 }
 
 QPlainTextEdit *fixedTextEdit(QWidget *parent, const QString &name, int height)

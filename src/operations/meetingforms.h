@@ -3,6 +3,7 @@
 
 #include <Qt>
 
+class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QString;
@@ -13,6 +14,10 @@ class QWidget;
 // A field's caption; a bold one marks a required field.
 QLabel *fieldCaption(QWidget *parent, const QString &text, bool bold,
                      Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter);
+// A caption that may break into lines where the form is narrow.
+QLabel *wrappedCaption(QWidget *parent, const QString &text, bool bold);
+// A combo box that does not widen the form to its longest entry.
+void keepComboNarrow(QComboBox *combo);
 // A multi-line text field of a fixed height; Tab leaves it.
 QPlainTextEdit *fixedTextEdit(QWidget *parent, const QString &name, int height);
 // The typed text as an SQL literal for a column of limit characters, NULL when empty.

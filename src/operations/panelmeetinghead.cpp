@@ -28,6 +28,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -132,6 +133,7 @@ void PanelMeetingHead::buildInputs()
         gridLayout->setColumnStretch(column, column % 2 == 0 && column < 14 ? 0 : 1);
 
     lblList->setText(tr("Список\nсобраний"));
+    keepComboNarrow(cmbList);
     gridLayout->addWidget(lblList, 1, 0);
     gridLayout->addWidget(cmbList, 1, 1, 1, 14);
 
@@ -139,6 +141,7 @@ void PanelMeetingHead::buildInputs()
     cmbHouse = new QPopComboBox(this, true);
     cmbHouse->setObjectName(QStringLiteral("cmbHouse"));
     cmbHouse->setMaxVisibleItems(30);
+    keepComboNarrow(cmbHouse);
     cmbHouse->setProperty("necessary", tr("Выберите дом"));
     gridLayout->addWidget(cmbHouse, 2, 1, 1, 13);
     pbSearch = new QPushButton(tr("Поиск"), this);
@@ -159,7 +162,7 @@ void PanelMeetingHead::buildInputs()
     edNumber->setProperty("necessary", tr("Введите номер собрания"));
     gridLayout->addWidget(edNumber, 3, 1);
 
-    gridLayout->addWidget(fieldCaption(this, tr("Начало собрания: дата"), true), 3, 2);
+    gridLayout->addWidget(wrappedCaption(this, tr("Начало собрания: дата"), true), 3, 2);
     edMeetingDate = new QDateLineEditWithCalendar(this, true);
     edMeetingDate->setProperty("necessary", tr("Введите дату собрания"));
     gridLayout->addWidget(edMeetingDate, 3, 3);
@@ -169,29 +172,33 @@ void PanelMeetingHead::buildInputs()
     edTimeStart = timeEdit(this, QStringLiteral("edTimeStart"));
     gridLayout->addWidget(edTimeStart, 3, 5);
 
-    gridLayout->addWidget(fieldCaption(this, tr("Вид собрания"), false), 3, 6);
+    gridLayout->addWidget(wrappedCaption(this, tr("Вид собрания"), false), 3, 6);
     cmbKind = new QPopComboBox(this, true);
     cmbKind->setObjectName(QStringLiteral("cmbKind"));
+    keepComboNarrow(cmbKind);
     cmbKind->populate(
         QStringList { tr("годовое"), QStringLiteral("0"), tr("внеочередное"), QStringLiteral("1") },
         2);
     gridLayout->addWidget(cmbKind, 3, 7);
 
-    gridLayout->addWidget(fieldCaption(this, tr("Форма голосования"), true), 3, 8);
+    gridLayout->addWidget(wrappedCaption(this, tr("Форма голосования"), true), 3, 8);
     cmbVotingForm = new QPopComboBox(this, true);
     cmbVotingForm->setObjectName(QStringLiteral("cmbVotingForm"));
+    keepComboNarrow(cmbVotingForm);
     cmbVotingForm->setProperty("necessary", tr("Выберите форму голосования"));
     cmbVotingForm->populate(internalListQuery(InternalListType::VotingForm, 2));
     gridLayout->addWidget(cmbVotingForm, 3, 9);
 
-    gridLayout->addWidget(fieldCaption(this, tr("Форма уведомления о собрании"), true), 3, 10);
+    gridLayout->addWidget(wrappedCaption(this, tr("Форма уведомления о собрании"), true), 3, 10);
     cmbNotification = new QPopComboBox(this, true);
     cmbNotification->setObjectName(QStringLiteral("cmbNotification"));
+    keepComboNarrow(cmbNotification);
     cmbNotification->setProperty("necessary", tr("Выберите форму уведомления о собрании"));
     cmbNotification->populate(internalListQuery(InternalListType::NotificationForm, 1));
     gridLayout->addWidget(cmbNotification, 3, 11, 1, 4);
 
-    lblDecisionDate = fieldCaption(this, tr("Окончание приема решений собственников: дата"), true);
+    lblDecisionDate
+        = wrappedCaption(this, tr("Окончание приема решений собственников: дата"), true);
     gridLayout->addWidget(lblDecisionDate, 4, 0, 1, 3);
     edDecisionDate = new QDateLineEditWithCalendar(this, true);
     gridLayout->addWidget(edDecisionDate, 4, 3);
@@ -199,7 +206,7 @@ void PanelMeetingHead::buildInputs()
     gridLayout->addWidget(lblDecisionTime, 4, 4);
     edDecisionTime = timeEdit(this, QStringLiteral("edDecisionTime"));
     gridLayout->addWidget(edDecisionTime, 4, 5);
-    gridLayout->addWidget(fieldCaption(this, tr("Дата протокола"), true), 4, 6);
+    gridLayout->addWidget(wrappedCaption(this, tr("Дата протокола"), true), 4, 6);
     edProtocolDate = new QDateLineEditWithCalendar(this, true);
     edProtocolDate->setProperty("necessary", tr("Введите дату протокола"));
     gridLayout->addWidget(edProtocolDate, 4, 7);
@@ -235,6 +242,11 @@ void PanelMeetingHead::buildInputs()
     addPlace(11, fieldCaption(this, tr("Примечание"), false), edComment, QString());
 
     cmbVotingForm_changed();
+    // A whole date stays visible in this platform's fonts.
+    for (QDateLineEditWithCalendar *date : { edMeetingDate, edDecisionDate, edProtocolDate })
+        date->dateEdit->setMinimumWidth(
+            qMax(date->dateEdit->minimumWidth(),
+                 date->dateEdit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000"))));
 
     tblReference->setSortingEnabled(true);
     tblReference->stretchColumn = -1;
@@ -532,10 +544,33 @@ void PanelMeetingHead::operateColumnsInfo()
         tr("Дата протокола для упорядочивания"),
     };
     const QList<int> hidden { 0, 1, 11, 12, 13, 14 };
+    const QList<int> fixed { 2, 3, 4, 9, 10 };
+    QList<int> widths { 1, 1, 45, 70, 60, 150, 150, 50, 50, 80, 70, 1, 1, 1, 1 };
+    // The fixed columns still show a whole date, time and title in this platform's fonts.
+    const QFontMetrics cells = tblReference->fontMetrics();
+    QFont titleFont = tblReference->horizontalHeader()->font();
+    titleFont.setBold(true);
+    const QFontMetrics header(titleFont);
+    const QString sample[] = { QString(),
+                               QString(),
+                               QStringLiteral("99"),
+                               QStringLiteral("00.00.0000"),
+                               QStringLiteral("00:00"),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QStringLiteral("00.00.0000"),
+                               QStringLiteral("00.00.0000") };
+    for (int column : fixed) {
+        int room = cells.horizontalAdvance(sample[column]);
+        for (const QString &line : tblReference->titles.at(column).split(QLatin1Char('\n')))
+            room = qMax(room, header.horizontalAdvance(line));
+        widths[column] = qMax(widths.at(column), room + 12);
+    }
     tblReference->hiddenColumns = hidden;
     tblReference->widths
-        = fitColumnWidths({ 1, 1, 45, 70, 60, 150, 150, 50, 50, 80, 70, 1, 1, 1, 1 },
-                          { 2, 3, 4, 9, 10 }, hidden, QApplication::desktop()->width(), 25);
+        = fitColumnWidths(widths, fixed, hidden, QApplication::desktop()->width(), 25);
     tblReference->setUpColumns();
 }
 
@@ -590,6 +625,9 @@ void PanelMeetingHead::fillFields(const QSqlQuery &query)
     edStoragePlaceCopy->setPlainText(variantText(query.value(14)));
     edComment->setPlainText(variantText(query.value(15)));
     edDecisionTime->setText(variantText(query.value(16)));
+    // Long names show their beginning.
+    for (QComboBox *combo : { cmbHouse, cmbKind, cmbVotingForm, cmbNotification })
+        combo->lineEdit()->setCursorPosition(0);
     meetingKey = cmbList->currentCode();
     emit MeetingKeyChanged(meetingKey, false);
     followHouse(true);

@@ -71,6 +71,7 @@ void PanelMeetingLines::buildWidgets()
     gridLayout->addWidget(lblWarning, 0, 0, 1, 8, Qt::AlignHCenter);
 
     lblList->setText(tr("Вопросы повестки дня"));
+    keepComboNarrow(cmbList);
     gridLayout->addWidget(lblList, 1, 0);
     gridLayout->addWidget(cmbList, 1, 1, 1, 7);
 
@@ -95,14 +96,16 @@ void PanelMeetingLines::buildWidgets()
     cmbDecisionType = new QPopComboBox(this, true);
     cmbDecisionType->setObjectName(QStringLiteral("cmbDecisionType"));
     cmbDecisionType->setMaxVisibleItems(30);
+    keepComboNarrow(cmbDecisionType);
     cmbDecisionType->setProperty("necessary", tr("Выберите тип принятия решения"));
     cmbDecisionType->populate(internalListQuery(InternalListType::DecisionType, 1));
     gridLayout->addWidget(cmbDecisionType, 2, 5, 1, 2);
     cbForSignature = new QCheckBox(tr("п. 1.1 ст. 136 ЖК"), this);
     cbForSignature->setObjectName(QStringLiteral("cbForSignature"));
     cbForSignature->setChecked(true);
-    cbForSignature->setStyleSheet(
-        QStringLiteral("QCheckBox {min-width: 120px; max-width: 120px; }"));
+    // 120 pixels unless this platform's font needs more for the caption.
+    cbForSignature->setStyleSheet(QStringLiteral("QCheckBox {min-width: %1px; max-width: %1px; }")
+                                      .arg(qMax(120, cbForSignature->sizeHint().width())));
     gridLayout->addWidget(cbForSignature, 2, 7);
 
     gridLayout->addWidget(fieldCaption(this, tr("Формулировка\nвопроса\nповестки дня"), true,
