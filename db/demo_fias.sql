@@ -1,5 +1,6 @@
--- FIAS demo data: Энская область, the city of Энск with the streets of the demo houses,
--- and the village of Сосновка in Заречный район.
+-- FIAS demo data: Энская область, the city of Энск with the streets of the demo houses (on
+-- Садовая enough houses to try the address dialog by hand), and the village of Сосновка in
+-- Заречный район.
 BEGIN;
 
 INSERT INTO AddrOb (ActStatus, AOGUID, AOID, AOLevel, AreaCode, AutoCode, CentStatus, CityCode, Code, CurrStatus, EndDate, FormalName, IFNSFL, IFNSUL, NextID, OffName, OKATO, OKTMO, OperStatus, ParentGUID, PlaceCode, PlainCode, PostalCode, PrevID, RegionCode, ShortName, StartDate, StreetCode, TerrIFNSFL, TerrIFNSUL, UpdateDate, LiveStatus) VALUES
@@ -18,6 +19,9 @@ INSERT INTO House (AOGUID, BuildNum, EndDate, EstStatus, HouseGUID, HouseID, Hou
     ('650751e5-8ee9-5076-acbf-3a312b32e7fc', NULL, '2016-08-01', 2, '3e966f0f-6611-58a2-862a-24af94fc808a', '4f5935dc-2628-5045-ac9a-df22e01bf74b', '7', 0, '3528', '3528', '19430000000', '19730000001', '162602', '2012-02-07', NULL, 0, '3528', '3528', '2018-11-20', 2),
     ('650751e5-8ee9-5076-acbf-3a312b32e7fc', '1', '2079-06-06', 2, 'be1c52d3-bb42-52ce-b17b-35b5e6679979', 'dd6e0bd2-5244-5311-950b-2b12111a26ce', '12а', 0, '3528', '3528', '19430000000', '19730000001', '162602', '2012-02-07', NULL, 0, '3528', '3528', '2018-11-20', 3),
     ('650751e5-8ee9-5076-acbf-3a312b32e7fc', '2', '2079-06-06', 2, '4dc7b4b3-d531-57d5-9fd7-24c7a9414a9b', 'b5c64421-8dbc-5ada-a4c3-e2bb414b182f', '12а', 0, '3528', '3528', '19430000000', '19730000001', '162602', '2012-02-07', NULL, 0, '3528', '3528', '2018-11-20', 4),
+    ('650751e5-8ee9-5076-acbf-3a312b32e7fc', NULL, '2079-06-06', 2, '0c1e5b52-7a4d-5e0f-9a61-3f2d8b7c9e01', '5a0d7c3e-1b2f-5c4a-8e6d-9f0a1b2c3d41', '9', 0, '3528', '3528', '19430000000', '19730000001', '162602', '2012-02-07', NULL, 0, '3528', '3528', '2018-11-20', 11),
+    ('650751e5-8ee9-5076-acbf-3a312b32e7fc', NULL, '2079-06-06', 2, '1d2f6c63-8b5e-5f10-ab72-402e9c8dae12', '6b1e8d4f-2c30-5d5b-9f7e-a01b2c3d4e52', '10', 0, '3528', '3528', '19430000000', '19730000001', '162602', '2012-02-07', NULL, 0, '3528', '3528', '2018-11-20', 12),
+    ('650751e5-8ee9-5076-acbf-3a312b32e7fc', '3', '2079-06-06', 5, '2e307d74-9c6f-5021-bc83-513fad9ebf23', '7c2f9e50-3d41-5e6c-a08f-b12c3d4e5f63', '12', 0, '3528', '3528', '19430000000', '19730000001', '162603', '2015-03-12', '1', 1, '3528', '3528', '2018-11-20', 13),
     ('5977a16d-513a-57d6-92ee-114d7d029f6b', NULL, '2079-06-06', 2, '563b28e3-8ee9-57ab-ad2a-03a6a4af7975', 'f737bd1e-9360-5ba8-a14d-0a89b8f67dae', '10', 0, '3528', '3528', '19430000000', '19730000001', '162608', '2012-02-07', NULL, 0, '3528', '3528', '2018-11-20', 5),
     ('5977a16d-513a-57d6-92ee-114d7d029f6b', NULL, '2079-06-06', 2, '939c970a-625c-5a60-b071-485dc8f1d799', '1c39eec5-9d8b-5050-93a1-42e67aa19971', '14', 0, '3528', '3528', '19430000000', '19730000001', '162608', '2012-02-07', NULL, 0, '3528', '3528', '2018-11-20', 6),
     ('7ea2f2a7-ad90-5292-9542-2903322592a6', NULL, '2079-06-06', 2, '64c53905-048e-5a96-a6e2-5624139de96f', '231bf0d0-6f3b-569e-ab8f-e268a7299763', '3', 0, '3528', '3528', '19430000000', '19730000001', '162610', '2012-02-07', NULL, 0, '3528', '3528', '2018-11-20', 7),

@@ -1,0 +1,327 @@
+#include "QGUIExtender.h"
+#include "fiasaddress.h"
+#include "fiasfixture.h"
+#include "qerrdialog.h"
+#include "qfiasaddressdialog.h"
+#include "qpopcombobox.h"
+#include "qsellineedit.h"
+#include "testsupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace FiasFixture;
+
+namespace {
+
+const char otherCityCode[] = "00000000-0000-0000-0000-000000000005";
+
+// A second city with a street of its own, so that the city can change.
+const char otherCity[]
+    = "INSERT INTO AddrOb (AOGUID, AOLevel, ParentGUID, OffName, ShortName, PostalCode, "
+      "ActStatus) VALUES ('00000000-0000-0000-0000-000000000005', 4, "
+      "'00000000-0000-0000-0000-000000000001', 'Северск', 'г', '162700', 1), "
+      "('00000000-0000-0000-0000-000000000075', 7, '00000000-0000-0000-0000-000000000005', "
+      "'Лесная', 'ул', '162701', 1);";
+
+QStringList itemTexts(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int row = 0; row < combo->count(); ++row)
+        texts.append(combo->itemText(row));
+    return texts;
+}
+
+// Leaves the house list with the row or text the user left in it, as a user does.
+void leaveHouseList(QFIASAddressDialog *dialog, const std::function<void()> &edit)
+{
+    dialog->cmbHouse->setFocus();
+    edit();
+    dialog->edFlat->setFocus();
+}
+
+} // namespace
+
+class TestFiasAddressDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        TestDb::createFias(FiasFixture::sql() + QString::fromUtf8(otherCity));
+        address = FiasAddress();
+    }
+    void cleanup()
+    {
+        delete dialog;
+        qDeleteAll(topLevelWindows<QErrDialog>());
+        TestDb::drop(QStringLiteral("FIAS_BASE"));
+    }
+
+    void windowAndLayout()
+    {
+        open();
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Адрес по ФИАС"));
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        QCOMPARE(dialog->maximumSize(), QSize(500, 400));
+        QCOMPARE(dialog->minimumSize(), QSize(380, 300));
+        QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
+        QVERIFY(!dialog->cmbObject->isVisible() && !dialog->lblObject->isVisible());
+        QVERIFY(dialog->edCodes->isReadOnly() && dialog->edCodes->isEnabled());
+        QCOMPARE(dialog->edHouse->maxLength(), 50);
+        QCOMPARE(dialog->pbOk->text(), QStringLiteral("Ok"));
+        QCOMPARE(dialog->pbCancel->text(), QStringLiteral("Отмена"));
+        QVERIFY(dialog->pbCancel->font().bold());
+    }
+
+    void singleRegionIsChosen()
+    {
+        open();
+        QCOMPARE(dialog->cmbRegion->currentCode(), QLatin1String(regionCode));
+        QCOMPARE(itemTexts(dialog->cmbArea), QStringList { QStringLiteral("Заречный р-н") });
+        QCOMPARE(itemTexts(dialog->cmbCity), QStringList({ "Северск г", "Энск г" }));
+        QCOMPARE(dialog->cmbArea->currentIndex(), -1);
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->cmbArea);
+        // The record's own (empty) index is shown last.
+        QVERIFY(dialog->edIndex->text().isEmpty());
+        QVERIFY(dialog->edCodes->toPlainText().startsWith(
+            QStringLiteral("Регион: %1\n").arg(QLatin1String(regionCode))));
+    }
+
+    void regionFoundByName()
+    {
+        QVERIFY(QSqlQuery(fiasDatabase)
+                    .exec(QStringLiteral("INSERT INTO AddrOb (AOGUID, AOLevel, OffName, ShortName, "
+                                         "ActStatus) VALUES ('r2', 1, 'Северная', 'обл', 1)")));
+        open();
+        QCOMPARE(dialog->cmbRegion->currentIndex(), -1);
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->cmbRegion);
+        delete dialog;
+        address.regionName = QStringLiteral("ская");
+        open();
+        QCOMPARE(dialog->cmbRegion->currentCode(), QLatin1String(regionCode));
+    }
+
+    void storedAddressIsShown()
+    {
+        address.setFromHouse(QLatin1String(house12Code), QStringLiteral("7"), QStringLiteral("2"));
+        open();
+        QCOMPARE(dialog->cmbStreet->currentText(), QStringLiteral("Садовая ул"));
+        QCOMPARE(dialog->cmbHouse->currentCode(), QLatin1String(house12Code));
+        QCOMPARE(fieldTexts(), QStringList({ "12", "3", "1", "7", "2", "162612" }));
+        QVERIFY(!dialog->edHouse->isEnabled() && !dialog->edStructure->isEnabled());
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->edFlat);
+        QVERIFY(dialog->edCodes->toPlainText().endsWith(
+            QStringLiteral("Дом: %1").arg(QLatin1String(house12Code))));
+    }
+
+    void endedHouseStaysEditable()
+    {
+        address.setFromObject(QLatin1String(gardenStreetCode));
+        address.houseCode = QLatin1String(house7Code);
+        address.house = QStringLiteral("7");
+        address.building = QStringLiteral("2");
+        open();
+        QCOMPARE(dialog->cmbHouse->currentIndex(), -1);
+        QCOMPARE(dialog->edHouse->text(), QStringLiteral("7"));
+        QCOMPARE(dialog->edBuilding->text(), QStringLiteral("2"));
+        QVERIFY(dialog->edHouse->isEnabled() && dialog->edBuilding->isEnabled());
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->cmbHouse);
+    }
+
+    void housesInNaturalOrder()
+    {
+        address.setFromObject(QLatin1String(gardenStreetCode));
+        open();
+        // Numbers are padded by their length: 9 before 10, and a number with a letter sorts as
+        // a longer number. Ended houses are not listed.
+        QCOMPARE(itemTexts(dialog->cmbHouse),
+                 QStringList(
+                     { "5", "9", "10", "12 (Здание) корп.3 стр.1", "20", "20 (Здание)", "12А" }));
+    }
+
+    void cityChangeRefillsBelow()
+    {
+        address.setFromHouse(QLatin1String(house5Code), QString(), QString());
+        open();
+        QCOMPARE(dialog->cmbHouse->currentCode(), QLatin1String(house5Code));
+        QVERIFY(!dialog->edHouse->isEnabled());
+        dialog->cmbCity->select(QLatin1String(otherCityCode));
+        QCOMPARE(itemTexts(dialog->cmbStreet), QStringList { QStringLiteral("Лесная ул") });
+        QCOMPARE(dialog->cmbStreet->currentIndex(), -1);
+        QCOMPARE(dialog->cmbTown->count(), 0);
+        QCOMPARE(dialog->cmbHouse->count(), 0);
+        QCOMPARE(fieldTexts().mid(0, 3), QStringList({ "", "", "" }));
+        QVERIFY(dialog->edHouse->isEnabled() && dialog->edBuilding->isEnabled()
+                && dialog->edStructure->isEnabled());
+        QCOMPARE(dialog->edIndex->text(), QStringLiteral("162700"));
+        const QString codes = dialog->edCodes->toPlainText();
+        QVERIFY(codes.contains(QStringLiteral("Город: %1\n").arg(QLatin1String(otherCityCode))));
+        QVERIFY(codes.contains(QStringLiteral("\nУлица: \n")));
+        QVERIFY(codes.endsWith(QStringLiteral("\nДом: ")));
+        QVERIFY(codes.startsWith(
+            QStringLiteral("Регион: %1\nРайон: \n").arg(QLatin1String(regionCode))));
+    }
+
+    void houseRowFillsNumbers()
+    {
+        address.setFromObject(QLatin1String(gardenStreetCode));
+        open();
+        leaveHouseList(dialog, [this] {
+            dialog->cmbHouse->setCurrentIndex(
+                dialog->cmbHouse->findText(QStringLiteral("12 (Здание) корп.3 стр.1")));
+        });
+        QCOMPARE(fieldTexts().mid(0, 3), QStringList({ "12", "3", "1" }));
+        QVERIFY(!dialog->edHouse->isEnabled() && !dialog->edBuilding->isEnabled()
+                && !dialog->edStructure->isEnabled());
+        QCOMPARE(dialog->edIndex->text(), QStringLiteral("162612"));
+    }
+
+    void typedUnknownHouse()
+    {
+        address.setFromObject(QLatin1String(gardenStreetCode));
+        open();
+        leaveHouseList(dialog, [this] { dialog->cmbHouse->setEditText(QStringLiteral("7")); });
+        QCOMPARE(dialog->edHouse->text(), QStringLiteral("7"));
+        QVERIFY(dialog->edHouse->isEnabled());
+        QCOMPARE(dialog->cmbHouse->currentIndex(), -1);
+        QCOMPARE(QApplication::focusWidget(), dialog->edBuilding);
+
+        // Ok looks the typed numbers up: "12-а" is the house written "12А".
+        dialog->edHouse->setText(QStringLiteral("12-а"));
+        dialog->pbOk->click();
+        QCOMPARE(address.houseCode, QLatin1String(house12aCode));
+        QCOMPARE(address.house, QStringLiteral("12А"));
+    }
+
+    void okWritesRecord()
+    {
+        address.setFromHouse(QLatin1String(house5Code), QString(), QString());
+        open();
+        dialog->edFlat->setText(QStringLiteral("14"));
+        dialog->edIndex->setText(QStringLiteral("999999"));
+        QStringList seenAtSignal;
+        connect(dialog, &QFIASAddressDialog::addressIsSet, this,
+                [&] { seenAtSignal << address.flat << QString::number(dialog->isVisible()); });
+        dialog->pbOk->click();
+        QCOMPARE(seenAtSignal, QStringList({ "14", "1" }));
+        QCOMPARE(address.postalCode, QStringLiteral("999999"));
+        QCOMPARE(address.oktmo, QStringLiteral("hk-162605"));
+        QCOMPARE(address.toText(3), QStringLiteral("Энск г, Садовая ул, д. 5, кв. 14"));
+        QCOMPARE(address.streetName, QStringLiteral("Садовая ул"));
+        processPostedEvents();
+        QVERIFY(dialog.isNull());
+    }
+
+    void cancelAndCloseLeaveRecord_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("cancel") << true;
+        QTest::newRow("window closed") << false;
+    }
+    void cancelAndCloseLeaveRecord()
+    {
+        QFETCH(bool, byButton);
+        address.setFromHouse(QLatin1String(house5Code), QStringLiteral("1"), QString());
+        const QString before = address.toText(0) + address.houseCode + address.postalCode;
+        open();
+        QSignalSpy set(dialog, &QFIASAddressDialog::addressIsSet);
+        dialog->cmbCity->select(QLatin1String(otherCityCode));
+        dialog->edFlat->setText(QStringLiteral("99"));
+        if (byButton)
+            dialog->pbCancel->click();
+        else
+            dialog->close();
+        processPostedEvents();
+        QVERIFY(dialog.isNull());
+        QCOMPARE(set.count(), 0);
+        QCOMPARE(address.toText(0) + address.houseCode + address.postalCode, before);
+    }
+
+    void escapeEmptiesEverything()
+    {
+        address.setFromHouse(QLatin1String(house5Code), QStringLiteral("1"), QString());
+        open();
+        dialog->edFlat->setFocus();
+        QTest::keyClick(dialog->edFlat, Qt::Key_Escape);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->cmbRegion->count(), 1);
+        QCOMPARE(dialog->cmbRegion->currentIndex(), -1);
+        for (QComboBox *combo : { (QComboBox *)dialog->cmbArea, (QComboBox *)dialog->cmbCity,
+                                  (QComboBox *)dialog->cmbTown, (QComboBox *)dialog->cmbStreet,
+                                  (QComboBox *)dialog->cmbHouse })
+            QCOMPARE(combo->count(), 0);
+        QCOMPARE(fieldTexts(), QStringList({ "", "", "", "", "", "" }));
+        QCOMPARE(dialog->edCodes->toPlainText(), QString());
+        QCOMPARE(QApplication::focusWidget(), dialog->cmbRegion);
+        QCOMPARE(address.flat, QStringLiteral("1"));
+    }
+
+    void modalRun()
+    {
+        address.setFromObject(QLatin1String(gardenStreetCode));
+        WhenShown<QFIASAddressDialog> accept([](QFIASAddressDialog *shown) {
+            shown->edFlat->setText(QStringLiteral("3"));
+            shown->pbOk->click();
+        });
+        QCOMPARE(QFIASAddressDialog::execDialog(nullptr, &address), 1);
+        QCOMPARE(address.flat, QStringLiteral("3"));
+        processPostedEvents();
+        QVERIFY(topLevelWindows<QFIASAddressDialog>().isEmpty());
+    }
+
+    void objectLookup()
+    {
+        TestDb::createMain(QStringLiteral(
+            "CREATE TABLE tst_objects (name TEXT, code TEXT, FIAS_City_Code TEXT, "
+            "FIAS_Street_Code TEXT, FIAS_Town_Code TEXT, FIAS_House_Code TEXT, House TEXT, "
+            "Building TEXT, Structure TEXT, Flat TEXT, Room TEXT);"
+            "INSERT INTO tst_objects VALUES ('office', '1', "
+            "'00000000-0000-0000-0000-000000000004', "
+            "'00000000-0000-0000-0000-000000000071', NULL, NULL, '5''', NULL, NULL, NULL, NULL);"));
+        address.setFromObject(QLatin1String(gardenStreetCode));
+        open();
+        QString chosen = QStringLiteral("none");
+        dialog->setObjectQuery(
+            &chosen, QStringLiteral("Объект"),
+            QStringLiteral("SELECT O.name, O.code FROM tst_objects O WHERE %1 1 = 1"),
+            QStringLiteral("O"), 0);
+        QVERIFY(!dialog->cmbObject->isHidden());
+        QCOMPARE(dialog->cmbObject->count(), 0);
+        // A typed number with a quote stays a value of the condition.
+        dialog->edHouse->setText(QStringLiteral("5'"));
+        dialog->populateObject();
+        QCOMPARE(dialog->cmbObject->currentText(), QStringLiteral("office"));
+        dialog->pbOk->click();
+        QCOMPARE(chosen, QStringLiteral("1"));
+        TestDb::drop(QStringLiteral("VT_BASE"));
+    }
+
+private:
+    void open()
+    {
+        dialog = new QFIASAddressDialog(&address, nullptr);
+        QVERIFY(showActive(dialog));
+    }
+
+    QStringList fieldTexts() const
+    {
+        QStringList texts;
+        for (const QLineEdit *field : { dialog->edHouse, dialog->edBuilding, dialog->edStructure,
+                                        dialog->edFlat, dialog->edRoom, dialog->edIndex })
+            texts.append(field->text());
+        return texts;
+    }
+
+    FiasAddress address;
+    QPointer<QFIASAddressDialog> dialog;
+};
+
+QTEST_MAIN(TestFiasAddressDialog)
+#include "tst_fiasaddressdialog.moc"
