@@ -8,6 +8,7 @@
 #include "testsupport.h"
 #include "transactions.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -104,6 +105,10 @@ private slots:
             "voting_form) VALUES (3, 3, '1', '2024-06-01', 30000);",
             true);
         panel = new PanelMeetingLines(nullptr, QString(), false, QString());
+        // The deferred initialisation makes the actions again; it must not clear the form
+        // in the middle of a test.
+        const QAction *constructed = panel->actDelete;
+        QVERIFY(QTest::qWaitFor([&] { return panel->actDelete != constructed; }));
         showMeeting("3");
     }
 

@@ -48,7 +48,9 @@ private slots:
         TestDb::createMain(QString(), true);
         hub = new PanelMeetings(nullptr);
         // The deferred initialisation clears the card.
-        QVERIFY(QTest::qWaitFor([this] { return !hub->head->firstClearing; }));
+        const QAction *agendaActions = hub->lines->actDelete;
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !hub->head->firstClearing && hub->lines->actDelete != agendaActions; }));
     }
 
     void cleanup()
