@@ -1,0 +1,241 @@
+#include "printreport.h"
+
+#include "printrows.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+
+const int screenDpi = 96;
+const int previewDpi = 96;
+const int printerDpi = 600;
+const int pdfDpi = 1200;
+const int excelEnvelopeDl = 27; // Excel's paper code of the DL envelope
+
+// The row number a RowBreak names; 0 for a break without a readable number.
+int breakRow(const QDomElement &rowBreak)
+{
+    const QDomElement row = rowBreak.firstChildElement(QStringLiteral("Row"));
+    return row.isNull() ? 0 : row.text().toInt();
+}
+
+bool hasBreakRow(const QDomElement &rowBreak)
+{
+    const QDomElement row = rowBreak.firstChildElement(QStringLiteral("Row"));
+    return !row.isNull() && !row.text().isEmpty();
+}
+
+// The pages to paint, in painting order, for copies of the range first..last.
+QList<int> pageSequence(int first, int last, int copies, bool collate)
+{
+    QList<int> sequence;
+    if (collate) {
+        for (int copy = 0; copy < copies; ++copy) {
+            for (int page = first; page <= last; ++page)
+                sequence.append(page);
+        }
+    } else {
+        for (int page = first; page <= last; ++page) {
+            for (int copy = 0; copy < copies; ++copy)
+                sequence.append(page);
+        }
+    }
+    return sequence;
+}
+
+} // namespace
+
+PrintReport::PrintReport(QObject *parent)
+    : QObject(parent)
+    , printer(new QPrinter(QPrinterInfo::defaultPrinter(), QPrinter::ScreenResolution))
+    , parentWidget(qobject_cast<QWidget *>(parent))
+{ }
+
+PrintReport::~PrintReport()
+{
+    delete printer;
+}
+
+QString PrintReport::siblingFileName(const QString &fileName, const QString &suffix)
+{
+    const QString oldSuffix = QFileInfo(fileName).suffix();
+    if (oldSuffix.isEmpty())
+        return fileName + QLatin1Char('.') + suffix;
+    return fileName.left(fileName.size() - oldSuffix.size()) + suffix;
+}
+
+void PrintReport::printFile(const QString &fileName, bool preview, int copies, const QString &sheet,
+                            int fromPage, int toPage, bool toPdf, bool keepPdfClosed)
+{
+    if (!report.load(fileName))
+        return;
+    setPaperSize();
+
+    if (preview && !toPdf) {
+        printer->setResolution(previewDpi);
+        scale = 1.0;
+        QPrintPreviewDialog dialog(printer, parentWidget,
+                                   Qt::Window | Qt::WindowMinMaxButtonsHint
+                                       | Qt::WindowCloseButtonHint);
+        dialog.setWindowTitle(fileName);
+        // The preview always shows every worksheet.
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+                [this](QPrinter *target) { print(target); });
+        dialog.setWindowState(Qt::WindowMaximized);
+        dialog.exec();
+        return;
+    }
+
+    if (toPdf) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setResolution(pdfDpi);
+        scale = double(pdfDpi) / screenDpi;
+        const QString pdfName = siblingFileName(fileName, QStringLiteral("pdf"));
+        printer->setOutputFileName(pdfName);
+        print(printer, sheet);
+        if (!keepPdfClosed)
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(pdfName).absoluteFilePath()));
+        return;
+    }
+
+    // A range that ends before it starts prints nothing; the printer would turn it round.
+    if (fromPage > toPage)
+        return;
+    printer->setOutputFormat(QPrinter::NativeFormat);
+    printer->setOutputFileName(QString());
+    printer->setResolution(printerDpi);
+    scale = double(printerDpi) / screenDpi;
+    printer->setCopyCount(copies);
+    printer->setFromTo(fromPage, toPage);
+    print(printer, sheet);
+}
+
+void PrintReport::setPaperSize()
+{
+    const QPageSize::PageSizeId paper
+        = report.paperSizeIndex() == excelEnvelopeDl ? QPageSize::EnvelopeDL : QPageSize::A4;
+    printer->setPageSize(QPageSize(paper));
+}
+
+void PrintReport::print(QPrinter *printer, const QString &sheet)
+{
+    if (!printer)
+        return;
+    const int copies = printer->supportsMultipleCopies() ? 1 : printer->copyCount();
+    const bool collate = printer->collateCopies();
+
+    QStringList sheets;
+    for (QDomElement worksheet = report.workbook.firstChildElement(QStringLiteral("Worksheet"));
+         !worksheet.isNull();
+         worksheet = worksheet.nextSiblingElement(QStringLiteral("Worksheet"))) {
+        const QString name = worksheet.attribute(QStringLiteral("ss:Name"));
+        if (sheet.isEmpty() || sheet == name)
+            sheets.append(name);
+    }
+    // The first page takes its orientation when the output begins.
+    if (!sheets.isEmpty())
+        setupSheet(sheets.first());
+
+    QPainter painter;
+    if (!painter.begin(printer))
+        return;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // A PDF would otherwise keep pictures and QR codes as JPEG, which greys small pictures.
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
+
+    bool firstPage = true;
+    for (const QString &name : qAsConst(sheets)) {
+        setupSheet(name);
+        const int count = pages.size();
+        int first = 1;
+        int last = count;
+        if (printer->fromPage() != 0 || printer->toPage() != 0) {
+            first = qMin(qMax(printer->fromPage(), 1), count);
+            last = qMin(qMax(printer->toPage(), 1), count);
+        }
+        for (int page : pageSequence(first, last, copies, collate)) {
+            const QPrinter::PrinterState state = printer->printerState();
+            if (state == QPrinter::Aborted || state == QPrinter::Error) {
+                painter.end();
+                return;
+            }
+            if (!firstPage)
+                printer->newPage();
+            firstPage = false;
+            drawPage(&painter, page);
+        }
+    }
+    painter.end();
+}
+
+void PrintReport::setupSheet(const QString &sheet)
+{
+    report.selectWorksheet(sheet);
+    readMargins();
+    paginate();
+    printer->setPageOrientation(report.isLandscape() ? QPageLayout::Landscape
+                                                     : QPageLayout::Portrait);
+}
+
+void PrintReport::readMargins()
+{
+    int right = 0;
+    int bottom = 0;
+    report.pageMarginsPixels(leftMargin, right, topMargin, bottom);
+}
+
+void PrintReport::paginate()
+{
+    pages.clear();
+    PrintPage page;
+    page.pageNumber = 1;
+
+    QDomElement rowBreak = PrintRows::firstRowBreak(report);
+    int breakAt = hasBreakRow(rowBreak) ? breakRow(rowBreak) : 0;
+
+    PrintRows::resetRowCursor(report);
+    int count = 0;
+    while (report.nextRow()) {
+        ++count;
+        if (rowBreak.isNull() || count != breakAt)
+            continue;
+        // A later break that is missing, unnumbered or not beyond this one is never met.
+        rowBreak = rowBreak.nextSiblingElement(QStringLiteral("RowBreak"));
+        if (hasBreakRow(rowBreak))
+            breakAt = breakRow(rowBreak);
+        PrintRows::restartPageFill(report);
+        page.rowAfter = report.currentRow.nextSiblingElement(QStringLiteral("Row"));
+        pages.append(page);
+        page.pageNumber += 1;
+        page.rowBefore = report.currentRow;
+        page.rowAfter = QDomElement();
+    }
+    pages.append(page);
+}
+
+void PrintReport::drawPage(QPainter *painter, int pageNumber)
+{
+    const int defaultHeight = PrintRows::defaultRowHeight(report, true);
+    int y = topMargin;
+    if (pageNumber < 1 || pageNumber > pages.size())
+        return;
+    const PrintPage &page = pages.at(pageNumber - 1);
+    PrintRows::setCurrentRow(report, page.rowBefore);
+    while (report.nextRow() && report.currentRow != page.rowAfter) {
+        for (QDomElement cell = report.currentRow.firstChildElement(QStringLiteral("Cell"));
+             !cell.isNull(); cell = cell.nextSiblingElement(QStringLiteral("Cell")))
+            drawCell(painter, cell, leftMargin, y, defaultHeight);
+        const int height = PrintRows::currentRowHeight(report, true);
+        y += height != 0 ? height : defaultHeight;
+    }
+}

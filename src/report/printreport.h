@@ -1,0 +1,74 @@
+#ifndef PRINTREPORT_H
+#define PRINTREPORT_H
+
+#include "xmlreport.h"
+
+#include <QDomElement>
+#include <QList>
+#include <QObject>
+#include <QRgb>
+#include <QString>
+
+class QPainter;
+class QPrinter;
+class QWidget;
+
+// One page of a worksheet: the rows after rowBefore (from the first row when null) up to, not
+// including, rowAfter (to the end of the table when null).
+struct PrintPage
+{
+    int pageNumber = 0; // within its worksheet, from 1
+    QDomElement rowBefore;
+    QDomElement rowAfter;
+};
+
+// Paints a saved report file by itself, without a spreadsheet program: on the default printer,
+// in a preview window or into a PDF beside the file. Pages end only at the row breaks stored in
+// the file. Geometry is reckoned in pixels of a 96 dpi screen and multiplied by scale on the
+// device.
+class PrintReport : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PrintReport(QObject *parent);
+    ~PrintReport() override;
+
+    // The whole output of one report file. With toPdf the PDF is written (and, unless
+    // keepPdfClosed, handed to the desktop's viewer) instead of a preview or a print job.
+    void printFile(const QString &fileName, bool preview, int copies, const QString &sheet,
+                   int fromPage, int toPage, bool toPdf, bool keepPdfClosed);
+    void setPaperSize();
+    void setupSheet(const QString &sheet);
+    void paginate();
+    void drawPage(QPainter *painter, int pageNumber);
+    void readMargins();
+
+    // One cell of the current page; left is the page's left margin and top the top of the
+    // cell's row, in screen pixels.
+    void drawCell(QPainter *painter, const QDomElement &cell, int left, int top,
+                  int defaultRowHeight);
+    // The rest take device pixels, corners included.
+    void fillInterior(QPainter *painter, int x1, int y1, int x2, int y2, QRgb colour);
+    void drawCellText(QPainter *painter, int x1, int y1, int x2, int y2, const QString &text,
+                      const CellFont &font, const CellAlignment &alignment);
+    void drawBorderLine(QPainter *painter, int xa, int ya, int xb, int yb, int weight, QRgb colour);
+    void drawQrCode(QPainter *painter, int x1, int y1, int x2, int y2, const QString &text);
+    void drawImage(QPainter *painter, int x1, int y1, int x2, int y2, const QString &fileName);
+
+    // The report file's name with its extension replaced, in the same folder.
+    static QString siblingFileName(const QString &fileName, const QString &suffix);
+
+    QPrinter *printer = nullptr;
+    QWidget *parentWidget = nullptr; // of the preview window
+    QList<PrintPage> pages; // of the worksheet selected last
+    XmlReport report;
+    int leftMargin = 0;
+    int topMargin = 0;
+    double scale = 1.0; // device pixels per screen pixel
+
+public slots:
+    // Paints every worksheet, or only the one named sheet, as one output.
+    void print(QPrinter *printer, const QString &sheet = QString());
+};
+
+#endif // PRINTREPORT_H

@@ -1,0 +1,92 @@
+#ifndef REPORTDOM_H
+#define REPORTDOM_H
+
+// Small readers and writers of SpreadsheetML attributes shared by the report engine.
+
+#include <QDomElement>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <cmath>
+
+namespace reportdom {
+
+// An attribute read as an integer: fallback when absent, 0 when it is not an integer ("10.5").
+inline int attributeInt(const QDomElement &element, const QString &name, int fallback = 0)
+{
+    if (!element.hasAttribute(name))
+        return fallback;
+    return element.attribute(name).toInt();
+}
+
+// An attribute read as a decimal number with a point: fallback when absent, 0 when unreadable.
+inline double attributeNumber(const QDomElement &element, const QString &name, double fallback = 0)
+{
+    if (!element.hasAttribute(name))
+        return fallback;
+    return element.attribute(name).toDouble();
+}
+
+// Points divided by a scale, truncated to whole pixels. The tiny allowance keeps a width
+// written as 6 × 0.87 = "5.22" points at 6 pixels when read back: the quotient of the rounded
+// decimal and the single-precision factor falls just short of 6.
+inline int truncatedPixels(double points, double scale)
+{
+    if (scale == 0)
+        return 0;
+    const double pixels = points / scale;
+    return int(std::trunc(pixels + (pixels < 0 ? -1e-4 : 1e-4)));
+}
+
+// A number in its shortest decimal form with at most six significant digits and a point.
+inline QString shortNumber(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+inline QDomElement nextRow(const QDomElement &row)
+{
+    return row.nextSiblingElement(QStringLiteral("Row"));
+}
+
+inline QDomElement previousRow(const QDomElement &row)
+{
+    return row.previousSiblingElement(QStringLiteral("Row"));
+}
+
+// The first element of that tag anywhere below parent, in document order; the walk stops there.
+inline QDomElement firstDescendant(const QDomNode &parent, const QString &tag)
+{
+    QDomNode node = parent.firstChild();
+    while (!node.isNull()) {
+        if (node.isElement() && node.nodeName() == tag)
+            return node.toElement();
+        if (node.hasChildNodes()) {
+            node = node.firstChild();
+            continue;
+        }
+        while (node != parent && node.nextSibling().isNull())
+            node = node.parentNode();
+        if (node == parent)
+            break;
+        node = node.nextSibling();
+    }
+    return QDomElement();
+}
+
+// The SpreadsheetML names of Excel's codes, as styles write them.
+using CodeNames = QList<QPair<int, QString>>;
+const CodeNames &horizontalNames();
+const CodeNames &verticalNames();
+const CodeNames &lineStyleNames();
+const CodeNames &borderPositionNames(); // in the order Left, Top, Right, Bottom
+
+// The name of a code; empty when the list does not hold it.
+QString nameOfCode(const CodeNames &names, int code);
+// The code of a name; fallback when the list does not hold it.
+int codeOfName(const CodeNames &names, const QString &name, int fallback);
+
+} // namespace reportdom
+
+#endif // REPORTDOM_H

@@ -1,0 +1,192 @@
+#include "xlsxdocument.h"
+
+#include <QFile>
+
+#include <xlsxwriter.h>
+
+#include <clocale>
+#include <locale.h>
+
+namespace {
+
+// The library's colour value: its 0 means "unset", black has a code of its own.
+lxw_color_t libraryColour(QRgb colour)
+{
+    const lxw_color_t rgb = colour & 0xffffff;
+    return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : rgb;
+}
+
+// Formats numbers with a point while it lives: the library writes them through the C library,
+// which follows LC_NUMERIC of the locale Qt takes from the environment.
+class CNumericLocale
+{
+public:
+    CNumericLocale()
+        : m_locale(newlocale(LC_NUMERIC_MASK, "C", duplocale(LC_GLOBAL_LOCALE)))
+    {
+        if (m_locale)
+            m_previous = uselocale(m_locale);
+    }
+    ~CNumericLocale()
+    {
+        if (m_locale) {
+            uselocale(m_previous);
+            freelocale(m_locale);
+        }
+    }
+
+    CNumericLocale(const CNumericLocale &) = delete;
+    CNumericLocale &operator=(const CNumericLocale &) = delete;
+
+private:
+    locale_t m_locale;
+    locale_t m_previous = nullptr;
+};
+
+} // namespace
+
+void XlsxFormat::setPatternBackgroundColor(QRgb colour)
+{
+    m_hasBackground = true;
+    m_background = colour;
+}
+
+void XlsxFormat::setFont(const QString &family, int pointSize, bool bold, bool italic,
+                         bool underline)
+{
+    m_hasFont = true;
+    m_family = family;
+    m_pointSize = pointSize;
+    m_bold = bold;
+    m_italic = italic;
+    m_underline = underline;
+}
+
+void XlsxFormat::setBorder(Side side, int style, QRgb colour)
+{
+    m_borderStyles[side] = style;
+    m_borderColours[side] = colour;
+}
+
+struct XlsxDocument::Workbook
+{
+    lxw_workbook *book = nullptr;
+    lxw_worksheet *sheet = nullptr;
+
+    lxw_format *format(const XlsxFormat &look);
+};
+
+lxw_format *XlsxDocument::Workbook::format(const XlsxFormat &look)
+{
+    lxw_format *format = workbook_add_format(book);
+    if (!format)
+        return nullptr;
+    if (look.m_hasBackground)
+        format_set_bg_color(format, libraryColour(look.m_background));
+    static const uint8_t horizontal[] = { 0, LXW_ALIGN_LEFT, LXW_ALIGN_CENTER, LXW_ALIGN_RIGHT };
+    static const uint8_t vertical[]
+        = { 0, LXW_ALIGN_VERTICAL_TOP, LXW_ALIGN_VERTICAL_CENTER, LXW_ALIGN_VERTICAL_BOTTOM };
+    if (look.m_horizontal != XlsxFormat::HorizontalDefault)
+        format_set_align(format, horizontal[look.m_horizontal]);
+    if (look.m_vertical != XlsxFormat::VerticalDefault)
+        format_set_align(format, vertical[look.m_vertical]);
+    if (look.m_wrap)
+        format_set_text_wrap(format);
+    if (look.m_rotation != 0)
+        format_set_rotation(format, int16_t(look.m_rotation));
+    if (look.m_hasFont) {
+        if (!look.m_family.isEmpty())
+            format_set_font_name(format, look.m_family.toUtf8().constData());
+        if (look.m_pointSize > 0)
+            format_set_font_size(format, look.m_pointSize);
+        if (look.m_bold)
+            format_set_bold(format);
+        if (look.m_italic)
+            format_set_italic(format);
+        if (look.m_underline)
+            format_set_underline(format, LXW_UNDERLINE_SINGLE);
+    }
+    using SideSetter = void (*)(lxw_format *, uint8_t);
+    using ColourSetter = void (*)(lxw_format *, lxw_color_t);
+    static const SideSetter styles[]
+        = { format_set_left, format_set_top, format_set_right, format_set_bottom };
+    static const ColourSetter colours[] = { format_set_left_color, format_set_top_color,
+                                            format_set_right_color, format_set_bottom_color };
+    for (int side = 0; side < 4; ++side) {
+        if (look.m_borderStyles[side] == 0)
+            continue;
+        styles[side](format, uint8_t(look.m_borderStyles[side]));
+        colours[side](format, libraryColour(look.m_borderColours[side]));
+    }
+    return format;
+}
+
+XlsxDocument::XlsxDocument(const QString &fileName)
+    : m_workbook(new Workbook)
+{
+    m_workbook->book = workbook_new(QFile::encodeName(fileName).constData());
+}
+
+XlsxDocument::~XlsxDocument()
+{
+    if (m_workbook->book)
+        lxw_workbook_free(m_workbook->book);
+}
+
+void XlsxDocument::addSheet(const QString &name)
+{
+    m_texts.clear();
+    m_workbook->sheet = nullptr;
+    if (!m_workbook->book)
+        return;
+    if (!name.isEmpty())
+        m_workbook->sheet = workbook_add_worksheet(m_workbook->book, name.toUtf8().constData());
+    if (!m_workbook->sheet)
+        m_workbook->sheet = workbook_add_worksheet(m_workbook->book, nullptr);
+}
+
+void XlsxDocument::setColumnWidth(int firstColumn, int lastColumn, double width)
+{
+    if (m_workbook->sheet && firstColumn >= 1 && lastColumn >= firstColumn)
+        worksheet_set_column(m_workbook->sheet, lxw_col_t(firstColumn - 1),
+                             lxw_col_t(lastColumn - 1), width, nullptr);
+}
+
+void XlsxDocument::setRowHeight(int firstRow, int lastRow, double height)
+{
+    if (!m_workbook->sheet || firstRow < 1)
+        return;
+    for (int row = firstRow; row <= lastRow; ++row)
+        worksheet_set_row(m_workbook->sheet, lxw_row_t(row - 1), height, nullptr);
+}
+
+void XlsxDocument::write(int row, int column, const QString &text, const XlsxFormat &format)
+{
+    if (!m_workbook->sheet || row < 1 || column < 1)
+        return;
+    m_texts.insert(qMakePair(row, column), text);
+    worksheet_write_string(m_workbook->sheet, lxw_row_t(row - 1), lxw_col_t(column - 1),
+                           text.toUtf8().constData(), m_workbook->format(format));
+}
+
+void XlsxDocument::mergeCells(int firstRow, int firstColumn, int lastRow, int lastColumn,
+                              const XlsxFormat &format)
+{
+    if (!m_workbook->sheet || firstRow < 1 || firstColumn < 1)
+        return;
+    const QString text = m_texts.value(qMakePair(firstRow, firstColumn));
+    worksheet_merge_range(m_workbook->sheet, lxw_row_t(firstRow - 1), lxw_col_t(firstColumn - 1),
+                          lxw_row_t(lastRow - 1), lxw_col_t(lastColumn - 1),
+                          text.toUtf8().constData(), m_workbook->format(format));
+}
+
+bool XlsxDocument::save()
+{
+    if (!m_workbook->book)
+        return false;
+    const CNumericLocale numbers;
+    lxw_workbook *book = m_workbook->book;
+    m_workbook->book = nullptr; // closing frees it, whatever the result
+    m_workbook->sheet = nullptr;
+    return workbook_close(book) == LXW_NO_ERROR;
+}

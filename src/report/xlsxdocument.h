@@ -1,0 +1,77 @@
+#ifndef XLSXDOCUMENT_H
+#define XLSXDOCUMENT_H
+
+#include <QHash>
+#include <QPair>
+#include <QRgb>
+#include <QString>
+
+#include <memory>
+
+// The look of one cell of an .xlsx workbook. Unset parts keep the library's defaults.
+class XlsxFormat
+{
+public:
+    enum Horizontal { HorizontalDefault, HorizontalLeft, HorizontalCenter, HorizontalRight };
+    enum Vertical { VerticalDefault, VerticalTop, VerticalCenter, VerticalBottom };
+    enum Side { SideLeft, SideTop, SideRight, SideBottom };
+
+    void setPatternBackgroundColor(QRgb colour);
+    void setHorizontalAlignment(Horizontal alignment) { m_horizontal = alignment; }
+    void setVerticalAlignment(Vertical alignment) { m_vertical = alignment; }
+    void setTextWrap(bool wrap) { m_wrap = wrap; }
+    void setRotation(int degrees) { m_rotation = degrees; }
+    // An empty family and a size of 0 or less keep the library's font and size.
+    void setFont(const QString &family, int pointSize, bool bold, bool italic, bool underline);
+    // style is the Office Open XML border style, 0 none to 13 slanted dash-dot.
+    void setBorder(Side side, int style, QRgb colour);
+
+private:
+    friend class XlsxDocument;
+
+    bool m_hasBackground = false;
+    QRgb m_background = 0;
+    Horizontal m_horizontal = HorizontalDefault;
+    Vertical m_vertical = VerticalDefault;
+    bool m_wrap = false;
+    int m_rotation = 0;
+    bool m_hasFont = false;
+    QString m_family;
+    int m_pointSize = 0;
+    bool m_bold = false;
+    bool m_italic = false;
+    bool m_underline = false;
+    int m_borderStyles[4] = { 0, 0, 0, 0 };
+    QRgb m_borderColours[4] = { 0, 0, 0, 0 };
+};
+
+// An .xlsx workbook written from scratch into one file; rows and columns count from 1. Numbers
+// in the file are written with a decimal point whatever the process locale.
+class XlsxDocument
+{
+public:
+    explicit XlsxDocument(const QString &fileName);
+    ~XlsxDocument();
+
+    XlsxDocument(const XlsxDocument &) = delete;
+    XlsxDocument &operator=(const XlsxDocument &) = delete;
+
+    // Adds a sheet and makes it current. An empty name, or one the format refuses (too long,
+    // forbidden characters, a repeated name), lets the library name the sheet.
+    void addSheet(const QString &name);
+    // Widths in the library's character units, heights in points.
+    void setColumnWidth(int firstColumn, int lastColumn, double width);
+    void setRowHeight(int firstRow, int lastRow, double height);
+    void write(int row, int column, const QString &text, const XlsxFormat &format);
+    // Merges the rectangle; it shows the text written into its top left cell.
+    void mergeCells(int firstRow, int firstColumn, int lastRow, int lastColumn,
+                    const XlsxFormat &format);
+    bool save();
+
+private:
+    struct Workbook;
+    std::unique_ptr<Workbook> m_workbook;
+    QHash<QPair<int, int>, QString> m_texts; // of the current sheet, for merged ranges
+};
+
+#endif // XLSXDOCUMENT_H

@@ -1,0 +1,380 @@
+#include "xmlreport.h"
+
+#include "legacycodec.h"
+#include "reportdom.h"
+
+#include <QDebug>
+#include <QDomNamedNodeMap>
+#include <QFile>
+#include <QTextStream>
+
+using namespace reportdom;
+
+namespace {
+
+const QString BlockMark = QStringLiteral("#BLOCK#");
+
+// Writes a document as a report file: Windows-1251, a declaration naming it, four spaces per
+// level; the document's own declaration is not repeated.
+bool writeReportDocument(const QDomDocument &document, const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    QTextStream stream(&file);
+    stream.setCodec(legacy8BitCodec());
+    document.save(stream, 4, QDomNode::EncodingFromTextStream);
+    return true;
+}
+
+} // namespace
+
+XmlReport::XmlReport()
+    // The block store exists from the start, so that copies share it before anything is cut.
+    : blockStore(QString())
+{
+    clear();
+    setWidthScale(true);
+}
+
+XmlReport::XmlReport(const XmlReport &other) = default;
+XmlReport &XmlReport::operator=(const XmlReport &other) = default;
+XmlReport::~XmlReport() = default;
+
+void XmlReport::clear()
+{
+    pageStartHeight = 0;
+    worksheet = QDomElement();
+    table = QDomElement();
+    pageSetup = QDomElement();
+    printOptions = QDomElement();
+    currentRow = QDomElement();
+    lastMeasuredRow = QDomElement();
+    pageFill = pageStartHeight;
+    resetBlock();
+    buildRow = QDomElement();
+    buildCell = QDomElement();
+    heightMargin = 1.1f;
+    blockValues.clear();
+}
+
+void XmlReport::setWidthScale(bool standard)
+{
+    pointToPixel = 0.75f;
+    widthFactor = standard ? 0.75f : 0.87f;
+    setColumnWidths(truncatedPixels(48, widthFactor));
+}
+
+bool XmlReport::load(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    // The parser reads the encoding the file's own declaration names.
+    if (!document.setContent(&file, false)) {
+        document = QDomDocument(); // not the part the parser got through
+        return false;
+    }
+    workbook = findWorkbook();
+    styles = findStyles();
+    clearBlocks();
+    selectWorksheet(QString());
+    return true;
+}
+
+bool XmlReport::save(const QString &fileName, bool asXlsx)
+{
+    setPrintArea(rowCount(), columnCount(), false);
+    if (fileName.isEmpty())
+        return false;
+    if (asXlsx)
+        return saveAsXlsx(fileName);
+    return writeReportDocument(document, fileName);
+}
+
+void XmlReport::selectWorksheet(const QString &name)
+{
+    sheetName = name;
+    worksheet = findWorksheet();
+    table = findTable();
+    pageSetup = findPageSetup();
+    printOptions = findPrint();
+    prepareWorksheet();
+}
+
+void XmlReport::prepareWorksheet()
+{
+    readColumnWidths();
+    expandRows();
+    cutBlocks();
+    calcPageSize();
+}
+
+void XmlReport::removeWorksheet(const QString &name)
+{
+    sheetName = name;
+    const QDomElement sheet = findWorksheet();
+    if (!sheet.isNull() && !workbook.isNull() && sheet.parentNode() == workbook)
+        workbook.removeChild(sheet);
+    selectWorksheet(QString());
+}
+
+void XmlReport::renameWorksheet(const QString &name, const QString &newName)
+{
+    selectWorksheet(name);
+    if (!worksheet.isNull())
+        worksheet.setAttribute(QStringLiteral("ss:Name"), newName);
+}
+
+QDomElement XmlReport::findWorkbook() const
+{
+    return document.firstChildElement(QStringLiteral("Workbook"));
+}
+
+QDomElement XmlReport::findStyles() const
+{
+    return workbook.firstChildElement(QStringLiteral("Styles"));
+}
+
+QDomElement XmlReport::findWorksheet()
+{
+    const QDomElement book = firstDescendant(document, QStringLiteral("Workbook"));
+    if (book.isNull())
+        return QDomElement();
+    const QDomNodeList sheets = book.elementsByTagName(QStringLiteral("Worksheet"));
+    for (int i = 0; i < sheets.size(); ++i) {
+        QDomElement sheet = sheets.item(i).toElement();
+        if (sheetName.isEmpty()) {
+            sheetName = sheet.attribute(QStringLiteral("ss:Name"));
+            return sheet;
+        }
+        if (sheet.attribute(QStringLiteral("ss:Name")) == sheetName)
+            return sheet;
+    }
+    return QDomElement();
+}
+
+QDomElement XmlReport::findTable() const
+{
+    return firstDescendant(worksheet, QStringLiteral("Table"));
+}
+
+QDomElement XmlReport::findPageSetup() const
+{
+    return worksheet.firstChildElement(QStringLiteral("WorksheetOptions"))
+        .firstChildElement(QStringLiteral("PageSetup"));
+}
+
+QDomElement XmlReport::findPrint() const
+{
+    return worksheet.firstChildElement(QStringLiteral("WorksheetOptions"))
+        .firstChildElement(QStringLiteral("Print"));
+}
+
+void XmlReport::readColumnWidths()
+{
+    const int defaultWidth = defaultColumnWidth();
+    setColumnWidths(defaultWidth);
+    if (table.isNull())
+        return;
+    int next = 1;
+    const QDomNodeList columns = table.elementsByTagName(QStringLiteral("Column"));
+    for (int i = 0; i < columns.size(); ++i) {
+        const QDomElement column = columns.item(i).toElement();
+        const int index = attributeInt(column, QStringLiteral("ss:Index"), next);
+        const int count = attributeInt(column, QStringLiteral("ss:Span")) + 1;
+        const int width = column.hasAttribute(QStringLiteral("ss:Width"))
+            ? truncatedPixels(attributeNumber(column, QStringLiteral("ss:Width")), widthFactor)
+            : defaultWidth;
+        for (int c = qMax(index, 1); c < index + count && c <= MaxColumns; ++c)
+            columnWidths[c - 1] = width;
+        next = index + count;
+    }
+}
+
+int XmlReport::defaultColumnWidth() const
+{
+    if (table.isNull())
+        return 0;
+    return truncatedPixels(attributeNumber(table, QStringLiteral("ss:DefaultColumnWidth"), 48),
+                           widthFactor);
+}
+
+void XmlReport::expandRows()
+{
+    restartPageFill();
+    int position = 0;
+    while (nextRow()) {
+        ++position;
+        if (!currentRow.hasAttribute(QStringLiteral("ss:Index")))
+            continue;
+        const int index = attributeInt(currentRow, QStringLiteral("ss:Index"));
+        if (index > position) {
+            QDomNode parent = currentRow.parentNode();
+            QDomElement previous = previousRow(currentRow);
+            if (!previous.isNull() && previous.hasAttribute(QStringLiteral("ss:Span"))) {
+                previous.removeAttribute(QStringLiteral("ss:Span"));
+                for (int i = position; i < index; ++i)
+                    parent.insertAfter(previous.cloneNode(true), previous);
+            } else {
+                for (int i = position; i < index; ++i)
+                    parent.insertBefore(document.createElement(QStringLiteral("Row")), currentRow);
+            }
+            position = index;
+        }
+        currentRow.removeAttribute(QStringLiteral("ss:Index"));
+    }
+    restartPageFill();
+}
+
+bool XmlReport::nextRow()
+{
+    if (table.isNull())
+        return false;
+    currentRow = currentRow.isNull() ? table.firstChildElement(QStringLiteral("Row"))
+                                     : reportdom::nextRow(currentRow);
+    return !currentRow.isNull();
+}
+
+void XmlReport::lastRow()
+{
+    currentRow = table.lastChildElement(QStringLiteral("Row"));
+}
+
+bool XmlReport::hasLastRow()
+{
+    lastRow();
+    return !currentRow.isNull();
+}
+
+float XmlReport::rowHeightPoints(const QDomElement &row, bool explicitOnly) const
+{
+    if (row.isNull())
+        return 0;
+    if (row.hasAttribute(QStringLiteral("ss:Height")))
+        return float(attributeNumber(row, QStringLiteral("ss:Height")));
+    if (explicitOnly)
+        return 0;
+    return float(attributeNumber(table, QStringLiteral("ss:DefaultRowHeight"), 12.75));
+}
+
+int XmlReport::rowHeight(const QDomElement &row, bool explicitOnly) const
+{
+    return truncatedPixels(rowHeightPoints(row, explicitOnly), pointToPixel);
+}
+
+void XmlReport::cutBlocks()
+{
+    restartPageFill();
+    resetBlock();
+    while (nextRow()) {
+        if (currentRowContains(BlockMark))
+            cutBlock();
+    }
+    restartPageFill();
+}
+
+void XmlReport::cutBlock()
+{
+    const QDomElement data = findRowData(currentRow, BlockMark);
+    if (data.isNull())
+        return;
+    QDomElement block = blockStore.createElement(data.text());
+    blockStore.appendChild(block);
+    int height = 0;
+    QDomElement row = reportdom::nextRow(currentRow);
+    while (!row.isNull() && !rowContains(row, BlockMark)) {
+        height += rowHeight(row, false);
+        block.appendChild(blockStore.importNode(row, true));
+        const QDomElement next = reportdom::nextRow(row);
+        row.parentNode().removeChild(row);
+        row = next;
+    }
+    block.setAttribute(QStringLiteral("Height"), height);
+    const QDomElement previous = previousRow(currentRow);
+    currentRow.parentNode().removeChild(currentRow);
+    currentRow = previous;
+}
+
+void XmlReport::resetBlock()
+{
+    currentBlock = QDomElement();
+    blockName.clear();
+    blockAnchor = QDomElement();
+}
+
+void XmlReport::clearBlocks()
+{
+    resetBlock();
+    while (!blockStore.firstChild().isNull())
+        blockStore.removeChild(blockStore.firstChild());
+}
+
+QDomElement XmlReport::findData(const QDomElement &cell, const QString &text)
+{
+    const QDomElement data = cell.firstChildElement(QStringLiteral("Data"));
+    if (!data.isNull() && data.text().contains(text))
+        return data;
+    return QDomElement();
+}
+
+bool XmlReport::cellContains(const QDomElement &cell, const QString &text)
+{
+    return !findData(cell, text).isNull();
+}
+
+QDomElement XmlReport::findRowData(const QDomElement &row, const QString &text)
+{
+    for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
+         cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
+        const QDomElement data = findData(cell, text);
+        if (!data.isNull())
+            return data;
+    }
+    return QDomElement();
+}
+
+bool XmlReport::rowContains(const QDomElement &row, const QString &text)
+{
+    return !findRowData(row, text).isNull();
+}
+
+bool XmlReport::currentRowContains(const QString &text) const
+{
+    return rowContains(currentRow, text);
+}
+
+bool XmlReport::saveBlocks(const QString &fileName) const
+{
+    return writeReportDocument(blockStore, fileName);
+}
+
+void XmlReport::showAttributes(const QDomElement &element)
+{
+    if (element.isNull()) {
+        qDebug() << "Node is null!";
+        return;
+    }
+    qDebug() << "Attributes of node " << element.nodeName();
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomNode attribute = attributes.item(i);
+        qDebug() << attribute.nodeName() << attribute.nodeType() << attribute.nodeValue();
+    }
+}
+
+void XmlReport::setColumnWidths(int width)
+{
+    std::fill(std::begin(columnWidths), std::end(columnWidths), width);
+}
+
+void XmlReport::restartPageFill()
+{
+    currentRow = QDomElement();
+    lastMeasuredRow = QDomElement();
+    pageFill = pageStartHeight;
+}

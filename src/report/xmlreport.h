@@ -1,0 +1,272 @@
+#ifndef XMLREPORT_H
+#define XMLREPORT_H
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFont>
+#include <QList>
+#include <QRgb>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// How setValue and setRowValue write a value.
+enum ValueFlags {
+    ValueNumber = 1, // the Data gets ss:Type "Number" instead of "String"
+    ValueFirstCell = 2, // only the first matching cell of a row is replaced
+    ValuePlain = 4,
+    ValueFitHeight = 8 // the row grows to fit the new text
+};
+
+// Excel's alignment constants, as styles are read and written.
+enum ExcelAlignment {
+    ExcelLeft = -4131,
+    ExcelCenter = -4108,
+    ExcelRight = -4152,
+    ExcelTop = -4160,
+    ExcelBottom = -4107
+};
+
+// Excel's line-style constants of cell borders.
+enum ExcelLineStyle {
+    LineContinuous = 1,
+    LineDash = -4115,
+    LineDashDot = 4,
+    LineDashDotDot = 5,
+    LineDot = -4118,
+    LineDouble = -4119,
+    LineSlantDashDot = 13,
+    LineNone = -4142
+};
+
+enum BorderPosition { BorderLeft = 1, BorderTop = 2, BorderRight = 4, BorderBottom = 8 };
+
+enum FontFlags { FontBold = 1, FontItalic = 2, FontStrikeThrough = 4, FontUnderline = 8 };
+
+struct CellAlignment
+{
+    int horizontal = ExcelLeft;
+    int vertical = ExcelBottom;
+    bool wrap = false;
+    bool shrink = false;
+    int rotation = 0; // degrees
+};
+
+struct CellFont
+{
+    QString name;
+    int charset = 1; // Windows character set, 204 is Cyrillic
+    int size = 10; // points
+    int flags = 0; // FontFlags
+    QRgb colour = 0xff000000;
+};
+
+struct BorderLine
+{
+    int position = 0; // one BorderPosition
+    int lineStyle = 0; // ExcelLineStyle, 0 when the border names none
+    int weight = 0; // 0 hairline, 1 thin, 2 medium, 3 thick
+    QRgb colour = 0xff000000;
+};
+
+// Where the markers of a block stand in a printed copy, row positions counted from 0.
+struct MarkerValues
+{
+    QString marker;
+    QList<int> rows;
+};
+
+struct BlockValues
+{
+    QString name;
+    QList<MarkerValues> markers;
+};
+
+// One report workbook in the XML Spreadsheet 2003 format, with the row blocks cut from its
+// template. A copy shares the workbook and the blocks (the DOM handles are shared); its cursors
+// and page counters are its own.
+class XmlReport
+{
+public:
+    enum { MaxColumns = 512 };
+
+    XmlReport();
+    XmlReport(const XmlReport &other);
+    XmlReport &operator=(const XmlReport &other);
+    ~XmlReport();
+
+    void clear();
+    void setWidthScale(bool standard);
+
+    // Files.
+    bool load(const QString &fileName);
+    bool save(const QString &fileName, bool asXlsx = false);
+
+    // Worksheets.
+    void selectWorksheet(const QString &name);
+    void prepareWorksheet();
+    void removeWorksheet(const QString &name);
+    void renameWorksheet(const QString &name, const QString &newName);
+    QDomElement findWorkbook() const;
+    QDomElement findStyles() const;
+    QDomElement findWorksheet();
+    QDomElement findTable() const;
+    QDomElement findPageSetup() const;
+    QDomElement findPrint() const;
+
+    // Columns and rows.
+    void readColumnWidths();
+    int defaultColumnWidth() const;
+    void expandRows();
+    bool nextRow();
+    void lastRow();
+    bool hasLastRow();
+    float rowHeightPoints(const QDomElement &row, bool explicitOnly) const;
+    int rowHeight(const QDomElement &row, bool explicitOnly) const;
+
+    // Blocks.
+    void cutBlocks();
+    void cutBlock();
+    void resetBlock();
+    void clearBlocks();
+
+    // Text search inside rows: case-sensitive substrings of a Data element's whole text.
+    static QDomElement findData(const QDomElement &cell, const QString &text);
+    static bool cellContains(const QDomElement &cell, const QString &text);
+    static QDomElement findRowData(const QDomElement &row, const QString &text);
+    static bool rowContains(const QDomElement &row, const QString &text);
+    bool currentRowContains(const QString &text) const;
+
+    // Diagnostics.
+    bool saveBlocks(const QString &fileName) const;
+    static void showAttributes(const QDomElement &element);
+    void setColumnWidths(int width);
+
+    // Template filling.
+    bool selectBlock(const QString &name);
+    void printBlock();
+    void setValue(const QString &marker, const QString &value, int flags);
+    bool setRowValue(const QString &marker, const QString &value, int flags);
+    void fitRowHeight(const QDomElement &cell, const QString &text);
+    static float textHeight(const QFont &font, const CellAlignment &alignment, int width,
+                            const QString &text);
+    QDomElement cellStyle(const QDomElement &cell) const;
+    void setValues(const QStringList &markers, const QStringList &values, int flags);
+    void registerMarkers(const QStringList &markers);
+    bool hasBlockValues() const;
+    void setListedValue(const QString &marker, const QString &value, int flags);
+
+    // Page settings, page fill, page breaks and print area.
+    bool isLandscape() const;
+    int paperSizeIndex() const;
+    void pageMargins(float &left, float &right, float &top, float &bottom) const; // centimetres
+    void pageMarginsPixels(int &left, int &right, int &top, int &bottom) const;
+    bool calcPageSize();
+    void setPageStartHeight(int height);
+    int blockHeight(const QString &name) const;
+    bool needPageBreak(bool wholeBlock);
+    void insertPageBreak();
+    void addRowBreak(int row);
+    int rowNumber(const QDomElement &row) const;
+    int currentRowNumber() const;
+    int rowCount();
+    int columnCount() const;
+    bool setPrintArea(int rows, int cols, bool add);
+    void updatePrintAreaRange(QDomElement range, int rows, int cols, bool add);
+    void setTableSize(QDomElement target, int rows, int cols, bool add);
+
+    // Cell styles and geometry; widths and edges in pixels of columnWidths.
+    QDomElement findStyle(const QString &id) const;
+    QDomElement effectiveCellStyle(const QDomElement &cell) const;
+    static QString cellText(const QDomElement &cell);
+    static bool readAlignment(const QDomElement &style, CellAlignment *out);
+    bool readFont(const QDomElement &style, CellFont *out) const;
+    static bool readBorder(const QDomElement &style, int position, BorderLine *out);
+    static bool readInterior(const QDomElement &style, QRgb *out);
+    static QRgb readColor(const QDomElement &element, const QString &attribute, QRgb fallback);
+    static QDomElement findStyleBorder(const QDomElement &style, int position);
+    static QDomElement findBorder(const QDomElement &borders, const QString &positionName);
+    static int cellColumn(const QDomElement &cell, bool honourOwnIndex);
+    int cellLeft(const QDomElement &cell) const;
+    int spanWidth(const QDomElement &cell, int column) const;
+    int cellWidth(const QDomElement &cell) const;
+    int cellRight(const QDomElement &cell) const;
+    int columnLeft(int column) const;
+    int expandedRowCount() const;
+    void setHeightMargin(bool large);
+
+    // Building workbooks from scratch; margins in centimetres, widths in pixels.
+    void newWorkbook(const QString &sheetName, int rows, int cols);
+    void addWorksheet(const QString &name, int rows, int cols);
+    void addNamedRange(const QString &name, const QString &range);
+    void setLandscape(bool landscape);
+    void setPageMargins(float left, float right, float top, float bottom);
+    void addColumn(int width, int span);
+    void addStyle(const QString &id, int horizontal, int vertical, bool wrap, bool shrink,
+                  int borderPositions, int borderLineStyle, int borderWeight,
+                  const QString &fontName, int fontSize, int fontFlags);
+    void setStyleBorder(const QDomElement &style, int position, int lineStyle, int weight);
+    void addAlignment(QDomElement style, int horizontal, int vertical, bool wrap, bool shrink);
+    void addBorders(QDomElement style, int positions, int lineStyle, int weight);
+    void addBorder(QDomElement borders, const QString &positionName, int lineStyle, int weight);
+    static void setBorderLine(QDomElement border, int lineStyle, int weight);
+    void addFont(QDomElement style, const QString &name, int size, int flags);
+    bool createBlock(const QString &name);
+    void addBlockRow();
+    void addCell(int mergeDown, int mergeAcross, const QString &styleId);
+    void addData(const QString &text);
+    void addNamedCell(const QString &name);
+    void appendRowAfterLast(QDomElement parent);
+    void addTableRow();
+    void updateBlockHeight(QDomElement block);
+    void setHeader(float margin, const QString &left, const QString &center, const QString &right);
+    void setFooter(float margin, const QString &left, const QString &center, const QString &right);
+    void setHeaderFooter(const QString &tag, float margin, const QString &left,
+                         const QString &center, const QString &right);
+    static QString headerSection(const QString &text, const QString &code);
+    void repeatMarkedCells(const QString &block, const QString &marker, int count);
+    static void shiftCellIndexes(QDomElement cell, int column, int count);
+    static void normalizeCellIndexes(const QDomElement &sheetTable);
+
+    // The .xlsx copy.
+    bool saveAsXlsx(const QString &fileName);
+    static int xlsxBorderStyle(int lineStyle, int weight);
+
+    QDomDocument document;
+    QDomElement workbook;
+    QDomElement styles;
+    QDomElement worksheet;
+    QDomElement table;
+    QDomElement pageSetup;
+    QDomElement printOptions;
+    QDomElement currentRow;
+    QDomDocument blockStore;
+    QDomElement currentBlock;
+    QDomElement blockAnchor;
+    QDomElement buildRow;
+    QDomElement buildCell;
+    QString sheetName;
+    QDomElement lastMeasuredRow;
+    int pageFill = 0;
+    int pageStartHeight = 0;
+    int pageHeight = 0;
+    int pageWidth = 0;
+    float dotsPerCm = 0;
+    float dotRatio = 0;
+    int columnWidths[MaxColumns];
+    float heightMargin = 1.1f;
+    float pointToPixel = 0.75f;
+    float widthFactor = 0.75f;
+    QList<BlockValues> blockValues;
+    QString blockName;
+
+private:
+    void restartPageFill();
+    // Walks the cursor over the copy of the current block printed last, from blockAnchor, as
+    // many rows as the block has; visit gets each row's position from 0 and ends the walk by
+    // returning false.
+    void walkLastCopy(const std::function<bool(int)> &visit);
+};
+
+#endif // XMLREPORT_H

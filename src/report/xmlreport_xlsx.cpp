@@ -1,0 +1,161 @@
+// The .xlsx copy of a report: every sheet converted cell by cell.
+
+#include "reportdom.h"
+#include "xlsxdocument.h"
+#include "xmlreport.h"
+
+using namespace reportdom;
+
+namespace {
+
+// Column points to the library's width unit.
+const double PointsPerWidthUnit = 5.260273972602739;
+
+enum XlsxBorder {
+    XlsxNone = 0,
+    XlsxThin = 1,
+    XlsxMedium = 2,
+    XlsxDashed = 3,
+    XlsxDotted = 4,
+    XlsxThick = 5,
+    XlsxDouble = 6,
+    XlsxHair = 7,
+    XlsxMediumDashed = 8,
+    XlsxDashDot = 9,
+    XlsxMediumDashDot = 10,
+    XlsxDashDotDot = 11,
+    XlsxMediumDashDotDot = 12,
+    XlsxSlantDashDot = 13
+};
+
+XlsxFormat cellFormat(const XmlReport &report, const QDomElement &cell)
+{
+    XlsxFormat format;
+    const QDomElement style = report.cellStyle(cell);
+    if (style.isNull())
+        return format;
+    QRgb interior;
+    if (XmlReport::readInterior(style, &interior))
+        format.setPatternBackgroundColor(interior);
+    CellAlignment alignment;
+    if (XmlReport::readAlignment(style, &alignment)) {
+        switch (alignment.horizontal) {
+        case ExcelLeft:
+            format.setHorizontalAlignment(XlsxFormat::HorizontalLeft);
+            break;
+        case ExcelCenter:
+            format.setHorizontalAlignment(XlsxFormat::HorizontalCenter);
+            break;
+        case ExcelRight:
+            format.setHorizontalAlignment(XlsxFormat::HorizontalRight);
+            break;
+        }
+        switch (alignment.vertical) {
+        case ExcelTop:
+            format.setVerticalAlignment(XlsxFormat::VerticalTop);
+            break;
+        case ExcelCenter:
+            format.setVerticalAlignment(XlsxFormat::VerticalCenter);
+            break;
+        case ExcelBottom:
+            format.setVerticalAlignment(XlsxFormat::VerticalBottom);
+            break;
+        }
+        format.setTextWrap(alignment.wrap);
+        if (alignment.rotation != 0)
+            format.setRotation(alignment.rotation);
+    }
+    CellFont font;
+    if (report.readFont(style, &font))
+        format.setFont(font.name, font.size, font.flags & FontBold, font.flags & FontItalic,
+                       font.flags & FontUnderline);
+    const QPair<int, XlsxFormat::Side> sides[] = {
+        { BorderLeft, XlsxFormat::SideLeft },
+        { BorderTop, XlsxFormat::SideTop },
+        { BorderRight, XlsxFormat::SideRight },
+        { BorderBottom, XlsxFormat::SideBottom },
+    };
+    for (const auto &side : sides) {
+        BorderLine border;
+        if (XmlReport::readBorder(style, side.first, &border))
+            format.setBorder(side.second,
+                             XmlReport::xlsxBorderStyle(border.lineStyle, border.weight),
+                             border.colour);
+    }
+    return format;
+}
+
+} // namespace
+
+bool XmlReport::saveAsXlsx(const QString &fileName)
+{
+    XlsxDocument copy(fileName);
+    const QDomElement book = firstDescendant(document, QStringLiteral("Workbook"));
+    const QDomNodeList sheets
+        = book.isNull() ? QDomNodeList() : book.elementsByTagName(QStringLiteral("Worksheet"));
+    for (int s = 0; s < sheets.size(); ++s) {
+        const QDomElement sheet = sheets.item(s).toElement();
+        copy.addSheet(sheet.attribute(QStringLiteral("ss:Name")));
+        table = firstDescendant(sheet, QStringLiteral("Table"));
+        if (table.isNull())
+            continue;
+        int column = 1;
+        const QDomNodeList columns = table.elementsByTagName(QStringLiteral("Column"));
+        for (int i = 0; i < columns.size(); ++i) {
+            const QDomElement element = columns.item(i).toElement();
+            const int span = attributeInt(element, QStringLiteral("ss:Span"));
+            const double width = attributeNumber(element, QStringLiteral("ss:Width"));
+            copy.setColumnWidth(column, column + span, width / PointsPerWidthUnit);
+            column += span + 1;
+        }
+        int r = 1;
+        const QDomNodeList rows = table.elementsByTagName(QStringLiteral("Row"));
+        for (int i = 0; i < rows.size(); ++i, ++r) {
+            const QDomElement row = rows.item(i).toElement();
+            copy.setRowHeight(r, r, rowHeightPoints(row, false));
+            const QDomNodeList cells = row.elementsByTagName(QStringLiteral("Cell"));
+            for (int j = 0; j < cells.size(); ++j) {
+                const QDomElement cell = cells.item(j).toElement();
+                const int c = cellColumn(cell, true);
+                const XlsxFormat format = cellFormat(*this, cell);
+                copy.write(r, c, cellText(cell), format);
+                const int down = attributeInt(cell, QStringLiteral("ss:MergeDown"));
+                const int across = attributeInt(cell, QStringLiteral("ss:MergeAcross"));
+                if (down != 0 || across != 0)
+                    copy.mergeCells(r, c, r + down, c + across, format);
+            }
+        }
+    }
+    return copy.save();
+}
+
+int XmlReport::xlsxBorderStyle(int lineStyle, int weight)
+{
+    switch (lineStyle) {
+    case LineDash:
+        return weight == 2 ? XlsxMediumDashed : XlsxDashed;
+    case LineDashDot:
+        return weight == 2 ? XlsxMediumDashDot : XlsxDashDot;
+    case LineDashDotDot:
+        return weight == 2 ? XlsxMediumDashDotDot : XlsxDashDotDot;
+    case LineDot:
+        return XlsxDotted;
+    case LineDouble:
+        return XlsxDouble;
+    case LineSlantDashDot:
+        return XlsxSlantDashDot;
+    default:
+        switch (weight) {
+        case 0:
+            return XlsxHair;
+        case 1:
+            return XlsxThin;
+        case 2:
+            return XlsxMedium;
+        case 3:
+            return XlsxThick;
+        default:
+            return XlsxNone;
+        }
+    }
+}

@@ -1,0 +1,97 @@
+#include "reportfixtures.h"
+
+#include "xmlreport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QUrl>
+
+namespace ReportFixtures {
+
+QString cell(const QString &text, const QString &attributes)
+{
+    const QString open = attributes.isEmpty() ? QStringLiteral("<Cell>")
+                                              : QStringLiteral("<Cell %1>").arg(attributes);
+    return QStringLiteral("%1<Data ss:Type=\"String\">%2</Data></Cell>")
+        .arg(open, text.toHtmlEscaped());
+}
+
+QString row(const QStringList &texts, const QString &attributes)
+{
+    QString cells;
+    for (const QString &text : texts)
+        cells += cell(text);
+    const QString open = attributes.isEmpty() ? QStringLiteral("<Row>")
+                                              : QStringLiteral("<Row %1>").arg(attributes);
+    return open + cells + QStringLiteral("</Row>\n");
+}
+
+QString worksheet(const QString &name, const QString &content, const QString &tableAttributes,
+                  const QString &after)
+{
+    return QStringLiteral("<Worksheet ss:Name=\"%1\">\n<Table %2>\n%3</Table>\n%4</Worksheet>\n")
+        .arg(name.toHtmlEscaped(), tableAttributes, content, after);
+}
+
+QString workbook(const QString &worksheets, const QString &styles)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<?mso-application progid=\"Excel.Sheet\"?>\n"
+                          "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
+                          " xmlns:o=\"urn:schemas-microsoft-com:office:office\"\n"
+                          " xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\n"
+                          " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
+                          " xmlns:html=\"http://www.w3.org/TR/REC-html40\">\n"
+                          "<Styles>\n%1</Styles>\n%2</Workbook>\n")
+        .arg(styles, worksheets);
+}
+
+bool writeUtf8(const QString &path, const QString &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(text.toUtf8()) >= 0;
+}
+
+bool load(XmlReport &report, const QString &xml)
+{
+    const QString path = QStringLiteral("fixture-template.xml");
+    return writeUtf8(path, xml) && report.load(path);
+}
+
+QString convertWithLibreOffice(const QString &file, const QString &format, const QString &outDir)
+{
+    QTemporaryDir profile;
+    if (!profile.isValid())
+        return QString();
+    const QString filter = format == QLatin1String("csv")
+        ? QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1")
+        : format;
+    QProcess soffice;
+    soffice.start(
+        QStringLiteral("soffice"),
+        { QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+          QStringLiteral("--headless"), QStringLiteral("--norestore"),
+          QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outDir, file });
+    if (!soffice.waitForFinished(120000) || soffice.exitStatus() != QProcess::NormalExit
+        || soffice.exitCode() != 0)
+        return QString();
+    const QString converted
+        = QDir(outDir).filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + format);
+    return QFileInfo::exists(converted) ? converted : QString();
+}
+
+QStringList textLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace ReportFixtures

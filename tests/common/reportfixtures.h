@@ -1,0 +1,39 @@
+#ifndef REPORTFIXTURES_H
+#define REPORTFIXTURES_H
+
+#include <QString>
+#include <QStringList>
+
+class XmlReport;
+
+// Small SpreadsheetML workbooks written as Excel writes them, for the tests of the report engine
+// and of what reads its files.
+namespace ReportFixtures {
+
+// A cell with a String Data; attributes go into the Cell element.
+QString cell(const QString &text, const QString &attributes = QString());
+// A row of cells made by cell(); attributes go into the Row element.
+QString row(const QStringList &texts, const QString &attributes = QString());
+// A worksheet whose Table holds content; tableAttributes go into the Table element, after
+// the Table come the worksheet's other children.
+QString worksheet(const QString &name, const QString &content,
+                  const QString &tableAttributes = QString(), const QString &after = QString());
+// A whole workbook in UTF-8 with the mso-application instruction.
+QString workbook(const QString &worksheets, const QString &styles = QString());
+
+bool writeUtf8(const QString &path, const QString &text);
+
+// Loads a workbook text into a report through a file of the current folder.
+bool load(XmlReport &report, const QString &xml);
+
+// Converts a file with LibreOffice (soffice --headless --convert-to) into outDir, in a user
+// profile of its own so that tests may run side by side. format is "csv" (UTF-8, comma
+// separated, first sheet) or "pdf". Returns the converted file's path, empty on failure.
+QString convertWithLibreOffice(const QString &file, const QString &format, const QString &outDir);
+
+// The lines of a UTF-8 text file.
+QStringList textLines(const QString &path);
+
+} // namespace ReportFixtures
+
+#endif // REPORTFIXTURES_H

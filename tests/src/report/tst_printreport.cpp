@@ -1,0 +1,451 @@
+#include "pagemetrics.h"
+#include "printreport.h"
+#include "reportfixtures.h"
+#include "testsupport.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+#include <qrencode.h>
+
+namespace {
+
+// What follows a sheet's table: its WorksheetOptions and its stored row breaks; a break "-"
+// has no Row.
+QString sheetTail(const QStringList &breaks, const QString &options)
+{
+    QString tail;
+    if (!options.isEmpty())
+        tail += QStringLiteral("<WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\">"
+                               "%1</WorksheetOptions>\n")
+                    .arg(options);
+    if (breaks.isEmpty())
+        return tail;
+    tail += QStringLiteral(
+        "<PageBreaks xmlns=\"urn:schemas-microsoft-com:office:excel\"><RowBreaks>");
+    for (const QString &row : breaks)
+        tail += row == QLatin1String("-")
+            ? QStringLiteral("<RowBreak/>")
+            : QStringLiteral("<RowBreak><Row>%1</Row></RowBreak>").arg(row);
+    return tail + QStringLiteral("</RowBreaks></PageBreaks>\n");
+}
+
+// A sheet of numbered text rows: "<name> строка <n>".
+QString numberedSheet(const QString &name, int rows, const QStringList &breaks,
+                      const QString &options = QString())
+{
+    QString content;
+    for (int row = 1; row <= rows; ++row)
+        content += ReportFixtures::row({ QStringLiteral("%1 строка %2").arg(name).arg(row) });
+    return ReportFixtures::worksheet(name, content, QString(), sheetTail(breaks, options));
+}
+
+// The number of rows on each page of the worksheet selected last.
+QList<int> rowsPerPage(PrintReport &painter)
+{
+    QList<int> counts;
+    for (const PrintPage &page : qAsConst(painter.pages)) {
+        int count = 0;
+        QDomElement row = page.rowBefore.isNull()
+            ? painter.report.table.firstChildElement(QStringLiteral("Row"))
+            : page.rowBefore.nextSiblingElement(QStringLiteral("Row"));
+        for (; !row.isNull() && row != page.rowAfter;
+             row = row.nextSiblingElement(QStringLiteral("Row")))
+            ++count;
+        counts << count;
+    }
+    return counts;
+}
+
+// What a tool wrote to its standard output; false when it failed.
+bool runTool(const QString &program, const QStringList &arguments, QString *output = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
+        return false;
+    if (output)
+        *output = QString::fromUtf8(process.readAllStandardOutput());
+    return true;
+}
+
+QString toolOutput(const QString &program, const QStringList &arguments)
+{
+    QString output;
+    runTool(program, arguments, &output);
+    return output;
+}
+
+// The first line of text of each page of a PDF.
+QStringList pageHeads(const QString &pdf)
+{
+    const QStringList pages = toolOutput(QStringLiteral("pdftotext"),
+                                         { QStringLiteral("-layout"), pdf, QStringLiteral("-") })
+                                  .split(QLatin1Char('\f'));
+    QStringList heads;
+    // The text ends with a form feed after the last page.
+    for (int i = 0; i + 1 < pages.size(); ++i)
+        heads << pages.at(i).trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+    return heads;
+}
+
+int pdfPageCount(const QString &pdf)
+{
+    const QString info = toolOutput(QStringLiteral("pdfinfo"), { pdf });
+    const QRegularExpressionMatch match
+        = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+} // namespace
+
+// Records the files handed to the desktop's viewer instead of opening them.
+class ViewerRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+class TestPrintReport : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    ViewerRecorder m_viewer;
+
+    QString writeReport(const QString &relative, const QString &worksheets)
+    {
+        const QString path = m_dir.filePath(relative);
+        return TestFiles::write(path, ReportFixtures::workbook(worksheets).toUtf8()) ? path
+                                                                                     : QString();
+    }
+
+    // Points the painter's own printer at a PDF file, as the PDF output does.
+    QString toPdfPrinter(PrintReport &painter, const QString &name)
+    {
+        const QString pdf = m_dir.filePath(name);
+        painter.printer->setOutputFormat(QPrinter::PdfFormat);
+        painter.printer->setResolution(300);
+        painter.printer->setOutputFileName(pdf);
+        painter.scale = 300.0 / 96;
+        return pdf;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        PageMetrics metrics;
+        metrics.resolution = 600;
+        metrics.printableWidth = 4960;
+        metrics.printableHeight = 7016;
+        metrics.logicalDpiX = 96;
+        setPageMetrics(metrics);
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_viewer, "open");
+    }
+
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+    void init() { m_viewer.opened.clear(); }
+
+    void paginate_data()
+    {
+        QTest::addColumn<QStringList>("breaks");
+        QTest::addColumn<QList<int>>("rows");
+
+        QTest::newRow("no breaks") << QStringList() << QList<int>({ 40 });
+        QTest::newRow("10 and 25") << QStringList({ "10", "25" }) << QList<int>({ 10, 15, 15 });
+        QTest::newRow("break on the last row") << QStringList({ "40" }) << QList<int>({ 40, 0 });
+        QTest::newRow("25 then 10") << QStringList({ "25", "10" }) << QList<int>({ 25, 15 });
+        QTest::newRow("unnumbered break ends the use")
+            << QStringList({ "10", "-", "30" }) << QList<int>({ 10, 30 });
+        QTest::newRow("first break unnumbered") << QStringList({ "-", "10" }) << QList<int>({ 40 });
+        QTest::newRow("break past the table") << QStringList({ "50" }) << QList<int>({ 40 });
+    }
+
+    void paginate()
+    {
+        QFETCH(QStringList, breaks);
+        QFETCH(QList<int>, rows);
+
+        const QString path = writeReport(QStringLiteral("paginate.xml"),
+                                         numberedSheet(QStringLiteral("Лист1"), 40, breaks));
+        PrintReport painter(nullptr);
+        QVERIFY(painter.report.load(path));
+        painter.setupSheet(QString());
+        QCOMPARE(rowsPerPage(painter), rows);
+        for (int i = 0; i < painter.pages.size(); ++i)
+            QCOMPARE(painter.pages.at(i).pageNumber, i + 1);
+        QVERIFY(painter.pages.first().rowBefore.isNull());
+        QVERIFY(painter.pages.last().rowAfter.isNull());
+    }
+
+    void pageRangesAndCopies_data()
+    {
+        QTest::addColumn<int>("pagesPerSheet"); // rows of 1 a page
+        QTest::addColumn<int>("sheets");
+        QTest::addColumn<int>("fromPage");
+        QTest::addColumn<int>("toPage");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QStringList>("heads");
+
+        QTest::newRow("2 to 3 of a one-page sheet")
+            << 1 << 1 << 2 << 3 << 1 << true << QString() << QStringList({ "A строка 1" });
+        QTest::newRow("every page")
+            << 2 << 2 << 0 << 0 << 1 << true << QString()
+            << QStringList({ "A строка 1", "A строка 2", "B строка 1", "B строка 2" });
+        QTest::newRow("2 to 3 of two sheets")
+            << 4 << 2 << 2 << 3 << 1 << true << QString()
+            << QStringList({ "A строка 2", "A строка 3", "B строка 2", "B строка 3" });
+        QTest::newRow("only the second sheet")
+            << 2 << 2 << 0 << 0 << 1 << true << "B" << QStringList({ "B строка 1", "B строка 2" });
+        QTest::newRow("3 copies collated")
+            << 2 << 1 << 0 << 0 << 3 << true << QString()
+            << QStringList({ "A строка 1", "A строка 2", "A строка 1", "A строка 2", "A строка 1",
+                             "A строка 2" });
+        QTest::newRow("3 copies not collated")
+            << 2 << 1 << 0 << 0 << 3 << false << QString()
+            << QStringList({ "A строка 1", "A строка 1", "A строка 1", "A строка 2", "A строка 2",
+                             "A строка 2" });
+    }
+
+    void pageRangesAndCopies()
+    {
+        QFETCH(int, pagesPerSheet);
+        QFETCH(int, sheets);
+        QFETCH(int, fromPage);
+        QFETCH(int, toPage);
+        QFETCH(int, copies);
+        QFETCH(bool, collate);
+        QFETCH(QString, sheet);
+        QFETCH(QStringList, heads);
+
+        QStringList breaks;
+        for (int row = 1; row < pagesPerSheet; ++row)
+            breaks << QString::number(row);
+        QString worksheets;
+        for (int i = 0; i < sheets; ++i)
+            worksheets += numberedSheet(QString(QChar('A' + i)), pagesPerSheet, breaks);
+        const QString path = writeReport(QStringLiteral("ranges.xml"), worksheets);
+
+        PrintReport painter(nullptr);
+        QVERIFY(painter.report.load(path));
+        const QString pdf = toPdfPrinter(painter, QStringLiteral("ranges.pdf"));
+        painter.printer->setFromTo(fromPage, toPage);
+        painter.printer->setCopyCount(copies);
+        painter.printer->setCollateCopies(collate);
+        painter.print(painter.printer, sheet);
+        QCOMPARE(pdfPageCount(pdf), heads.size());
+        QCOMPARE(pageHeads(pdf), heads);
+    }
+
+    void pdfBesideTheReport_data()
+    {
+        QTest::addColumn<bool>("preview");
+        QTest::addColumn<bool>("keepClosed");
+
+        QTest::newRow("printed to PDF") << false << false;
+        QTest::newRow("preview with PDF") << true << false;
+        QTest::newRow("PDF kept closed") << false << true;
+    }
+
+    void pdfBesideTheReport()
+    {
+        QFETCH(bool, preview);
+        QFETCH(bool, keepClosed);
+
+        const QString path
+            = writeReport(QStringLiteral("xml-reports/report.xml"),
+                          numberedSheet(QStringLiteral("Первый"), 3, { "2" })
+                              + numberedSheet(QStringLiteral("Второй"), 2, QStringList()));
+        const QString pdf = m_dir.filePath(QStringLiteral("xml-reports/report.pdf"));
+        QFile::remove(pdf);
+
+        const WhenShown<QPrintPreviewDialog> previewShown(
+            [](QPrintPreviewDialog *dialog) { dialog->close(); });
+        PrintReport painter(nullptr);
+        // Copies and page range do not reach the PDF: it holds every page once.
+        painter.printFile(path, preview, 2, QString(), 2, 2, true, keepClosed);
+        QVERIFY(!previewShown.done());
+        QVERIFY(QFile::exists(pdf));
+        QCOMPARE(pdfPageCount(pdf), 3);
+        const QString text = toolOutput(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
+        QStringList order;
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            if (line.contains(QStringLiteral("строка")))
+                order << line.trimmed();
+        }
+        QCOMPARE(order,
+                 QStringList({ "Первый строка 1", "Первый строка 2", "Первый строка 3",
+                               "Второй строка 1", "Второй строка 2" }));
+        QCOMPARE(painter.scale, 12.5);
+        if (keepClosed)
+            QVERIFY(m_viewer.opened.isEmpty());
+        else
+            QCOMPARE(m_viewer.opened,
+                     QList<QUrl>({ QUrl::fromLocalFile(QFileInfo(pdf).absoluteFilePath()) }));
+    }
+
+    void unreadableFileOutputsNothing()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("broken.xml"));
+        QVERIFY(TestFiles::write(path, "<Workbook><Worksheet>"));
+        PrintReport painter(nullptr);
+        painter.printFile(path, false, 1, QString(), 1, 1, true, false);
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("broken.pdf"))));
+        QVERIFY(m_viewer.opened.isEmpty());
+    }
+
+    void siblingFileName()
+    {
+        QCOMPARE(PrintReport::siblingFileName(QStringLiteral("/a/xml.d/report.xml"),
+                                              QStringLiteral("pdf")),
+                 QStringLiteral("/a/xml.d/report.pdf"));
+        QCOMPARE(PrintReport::siblingFileName(QStringLiteral("Reports/report1.xml"),
+                                              QStringLiteral("xlsx")),
+                 QStringLiteral("Reports/report1.xlsx"));
+        QCOMPARE(
+            PrintReport::siblingFileName(QStringLiteral("Reports/report"), QStringLiteral("pdf")),
+            QStringLiteral("Reports/report.pdf"));
+    }
+
+    void paperSize_data()
+    {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<QString>("pdfSize");
+
+        QTest::newRow("DL envelope") << "<Print><PaperSizeIndex>27</PaperSizeIndex></Print>"
+                                     << int(QPageSize::EnvelopeDL) << "312 x 624 pts";
+        QTest::newRow("A4 by code") << "<Print><PaperSizeIndex>9</PaperSizeIndex></Print>"
+                                    << int(QPageSize::A4) << "595 x 842 pts";
+        QTest::newRow("no paper code") << QString() << int(QPageSize::A4) << "595 x 842 pts";
+    }
+
+    void paperSize()
+    {
+        QFETCH(QString, options);
+        QFETCH(int, paper);
+        QFETCH(QString, pdfSize);
+
+        const QString path
+            = writeReport(QStringLiteral("paper.xml"),
+                          numberedSheet(QStringLiteral("Лист1"), 1, QStringList(), options));
+        PrintReport painter(nullptr);
+        painter.printFile(path, false, 1, QString(), 1, 1, true, true);
+        QCOMPARE(int(painter.printer->pageLayout().pageSize().id()), paper);
+        const QString info = toolOutput(QStringLiteral("pdfinfo"),
+                                        { m_dir.filePath(QStringLiteral("paper.pdf")) });
+        QVERIFY2(info.contains(pdfSize), qPrintable(info));
+    }
+
+    void orientationPerWorksheet()
+    {
+        const QString landscape
+            = QStringLiteral("<PageSetup><Layout x:Orientation=\"Landscape\"/></PageSetup>");
+        const QString path
+            = writeReport(QStringLiteral("orientation.xml"),
+                          numberedSheet(QStringLiteral("Альбомный"), 1, QStringList(), landscape)
+                              + numberedSheet(QStringLiteral("Книжный"), 1, QStringList()));
+        PrintReport painter(nullptr);
+        painter.printFile(path, false, 1, QString(), 1, 1, true, true);
+        const QString info = toolOutput(QStringLiteral("pdfinfo"),
+                                        { QStringLiteral("-f"), QStringLiteral("1"),
+                                          QStringLiteral("-l"), QStringLiteral("2"),
+                                          m_dir.filePath(QStringLiteral("orientation.pdf")) });
+        QVERIFY2(info.contains(QStringLiteral("Page    1 size:  842 x 595 pts")), qPrintable(info));
+        QVERIFY2(info.contains(QStringLiteral("Page    2 size:  595 x 842 pts")), qPrintable(info));
+    }
+
+    void qrCodeAndPictureInThePdf()
+    {
+        // Two by two: red, green over blue, black.
+        QImage picture(2, 2, QImage::Format_RGB32);
+        picture.setPixel(0, 0, qRgb(255, 0, 0));
+        picture.setPixel(1, 0, qRgb(0, 255, 0));
+        picture.setPixel(0, 1, qRgb(0, 0, 255));
+        picture.setPixel(1, 1, qRgb(0, 0, 0));
+        QVERIFY(picture.save(QStringLiteral("pic.png")));
+
+        // A square QR code over columns 1-2 and rows 2-5, the picture in column 4; the empty
+        // column between them is the symbol's quiet zone.
+        const QString height = QStringLiteral("ss:Height=\"24\"");
+        const QString symbol = ReportFixtures::cell(QStringLiteral("#QR#Дом 12, кв. 5, abc"),
+                                                    QStringLiteral("ss:MergeAcross=\"1\" "
+                                                                   "ss:MergeDown=\"3\""));
+        const QString pictureCell = ReportFixtures::cell(QStringLiteral("#Image#pic.png"),
+                                                         QStringLiteral("ss:Index=\"4\" "
+                                                                        "ss:MergeDown=\"3\""));
+        const QString rows = ReportFixtures::row({ QStringLiteral("Бюллетень") }, height)
+            + QStringLiteral("<Row %1>%2%3</Row>").arg(height, symbol, pictureCell)
+            + QStringLiteral("<Row %1/>").arg(height).repeated(3);
+        const QString path = writeReport(QStringLiteral("qr.xml"),
+                                         ReportFixtures::worksheet(QStringLiteral("Лист1"), rows));
+        PrintReport painter(nullptr);
+        painter.printFile(path, false, 1, QString(), 1, 1, true, true);
+        const QString pdf = m_dir.filePath(QStringLiteral("qr.pdf"));
+        QVERIFY(QFile::exists(pdf));
+
+        // At 96 dpi one image pixel is one screen pixel of the sheet.
+        const QString png = m_dir.filePath(QStringLiteral("qr"));
+        QVERIFY(runTool(QStringLiteral("pdftoppm"),
+                        { QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                          QStringLiteral("-singlefile"), pdf, png }));
+        const QImage page(png + QStringLiteral(".png"));
+        QVERIFY(!page.isNull());
+        const QList<QRgb> quarters = { page.pixel(208, 64), page.pixel(240, 64),
+                                       page.pixel(208, 128), page.pixel(240, 128) };
+        QCOMPARE(quarters,
+                 QList<QRgb>({ qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(0, 0, 0) }));
+
+        // The symbol's bytes as they are: zbar would guess a Japanese code page for them.
+        const QString decoded
+            = toolOutput(QStringLiteral("zbarimg"),
+                         { QStringLiteral("-q"), QStringLiteral("--raw"),
+                           QStringLiteral("-Sbinary"), png + QStringLiteral(".png") });
+        // Latin letters are encoded in capitals, Cyrillic ones as they are.
+        QCOMPARE(decoded.trimmed(), QStringLiteral("Дом 12, кв. 5, ABC"));
+    }
+
+    void previewWindow()
+    {
+        const QString path = writeReport(QStringLiteral("preview.xml"),
+                                         numberedSheet(QStringLiteral("Лист1"), 3, { "1" }));
+        QString title;
+        bool maximised = false;
+        const WhenShown<QPrintPreviewDialog> previewShown([&](QPrintPreviewDialog *dialog) {
+            title = dialog->windowTitle();
+            maximised = dialog->windowState() & Qt::WindowMaximized;
+            QTimer::singleShot(200, dialog, &QWidget::close);
+        });
+        PrintReport painter(nullptr);
+        // Sheet, copies and range do not narrow the preview.
+        painter.printFile(path, true, 3, QStringLiteral("Другой"), 5, 6, false, false);
+        QVERIFY(previewShown.done());
+        QCOMPARE(title, path);
+        QVERIFY(maximised);
+        QCOMPARE(painter.scale, 1.0);
+        QCOMPARE(painter.pages.size(), 2);
+        QVERIFY(topLevelWindows<QPrintPreviewDialog>().isEmpty());
+        QVERIFY(m_viewer.opened.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPrintReport)
+#include "tst_printreport.moc"

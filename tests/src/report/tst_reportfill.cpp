@@ -1,0 +1,296 @@
+#include "pagemetrics.h"
+#include "reportfixtures.h"
+#include "xmlreport.h"
+
+#include <QtTest>
+
+using namespace ReportFixtures;
+
+namespace {
+
+const QString Styles
+    = QStringLiteral("<Style ss:ID=\"s8\"><Alignment ss:Horizontal=\"Left\" ss:Vertical=\"Top\" "
+                     "ss:WrapText=\"1\"/><Font ss:FontName=\"DejaVu Sans\" x:CharSet=\"204\" "
+                     "ss:Size=\"8\"/></Style>\n"
+                     "<Style ss:ID=\"nofont\"/>\n");
+
+const QString Sheet = worksheet(
+    QStringLiteral("Лист1"),
+    row({ "Шапка" }) + row({ "#BLOCK#THREE#" }) + row({ "#a# и #a#", "#b#" })
+        + row({ "#b#", "#A#", "#b#" }) + row({ "#c#" }) + row({ "#BLOCK#FIT#" })
+        + QStringLiteral("<Row>%1%2</Row>\n")
+              .arg(cell(QStringLiteral("#text#"),
+                        QStringLiteral("ss:StyleID=\"s8\" ss:MergeAcross=\"1\"")),
+                   cell(QStringLiteral("#plain#"), QStringLiteral("ss:StyleID=\"nofont\"")))
+        + row({ "#BLOCK#RICH#" })
+        + QStringLiteral(
+            "<Row><Cell><Data ss:Type=\"String\"><Font>#r#</Font></Data></Cell></Row>\n"));
+
+QStringList rowTexts(const QDomElement &row)
+{
+    QStringList texts;
+    for (QDomElement c = row.firstChildElement(QStringLiteral("Cell")); !c.isNull();
+         c = c.nextSiblingElement(QStringLiteral("Cell")))
+        texts << XmlReport::cellText(c);
+    return texts;
+}
+
+// Every row of the Table as its cell texts joined by "|".
+QStringList tableTexts(const XmlReport &report)
+{
+    QStringList rows;
+    for (QDomElement r = report.table.firstChildElement(QStringLiteral("Row")); !r.isNull();
+         r = r.nextSiblingElement(QStringLiteral("Row")))
+        rows << rowTexts(r).join(QLatin1Char('|'));
+    return rows;
+}
+
+QDomElement firstData(const QDomElement &row)
+{
+    return row.firstChildElement(QStringLiteral("Cell")).firstChildElement(QStringLiteral("Data"));
+}
+
+} // namespace
+
+class TestReportFill : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void secondCopyFilledAlone();
+    void replacesMarkers_data();
+    void replacesMarkers();
+    void rowValueResult();
+    void numberTypeKeepsText();
+    void richTextKeepsMarker();
+    void printsIntoEmptyTable();
+    void fitsRowHeights();
+    void fitNeedsStyleFontAndWidth();
+    void listedMarkers();
+
+private:
+    XmlReport m_report;
+};
+
+void TestReportFill::initTestCase()
+{
+    setPageMetrics({ 600, 4760, 6779, 96 });
+}
+
+void TestReportFill::init()
+{
+    m_report = XmlReport();
+    QVERIFY(load(m_report, workbook(Sheet, Styles)));
+}
+
+void TestReportFill::secondCopyFilledAlone()
+{
+    QVERIFY(m_report.selectBlock(QStringLiteral("#BLOCK#THREE#")));
+    m_report.printBlock();
+    m_report.setValue(QStringLiteral("#b#"), QStringLiteral("первый"), ValuePlain);
+    m_report.printBlock();
+    m_report.setValue(QStringLiteral("#b#"), QStringLiteral("второй"), ValuePlain);
+    m_report.setValue(QStringLiteral("#c#"), QStringLiteral("итог"), ValuePlain);
+    QCOMPARE(tableTexts(m_report),
+             QStringList({ "Шапка", "#a# и #a#|первый", "первый|#A#|первый", "#c#",
+                           "#a# и #a#|второй", "второй|#A#|второй", "итог" }));
+    QCOMPARE(m_report.currentRowNumber(), 7);
+    QCOMPARE(m_report.rowNumber(m_report.blockAnchor), 4);
+}
+
+void TestReportFill::replacesMarkers_data()
+{
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("twice in one cell")
+        << "#a#"
+        << "1" << int(ValuePlain) << QStringList({ "1 и 1|#b#", "#b#|#A#|#b#", "#c#" });
+    QTest::newRow("in two cells of a row")
+        << "#b#"
+        << "Б" << int(ValuePlain) << QStringList({ "#a# и #a#|Б", "Б|#A#|Б", "#c#" });
+    QTest::newRow("first cell only")
+        << "#b#"
+        << "Б" << int(ValueFirstCell) << QStringList({ "#a# и #a#|Б", "Б|#A#|#b#", "#c#" });
+    QTest::newRow("other letter case untouched")
+        << "#a#"
+        << "x" << int(ValuePlain) << QStringList({ "x и x|#b#", "#b#|#A#|#b#", "#c#" });
+    QTest::newRow("empty value removes the marker")
+        << "#a#"
+        << "" << int(ValuePlain) << QStringList({ " и |#b#", "#b#|#A#|#b#", "#c#" });
+    QTest::newRow("value holding a marker")
+        << "#c#"
+        << "#c# снова" << int(ValuePlain)
+        << QStringList({ "#a# и #a#|#b#", "#b#|#A#|#b#", "#c# снова" });
+    QTest::newRow("absent marker")
+        << "#z#"
+        << "z" << int(ValuePlain) << QStringList({ "#a# и #a#|#b#", "#b#|#A#|#b#", "#c#" });
+    QTest::newRow("empty marker") << ""
+                                  << "z" << int(ValuePlain)
+                                  << QStringList({ "#a# и #a#|#b#", "#b#|#A#|#b#", "#c#" });
+}
+
+void TestReportFill::replacesMarkers()
+{
+    QFETCH(QString, marker);
+    QFETCH(QString, value);
+    QFETCH(int, flags);
+    QFETCH(QStringList, expected);
+
+    QVERIFY(m_report.selectBlock(QStringLiteral("#BLOCK#THREE#")));
+    m_report.printBlock();
+    m_report.setValue(marker, value, flags);
+    QCOMPARE(tableTexts(m_report).mid(1), expected);
+    QCOMPARE(m_report.currentRowNumber(), 4);
+}
+
+void TestReportFill::rowValueResult()
+{
+    QVERIFY(m_report.selectBlock(QStringLiteral("#BLOCK#THREE#")));
+    m_report.printBlock();
+    m_report.currentRow = m_report.blockAnchor.nextSiblingElement();
+    QVERIFY(!m_report.setRowValue(QStringLiteral("#a#"), QStringLiteral("1"), ValuePlain));
+    QVERIFY(m_report.setRowValue(QStringLiteral("#b#"), QStringLiteral("2"), ValueFirstCell));
+    QVERIFY(!m_report.setRowValue(QStringLiteral("#b#"), QStringLiteral("3"), ValueFirstCell));
+    QVERIFY(!m_report.setRowValue(QString(), QStringLiteral("3"), ValueFirstCell));
+    QCOMPARE(rowTexts(m_report.currentRow), QStringList({ "1 и 1", "2" }));
+    m_report.currentRow = QDomElement();
+    QVERIFY(!m_report.setRowValue(QStringLiteral("#c#"), QStringLiteral("3"), ValueFirstCell));
+}
+
+void TestReportFill::numberTypeKeepsText()
+{
+    QVERIFY(m_report.selectBlock(QStringLiteral("#BLOCK#THREE#")));
+    m_report.printBlock();
+    m_report.setValue(QStringLiteral("#c#"), QStringLiteral("12,5"), ValueNumber);
+    m_report.setValue(QStringLiteral("#b#"), QStringLiteral("7"), ValuePlain);
+    const QDomElement last = m_report.table.lastChildElement(QStringLiteral("Row"));
+    QCOMPARE(firstData(last).text(), QStringLiteral("12,5"));
+    QCOMPARE(firstData(last).attribute(QStringLiteral("ss:Type")), QStringLiteral("Number"));
+    QCOMPARE(firstData(last.previousSiblingElement()).attribute(QStringLiteral("ss:Type")),
+             QStringLiteral("String"));
+}
+
+void TestReportFill::richTextKeepsMarker()
+{
+    QVERIFY(m_report.selectBlock(QStringLiteral("#BLOCK#RICH#")));
+    m_report.printBlock();
+    m_report.setValue(QStringLiteral("#r#"), QStringLiteral("value"), ValuePlain);
+    QCOMPARE(firstData(m_report.table.lastChildElement()).text(), QStringLiteral("#r#"));
+}
+
+void TestReportFill::printsIntoEmptyTable()
+{
+    XmlReport report;
+    QVERIFY(load(report,
+                 workbook(worksheet(QStringLiteral("S"),
+                                    row({ "#BLOCK#ONE#" }) + row({ "#v#" }) + row({ "#v#!" })))));
+    QVERIFY(report.table.firstChildElement(QStringLiteral("Row")).isNull());
+    QVERIFY(!report.selectBlock(QStringLiteral("#BLOCK#ONE# ")));
+    report.printBlock(); // no current block: nothing
+    QVERIFY(report.table.firstChildElement(QStringLiteral("Row")).isNull());
+    QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#ONE#")));
+    report.printBlock();
+    QVERIFY(report.blockAnchor.isNull());
+    report.setValue(QStringLiteral("#v#"), QStringLiteral("да"), ValuePlain);
+    report.printBlock();
+    report.setValue(QStringLiteral("#v#"), QStringLiteral("нет"), ValuePlain);
+    QCOMPARE(tableTexts(report), QStringList({ "да", "да!", "нет", "нет!" }));
+}
+
+void TestReportFill::fitsRowHeights()
+{
+    QVERIFY(m_report.selectBlock(QStringLiteral("#BLOCK#FIT#")));
+    m_report.printBlock();
+    const QDomElement row = m_report.table.lastChildElement(QStringLiteral("Row"));
+    const QDomElement cell = row.firstChildElement(QStringLiteral("Cell"));
+    QVERIFY(!row.hasAttribute(QStringLiteral("ss:Height")));
+    QCOMPARE(m_report.cellWidth(cell), 128);
+
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(8);
+    font.setWeight(QFont::Normal);
+    const CellAlignment alignment { ExcelLeft, ExcelTop, true, false, 0 };
+    const auto fitted = [&](const QString &text) {
+        return QString::number(XmlReport::textHeight(font, alignment, 128, text) * 1.1 * 0.75, 'g',
+                               6);
+    };
+
+    m_report.setValue(QStringLiteral("#text#"), QStringLiteral("Кратко"),
+                      ValuePlain | ValueFitHeight);
+    const QString oneLine = fitted(QStringLiteral("Кратко"));
+    QCOMPARE(row.attribute(QStringLiteral("ss:Height")), oneLine);
+    QVERIFY(oneLine.toDouble() < 12.75);
+
+    const QString longText = QStringLiteral("Собственники помещений в многоквартирном доме приняли "
+                                            "решение о проведении капитального ремонта");
+    QVERIFY(XmlReport::textHeight(font, alignment, 128, longText)
+            > 2 * XmlReport::textHeight(font, alignment, 128, QStringLiteral("Кратко")));
+    QVERIFY(
+        m_report.setRowValue(QStringLiteral("Кратко"), longText, ValueFirstCell | ValueFitHeight));
+    QCOMPARE(row.attribute(QStringLiteral("ss:Height")), fitted(longText));
+
+    m_report.currentRow = row;
+    m_report.setRowValue(longText, QStringLiteral("Мало"), ValueFitHeight);
+    QCOMPARE(XmlReport::cellText(cell), QStringLiteral("Мало"));
+    QCOMPARE(row.attribute(QStringLiteral("ss:Height")), fitted(longText));
+}
+
+void TestReportFill::fitNeedsStyleFontAndWidth()
+{
+    QVERIFY(m_report.selectBlock(QStringLiteral("#BLOCK#FIT#")));
+    m_report.printBlock();
+    QDomElement row = m_report.table.lastChildElement(QStringLiteral("Row"));
+    // A style without a font reads none: the Style "Default" is missing too.
+    m_report.setValue(QStringLiteral("#plain#"), QStringLiteral("текст"), ValueFitHeight);
+    QVERIFY(!row.hasAttribute(QStringLiteral("ss:Height")));
+
+    m_report.setColumnWidths(0);
+    m_report.setValue(QStringLiteral("#text#"), QStringLiteral("текст"), ValueFitHeight);
+    QVERIFY(!row.hasAttribute(QStringLiteral("ss:Height")));
+
+    m_report.fitRowHeight(QDomElement(), QStringLiteral("x"));
+    m_report.readColumnWidths();
+    m_report.fitRowHeight(row.firstChildElement(), QString());
+    QVERIFY(!row.hasAttribute(QStringLiteral("ss:Height")));
+}
+
+void TestReportFill::listedMarkers()
+{
+    QVERIFY(m_report.selectBlock(QStringLiteral("#BLOCK#THREE#")));
+    m_report.printBlock();
+    QVERIFY(!m_report.hasBlockValues());
+    m_report.registerMarkers(
+        { QStringLiteral("#b#"), QStringLiteral("#c#"), QStringLiteral("#zz#") });
+    QVERIFY(m_report.hasBlockValues());
+    QCOMPARE(m_report.blockValues.size(), 1);
+    const BlockValues &values = m_report.blockValues.first();
+    QCOMPARE(values.name, QStringLiteral("#BLOCK#THREE#"));
+    QCOMPARE(values.markers.size(), 2);
+    QCOMPARE(values.markers.at(0).marker, QStringLiteral("#b#"));
+    QCOMPARE(values.markers.at(0).rows, QList<int>({ 0, 1 }));
+    QCOMPARE(values.markers.at(1).rows, QList<int>({ 2 }));
+    m_report.registerMarkers({ QStringLiteral("#a#") }); // recorded already
+    QCOMPARE(m_report.blockValues.first().markers.size(), 2);
+
+    m_report.printBlock();
+    m_report.setListedValue(QStringLiteral("#b#"), QStringLiteral("B"), ValueFirstCell);
+    m_report.setListedValue(QStringLiteral("#a#"), QStringLiteral("A"), ValuePlain); // not listed
+    m_report.setValues({ QStringLiteral("#c#"), QStringLiteral("#a#") }, { QStringLiteral("C") },
+                       ValuePlain);
+    QCOMPARE(tableTexts(m_report).mid(4), QStringList({ "#a# и #a#|B", "#b#|#A#|#b#", "C" }));
+
+    m_report.printBlock();
+    m_report.setListedValue(QStringLiteral("#b#"), QStringLiteral("B"), ValuePlain);
+    QCOMPARE(tableTexts(m_report).mid(7), QStringList({ "#a# и #a#|B", "B|#A#|B", "#c#" }));
+
+    m_report.clear();
+    QVERIFY(m_report.blockValues.isEmpty());
+}
+
+QTEST_MAIN(TestReportFill)
+#include "tst_reportfill.moc"

@@ -1,0 +1,452 @@
+#include "legacycodec.h"
+#include "pagemetrics.h"
+#include "reportfixtures.h"
+#include "xmlreport.h"
+
+#include <QTextCodec>
+#include <QtTest>
+
+using namespace ReportFixtures;
+
+namespace {
+
+QDomElement sheetTable(const QDomDocument &document, const QString &sheetName)
+{
+    const QDomNodeList sheets = document.elementsByTagName(QStringLiteral("Worksheet"));
+    for (int i = 0; i < sheets.size(); ++i) {
+        const QDomElement sheet = sheets.item(i).toElement();
+        if (sheet.attribute(QStringLiteral("ss:Name")) == sheetName)
+            return sheet.firstChildElement(QStringLiteral("Table"));
+    }
+    return QDomElement();
+}
+
+// The first Data text of every Row of a Table, in order ("" for a row without one).
+QStringList rowTexts(const QDomElement &table)
+{
+    QStringList texts;
+    for (QDomElement row = table.firstChildElement(QStringLiteral("Row")); !row.isNull();
+         row = row.nextSiblingElement(QStringLiteral("Row")))
+        texts << row.firstChildElement(QStringLiteral("Cell"))
+                     .firstChildElement(QStringLiteral("Data"))
+                     .text();
+    return texts;
+}
+
+QStringList blockNames(const XmlReport &report)
+{
+    QStringList names;
+    for (QDomElement block = report.blockStore.firstChildElement(); !block.isNull();
+         block = block.nextSiblingElement())
+        names << block.tagName();
+    return names;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QString BlocksSheet
+    = worksheet(QStringLiteral("Лист1"),
+                row({ QStringLiteral("Шапка") }) + row({ QStringLiteral("Подзаголовок") })
+                    + row({ QStringLiteral("#BLOCK#A#") })
+                    + row({ QStringLiteral("a1") }, QStringLiteral("ss:Height=\"15\""))
+                    + row({ QStringLiteral("a2") }, QStringLiteral("ss:Height=\"30\""))
+                    + row({ QStringLiteral("#BLOCK#B# примечание") })
+                    + row({ QStringLiteral("b1") }) + row({ QStringLiteral("#BLOCK#C#") })
+                    + row({ QStringLiteral("#BLOCK#D#") }) + row({ QStringLiteral("d1 #value#") }));
+
+} // namespace
+
+class TestXmlReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cutsBlocksWithHeights();
+    void firstRowBlockLeavesNoRows();
+    void firstCutBlockWinsAcrossSheets();
+    void expandsIndexedRows_data();
+    void expandsIndexedRows();
+    void readsColumnWidths_data();
+    void readsColumnWidths();
+    void moveCursorOverRows();
+    void rowHeights();
+    void savesWindows1251AndLoadsBack();
+    void copyFillsTheSameWorkbook();
+    void unknownSheetLeavesNothingSelected();
+    void failedLoads();
+    void secondLoadForgetsBlocks();
+    void saveWithoutNameStillUpdatesPrintArea();
+    void removesAndRenamesSheets();
+    void constructionAndClear();
+};
+
+void TestXmlReport::initTestCase()
+{
+    setPageMetrics({ 600, 4760, 6779, 96 });
+}
+
+void TestXmlReport::cutsBlocksWithHeights()
+{
+    XmlReport report;
+    QVERIFY(load(report, workbook(BlocksSheet)));
+    QCOMPARE(report.sheetName, QStringLiteral("Лист1"));
+    QCOMPARE(rowTexts(report.table), QStringList({ "Шапка", "Подзаголовок" }));
+    QCOMPARE(blockNames(report),
+             QStringList({ "#BLOCK#A#", "#BLOCK#B# примечание", "#BLOCK#C#", "#BLOCK#D#" }));
+    QCOMPARE(report.blockHeight(QStringLiteral("#BLOCK#A#")), 60); // 15 and 30 points
+    QCOMPARE(report.blockHeight(QStringLiteral("#BLOCK#B# примечание")), 17); // 12.75 points
+    QCOMPARE(report.blockHeight(QStringLiteral("#BLOCK#C#")), 0);
+    QCOMPARE(report.blockStore.firstChildElement(QStringLiteral("#BLOCK#C#"))
+                 .attribute(QStringLiteral("Height")),
+             QStringLiteral("0"));
+    QCOMPARE(rowTexts(report.blockStore.firstChildElement(QStringLiteral("#BLOCK#A#"))),
+             QStringList({ "a1", "a2" }));
+    QVERIFY(!report.selectBlock(QStringLiteral("#BLOCK#B#")));
+    QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#B# примечание")));
+    QVERIFY(!report.selectBlock(QStringLiteral("#BLOCK#A# ")));
+    QVERIFY(report.currentRow.isNull());
+    QCOMPARE(report.pageFill, report.pageStartHeight);
+}
+
+void TestXmlReport::firstRowBlockLeavesNoRows()
+{
+    XmlReport report;
+    QVERIFY(load(report,
+                 workbook(worksheet(QStringLiteral("S"),
+                                    row({ QStringLiteral("#BLOCK#ALL#") })
+                                        + row({ QStringLiteral("x") })))));
+    QVERIFY(report.table.firstChildElement(QStringLiteral("Row")).isNull());
+    QVERIFY(!report.hasLastRow());
+    QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#ALL#")));
+    report.printBlock();
+    QCOMPARE(rowTexts(report.table), QStringList({ "x" }));
+}
+
+void TestXmlReport::firstCutBlockWinsAcrossSheets()
+{
+    XmlReport report;
+    QVERIFY(load(
+        report,
+        workbook(worksheet(QStringLiteral("S1"),
+                           row({ QStringLiteral("#BLOCK#X#") }) + row({ QStringLiteral("first") }))
+                 + worksheet(QStringLiteral("S2"),
+                             row({ QStringLiteral("#BLOCK#X#") })
+                                 + row({ QStringLiteral("second") })))));
+    report.selectWorksheet(QStringLiteral("S2"));
+    QCOMPARE(blockNames(report), QStringList({ "#BLOCK#X#", "#BLOCK#X#" }));
+    QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#X#")));
+    QCOMPARE(rowTexts(report.currentBlock), QStringList({ "first" }));
+}
+
+void TestXmlReport::expandsIndexedRows_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("spans");
+
+    QTest::newRow("span copied into the gap")
+        << row({ "r1" }) + row({ "r2" }, "ss:Span=\"1\"") + row({ "r5" }, "ss:Index=\"5\"")
+        << QStringList({ "r1", "r2", "r2", "r2", "r5" }) << 0;
+    QTest::newRow("empty rows fill the gap")
+        << row({ "r1" }) + row({ "r2" }) + row({ "r5" }, "ss:Index=\"5\"")
+        << QStringList({ "r1", "r2", "", "", "r5" }) << 0;
+    QTest::newRow("gap larger than the span")
+        << row({ "r1" }, "ss:Span=\"1\"") + row({ "r6" }, "ss:Index=\"6\"")
+        << QStringList({ "r1", "r1", "r1", "r1", "r1", "r6" }) << 0;
+    QTest::newRow("index not ahead is dropped")
+        << row({ "r1" }) + row({ "r2" }, "ss:Index=\"2\"") + row({ "r3" }, "ss:Index=\"1\"")
+        << QStringList({ "r1", "r2", "r3" }) << 0;
+    QTest::newRow("span without a following index stays")
+        << row({ "r1" }) + row({ "r2" }, "ss:Span=\"3\"") << QStringList({ "r1", "r2" }) << 1;
+}
+
+void TestXmlReport::expandsIndexedRows()
+{
+    QFETCH(QString, rows);
+    QFETCH(QStringList, expected);
+    QFETCH(int, spans);
+
+    XmlReport report;
+    QVERIFY(load(report, workbook(worksheet(QStringLiteral("S"), rows))));
+    QCOMPARE(rowTexts(report.table), expected);
+    int indexes = 0;
+    int spansLeft = 0;
+    for (QDomElement r = report.table.firstChildElement(QStringLiteral("Row")); !r.isNull();
+         r = r.nextSiblingElement(QStringLiteral("Row"))) {
+        indexes += r.hasAttribute(QStringLiteral("ss:Index"));
+        spansLeft += r.hasAttribute(QStringLiteral("ss:Span"));
+    }
+    QCOMPARE(indexes, 0);
+    QCOMPARE(spansLeft, spans);
+    QVERIFY(report.currentRow.isNull());
+}
+
+void TestXmlReport::readsColumnWidths_data()
+{
+    QTest::addColumn<bool>("standard");
+    QTest::addColumn<QString>("tableAttributes");
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QList<int>>("widths"); // columns 1 to 7
+
+    const QString indexed = QStringLiteral(
+        "<Column ss:Index=\"3\" ss:Span=\"2\" ss:Width=\"30\"/><Column ss:Width=\"15\"/>");
+    QTest::newRow("index and span")
+        << true << QString() << indexed << QList<int>({ 64, 64, 40, 40, 40, 20, 64 });
+    QTest::newRow("narrow scale") << false << QString() << indexed
+                                  << QList<int>({ 55, 55, 34, 34, 34, 17, 55 });
+    QTest::newRow("table default")
+        << true << QStringLiteral("ss:DefaultColumnWidth=\"60\"")
+        << QStringLiteral("<Column ss:Index=\"2\"/><Column ss:Width=\"4.5\"/>")
+        << QList<int>({ 80, 80, 6, 80, 80, 80, 80 });
+    QTest::newRow("narrow six pixels")
+        << false << QString() << QStringLiteral("<Column ss:Width=\"5.22\" ss:Span=\"146\"/>")
+        << QList<int>({ 6, 6, 6, 6, 6, 6, 6 });
+}
+
+void TestXmlReport::readsColumnWidths()
+{
+    QFETCH(bool, standard);
+    QFETCH(QString, tableAttributes);
+    QFETCH(QString, columns);
+    QFETCH(QList<int>, widths);
+
+    XmlReport report;
+    report.setWidthScale(standard);
+    QVERIFY(load(
+        report, workbook(worksheet(QStringLiteral("S"), columns + row({ "x" }), tableAttributes))));
+    for (int c = 0; c < widths.size(); ++c)
+        QCOMPARE(report.columnWidths[c], widths.at(c));
+}
+
+void TestXmlReport::moveCursorOverRows()
+{
+    XmlReport report;
+    QVERIFY(!report.nextRow());
+    QVERIFY(!report.hasLastRow());
+    QVERIFY(load(report, workbook(BlocksSheet)));
+    QVERIFY(report.nextRow());
+    QVERIFY(report.currentRowContains(QStringLiteral("Шап")));
+    QVERIFY(!report.currentRowContains(QStringLiteral("шап")));
+    QVERIFY(report.nextRow());
+    QVERIFY(!report.nextRow());
+    QVERIFY(report.currentRow.isNull());
+    QVERIFY(report.hasLastRow());
+    QCOMPARE(XmlReport::cellText(report.currentRow.firstChildElement()),
+             QStringLiteral("Подзаголовок"));
+    const QDomElement data = XmlReport::findRowData(report.currentRow, QStringLiteral("заголов"));
+    QCOMPARE(data.tagName(), QStringLiteral("Data"));
+    QVERIFY(XmlReport::findRowData(QDomElement(), QStringLiteral("a")).isNull());
+}
+
+void TestXmlReport::rowHeights()
+{
+    XmlReport report;
+    QVERIFY(load(
+        report,
+        workbook(worksheet(QStringLiteral("S"), row({ "a" }, "ss:Height=\"15.75\"") + row({ "b" }),
+                           QStringLiteral("ss:DefaultRowHeight=\"15\"")))));
+    const QDomElement first = report.table.firstChildElement(QStringLiteral("Row"));
+    const QDomElement second = first.nextSiblingElement(QStringLiteral("Row"));
+    QCOMPARE(report.rowHeightPoints(first, true), 15.75f);
+    QCOMPARE(report.rowHeight(first, false), 21);
+    QCOMPARE(report.rowHeightPoints(second, true), 0.0f);
+    QCOMPARE(report.rowHeightPoints(second, false), 15.0f);
+    QCOMPARE(report.rowHeight(second, false), 20);
+    QCOMPARE(report.rowHeight(QDomElement(), false), 0);
+
+    XmlReport plain;
+    QVERIFY(load(plain, workbook(worksheet(QStringLiteral("S"), row({ "a" })))));
+    QCOMPARE(plain.rowHeightPoints(plain.table.firstChildElement(), false), 12.75f);
+    QCOMPARE(plain.rowHeight(plain.table.firstChildElement(), false), 17);
+}
+
+void TestXmlReport::savesWindows1251AndLoadsBack()
+{
+    XmlReport report;
+    QVERIFY(load(report, workbook(BlocksSheet)));
+    QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#D#")));
+    report.printBlock();
+    report.setValue(QStringLiteral("#value#"), QStringLiteral("Уведомление №5 ✓"), ValuePlain);
+    report.addRowBreak(2);
+    QVERIFY(report.save(QStringLiteral("saved.xml")));
+
+    const QByteArray bytes = fileBytes(QStringLiteral("saved.xml"));
+    QVERIFY2(bytes.startsWith("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+                              "<?mso-application progid=\"Excel.Sheet\"?>\n"),
+             bytes.left(120).constData());
+    QCOMPARE(bytes.count("<?xml"), 1);
+    QVERIFY(bytes.contains(legacy8BitCodec()->fromUnicode(QStringLiteral("Уведомление №5"))));
+    QVERIFY(!bytes.contains(QStringLiteral("Уведомление").toUtf8()));
+    QVERIFY(bytes.contains("    <Styles")); // four spaces per level
+
+    XmlReport again;
+    QVERIFY(again.load(QStringLiteral("saved.xml")));
+    QCOMPARE(rowTexts(again.table),
+             QStringList({ "Шапка", "Подзаголовок", "d1 Уведомление №5 ✓" }));
+    QVERIFY(again.blockStore.firstChild().isNull());
+    const QDomElement breakRow = again.worksheet.firstChildElement(QStringLiteral("PageBreaks"))
+                                     .firstChildElement(QStringLiteral("RowBreaks"))
+                                     .firstChildElement(QStringLiteral("RowBreak"))
+                                     .firstChildElement(QStringLiteral("Row"));
+    QCOMPARE(breakRow.text(), QStringLiteral("2"));
+    QCOMPARE(again.table.attribute(QStringLiteral("ss:ExpandedRowCount")), QStringLiteral("3"));
+}
+
+void TestXmlReport::copyFillsTheSameWorkbook()
+{
+    XmlReport report;
+    QVERIFY(load(
+        report,
+        workbook(worksheet(QStringLiteral("S1"), row({ "one" }))
+                 + worksheet(QStringLiteral("S2"), row({ "#BLOCK#S2#" }) + row({ "#name#" })))));
+    QVERIFY(report.nextRow());
+    const QDomElement cursor = report.currentRow;
+
+    XmlReport copy(report);
+    copy.selectWorksheet(QStringLiteral("S2"));
+    QVERIFY(copy.selectBlock(QStringLiteral("#BLOCK#S2#")));
+    copy.printBlock();
+    copy.setValue(QStringLiteral("#name#"), QStringLiteral("Иванов"), ValuePlain);
+
+    QCOMPARE(rowTexts(sheetTable(report.document, QStringLiteral("S2"))),
+             QStringList({ "Иванов" }));
+    QCOMPARE(report.sheetName, QStringLiteral("S1"));
+    QVERIFY(report.currentRow == cursor);
+    QVERIFY(report.currentBlock.isNull());
+    QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#S2#"))); // the store is shared too
+
+    XmlReport assigned;
+    assigned = report;
+    QVERIFY(assigned.document == report.document);
+}
+
+void TestXmlReport::unknownSheetLeavesNothingSelected()
+{
+    XmlReport report;
+    QVERIFY(load(report, workbook(BlocksSheet)));
+    report.selectWorksheet(QStringLiteral("nope"));
+    QVERIFY(report.worksheet.isNull());
+    QVERIFY(report.table.isNull());
+    QVERIFY(report.pageSetup.isNull());
+    QCOMPARE(report.sheetName, QStringLiteral("nope"));
+    QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#A#")));
+    report.printBlock();
+    report.setValue(QStringLiteral("a1"), QStringLiteral("changed"), ValuePlain);
+    report.addRowBreak(1);
+    QCOMPARE(report.rowCount(), 0);
+    QVERIFY(report.save(QStringLiteral("nosheet.xml")));
+    XmlReport again;
+    QVERIFY(again.load(QStringLiteral("nosheet.xml")));
+    QCOMPARE(rowTexts(again.table), QStringList({ "Шапка", "Подзаголовок" }));
+    QVERIFY(again.worksheet.firstChildElement(QStringLiteral("PageBreaks")).isNull());
+}
+
+void TestXmlReport::failedLoads()
+{
+    XmlReport report;
+    QVERIFY(!report.load(QString()));
+    QVERIFY(!report.load(QStringLiteral("missing.xml")));
+    QVERIFY(writeUtf8(QStringLiteral("broken.xml"), QStringLiteral("<Workbook><Worksheet>")));
+    QVERIFY(!report.load(QStringLiteral("broken.xml")));
+    QVERIFY(report.findWorkbook().isNull());
+    QVERIFY(!report.save(QStringLiteral("no/such/folder/report.xml")));
+}
+
+void TestXmlReport::secondLoadForgetsBlocks()
+{
+    XmlReport report;
+    QVERIFY(load(report, workbook(BlocksSheet)));
+    QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#A#")));
+    QVERIFY(load(
+        report, workbook(worksheet(QStringLiteral("Other"), row({ "#BLOCK#Z#" }) + row({ "z" })))));
+    QCOMPARE(blockNames(report), QStringList({ "#BLOCK#Z#" }));
+    QVERIFY(!report.selectBlock(QStringLiteral("#BLOCK#A#")));
+    QVERIFY(report.currentBlock.isNull());
+}
+
+void TestXmlReport::saveWithoutNameStillUpdatesPrintArea()
+{
+    const QString names = QStringLiteral(
+        "<Names><NamedRange ss:Name=\"Print_Area\" ss:RefersTo=\"=S!R1C1:R40C8\"/></Names>\n");
+    QString xml = workbook(
+        worksheet(QStringLiteral("S"), row({ "a" }) + row({ "b" }),
+                  QStringLiteral("ss:ExpandedColumnCount=\"8\" ss:ExpandedRowCount=\"40\"")));
+    xml.replace(QStringLiteral("<Worksheet ss:Name=\"S\">\n"),
+                QStringLiteral("<Worksheet ss:Name=\"S\">\n") + names);
+    XmlReport report;
+    QVERIFY(load(report, xml));
+    QVERIFY(report.nextRow());
+    QVERIFY(!report.save(QString()));
+    QCOMPARE(report.worksheet.firstChildElement(QStringLiteral("Names"))
+                 .firstChildElement(QStringLiteral("NamedRange"))
+                 .attribute(QStringLiteral("ss:RefersTo")),
+             QStringLiteral("=S!R1C1:R2C8"));
+    QCOMPARE(report.table.attribute(QStringLiteral("ss:ExpandedRowCount")), QStringLiteral("2"));
+    QVERIFY(report.currentRow.isNull()); // counting the rows moved the cursor
+}
+
+void TestXmlReport::removesAndRenamesSheets()
+{
+    const QString names = QStringLiteral(
+        "<Names><NamedRange ss:Name=\"Print_Area\" ss:RefersTo=\"=S2!R1C1:R1C1\"/></Names>");
+    XmlReport report;
+    QVERIFY(load(report,
+                 workbook(worksheet(QStringLiteral("S1"), row({ "one" }))
+                          + worksheet(QStringLiteral("S2"), row({ "two" }), QString(), names)
+                          + worksheet(QStringLiteral("S3"), row({ "three" })))));
+    report.removeWorksheet(QStringLiteral("S1"));
+    QCOMPARE(report.sheetName, QStringLiteral("S2"));
+    QCOMPARE(rowTexts(report.table), QStringList({ "two" }));
+    report.removeWorksheet(QStringLiteral("missing"));
+    QCOMPARE(report.document.elementsByTagName(QStringLiteral("Worksheet")).size(), 2);
+
+    report.renameWorksheet(QStringLiteral("S2"), QStringLiteral("Протокол"));
+    QCOMPARE(report.sheetName, QStringLiteral("S2"));
+    QCOMPARE(report.worksheet.attribute(QStringLiteral("ss:Name")), QStringLiteral("Протокол"));
+    QCOMPARE(report.worksheet.firstChildElement(QStringLiteral("Names"))
+                 .firstChildElement()
+                 .attribute(QStringLiteral("ss:RefersTo")),
+             QStringLiteral("=S2!R1C1:R1C1"));
+    report.selectWorksheet(QStringLiteral("Протокол"));
+    QCOMPARE(rowTexts(report.table), QStringList({ "two" }));
+
+    report.removeWorksheet(QString());
+    QCOMPARE(report.sheetName, QStringLiteral("S3"));
+}
+
+void TestXmlReport::constructionAndClear()
+{
+    XmlReport report;
+    QVERIFY(report.document.isNull());
+    QCOMPARE(report.widthFactor, 0.75f);
+    QCOMPARE(report.pointToPixel, 0.75f);
+    QCOMPARE(report.heightMargin, 1.1f);
+    QCOMPARE(report.columnWidths[0], 64);
+    QCOMPARE(report.columnWidths[XmlReport::MaxColumns - 1], 64);
+    report.setWidthScale(false);
+    QCOMPARE(report.columnWidths[10], 55);
+    report.setColumnWidths(7);
+    QCOMPARE(report.columnWidths[511], 7);
+
+    QVERIFY(load(report, workbook(BlocksSheet)));
+    report.setPageStartHeight(40);
+    report.setHeightMargin(true);
+    QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#A#")));
+    report.clear();
+    QVERIFY(report.worksheet.isNull());
+    QVERIFY(report.currentBlock.isNull());
+    QVERIFY(report.blockName.isEmpty());
+    QCOMPARE(report.pageStartHeight, 0);
+    QCOMPARE(report.heightMargin, 1.1f);
+    QVERIFY(!report.workbook.isNull());
+    QCOMPARE(report.sheetName, QStringLiteral("Лист1"));
+    QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#A#")));
+}
+
+QTEST_MAIN(TestXmlReport)
+#include "tst_xmlreport.moc"
