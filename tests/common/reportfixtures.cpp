@@ -10,6 +10,8 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <zip.h>
+
 namespace ReportFixtures {
 
 QString cell(const QString &text, const QString &attributes)
@@ -86,12 +88,39 @@ QString convertWithLibreOffice(const QString &file, const QString &format, const
     return QFileInfo::exists(converted) ? converted : QString();
 }
 
-QStringList textLines(const QString &path)
+QByteArray zipEntry(const QString &archive, const QString &name)
+{
+    int error = 0;
+    zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
+    if (!zip)
+        return QByteArray();
+    QByteArray content;
+    if (zip_file_t *file = zip_fopen(zip, name.toUtf8().constData(), 0)) {
+        char buffer[8192];
+        zip_int64_t count;
+        while ((count = zip_fread(file, buffer, sizeof buffer)) > 0)
+            content.append(buffer, int(count));
+        zip_fclose(file);
+    }
+    zip_discard(zip);
+    return content;
+}
+
+QStringList csvRows(const QString &path)
+{
+    QStringList rows
+        = QString::fromUtf8(fileBytes(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString &row : rows) {
+        while (row.endsWith(QLatin1Char(',')))
+            row.chop(1);
+    }
+    return rows;
+}
+
+QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace ReportFixtures

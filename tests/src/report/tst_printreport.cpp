@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -300,6 +301,41 @@ private slots:
         else
             QCOMPARE(m_viewer.opened,
                      QList<QUrl>({ QUrl::fromLocalFile(QFileInfo(pdf).absoluteFilePath()) }));
+    }
+
+    void printingTakesCopiesAndRange_data()
+    {
+        QTest::addColumn<int>("fromPage");
+        QTest::addColumn<int>("toPage");
+        QTest::addColumn<bool>("printed");
+
+        QTest::newRow("2 to 4") << 2 << 4 << true;
+        QTest::newRow("3 to 2") << 3 << 2 << false;
+    }
+
+    void printingTakesCopiesAndRange()
+    {
+        QFETCH(int, fromPage);
+        QFETCH(int, toPage);
+        QFETCH(bool, printed);
+
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("a printer is installed: a test does not print on it");
+        const QString path = writeReport(QStringLiteral("printed.xml"),
+                                         numberedSheet(QStringLiteral("Лист1"), 4, { "1", "2" }));
+        PrintReport painter(nullptr);
+        painter.printFile(path, false, 3, QString(), fromPage, toPage, false, false);
+        QCOMPARE(painter.scale, printed ? 6.25 : 1.0);
+        QCOMPARE(painter.printer->copyCount(), printed ? 3 : 1);
+        if (printed) {
+            QCOMPARE(painter.printer->resolution(), 600);
+            QCOMPARE(painter.printer->fromPage(), fromPage);
+            QCOMPARE(painter.printer->toPage(), toPage);
+            QCOMPARE(painter.pages.size(), 3);
+        }
+        QVERIFY(painter.printer->outputFileName().isEmpty());
+        QVERIFY(m_viewer.opened.isEmpty());
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("printed.pdf"))));
     }
 
     void unreadableFileOutputsNothing()
