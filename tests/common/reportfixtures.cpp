@@ -66,22 +66,37 @@ bool load(XmlReport &report, const QString &xml)
     return writeUtf8(path, xml) && report.load(path);
 }
 
+namespace {
+
+// One user profile for the test program: only the first conversion pays for setting it up.
+QString libreOfficeProfile()
+{
+    static QTemporaryDir profile;
+    return profile.isValid() ? QUrl::fromLocalFile(profile.path()).toString() : QString();
+}
+
+} // namespace
+
 QString convertWithLibreOffice(const QString &file, const QString &format, const QString &outDir)
 {
-    QTemporaryDir profile;
-    if (!profile.isValid())
+    const QString profile = libreOfficeProfile();
+    if (profile.isEmpty())
         return QString();
     const QString filter = format == QLatin1String("csv")
         ? QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1")
         : format;
     QProcess soffice;
-    soffice.start(
-        QStringLiteral("soffice"),
-        { QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
-          QStringLiteral("--headless"), QStringLiteral("--norestore"),
-          QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outDir, file });
-    if (!soffice.waitForFinished(120000) || soffice.exitStatus() != QProcess::NormalExit
-        || soffice.exitCode() != 0)
+    soffice.start(QStringLiteral("soffice"),
+                  { QStringLiteral("-env:UserInstallation=") + profile,
+                    QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                    QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outDir,
+                    file });
+    if (!soffice.waitForFinished(240000)) {
+        soffice.kill();
+        soffice.waitForFinished();
+        return QString();
+    }
+    if (soffice.exitStatus() != QProcess::NormalExit || soffice.exitCode() != 0)
         return QString();
     const QString converted
         = QDir(outDir).filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + format);
