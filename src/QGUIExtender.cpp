@@ -37,6 +37,23 @@ QString sqlCut(const QString &text, int length)
     return text.left(length);
 }
 
+QString sqlDoubledCut(const QString &text, int length)
+{
+    QString result;
+    for (const QChar c : text) {
+        const int size = c == QLatin1Char('\'') ? 2 : 1;
+        if (result.size() + size > length)
+            break;
+        result += c;
+        if (size == 2)
+            result += c;
+    }
+    // Never leave half of a surrogate pair behind.
+    if (!result.isEmpty() && result.at(result.size() - 1).isHighSurrogate())
+        result.chop(1);
+    return result;
+}
+
 bool isIntegerKey(const QString &text)
 {
     const int start = text.startsWith(QLatin1Char('-')) ? 1 : 0;

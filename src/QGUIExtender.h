@@ -18,6 +18,9 @@ QString quotedOrNull(const QString &text);
 QString sqlQuoted(const QString &text);
 // Raw text cut to a column's length; cut before quoting so no doubled quote is ever split.
 QString sqlCut(const QString &text, int length);
+// Typed text for a quoted literal: quotes doubled, then cut to a column's length, a doubled
+// quote counting twice and never split. Quote the result with quotedOrNull.
+QString sqlDoubledCut(const QString &text, int length);
 // A key spliced into SQL must be a whole number.
 bool isIntegerKey(const QString &text);
 // A key for SQL: the whole number itself, or NULL for anything else (an empty key included).

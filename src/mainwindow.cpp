@@ -5,6 +5,7 @@
 #include "dlgabout.h"
 #include "dlgself.h"
 #include "dlgtenants.h"
+#include "panelmeetings.h"
 #include "qdocumentwindow.h"
 
 #include <QAction>
@@ -154,7 +155,9 @@ const char summarityDockName[] = "summarityDock";
 // The panels of the docks this program offers, by key.
 MainWindow::DockPanelMakers programDockPanels()
 {
-    return MainWindow::DockPanelMakers();
+    return MainWindow::DockPanelMakers {
+        { QStringLiteral("1"), [](QWidget *parent) { return new PanelMeetings(parent); } },
+    };
 }
 
 } // namespace

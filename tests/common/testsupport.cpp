@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMutex>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -467,3 +468,12 @@ QList<ListedTable> readTableList(const QString &relativePath)
 }
 
 } // namespace TestDb
+
+void deleteTopLevelWidgets()
+{
+    QList<QPointer<QWidget>> widgets;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        widgets << widget;
+    for (const QPointer<QWidget> &widget : qAsConst(widgets))
+        delete widget.data();
+}

@@ -116,6 +116,9 @@ template<class Window> QList<Window *> topLevelWindows()
     return windows;
 }
 
+// Deletes the top-level widgets a test left open, also when one of them owns another.
+void deleteTopLevelWidgets();
+
 // Shows a top-level widget and makes it the active window, as the window system does with the
 // window a user clicks; false when it does not become active in time.
 bool showActive(QWidget *window);

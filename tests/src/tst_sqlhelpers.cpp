@@ -126,6 +126,28 @@ private slots:
         QCOMPARE(selectText(QStringLiteral("SELECT v FROM cut")), QStringLiteral("abcd'"));
     }
 
+    // A quote counts twice against the limit and its pair is never split.
+    void doubledCutCountsAQuoteTwice_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("fits") << "abc" << 5 << "abc";
+        QTest::newRow("plain cut") << "abcdef" << 5 << "abcde";
+        QTest::newRow("quote inside") << "ab'cdef" << 5 << "ab''c";
+        QTest::newRow("pair at the limit") << "abcd'e" << 5 << "abcd";
+        QTest::newRow("pair just fits") << "abc'e" << 5 << "abc''";
+        QTest::newRow("surrogate pair") << QStringLiteral("ab\U0001F600") << 3 << "ab";
+        QTest::newRow("empty") << "" << 5 << "";
+    }
+    void doubledCutCountsAQuoteTwice()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, length);
+        QFETCH(QString, expected);
+        QCOMPARE(sqlDoubledCut(text, length), expected);
+    }
+
     void typedTextIsStoredVerbatim_data()
     {
         QTest::addColumn<QString>("text");
