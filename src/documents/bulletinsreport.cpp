@@ -1,0 +1,149 @@
+#include "bulletinsreport.h"
+
+#include "QGUIExtender.h"
+#include "documentframe.h"
+#include "globals.h"
+#include "meetingtexts.h"
+#include "xmlreport.h"
+
+#include <QStandardItemModel>
+
+namespace {
+
+enum HeaderColumn {
+    HouseName,
+    MeetingDate,
+    MeetingKind = 4,
+    FormGenitive = 5,
+    DecisionDate = 7,
+    DecisionPlace = 8,
+    ReviewPlace = 9
+};
+
+void printAgenda(XmlReport &report, const QStandardItemModel &items)
+{
+    for (int item = 0; item < items.rowCount(); ++item) {
+        if (printDocumentBlock(
+                report, QStringLiteral("#BLOCK#ORDER_LINES#"),
+                { { QStringLiteral("#item_number#"), modelText(&items, item, 0), plainValue },
+                  { QStringLiteral("#item_text#"), modelText(&items, item, 1), fittedValue } }))
+            breakFlowingPage(report);
+        if (printDocumentBlock(
+                report, QStringLiteral("#BLOCK#ORDER_PROPOSE#"),
+                { { QStringLiteral("#propose#"), modelText(&items, item, 2), fittedValue } }))
+            breakFlowingPage(report);
+    }
+}
+
+} // namespace
+
+void LoadBulletinsHeader(QStandardItemModel *model, QString meetingKey)
+{
+    const QString statement
+        = QStringLiteral(
+              "SELECT H.house_name, %3, %4, M.meeting_place, case when M.is_out_of_order = 0 "
+              "then 'годовое' else 'внеочередное' end, %5||'ого', IL2.internal_list_name, %6, "
+              "M.decision_place, M.review_place FROM %2vt_meetings M JOIN %2houses H ON "
+              "H.house_code = M.house_code JOIN %2internal_lists IL1 ON IL1.internal_list_key = "
+              "M.voting_form JOIN %2internal_lists IL2 ON IL2.internal_list_key = M.notification "
+              "WHERE M.meeting_key = %1 ")
+              .arg(statementKey(meetingKey), schemaPrefix,
+                   sqlDateText(QStringLiteral("Meeting_date")),
+                   sqlTimeText(QStringLiteral("meeting_time_start")),
+                   sqlSubstr(QStringLiteral("IL1.internal_list_name"),
+                             QStringLiteral("length(IL1.internal_list_name)-2")),
+                   sqlDateText(QStringLiteral("decision_date")));
+    loadOneRowModel(model, 10, statement);
+}
+
+void LoadBulletinsItems(QStandardItemModel *model, QString meetingKey)
+{
+    const QString statement
+        = QStringLiteral("SELECT item_number, item_text, case when voiting_propose = '0' then '' "
+                         "else voiting_propose end FROM %2vt_meeting_items WHERE meeting_key = %1 "
+                         "ORDER BY item_number")
+              .arg(statementKey(meetingKey), schemaPrefix);
+    loadListModel(model, 3, statement);
+}
+
+void LoadBulletinsOwners(QStandardItemModel *model, QString meetingKey)
+{
+    const QString statement
+        = QStringLiteral(
+              "SELECT P.person_name, A.flat || case when A.room IS NULL then '' else ', комн. "
+              "'||A.room end, case when share_denominator > 0 then "
+              "share_numerator*%6/share_denominator else 0 end, ownership_document ||' от '|| %3, "
+              "%4 || %5 FROM %2vt_owners O JOIN %2accounts A ON A.account_code = O.account_code "
+              "JOIN %2persons P ON P.person_code = O.person_code JOIN %2vt_meetings M ON "
+              "M.house_code = A.house_code WHERE meeting_key = %1 AND O.archive = 0 ORDER BY 5, 1")
+              .arg(statementKey(meetingKey), schemaPrefix,
+                   sqlDateText(QStringLiteral("ownership_date")),
+                   sqlPadLeft(QStringLiteral("case when A.flat IS NULL then '' else A.flat  end"),
+                              50, ' '),
+                   sqlPadLeft(QStringLiteral("case when A.room IS NULL then '' else A.room  end"),
+                              50, ' '),
+                   sqlCastReal(QStringLiteral("area")));
+    loadListModel(model, 4, statement);
+}
+
+QString CreateBulletinsReport(QString meetingKey)
+{
+    XmlReport report;
+    if (!loadDocumentTemplate(report, QStringLiteral("WB.xml")))
+        return QString();
+    QStandardItemModel header;
+    QStandardItemModel items;
+    QStandardItemModel owners;
+    LoadBulletinsHeader(&header, meetingKey);
+    LoadBulletinsItems(&items, meetingKey);
+    LoadBulletinsOwners(&owners, meetingKey);
+
+    const auto meeting = [&header](int column) { return modelText(&header, 0, column); };
+    const QString decisionDate = meeting(DecisionDate);
+    const QString headerText = QStringLiteral("на ") + meetingKindStem(meeting(MeetingKind))
+        + QStringLiteral("ом общем собрании");
+    const QString generalText
+        = generalMeetingText(meeting(MeetingDate), decisionDate, meeting(HouseName),
+                             meeting(MeetingKind), meeting(FormGenitive));
+    const QString distantText
+        = QStringLiteral("Лист голосования с решениями собственника должен быть предоставлен до "
+                         "%1 по адресу %2.")
+              .arg(decisionDate, meeting(DecisionPlace));
+
+    report.selectWorksheet(QStringLiteral("Meeting"));
+    for (int owner = 0; owner < owners.rowCount(); ++owner) {
+        const QString name = modelText(&owners, owner, 0);
+        const QString premises = modelText(&owners, owner, 1);
+        printDocumentBlock(
+            report, QStringLiteral("#BLOCK#HEADER_INDIVID#"),
+            { { QStringLiteral("#House_address#"), meeting(HouseName), plainValue },
+              { QStringLiteral("#owner_name#"), name, fittedValue },
+              { QStringLiteral("#flat_num#"), premises, plainValue },
+              { QStringLiteral("#votes#"),
+                modelText(&owners, owner, 2).replace(QLatin1Char('.'), QLatin1Char(',')),
+                plainValue },
+              { QStringLiteral("#owner_document#"), modelText(&owners, owner, 3), fittedValue } });
+        printDocumentBlock(report, QStringLiteral("#BLOCK#HEADER#"),
+                           { { QStringLiteral("#header_text#"), headerText, plainValue },
+                             { QStringLiteral("#k#"), QString::number(owner + 1), plainValue } });
+        printDocumentBlock(report, QStringLiteral("#BLOCK#APPEAL#"),
+                           { { QStringLiteral("#appeal_name#"), appealText(name), plainValue } });
+        printDocumentBlock(report, QStringLiteral("#BLOCK#GENERAL_PART#"),
+                           { { QStringLiteral("#general_text#"), generalText, fittedValue } });
+        if (!decisionDate.isEmpty())
+            printDocumentBlock(report, QStringLiteral("#BLOCK#DISTANT_PART#"),
+                               { { QStringLiteral("#distant_text#"), distantText, fittedValue } });
+        printDocumentBlock(report, QStringLiteral("#BLOCK#REVIEW_PART#"),
+                           { { QStringLiteral("#review_place#"),
+                               reviewPlaceText(meeting(ReviewPlace)), fittedValue } });
+        printDocumentBlock(report, QStringLiteral("#BLOCK#ORDER_HEADER#"));
+        printAgenda(report, items);
+        printDocumentBlock(report, QStringLiteral("#BLOCK#REPORT_FOOTER#"),
+                           { { QStringLiteral("#flat_num#"), premises, plainValue },
+                             { QStringLiteral("#owner_name#"), name, plainValue } });
+        if (owner + 1 < owners.rowCount())
+            report.insertPageBreak();
+    }
+    return saveDocument(
+        report, reportFileName(QStringLiteral("Bulletins"), fileDatePart(meeting(MeetingDate))));
+}

@@ -1,0 +1,31 @@
+#ifndef MESSAGEREPORT_H
+#define MESSAGEREPORT_H
+
+#include <QString>
+
+class QStandardItemModel;
+class XmlReport;
+
+// The notice of a general meeting: the announcement for the house and the individual notices to
+// each owner. The path of the report file, or empty when the template could not be loaded.
+QString CreateMessageReport(QString meetingKey, bool announcement, bool individual, bool asAppendix,
+                            QString appHeadText);
+
+// Fills the notice into the workbook of `report` (a copy shares the workbook): the announcement
+// on the sheet current now, the individual notices on a sheet "Notify" added for them. fileDate
+// receives the meeting date as "yyyyMMdd", pageCount the pages the filling counted.
+void FillMessageReport(XmlReport report, QString meetingKey, bool announcement, bool individual,
+                       QString &fileDate, int &pageCount, bool asAppendix, QString appHeadText);
+
+// House, date, time, place, kind, voting form (genitive), notification form, decision date and
+// place, review place, voting form code.
+void LoadMessageHeader(QStandardItemModel *model, QString meetingKey);
+// Name, premises, document (or contract) and "1" for a firm / "0" for an owner, per initiator;
+// meetingDate as "dd.MM.yyyy" chooses the firm's contracts in force.
+void LoadMessageInitiators(QStandardItemModel *model, QString meetingKey, QString meetingDate);
+// Number and text of each agenda item.
+void LoadMessageItems(QStandardItemModel *model, QString meetingKey);
+// Name, premises and votes of each current ownership record of the house.
+void LoadMessageOwners(QStandardItemModel *model, QString meetingKey);
+
+#endif // MESSAGEREPORT_H

@@ -1,0 +1,242 @@
+#include "documentfixture.h"
+
+#include "pagemetrics.h"
+#include "testsupport.h"
+#include "xmlreport.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QStandardItemModel>
+
+DocumentFolder::DocumentFolder()
+    : m_previous(QDir::currentPath())
+{
+    if (!m_dir.isValid())
+        return;
+    QDir templates(m_dir.filePath(QStringLiteral("Templates")));
+    if (!templates.mkpath(QStringLiteral(".")))
+        return;
+    QDirIterator shipped(TestDb::sourcePath(QStringLiteral("site/Templates")), QDir::Files);
+    bool copied = true;
+    while (shipped.hasNext()) {
+        shipped.next();
+        copied &= QFile::copy(shipped.filePath(), templates.filePath(shipped.fileName()));
+    }
+    m_valid = copied && QDir::setCurrent(m_dir.path());
+}
+
+DocumentFolder::~DocumentFolder()
+{
+    QDir::setCurrent(m_previous);
+}
+
+QStringList DocumentFolder::reports() const
+{
+    return QDir(m_dir.filePath(QStringLiteral("Reports"))).entryList(QDir::Files, QDir::Name);
+}
+
+void usePageSize(int width, int height)
+{
+    PageMetrics metrics;
+    metrics.resolution = 96;
+    metrics.printableWidth = width;
+    metrics.printableHeight = height;
+    metrics.logicalDpiX = 96;
+    setPageMetrics(metrics);
+}
+
+QString meetingFixtureSql()
+{
+    return QStringLiteral(R"(
+INSERT INTO Internal_Lists (Internal_List_Key, Internal_List_Name, Internal_List_Type_Key) VALUES
+    (30000, 'очное', 3000), (30001, 'очно-заочное', 3000), (30002, 'заочное', 3000),
+    (30003, 'размещение сообщения в помещении дома', 3001);
+INSERT INTO houses (house_code, house_name) VALUES (1, 'г. Энск, ул. Полевая, д. 1'),
+    (2, 'г. Энск, ул. Полевая, д. 2');
+INSERT INTO accounts (account_code, house_code, flat, room) VALUES
+    (11, 1, '1', NULL), (12, 1, '2', NULL), (13, 1, '3', NULL), (14, 1, '4', NULL);
+INSERT INTO persons (person_code, person_name) VALUES
+    (1, 'Иванов Иван Петрович'), (2, 'Иванова Мария Петровна'), (3, 'Ким Ли'),
+    (4, 'Белов Борис Борисович');
+INSERT INTO vt_owners (owner_key, person_code, account_code, ownership_date, ownership_document,
+    archive, area, share_numerator, share_denominator) VALUES
+    (1, 1, 11, '2010-01-02', 'Свидетельство 1', 0, 100.00, 1, 3),
+    (2, 2, 12, '2011-02-03', 'Свидетельство 2', 0, 100.00, 1, 2),
+    (3, 3, 13, '2012-03-04', NULL, 0, 40.00, 1, 1),
+    (4, 4, 14, '2000-01-01', 'Свидетельство 4', 1, 40.00, 1, 1);
+INSERT INTO vt_meetings (meeting_key, house_code, meeting_date, meeting_time_start,
+    meeting_place, voting_form, is_out_of_order, notification, decision_date, decision_place,
+    review_place) VALUES
+    (1, 1, '2019-04-15', '18:00', 'двор дома', 30001, 0, 30003, '2019-04-25', 'кв. 2',
+     'офис управляющей компании'),
+    (2, 2, '2019-05-16', '19:00', 'двор дома', 30001, 0, 30003, '2019-05-26', 'кв. 2',
+     'офис управляющей компании'),
+    (3, 1, '2019-06-17', '10:30', 'подъезд № 1', 30000, 1, 30003, NULL, NULL,
+     'офис управляющей компании');
+INSERT INTO vt_meeting_items (item_key, meeting_key, item_number, item_text, voiting_propose)
+    VALUES (1, 1, 1, 'Об избрании председателя собрания', 'Избрать Иванова И. П.'),
+    (2, 1, 2, 'О ремонте крыши', '0'), (3, 3, 1, 'О ремонте подъезда', 'Провести ремонт');
+)");
+}
+
+QStringList modelRows(const QStandardItemModel &model)
+{
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(); ++column)
+            cells.append(model.index(row, column).data().toString());
+        rows.append(cells.join(QLatin1Char('|')));
+    }
+    return rows;
+}
+
+namespace ReportFile {
+
+static bool loadSheet(XmlReport &report, const QString &path, const QString &sheet)
+{
+    if (!report.load(path))
+        return false;
+    if (!sheet.isEmpty())
+        report.selectWorksheet(sheet);
+    return !report.table.isNull();
+}
+
+QStringList rows(const QString &path, const QString &sheet)
+{
+    XmlReport report;
+    QStringList lines;
+    if (!loadSheet(report, path, sheet))
+        return lines;
+    for (QDomElement row = report.table.firstChildElement(QStringLiteral("Row")); !row.isNull();
+         row = row.nextSiblingElement(QStringLiteral("Row"))) {
+        QStringList cells;
+        for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
+             cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
+            const QString text = cell.firstChildElement(QStringLiteral("Data")).text();
+            if (!text.isEmpty())
+                cells.append(text);
+        }
+        lines.append(cells.join(QStringLiteral(" | ")));
+    }
+    return lines;
+}
+
+QString text(const QString &path, const QString &sheet)
+{
+    return rows(path, sheet).join(QLatin1Char('\n'));
+}
+
+QList<int> rowBreaks(const QString &path, const QString &sheet)
+{
+    XmlReport report;
+    QList<int> breaks;
+    if (!loadSheet(report, path, sheet))
+        return breaks;
+    const QDomNodeList rows = report.worksheet.elementsByTagName(QStringLiteral("RowBreak"));
+    for (int i = 0; i < rows.size(); ++i)
+        breaks.append(rows.at(i).firstChildElement(QStringLiteral("Row")).text().toInt());
+    return breaks;
+}
+
+QList<int> pageFills(const QString &path, const QString &sheet, int *pageHeight)
+{
+    XmlReport report;
+    QList<int> fills;
+    if (!loadSheet(report, path, sheet))
+        return fills;
+    *pageHeight = report.pageHeight;
+    const QList<int> breaks = rowBreaks(path, sheet);
+    int number = 0;
+    fills.append(0);
+    for (QDomElement row = report.table.firstChildElement(QStringLiteral("Row")); !row.isNull();
+         row = row.nextSiblingElement(QStringLiteral("Row"))) {
+        fills.last() += report.rowHeight(row, false);
+        if (breaks.contains(++number))
+            fills.append(0);
+    }
+    return fills;
+}
+
+QStringList sheets(const QString &path)
+{
+    XmlReport report;
+    QStringList names;
+    if (!report.load(path))
+        return names;
+    const QDomNodeList worksheets = report.workbook.elementsByTagName(QStringLiteral("Worksheet"));
+    for (int i = 0; i < worksheets.size(); ++i)
+        names.append(worksheets.at(i).toElement().attribute(QStringLiteral("ss:Name")));
+    return names;
+}
+
+} // namespace ReportFile
+
+Office::Office() = default;
+
+bool Office::convert(const QStringList &paths, const QString &filter, const QString &outDir)
+{
+    QProcess office;
+    office.start(
+        QStringLiteral("soffice"),
+        QStringList {
+            QStringLiteral("-env:UserInstallation=file://%1/profile").arg(m_dir.path()),
+            QStringLiteral("--headless"),
+            // Detection picks an import that drops wrapping and fonts; this one keeps them.
+            QStringLiteral("--infilter=MS Excel 2003 XML"), QStringLiteral("--convert-to"), filter,
+            QStringLiteral("--outdir"), outDir }
+            + paths);
+    // Generous: a busy machine slows LibreOffice down a lot.
+    if (!office.waitForFinished(240000)) {
+        office.kill();
+        office.waitForFinished();
+        return false;
+    }
+    return office.exitStatus() == QProcess::NormalExit && office.exitCode() == 0;
+}
+
+QMap<QString, QString> Office::csvSheets(const QString &path)
+{
+    QMap<QString, QString> sheets;
+    const QString outDir = m_dir.filePath(QStringLiteral("csv"));
+    QDir(outDir).removeRecursively();
+    QDir().mkpath(outDir);
+    // UTF-8 (76), every sheet (-1) into a file "<name>-<sheet>.csv".
+    if (!convert({ path },
+                 QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,"
+                                "false,false,-1"),
+                 outDir))
+        return sheets;
+    const QString base = QFileInfo(path).completeBaseName() + QLatin1Char('-');
+    const QStringList files = QDir(outDir).entryList({ QStringLiteral("*.csv") }, QDir::Files);
+    for (const QString &file : files) {
+        const QString sheet = QFileInfo(file).completeBaseName().mid(base.size());
+        sheets.insert(sheet, QString::fromUtf8(TestFiles::read(QDir(outDir).filePath(file))));
+    }
+    return sheets;
+}
+
+QStringList Office::pdfTexts(const QStringList &paths)
+{
+    const QString outDir = m_dir.filePath(QStringLiteral("pdf"));
+    QDir().mkpath(outDir);
+    const bool converted = convert(paths, QStringLiteral("pdf"), outDir);
+    QStringList texts;
+    for (const QString &path : paths) {
+        QString text;
+        QProcess reader;
+        if (converted) {
+            reader.start(QStringLiteral("pdftotext"),
+                         { QDir(outDir).filePath(QFileInfo(path).completeBaseName()
+                                                 + QStringLiteral(".pdf")),
+                           QStringLiteral("-") });
+            if (reader.waitForFinished(120000) && reader.exitCode() == 0)
+                text = QString::fromUtf8(reader.readAllStandardOutput());
+            reader.kill();
+            reader.waitForFinished();
+        }
+        texts.append(text);
+    }
+    return texts;
+}

@@ -1,0 +1,160 @@
+#include "bulletinsreport.h"
+#include "documentfixture.h"
+#include "documentframe.h"
+#include "testsupport.h"
+
+#include <QMessageBox>
+#include <QStandardItemModel>
+#include <QtTest>
+
+class TestDocumentFrame : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void fileDate_data();
+    void fileDate();
+    void reportsFolderMade();
+    void localTemplateFirst();
+    void templateNotLoaded_data();
+    void templateNotLoaded();
+    void failingLoader();
+    void loaderForms();
+};
+
+void TestDocumentFrame::initTestCase()
+{
+    usePageSize();
+}
+
+void TestDocumentFrame::init()
+{
+    TestDb::createMain(meetingFixtureSql());
+}
+
+void TestDocumentFrame::cleanup()
+{
+    TestDb::drop(QStringLiteral("VT_BASE"));
+}
+
+void TestDocumentFrame::fileDate_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("part");
+    QTest::newRow("meeting date") << "05.03.2019"
+                                  << "20190305";
+    QTest::newRow("no meeting") << ""
+                                << "";
+}
+
+void TestDocumentFrame::fileDate()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, part);
+    QCOMPARE(fileDatePart(date), part);
+}
+
+void TestDocumentFrame::reportsFolderMade()
+{
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("Reports"))));
+    QCOMPARE(reportFileName(QStringLiteral("Bulletins"), QStringLiteral("20190305")),
+             folder.filePath(QStringLiteral("Reports/Bulletins_20190305.xml")));
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("Reports"))).isDir());
+}
+
+void TestDocumentFrame::localTemplateFirst()
+{
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    QByteArray local = TestFiles::read(folder.filePath(QStringLiteral("Templates/WB.xml")));
+    local.replace("#appeal_name#", "#appeal_name# (site)");
+    QVERIFY(TestFiles::write(folder.filePath(QStringLiteral("Templates/Local/WB.xml")), local));
+    const QString text
+        = ReportFile::text(CreateBulletinsReport(QStringLiteral("1")), QStringLiteral("Meeting"));
+    QVERIFY(text.contains(QStringLiteral("Уважаемый Иван Петрович ! (site)")));
+}
+
+void TestDocumentFrame::templateNotLoaded_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("not a workbook") << QByteArray("<Workbook><Worksheet></Workbook>");
+}
+
+void TestDocumentFrame::templateNotLoaded()
+{
+    QFETCH(QByteArray, content);
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    const QString shipped = folder.filePath(QStringLiteral("Templates/WB.xml"));
+    QVERIFY(QFile::remove(shipped));
+    if (!content.isEmpty())
+        QVERIFY(TestFiles::write(shipped, content));
+
+    DialogWatcher watcher;
+    QCOMPARE(CreateBulletinsReport(QStringLiteral("1")), QString());
+    watcher.poll();
+    QCOMPARE(watcher.count(), 1);
+    QCOMPARE(watcher.last().title, QStringLiteral("Ошибка открытия файла"));
+    QCOMPARE(watcher.last().text, QStringLiteral("Не найден файл шаблона"));
+    QCOMPARE(watcher.last().icon, int(QMessageBox::Critical));
+    QCOMPARE(folder.reports(), QStringList());
+}
+
+void TestDocumentFrame::failingLoader()
+{
+    QVERIFY(TestDb::runSql(QSqlDatabase::database(QStringLiteral("VT_BASE")),
+                           QStringLiteral("DROP TABLE vt_meeting_items;")));
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    DialogWatcher watcher;
+    const QString path = CreateBulletinsReport(QStringLiteral("1"));
+    watcher.poll();
+    // One box for the agenda; the ballots are written without it.
+    QCOMPARE(watcher.titles(), QStringList { "Ошибка" });
+    QVERIFY(watcher.last().text.contains(QStringLiteral("vt_meeting_items")));
+    const QString text = ReportFile::text(path, QStringLiteral("Meeting"));
+    QCOMPARE(text.count(QStringLiteral("РЕШЕНИЕ (БЮЛЛЕТЕНЬ)")), 3);
+    QVERIFY(!text.contains(QStringLiteral("Предложено")));
+}
+
+void TestDocumentFrame::loaderForms()
+{
+    const QString nothing = QStringLiteral("SELECT house_name, house_code FROM houses WHERE "
+                                           "house_code = 0");
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem(QStringLiteral("old")));
+    loadOneRowModel(&model, 2, nothing);
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.columnCount(), 2);
+    QCOMPARE(modelText(&model, 0, 0), QString());
+
+    loadListModel(&model, 2, nothing);
+    QCOMPARE(model.rowCount(), 0);
+
+    // Bound values, and columns beyond the model's serve the order only.
+    loadListModel(&model, 1,
+                  QStringLiteral("SELECT house_name, house_code FROM houses WHERE house_code >= ? "
+                                 "ORDER BY 2 DESC"),
+                  { 1 });
+    QCOMPARE(model.columnCount(), 1);
+    QCOMPARE(modelText(&model, 0, 0), QStringLiteral("г. Энск, ул. Полевая, д. 2"));
+    QCOMPARE(modelText(&model, 1, 0), QStringLiteral("г. Энск, ул. Полевая, д. 1"));
+
+    DialogWatcher watcher;
+    loadOneRowModel(&model, 2, QStringLiteral("SELECT * FROM no_such_table"));
+    watcher.poll();
+    QCOMPARE(watcher.titles(), QStringList { "Ошибка" });
+    QCOMPARE(model.rowCount(), 0);
+
+    loadListModel(nullptr, 2, nothing);
+    QCOMPARE(statementKey(QStringLiteral("12")), QStringLiteral("12"));
+    QCOMPARE(statementKey(QStringLiteral("12; DROP TABLE houses")), QString());
+}
+
+QTEST_MAIN(TestDocumentFrame)
+#include "tst_documentframe.moc"
