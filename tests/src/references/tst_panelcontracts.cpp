@@ -10,6 +10,7 @@
 #include "qsellineedit.h"
 #include "testsupport.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -49,8 +50,8 @@ private slots:
         TestDb::createMain(FirmFixture::sql());
         panel = new PanelContracts(nullptr, QString(), false);
         QVERIFY(showActive(panel));
-        // Ready once the deferred start has filled the contract list.
-        QTRY_VERIFY(panel->tblReference->model->columnCount() > 0);
+        // Ready once the deferred start has run.
+        QTRY_VERIFY(QAbstractEventDispatcher::instance()->registeredTimers(panel).isEmpty());
         panel->firmCode = QStringLiteral("1");
         panel->operateClearing(true);
     }

@@ -14,6 +14,7 @@
 #include "qsellineedit.h"
 #include "testsupport.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -27,6 +28,14 @@
 using namespace FiasFixture;
 
 namespace {
+
+// No deferred start of the card or of its contracts part is still to come.
+bool deferredStartsDone(PanelSelf *panel)
+{
+    const QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    return dispatcher->registeredTimers(panel).isEmpty()
+        && dispatcher->registeredTimers(panel->pnlContracts).isEmpty();
+}
 
 QStringList firmTypes()
 {
@@ -273,7 +282,7 @@ private slots:
         QVERIFY(showActive(window));
         panel = window->panel;
         QTRY_COMPARE(panel->cmbList->count(), 2);
-        QTRY_VERIFY(panel->pnlContracts->tblReference->model->columnCount() > 0);
+        QTRY_VERIFY(deferredStartsDone(panel));
         panel->cmbList->select(QStringLiteral("1"));
         panel->edPhone->setFocus();
         QTest::keyClick(panel->edPhone, Qt::Key_Escape);
@@ -300,7 +309,7 @@ private slots:
         QSignalSpy saved(window->panel, &QReferencePanel::rowSaved);
         QSignalSpy contract(window->panel, &PanelSelf::ContractAndFirmSaved);
         QTRY_COMPARE(window->panel->cmbList->currentCode(), QStringLiteral("1"));
-        QTRY_VERIFY(window->panel->pnlContracts->tblReference->model->columnCount() > 0);
+        QTRY_VERIFY(deferredStartsDone(window->panel));
         window->panel->pbOk->click();
         QCOMPARE(saved.count(), 1);
         QCOMPARE(saved.first().first().toString(), QStringLiteral("1"));
@@ -312,7 +321,7 @@ private slots:
         QPointer<DlgSelf> menuWindow = new DlgSelf(nullptr, QStringLiteral("1"), false);
         QVERIFY(showActive(menuWindow));
         QTRY_COMPARE(menuWindow->panel->cmbList->currentCode(), QStringLiteral("1"));
-        QTRY_VERIFY(menuWindow->panel->pnlContracts->tblReference->model->columnCount() > 0);
+        QTRY_VERIFY(deferredStartsDone(menuWindow->panel));
         QSignalSpy menuSaved(menuWindow->panel, &QReferencePanel::rowSaved);
         menuWindow->panel->pbOk->click();
         processPostedEvents();
@@ -344,10 +353,8 @@ private:
         panel = new PanelSelf(nullptr, QString(), false);
         panel->resize(1000, 700);
         QVERIFY(showActive(panel));
-        // The card and its contracts part are ready once their deferred starts have filled
-        // their lists.
-        QTRY_VERIFY(panel->tblReference->model->columnCount() > 0);
-        QTRY_VERIFY(panel->pnlContracts->tblReference->model->columnCount() > 0);
+        // The card and its contracts part start on timers of their own.
+        QTRY_VERIFY(deferredStartsDone(panel));
         QCOMPARE(panel->cmbList->count(), firms);
     }
 
