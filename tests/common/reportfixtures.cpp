@@ -10,6 +10,8 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <zip.h>
+
 namespace ReportFixtures {
 
 QString cell(const QString &text, const QString &attributes)
@@ -64,34 +66,76 @@ bool load(XmlReport &report, const QString &xml)
     return writeUtf8(path, xml) && report.load(path);
 }
 
+namespace {
+
+// One user profile for the test program: only the first conversion pays for setting it up.
+QString libreOfficeProfile()
+{
+    static QTemporaryDir profile;
+    return profile.isValid() ? QUrl::fromLocalFile(profile.path()).toString() : QString();
+}
+
+} // namespace
+
 QString convertWithLibreOffice(const QString &file, const QString &format, const QString &outDir)
 {
-    QTemporaryDir profile;
-    if (!profile.isValid())
+    const QString profile = libreOfficeProfile();
+    if (profile.isEmpty())
         return QString();
     const QString filter = format == QLatin1String("csv")
         ? QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1")
         : format;
     QProcess soffice;
-    soffice.start(
-        QStringLiteral("soffice"),
-        { QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
-          QStringLiteral("--headless"), QStringLiteral("--norestore"),
-          QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outDir, file });
-    if (!soffice.waitForFinished(120000) || soffice.exitStatus() != QProcess::NormalExit
-        || soffice.exitCode() != 0)
+    soffice.start(QStringLiteral("soffice"),
+                  { QStringLiteral("-env:UserInstallation=") + profile,
+                    QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                    QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outDir,
+                    file });
+    if (!soffice.waitForFinished(240000)) {
+        soffice.kill();
+        soffice.waitForFinished();
+        return QString();
+    }
+    if (soffice.exitStatus() != QProcess::NormalExit || soffice.exitCode() != 0)
         return QString();
     const QString converted
         = QDir(outDir).filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + format);
     return QFileInfo::exists(converted) ? converted : QString();
 }
 
-QStringList textLines(const QString &path)
+QByteArray zipEntry(const QString &archive, const QString &name)
+{
+    int error = 0;
+    zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
+    if (!zip)
+        return QByteArray();
+    QByteArray content;
+    if (zip_file_t *file = zip_fopen(zip, name.toUtf8().constData(), 0)) {
+        char buffer[8192];
+        zip_int64_t count;
+        while ((count = zip_fread(file, buffer, sizeof buffer)) > 0)
+            content.append(buffer, int(count));
+        zip_fclose(file);
+    }
+    zip_discard(zip);
+    return content;
+}
+
+QStringList csvRows(const QString &path)
+{
+    QStringList rows
+        = QString::fromUtf8(fileBytes(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString &row : rows) {
+        while (row.endsWith(QLatin1Char(',')))
+            row.chop(1);
+    }
+    return rows;
+}
+
+QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace ReportFixtures

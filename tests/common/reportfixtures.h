@@ -1,6 +1,7 @@
 #ifndef REPORTFIXTURES_H
 #define REPORTFIXTURES_H
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -31,8 +32,13 @@ bool load(XmlReport &report, const QString &xml);
 // separated, first sheet) or "pdf". Returns the converted file's path, empty on failure.
 QString convertWithLibreOffice(const QString &file, const QString &format, const QString &outDir);
 
-// The lines of a UTF-8 text file.
-QStringList textLines(const QString &path);
+// One file of a zip package (an .xlsx workbook); empty when it is missing.
+QByteArray zipEntry(const QString &archive, const QString &name);
+
+// The rows of a CSV file (UTF-8), without the empty fields at their ends.
+QStringList csvRows(const QString &path);
+
+QByteArray fileBytes(const QString &path);
 
 } // namespace ReportFixtures
 

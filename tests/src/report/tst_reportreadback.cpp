@@ -96,12 +96,7 @@ void TestReportReadback::calcReadsFilledReport()
     const QString csv
         = convertWithLibreOffice(m_report, QStringLiteral("csv"), QDir::currentPath());
     QVERIFY2(!csv.isEmpty(), "soffice could not convert the report to CSV");
-    QStringList lines = textLines(csv);
-    for (QString &line : lines) {
-        while (line.endsWith(QLatin1Char(',')))
-            line.chop(1);
-    }
-    QCOMPARE(lines, m_expected);
+    QCOMPARE(csvRows(csv), m_expected);
 
     const QString pdf
         = convertWithLibreOffice(m_report, QStringLiteral("pdf"), QDir::currentPath());

@@ -42,12 +42,6 @@ QStringList blockNames(const XmlReport &report)
     return names;
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 const QString BlocksSheet
     = worksheet(QStringLiteral("Лист1"),
                 row({ QStringLiteral("Шапка") }) + row({ QStringLiteral("Подзаголовок") })

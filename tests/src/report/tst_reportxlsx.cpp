@@ -1,0 +1,213 @@
+#include "pagemetrics.h"
+#include "reportfixtures.h"
+#include "xmlreport.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <clocale>
+
+using namespace ReportFixtures;
+
+namespace {
+
+const QString Styles = QStringLiteral(
+    "<Style ss:ID=\"bu\"><Alignment ss:Horizontal=\"Justify\"/>"
+    "<Font ss:FontName=\"Arial\" ss:Size=\"11\" ss:Bold=\"1\" ss:Underline=\"Single\" "
+    "ss:Color=\"#FF0000\" ss:StrikeThrough=\"1\"/></Style>\n"
+    "<Style ss:ID=\"box\"><Alignment ss:Horizontal=\"Center\" ss:Vertical=\"Center\" "
+    "ss:WrapText=\"1\" ss:Rotate=\"90\"/><Borders>"
+    "<Border ss:Position=\"Left\" ss:LineStyle=\"Continuous\" ss:Weight=\"2\"/>"
+    "<Border ss:Position=\"Top\"/>"
+    "<Border ss:Position=\"Right\" ss:LineStyle=\"Double\" ss:Weight=\"1\" ss:Color=\"#0000FF\"/>"
+    "<Border ss:Position=\"Bottom\" ss:LineStyle=\"Dash\" ss:Weight=\"2\"/></Borders>"
+    "<Interior ss:Color=\"#FFFF00\" ss:Pattern=\"Solid\"/></Style>\n");
+
+// Row 1 a formatted title; row 2 (30 points high) a number text, a number, and cells after an
+// indexed one; row 3 a formatted cell without Data; row 5 a merged cell at column 3.
+const QString Report = workbook(
+    worksheet(
+        QStringLiteral("Протокол"),
+        QStringLiteral("<Column ss:Width=\"48\" ss:Span=\"2\"/><Column ss:Width=\"24\"/>\n")
+            + QStringLiteral("<Row>%1</Row>\n")
+                  .arg(cell(QStringLiteral("Заголовок"), QStringLiteral("ss:StyleID=\"bu\"")))
+            + QStringLiteral(
+                  "<Row ss:Height=\"30\"><Cell><Data ss:Type=\"Number\">12,5</Data></Cell>"
+                  "<Cell><Data ss:Type=\"Number\">7</Data></Cell>"
+                  "%1%2</Row>\n")
+                  .arg(cell(QStringLiteral("семь"), QStringLiteral("ss:Index=\"7\"")),
+                       cell(QStringLiteral("восемь")))
+            + QStringLiteral("<Row><Cell ss:StyleID=\"box\"/></Row>\n<Row/>\n")
+            + QStringLiteral("<Row>%1%2%3</Row>\n")
+                  .arg(cell(QStringLiteral("a")), cell(QStringLiteral("b")),
+                       cell(QStringLiteral("Объединено"),
+                            QStringLiteral(
+                                "ss:StyleID=\"box\" ss:MergeAcross=\"2\" ss:MergeDown=\"1\"")))
+            + row({ QStringLiteral("после") }),
+        QStringLiteral("ss:ExpandedColumnCount=\"8\""))
+        + QStringLiteral("<Worksheet ss:Name=\"Пусто\"><WorksheetOptions/></Worksheet>\n")
+        + worksheet(QStringLiteral("Третий"), row({ QStringLiteral("x") })),
+    Styles);
+
+QString between(const QByteArray &xml, const QByteArray &from, const QByteArray &to)
+{
+    const int start = xml.indexOf(from);
+    if (start < 0)
+        return QString();
+    const int end = xml.indexOf(to, start);
+    return QString::fromUtf8(xml.mid(start, end < 0 ? -1 : end - start));
+}
+
+} // namespace
+
+class TestReportXlsx : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void borderStyles_data();
+    void borderStyles();
+    void writesCopy();
+    void writesCopyUnderCommaLocale();
+    void calcReadsCopy();
+    void copyOfNothing();
+
+private:
+    QString m_copy;
+};
+
+void TestReportXlsx::initTestCase()
+{
+    setPageMetrics({ 600, 4760, 6779, 96 });
+    XmlReport report;
+    QVERIFY(load(report, Report));
+    m_copy = QDir::current().absoluteFilePath(QStringLiteral("Protocol_20261214.xlsx"));
+    QVERIFY(report.save(m_copy, true));
+    QCOMPARE(report.table.parentNode().toElement().attribute(QStringLiteral("ss:Name")),
+             QStringLiteral("Третий"));
+}
+
+void TestReportXlsx::borderStyles_data()
+{
+    QTest::addColumn<int>("lineStyle");
+    QTest::addColumn<QList<int>>("byWeight"); // weights 0, 1, 2, 3 and 7
+
+    QTest::newRow("continuous") << 1 << QList<int>({ 7, 1, 2, 5, 0 });
+    QTest::newRow("none named") << 0 << QList<int>({ 7, 1, 2, 5, 0 });
+    QTest::newRow("unlisted") << 99 << QList<int>({ 7, 1, 2, 5, 0 });
+    QTest::newRow("dash") << -4115 << QList<int>({ 3, 3, 8, 3, 3 });
+    QTest::newRow("dash-dot") << 4 << QList<int>({ 9, 9, 10, 9, 9 });
+    QTest::newRow("dash-dot-dot") << 5 << QList<int>({ 11, 11, 12, 11, 11 });
+    QTest::newRow("dot") << -4118 << QList<int>({ 4, 4, 4, 4, 4 });
+    QTest::newRow("double") << -4119 << QList<int>({ 6, 6, 6, 6, 6 });
+    QTest::newRow("slanted dash-dot") << 13 << QList<int>({ 13, 13, 13, 13, 13 });
+}
+
+void TestReportXlsx::borderStyles()
+{
+    QFETCH(int, lineStyle);
+    QFETCH(QList<int>, byWeight);
+
+    const int weights[] = { 0, 1, 2, 3, 7 };
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(XmlReport::xlsxBorderStyle(lineStyle, weights[i]), byWeight.at(i));
+}
+
+void TestReportXlsx::writesCopy()
+{
+    const QByteArray book = zipEntry(m_copy, QStringLiteral("xl/workbook.xml"));
+    QVERIFY(!book.isEmpty());
+    QVERIFY(book.contains("<sheet name=\"Протокол\" sheetId=\"1\""));
+    QVERIFY(book.contains("<sheet name=\"Пусто\" sheetId=\"2\""));
+    QVERIFY(book.contains("<sheet name=\"Третий\" sheetId=\"3\""));
+    QVERIFY(!book.contains("definedName")); // no print area in the copy
+
+    const QByteArray sheet = zipEntry(m_copy, QStringLiteral("xl/worksheets/sheet1.xml"));
+    // Widths of 48 and 24 points are 9.125 and 4.5625 in the library's unit, which it writes
+    // padded as Excel does.
+    QVERIFY2(sheet.contains("<col min=\"1\" max=\"3\" width=\"9.85546875\" customWidth=\"1\"/>"),
+             sheet.constData());
+    QVERIFY(sheet.contains("<col min=\"4\" max=\"4\" width=\"5.28515625\" customWidth=\"1\"/>"));
+    QVERIFY(sheet.contains("<row r=\"1\" spans=\"1:8\" ht=\"12.75\" customHeight=\"1\""));
+    QVERIFY(sheet.contains("<row r=\"2\" spans=\"1:8\" ht=\"30\" customHeight=\"1\""));
+    QVERIFY(sheet.contains("<row r=\"4\" ht=\"12.75\" customHeight=\"1\"/>"));
+    QVERIFY(sheet.contains("<mergeCell ref=\"C5:E6\"/>"));
+    QCOMPARE(sheet.count("<mergeCell "), 1);
+    QVERIFY(sheet.contains("<c r=\"G2\" t=\"s\">"));
+    QVERIFY(sheet.contains("<c r=\"H2\" t=\"s\">"));
+    QVERIFY(sheet.contains("<c r=\"A3\" s=\"")); // formatted, without a value
+    QVERIFY(!sheet.contains("<v>12.5</v>"));
+
+    const QByteArray strings = zipEntry(m_copy, QStringLiteral("xl/sharedStrings.xml"));
+    for (const char *text :
+         { "Заголовок", "12,5", "<t>7</t>", "семь", "восемь", "Объединено", "после" })
+        QVERIFY2(strings.contains(text), text);
+
+    const QByteArray styles = zipEntry(m_copy, QStringLiteral("xl/styles.xml"));
+    const QString fonts = between(styles, "<fonts", "</fonts>");
+    QVERIFY(fonts.contains(QStringLiteral("<b/><u/><sz val=\"11\"/>")));
+    QVERIFY(fonts.contains(QStringLiteral("<name val=\"Arial\"/>")));
+    QVERIFY(!fonts.contains(QStringLiteral("strike")));
+    QVERIFY(!fonts.contains(QStringLiteral("FF0000")));
+    QVERIFY(between(styles, "<fills", "</fills>").contains(QStringLiteral("FFFFFF00")));
+    const QString borders = between(styles, "<borders", "</borders>");
+    QVERIFY2(borders.contains(QStringLiteral("<left style=\"medium\">")), qPrintable(borders));
+    QVERIFY(borders.contains(QStringLiteral("<right style=\"double\"><color rgb=\"FF0000FF\"/>")));
+    QVERIFY(borders.contains(QStringLiteral("<top style=\"hair\">")));
+    QVERIFY(borders.contains(QStringLiteral("<bottom style=\"mediumDashed\">")));
+    const QString cellFormats = between(styles, "<cellXfs", "</cellXfs>");
+    QVERIFY2(cellFormats.contains(QStringLiteral("<alignment horizontal=\"left\"/>")),
+             qPrintable(cellFormats)); // Justify reads as left, and wrap stays off
+    QVERIFY(
+        cellFormats.contains(QStringLiteral("<alignment horizontal=\"center\" vertical=\"center\" "
+                                            "textRotation=\"90\" wrapText=\"1\"/>")));
+
+    const QByteArray empty = zipEntry(m_copy, QStringLiteral("xl/worksheets/sheet2.xml"));
+    QVERIFY(!empty.isEmpty());
+    QVERIFY(!empty.contains("<row "));
+}
+
+void TestReportXlsx::writesCopyUnderCommaLocale()
+{
+    if (qEnvironmentVariableIsSet("VT_COMMA_LOCALE_RUN")) {
+        // The child run: Qt has taken the locale from the environment.
+        QCOMPARE(QByteArray(localeconv()->decimal_point), QByteArray(","));
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
+    environment.insert(QStringLiteral("VT_COMMA_LOCALE_RUN"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    child.setWorkingDirectory(folder.path());
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                { QStringLiteral("writesCopy"), QStringLiteral("writesCopyUnderCommaLocale") });
+    QVERIFY(child.waitForFinished(60000));
+    QVERIFY2(child.exitCode() == 0, child.readAll().constData());
+}
+
+void TestReportXlsx::calcReadsCopy()
+{
+    const QString csv = convertWithLibreOffice(m_copy, QStringLiteral("csv"), QDir::currentPath());
+    QVERIFY2(!csv.isEmpty(), "soffice could not convert the copy");
+    QCOMPARE(csvRows(csv),
+             QStringList({ "\"Заголовок\"", "\"12,5\",\"7\",,,,,\"семь\",\"восемь\"", "", "",
+                           "\"a\",\"b\",\"Объединено\"", "\"после\"" }));
+}
+
+void TestReportXlsx::copyOfNothing()
+{
+    XmlReport report;
+    QVERIFY(report.save(QStringLiteral("nothing.xlsx"), true));
+    QVERIFY(!zipEntry(QStringLiteral("nothing.xlsx"), QStringLiteral("xl/workbook.xml")).isEmpty());
+    QVERIFY(!report.save(QString(), true));
+    QVERIFY(!report.save(QStringLiteral("no/such/folder/copy.xlsx"), true));
+}
+
+QTEST_MAIN(TestReportXlsx)
+#include "tst_reportxlsx.moc"
