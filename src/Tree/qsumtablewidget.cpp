@@ -27,6 +27,7 @@ QSumTableWidget::QSumTableWidget(QWidget *parent)
     setUpOnResize = false;
     stretchColumn = -1;
     fitFlags = 0;
+    setDefaultBlockNames();
 
     totalTable->setObjectName(QStringLiteral("totalTable"));
     totalTable->setFocusPolicy(Qt::NoFocus);
