@@ -9,7 +9,7 @@ packages=(
     libqrencode-dev libxlsxwriter-dev libzip-dev libsqlite3-dev sqlite3
     postgresql postgresql-client poppler-utils zbar-tools
     fonts-liberation fonts-dejavu-core xvfb xauth valgrind
-    libreoffice-calc-nogui locales
+    libreoffice-calc-nogui cups-client locales
 )
 
 missing=()

@@ -37,6 +37,23 @@ QString sqlCut(const QString &text, int length)
     return text.left(length);
 }
 
+QString sqlDoubledCut(const QString &text, int length)
+{
+    QString result;
+    for (const QChar c : text) {
+        const int size = c == QLatin1Char('\'') ? 2 : 1;
+        if (result.size() + size > length)
+            break;
+        result += c;
+        if (size == 2)
+            result += c;
+    }
+    // Never leave half of a surrogate pair behind.
+    if (!result.isEmpty() && result.at(result.size() - 1).isHighSurrogate())
+        result.chop(1);
+    return result;
+}
+
 bool isIntegerKey(const QString &text)
 {
     const int start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
@@ -50,6 +67,40 @@ bool isIntegerKey(const QString &text)
     return true;
 }
 
+namespace {
+
+// Fifteen significant digits (what a double holds exactly, without the binary noise) written
+// out in full: the decimal arithmetic would read the sign of an exponent as a minus.
+QString plainDecimalText(double value)
+{
+    if (!qIsFinite(value))
+        return QString::number(value);
+    constexpr int significantDigits = 15;
+    const QString scientific = QString::number(qAbs(value), 'e', significantDigits - 1);
+    const int exponentAt = scientific.indexOf(QLatin1Char('e'));
+    QString digits = scientific.left(exponentAt).remove(QLatin1Char('.'));
+    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    if (digits == QLatin1String("0"))
+        return digits;
+    const int integerDigits = scientific.mid(exponentAt + 1).toInt() + 1;
+    QString text;
+    if (integerDigits <= 0)
+        text = QStringLiteral("0.") + QString(-integerDigits, QLatin1Char('0')) + digits;
+    else if (integerDigits >= digits.size())
+        text = digits + QString(integerDigits - digits.size(), QLatin1Char('0'));
+    else
+        text = digits.left(integerDigits) + QLatin1Char('.') + digits.mid(integerDigits);
+    return value < 0 ? QLatin1Char('-') + text : text;
+}
+
+} // namespace
+
+QString keyOrNull(const QString &text)
+{
+    return isIntegerKey(text) ? text : QStringLiteral("NULL");
+}
+
 QString variantText(const QVariant &value)
 {
     switch (int(value.type())) {
@@ -60,8 +111,7 @@ QString variantText(const QVariant &value)
     case QMetaType::Float:
         if (value.isNull())
             return QString();
-        // Fifteen significant digits: what a double holds exactly, without the binary noise.
-        return QString::number(value.toDouble(), 'g', 15);
+        return plainDecimalText(value.toDouble());
     default:
         return value.isNull() ? QString() : value.toString();
     }
@@ -203,6 +253,11 @@ void dropTempRelations(const QString &schema)
 
 void dropTempRelation(const QString &name, const QString &schema)
 {
+    // Only a plain identifier is taken: letters, digits and underscores.
+    for (const QChar c : name) {
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_'))
+            return;
+    }
     QString kind;
     if (name.contains(QLatin1String("view")))
         kind = QStringLiteral("VIEW");
@@ -259,10 +314,10 @@ QString sqlDateText(const QString &expression)
         .arg(expression);
 }
 
-QString sqlPadLeft(const QString &expression, int width, char pad)
+QString sqlPadLeft(const QString &expression, int width, QChar pad)
 {
     return QStringLiteral("substr('%1', 1, %2-length(%3))||%3")
-        .arg(QString(50, QLatin1Char(pad)), QString::number(width), expression);
+        .arg(QString(50, pad), QString::number(width), expression);
 }
 
 QString sqlInstr(const QString &text, const QString &part)

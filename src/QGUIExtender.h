@@ -18,8 +18,13 @@ QString quotedOrNull(const QString &text);
 QString sqlQuoted(const QString &text);
 // Raw text cut to a column's length; cut before quoting so no doubled quote is ever split.
 QString sqlCut(const QString &text, int length);
+// Typed text for a quoted literal: quotes doubled, then cut to a column's length, a doubled
+// quote counting twice and never split. Quote the result with quotedOrNull.
+QString sqlDoubledCut(const QString &text, int length);
 // A key spliced into SQL must be a whole number.
 bool isIntegerKey(const QString &text);
+// A key for SQL: the whole number itself, or NULL for anything else (an empty key included).
+QString keyOrNull(const QString &text);
 
 QString variantText(const QVariant &value);
 QString emptyIfZero(const QString &text);
@@ -49,7 +54,7 @@ bool debugSqlError(const QString &statement, const QSqlError &error);
 QString sqlSubstr(const QString &expression, const QString &length);
 QString sqlTimeText(const QString &expression);
 QString sqlDateText(const QString &expression);
-QString sqlPadLeft(const QString &expression, int width, char pad);
+QString sqlPadLeft(const QString &expression, int width, QChar pad);
 QString sqlInstr(const QString &text, const QString &part);
 QString sqlDatePart(const QString &expression, const QString &part);
 QString sqlCastReal(const QString &expression);

@@ -5,6 +5,17 @@
 #include <QTextCharFormat>
 #include <QTextDocument>
 
+double pixelsOfTwips(qint64 twips)
+{
+    constexpr qint64 largest = 22 * 1440;
+    return qBound(-largest, twips, largest) * pixelsPerTwip;
+}
+
+double pointsOfHalfPoints(qint64 halfPoints)
+{
+    return halfPoints > 0 ? qMin<qint64>(halfPoints, 3276) / 2.0 : 0;
+}
+
 DocumentTextWriter::DocumentTextWriter(QTextDocument *document)
     : cursor(document)
 {

@@ -11,6 +11,12 @@ class QTextDocument;
 // RTF and Word measure indents in twentieths of a point; the text document in pixels at 96 dpi.
 constexpr double pixelsPerTwip = 96.0 / 1440.0;
 
+// The pixels of a length in twips, held to what a page can take (22 inches either way): a
+// malformed file's huge numbers must not reach the layout.
+double pixelsOfTwips(qint64 twips);
+// The point size of a size in half points, held to 1 to 1638 points; 0 for no size.
+double pointsOfHalfPoints(qint64 halfPoints);
+
 // Builds a QTextDocument paragraph by paragraph for the document readers: text is appended to
 // the open paragraph, whose format is known only when it ends (as in RTF).
 class DocumentTextWriter

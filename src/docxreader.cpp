@@ -81,7 +81,7 @@ QString readRunProperties(QXmlStreamReader &xml, QTextCharFormat *format)
             bool ok = false;
             const int halfPoints = wordValue(xml).toInt(&ok);
             if (ok && halfPoints > 0)
-                format->setFontPointSize(halfPoints / 2.0);
+                format->setFontPointSize(pointsOfHalfPoints(halfPoints));
         } else if (isWord(xml, "rStyle"))
             style = wordValue(xml);
         xml.skipCurrentElement();
@@ -121,25 +121,27 @@ void readParagraphProperties(QXmlStreamReader &xml, ParagraphProperties *propert
             for (const char *name : { "left", "start" }) {
                 const QStringRef left = attributes.value(wordNamespace, QLatin1String(name));
                 if (!left.isEmpty())
-                    properties->block.setLeftMargin(left.toInt() * pixelsPerTwip);
+                    properties->block.setLeftMargin(pixelsOfTwips(left.toLongLong()));
             }
             const QStringRef firstLine
                 = attributes.value(wordNamespace, QStringLiteral("firstLine"));
             const QStringRef hanging = attributes.value(wordNamespace, QStringLiteral("hanging"));
             if (!firstLine.isEmpty())
-                properties->block.setTextIndent(firstLine.toInt() * pixelsPerTwip);
+                properties->block.setTextIndent(pixelsOfTwips(firstLine.toLongLong()));
             else if (!hanging.isEmpty())
-                properties->block.setTextIndent(-hanging.toInt() * pixelsPerTwip);
+                properties->block.setTextIndent(-pixelsOfTwips(hanging.toLongLong()));
         } else if (isWord(xml, "spacing")) {
             const QXmlStreamAttributes attributes = xml.attributes();
             const QStringRef before = attributes.value(wordNamespace, QStringLiteral("before"));
             const QStringRef after = attributes.value(wordNamespace, QStringLiteral("after"));
             if (!before.isEmpty())
-                properties->block.setTopMargin(before.toInt() * pixelsPerTwip);
+                properties->block.setTopMargin(pixelsOfTwips(before.toLongLong()));
             if (!after.isEmpty())
-                properties->block.setBottomMargin(after.toInt() * pixelsPerTwip);
+                properties->block.setBottomMargin(pixelsOfTwips(after.toLongLong()));
         } else if (isWord(xml, "outlineLvl")) {
-            properties->block.setHeadingLevel(wordValue(xml).toInt() + 1);
+            // Levels 0 to 8 are headings; 9 and anything else is body text.
+            const int level = wordValue(xml).toInt();
+            properties->block.setHeadingLevel(level >= 0 && level <= 8 ? level + 1 : 0);
         } else if (isWord(xml, "numPr")) {
             properties->listItem = true;
         }

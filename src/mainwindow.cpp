@@ -3,6 +3,9 @@
 #include "application.h"
 #include "builddate.h"
 #include "dlgabout.h"
+#include "dlgself.h"
+#include "dlgtenants.h"
+#include "panelmeetings.h"
 #include "qdocumentwindow.h"
 
 #include <QAction>
@@ -152,7 +155,9 @@ const char summarityDockName[] = "summarityDock";
 // The panels of the docks this program offers, by key.
 MainWindow::DockPanelMakers programDockPanels()
 {
-    return MainWindow::DockPanelMakers();
+    return MainWindow::DockPanelMakers {
+        { QStringLiteral("1"), [](QWidget *parent) { return new PanelMeetings(parent); } },
+    };
 }
 
 } // namespace
@@ -208,7 +213,7 @@ void MainWindow::setupActions()
     ui->actMeetings->setEnabled(panelMakers.contains(QStringLiteral("1")));
     ui->actSumOwners->setEnabled(panelMakers.contains(QStringLiteral("2")));
     // Reference-book windows that are not part of the program yet.
-    for (QAction *action : { ui->actTenants, ui->actInviteds, ui->actSelf, ui->actLoadReestr })
+    for (QAction *action : { ui->actInviteds, ui->actLoadReestr })
         action->setEnabled(false);
 }
 
@@ -366,6 +371,11 @@ void MainWindow::on_actSumOwners_triggered()
     openDock(QStringLiteral("2"));
 }
 
+void MainWindow::on_actTenants_triggered()
+{
+    (new DlgTenants(this, QString(), false))->show();
+}
+
 void MainWindow::on_actUnload_triggered()
 {
     runUnload(QString());
@@ -375,6 +385,9 @@ void MainWindow::on_actUnloadWithName_triggered()
 {
     runUnload(QString(), true);
 }
+
+// The entry stays disabled: the system has no FTP transfer.
+void MainWindow::on_actUnload_FTP_triggered() { }
 
 void MainWindow::openDocument(const QString &folder, const QString &fileName, const QRect &geometry,
                               const QString &title)
@@ -404,6 +417,11 @@ void MainWindow::on_actHelp_triggered()
     qDebug("MainWindow::on_actHelp_triggered()");
     openDocument(QStringLiteral("help"), QStringLiteral("VT_help.docx"), QRect(100, 100, 1200, 600),
                  tr("Справка по работе с программой"));
+}
+
+void MainWindow::on_actSelf_triggered()
+{
+    (new DlgSelf(this, QString(), false))->show();
 }
 
 void MainWindow::on_actAbout_triggered()

@@ -51,8 +51,11 @@ private slots:
     void childFocusOut(QWidget *widget);
     void on_actMeetings_triggered();
     void on_actSumOwners_triggered();
+    void on_actSelf_triggered();
+    void on_actTenants_triggered();
     void on_actUnload_triggered();
     void on_actUnloadWithName_triggered();
+    void on_actUnload_FTP_triggered();
     void on_actGK_triggered();
     void on_act937_triggered();
     void on_actHelp_triggered();

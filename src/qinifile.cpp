@@ -1,7 +1,6 @@
 #include "qinifile.h"
 
 #include <QFile>
-#include <QStringList>
 
 #include <cstring>
 
@@ -203,8 +202,9 @@ QIniNode *QIniFile::parseLine(const QString &line, QIniNode *section)
         addNode(section, line)->comment = true;
         return section;
     }
-    const QStringList parts = line.split(QLatin1Char('='));
-    addNode(section, parts.at(0))->value = parts.at(1);
+    // Only the first "=" separates: passwords and connection texts hold "=" themselves.
+    const int separator = line.indexOf(QLatin1Char('='));
+    addNode(section, line.left(separator))->value = line.mid(separator + 1);
     return section;
 }
 

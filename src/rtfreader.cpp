@@ -103,9 +103,10 @@ private:
             readControlWord();
         } else if (c == '\'') {
             bool ok = false;
-            const int byte = rtf.mid(position + 1, 2).toInt(&ok, 16);
+            const QByteArray hex = rtf.mid(position + 1, 2);
+            const int byte = hex.toInt(&ok, 16);
             position += 3;
-            if (ok)
+            if (ok && hex.size() == 2)
                 textByte(char(byte));
         } else {
             ++position;
@@ -130,7 +131,8 @@ private:
         if (position < rtf.size() && rtf.at(position) == ' ')
             ++position;
         if (word == "bin") {
-            position += qMax(0, parameter); // raw bytes of a picture or object
+            // Raw bytes of a picture or object, never beyond the end of the text.
+            position += qBound(0, parameter, rtf.size() - position);
             return;
         }
         controlWord(word, hasParameter, parameter);
@@ -179,7 +181,7 @@ private:
         else if (word.startsWith("ul") && word != "ulc")
             chars.setFontUnderline(on);
         else if (word == "fs" && parameter > 0)
-            chars.setFontPointSize(parameter / 2.0);
+            chars.setFontPointSize(pointsOfHalfPoints(parameter));
         else if (word == "pard")
             block = QTextBlockFormat();
         else if (word == "ql")
@@ -191,13 +193,13 @@ private:
         else if (word == "qj")
             block.setAlignment(Qt::AlignJustify);
         else if (word == "li")
-            block.setLeftMargin(parameter * pixelsPerTwip);
+            block.setLeftMargin(pixelsOfTwips(parameter));
         else if (word == "fi")
-            block.setTextIndent(parameter * pixelsPerTwip);
+            block.setTextIndent(pixelsOfTwips(parameter));
         else if (word == "sb")
-            block.setTopMargin(parameter * pixelsPerTwip);
+            block.setTopMargin(pixelsOfTwips(parameter));
         else if (word == "sa")
-            block.setBottomMargin(parameter * pixelsPerTwip);
+            block.setBottomMargin(pixelsOfTwips(parameter));
     }
 
     void controlSymbol(char symbol)

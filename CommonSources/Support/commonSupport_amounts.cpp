@@ -123,8 +123,9 @@ QString amountInWords(const QString &amount)
     QString digits = parts.value(0);
     digits.remove(QLatin1Char(' '));
     const QString kopecks = parts.size() >= 2 ? parts.value(1) : QStringLiteral("00");
-    // The words are looked up by digit: anything else is no amount.
-    if (!allDigits(digits) || !allDigits(kopecks))
+    // The words are looked up by digit: anything else is no amount, and neither is a text
+    // without a digit.
+    if (!allDigits(digits) || !allDigits(kopecks) || (digits + parts.value(1)).isEmpty())
         return QString();
 
     QString result;
@@ -142,6 +143,9 @@ QString amountInWords(const QString &amount)
         prependGroup(digits, result, scale.stem, scale.units, scale.endings, false);
         prependHundreds(digits, result);
     }
+    // Beyond the milliards there are no words: the amount would be written short.
+    if (digits.count(QLatin1Char('0')) != digits.size())
+        return QString();
 
     if (negative)
         result.prepend(QStringLiteral("минус "));

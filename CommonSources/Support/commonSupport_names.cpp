@@ -1,5 +1,6 @@
 #include "commonSupport.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace spaceCommonSupport {
@@ -15,6 +16,18 @@ namespace {
 
 const int testedLengthIndex = 5;
 const int cutLengthIndex = 6;
+
+// The rules' patterns, each compiled once for the life of the program.
+const QRegularExpression &compiledPattern(const QString &pattern)
+{
+    static QHash<QString, QRegularExpression> compiled;
+    auto found = compiled.find(pattern);
+    if (found == compiled.end()) {
+        found = compiled.insert(pattern, QRegularExpression(pattern));
+        found->optimize();
+    }
+    return *found;
+}
 
 QString capitalised(const QString &word)
 {
@@ -130,7 +143,7 @@ QString declineWord(const QString &word, const DeclensionRules &rules, int nameC
         if (texts.size() <= cutLengthIndex)
             continue;
         const QString tail = word.right(texts.at(testedLengthIndex).toInt());
-        if (!QRegularExpression(rule.key()).match(tail).hasMatch())
+        if (!compiledPattern(rule.key()).match(tail).hasMatch())
             continue;
         const int cut = texts.at(cutLengthIndex).toInt();
         return capitalised(word.left(word.size() - cut) + texts.at(nameCase - 2));

@@ -80,6 +80,12 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
+// Bound to its option, so that a name beginning with "-" is never read as an option itself.
+QString dbnameArgument(const QString &database)
+{
+    return QStringLiteral("--dbname=") + database;
+}
+
 } // namespace
 
 bool backupDatabase(const QString &binDir, const QString &host, const QString &user,
@@ -90,7 +96,8 @@ bool backupDatabase(const QString &binDir, const QString &host, const QString &u
     ClientProgramRun run(binDir, QStringLiteral("pg_dump"),
                          connectionArguments(host, user)
                              << QStringLiteral("-F") << QStringLiteral("c") << QStringLiteral("-b")
-                             << QStringLiteral("-v") << QStringLiteral("-f") << file << database,
+                             << QStringLiteral("-v") << QStringLiteral("-f") << file
+                             << dbnameArgument(database),
                          password);
     std::unique_ptr<QSplashScreen> splash;
     if (!silent)
@@ -107,7 +114,8 @@ bool restoreDatabase(const QString &binDir, const QString &host, const QString &
     WaitCursor cursor;
     ClientProgramRun run(binDir, QStringLiteral("pg_restore"),
                          connectionArguments(host, user)
-                             << QStringLiteral("-v") << QStringLiteral("-d") << database << file,
+                             << QStringLiteral("-v") << dbnameArgument(database)
+                             << QStringLiteral("--") << file,
                          password);
     run.start();
     std::unique_ptr<QSplashScreen> splash;

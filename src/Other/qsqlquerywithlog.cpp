@@ -85,6 +85,19 @@ QString quoteMask(const QString &statement)
     return mask;
 }
 
+// The position of the ")" that closes the parenthesis opened just before `from`, or -1.
+int closingParenthesis(const QString &mask, int from)
+{
+    int depth = 1;
+    for (int i = from; i < mask.size(); ++i) {
+        if (mask.at(i) == QLatin1Char('('))
+            ++depth;
+        else if (mask.at(i) == QLatin1Char(')') && --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
 // Columns and values of a row-value UPDATE and where its value list closes; false when the
 // statement is not in that form.
 bool rowValueParts(const QString &statement, const QString &mask, int *setPosition,
@@ -96,7 +109,7 @@ bool rowValueParts(const QString &statement, const QString &mask, int *setPositi
     const int columnsStart = set + 5;
     const int columnsEnd = mask.indexOf(QLatin1String(") ="), columnsStart);
     const int valuesStart = mask.indexOf(QLatin1String("= ("), columnsStart) + 3;
-    const int valuesEnd = mask.lastIndexOf(QLatin1Char(')'));
+    const int valuesEnd = valuesStart < 3 ? -1 : closingParenthesis(mask, valuesStart);
     if (columnsEnd < 0 || valuesStart < 3 || valuesEnd < valuesStart)
         return false;
     *setPosition = set;
@@ -191,9 +204,9 @@ QString QSqlQueryWithLog::rewriteUpdate(const QString &query)
     int lastParenthesis = 0;
     QStringList columns;
     QStringList values;
-    // A value list shorter than the column list is left to the database to refuse.
+    // Lists of unequal length are left to the database to refuse.
     if (!rowValueParts(copy, quoteMask(copy), &set, &columns, &values, &lastParenthesis)
-        || values.size() < columns.size())
+        || values.size() != columns.size())
         return query;
     QString result = copy.left(set + 4);
     for (int i = 0; i < columns.size(); ++i)
@@ -209,14 +222,19 @@ void QSqlQueryWithLog::splitValues(const QString &values, QStringList *list)
     list->clear();
     QString value;
     bool inQuote = false;
+    int depth = 0;
     for (const QChar c : values) {
-        if (c == QLatin1Char(',') && !inQuote) {
+        if (c == QLatin1Char(',') && !inQuote && depth == 0) {
             list->append(value);
             value.clear();
             continue;
         }
         if (c == QLatin1Char('\''))
             inQuote = !inQuote;
+        else if (!inQuote && c == QLatin1Char('('))
+            ++depth;
+        else if (!inQuote && c == QLatin1Char(')') && depth > 0)
+            --depth;
         value += c;
     }
     list->append(value);

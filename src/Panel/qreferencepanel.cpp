@@ -282,6 +282,10 @@ void QReferencePanel::populateList()
         tblReference->setRowsHeight(tblReference->rowHeight);
     if (flags & KeepTableRow)
         tblReference->setCurrentIndex(tblReference->model->index(keptRow, 0));
+    // Handing the model back to the list passes its first row to the table on the way; with
+    // no current record no row may stay selected, or a group deletion would take it along.
+    if (cmbList->currentIndex() < 0)
+        tblReference->clearSelection();
 }
 
 void QReferencePanel::populateComboBox() { }

@@ -62,7 +62,9 @@ public:
     virtual void copyFields();
     virtual void postCopy();
 
-private:
+protected:
+    // Attach or detach the list's reactions: loading the chosen record, selecting its table row,
+    // and the table's click choosing a record.
     void followList(bool on);
     void followTable(bool on);
     void mirrorListInTable(bool on);

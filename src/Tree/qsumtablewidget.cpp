@@ -17,10 +17,17 @@ QSumTableWidget::QSumTableWidget(QWidget *parent)
                      qRgb(0x80, 0x80, 0x80) }
     , totalTable(new QTreeTableWidget(this))
 {
+    // Neither table takes drops: a drop would reload the rows from tree queries they lack.
     setDragEnabled(false);
+    setAcceptDrops(false);
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+    totalTable->setDragEnabled(false);
+    totalTable->setAcceptDrops(false);
+    totalTable->setDragDropMode(QAbstractItemView::NoDragDrop);
     setUpOnResize = false;
     stretchColumn = -1;
     fitFlags = 0;
+    setDefaultBlockNames();
 
     totalTable->setObjectName(QStringLiteral("totalTable"));
     totalTable->setFocusPolicy(Qt::NoFocus);

@@ -1,6 +1,7 @@
 #ifndef QSUMTABLEWIDGET_H
 #define QSUMTABLEWIDGET_H
 
+#include "qgrouptotals.h"
 #include "qtotalmodel.h"
 #include "qtreetablewidget.h"
 
@@ -11,6 +12,8 @@
 
 class QProgressDialog;
 class QProgressPanel;
+class XmlReport;
+struct PrnSettings;
 
 // The table of a summary panel. It fills itself from one query (or from a summary matrix) row by
 // row and asks its owner, through signals, for each row's group codes, group headings and
@@ -68,6 +71,64 @@ public:
     void setHiddenColumns(const QList<int> &columns);
     void setTotalText(int column, const QString &text);
 
+    // Printing: the table builds a report workbook of its own (a grid of narrow equal columns,
+    // each table column spanning its share of them) and hands it to the print dispatcher.
+    enum { BlockCount = 6, PageTextCount = 6, TitleCount = 4, SignatureCount = 3 };
+    bool fitRowHeights = false;
+    QString blockNames[BlockCount];
+    QString pageTexts[PageTextCount]; // the upper (0-2) and the lower (3-5) title row
+    int currentPart = 1;
+    int partCount = 1; // modes 16 and 17
+    QList<int> partRanges; // per part its first and end (exclusive) print position
+    int pageNumber = 0;
+    QString reportTitles[TitleCount]; // "#SuperTitle#", "#Title#", "#SubTitle#", "#DetailTitle#"
+    QString signatureProfessions[SignatureCount];
+    QString signatureNames[SignatureCount];
+    QList<int> printExcludedColumns;
+    QList<int> wrapColumns;
+    QList<int> printColumnOrder; // print position -> table column
+    int outputMode = 0;
+    bool fitGridToTable = false; // mode 17: the grid follows the table's width
+    bool noPageBreaks = false;
+    bool noTotalsRowInPrint = false;
+    bool numbersAsNumbers = false;
+    QGroupTotals printWidths; // table column -> grid columns it spans
+
+    // Writes the table under dir (relative: the working folder's "Reports") as name.xml, or a
+    // unique "report" file, and outputs it; 0 for an empty table, else files written + 1.
+    int printTable(const QString &dir, int mode, PrnSettings *settings, const QString &name);
+    void setBlockName(int part, const QString &name);
+    void setPageText(int index, const QString &text);
+    void setTitle(int index, const QString &text);
+    void setSignature(int index, const QString &name, const QString &profession);
+    void clearTitles();
+    void clearSignatures();
+    void setDefaultBlockNames();
+    void setDefaultPageTexts();
+    void splitIntoParts();
+    // With bits 2 and 1 set, hidden excluded columns are left out.
+    int columnsWidthSum(int flags) const;
+    int printColumnAt(int position) const;
+
+public slots:
+    virtual void printExcel(XmlReport *report);
+    virtual int createExcelWorkbook(XmlReport *report);
+    virtual void printExcelHeader(XmlReport *report, bool upper, int grid);
+    virtual void printExcelTitles(XmlReport *report, int grid);
+    virtual void printExcelDetail(XmlReport *report, int grid);
+    virtual void printExcelColumnHeader(XmlReport *report, int firstIndex,
+                                        const QGroupTotals &widths, bool lastPart);
+    virtual int printExcelColumns(XmlReport *report, int firstIndex, const QGroupTotals &widths,
+                                  bool lastPart);
+    virtual void printExcelSignatures(XmlReport *report);
+    virtual void printTemplate(XmlReport *report);
+    virtual void printPageBlock(XmlReport *report, bool upper);
+    virtual void printTitles(XmlReport *report);
+    virtual void printColumnHeader(XmlReport *report);
+    virtual void printDetail(XmlReport *report);
+    virtual void printSignatures(XmlReport *report);
+    virtual void printPageBreak(XmlReport *report);
+
 public slots:
     void clearContents() override;
     void updateTotalTableGeometry();
@@ -92,6 +153,13 @@ signals:
     // The owner closes level 0, which inserts the row.
     void insertCurrentRow();
     void dataPassedCheck(int totalIndex);
+    void needSetTitles();
+    void beforeSetUpTable(XmlReport *report, int cols);
+    void afterSetUpTable(XmlReport *report, int cols);
+    void beforePrintHeader(XmlReport *report);
+    void afterPrintHeader(XmlReport *report);
+    void beforePrintFooter(XmlReport *report);
+    void afterPrintFooter(XmlReport *report);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -109,6 +177,10 @@ private:
     void showTotals();
     QBrush levelBrush(int level) const;
     void setUpTotalColumns();
+    // The table column printed at a print position.
+    int printedColumn(int position) const;
+    bool isPrintable(int column) const;
+    QString printedText(int column, const QTableWidgetItem *item) const;
 };
 
 #endif // QSUMTABLEWIDGET_H

@@ -50,6 +50,9 @@ void QTreeTableWidget::setRowForeground(int row, const QBrush &brush)
 
 void QTreeTableWidget::insertRow(int row, int level)
 {
+    // A fill that returned no rows asks for a row below an empty table.
+    if (row < 0 || row > rowCount())
+        return;
     QTableWidget::insertRow(row);
     for (int column = 0; column < columnCount(); ++column) {
         auto *cell = new QUserSortedTableWidgetItem();

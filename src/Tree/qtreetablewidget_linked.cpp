@@ -137,6 +137,12 @@ bool QTreeTableWidget::mayHaveChildren(int row) const
 
 void QTreeTableWidget::dropEvent(QDropEvent *event)
 {
+    // Without tree queries there is nothing to move the rows in, nor to reload them from.
+    if (rootQuery.isEmpty()) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+        return;
+    }
     if (event->dropAction() != Qt::MoveAction) {
         QTableWidget::dropEvent(event);
         return;

@@ -202,14 +202,18 @@ QString houseArea(const QString &houseCode, const QString &period)
 
 QString accountArea(const QString &accountCode, const QString &period)
 {
-    if (!isIntegerKey(accountCode))
+    // The owners' editor hands its account code over already quoted.
+    const bool quoted = accountCode.size() > 2 && accountCode.startsWith(QLatin1Char('\''))
+        && accountCode.endsWith(QLatin1Char('\''));
+    const QString code = quoted ? accountCode.mid(1, accountCode.size() - 2) : accountCode;
+    if (!isIntegerKey(code))
         return QString();
     const QString at = periodOrNow(period);
     QSqlQuery query(mainDatabase);
     if (!query.exec(QStringLiteral("SELECT house_code, A.flat_code, room_code, is_divided FROM "
                                    "%1accounts A LEFT JOIN %1account_info AI ON AI.account_code "
                                    "= A.account_code WHERE A.account_code = %2 ")
-                        .arg(schemaPrefix, accountCode))
+                        .arg(schemaPrefix, code))
         || !query.next())
         return QString();
     const QString area = premisesArea(variantText(query.value(0)), variantText(query.value(1)),
@@ -218,7 +222,7 @@ QString accountArea(const QString &accountCode, const QString &period)
         return area;
     // A divided account holds a part of its premises: its own area, once it has one.
     QSqlQuery own(mainDatabase);
-    if (own.exec(accountAreaStatement(accountCode, at)) && own.next())
+    if (own.exec(accountAreaStatement(code, at)) && own.next())
         return variantText(own.value(0));
     return area;
 }

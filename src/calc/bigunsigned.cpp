@@ -109,23 +109,15 @@ void BigUnsigned::divide(const BigUnsigned &dividend, const BigUnsigned &divisor
 {
     BigUnsigned q;
     BigUnsigned r;
-    if (!divisor.isZero()) {
-        const int bits = dividend.bitCount();
-        q.m_words.fill(0, dividend.m_words.size());
-        for (int i = bits - 1; i >= 0; --i) {
-            r.shiftLeftOneBit();
-            if (dividend.bit(i)) {
-                if (r.isZero())
-                    r.m_words.append(1);
-                else
-                    r.m_words[0] |= 1u;
-            }
-            if (r >= divisor) {
-                r -= divisor;
-                q.m_words[i / wordBits] |= 1u << (i % wordBits);
-            }
-        }
-        q.trim();
+    if (divisor.isZero()) {
+        // both stay zero
+    } else if (dividend < divisor) {
+        r = dividend;
+    } else if (divisor.m_words.size() == 1) {
+        q = dividend;
+        r = BigUnsigned(q.divideSmall(divisor.m_words.first()));
+    } else {
+        longDivide(dividend, divisor, &q, &r);
     }
     if (quotient)
         *quotient = q;
@@ -133,34 +125,79 @@ void BigUnsigned::divide(const BigUnsigned &dividend, const BigUnsigned &divisor
         *remainder = r;
 }
 
-int BigUnsigned::bitCount() const
+// Long division word by word (Knuth, The Art of Computer Programming, vol. 2, 4.3.1,
+// algorithm D). The divisor has two words or more and does not exceed the dividend.
+void BigUnsigned::longDivide(const BigUnsigned &dividend, const BigUnsigned &divisor,
+                             BigUnsigned *quotient, BigUnsigned *remainder)
 {
-    if (isZero())
-        return 0;
-    quint32 top = m_words.last();
-    int bits = (m_words.size() - 1) * wordBits;
-    while (top != 0) {
-        ++bits;
-        top >>= 1;
-    }
-    return bits;
-}
+    constexpr quint64 base = quint64(1) << wordBits;
+    const int n = divisor.m_words.size();
+    const int m = dividend.m_words.size() - n;
 
-bool BigUnsigned::bit(int index) const
-{
-    return (m_words.at(index / wordBits) >> (index % wordBits)) & 1u;
-}
+    // Shifted so that the divisor's top word has its top bit set, which keeps every trial
+    // quotient digit at most two above the true one.
+    int shift = 0;
+    for (quint32 top = divisor.m_words.last(); !(top & 0x80000000u); top <<= 1)
+        ++shift;
+    const auto shifted = [shift](const QVector<quint32> &words, int size) {
+        QVector<quint32> result(size, 0);
+        for (int i = 0; i < words.size(); ++i) {
+            result[i] |= words.at(i) << shift;
+            if (shift != 0 && i + 1 < size)
+                result[i + 1] = words.at(i) >> (wordBits - shift);
+        }
+        return result;
+    };
+    const QVector<quint32> divisorWords = shifted(divisor.m_words, n);
+    QVector<quint32> dividendWords = shifted(dividend.m_words, m + n + 1);
+    const quint32 *v = divisorWords.constData();
+    quint32 *u = dividendWords.data();
 
-void BigUnsigned::shiftLeftOneBit()
-{
-    quint32 carry = 0;
-    for (quint32 &word : m_words) {
-        const quint32 next = word >> (wordBits - 1);
-        word = word << 1 | carry;
-        carry = next;
+    quotient->m_words.fill(0, m + 1);
+    quint32 *q = quotient->m_words.data();
+    for (int j = m; j >= 0; --j) {
+        const quint64 top = quint64(u[j + n]) << wordBits | u[j + n - 1];
+        quint64 digit = top / v[n - 1];
+        quint64 rest = top % v[n - 1];
+        while (digit >= base || digit * v[n - 2] > (rest << wordBits | u[j + n - 2])) {
+            --digit;
+            rest += v[n - 1];
+            if (rest >= base)
+                break;
+        }
+
+        qint64 borrow = 0;
+        for (int i = 0; i < n; ++i) {
+            const quint64 product = digit * v[i];
+            const qint64 difference = qint64(u[i + j]) - borrow - qint64(product & 0xffffffffu);
+            u[i + j] = quint32(difference);
+            borrow = qint64(product >> wordBits) - (difference >> wordBits);
+        }
+        const qint64 topWord = qint64(u[j + n]) - borrow;
+        u[j + n] = quint32(topWord);
+        if (topWord < 0) {
+            // The trial digit was one too large: add the divisor back.
+            --digit;
+            quint64 carry = 0;
+            for (int i = 0; i < n; ++i) {
+                const quint64 sum = quint64(u[i + j]) + v[i] + carry;
+                u[i + j] = quint32(sum);
+                carry = sum >> wordBits;
+            }
+            u[j + n] = quint32(u[j + n] + carry);
+        }
+        q[j] = quint32(digit);
     }
-    if (carry != 0)
-        m_words.append(carry);
+    quotient->trim();
+
+    remainder->m_words.fill(0, n);
+    quint32 *r = remainder->m_words.data();
+    for (int i = 0; i < n; ++i) {
+        r[i] = u[i] >> shift;
+        if (shift != 0)
+            r[i] |= u[i + 1] << (wordBits - shift);
+    }
+    remainder->trim();
 }
 
 void BigUnsigned::multiplyAdd(quint32 factor, quint32 addend)

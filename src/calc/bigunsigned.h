@@ -43,9 +43,8 @@ public:
     friend bool operator>=(const BigUnsigned &a, const BigUnsigned &b) { return !(a < b); }
 
 private:
-    int bitCount() const;
-    bool bit(int index) const;
-    void shiftLeftOneBit();
+    static void longDivide(const BigUnsigned &dividend, const BigUnsigned &divisor,
+                           BigUnsigned *quotient, BigUnsigned *remainder);
     // this = this * factor + addend
     void multiplyAdd(quint32 factor, quint32 addend);
     // this = this / divisor; returns the remainder

@@ -19,7 +19,8 @@ struct DecimalParts
     bool negative = false;
 };
 
-// A "-" anywhere makes the number negative; every "." after the first is dropped.
+// A "-" anywhere makes the number negative, a "+" changes nothing; every "." after the first is
+// dropped.
 DecimalParts decSplit(const QByteArray &text)
 {
     DecimalParts parts;
@@ -27,6 +28,8 @@ DecimalParts decSplit(const QByteArray &text)
     for (const char c : text.left(bufferSize)) {
         if (c == '-') {
             parts.negative = true;
+        } else if (c == '+') {
+            continue;
         } else if (c == '.') {
             inFraction = true;
         } else if (inFraction) {
@@ -56,9 +59,10 @@ QByteArray composeNumber(bool negative, const QByteArray &intDigits, const QByte
     return text;
 }
 
+// Both strings always come out of equal length: the callers check the length limit afterwards.
 int decAlign(QByteArray &x, QByteArray &y, bool fillLeft)
 {
-    const int length = qMin(qMax(x.size(), y.size()), textLimit);
+    const int length = qMax(x.size(), y.size());
     for (QByteArray *digits : { &x, &y }) {
         const QByteArray fill(qMax(0, length - digits->size()), '0');
         if (fillLeft)
@@ -71,11 +75,13 @@ int decAlign(QByteArray &x, QByteArray &y, bool fillLeft)
 
 enum OperandCheck { BothEmpty = 0, OperandTooLong = -1, SecondIsZero = 2, Computable = 1 };
 
-OperandCheck decCheckOperands(const QByteArray &a, const QByteArray &b)
+// `limit` is the operand limit for the caller's operands; the magnitude texts that addition
+// and subtraction hand each other may carry a sign and a point more.
+OperandCheck decCheckOperands(const QByteArray &a, const QByteArray &b, int limit = operandLimit)
 {
     if (a.isEmpty() && b.isEmpty())
         return BothEmpty;
-    if (a.size() >= operandLimit || b.size() >= operandLimit)
+    if (a.size() >= limit || b.size() >= limit)
         return OperandTooLong;
     for (const char c : b) {
         if (c != '.' && c != '0')
@@ -96,6 +102,11 @@ int compareMagnitudes(DecimalParts x, DecimalParts y)
     return 0;
 }
 
+bool isZeroMagnitude(const DecimalParts &parts)
+{
+    return parts.intDigits.isEmpty() && parts.fracDigits.isEmpty();
+}
+
 bool decCompare(const QByteArray &a, const QByteArray &op, const QByteArray &b)
 {
     const DecimalParts x = decSplit(a);
@@ -109,7 +120,8 @@ bool decCompare(const QByteArray &a, const QByteArray &op, const QByteArray &b)
         relation = y.negative ? 1 : -1;
         break;
     default:
-        if (x.negative != y.negative)
+        // A zero is zero whatever its sign.
+        if (x.negative != y.negative && !isZeroMagnitude(x))
             relation = x.negative ? -1 : 1;
     }
     if (op == "<")
@@ -135,7 +147,7 @@ bool decRound(QByteArray &buf, int decimals)
     DecimalParts parts = decSplit(buf);
     // A result longer than the engine's text limit is refused; checked early only to spare
     // the padding of a huge number of decimals.
-    if (parts.intDigits.size() + decimals > textLimit) {
+    if (decimals > textLimit - parts.intDigits.size()) {
         buf = "0";
         return false;
     }
@@ -159,7 +171,9 @@ bool decRound(QByteArray &buf, int decimals)
         buf = "0";
         return true;
     }
-    buf = composeNumber(parts.negative, result.left(intLength), result.mid(intLength));
+    // Rounded to zero, the number loses its sign.
+    const bool negative = parts.negative && result.count('0') != result.size();
+    buf = composeNumber(negative, result.left(intLength), result.mid(intLength));
     if (buf.size() > textLimit) {
         buf = "0";
         return false;
@@ -167,8 +181,8 @@ bool decRound(QByteArray &buf, int decimals)
     return true;
 }
 
-bool decAdd(QByteArray &a, const QByteArray &b);
-bool decSub(QByteArray &a, const QByteArray &b);
+bool decAdd(QByteArray &a, const QByteArray &b, int limit = operandLimit);
+bool decSub(QByteArray &a, const QByteArray &b, int limit = operandLimit);
 
 // Pads both operands to the same digit positions; past the length limit the result is "0".
 bool alignOperands(DecimalParts &x, DecimalParts &y, QByteArray &a, int *intLength)
@@ -189,10 +203,10 @@ bool decAddCore(QByteArray &a, const QByteArray &b)
     // Unlike signs subtract the magnitudes; these texts may be "5." or ".", on purpose.
     if (x.negative && !y.negative) {
         a = magnitudeText(y);
-        return decSub(a, magnitudeText(x));
+        return decSub(a, magnitudeText(x), bufferSize);
     }
     if (y.negative && !x.negative)
-        return decSub(a, magnitudeText(y));
+        return decSub(a, magnitudeText(y), bufferSize);
 
     int intLength = 0;
     if (!alignOperands(x, y, a, &intLength))
@@ -219,9 +233,9 @@ bool decSubCore(QByteArray &a, const QByteArray &b)
     DecimalParts x = decSplit(a);
     DecimalParts y = decSplit(b);
     if (x.negative && !y.negative)
-        return decAdd(a, '-' + magnitudeText(y));
+        return decAdd(a, '-' + magnitudeText(y), bufferSize);
     if (y.negative)
-        return decAdd(a, magnitudeText(y));
+        return decAdd(a, magnitudeText(y), bufferSize);
 
     int intLength = 0;
     if (!alignOperands(x, y, a, &intLength))
@@ -245,10 +259,10 @@ bool decSubCore(QByteArray &a, const QByteArray &b)
 }
 
 // Adding or subtracting nothing or zero leaves the first operand as it came.
-bool withAdditionShortcuts(QByteArray &a, const QByteArray &b,
+bool withAdditionShortcuts(QByteArray &a, const QByteArray &b, int limit,
                            bool (*core)(QByteArray &, const QByteArray &))
 {
-    switch (decCheckOperands(a, b)) {
+    switch (decCheckOperands(a, b, limit)) {
     case BothEmpty:
     case SecondIsZero:
         return true;
@@ -261,14 +275,14 @@ bool withAdditionShortcuts(QByteArray &a, const QByteArray &b,
     return core(a, b);
 }
 
-bool decAdd(QByteArray &a, const QByteArray &b)
+bool decAdd(QByteArray &a, const QByteArray &b, int limit)
 {
-    return withAdditionShortcuts(a, b, decAddCore);
+    return withAdditionShortcuts(a, b, limit, decAddCore);
 }
 
-bool decSub(QByteArray &a, const QByteArray &b)
+bool decSub(QByteArray &a, const QByteArray &b, int limit)
 {
-    return withAdditionShortcuts(a, b, decSubCore);
+    return withAdditionShortcuts(a, b, limit, decSubCore);
 }
 
 bool decMulCore(QByteArray &a, const QByteArray &b, int decimals)
@@ -410,12 +424,24 @@ QByteArray normalised(const QString &text)
     return bytes;
 }
 
+// Digits, signs and points only; blanks and commas are gone by now.
+bool isNumberText(const QByteArray &text)
+{
+    for (const char c : text) {
+        if ((c < '0' || c > '9') && c != '-' && c != '+' && c != '.')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 DecimalText decimalOperation(int op, const DecimalText &a, const DecimalText &b, int decimals)
 {
     QByteArray result = normalised(a);
     const QByteArray operand = normalised(b);
+    if (!isNumberText(result) || !isNumberText(operand))
+        return QStringLiteral("0");
     switch (op) {
     case DecimalAddition:
         decAdd(result, operand);
@@ -458,6 +484,8 @@ DecimalText decimalDiv(const DecimalText &a, const DecimalText &b)
 DecimalText decimalRound(const DecimalText &value, int decimals)
 {
     QByteArray result = normalised(value);
+    if (!isNumberText(result))
+        return QStringLiteral("0");
     if (result.isEmpty())
         result = "0";
     decRound(result, decimals);
@@ -466,12 +494,15 @@ DecimalText decimalRound(const DecimalText &value, int decimals)
 
 bool decimalCompare(const DecimalText &a, const QString &op, const DecimalText &b)
 {
-    return decCompare(normalised(a), op.toLocal8Bit(), normalised(b));
+    const QByteArray x = normalised(a);
+    const QByteArray y = normalised(b);
+    return isNumberText(x) && isNumberText(y) && decCompare(x, op.toLocal8Bit(), y);
 }
 
 bool decimalIsNonZero(const DecimalText &value)
 {
-    return !value.isEmpty() && decimalCompare(value, QStringLiteral("!="), QStringLiteral("0"));
+    // A text that is no number is no zero either: a label in a number column stays shown.
+    return !value.isEmpty() && !decimalCompare(value, QStringLiteral("="), QStringLiteral("0"));
 }
 
 DecimalText decimalAbs(const DecimalText &value)

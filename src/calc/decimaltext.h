@@ -7,7 +7,7 @@
 // Areas, shares of area, vote weights and percentages: an optionally signed decimal number
 // written as text, computed on exactly, digit by digit. Blanks (also no-break spaces) are
 // ignored and "," reads as "."; failures show only in the result text ("0" for a refused
-// operand or a zero divisor).
+// operand, a text that is no number, or a zero divisor).
 using DecimalText = QString;
 
 enum DecimalOperationCode {
@@ -27,7 +27,8 @@ DecimalText decimalDiv(const DecimalText &a, const DecimalText &b);
 // `a` normalised.
 DecimalText decimalOperation(int op, const DecimalText &a, const DecimalText &b, int decimals);
 DecimalText decimalRound(const DecimalText &value, int decimals);
-// Whether the relation `op` ("<", "<=", "=", ">", ">=", "!=") holds between a and b.
+// Whether the relation `op` ("<", "<=", "=", ">", ">=", "!=") holds between a and b; never
+// when either is no number (a character other than digits, signs, points, commas, blanks).
 bool decimalCompare(const DecimalText &a, const QString &op, const DecimalText &b);
 bool decimalIsNonZero(const DecimalText &value);
 DecimalText decimalAbs(const DecimalText &value);

@@ -1,8 +1,31 @@
 #ifndef MEETINGCODES_H
 #define MEETINGCODES_H
 
+#include <QString>
+
 // Codes of the Internal_Lists rows that the program tests itself. Panels compare them as
 // texts, statements as numbers.
+
+// Internal_Lists.Internal_List_Type_Key of the lists the meeting panels offer.
+namespace InternalListType {
+enum Code {
+    VotingForm = 3000,
+    NotificationForm = 3001,
+    ParticipantType = 3002,
+    DecisionType = 3003
+};
+}
+
+// vt_meetings.voting_form. Documents also compare it as a number: up to Mixed the meeting has
+// an in-person part, from Mixed on an absentee part.
+namespace VotingForm {
+enum Code { InPerson = 30000, Mixed = 30001, Absentee = 30002 };
+}
+
+// vt_meetings.notification: the one way of notifying that the program tests.
+namespace NotificationForm {
+enum Code { HandDelivery = 30004 };
+}
 
 namespace ParticipantType {
 enum Code {
@@ -30,5 +53,30 @@ enum Code { For = 30016, Against = 30017, Abstained = 30018, Spoiled = 30019, Di
 // RenumberSwapValue only while two links are exchanged, ElectionNotInAgenda once the item is gone.
 constexpr int RenumberSwapValue = 200;
 constexpr int ElectionNotInAgenda = 1000;
+
+// vt_protocol_app.app_type: the program's own codes of the protocol's appendices.
+namespace AppendixType {
+enum Code {
+    OwnersRegister = 10,
+    NoticeCopy = 20,
+    NoticeProof = 30,
+    Initiators = 40,
+    PresenceList = 51,
+    BallotReceiptList = 52,
+    VotingList = 53,
+    InvitedList = 54,
+    DelegatesInPresent = 55,
+    DelegatesInInvited = 56,
+    DelegatesSeparate = 57,
+    OwnersDecisions = 60,
+    PowersOfAttorney = 70,
+    UserAppendix = 80
+};
+}
+
+// What every write of an agenda item puts before the wording put to the vote in `propose`;
+// the minutes start from it.
+inline const QString StandardPropose
+    = QStringLiteral("Поставить вопрос на голосование в следующей формулировке:\n ");
 
 #endif // MEETINGCODES_H

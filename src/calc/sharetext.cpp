@@ -82,8 +82,12 @@ ShareParts parseShare(const ShareText &text)
     ShareParts parts;
     if (text.isEmpty() || decimalCompare(text, QStringLiteral("="), QStringLiteral("0")))
         return parts;
-    parts.negative = text.startsWith(QLatin1Char('-'));
-    RunReader reader(text, parts.negative ? 1 : 0);
+    // Leading blanks must not hide the sign.
+    int start = 0;
+    while (start < text.size() && text.at(start).isSpace())
+        ++start;
+    parts.negative = start < text.size() && text.at(start) == QLatin1Char('-');
+    RunReader reader(text, parts.negative ? start + 1 : start);
     BigUnsigned first;
     reader.next(&first);
     if (reader.atSlash()) {

@@ -13,11 +13,17 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMutex>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <zip.h>
 
 DialogWatcher::DialogWatcher(QObject *parent)
     : QObject(parent)
@@ -240,6 +246,32 @@ QByteArray read(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QStringList paragraphs(const QTextDocument &document)
+{
+    QStringList result;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        result.append(block.text());
+    return result;
+}
+
+bool writeZip(const QString &path, const QList<QPair<const char *, QByteArray>> &entries)
+{
+    int error = 0;
+    zip_t *archive
+        = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    for (const auto &entry : entries) {
+        zip_source_t *source = zip_source_buffer(archive, entry.second.constData(),
+                                                 zip_uint64_t(entry.second.size()), 0);
+        if (!source || zip_file_add(archive, entry.first, source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_discard(archive);
+            return false;
+        }
+    }
+    return zip_close(archive) == 0;
+}
+
 } // namespace TestFiles
 
 namespace TestDb {
@@ -358,6 +390,22 @@ QSqlDatabase createMainFile(const QString &path, const QString &extraSql)
     return db;
 }
 
+QStringList rowTexts(const QString &statement)
+{
+    QSqlQuery query(mainDatabase);
+    QStringList rows;
+    if (!query.exec(statement))
+        return rows;
+    while (query.next()) {
+        QStringList values;
+        for (int column = 0; column < query.record().count(); ++column)
+            values.append(query.isNull(column) ? QStringLiteral("NULL")
+                                               : query.value(column).toString());
+        rows.append(values.join(QLatin1Char('|')));
+    }
+    return rows;
+}
+
 QStringList committedValues(const QString &path, const QString &statement)
 {
     const QString connectionName = QStringLiteral("COMMITTED_READER");
@@ -420,3 +468,12 @@ QList<ListedTable> readTableList(const QString &relativePath)
 }
 
 } // namespace TestDb
+
+void deleteTopLevelWidgets()
+{
+    QList<QPointer<QWidget>> widgets;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        widgets << widget;
+    for (const QPointer<QWidget> &widget : qAsConst(widgets))
+        delete widget.data();
+}

@@ -16,6 +16,7 @@
 #include <functional>
 
 class QTableWidget;
+class QTextDocument;
 
 // What a watched dialog showed.
 struct SeenDialog
@@ -115,6 +116,9 @@ template<class Window> QList<Window *> topLevelWindows()
     return windows;
 }
 
+// Deletes the top-level widgets a test left open, also when one of them owns another.
+void deleteTopLevelWidgets();
+
 // Shows a top-level widget and makes it the active window, as the window system does with the
 // window a user clicks; false when it does not become active in time.
 bool showActive(QWidget *window);
@@ -207,6 +211,12 @@ bool write(const QString &path, const QByteArray &content = QByteArray());
 // A whole file; empty when it cannot be read.
 QByteArray read(const QString &path);
 
+// The text of each paragraph of a document.
+QStringList paragraphs(const QTextDocument &document);
+
+// Writes a zip archive of the named entries; false when it cannot.
+bool writeZip(const QString &path, const QList<QPair<const char *, QByteArray>> &entries);
+
 } // namespace TestFiles
 
 namespace TestDb {
@@ -230,6 +240,10 @@ QSqlDatabase createMainFile(const QString &path, const QString &extraSql = QStri
 // The first value of every row a statement gives over a connection of its own to a database
 // file: what another user sees, committed data only.
 QStringList committedValues(const QString &path, const QString &statement);
+
+// Every row a statement gives on the main database, its values joined by "|", NULL written as
+// "NULL".
+QStringList rowTexts(const QString &statement);
 
 // Closes and removes a connection made by the functions above.
 void drop(const QString &connectionName);

@@ -11,17 +11,7 @@
 #include <QTextFragment>
 #include <QtTest>
 
-#include <zip.h>
-
 namespace {
-
-QStringList paragraphs(const QTextDocument &document)
-{
-    QStringList result;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        result.append(block.text());
-    return result;
-}
 
 // The format of the fragment that holds the text.
 QTextCharFormat formatOf(const QTextDocument &document, const QString &text)
@@ -42,24 +32,6 @@ QTextBlock blockWith(const QTextDocument &document, const QString &text)
             return block;
     }
     return QTextBlock();
-}
-
-bool writeZip(const QString &path, const QList<QPair<const char *, QByteArray>> &entries)
-{
-    int error = 0;
-    zip_t *archive
-        = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        return false;
-    for (const auto &entry : entries) {
-        zip_source_t *source = zip_source_buffer(archive, entry.second.constData(),
-                                                 zip_uint64_t(entry.second.size()), 0);
-        if (!source || zip_file_add(archive, entry.first, source, ZIP_FL_ENC_UTF_8) < 0) {
-            zip_discard(archive);
-            return false;
-        }
-    }
-    return zip_close(archive) == 0;
 }
 
 const char stylesXml[]
@@ -144,7 +116,7 @@ private slots:
         QFETCH(QStringList, expected);
         QTextDocument document;
         readRtf(rtf, &document);
-        QCOMPARE(paragraphs(document), expected);
+        QCOMPARE(TestFiles::paragraphs(document), expected);
     }
 
     void rtfFormatsFollowTheGroups()
@@ -152,7 +124,7 @@ private slots:
         QTextDocument document;
         readRtf(R"({\rtf1\pard\qc{\b bold}\fs28 big\par\pard\li720 plain\i  slanted\par})",
                 &document);
-        QCOMPARE(paragraphs(document), QStringList({ "boldbig", "plain slanted" }));
+        QCOMPARE(TestFiles::paragraphs(document), QStringList({ "boldbig", "plain slanted" }));
         QCOMPARE(document.begin().blockFormat().alignment(), Qt::AlignHCenter);
         QCOMPARE(document.begin().next().blockFormat().alignment(), Qt::AlignLeft);
         QCOMPARE(document.begin().next().blockFormat().leftMargin(), 48.0);
@@ -167,12 +139,12 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("sample.docx"));
-        QVERIFY(writeZip(path,
-                         { { "word/document.xml", QByteArray(documentXml) },
-                           { "word/styles.xml", QByteArray(stylesXml) } }));
+        QVERIFY(TestFiles::writeZip(path,
+                                    { { "word/document.xml", QByteArray(documentXml) },
+                                      { "word/styles.xml", QByteArray(stylesXml) } }));
         QTextDocument document;
         QVERIFY(readDocx(path, &document));
-        QCOMPARE(paragraphs(document),
+        QCOMPARE(TestFiles::paragraphs(document),
                  QStringList({ "Заголовок", "жирный и курсив", "",
                                QStringLiteral("•\tпункт\tпосле табуляции\u2028новая строка"),
                                "надпись" }));
@@ -198,7 +170,7 @@ private slots:
         const QString text = dir.filePath(QStringLiteral("text.docx"));
         QVERIFY(TestFiles::write(text, "plain text"));
         const QString emptyZip = dir.filePath(QStringLiteral("empty.docx"));
-        QVERIFY(writeZip(emptyZip, { { "readme.txt", QByteArray("x") } }));
+        QVERIFY(TestFiles::writeZip(emptyZip, { { "readme.txt", QByteArray("x") } }));
 
         for (const QString &path : { text, emptyZip, dir.filePath(QStringLiteral("none.docx")) }) {
             QTextDocument document;

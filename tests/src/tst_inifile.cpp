@@ -32,8 +32,14 @@ private slots:
                                                   << "" << true;
         QTest::newRow("key with trailing blank") << QByteArray("Server = db1\n") << "Server "
                                                  << " db1" << false;
-        QTest::newRow("second = drops the rest") << QByteArray("Password=ab=cd\n") << "Password"
-                                                 << "ab" << false;
+        QTest::newRow("value keeps its \"=\"") << QByteArray("Password=dGVzdA==\n") << "Password"
+                                               << "dGVzdA==" << false;
+        QTest::newRow("value holding a key") << QByteArray("Filter=Name=Ivanov\n") << "Filter"
+                                             << "Name=Ivanov" << false;
+        QTest::newRow("value of only \"=\"") << QByteArray("k===\n") << "k"
+                                             << "==" << false;
+        QTest::newRow("last line ends in CR") << QByteArray("a=1\nServer=db1\r") << "Server"
+                                              << "db1" << false;
         QTest::newRow("first node wins even empty")
             << QByteArray("[A]\nServer=\n[B]\nServer=x\n") << "Server"
             << "" << true;
@@ -113,6 +119,16 @@ private slots:
         QCOMPARE(ini.findLast(main, QStringLiteral("Server"))->value, QStringLiteral("db2"));
 
         const QString out = m_dir.filePath(QStringLiteral("roundtrip.ini"));
+        QVERIFY(ini.save(out));
+        QCOMPARE(TestFiles::read(out), content);
+    }
+
+    void valuesWithEqualsSurviveASave()
+    {
+        const QByteArray content("[Main]\nPassword=dGVzdA==\nFilter=Name=Ivanov\n");
+        QIniFile ini;
+        QVERIFY(ini.load(write(content)));
+        const QString out = m_dir.filePath(QStringLiteral("equals.ini"));
         QVERIFY(ini.save(out));
         QCOMPARE(TestFiles::read(out), content);
     }

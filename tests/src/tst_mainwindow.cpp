@@ -1,4 +1,5 @@
 #include "QGUIExtender.h"
+#include "application.h"
 #include "dlgabout.h"
 #include "mainwindow.h"
 #include "qdocumentwindow.h"
@@ -110,6 +111,41 @@ private:
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::remove(target);
         QVERIFY2(QFile::copy(source, target), qPrintable(source));
+    }
+
+    static int colourDistance(const QColor &a, const QColor &b)
+    {
+        return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+    }
+
+    static QColor dominantColour(const QImage &image, const QRect &rect)
+    {
+        QHash<QRgb, int> counts;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                ++counts[image.pixel(x, y)];
+        }
+        QRgb most = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() > counts.value(most))
+                most = it.key();
+        }
+        return QColor(most);
+    }
+
+    // The colour of an entry's text: the pixel that stands out most from its background.
+    static QColor textColour(const QImage &image, const QRect &rect)
+    {
+        const QColor background = dominantColour(image, rect);
+        QColor text = background;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor pixel(image.pixel(x, y));
+                if (colourDistance(pixel, background) > colourDistance(text, background))
+                    text = pixel;
+            }
+        }
+        return text;
     }
 
     static const QString meetingsTitle;
@@ -492,8 +528,41 @@ private slots:
                      .hasMatch(),
                  qPrintable(files.first()));
 
+        // The FTP entry has its slot, and the slot does nothing.
+        QVERIFY(QMetaObject::invokeMethod(&window, "on_actUnload_FTP_triggered"));
+        QCOMPARE(QDir(unloadDir).entryList(QDir::Files).size(), 2);
+
         mainDatabase = QSqlDatabase();
         iniSettings.load(dir.filePath(QStringLiteral("none.ini")));
+    }
+
+    void disabledMenuEntriesLookDisabled_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("grey") << ":/files/res/starter.qss";
+        QTest::newRow("dark orange") << ":/files/res/darkOrange.qss";
+    }
+    void disabledMenuEntriesLookDisabled()
+    {
+        QFETCH(QString, scheme);
+        QVERIFY(applyColorScheme(qApp, scheme));
+        MainWindow window(testPanels());
+        auto *service = window.findChild<QMenu *>(QStringLiteral("menu_4"));
+        service->popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(service));
+        const QImage image = service->grab().toImage();
+        service->close();
+        qApp->setStyleSheet(QString());
+
+        const auto entry = [&](const char *name) {
+            return service->actionGeometry(window.findChild<QAction *>(QLatin1String(name)));
+        };
+        const QColor background = dominantColour(image, entry("actUnload_FTP"));
+        const QColor disabled = textColour(image, entry("actUnload_FTP"));
+        const QColor enabled = textColour(image, entry("actUnloadWithName"));
+        QVERIFY2(colourDistance(disabled, enabled) > 60,
+                 qPrintable(disabled.name() + QLatin1Char(' ') + enabled.name()));
+        QVERIFY(colourDistance(disabled, background) < colourDistance(enabled, background));
     }
 
     void theAboutBoxOpensOverTheMainWindow()

@@ -53,11 +53,15 @@ private slots:
         QTest::newRow("date") << sqlDateText("d")
                               << "substr(cast(d as text), 9, 2)||'.' ||substr(cast(d as text), "
                                  "6, 2)||'.' || substr(cast(d as text), 1, 4)";
-        QTest::newRow("pad") << sqlPadLeft(
-            "x", 50, ' ') << "substr('" + QString(50, QLatin1Char(' ')) + "', 1, 50-length(x))||x";
+        QTest::newRow("pad") << sqlPadLeft("x", 50, QLatin1Char(' '))
+                             << "substr('" + QString(50, QLatin1Char(' '))
+                + "', 1, 50-length(x))||x";
         QTest::newRow("pad other")
-            << sqlPadLeft("y", 7, '0')
+            << sqlPadLeft("y", 7, QLatin1Char('0'))
             << "substr('" + QString(50, QLatin1Char('0')) + "', 1, 7-length(y))||y";
+        QTest::newRow("pad beyond Latin-1")
+            << sqlPadLeft("z", 3, QChar(0x2007))
+            << "substr('" + QString(50, QChar(0x2007)) + "', 1, 3-length(z))||z";
         QTest::newRow("instr") << sqlInstr("a", "b") << " instr(a, b)";
         QTest::newRow("year") << sqlDatePart("d", "year") << "substr(cast(d as text), 1, 4)";
         QTest::newRow("month") << sqlDatePart("d", "month") << "substr(cast(d as text), 6, 2)";
@@ -77,7 +81,7 @@ private slots:
     {
         TestDb::createMain();
         QCOMPARE(column("SELECT " + sqlDateText("'2019-04-30'")), QStringList { "30.04.2019" });
-        QCOMPARE(column("SELECT " + sqlPadLeft("'abc'", 50, ' ')),
+        QCOMPARE(column("SELECT " + sqlPadLeft("'abc'", 50, QLatin1Char(' '))),
                  QStringList { QString(47, QLatin1Char(' ')) + "abc" });
         QCOMPARE(column("SELECT " + sqlDatePart("'2019-04-30'", "month") + " || "
                         + sqlDatePart("'2019-04-30'", "year") + " || "

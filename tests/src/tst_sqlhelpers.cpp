@@ -54,6 +54,17 @@ private slots:
         QTest::newRow("fifteen digits") << QVariant(100.0 / 3) << "33.3333333333333";
         QTest::newRow("whole double") << QVariant(50.0) << "50";
         QTest::newRow("decimal point") << QVariant(1234.5) << "1234.5";
+        // Small and large values come out without an exponent.
+        QTest::newRow("small double") << QVariant(0.00005) << "0.00005";
+        QTest::newRow("small negative double") << QVariant(-5e-7) << "-0.0000005";
+        QTest::newRow("small with many digits")
+            << QVariant(1.0 / 3000000) << "0.000000333333333333333";
+        QTest::newRow("large double") << QVariant(1e20) << "100000000000000000000";
+        QTest::newRow("large with a fraction lost")
+            << QVariant(123456789012345.67) << "123456789012346";
+        QTest::newRow("negative zero") << QVariant(-0.0) << "0";
+        QTest::newRow("zero") << QVariant(0.0) << "0";
+        QTest::newRow("negative fraction") << QVariant(-2.5) << "-2.5";
         QTest::newRow("text") << QVariant(QStringLiteral("2019-04-30")) << "2019-04-30";
     }
     void variantText()
@@ -113,6 +124,28 @@ private slots:
         QVERIFY(query.exec(QStringLiteral("INSERT INTO cut (v) VALUES (%1)")
                                .arg(sqlQuoted(sqlCut(QStringLiteral("abcd'e"), 5)))));
         QCOMPARE(selectText(QStringLiteral("SELECT v FROM cut")), QStringLiteral("abcd'"));
+    }
+
+    // A quote counts twice against the limit and its pair is never split.
+    void doubledCutCountsAQuoteTwice_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("fits") << "abc" << 5 << "abc";
+        QTest::newRow("plain cut") << "abcdef" << 5 << "abcde";
+        QTest::newRow("quote inside") << "ab'cdef" << 5 << "ab''c";
+        QTest::newRow("pair at the limit") << "abcd'e" << 5 << "abcd";
+        QTest::newRow("pair just fits") << "abc'e" << 5 << "abc''";
+        QTest::newRow("surrogate pair") << QStringLiteral("ab\U0001F600") << 3 << "ab";
+        QTest::newRow("empty") << "" << 5 << "";
+    }
+    void doubledCutCountsAQuoteTwice()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, length);
+        QFETCH(QString, expected);
+        QCOMPARE(sqlDoubledCut(text, length), expected);
     }
 
     void typedTextIsStoredVerbatim_data()
@@ -200,6 +233,34 @@ private slots:
         DebugCapture capture;
         QVERIFY(!execSql(QStringLiteral("INSERT INTO nosuch VALUES (1)")));
         QCOMPARE(errorWindows().size(), 1);
+    }
+
+    // SQLite knows no CASCADE: a DROP that runs is reported, one never composed is not.
+    void dropTempRelationTakesOnlyAPlainName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("plain") << "table_1" << true;
+        QTest::newRow("Cyrillic letters") << "table_данные" << true;
+        QTest::newRow("two names") << "table_1, table_2" << false;
+        QTest::newRow("quote") << "table_1\"; DROP TABLE table_2; --" << false;
+        QTest::newRow("dot") << "main.table_1" << false;
+        QTest::newRow("blank") << "table_1 " << false;
+    }
+    void dropTempRelationTakesOnlyAPlainName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, runs);
+        freshMain(QStringLiteral("CREATE TABLE table_1 (v TEXT); CREATE TABLE table_2 (v TEXT)"));
+        DebugCapture capture;
+        dropTempRelation(name, QString());
+        QCOMPARE(capture.messages().join(QLatin1Char('\n')).contains(QLatin1String("DROP TABLE")),
+                 runs);
+        QCOMPARE(errorWindows().size(), runs ? 1 : 0);
+        QCOMPARE(selectText(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE "
+                                           "'table%'")),
+                 QStringLiteral("2"));
+        qDeleteAll(errorWindows());
     }
 
     void queryRowCountRewindsTheQuery()

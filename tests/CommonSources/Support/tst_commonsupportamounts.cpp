@@ -68,8 +68,17 @@ private slots:
                                     << "Два миллиарда рублей ";
         QTest::newRow("5001002003") << "5001002003"
                                     << "Пять миллиардов один миллион две тысячи три рубля ";
-        QTest::newRow("thirteenth digit ignored") << "1000000000001"
-                                                  << "Один рубль ";
+        QTest::newRow("largest amount") << "999999999999.99"
+                                        << "Девятьсот девяносто девять миллиардов девятьсот "
+                                           "девяносто девять миллионов девятьсот девяносто "
+                                           "девять тысяч девятьсот девяносто девять рублей 99 "
+                                           "копеек ";
+        QTest::newRow("leading zeros beyond twelve digits") << "00000000000005"
+                                                            << "Пять рублей ";
+        QTest::newRow("a trillion refused") << "1000000000000"
+                                            << "";
+        QTest::newRow("thirteen digits refused") << "1000000000001"
+                                                 << "";
         // Kopecks stay in digits.
         QTest::newRow("0.50") << "0.50"
                               << "Рублей 50 копеек";
@@ -100,6 +109,14 @@ private slots:
                                      << "";
         QTest::newRow("plus") << "+5"
                               << "";
+        QTest::newRow("only a minus") << "-"
+                                      << "";
+        QTest::newRow("only a point") << "."
+                                      << "";
+        QTest::newRow("only a comma") << ","
+                                      << "";
+        QTest::newRow("minus and point") << "-."
+                                         << "";
     }
 
     void amountInWords()

@@ -213,33 +213,74 @@ private slots:
         QTest::newRow("dump") << false << "db1"
                               << "u1"
                               << "s3cr3t"
-                              << "vt_demo"
-                              << QStringList { "-h", "db1", "-U", "u1",   "-F",     "c",
-                                               "-b", "-v",  "-f", "FILE", "vt_demo" }
+                              << "vt_demo" << QStringList { "-h",
+                                                            "db1",
+                                                            "-U",
+                                                            "u1",
+                                                            "-F",
+                                                            "c",
+                                                            "-b",
+                                                            "-v",
+                                                            "-f",
+                                                            "FILE",
+                                                            "--dbname=vt_demo" }
                               << "s3cr3t";
         QTest::newRow("dump without host")
             << false << QString() << "u1"
             << "p@ss w'rd $HOME"
             << "vt_demo"
-            << QStringList { "-U", "u1", "-F", "c", "-b", "-v", "-f", "FILE", "vt_demo" }
+            << QStringList { "-U", "u1", "-F", "c", "-b", "-v", "-f", "FILE", "--dbname=vt_demo" }
             << "p@ss w'rd $HOME";
         QTest::newRow("dump without user and password")
             << false << "db1" << QString() << QString() << "vt_demo"
-            << QStringList { "-h", "db1", "-F", "c", "-b", "-v", "-f", "FILE", "vt_demo" }
+            << QStringList { "-h", "db1", "-F", "c", "-b", "-v", "-f", "FILE", "--dbname=vt_demo" }
             << "<unset>";
         QTest::newRow("database name with a blank and a dash")
             << false << "db1"
             << "u1"
             << "s3cr3t"
-            << "-my base" << QStringList { "-h", "db1", "-U", "u1",   "-F",      "c",
-                                           "-b", "-v",  "-f", "FILE", "-my base" }
+            << "-my base" << QStringList { "-h",
+                                           "db1",
+                                           "-U",
+                                           "u1",
+                                           "-F",
+                                           "c",
+                                           "-b",
+                                           "-v",
+                                           "-f",
+                                           "FILE",
+                                           "--dbname=-my base" }
+            << "s3cr3t";
+        QTest::newRow("database named like an option")
+            << false << "db1"
+            << "u1"
+            << "s3cr3t"
+            << "--schema-only" << QStringList { "-h",
+                                                "db1",
+                                                "-U",
+                                                "u1",
+                                                "-F",
+                                                "c",
+                                                "-b",
+                                                "-v",
+                                                "-f",
+                                                "FILE",
+                                                "--dbname=--schema-only" }
             << "s3cr3t";
         QTest::newRow("restore") << true << "db1"
                                  << "u1"
                                  << "s3cr3t"
-                                 << "my base" << QStringList { "-h", "db1", "-U",      "u1",
-                                                               "-v", "-d",  "my base", "FILE" }
+                                 << "my base"
+                                 << QStringList { "-h", "db1", "-U", "u1", "-v", "--dbname=my base",
+                                                  "--", "FILE" }
                                  << "s3cr3t";
+        QTest::newRow("restore into a database named like an option")
+            << true << "db1"
+            << "u1"
+            << "s3cr3t"
+            << "--clean"
+            << QStringList { "-h", "db1", "-U", "u1", "-v", "--dbname=--clean", "--", "FILE" }
+            << "s3cr3t";
     }
 
     void passesOneArgumentPerValue()

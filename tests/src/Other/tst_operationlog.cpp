@@ -196,6 +196,28 @@ private slots:
         QCOMPARE(lastLogCode(), codeBefore);
     }
 
+    void failingLineKeepsTheEarlierLinesAndStopsTheStatement()
+    {
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               QStringLiteral("ALTER TABLE Operation_Log_Lines ADD CONSTRAINT "
+                                              "refuse_c CHECK (Column_Name <> 'c') NOT VALID")));
+        const QString codeBefore = lastLogCode();
+        const bool written = write(QStringLiteral("UPDATE log_target SET (a) = ('x') WHERE k = 1"));
+        QVERIFY(TestDb::runSql(
+            mainDatabase,
+            QStringLiteral("ALTER TABLE Operation_Log_Lines DROP CONSTRAINT refuse_c")));
+
+        QVERIFY(!written);
+        const QString code = lastLogCode();
+        QCOMPARE(code, QString::number(codeBefore.toInt() + 1));
+        // The set column first, then the table's others in their order, up to the refused one.
+        QCOMPARE(linesOf(code),
+                 (QList<QStringList> {
+                     { "a", "new a", "x" }, { "b", "x, 'y'", "<NULL>" }, { "k", "1", "<NULL>" } }));
+        QCOMPARE(selectText(QStringLiteral("SELECT a FROM log_target WHERE k = 1")),
+                 QStringLiteral("new a"));
+    }
+
     void theSwitchOffTouchesNoLogTable()
     {
         const QString headers = selectText(QStringLiteral("SELECT COUNT(*) FROM Operation_Log"));

@@ -29,8 +29,18 @@ private slots:
                                     << "UPDATE t\n SET a = 1\n WHERE k = 2";
         QTest::newRow("insert") << "INSERT INTO t (a, b)\n VALUES(1,  2)"
                                 << "INSERT INTO t (a, b)\n VALUES(1,  2)";
-        QTest::newRow("surplus value dropped") << "UPDATE t SET (a, b) = (1, 2, 3) WHERE k = 1"
-                                               << "UPDATE t SET a = 1,  b =  2  WHERE k = 1";
+        QTest::newRow("surplus value left to the database")
+            << "UPDATE t SET (a, b) = (1, 2, 3) WHERE k = 1"
+            << "UPDATE t SET (a, b) = (1, 2, 3) WHERE k = 1";
+        QTest::newRow("parentheses after the values")
+            << "UPDATE t SET (a, b) = ('x', 'y') WHERE k IN (1, 2)"
+            << "UPDATE t SET a = 'x',  b =  'y'  WHERE k IN (1, 2)";
+        QTest::newRow("function call as a value")
+            << "UPDATE t SET (a, b) = (COALESCE(c, 0), 'y') WHERE k = 1"
+            << "UPDATE t SET a = COALESCE(c, 0),  b =  'y'  WHERE k = 1";
+        QTest::newRow("parenthesis inside a quoted value")
+            << "UPDATE t SET (a, b) = (')', '(x') WHERE k = (1)"
+            << "UPDATE t SET a = ')',  b =  '(x'  WHERE k = (1)";
         QTest::newRow("too few values") << "UPDATE t SET (a, b) = (1) WHERE k = 1"
                                         << "UPDATE t SET (a, b) = (1) WHERE k = 1";
         QTest::newRow("white space outside quotes")
@@ -56,7 +66,9 @@ private slots:
         QTest::newRow("empty") << "" << QStringList { "" };
         QTest::newRow("trailing comma") << "1," << QStringList { "1", "" };
         QTest::newRow("doubled quote") << "'it''s', 2" << QStringList { "'it''s'", " 2" };
-        QTest::newRow("parentheses play no part") << "f(1,2)" << QStringList { "f(1", "2)" };
+        QTest::newRow("nested parentheses hold together")
+            << "f(1,2), (3, g(4, 5))" << QStringList { "f(1,2)", " (3, g(4, 5))" };
+        QTest::newRow("quoted parenthesis") << "'(', 2" << QStringList { "'('", " 2" };
         QTest::newRow("double quotes play no part") << "\"a,b\"" << QStringList { "\"a", "b\"" };
     }
     void splitValues()
@@ -90,6 +102,27 @@ private slots:
                  qPrintable(query.lastError().text()));
         QCOMPARE(selectText(QStringLiteral("SELECT a FROM t WHERE k = 1")), text);
         QCOMPARE(selectText(QStringLiteral("SELECT b FROM t WHERE k = 1")), QStringLiteral("same"));
+    }
+
+    void rowValueUpdatesWithParenthesesChangeWhatTheySay()
+    {
+        TestDb::createMain(QStringLiteral("CREATE TABLE t (k INTEGER, a TEXT, b TEXT, c TEXT);"
+                                          "INSERT INTO t VALUES (1, 'a1', 'b1', NULL), "
+                                          "(2, 'a2', 'b2', 'c2'), (3, 'a3', 'b3', 'c3')"));
+        QSqlQueryWithLog inList(mainDatabase);
+        QVERIFY2(inList.exec(QStringLiteral("UPDATE t SET (a, b) = ('x', 'y') WHERE k IN (1, 2)")),
+                 qPrintable(inList.lastError().text()));
+        QSqlQueryWithLog call(mainDatabase);
+        QVERIFY2(call.exec(QStringLiteral(
+                     "UPDATE t SET (a, b) = (COALESCE(c, 'none'), 'z') WHERE k IN (1, 3)")),
+                 qPrintable(call.lastError().text()));
+        QCOMPARE(selectText(QStringLiteral("SELECT group_concat(k || a || b, ' ') FROM "
+                                           "(SELECT * FROM t ORDER BY k)")),
+                 QStringLiteral("1nonez 2xy 3c3z"));
+
+        QSqlQueryWithLog surplus(mainDatabase);
+        QVERIFY(!surplus.exec(QStringLiteral("UPDATE t SET (a, b) = (1, 2, 3) WHERE k = 1")));
+        QCOMPARE(selectText(QStringLiteral("SELECT a FROM t WHERE k = 1")), QStringLiteral("none"));
     }
 
     void plainUpdateAndOtherStatementsRunUnchanged()

@@ -36,6 +36,7 @@ public:
     QString preSaveSql; // a dependent write made inside the transaction
     bool postSaveResult = true;
     bool reinsert = true;
+    bool postCommitNeeded = true;
     bool okWasDisabled = false;
 
     QString updateQuery() override
@@ -93,6 +94,7 @@ public:
         return postSaveResult;
     }
     void postCommit() override { log << "postCommit"; }
+    bool needPostCommit() override { return postCommitNeeded; }
     void operateClearing(bool changeFocus = true) override
     {
         log << QStringLiteral("operateClearing(%1)").arg(changeFocus ? "true" : "false");
@@ -314,6 +316,44 @@ private slots:
         panel.edName->setText(QStringLiteral("Gamma"));
         panel.operateSaving();
         QCOMPARE(contents(), rows);
+        QVERIFY(panel.log.contains(QStringLiteral("saved")));
+    }
+
+    void replaceRecordWhoseDeletionIsRefused()
+    {
+        LogPanel panel(EmitSignals);
+        panel.saveMode = ReplaceRecord;
+        panel.key = QStringLiteral("5");
+        panel.edName->setText(QStringLiteral("Gamma"));
+        const QStringList before = contents();
+        panel.log.clear();
+        panel.operateSaving();
+
+        QCOMPARE(panel.log, (QStringList { "validate", "transactSave", "preSave", "deleteQuery" }));
+        QCOMPARE(panel.key, QStringLiteral("5"));
+        QCOMPARE(contents(), before);
+        QCOMPARE(panel.edName->text(), QStringLiteral("Gamma"));
+        QCOMPARE(panel.findChildren<QErrDialog *>().size(), 1);
+        QCOMPARE(transactionDepth(mainDatabase), 0);
+    }
+
+    void postCommitOnlyWhenNeeded_data()
+    {
+        QTest::addColumn<bool>("needed");
+        QTest::newRow("needed") << true;
+        QTest::newRow("not needed") << false;
+    }
+
+    void postCommitOnlyWhenNeeded()
+    {
+        QFETCH(bool, needed);
+        LogPanel panel(EmitSignals);
+        panel.postCommitNeeded = needed;
+        panel.edName->setText(QStringLiteral("Gamma"));
+        panel.log.clear();
+        panel.operateSaving();
+        QVERIFY(contents().contains(QStringLiteral("item 6 Gamma")));
+        QCOMPARE(panel.log.contains(QStringLiteral("postCommit")), needed);
         QVERIFY(panel.log.contains(QStringLiteral("saved")));
     }
 

@@ -296,6 +296,32 @@ private slots:
         QCOMPARE(panel.findChildren<QErrDialog *>().size(), failing ? 1 : 0);
     }
 
+    void noRowIsSelectedWithoutACurrentRecord()
+    {
+        SampleReferencePanel panel(nullptr, 0x27);
+        QVERIFY(showActive(&panel));
+        QVERIFY(initialised(&panel));
+        QCOMPARE(panel.cmbList->currentIndex(), -1);
+        QCOMPARE(panel.tblReference->selectionModel()->selectedRows().size(), 0);
+        panel.populateList();
+        QCOMPARE(panel.tblReference->selectionModel()->selectedRows().size(), 0);
+
+        // A Ctrl+click then chooses that record alone, and the deletion takes only it.
+        const QRect cell = panel.tblReference->visualRect(panel.tblReference->model->index(3, 0));
+        QTest::mouseClick(panel.tblReference->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          cell.center());
+        QCOMPARE(panel.cmbList->currentIndex(), 3);
+        for (const QModelIndex &row : panel.tblReference->selectedRows(0))
+            QCOMPARE(row.row(), 3);
+        DialogWatcher watcher;
+        watcher.answerNext(QDialogButtonBox::Yes);
+        watcher.answerNext(QDialogButtonBox::Yes);
+        panel.operateDeletion();
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen.first().text, QStringLiteral("Удалять запись из справочника?"));
+        QCOMPARE(names(), QStringList({ "1 Alpha", "2 Beta", "3 kept" }));
+    }
+
     void initialRecord_data()
     {
         QTest::addColumn<QString>("initialCode");

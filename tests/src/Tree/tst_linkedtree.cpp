@@ -332,6 +332,24 @@ private slots:
         QCOMPARE(levels(table), QList<int>({ 0, 1, 2, 1, 0, 1, 1, 1, 0 }));
     }
 
+    void dropWithoutTreeQueriesChangesNothing()
+    {
+        DropTable table;
+        table.setColumnCount(2);
+        for (int row = 0; row < 3; ++row) {
+            table.insertRow(row, 0);
+            table.item(row, 1)->setText(QStringLiteral("row %1").arg(row));
+        }
+        table.resize(300, 200);
+        table.show();
+        QScopedPointer<QMimeData> data(rowData());
+        selectRows(table, { 0 });
+        const QDropEvent event = drop(table, 2, *data);
+        QCOMPARE(event.dropAction(), Qt::IgnoreAction);
+        QCOMPARE(names(table), QStringList({ "row 0", "row 1", "row 2" }));
+        QCOMPARE(linkWrites(), QStringList());
+    }
+
     void saveParent()
     {
         QTreeTableWidget table;

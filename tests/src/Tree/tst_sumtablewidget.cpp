@@ -5,7 +5,9 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -356,6 +358,37 @@ private slots:
         QCOMPARE(table.rowCount(), 6);
         table.populate(&empty, true);
         QCOMPARE(table.rowCount(), 0);
+    }
+
+    void neitherTableTakesDrops()
+    {
+        QSumTableWidget table;
+        Driver driver(&table);
+        table.setUpTotalTable(true);
+        QVERIFY(showExposed(&table, QSize(400, 300)));
+        table.populate(exampleRows, true);
+        QCoreApplication::processEvents();
+        const int rows = table.rowCount();
+        const int totals = table.totalTable->rowCount();
+        QVERIFY(totals > 0);
+        const QString grandTotal = table.totalTable->item(0, 1)->text();
+
+        for (QTreeTableWidget *target :
+             { static_cast<QTreeTableWidget *>(&table), table.totalTable }) {
+            QVERIFY(!target->acceptDrops());
+            QVERIFY(!target->viewport()->acceptDrops());
+            QCOMPARE(target->dragDropMode(), QAbstractItemView::NoDragDrop);
+            // Delivered by hand, as a drag from the other table would.
+            target->selectRow(0);
+            QMimeData data;
+            data.setData(QStringLiteral("application/x-qabstractitemmodeldatalist"), QByteArray());
+            QDropEvent event(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+            event.setDropAction(Qt::MoveAction);
+            QCoreApplication::sendEvent(target->viewport(), &event);
+        }
+        QCOMPARE(table.rowCount(), rows);
+        QCOMPARE(table.totalTable->rowCount(), totals);
+        QCOMPARE(table.totalTable->item(0, 1)->text(), grandTotal);
     }
 
     void totalsTableFollowsTheTable()

@@ -135,6 +135,33 @@ private slots:
         QCOMPARE(table.rowLevel(0), 2);
     }
 
+    void insertRowOutsideTheTableDoesNothing_data()
+    {
+        QTest::addColumn<int>("rowsBefore");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("below an empty table") << 0 << 1 << 0;
+        QTest::newRow("negative on an empty table") << 0 << -1 << 0;
+        QTest::newRow("far below") << 2 << 5 << 2;
+        QTest::newRow("negative") << 2 << -1 << 2;
+        QTest::newRow("appended") << 2 << 2 << 3;
+        QTest::newRow("first of an empty table") << 0 << 0 << 1;
+    }
+    void insertRowOutsideTheTableDoesNothing()
+    {
+        QFETCH(int, rowsBefore);
+        QFETCH(int, row);
+        QFETCH(int, rowsAfter);
+        QTreeTableWidget table;
+        table.setColumnCount(3);
+        for (int i = 0; i < rowsBefore; ++i)
+            table.insertRow(i, 0);
+        table.insertRow(row, 0);
+        QCOMPARE(table.rowCount(), rowsAfter);
+        for (int i = 0; i < table.rowCount(); ++i)
+            QCOMPARE(table.rowLevel(i), 0);
+    }
+
     void levelsOutOfRange()
     {
         QTreeTableWidget table;

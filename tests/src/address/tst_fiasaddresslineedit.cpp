@@ -20,18 +20,9 @@ namespace {
 
 QStringList addressRows()
 {
-    QSqlQuery query(mainDatabase);
-    query.exec(QStringLiteral("SELECT Address_Key, FIAS_Street_Code, House, Flat, Postal_Index, "
-                              "Address FROM Addresses ORDER BY Address_Key"));
-    QStringList rows;
-    while (query.next()) {
-        QStringList values;
-        for (int column = 0; column < 6; ++column)
-            values.append(query.isNull(column) ? QStringLiteral("NULL")
-                                               : query.value(column).toString());
-        rows.append(values.join(QLatin1Char('|')));
-    }
-    return rows;
+    return TestDb::rowTexts(QStringLiteral("SELECT Address_Key, FIAS_Street_Code, House, Flat, "
+                                           "Postal_Index, Address FROM Addresses ORDER BY "
+                                           "Address_Key"));
 }
 
 QFIASAddressDialog *openDialog()

@@ -145,6 +145,29 @@ private slots:
         QCOMPARE(accountArea("99", "201906"), QString());
     }
 
+    void accountKeyQuotedOrNot_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "2"
+                               << "20.25";
+        QTest::newRow("quoted") << "'2'"
+                                << "20.25";
+        QTest::newRow("quoted negative") << "'-2'" << QString();
+        QTest::newRow("quoted empty") << "''" << QString();
+        QTest::newRow("one quote") << "'" << QString();
+        QTest::newRow("quoted twice") << "''2''" << QString();
+        QTest::newRow("open quote") << "'2" << QString();
+        QTest::newRow("quoted with a blank") << "' 2'" << QString();
+        QTest::newRow("quoted injection") << "'2 OR 1=1'" << QString();
+    }
+    void accountKeyQuotedOrNot()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        QCOMPARE(accountArea(key, "201906"), expected);
+    }
+
     void saveRoomAreaUpdatesOrInserts()
     {
         const QDate today = QDate::currentDate();
@@ -195,6 +218,24 @@ private slots:
         QCOMPARE(copy.at(4), QVariant(qlonglong(1310)));
         QCOMPARE(copy.mid(5), latest.mid(5));
         QCOMPARE(rows(columns.arg(2)).value(0), latest);
+    }
+
+    void saveHouseAreaAfterTheSameMonthOfAnEarlierYear()
+    {
+        const QDate today = QDate::currentDate();
+        QVERIFY(QSqlQuery(mainDatabase)
+                    .exec(QStringLiteral("INSERT INTO house_additions (addition_code, house_code, "
+                                         "current_year, current_month, area) VALUES "
+                                         "(5, 4, %1, %2, 500)")
+                              .arg(today.year() - 1)
+                              .arg(today.month())));
+        QVERIFY(saveHouseArea("77", "4"));
+        QCOMPARE(rows("SELECT addition_code, current_year, current_month, area FROM "
+                      "house_additions WHERE house_code = 4 ORDER BY addition_code"),
+                 (QList<QVariantList> { { qlonglong(5), qlonglong(today.year() - 1),
+                                          qlonglong(today.month()), qlonglong(500) },
+                                        { qlonglong(6), qlonglong(today.year()),
+                                          qlonglong(today.month()), qlonglong(77) } }));
     }
 
     void saveHouseAreaWithoutAnyRow()

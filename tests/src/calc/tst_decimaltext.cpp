@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 class TestDecimalText : public QObject
 {
     Q_OBJECT
@@ -66,6 +68,24 @@ private slots:
         QTest::newRow("128 characters refused") << longOperand(128) << "1"
                                                 << "0";
         QTest::newRow("128 characters second") << "1" << longOperand(128) << "0";
+        QTest::newRow("opposite signs at 127 characters")
+            << "-1" << longOperand(127) << longOperand(126) + QLatin1Char('0');
+        QTest::newRow("opposite signs at 127 characters, negative second")
+            << longOperand(127) << "-1" << longOperand(126) + QLatin1Char('0');
+        QTest::newRow("opposite signs at 126 characters with a fraction")
+            << "-0.5" << longOperand(124) + QStringLiteral(".5") << longOperand(124) + ".0";
+        QTest::newRow("plus sign") << "+5"
+                                   << "1"
+                                   << "6";
+        QTest::newRow("exponent refused") << "1e5"
+                                          << "1"
+                                          << "0";
+        QTest::newRow("letter in the second") << "1"
+                                              << "2x"
+                                              << "0";
+        QTest::newRow("slash refused") << "1/2"
+                                       << "0"
+                                       << "0";
     }
 
     void add()
@@ -112,6 +132,13 @@ private slots:
                                                  << "9.99";
         QTest::newRow("128 characters refused") << longOperand(128) << "1"
                                                 << "0";
+        QTest::newRow("negative minus 127 characters")
+            << "-1" << longOperand(127) << QLatin1Char('-') + longOperand(126) + QLatin1Char('2');
+        QTest::newRow("127 characters minus a negative")
+            << longOperand(127) << "-1" << longOperand(126) + QLatin1Char('2');
+        QTest::newRow("letters refused") << "abc"
+                                         << "1"
+                                         << "0";
     }
 
     void sub()
@@ -140,8 +167,14 @@ private slots:
                                              << "1" << 1 << "-1.3";
         QTest::newRow("below half a unit") << "0.004"
                                            << "1" << 2 << "0.00";
-        QTest::newRow("negative below half a unit") << "-0.001"
-                                                    << "1" << 2 << "-0.00";
+        QTest::newRow("negative rounded to zero loses its sign") << "-0.001"
+                                                                 << "1" << 2 << "0.00";
+        QTest::newRow("minus zero first") << "-0"
+                                          << "5" << 2 << "0";
+        QTest::newRow("huge decimals refused") << "1.5"
+                                               << "2" << std::numeric_limits<int>::max() << "0";
+        QTest::newRow("letter refused") << "1.5"
+                                        << "2q" << 2 << "0";
         QTest::newRow("zero first") << "0"
                                     << "5" << 3 << "0";
         QTest::newRow("zero second") << "5"
@@ -209,6 +242,9 @@ private slots:
                                     << "";
         QTest::newRow("128 characters refused") << longOperand(128) << "3"
                                                 << "0";
+        QTest::newRow("letter refused") << "1"
+                                        << "3a"
+                                        << "0";
     }
 
     void div()
@@ -242,7 +278,10 @@ private slots:
         QTest::newRow("leading and trailing zeros") << "012.340" << 2 << "12.34";
         QTest::newRow("empty") << "" << 2 << "0.00";
         QTest::newRow("negative to zero") << "-0.4" << 0 << "0";
-        QTest::newRow("negative zero kept") << "-0.004" << 2 << "-0.00";
+        QTest::newRow("rounded to zero loses the sign") << "-0.04" << 1 << "0.0";
+        QTest::newRow("rounded to zero at 2 decimals") << "-0.004" << 2 << "0.00";
+        QTest::newRow("signed zero with decimals") << "-0.000" << 2 << "0.00";
+        QTest::newRow("plus sign") << "+1.25" << 1 << "1.3";
         QTest::newRow("bare point") << "5." << 2 << "5.00";
         QTest::newRow("comma") << "1,255" << 2 << "1.26";
         QTest::newRow("below one up") << "0.5" << 0 << "1";
@@ -251,6 +290,11 @@ private slots:
         QTest::newRow("no 128 limit") << longOperand(200) << 0 << longOperand(200);
         QTest::newRow("negative decimals as 0") << "2.5" << -1 << "3";
         QTest::newRow("too long a result") << "1" << 300 << "0";
+        QTest::newRow("largest number of decimals")
+            << "1" << std::numeric_limits<int>::max() << "0";
+        QTest::newRow("long integer and huge decimals")
+            << longOperand(200) << std::numeric_limits<int>::max() - 100 << "0";
+        QTest::newRow("exponent refused") << "5e-05" << 2 << "0";
     }
 
     void round()
@@ -282,9 +326,27 @@ private slots:
         QTest::newRow("negative fractions") << "-0.1"
                                             << "<"
                                             << "-0.09" << true;
-        QTest::newRow("minus zero below zero") << "-0"
-                                               << "<"
+        QTest::newRow("minus zero equals zero") << "-0"
+                                                << "="
+                                                << "0" << true;
+        QTest::newRow("minus zero not below zero") << "-0"
+                                                   << "<"
+                                                   << "0" << false;
+        QTest::newRow("zero not below minus zero") << "0"
+                                                   << ">"
+                                                   << "-0.00" << false;
+        QTest::newRow("plus zero equals zero") << "+0"
+                                               << "="
                                                << "0" << true;
+        QTest::newRow("minus zero above a negative") << "-0"
+                                                     << ">"
+                                                     << "-0.5" << true;
+        QTest::newRow("letters are no number") << "abc"
+                                               << ">"
+                                               << "999" << false;
+        QTest::newRow("letters equal nothing") << "abc"
+                                               << "!="
+                                               << "999" << false;
         QTest::newRow("doubled equals") << "1"
                                         << "=="
                                         << "1" << false;
@@ -325,8 +387,13 @@ private slots:
         QVERIFY(!decimalIsNonZero(QString()));
         QVERIFY(!decimalIsNonZero(QStringLiteral("0.00")));
         QVERIFY(!decimalIsNonZero(QStringLiteral(" ")));
-        QVERIFY(decimalIsNonZero(QStringLiteral("-0")));
+        QVERIFY(!decimalIsNonZero(QStringLiteral("-0")));
+        QVERIFY(!decimalIsNonZero(QStringLiteral("-0.00")));
+        QVERIFY(!decimalIsNonZero(QStringLiteral("+0")));
+        QVERIFY(decimalIsNonZero(QStringLiteral("-0.001")));
         QVERIFY(decimalIsNonZero(QStringLiteral("0.01")));
+        // A label is no zero.
+        QVERIFY(decimalIsNonZero(QStringLiteral("Итого")));
 
         QCOMPARE(decimalAbs(QStringLiteral("-5")), QStringLiteral("5"));
         QCOMPARE(decimalAbs(QStringLiteral("5")), QStringLiteral("5"));
@@ -360,6 +427,9 @@ private slots:
         QTest::newRow("nothing comes closer")
             << QStringList { "50.5", "50.5" } << "1" << 2 << "101.0"
             << "1";
+        QTest::newRow("exact only at the largest number of decimals")
+            << QStringList { "33.33333", "33.33333", "33.33334" } << "1" << 5 << "100.00000"
+            << "";
         QTest::newRow("closest kept")
             << QStringList { "33.3", "33.3", "33.3" } << "1" << 2 << "99.9"
             << "0.1";

@@ -40,6 +40,74 @@ private slots:
                  factor.toString());
     }
 
+    void divisionAgreesWithMultiplication_data()
+    {
+        QTest::addColumn<QString>("dividend");
+        QTest::addColumn<QString>("divisor");
+        const QString allOnes64 = QStringLiteral("18446744073709551615");
+        QTest::newRow("one word divisor") << "123456789012345678901234567890"
+                                          << "4294967291";
+        QTest::newRow("two word divisor") << "123456789012345678901234567890"
+                                          << "18446744073709551557";
+        // Divisors whose top word is small need the normalising shift; all-ones words
+        // drive the trial digit to its corrections.
+        QTest::newRow("small top word") << "340282366920938463463374607431768211455"
+                                        << "4294967297";
+        QTest::newRow("all ones") << "340282366920938463463374607431768211455" << allOnes64;
+        // Words {0, 0, 2^31, 2^31 - 1} by {1, 0, 2^31} and {3, 0, 2^31} by {1, 0, 2^29}: the
+        // trial digit overshoots and the divisor must be added back.
+        QTest::newRow("add back") << "170141183420855150474555134919112130560"
+                                  << "39614081257132168796771975169";
+        QTest::newRow("add back, shifted") << "39614081257132168796771975171"
+                                           << "9903520314283042199192993793";
+        QTest::newRow("equal") << allOnes64 << allOnes64;
+        QTest::newRow("dividend smaller") << "5" << allOnes64;
+    }
+
+    void divisionAgreesWithMultiplication()
+    {
+        QFETCH(QString, dividend);
+        QFETCH(QString, divisor);
+        const BigUnsigned n = BigUnsigned::fromDigits(dividend);
+        const BigUnsigned d = BigUnsigned::fromDigits(divisor);
+        BigUnsigned quotient;
+        BigUnsigned remainder;
+        BigUnsigned::divide(n, d, &quotient, &remainder);
+        QVERIFY(remainder < d);
+        QCOMPARE((quotient * d + remainder).toString(), n.toString());
+    }
+
+    void divisionOfPseudoRandomNumbers()
+    {
+        // Words drawn from a fixed sequence, many of them near the word's ends, so that the
+        // rare corrections of the trial quotient digit are met.
+        quint64 state = 88172645463325252u;
+        const auto next = [&state] {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            return state;
+        };
+        const auto number = [&next](int words) {
+            BigUnsigned value;
+            for (int i = 0; i < words; ++i) {
+                const quint64 r = next();
+                const quint32 word = r % 4 == 0 ? 0xffffffffu : r % 4 == 1 ? 0u : quint32(r >> 32);
+                value = value * BigUnsigned(quint64(1) << 32) + BigUnsigned(word);
+            }
+            return value;
+        };
+        for (int round = 0; round < 400; ++round) {
+            const BigUnsigned n = number(1 + int(next() % 12));
+            const BigUnsigned d = number(1 + int(next() % 6)) + BigUnsigned(1);
+            BigUnsigned quotient;
+            BigUnsigned remainder;
+            BigUnsigned::divide(n, d, &quotient, &remainder);
+            QVERIFY(remainder < d);
+            QCOMPARE((quotient * d + remainder).toString(), n.toString());
+        }
+    }
+
     void parse_data()
     {
         QTest::addColumn<QString>("text");
@@ -52,6 +120,8 @@ private slots:
                                          << "{1, 0, 1, 2}";
         QTest::newRow("minus") << "-1/2"
                                << "{1, 0, 1, 2}";
+        QTest::newRow("blank before the minus") << " -1/2"
+                                                << "{1, 0, 1, 2}";
         QTest::newRow("whole number") << "5"
                                       << "{0, 5, 0, 1}";
         QTest::newRow("empty") << ""

@@ -266,6 +266,23 @@ private slots:
             QStringLiteral("Голосовали: 15 голосов - за из 15 голосов собственников. ")));
     }
 
+    void tinyVoteWeight()
+    {
+        // A millionth of 50 m² comes from SQL as a small floating value.
+        addVote(VoteValue::For, "50");
+        exec("UPDATE vt_owners SET share_denominator = 1000000 WHERE owner_key = 1");
+        addVote(VoteValue::Against, "40");
+        const QStringList lines = voteResultText("1").split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).startsWith(QStringLiteral("Голосовали: 0,00005 голосов - за; 40 "
+                                                       "голосов - против из 40,00005 голосов "
+                                                       "собственников. ")),
+                 qPrintable(lines.at(0)));
+        QVERIFY2(lines.at(1).startsWith(QStringLiteral("Решение не принято: 'за' отдано 0,00005 "
+                                                       "из 40,00005 голосов")),
+                 qPrintable(lines.at(1)));
+    }
+
     void hasVotesByKind_data()
     {
         QTest::addColumn<QString>("kind");

@@ -1,0 +1,54 @@
+#include "meetingforms.h"
+
+#include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
+#include "globals.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+QLabel *fieldCaption(QWidget *parent, const QString &text, bool bold, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(alignment);
+    setFontWeight(label, bold ? QFont::Bold : QFont::Normal);
+    return label;
+}
+
+QLabel *wrappedCaption(QWidget *parent, const QString &text, bool bold)
+{
+    QLabel *label = fieldCaption(parent, text, bold);
+    label->setWordWrap(true);
+    return label;
+}
+
+void keepComboNarrow(QComboBox *combo)
+{
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(8);
+}
+
+QPlainTextEdit *fixedTextEdit(QWidget *parent, const QString &name, int height)
+{
+    auto *edit = new QPlainTextEdit(parent);
+    edit->setObjectName(name);
+    edit->setTabChangesFocus(true);
+    edit->setStyleSheet(
+        QStringLiteral("QPlainTextEdit {min-height: %1px; max-height: %1px; }").arg(height));
+    return edit;
+}
+
+QString typedTextLiteral(const QPlainTextEdit *edit, int limit)
+{
+    return quotedOrNull(sqlDoubledCut(edit->toPlainText(), limit));
+}
+
+QString internalListQuery(int listType, int orderColumn)
+{
+    return QStringLiteral("SELECT Internal_List_Name, Internal_List_Key FROM %3Internal_Lists "
+                          "WHERE Internal_List_Type_Key = %1 ORDER BY %2")
+        .arg(listType)
+        .arg(orderColumn)
+        .arg(schemaPrefix);
+}

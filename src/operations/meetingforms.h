@@ -1,0 +1,29 @@
+#ifndef MEETINGFORMS_H
+#define MEETINGFORMS_H
+
+#include <Qt>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QString;
+class QWidget;
+
+// Pieces the meeting panels build their forms from.
+
+// A field's caption; a bold one marks a required field.
+QLabel *fieldCaption(QWidget *parent, const QString &text, bool bold,
+                     Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter);
+// A caption that may break into lines where the form is narrow.
+QLabel *wrappedCaption(QWidget *parent, const QString &text, bool bold);
+// A combo box that does not widen the form to its longest entry.
+void keepComboNarrow(QComboBox *combo);
+// A multi-line text field of a fixed height; Tab leaves it.
+QPlainTextEdit *fixedTextEdit(QWidget *parent, const QString &name, int height);
+// The typed text as an SQL literal for a column of limit characters, NULL when empty.
+QString typedTextLiteral(const QPlainTextEdit *edit, int limit);
+// The codes of one list of Internal_Lists (InternalListType) for a lookup combo box, ordered
+// by the name (column 1) or by the code (column 2).
+QString internalListQuery(int listType, int orderColumn);
+
+#endif // MEETINGFORMS_H

@@ -1,0 +1,730 @@
+#include "panelmeetinghead.h"
+
+#include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
+#include "columnwidths.h"
+#include "commonSupport.h"
+#include "decimaltext.h"
+#include "dlgcalendar.h"
+#include "globals.h"
+#include "lookups.h"
+#include "meetingcodes.h"
+#include "meetingdata.h"
+#include "meetingforms.h"
+#include "numbering.h"
+#include "panelcalendar.h"
+#include "qcontextsearch.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qpopcombobox.h"
+#include "qpopstandarditemmodel.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+#include "qsqlquerywithlog.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDesktopWidget>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegExpValidator>
+
+namespace {
+
+const QString shownDateFormat = QStringLiteral("dd.MM.yyyy");
+const int textLimit = 500;
+const int wideDesktop = 1200;
+
+// A stored ISO date as the date fields show it.
+QString shownDate(const QVariant &value)
+{
+    const QString text = variantText(value);
+    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    return date.isValid() ? date.toString(shownDateFormat) : text;
+}
+
+// A date column as text that sorts in date order: the list model would show ISO text as
+// "dd.MM.yyyy", which does not.
+QString sortableDate(const QString &column)
+{
+    return QStringLiteral("replace(cast(%1 as text), '-', '')").arg(column);
+}
+
+QDate fieldDate(const QDateLineEditWithCalendar *field)
+{
+    return QDate::fromString(field->dateEdit->text(), shownDateFormat);
+}
+
+void setFieldDate(QDateLineEditWithCalendar *field, const QDate &date)
+{
+    field->setText(date.isValid() ? date.toString(shownDateFormat) : QString());
+}
+
+QSelLineEdit *timeEdit(QWidget *parent, const QString &name)
+{
+    auto *edit = new QSelLineEdit(parent, 0);
+    edit->setObjectName(name);
+    edit->setMaxLength(5);
+    edit->setStyleSheet(QStringLiteral("QSelLineEdit {min-width: 50; max-width: 50px; }"));
+    return edit;
+}
+
+// Applies the mask of a time field after the user's edit.
+void maskTime(QSelLineEdit *edit)
+{
+    QString text = edit->text();
+    edit->setText(timeInputMask(text));
+}
+
+// A required field is marked by its prompt and by the bold caption.
+void setRequired(QWidget *field, QLabel *label, bool required, const QString &prompt)
+{
+    field->setProperty("necessary", required ? prompt : QString());
+    setFontWeight(label, required ? QFont::Bold : QFont::Normal);
+}
+
+bool wideScreen()
+{
+    return QApplication::desktop()->width() >= wideDesktop;
+}
+
+} // namespace
+
+PanelMeetingHead::PanelMeetingHead(QWidget *parent, const QString &initialCode, bool emitSignals,
+                                   const QString &meetingKey)
+    : QReferencePanel(parent, FitRowHeights | (emitSignals ? EmitSignals : 0), initialCode)
+    , meetingKey(meetingKey)
+{
+    setObjectName(QStringLiteral("PanelMeetingHead"));
+    buildInputs();
+
+    connect(pbSearch, &QPushButton::clicked, this,
+            &PanelMeetingHead::pbContextSearchAddress_clicked);
+    connect(tblReference, &QAbstractItemView::doubleClicked, this,
+            &PanelMeetingHead::TabDblClicked);
+    connect(tblReference->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &PanelMeetingHead::ChangeOrder);
+    connect(edTimeStart, &QLineEdit::textEdited, this, &PanelMeetingHead::TimeChanged1);
+    connect(edDecisionTime, &QLineEdit::textEdited, this, &PanelMeetingHead::TimeChanged2);
+    followHouse(true);
+    connect(cmbVotingForm, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &PanelMeetingHead::cmbVotingForm_changed);
+
+    installFilterOnChildren(this, this);
+    deleteQuestion = tr("Удалить собрание?");
+    createActions();
+    cmbList->select(meetingKey);
+}
+
+void PanelMeetingHead::buildInputs()
+{
+    lblName->hide();
+    edName->hide();
+    gridLayout->removeWidget(lblName);
+    gridLayout->removeWidget(edName);
+    gridLayout->removeWidget(lblList);
+    gridLayout->removeWidget(cmbList);
+    for (int column = 0; column < 15; ++column)
+        gridLayout->setColumnStretch(column, column % 2 == 0 && column < 14 ? 0 : 1);
+
+    lblList->setText(tr("Список\nсобраний"));
+    keepComboNarrow(cmbList);
+    gridLayout->addWidget(lblList, 1, 0);
+    gridLayout->addWidget(cmbList, 1, 1, 1, 14);
+
+    gridLayout->addWidget(fieldCaption(this, tr("Дом"), true), 2, 0);
+    cmbHouse = new QPopComboBox(this, true);
+    cmbHouse->setObjectName(QStringLiteral("cmbHouse"));
+    cmbHouse->setMaxVisibleItems(30);
+    keepComboNarrow(cmbHouse);
+    cmbHouse->setProperty("necessary", tr("Выберите дом"));
+    gridLayout->addWidget(cmbHouse, 2, 1, 1, 13);
+    pbSearch = new QPushButton(tr("Поиск"), this);
+    pbSearch->setObjectName(QStringLiteral("pbSearch"));
+    setFontWeight(pbSearch, QFont::Bold);
+    pbSearch->setAutoDefault(false);
+    pbSearch->setProperty("buttonNoClickByEnter", true);
+    if (!wideScreen())
+        pbSearch->setStyleSheet(QStringLiteral("QPushButton {min-width: 35px; max-width: 35px; }"));
+    setFocusProxy(pbSearch);
+    gridLayout->addWidget(pbSearch, 2, 14);
+
+    gridLayout->addWidget(fieldCaption(this, tr("Номер"), true), 3, 0);
+    edNumber = new QSelLineEdit(this, 0);
+    edNumber->setObjectName(QStringLiteral("edNumber"));
+    edNumber->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[0-9]{0,2}")), edNumber));
+    edNumber->setMaxLength(2);
+    edNumber->setProperty("necessary", tr("Введите номер собрания"));
+    gridLayout->addWidget(edNumber, 3, 1);
+
+    gridLayout->addWidget(wrappedCaption(this, tr("Начало собрания: дата"), true), 3, 2);
+    edMeetingDate = new QDateLineEditWithCalendar(this, true);
+    edMeetingDate->setProperty("necessary", tr("Введите дату собрания"));
+    gridLayout->addWidget(edMeetingDate, 3, 3);
+
+    lblTimeStart = fieldCaption(this, tr(" время"), true);
+    gridLayout->addWidget(lblTimeStart, 3, 4);
+    edTimeStart = timeEdit(this, QStringLiteral("edTimeStart"));
+    gridLayout->addWidget(edTimeStart, 3, 5);
+
+    gridLayout->addWidget(wrappedCaption(this, tr("Вид собрания"), false), 3, 6);
+    cmbKind = new QPopComboBox(this, true);
+    cmbKind->setObjectName(QStringLiteral("cmbKind"));
+    keepComboNarrow(cmbKind);
+    cmbKind->populate(
+        QStringList { tr("годовое"), QStringLiteral("0"), tr("внеочередное"), QStringLiteral("1") },
+        2);
+    gridLayout->addWidget(cmbKind, 3, 7);
+
+    gridLayout->addWidget(wrappedCaption(this, tr("Форма голосования"), true), 3, 8);
+    cmbVotingForm = new QPopComboBox(this, true);
+    cmbVotingForm->setObjectName(QStringLiteral("cmbVotingForm"));
+    keepComboNarrow(cmbVotingForm);
+    cmbVotingForm->setProperty("necessary", tr("Выберите форму голосования"));
+    cmbVotingForm->populate(internalListQuery(InternalListType::VotingForm, 2));
+    gridLayout->addWidget(cmbVotingForm, 3, 9);
+
+    gridLayout->addWidget(wrappedCaption(this, tr("Форма уведомления о собрании"), true), 3, 10);
+    cmbNotification = new QPopComboBox(this, true);
+    cmbNotification->setObjectName(QStringLiteral("cmbNotification"));
+    keepComboNarrow(cmbNotification);
+    cmbNotification->setProperty("necessary", tr("Выберите форму уведомления о собрании"));
+    cmbNotification->populate(internalListQuery(InternalListType::NotificationForm, 1));
+    gridLayout->addWidget(cmbNotification, 3, 11, 1, 4);
+
+    lblDecisionDate
+        = wrappedCaption(this, tr("Окончание приема решений собственников: дата"), true);
+    gridLayout->addWidget(lblDecisionDate, 4, 0, 1, 3);
+    edDecisionDate = new QDateLineEditWithCalendar(this, true);
+    gridLayout->addWidget(edDecisionDate, 4, 3);
+    lblDecisionTime = fieldCaption(this, tr(" время"), true);
+    gridLayout->addWidget(lblDecisionTime, 4, 4);
+    edDecisionTime = timeEdit(this, QStringLiteral("edDecisionTime"));
+    gridLayout->addWidget(edDecisionTime, 4, 5);
+    gridLayout->addWidget(wrappedCaption(this, tr("Дата протокола"), true), 4, 6);
+    edProtocolDate = new QDateLineEditWithCalendar(this, true);
+    edProtocolDate->setProperty("necessary", tr("Введите дату протокола"));
+    gridLayout->addWidget(edProtocolDate, 4, 7);
+
+    auto *lblPlaces = fieldCaption(this, tr("Место или адрес:"), true);
+    lblPlaces->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    gridLayout->addWidget(lblPlaces, 5, 0);
+
+    const auto addPlace
+        = [this](int row, QLabel *label, QPlainTextEdit *edit, const QString &prompt) {
+              gridLayout->addWidget(label, row, 0);
+              gridLayout->addWidget(edit, row, 1, 1, 14);
+              if (!prompt.isEmpty())
+                  edit->setProperty("necessary", prompt);
+          };
+    edMeetingPlace = fixedTextEdit(this, QStringLiteral("edMeetingPlace"), 22);
+    addPlace(6, fieldCaption(this, tr("проведения"), true), edMeetingPlace,
+             tr("Введите место проведения"));
+    lblDecisionPlace = fieldCaption(this, tr("передачи решений"), true);
+    edDecisionPlace = fixedTextEdit(this, QStringLiteral("edDecisionPlace"), 22);
+    addPlace(7, lblDecisionPlace, edDecisionPlace, QString());
+    edReviewPlace = fixedTextEdit(this, QStringLiteral("edReviewPlace"), 22);
+    addPlace(8, fieldCaption(this, tr("ознакомления\nс материалами собрания"), true), edReviewPlace,
+             tr("Введите место или адрес, где можно ознакомиться с материалами, протоколом "
+                "собрания"));
+    edStoragePlace = fixedTextEdit(this, QStringLiteral("edStoragePlace"), 22);
+    addPlace(9, fieldCaption(this, tr("хранения подлинника\nпротокола собрания"), true),
+             edStoragePlace, tr("Введите место или адрес хранения подлинника протокола собрания"));
+    edStoragePlaceCopy = fixedTextEdit(this, QStringLiteral("edStoragePlaceCopy"), 22);
+    addPlace(10, fieldCaption(this, tr("хранения копии\nпротокола собрания"), true),
+             edStoragePlaceCopy, tr("Введите место или адрес хранения копии протокола собрания"));
+    edComment = fixedTextEdit(this, QStringLiteral("edComment"), 28);
+    addPlace(11, fieldCaption(this, tr("Примечание"), false), edComment, QString());
+
+    cmbVotingForm_changed();
+    // A whole date stays visible in this platform's fonts.
+    for (QDateLineEditWithCalendar *date : { edMeetingDate, edDecisionDate, edProtocolDate })
+        date->dateEdit->setMinimumWidth(
+            qMax(date->dateEdit->minimumWidth(),
+                 date->dateEdit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000"))));
+
+    tblReference->setSortingEnabled(true);
+    tblReference->stretchColumn = -1;
+    tblReference->fitFlags = 2;
+}
+
+bool PanelMeetingHead::eventFilter(QObject *watched, QEvent *event)
+{
+    KeyOperations operations;
+    operations.clear = [this] { operateClearing(true); };
+    operations.remove = [this] { operateDeletion(); };
+    if (runKeyOperation(watched, event, operations))
+        return true;
+    return QReferencePanel::eventFilter(watched, event);
+}
+
+void PanelMeetingHead::followHouse(bool on)
+{
+    const auto signal = qOverload<int>(&QComboBox::currentIndexChanged);
+    if (on)
+        connect(cmbHouse, signal, this, &PanelMeetingHead::populate1, Qt::UniqueConnection);
+    else
+        disconnect(cmbHouse, signal, this, &PanelMeetingHead::populate1);
+}
+
+void PanelMeetingHead::TimeChanged1()
+{
+    maskTime(edTimeStart);
+}
+
+void PanelMeetingHead::TimeChanged2()
+{
+    maskTime(edDecisionTime);
+}
+
+void PanelMeetingHead::TabDblClicked()
+{
+    const QModelIndex current = tblReference->currentIndex();
+    if (!current.isValid())
+        return;
+    const QString key = variantText(tblReference->model->index(current.row(), 1).data());
+    if (key.isEmpty())
+        return;
+    meetingKey = key;
+    emit MeetingKeyChanged(key, true);
+}
+
+void PanelMeetingHead::operateDeletion()
+{
+    const QString code = cmbList->currentCode();
+    if (hasVotes(QStringLiteral("Meeting"), code)) {
+        QMessageBox::critical(nullptr, tr("Ошибка удаления"),
+                              tr("Имеются результаты голосования. Собрание удалить нельзя!"));
+        return;
+    }
+    const QString participants
+        = selectText(QStringLiteral("SELECT count(*) FROM %2vt_meeting_participants WHERE "
+                                    "meeting_key = %1")
+                         .arg(quotedOrNull(code), schemaPrefix));
+    if (decimalCompare(participants, QStringLiteral(">"), QStringLiteral("0"))) {
+        QMessageBox::critical(nullptr, tr("Ошибка удаления"),
+                              tr("Имеются участники собрания. Собрание удалить нельзя!"));
+        return;
+    }
+    QReferencePanel::operateDeletion();
+}
+
+void PanelMeetingHead::operateClearing(bool changeFocus)
+{
+    if (firstClearing) {
+        StartComboBox();
+        firstClearing = false;
+    }
+    populate();
+    if (changeFocus) {
+        clearInputs(this);
+        tblReference->clearSelection();
+        cmbList->setCurrentIndex(-1);
+        meetingKey.clear();
+        emit MeetingKeyChanged(QString(), false);
+    }
+    operateColumnsInfo();
+    emit MeetingKeyChanged(meetingKey, false);
+    cmbKind->select(QStringLiteral("0"));
+    cmbHouse->setFocus();
+}
+
+void PanelMeetingHead::operateSaving()
+{
+    if (!validate())
+        return;
+    const QString houseCode = cmbHouse->currentCode();
+    if (isIntegerKey(houseCode)) {
+        QSqlQueryWithLog duplicate(mainDatabase);
+        const bool found
+            = duplicate.exec(QStringLiteral("SELECT Meeting_key FROM %3vt_Meetings WHERE "
+                                            "Meeting_date='%1' and Meeting_number = %2 AND "
+                                            "House_Code = %4")
+                                 .arg(edMeetingDate->dateEdit->dateText(true),
+                                      sqlQuoted(edNumber->text()), schemaPrefix, houseCode))
+            && duplicate.next();
+        if (found && variantText(duplicate.value(0)) != cmbList->currentCode()) {
+            QMessageBox::critical(nullptr, tr("Ошибка"),
+                                  tr("Собрание с таким номером и такой датой уже существует. "
+                                     "Информация не сохранена!"));
+            edMeetingDate->dateEdit->setFocus();
+            return;
+        }
+    }
+    const bool newMeeting = cmbList->currentCode().isEmpty();
+    if (!transactSave())
+        return;
+    const QString saved = currentCode;
+    populate();
+    cmbList->select(saved);
+    emit MeetingKeyChanged(meetingKey, newMeeting);
+}
+
+void PanelMeetingHead::operateCopying()
+{
+    const QDate meetingDate = fieldDate(edMeetingDate);
+    const QDate decisionDate = fieldDate(edDecisionDate);
+    const QDate protocolDate = fieldDate(edProtocolDate);
+    decisionDayOffset = edDecisionDate->dateEdit->text().isEmpty()
+        ? -1
+        : spaceCommonSupport::daysBetween(meetingDate, decisionDate);
+    protocolDayOffset = meetingDate.isValid() && protocolDate.isValid()
+        ? spaceCommonSupport::daysBetween(meetingDate, protocolDate)
+        : 0;
+    auto *calendar = new DlgCalendarr(QApplication::activeWindow());
+    calendar->setWindowTitle(tr("Дата нового собрания"));
+    connect(calendar->panel, &PanelCalendarr::CalendarrClose, this,
+            &PanelMeetingHead::operateCopyingFromCalendar);
+    calendar->show();
+}
+
+void PanelMeetingHead::operateCopyingFromCalendar(QDate NewDate)
+{
+    qDebug() << "PanelMeetingHead::operateCopying()";
+    const bool meetingLoaded = !cmbList->currentCode().isEmpty();
+    const QString previousKey = meetingKey;
+    currentCode.clear();
+    followList(false);
+    mirrorListInTable(false);
+    cmbList->setCurrentIndex(-1);
+
+    setFieldDate(edMeetingDate, NewDate);
+    edNumber->setText(nextNumber(NewDate));
+    setFieldDate(edDecisionDate,
+                 decisionDayOffset >= 0 ? NewDate.addDays(decisionDayOffset) : QDate());
+    setFieldDate(edProtocolDate, NewDate.addDays(protocolDayOffset));
+
+    // A card that shows no stored meeting is checked like a save; the written copy alone is
+    // announced, so the other tabs never name a meeting that is not stored.
+    const bool written = (meetingLoaded || validate()) && transactSave();
+    if (written) {
+        populate();
+        cmbList->select(meetingKey);
+    } else {
+        meetingKey = previousKey;
+    }
+    followList(true);
+    mirrorListInTable(true);
+    if (written)
+        emit MeetingKeyChanged(meetingKey, false);
+}
+
+void PanelMeetingHead::operateSelection(int index)
+{
+    if (index < 0) {
+        tblReference->clearSelection();
+        clearRecord();
+        meetingKey.clear();
+    } else {
+        load();
+    }
+    emit rowSelected(cmbList->currentCode());
+    edMeetingDate->dateEdit->setFocus();
+}
+
+void PanelMeetingHead::populate()
+{
+    populateList();
+    if (!meetingKey.isEmpty()) {
+        cmbList->select(meetingKey);
+        currentCode = cmbList->currentCode();
+        tblReference->selectRow(cmbList->currentIndex());
+    } else {
+        cmbList->setCurrentIndex(-1);
+        tblReference->clearSelection();
+        currentCode.clear();
+    }
+}
+
+void PanelMeetingHead::populate1()
+{
+    populateList();
+    SetMeetingDateAndNumber(QDate::currentDate());
+    tblReference->clearSelection();
+}
+
+void PanelMeetingHead::changeCriteria()
+{
+    meetingKey.clear();
+    populateList();
+    tblReference->clearSelection();
+    SetMeetingDateAndNumber(periodDefaultDate(currentYear, currentMonth));
+}
+
+void PanelMeetingHead::StartComboBox()
+{
+    cmbHouse->populate(houseListSql(QString()));
+}
+
+QString PanelMeetingHead::nextNumber(const QDate &date) const
+{
+    return nextDocumentNumber(
+        QStringLiteral("vt_Meetings"), QStringLiteral("Meeting_number"),
+        QStringLiteral("Meeting_date"), QStringLiteral("year"), date,
+        QStringLiteral("AND house_code = %1 ").arg(quotedOrNull(cmbHouse->currentCode())));
+}
+
+void PanelMeetingHead::SetMeetingDateAndNumber(QDate SetFromDate)
+{
+    const QDate proposed = SetFromDate.addDays(10);
+    setFieldDate(edMeetingDate, proposed);
+    edNumber->setText(nextNumber(proposed));
+    edMeetingDate->dateEdit->setFocus();
+    edMeetingDate->dateEdit->setCursorPosition(0);
+}
+
+void PanelMeetingHead::GetMeetingInfo()
+{
+    const QString date
+        = selectText(QStringLiteral("SELECT Meeting_date FROM %2VT_Meetings WHERE Meeting_key =%1")
+                         .arg(quotedOrNull(meetingKey), schemaPrefix));
+    if (date.isEmpty())
+        SetMeetingDateAndNumber(QDate::currentDate());
+    else
+        edMeetingDate->setText(shownDate(date));
+}
+
+void PanelMeetingHead::pbContextSearchAddress_clicked()
+{
+    const QString padded = sqlPadLeft(QStringLiteral("%1"), 50, ' ');
+    const QString sortExpression
+        = QStringLiteral("%1 || %2 || %3 ")
+              .arg(padded.arg(QStringLiteral("house")),
+                   padded.arg(
+                       QStringLiteral("case when building IS NULL then '' else building end")),
+                   padded.arg(
+                       QStringLiteral("case when structure IS NULL then '' else structure end")));
+    auto *search = new DlgContextSearch(QApplication::activeWindow(), QStringLiteral("houses"),
+                                        QStringLiteral("house_name"), QStringLiteral("house_code"),
+                                        sortExpression);
+    connect(search->panel, &PanelContextSearch::ContextSearchClose, this,
+            &PanelMeetingHead::ContextAddress);
+    search->show();
+}
+
+void PanelMeetingHead::ContextAddress(QString AddressKey)
+{
+    cmbHouse->select(AddressKey);
+}
+
+void PanelMeetingHead::ChangeOrder(int colNum)
+{
+    static const QHash<int, int> sortColumns { { 3, 12 }, { 9, 13 }, { 10, 14 } };
+    const int sortColumn = sortColumns.value(colNum, -1);
+    if (sortColumn < 0 || !tblReference->model)
+        return;
+    const Qt::SortOrder order = tblReference->horizontalHeader()->sortIndicatorOrder();
+    // The header has sorted by the shown text; the hidden ISO text sorts across years.
+    tblReference->model->sort(sortColumn, order);
+}
+
+void PanelMeetingHead::operateColumnsInfo()
+{
+    const bool wide = wideScreen();
+    tblReference->titles = QStringList {
+        tr("Meeting_date || Meeting_number"),
+        QStringLiteral("Meeting_key"),
+        wide ? tr("Номер") : tr("№"),
+        tr("Дата"),
+        tr("Время"),
+        tr("Дом"),
+        tr("Место"),
+        tr("Форма\nголосования"),
+        tr("Вид\nсобрания"),
+        wide ? tr("Дата приема\nрешений") : tr("Дата\nприема\nрешений"),
+        tr("Дата\nпротокола"),
+        QStringLiteral("HouseCode"),
+        tr("Дата собрания для упорядочивания"),
+        tr("Дата приема решений для упорядочивания"),
+        tr("Дата протокола для упорядочивания"),
+    };
+    const QList<int> hidden { 0, 1, 11, 12, 13, 14 };
+    const QList<int> fixed { 2, 3, 4, 9, 10 };
+    QList<int> widths { 1, 1, 45, 70, 60, 150, 150, 50, 50, 80, 70, 1, 1, 1, 1 };
+    // The fixed columns still show a whole date, time and title in this platform's fonts.
+    const QFontMetrics cells = tblReference->fontMetrics();
+    QFont titleFont = tblReference->horizontalHeader()->font();
+    titleFont.setBold(true);
+    const QFontMetrics header(titleFont);
+    const QString sample[] = { QString(),
+                               QString(),
+                               QStringLiteral("99"),
+                               QStringLiteral("00.00.0000"),
+                               QStringLiteral("00:00"),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QStringLiteral("00.00.0000"),
+                               QStringLiteral("00.00.0000") };
+    for (int column : fixed) {
+        int room = cells.horizontalAdvance(sample[column]);
+        for (const QString &line : tblReference->titles.at(column).split(QLatin1Char('\n')))
+            room = qMax(room, header.horizontalAdvance(line));
+        widths[column] = qMax(widths.at(column), room + 12);
+    }
+    tblReference->hiddenColumns = hidden;
+    tblReference->widths
+        = fitColumnWidths(widths, fixed, hidden, QApplication::desktop()->width(), 25);
+    tblReference->setUpColumns();
+}
+
+bool PanelMeetingHead::preSave()
+{
+    const QDate reference = edDecisionDate->dateEdit->text().isEmpty() ? fieldDate(edMeetingDate)
+                                                                       : fieldDate(edDecisionDate);
+    const QDate protocol = fieldDate(edProtocolDate);
+    const int days = reference.isValid() && protocol.isValid()
+        ? spaceCommonSupport::daysBetween(reference, protocol)
+        : 0;
+    if (days > 10) {
+        QMessageBox::critical(
+            nullptr, tr("Предупреждение"),
+            tr("Протокол должен быть оформлен не позднее 10 дней после проведения собрания (см. "
+               "п.I.2 Приложения N 1 к приказу Министерства строительства и "
+               "жилищно-коммунального хозяйства РФ от 25 декабря 2015 г. N 937/пр)."));
+    }
+    return true;
+}
+
+void PanelMeetingHead::cmbVotingForm_changed()
+{
+    const QString code = cmbVotingForm->currentCode();
+    const bool timeRequired = code != QString::number(VotingForm::Absentee);
+    const bool decisionRequired = code != QString::number(VotingForm::InPerson);
+    setRequired(edTimeStart, lblTimeStart, timeRequired, tr("Введите время начала собрания"));
+    setRequired(edDecisionDate, lblDecisionDate, decisionRequired,
+                tr("Введите дату окончания приема решений собственников"));
+    setRequired(edDecisionPlace, lblDecisionPlace, decisionRequired,
+                tr("Введите место приема решений собственников"));
+    setRequired(edDecisionTime, lblDecisionTime, decisionRequired,
+                tr("Введите время окончания приема решений собственников"));
+}
+
+void PanelMeetingHead::fillFields(const QSqlQuery &query)
+{
+    followHouse(false);
+    cmbHouse->select(variantText(query.value(1)));
+    edNumber->setText(variantText(query.value(2)));
+    edMeetingDate->setText(shownDate(query.value(3)));
+    edProtocolDate->setText(shownDate(query.value(4)));
+    edTimeStart->setText(variantText(query.value(5)));
+    edMeetingPlace->setPlainText(variantText(query.value(6)));
+    cmbVotingForm->select(variantText(query.value(7)));
+    cmbKind->select(variantText(query.value(8)));
+    cmbNotification->select(variantText(query.value(9)));
+    edDecisionDate->setText(shownDate(query.value(10)));
+    edDecisionPlace->setPlainText(variantText(query.value(11)));
+    edReviewPlace->setPlainText(variantText(query.value(12)));
+    edStoragePlace->setPlainText(variantText(query.value(13)));
+    edStoragePlaceCopy->setPlainText(variantText(query.value(14)));
+    edComment->setPlainText(variantText(query.value(15)));
+    edDecisionTime->setText(variantText(query.value(16)));
+    // Long names show their beginning.
+    for (QComboBox *combo : { cmbHouse, cmbKind, cmbVotingForm, cmbNotification })
+        combo->lineEdit()->setCursorPosition(0);
+    meetingKey = cmbList->currentCode();
+    emit MeetingKeyChanged(meetingKey, false);
+    followHouse(true);
+}
+
+QStringList PanelMeetingHead::columnValues() const
+{
+    const auto line = [](const QLineEdit *edit) {
+        return quotedOrNull(sqlDoubledCut(edit->text(), edit->maxLength()));
+    };
+    const auto date = [](const QDateLineEditWithCalendar *field) {
+        return quotedOrNull(field->dateEdit->dateText(true));
+    };
+    return QStringList {
+        quotedOrNull(cmbHouse->currentCode()),
+        line(edNumber),
+        date(edMeetingDate),
+        date(edProtocolDate),
+        line(edTimeStart),
+        typedTextLiteral(edMeetingPlace, textLimit),
+        quotedOrNull(cmbVotingForm->currentCode()),
+        quotedOrNull(cmbKind->currentCode()),
+        quotedOrNull(cmbNotification->currentCode()),
+        date(edDecisionDate),
+        typedTextLiteral(edDecisionPlace, textLimit),
+        typedTextLiteral(edReviewPlace, textLimit),
+        typedTextLiteral(edStoragePlace, textLimit),
+        typedTextLiteral(edStoragePlaceCopy, textLimit),
+        typedTextLiteral(edComment, textLimit),
+        line(edDecisionTime),
+    };
+}
+
+namespace {
+
+const QString meetingColumns = QStringLiteral(
+    "house_code, meeting_number, meeting_date, protocol_date, meeting_time_start, "
+    "meeting_place, voting_form, is_out_of_order, notification, decision_date, decision_place, "
+    "review_place, storage_place, storage_place_copy, comment, decision_time_start");
+
+} // namespace
+
+QString PanelMeetingHead::updateQuery()
+{
+    if (!isIntegerKey(currentCode))
+        return QString();
+    return QStringLiteral("UPDATE %1vt_meetings SET (%2) = (%3) WHERE meeting_key = %4")
+        .arg(schemaPrefix, meetingColumns, columnValues().join(QStringLiteral(", ")), currentCode);
+}
+
+QString PanelMeetingHead::insertQuery()
+{
+    if (!isIntegerKey(meetingKey))
+        return QString();
+    return QStringLiteral("INSERT INTO %1vt_meetings (meeting_key, %2) VALUES (%3, %4)")
+        .arg(schemaPrefix, meetingColumns, meetingKey, columnValues().join(QStringLiteral(", ")));
+}
+
+QString PanelMeetingHead::selectQuery()
+{
+    return QStringLiteral("SELECT meeting_key, %2 FROM %3vt_meetings WHERE meeting_key =%1")
+        .arg(quotedOrNull(cmbList->currentCode()), meetingColumns, schemaPrefix);
+}
+
+QString PanelMeetingHead::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM %2VT_meetings WHERE meeting_key = %1")
+        .arg(quotedOrNull(cmbList->currentCode()), schemaPrefix);
+}
+
+QString PanelMeetingHead::listQuery()
+{
+    const QString meetingDate = sqlDateText(QStringLiteral("Meeting_date"));
+    const QString house = cmbHouse->currentCode();
+    const QString houseCondition
+        = isIntegerKey(house) ? QStringLiteral("AND HAM.house_code = %1").arg(house) : QString();
+    const QString keyCondition = isIntegerKey(meetingKey)
+        ? QStringLiteral("OR Meeting_key = %1").arg(meetingKey)
+        : QString();
+    return QStringLiteral(
+               "SELECT %4 || ', №'|| Meeting_number ||' / '|| H.house_name, Meeting_key, "
+               "Meeting_number, %4, meeting_time_start, H.house_name, meeting_place, "
+               "IL.Internal_List_Name, case when is_out_of_order = 0 then 'годовое' else "
+               "'внеочередное' end, decision_date, protocol_date, %5 AS HouseCode, "
+               "%7, %8, %9 "
+               "FROM %3vt_meetings HAM JOIN %3houses H ON H.house_code = HAM.house_code "
+               "JOIN %3Internal_Lists IL ON IL.Internal_List_Key = HAM.voting_form "
+               "JOIN %6 WHERE (1=1 %1) %2 ORDER BY Meeting_date desc, HouseCode asc")
+        .arg(houseCondition, keyCondition, schemaPrefix, meetingDate, sqlHouseSortKey(),
+             sqlHouseSortJoin(), sortableDate(QStringLiteral("Meeting_date")),
+             sortableDate(QStringLiteral("decision_date")),
+             sortableDate(QStringLiteral("protocol_date")));
+}
+
+void PanelMeetingHead::newKey()
+{
+    currentCode
+        = nextKey(QStringLiteral("SELECT MAX(Meeting_key) FROM %1VT_Meetings").arg(schemaPrefix));
+    meetingKey = currentCode;
+}

@@ -1,0 +1,98 @@
+#ifndef PANELMEETINGHEAD_H
+#define PANELMEETINGHEAD_H
+
+#include "qreferencepanel.h"
+
+#include <QDate>
+
+class QDateLineEditWithCalendar;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The meetings of a house and the card of one meeting (vt_meetings): house, number, dates,
+// times, forms and places. It proposes the date and number of a new meeting, refuses a second
+// meeting of the house with the same date and number, copies a meeting to a new date and
+// announces the chosen meeting with MeetingKeyChanged.
+class PanelMeetingHead : public QReferencePanel
+{
+    Q_OBJECT
+public:
+    PanelMeetingHead(QWidget *parent, const QString &initialCode, bool emitSignals,
+                     const QString &meetingKey);
+
+    QString meetingKey; // the meeting the card stands for; empty when none
+    bool firstClearing = true; // the first clearing fills the house list
+    int decisionDayOffset = -1; // remembered by a copy: meeting date to decision date
+    int protocolDayOffset = 0; // and to the protocol date
+
+    QPopComboBox *cmbHouse;
+    QPushButton *pbSearch;
+    QSelLineEdit *edNumber;
+    QDateLineEditWithCalendar *edMeetingDate;
+    QLabel *lblTimeStart;
+    QSelLineEdit *edTimeStart;
+    QPopComboBox *cmbKind;
+    QPopComboBox *cmbVotingForm;
+    QPopComboBox *cmbNotification;
+    QLabel *lblDecisionDate;
+    QDateLineEditWithCalendar *edDecisionDate;
+    QLabel *lblDecisionTime;
+    QSelLineEdit *edDecisionTime;
+    QDateLineEditWithCalendar *edProtocolDate;
+    QPlainTextEdit *edMeetingPlace;
+    QLabel *lblDecisionPlace;
+    QPlainTextEdit *edDecisionPlace;
+    QPlainTextEdit *edReviewPlace;
+    QPlainTextEdit *edStoragePlace;
+    QPlainTextEdit *edStoragePlaceCopy;
+    QPlainTextEdit *edComment;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+signals:
+    void MeetingKeyChanged(QString MeetingKey, bool FocusNeedChange);
+    void MeetingHead_saved();
+
+public slots:
+    void TimeChanged1();
+    void TimeChanged2();
+    void TabDblClicked();
+    void operateDeletion() override;
+    void operateClearing(bool changeFocus = false) override;
+    void operateSaving() override;
+    void operateCopying() override;
+    void operateCopyingFromCalendar(QDate NewDate);
+    void operateSelection(int index) override;
+    void populate();
+    void populate1();
+    void changeCriteria();
+    void StartComboBox();
+    void SetMeetingDateAndNumber(QDate SetFromDate = QDate::currentDate());
+    void GetMeetingInfo();
+    void pbContextSearchAddress_clicked();
+    void ContextAddress(QString AddressKey);
+    void ChangeOrder(int colNum);
+    void operateColumnsInfo();
+    bool preSave() override;
+    void cmbVotingForm_changed();
+
+public:
+    void fillFields(const QSqlQuery &query) override;
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void newKey() override;
+
+private:
+    void buildInputs();
+    // The values %2 .. %17 of the insert and the update, in column order.
+    QStringList columnValues() const;
+    // The next number of the card's house in the year of date.
+    QString nextNumber(const QDate &date) const;
+    void followHouse(bool on);
+};
+
+#endif // PANELMEETINGHEAD_H

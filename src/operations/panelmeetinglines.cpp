@@ -1,0 +1,403 @@
+#include "panelmeetinglines.h"
+
+#include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
+#include "columnwidths.h"
+#include "decimaltext.h"
+#include "globals.h"
+#include "meetingcodes.h"
+#include "meetingdata.h"
+#include "meetingforms.h"
+#include "qpopcombobox.h"
+#include "qpopstandarditemmodel.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+#include "qsqlquerywithlog.h"
+#include "transactions.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopWidget>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegExpValidator>
+
+namespace {
+
+const int itemTextLimit = 1000;
+const int wordingLimit = 500;
+const int commentLimit = 500;
+const int maxItemNumber = 99; // the number field holds two digits
+
+QPushButton *moveButton(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    setFontWeight(button, QFont::Bold);
+    return button;
+}
+
+} // namespace
+
+PanelMeetingLines::PanelMeetingLines(QWidget *parent, const QString &initialCode, bool emitSignals,
+                                     const QString &meetingKey)
+    : QReferencePanel(parent, DeferredInit | FitRowHeights | (emitSignals ? EmitSignals : 0),
+                      initialCode)
+    , meetingKey(meetingKey)
+{
+    setObjectName(QStringLiteral("PanelMeetingLines"));
+    buildWidgets();
+    createActions();
+}
+
+void PanelMeetingLines::buildWidgets()
+{
+    lblName->hide();
+    edName->hide();
+    for (QWidget *widget : { static_cast<QWidget *>(lblName), static_cast<QWidget *>(edName),
+                             static_cast<QWidget *>(lblList), static_cast<QWidget *>(cmbList) })
+        gridLayout->removeWidget(widget);
+    for (int column = 0; column < 8; ++column)
+        gridLayout->setColumnStretch(column, column == 1 || column == 5 || column == 7 ? 1 : 0);
+
+    lblWarning = new QLabel(this);
+    lblWarning->setObjectName(QStringLiteral("lblWarning"));
+    setFontWeight(lblWarning, QFont::Bold);
+    lblWarning->setStyleSheet(QStringLiteral("QLabel { color : maroon; }"));
+    gridLayout->addWidget(lblWarning, 0, 0, 1, 8, Qt::AlignHCenter);
+
+    lblList->setText(tr("Вопросы повестки дня"));
+    keepComboNarrow(cmbList);
+    gridLayout->addWidget(lblList, 1, 0);
+    gridLayout->addWidget(cmbList, 1, 1, 1, 7);
+
+    gridLayout->addWidget(
+        fieldCaption(this, tr("Номер вопроса в списке"), false, Qt::AlignRight | Qt::AlignVCenter),
+        2, 0);
+    edItemNumber = new QSelLineEdit(this, 0);
+    edItemNumber->setObjectName(QStringLiteral("edItemNumber"));
+    edItemNumber->setValidator(
+        new QRegExpValidator(QRegExp(QStringLiteral("[0-9]{0,2}")), edItemNumber));
+    edItemNumber->setMaxLength(2);
+    edItemNumber->setMaximumWidth(50);
+    edItemNumber->setEnabled(false);
+    gridLayout->addWidget(edItemNumber, 2, 1);
+    pbPred = moveButton(this, QStringLiteral("pbPred"), tr("Вверх"));
+    gridLayout->addWidget(pbPred, 2, 2);
+    pbSucc = moveButton(this, QStringLiteral("pbSucc"), tr("Вниз"));
+    gridLayout->addWidget(pbSucc, 2, 3);
+    gridLayout->addWidget(
+        fieldCaption(this, tr("Тип принятия решения"), true, Qt::AlignRight | Qt::AlignVCenter), 2,
+        4);
+    cmbDecisionType = new QPopComboBox(this, true);
+    cmbDecisionType->setObjectName(QStringLiteral("cmbDecisionType"));
+    cmbDecisionType->setMaxVisibleItems(30);
+    keepComboNarrow(cmbDecisionType);
+    cmbDecisionType->setProperty("necessary", tr("Выберите тип принятия решения"));
+    cmbDecisionType->populate(internalListQuery(InternalListType::DecisionType, 1));
+    gridLayout->addWidget(cmbDecisionType, 2, 5, 1, 2);
+    cbForSignature = new QCheckBox(tr("п. 1.1 ст. 136 ЖК"), this);
+    cbForSignature->setObjectName(QStringLiteral("cbForSignature"));
+    cbForSignature->setChecked(true);
+    // 120 pixels unless this platform's font needs more for the caption.
+    cbForSignature->setStyleSheet(QStringLiteral("QCheckBox {min-width: %1px; max-width: %1px; }")
+                                      .arg(qMax(120, cbForSignature->sizeHint().width())));
+    gridLayout->addWidget(cbForSignature, 2, 7);
+
+    gridLayout->addWidget(fieldCaption(this, tr("Формулировка\nвопроса\nповестки дня"), true,
+                                       Qt::AlignRight | Qt::AlignTop),
+                          3, 0);
+    edItemText = fixedTextEdit(this, QStringLiteral("edItemText"), 74);
+    edItemText->setProperty("necessary", tr("Введите формулировку вопроса повестки дня"));
+    gridLayout->addWidget(edItemText, 3, 1, 1, 7);
+    gridLayout->addWidget(fieldCaption(this, tr("Формулировка\nрешения\nдля голосования"), true,
+                                       Qt::AlignRight | Qt::AlignTop),
+                          4, 0);
+    edVotingPropose = fixedTextEdit(this, QStringLiteral("edVotingPropose"), 150);
+    edVotingPropose->setProperty("necessary", tr("Введите формулировку для голосования"));
+    gridLayout->addWidget(edVotingPropose, 4, 1, 1, 7);
+    gridLayout->addWidget(
+        fieldCaption(this, tr("Примечание"), false, Qt::AlignRight | Qt::AlignTop), 5, 0);
+    edComment = fixedTextEdit(this, QStringLiteral("edComment"), 48);
+    gridLayout->addWidget(edComment, 5, 1, 1, 7);
+
+    setTabOrder(edComment, pbOk);
+
+    connect(pbPred, &QPushButton::clicked, this, &PanelMeetingLines::pbPred_clicked);
+    connect(pbSucc, &QPushButton::clicked, this, &PanelMeetingLines::pbSucc_clicked);
+
+    tblReference->titles
+        = QStringList { tr("Вопрос"), QStringLiteral("item_key"), tr("Тип принятия решения"),
+                        QStringLiteral("item_number") };
+    tblReference->hiddenColumns = QList<int> { 1, 3 };
+    tblReference->widths
+        = fitColumnWidths({ 630, 3, 100, 3 }, {}, { 1, 3 }, QApplication::desktop()->width(), 25);
+    tblReference->stretchColumn = -1;
+    tblReference->fitFlags = 2;
+}
+
+bool PanelMeetingLines::locked() const
+{
+    return hasVotes(QStringLiteral("Meeting"), meetingKey);
+}
+
+QString PanelMeetingLines::nextNumber() const
+{
+    return nextKey(
+        QStringLiteral("SELECT max(item_number) FROM %1vt_meeting_items WHERE meeting_key = %2")
+            .arg(schemaPrefix, quotedOrNull(meetingKey)));
+}
+
+void PanelMeetingLines::populate()
+{
+    populateList();
+    if (!currentCode.isEmpty()) {
+        cmbList->select(currentCode);
+        tblReference->selectRow(cmbList->currentIndex());
+    } else {
+        cmbList->setCurrentIndex(-1);
+        tblReference->clearSelection();
+        currentCode.clear();
+        clearInputs(this);
+        SetItemNumber();
+    }
+    pbEnabled(GetCodeEnable());
+}
+
+void PanelMeetingLines::SetItemNumber()
+{
+    QString number;
+    if (locked()) {
+        const QString lock = tr(
+            "Редактирование повестки дня не возможно, так как имеются результаты голосования!");
+        edItemNumber->setToolTip(lock);
+        lblWarning->setText(lock);
+    } else {
+        lblWarning->setText(tr("О Б Р А Т И Т Е    В Н И М А Н И Е:    после ввода результатов "
+                               "голосования редактирование повестки дня будет не возможно!"));
+        edItemNumber->setToolTip(QString());
+        number = nextNumber();
+    }
+    edItemNumber->setText(number);
+    cmbDecisionType->setFocus();
+}
+
+void PanelMeetingLines::operateDeletion()
+{
+    if (hasVotes(QStringLiteral("Item"), cmbList->currentCode())) {
+        QMessageBox::critical(
+            nullptr, tr("Ошибка удаления"),
+            tr("Имеются результаты голосования. Вопрос из повестки дня удалить нельзя!"));
+        return;
+    }
+    QReferencePanel::operateDeletion();
+}
+
+void PanelMeetingLines::operateClearing(bool)
+{
+    populate();
+    clearInputs(this);
+    cmbList->setCurrentIndex(-1);
+    tblReference->clearSelection();
+    edItemText->setEnabled(true);
+    setItemTextHint(true);
+    pbEnabled(GetCodeEnable());
+    cbForSignature->setChecked(false);
+    SetItemNumber();
+}
+
+bool PanelMeetingLines::preSave()
+{
+    if (edItemText->toPlainText().toLower() == QStringLiteral("разное")) {
+        QMessageBox::critical(
+            this, tr("Ошибка формирования вопроса повестки дня"),
+            tr("Не допускается включать в повестку дня общего собрания пункт 'Разное'\n(см. п. "
+               "16 приложения 1 к Приказу Министерства строительства и жилищно-коммунального "
+               "хозяйства РФ от 25 декабря 2015 г. N 937/пр)"));
+        return false;
+    }
+    if (locked()) {
+        QMessageBox::critical(this, tr("Ошибка сохранения повестки дня"),
+                              tr("Изменения в повестку дня внести нельзя, поскольку для собрания "
+                                 "имеются результаты голосования"));
+        return false;
+    }
+    // The two-digit number field would turn 100 into 10 and so number a second item 10.
+    if (!recordExists() && nextNumber().toInt() > maxItemNumber) {
+        QMessageBox::critical(
+            this, tr("Ошибка сохранения повестки дня"),
+            tr("В повестке дня не может быть больше %1 вопросов").arg(maxItemNumber));
+        return false;
+    }
+    return true;
+}
+
+bool PanelMeetingLines::postSave()
+{
+    emit ItemAdded();
+    return true;
+}
+
+void PanelMeetingLines::setItemTextHint(bool enable)
+{
+    edItemText->setToolTip(
+        enable ? QString()
+               : tr("По данному вопросу состоялось голосование. Редактирование не возможно!"));
+}
+
+void PanelMeetingLines::pbEnabled(int EnableCode)
+{
+    pbPred->setVisible(EnableCode >= 0);
+    pbSucc->setVisible(EnableCode >= 0);
+    pbPred->setEnabled(EnableCode == 1 || EnableCode == 3);
+    pbSucc->setEnabled(EnableCode == 2 || EnableCode == 3);
+}
+
+int PanelMeetingLines::GetCodeEnable()
+{
+    if (locked())
+        return -1;
+    const int rows = tblReference->model ? tblReference->model->rowCount() : 0;
+    const int row = cmbList->currentIndex();
+    if (rows < 2 || row < 0)
+        return 0;
+    if (row == 0)
+        return 2;
+    if (row == rows - 1)
+        return 1;
+    return 3;
+}
+
+void PanelMeetingLines::ReNumerator(bool pred)
+{
+    const QString current = edItemNumber->text();
+    const QString other = pred ? decimalSub(current, QStringLiteral("1"))
+                               : decimalAdd(current, QStringLiteral("1"));
+    if (!isIntegerKey(current) || !isIntegerKey(other) || !isIntegerKey(meetingKey))
+        return;
+    const QString swap = QString::number(RenumberSwapValue);
+    const bool moved = runTransaction(this, [&] {
+        QSqlQueryWithLog query(mainDatabase);
+        const QString setNumber = QStringLiteral("UPDATE %1VT_meeting_items SET item_number = %2 "
+                                                 "WHERE meeting_key = %3 AND item_number = %4")
+                                      .arg(schemaPrefix);
+        return query.exec(setNumber.arg(swap, meetingKey, current))
+            && query.exec(setNumber.arg(current, meetingKey, other))
+            && query.exec(setNumber.arg(other, meetingKey, swap))
+            && swapRoles(current, other, meetingKey);
+    });
+    if (!moved) {
+        QMessageBox::information(this, tr("Ошибка перенумерации"),
+                                 tr("Переместить вопрос повестки дня не удалось"));
+        return;
+    }
+    populate();
+    cmbList->select(selectText(QStringLiteral("SELECT item_key FROM %3VT_meeting_items WHERE "
+                                              "meeting_key = %1 AND item_number = %2")
+                                   .arg(meetingKey, other, schemaPrefix)));
+}
+
+void PanelMeetingLines::pbPred_clicked()
+{
+    ReNumerator(true);
+}
+
+void PanelMeetingLines::pbSucc_clicked()
+{
+    ReNumerator(false);
+}
+
+bool PanelMeetingLines::postDel()
+{
+    if (!closeItemNumberGap(edItemNumber->text().toInt(), meetingKey)) {
+        QMessageBox::information(this, tr("Ошибка перенумерации"),
+                                 tr("Удалить вопрос повестки дня не удалось. Если ошибка "
+                                    "повторится, обратитесь к разработчику"));
+        return false;
+    }
+    populate();
+    return true;
+}
+
+void PanelMeetingLines::fillFields(const QSqlQuery &query)
+{
+    cmbDecisionType->select(variantText(query.value(0)));
+    edItemNumber->setText(variantText(query.value(1)));
+    edItemText->setPlainText(variantText(query.value(2)));
+    edVotingPropose->setPlainText(variantText(query.value(4)));
+    edComment->setPlainText(variantText(query.value(3)));
+    edItemText->setEnabled(!hasVotes(QStringLiteral("Item"), cmbList->currentCode()));
+    setItemTextHint(edItemText->isEnabled());
+    cmbDecisionType->setFocus();
+    cbForSignature->setChecked(query.value(5).toInt() != 0);
+    pbEnabled(GetCodeEnable());
+}
+
+QString PanelMeetingLines::votingWording() const
+{
+    return sqlDoubledCut(edVotingPropose->toPlainText(), wordingLimit);
+}
+
+QString PanelMeetingLines::updateQuery()
+{
+    if (!isIntegerKey(currentCode))
+        return QString();
+    const QString wording = votingWording();
+    return QStringLiteral("UPDATE %1VT_meeting_items SET (decision_type, item_number, item_text, "
+                          "comment, propose, voiting_propose, for_signature) = (%2, %3, %4, %5, "
+                          "'%6%7', '%7', %8) WHERE item_key = %9")
+        .arg(schemaPrefix, quotedOrNull(cmbDecisionType->currentCode()),
+             quotedOrNull(edItemNumber->text()), typedTextLiteral(edItemText, itemTextLimit),
+             typedTextLiteral(edComment, commentLimit), StandardPropose, wording,
+             cbForSignature->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), currentCode);
+}
+
+QString PanelMeetingLines::insertQuery()
+{
+    if (!isIntegerKey(currentCode) || !isIntegerKey(meetingKey))
+        return QString();
+    const QString wording = votingWording();
+    return QStringLiteral("INSERT INTO %1VT_meeting_items (item_key, meeting_key, decision_type, "
+                          "item_number, item_text, listen, propose, decide, voiting_propose, "
+                          "comment, for_signature) VALUES (%2, %3, %4, %5, %6, ' ', '%7%8', ' ', "
+                          "'%8', %9, %10)")
+        .arg(schemaPrefix, currentCode, meetingKey, quotedOrNull(cmbDecisionType->currentCode()),
+             quotedOrNull(edItemNumber->text()), typedTextLiteral(edItemText, itemTextLimit),
+             StandardPropose, wording, typedTextLiteral(edComment, commentLimit),
+             cbForSignature->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QString PanelMeetingLines::selectQuery()
+{
+    return QStringLiteral("SELECT decision_type, item_number, item_text, comment, "
+                          "voiting_propose, for_signature FROM %2VT_meeting_items WHERE "
+                          "item_key =%1")
+        .arg(quotedOrNull(cmbList->currentCode()), schemaPrefix);
+}
+
+QString PanelMeetingLines::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM %2VT_meeting_items WHERE item_key = %1")
+        .arg(quotedOrNull(cmbList->currentCode()), schemaPrefix);
+}
+
+QString PanelMeetingLines::listQuery()
+{
+    return QStringLiteral("SELECT item_number || '. ' || case when length(item_text)>200 then "
+                          "%3||'...' else item_text end, item_key, Internal_List_Name, cast "
+                          "(item_number AS int) FROM %1VT_meeting_items MI JOIN %1Internal_Lists "
+                          "IL ON MI.decision_type = IL.Internal_List_Key WHERE meeting_key = %2 "
+                          "ORDER BY 4")
+        .arg(schemaPrefix, quotedOrNull(meetingKey),
+             sqlSubstr(QStringLiteral("item_text"), QStringLiteral("200")));
+}
+
+void PanelMeetingLines::newKey()
+{
+    currentCode
+        = nextKey(QStringLiteral("SELECT MAX(item_key) FROM %1VT_meeting_items").arg(schemaPrefix));
+}

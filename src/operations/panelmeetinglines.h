@@ -1,0 +1,70 @@
+#ifndef PANELMEETINGLINES_H
+#define PANELMEETINGLINES_H
+
+#include "qreferencepanel.h"
+
+class QCheckBox;
+class QPlainTextEdit;
+class QPushButton;
+
+// The agenda of the chosen meeting (vt_meeting_items): numbered items with their wording, the
+// wording put to the vote and the majority each needs. New items are numbered at the end,
+// an item moves one place up or down with the election links that point at it, a deletion
+// closes the gap, and the agenda is locked once a vote of the meeting is recorded.
+class PanelMeetingLines : public QReferencePanel
+{
+    Q_OBJECT
+public:
+    PanelMeetingLines(QWidget *parent, const QString &initialCode, bool emitSignals,
+                      const QString &meetingKey);
+
+    QString meetingKey; // the hub's meeting; empty while none is chosen
+
+    QLabel *lblWarning;
+    QSelLineEdit *edItemNumber;
+    QPushButton *pbPred;
+    QPushButton *pbSucc;
+    QPopComboBox *cmbDecisionType;
+    QCheckBox *cbForSignature;
+    QPlainTextEdit *edItemText;
+    QPlainTextEdit *edVotingPropose;
+    QPlainTextEdit *edComment;
+
+signals:
+    void ItemAdded();
+
+public slots:
+    void populate();
+    void SetItemNumber();
+    void operateDeletion() override;
+    void operateClearing(bool changeFocus = true) override;
+    bool preSave() override;
+    bool postSave() override;
+    void setItemTextHint(bool enable);
+    void pbEnabled(int EnableCode);
+    int GetCodeEnable();
+    void ReNumerator(bool pred);
+    void pbPred_clicked();
+    void pbSucc_clicked();
+    bool postDel() override;
+
+public:
+    void fillFields(const QSqlQuery &query) override;
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void newKey() override;
+
+private:
+    void buildWidgets();
+    // Whether a vote of the meeting is recorded.
+    bool locked() const;
+    // The largest item number of the meeting plus one, "1" for an empty agenda.
+    QString nextNumber() const;
+    // The wording put to the vote as it enters a quoted literal.
+    QString votingWording() const;
+};
+
+#endif // PANELMEETINGLINES_H

@@ -1,0 +1,145 @@
+#include "panelmeetings.h"
+
+#include "QGUIExtenderGui.h"
+#include "panelmeetinghead.h"
+#include "panelmeetinglines.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qpopcombobox.h"
+#include "qsellineedit.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+PanelMeetings::PanelMeetings(QWidget *parent)
+    : QAbstractBasePanel(parent, DeferredInit)
+{
+    setObjectName(QStringLiteral("PanelMeetings"));
+
+    // The hub has nothing to save.
+    mainVLayout->removeItem(pbOkLayout);
+    pbOk->hide();
+
+    gridLayout = new QGridLayout();
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->setHorizontalSpacing(3);
+    gridLayout->setVerticalSpacing(3);
+    gridLayout->setColumnStretch(0, 0);
+    gridLayout->setColumnStretch(1, 1);
+    mainVLayout->insertLayout(0, gridLayout);
+
+    tabWidget = new QTabWidget(this);
+    tabWidget->setObjectName(QStringLiteral("tabWidget"));
+    tabWidget->setFocusPolicy(Qt::NoFocus);
+    gridLayout->addWidget(tabWidget, 1, 0, 1, 2);
+
+    head = new PanelMeetingHead(this, QString(), true, initialMeetingKey);
+    tabWidget->addTab(head, tr("Собрания"));
+    lines = new PanelMeetingLines(this, QString(), false, initialMeetingKey);
+    tabWidget->addTab(lines, tr("Повестка"));
+
+    connect(head, &PanelMeetingHead::MeetingKeyChanged, this, &PanelMeetings::ChangeMeetingKey);
+    connect(tabWidget, &QTabWidget::currentChanged, this, &PanelMeetings::operateTabChanged);
+    connect(lines, &PanelMeetingLines::ItemAdded, this, &PanelMeetings::RefreshTab);
+
+    // Installed after the tabs installed theirs, so the hub sees every key first.
+    installFilterOnChildren(this, this);
+    createActions();
+}
+
+bool PanelMeetings::eventFilter(QObject *watched, QEvent *event)
+{
+    // Alt+D, Alt+R and F11 are swallowed: records are deleted through each tab's context menu.
+    KeyOperations operations;
+    operations.clear = [this] { operateClearing(true); };
+    if (runKeyOperation(watched, event, operations))
+        return true;
+    return QAbstractBasePanel::eventFilter(watched, event);
+}
+
+// The tabs are panels of several classes that share the slots the hub calls.
+void PanelMeetings::operateClearing(bool changeFocus)
+{
+    if (QWidget *tab = tabWidget->currentWidget())
+        QMetaObject::invokeMethod(tab, "operateClearing", Q_ARG(bool, changeFocus));
+    SetEnabledTab(!head->cmbList->currentCode().isEmpty());
+}
+
+void PanelMeetings::operateSelection()
+{
+    if (QWidget *tab = tabWidget->currentWidget())
+        QMetaObject::invokeMethod(tab, "populate");
+}
+
+void PanelMeetings::ChangeMeetingKey(QString MeetingKey, bool NeedFocusChange)
+{
+    SetMeetingKeyToTab(MeetingKey);
+    if (NeedFocusChange)
+        GoToLines();
+}
+
+void PanelMeetings::SetMeetingKeyToTab(QString MeetingKey)
+{
+    lines->meetingKey = MeetingKey;
+    if (!MeetingKey.isEmpty())
+        RefreshTab();
+    SetEnabledTab(!MeetingKey.isEmpty());
+}
+
+void PanelMeetings::RefreshTab()
+{
+    lines->operateClearing(true);
+}
+
+void PanelMeetings::SetEnabledTab(bool enabledTab)
+{
+    for (int index = 1; index < tabWidget->count(); ++index)
+        tabWidget->setTabEnabled(index, enabledTab);
+}
+
+void PanelMeetings::GoToLines()
+{
+    tabWidget->setTabEnabled(1, true);
+    tabWidget->setCurrentIndex(1);
+    operateSelection();
+}
+
+void PanelMeetings::operateTabChanged()
+{
+    QWidget *tab = tabWidget->currentWidget();
+    if (tab == head)
+        head->edMeetingDate->dateEdit->setFocus();
+    else if (tab == lines)
+        lines->edItemNumber->setFocus();
+}
+
+void PanelMeetings::fillFields(const QSqlQuery &) { }
+
+QString PanelMeetings::updateQuery()
+{
+    return QString();
+}
+
+QString PanelMeetings::insertQuery()
+{
+    return QString();
+}
+
+QString PanelMeetings::selectQuery()
+{
+    return QString();
+}
+
+QString PanelMeetings::deleteQuery()
+{
+    return QString();
+}
+
+QString PanelMeetings::listQuery()
+{
+    return QString();
+}
+
+void PanelMeetings::newKey() { }

@@ -1,0 +1,48 @@
+#ifndef PANELMEETINGS_H
+#define PANELMEETINGS_H
+
+#include "qabstractbasepanel.h"
+
+class PanelMeetingHead;
+class PanelMeetingLines;
+class QGridLayout;
+class QTabWidget;
+
+// The meetings hub in the main window's dock "1": the tabs through which a meeting is
+// prepared, held and documented. It carries the meeting chosen on the card to the other tabs
+// and enables them only while a meeting is chosen. It owns no record of its own.
+class PanelMeetings : public QAbstractBasePanel
+{
+    Q_OBJECT
+public:
+    explicit PanelMeetings(QWidget *parent);
+
+    QGridLayout *gridLayout;
+    QTabWidget *tabWidget;
+    PanelMeetingHead *head;
+    PanelMeetingLines *lines;
+    QString initialMeetingKey;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public slots:
+    void operateClearing(bool changeFocus = true) override;
+    virtual void operateSelection();
+    void ChangeMeetingKey(QString MeetingKey, bool NeedFocusChange);
+    void SetMeetingKeyToTab(QString MeetingKey);
+    void RefreshTab();
+    void SetEnabledTab(bool enabledTab);
+    void GoToLines();
+    void operateTabChanged();
+
+public:
+    void fillFields(const QSqlQuery &query) override;
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void newKey() override;
+};
+
+#endif // PANELMEETINGS_H

@@ -1,0 +1,49 @@
+#include "ownersql.h"
+
+#include "QGUIExtender.h"
+
+namespace OwnerSql {
+
+QString key(const QString &code)
+{
+    return isIntegerKey(code) ? code : QStringLiteral("NULL");
+}
+
+QString quotedKey(const QString &code)
+{
+    return quotedOrNull(isIntegerKey(code) ? code : QString());
+}
+
+QString premisesText(const QString &alias)
+{
+    return QStringLiteral("cast(%1.house_code AS text) || ',' || case when %1.flat_code IS NULL "
+                          "then '' else cast(%1.flat_code AS text) end || ',' || case when "
+                          "%1.room_code IS NULL then '' else cast(%1.room_code AS text) end")
+        .arg(alias);
+}
+
+QString padded(const QString &expression)
+{
+    return sqlPadLeft(expression, 50, ' ');
+}
+
+QString paddedColumn(const QString &column)
+{
+    return padded(QStringLiteral("case when %1 IS NULL then '' else %1 end").arg(column));
+}
+
+QString personText(const QString &alias)
+{
+    // The birth date is shown as every date of the program, not as it is stored.
+    return QStringLiteral("case when %1.person_name IS NULL then 'NIL' else %1.person_name end "
+                          "|| case when %1.birth_date IS NULL then '' else ' (' || %2 || ')' end")
+        .arg(alias, sqlDateText(alias + QStringLiteral(".birth_date")));
+}
+
+QString personName(const QString &shownText)
+{
+    const int bracket = shownText.indexOf(QLatin1String(" ("));
+    return bracket < 0 ? shownText : shownText.left(bracket);
+}
+
+} // namespace OwnerSql

@@ -1,0 +1,27 @@
+#ifndef OWNERSQL_H
+#define OWNERSQL_H
+
+#include <QString>
+
+// SQL pieces shared by the owners' panels.
+namespace OwnerSql {
+
+// A code spliced into SQL as a number: the code when it is a whole number, else NULL.
+QString key(const QString &code);
+// A code spliced into SQL as a quoted literal; NULL unless it is a whole number.
+QString quotedKey(const QString &code);
+// The premises of an account of the alias: house, flat and room codes joined with ",", an
+// empty text for a missing code. Several accounts may share one premises.
+QString premisesText(const QString &alias);
+// The expression right-aligned in 50 blanks, so that numbers sort by their value.
+QString padded(const QString &expression);
+// A nullable text column of the alias padded for sorting, an empty text for NULL.
+QString paddedColumn(const QString &column);
+// "Name (dd.MM.yyyy)" of a person of the housing register; "NIL" for a missing name.
+QString personText(const QString &alias);
+// The name part of a person's text: before the first " (", the whole text without one.
+QString personName(const QString &shownText);
+
+} // namespace OwnerSql
+
+#endif // OWNERSQL_H

@@ -1,0 +1,766 @@
+#include "paneltenants.h"
+
+#include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
+#include "areas.h"
+#include "columnwidths.h"
+#include "decimaltext.h"
+#include "globals.h"
+#include "lookups.h"
+#include "ownersql.h"
+#include "qcontextsearch.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpopstandarditemmodel.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+#include "qsqlquerywithlog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+
+using namespace OwnerSql;
+
+namespace {
+
+enum ListColumn {
+    ListText = 0,
+    ListKey = 1,
+    ListPerson = 2,
+    ListPremises = 3,
+    ListArea = 4,
+    ListShare = 5,
+    ListDate = 6,
+    ListDocument = 7,
+    ListArchive = 8,
+    ListAccount = 9,
+    ListPremisesOrder = 10,
+    ListComment = 11,
+    ListDateOrder = 12
+};
+
+int panelFlags(bool pickerMode)
+{
+    const int flags = DeferredInit | FitRowHeights;
+    return pickerMode ? flags | EmitSignals : flags;
+}
+
+QLabel *caption(QWidget *parent, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setFontWeight(label, QFont::Bold);
+    return label;
+}
+
+QSelLineEdit *shareField(QWidget *parent, const QString &name, const QString &prompt)
+{
+    auto *field = new QSelLineEdit(parent, 0);
+    field->setObjectName(name);
+    field->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), field));
+    // Six digits stay readable.
+    field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 10);
+    field->setProperty("necessary", prompt);
+    return field;
+}
+
+QPlainTextEdit *textField(QWidget *parent, const QString &name)
+{
+    auto *field = new QPlainTextEdit(parent);
+    field->setObjectName(name);
+    field->setMaximumHeight(40);
+    field->setTabChangesFocus(true);
+    return field;
+}
+
+// A free text as an SQL literal: cut to its column, quotes doubled, NULL when empty.
+QString textLiteral(const QString &text, int length)
+{
+    return sqlQuoted(sqlCut(text, length));
+}
+
+// The ISO dates SQLite hands over, in the form the date field shows.
+QString shownDate(const QString &text)
+{
+    const QDate iso = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    return iso.isValid() ? iso.toString(QStringLiteral("dd.MM.yyyy")) : text;
+}
+
+QString commaDecimal(QString text)
+{
+    return text.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+bool holdsFocus(const QWidget *widget)
+{
+    const QWidget *focused = QApplication::focusWidget();
+    return focused && (focused == widget || widget->isAncestorOf(focused));
+}
+
+QString houseAddress()
+{
+    return QStringLiteral(
+        "H.house_name || case when A.building IS NULL then '' else ', стр. ' || A.building end "
+        "|| case when A.flat IS NULL then '' else ', кв. ' || A.flat end || case when A.room IS "
+        "NULL then '' else ', комн. ' || A.room end");
+}
+
+} // namespace
+
+PanelTenants::PanelTenants(QWidget *parent, const QString &initialCode, bool pickerMode)
+    : QReferencePanel(parent, panelFlags(pickerMode), initialCode)
+{
+    setObjectName(QStringLiteral("PanelTenants"));
+    createForm();
+    layOutForm();
+    setUpList();
+    connectForm();
+}
+
+// Clearing walks the children in the order they are made: the order below is the form's.
+void PanelTenants::createForm()
+{
+    lblList->setText(tr("Собственники"));
+    lblName->hide();
+    edName->hide();
+
+    lblHouse = caption(this, tr("Дом"));
+    cmbHouseCode = new QPopComboBox(this, true);
+    cmbHouseCode->setObjectName(QStringLiteral("cmbHouseCode"));
+    cmbHouseCode->setMaxVisibleItems(30);
+    cmbHouseCode->setProperty("necessary", tr("Выберите дом"));
+
+    pbContextSearchAddress = new QPushButton(tr("Поиск"), this);
+    pbContextSearchAddress->setObjectName(QStringLiteral("pbContextSearchAddress"));
+    pbContextSearchAddress->setAutoDefault(false);
+    pbContextSearchAddress->setProperty("buttonNoClickByEnter", true);
+    setFocusProxy(pbContextSearchAddress);
+
+    lblAreas = new QLabel(this);
+    lblAreas->setObjectName(QStringLiteral("lblAreas"));
+    lblAreas->setStyleSheet(QStringLiteral("QLabel {color: Blue;}"));
+
+    cbWithArchive = new QCheckBox(tr("показывать архив"), this);
+    cbWithArchive->setObjectName(QStringLiteral("cbWithArchive"));
+
+    lblAccount = caption(this, tr("Помещение"));
+    cmbAccountCode = new QPopComboBox(this, true);
+    cmbAccountCode->setObjectName(QStringLiteral("cmbAccountCode"));
+    cmbAccountCode->setMaxVisibleItems(30);
+    cmbAccountCode->setProperty("necessary", tr("Выберите помещение"));
+
+    lblPerson = caption(this, tr("Собственник"));
+    cmbPersonCode = new QPopComboBox(this, false);
+    cmbPersonCode->setObjectName(QStringLiteral("cmbPersonCode"));
+    cmbPersonCode->setMaxVisibleItems(30);
+    cmbPersonCode->setProperty("necessary", tr("Выберите собственика"));
+
+    lblArea = caption(this, tr("Площадь"));
+    edArea = new QDoubleEdit(10, 2, this);
+    edArea->setObjectName(QStringLiteral("edArea"));
+    edArea->setMaximumWidth(80);
+    edArea->setMinimumWidth(edArea->fontMetrics().horizontalAdvance(QStringLiteral("9999,99"))
+                            + 10);
+    edArea->setProperty("necessary", tr("Введите площадь помещения"));
+
+    lblShare = caption(this, tr("Доля"));
+    edShareNumerator = shareField(this, QStringLiteral("edShareNumerator"),
+                                  tr("Введите числитель в доле собственности"));
+    lblShareSlash = caption(this, tr("/"));
+    edShareDenominator = shareField(this, QStringLiteral("edShareDenominator"),
+                                    tr("Введите знаменатель в доле собственности"));
+    lblShareReal = new QLabel(this);
+    lblShareReal->setObjectName(QStringLiteral("lblShareReal"));
+    lblShareReal->setMinimumWidth(
+        lblShareReal->fontMetrics().horizontalAdvance(QStringLiteral("(0.0000)")));
+
+    lblDate = caption(this, tr("Дата"));
+    edOwnershipDate = new QDateLineEditWithCalendar(this, false);
+    edOwnershipDate->setStyleSheet(QStringLiteral("QDateLineEditWithCalendar {max-width: 160px;}"));
+    edOwnershipDate->setMinimumWidth(
+        edOwnershipDate->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 40);
+    edOwnershipDate->setProperty("necessary", tr("Введите дату вступления в собственность"));
+
+    cbArchive = new QCheckBox(tr("Архив"), this);
+    cbArchive->setObjectName(QStringLiteral("cbArchive"));
+    cbUninhabited = new QCheckBox(tr("нежилое помещение"), this);
+    cbUninhabited->setObjectName(QStringLiteral("cbUninhabited"));
+    cmbOwnerKind = new QPopComboBox(this, true);
+    cmbOwnerKind->setObjectName(QStringLiteral("cmbOwnerKind"));
+    cmbOwnerKind->populate(QStringList { tr("физическое лицо"), QString::number(NaturalPerson),
+                                         tr("юридическое лицо"), QString::number(JuristicPerson),
+                                         tr("муниципальная (государственная) собственность"),
+                                         QString::number(PublicProperty) },
+                           2);
+
+    lblDocument = caption(this, tr("Документ о\nсобственности"));
+    edDocument = textField(this, QStringLiteral("edDocument"));
+    edDocument->setProperty("necessary", tr("Введите документ о собственности"));
+    lblComment = caption(this, tr("Комментарий"));
+    edComment = textField(this, QStringLiteral("edComment"));
+
+    pbCheckSum = new QPushButton(tr("Проверка суммы долей"), this);
+    pbCheckSum->setObjectName(QStringLiteral("pbCheckSum"));
+    setFontWeight(pbCheckSum, QFont::Bold);
+    pbCheckSum->setAutoDefault(false);
+    pbOkLayout->addWidget(pbCheckSum);
+}
+
+void PanelTenants::layOutForm()
+{
+    QGridLayout *grid = gridLayout;
+    grid->removeWidget(lblName);
+    grid->removeWidget(edName);
+    grid->removeWidget(cmbList);
+    grid->addWidget(cmbList, 0, 1, 1, 13);
+    grid->addWidget(lblHouse, 2, 0);
+    grid->addWidget(cmbHouseCode, 2, 1, 1, 12);
+    grid->addWidget(pbContextSearchAddress, 2, 13);
+    // The areas' text is long: it may also use the empty column before the check box.
+    grid->addWidget(lblAreas, 3, 0, 1, 13);
+    grid->addWidget(cbWithArchive, 3, 13);
+    const QList<QWidget *> row4 { lblAccount,         cmbAccountCode,   lblPerson,
+                                  cmbPersonCode,      lblArea,          edArea,
+                                  lblShare,           edShareNumerator, lblShareSlash,
+                                  edShareDenominator, lblShareReal,     lblDate,
+                                  edOwnershipDate,    cbArchive };
+    for (int column = 0; column < row4.size(); ++column)
+        grid->addWidget(row4.at(column), 4, column);
+    grid->addWidget(cbUninhabited, 5, 1);
+    grid->addWidget(cmbOwnerKind, 5, 3);
+    grid->addWidget(lblDocument, 6, 0, Qt::AlignTop);
+    grid->addWidget(edDocument, 6, 1, 1, 13);
+    grid->addWidget(lblComment, 7, 0);
+    grid->addWidget(edComment, 7, 1, 1, 13);
+    for (int column = 0; column < 14; ++column)
+        grid->setColumnStretch(column, 0);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(3, 7);
+    for (int column : { 5, 7, 9, 10 })
+        grid->setColumnStretch(column, 1);
+    grid->setColumnStretch(12, 2);
+
+    setTabOrder(cmbAccountCode, cbUninhabited);
+    setTabOrder(cbUninhabited, cmbPersonCode);
+    setTabOrder(cmbPersonCode, cmbOwnerKind);
+    setTabOrder(cmbOwnerKind, edArea);
+}
+
+void PanelTenants::setUpList()
+{
+    tblReference->titles = QStringList { tr("для списка"),
+                                         tr("owner_key"),
+                                         tr("Собственник"),
+                                         tr("Помещение"),
+                                         tr("Площадь"),
+                                         tr("Доля"),
+                                         tr("Дата"),
+                                         tr("Документ"),
+                                         tr("Архив"),
+                                         tr("account_code"),
+                                         tr("Адрес для упорядочивания"),
+                                         tr("comment"),
+                                         tr("Дата для упорядочивания") };
+    tblReference->hiddenColumns = QList<int> { ListText,          ListKey,     ListAccount,
+                                               ListPremisesOrder, ListComment, ListDateOrder };
+    tblReference->widths
+        = fitColumnWidths(QList<int> { 3, 3, 200, 200, 80, 80, 80, 200, 30, 5, 5, 5, 20 },
+                          QList<int> { ListDocument }, tblReference->hiddenColumns, 1200, 25);
+    tblReference->fitFlags = 0x02;
+    tblReference->stretchColumn = -1;
+    tblReference->setCheckColumns(QList<int> { ListArchive });
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    const int right = Qt::AlignRight | Qt::AlignVCenter;
+    const int centre = Qt::AlignCenter;
+    tblReference->setColumnsAlignment(
+        { left, right, left, left, right, centre, centre, left, centre, right, left, left, left });
+    // No column is sorted until the user clicks one: the list keeps the statement's order.
+    tblReference->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    tblReference->setSortingEnabled(true);
+}
+
+void PanelTenants::connectForm()
+{
+    const auto changed = qOverload<int>(&QComboBox::currentIndexChanged);
+    connect(cmbPersonCode, changed, this, &PanelTenants::cmbPersonCode_changed);
+    connect(cmbAccountCode, changed, this, &PanelTenants::cmbAccountCode_changed);
+    connect(cmbHouseCode, changed, this, &PanelTenants::cmbHouseCode_changed);
+    connect(pbCheckSum, &QPushButton::clicked, this, &PanelTenants::CheckSumShareOwnership);
+    connect(pbContextSearchAddress, &QPushButton::clicked, this,
+            &PanelTenants::pbContextSearchAddress_clicked);
+    connect(cbWithArchive, &QCheckBox::clicked, this, &PanelTenants::cbWithArchive_clicked);
+    for (QSelLineEdit *share : { edShareNumerator, edShareDenominator }) {
+        connect(share, &QSelLineEdit::textEditingFinished, this, &PanelTenants::GetShareReal);
+        connect(share, &QLineEdit::textChanged, this, &PanelTenants::GetShareReal);
+    }
+    connect(tblReference->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &PanelTenants::ChangeOrder);
+}
+
+void PanelTenants::operateDeletion()
+{
+    // Nothing chosen, nothing to ask the database about.
+    const QString code = cmbList->currentCode();
+    if (code.isEmpty())
+        return;
+    if (!selectText(QStringLiteral("SELECT participant_key FROM %1vt_meeting_participants WHERE "
+                                   "owner_key = %2")
+                        .arg(schemaPrefix, key(code)))
+             .isEmpty()) {
+        QMessageBox::critical(
+            this, tr("Ошибка удаления"),
+            tr("Выбранный собственник является участником собрания. Удалить нельзя!"));
+        return;
+    }
+    QReferencePanel::operateDeletion();
+}
+
+void PanelTenants::populateList()
+{
+    QReferencePanel::populateList();
+    // Refilling lets the list's combo box pass over its first row, which the table marks; a
+    // row marked while nothing is edited would look chosen.
+    if (cmbList->currentIndex() < 0)
+        tblReference->clearSelection();
+}
+
+void PanelTenants::populateComboBox()
+{
+    cmbHouseCode->populate(houseListSql(QString()));
+}
+
+void PanelTenants::cmbAccountCode_changed()
+{
+    {
+        // The form stops editing the row it showed; the framework must not load another.
+        const QSignalBlocker holdList(cmbList);
+        clearInputs(this, cmbPersonCode);
+        cmbList->setCurrentIndex(-1);
+    }
+    const QString premises = quotedKey(cmbAccountCode->currentCode());
+    cmbPersonCode->populate(QStringLiteral("SELECT %3, P.person_code FROM %1persons P WHERE "
+                                           "P.account_code = %2 AND P.death_date IS NULL ORDER "
+                                           "BY 1")
+                                .arg(schemaPrefix, premises, personText(QStringLiteral("P"))));
+    GetArea(premises);
+
+    QSqlQuery owners(mainDatabase);
+    owners.exec(QStringLiteral("SELECT person_code FROM %1persons WHERE account_code = %2 AND "
+                               "ownership_code = 1310 AND death_date IS NULL ORDER BY 1")
+                    .arg(schemaPrefix, premises));
+    ::errorMessage(nullptr, owners);
+    if (queryRowCount(owners, mainDatabase) != 1 || !owners.next()) {
+        cmbPersonCode->setFocus();
+        return;
+    }
+    cmbPersonCode->select(variantText(owners.value(0)));
+    if (edShareNumerator->text().isEmpty() && edShareDenominator->text().isEmpty()) {
+        edShareNumerator->setText(QStringLiteral("1"));
+        edShareDenominator->setText(QStringLiteral("1"));
+    }
+    if (edArea->text().isEmpty())
+        edArea->setFocus();
+    else
+        edOwnershipDate->setFocus();
+}
+
+void PanelTenants::cmbHouseCode_changed()
+{
+    const QString house = cmbHouseCode->currentCode();
+    cmbAccountCode->populate(
+        QStringLiteral("SELECT DISTINCT case when A.flat IS NULL then '' else 'кв. ' || A.flat "
+                       "end || case when A.room IS NULL then '' else ', комн. ' || A.room end || "
+                       "' (л/с ' || A.account_code || ')', A.account_code, %3 || %4 FROM "
+                       "%1accounts A WHERE A.house_code = %2 ORDER BY 3, 2")
+            .arg(schemaPrefix, quotedKey(house), paddedColumn(QStringLiteral("A.flat")),
+                 paddedColumn(QStringLiteral("A.room"))));
+    populateList();
+    lblAreas->setText(houseAreasText(house));
+    cmbAccountCode->setFocus();
+}
+
+QString PanelTenants::houseAreasText(const QString &houseCode)
+{
+    const auto part = [](const char *column, const char *title) {
+        return QStringLiteral("case when %1 IS NULL OR %1 = 0 then '' else '%2' || "
+                              "replace(cast(%1 AS text), '.', ',') || ', ' end")
+            .arg(QLatin1String(column), QString::fromUtf8(title));
+    };
+    QString registered = selectText(
+        QStringLiteral("SELECT %3 || %4 || %5 FROM %1house_additions WHERE house_code = %2 "
+                       "ORDER BY current_year*100+current_month DESC")
+            .arg(schemaPrefix, quotedKey(houseCode), part("area", " общая = "),
+                 part("habited_area", " жилая = "), part("unhabited_area", " нежилая = ")));
+    registered.chop(2);
+    QString text = tr("Площади: ") + registered;
+    const QString premises = houseArea(houseCode, QString());
+    text += tr("; сумма площадей помещений = %1")
+                .arg(commaDecimal(premises.isEmpty() ? QStringLiteral("0") : premises));
+    const QString owners = ownersAreaSum(houseCode);
+    if (!owners.isEmpty())
+        text += QStringLiteral(", ")
+            + tr(" для введенных собственников = %1").arg(commaDecimal(owners));
+    return text;
+}
+
+QString PanelTenants::ownersAreaSum(const QString &houseCode)
+{
+    const QString area = sqlCastReal(QStringLiteral("O.area"));
+    return selectText(QStringLiteral("SELECT sum(case when O.share_denominator > 0 then "
+                                     "O.share_numerator*%3/O.share_denominator else 0 end) FROM "
+                                     "%1vt_owners O JOIN %1accounts A ON A.account_code = "
+                                     "O.account_code WHERE A.house_code = %2 AND O.archive = 0 ")
+                          .arg(schemaPrefix, quotedKey(houseCode), area));
+}
+
+void PanelTenants::pbContextSearchAddress_clicked()
+{
+    const QString order
+        = QStringLiteral("%1 || %2 || %3 ")
+              .arg(padded(QStringLiteral("house")), paddedColumn(QStringLiteral("building")),
+                   paddedColumn(QStringLiteral("structure")));
+    auto *search
+        = new DlgContextSearch(QApplication::activeWindow(), QStringLiteral("houses"),
+                               QStringLiteral("house_name"), QStringLiteral("house_code"), order);
+    connect(search->panel, &PanelContextSearch::ContextSearchClose, this,
+            &PanelTenants::ContextAddress);
+    search->show();
+}
+
+void PanelTenants::ContextAddress(const QString &AddressKey)
+{
+    cmbHouseCode->select(AddressKey);
+}
+
+void PanelTenants::operateClearing(bool changeFocus)
+{
+    const bool withArchive = cbWithArchive->isChecked();
+    QString house = cmbHouseCode->currentCode();
+    if (changeFocus && holdsFocus(cmbHouseCode))
+        house.clear();
+    QString premises;
+    if (!house.isEmpty() && !holdsFocus(cmbAccountCode))
+        premises = cmbAccountCode->currentCode();
+
+    QReferencePanel::operateClearing(changeFocus);
+    cbWithArchive->setChecked(withArchive);
+
+    if (house.isEmpty()) {
+        tblReference->selectRow(cmbList->currentIndex());
+        GetShareReal();
+        cmbHouseCode->setFocus();
+        return;
+    }
+    cmbHouseCode->select(house);
+    if (premises.isEmpty()) {
+        tblReference->clearSelection();
+        cmbAccountCode->setFocus();
+        return;
+    }
+    {
+        const QSignalBlocker once(cmbAccountCode);
+        cmbAccountCode->select(GetNextAccount());
+    }
+    cmbAccountCode_changed();
+    GetShareReal();
+    focusAfterNextAccount();
+}
+
+void PanelTenants::operateClearing()
+{
+    operateClearing(true);
+}
+
+void PanelTenants::focusAfterNextAccount()
+{
+    if (cmbPersonCode->currentCode().isEmpty()) {
+        cmbPersonCode->setFocus();
+    } else if (edArea->text().isEmpty()) {
+        edArea->setFocus();
+    } else if (edOwnershipDate->dateEdit->text().isEmpty()) {
+        edOwnershipDate->setFocus();
+    } else if (cmbAccountCode->currentIndex() < cmbAccountCode->count() - 1) {
+        cmbPersonCode->setFocus();
+    } else {
+        const QString house = cmbHouseCode->currentCode();
+        if (decimalCompare(houseArea(house, QString()), QStringLiteral("="),
+                           ownersAreaSum(house))) {
+            QMessageBox::information(this, tr("Ввод собственников"),
+                                     tr("В выбранном доме введена информация по всем "
+                                        "собственникам!"));
+        } else {
+            QMessageBox::information(this, tr("Ввод собственников"),
+                                     tr("Не найдено собственников, по которым не введена "
+                                        "информация, но сумма площадей помещений не "
+                                        "соответствует данным в базе!"));
+            cmbAccountCode->setFocus();
+        }
+    }
+}
+
+void PanelTenants::GetArea(const QString &AccountCode)
+{
+    edArea->clear();
+    QSqlQuery areas(mainDatabase);
+    areas.exec(QStringLiteral("SELECT DISTINCT area FROM %1vt_owners WHERE account_code = %2 AND "
+                              "area>0 AND Archive = 0")
+                   .arg(schemaPrefix, AccountCode));
+    ::errorMessage(nullptr, areas);
+    if (queryRowCount(areas, mainDatabase) == 1 && areas.next())
+        edArea->setText(variantText(areas.value(0)));
+    if (edArea->text().isEmpty()) {
+        QString account = AccountCode;
+        account.remove(QLatin1Char('\''));
+        edArea->setText(accountArea(account, QString()));
+    }
+}
+
+void PanelTenants::GetShareReal()
+{
+    lblShareReal->clear();
+    const QString denominator = edShareDenominator->text();
+    if (decimalCompare(denominator, QStringLiteral("="), QStringLiteral("0")))
+        return;
+    const DecimalText share = decimalRound(decimalDiv(edShareNumerator->text(), denominator), 4);
+    if (!decimalCompare(share, QStringLiteral("="), QStringLiteral("0")))
+        lblShareReal->setText(QStringLiteral("(%1)").arg(share));
+}
+
+bool PanelTenants::preSave()
+{
+    if (!decimalCompare(edArea->numberText(), QStringLiteral(">"), QStringLiteral("0"))) {
+        QMessageBox::critical(this, tr("Ошибка ввода"),
+                              tr("Площадь помещения должна быть положительна"));
+        edArea->setFocus();
+        return false;
+    }
+    const QString person = cmbPersonCode->currentCode();
+    if (!person.isEmpty()) {
+        QString shown = cmbPersonCode->currentText();
+        if (shown == QLatin1String("NIL"))
+            shown.clear();
+        // Only the name is written; the birth date shown after it is not part of it.
+        const QString name = personName(shown);
+        if (shown.isEmpty() || name.isEmpty() || name == QLatin1String("NIL")) {
+            QMessageBox::critical(this, tr("Ошибка ввода"),
+                                  tr("Имя собственника не может быть пустым"));
+            cmbPersonCode->setFocus();
+            return false;
+        }
+        const QString stored = storedPersonText(person);
+        if (shown != stored) {
+            if (!stored.isEmpty()
+                && QMessageBox::question(this, tr("Изменение ФИО"),
+                                         tr("ФИО собственника были изменены. Сохранить "
+                                            "изменения в базе?"),
+                                         QMessageBox::Yes | QMessageBox::No)
+                    != QMessageBox::Yes)
+                return false;
+            if (!renamePerson(person, name))
+                return false;
+        }
+    }
+    if (!cmbList->currentCode().isEmpty())
+        return true;
+    const QString archived = selectText(
+        QStringLiteral("SELECT archive FROM %4vt_owners WHERE person_code = %1 AND account_code "
+                       "= %2 AND ownership_date = %3")
+            .arg(key(person), key(cmbAccountCode->currentCode()),
+                 quotedOrNull(edOwnershipDate->dateEdit->dateText(true)), schemaPrefix));
+    if (archived.isEmpty())
+        return true;
+    QMessageBox::critical(this, tr("Ошибка ввода"),
+                          tr("Собственник с такими ФИО, адресом и датой вступления в "
+                             "собственность уже имеется%1. Сохранение не произведено!")
+                              .arg(archived == QLatin1String("1") ? tr(" в архиве") : QString()));
+    cmbPersonCode->setFocus();
+    return false;
+}
+
+QString PanelTenants::storedPersonText(const QString &personCode)
+{
+    return selectText(QStringLiteral("SELECT %3 FROM %1persons P WHERE P.person_code = %2")
+                          .arg(schemaPrefix, key(personCode), personText(QStringLiteral("P"))));
+}
+
+bool PanelTenants::renamePerson(const QString &personCode, const QString &name)
+{
+    QSqlQueryWithLog rename(mainDatabase);
+    const bool done
+        = rename.exec(QStringLiteral("UPDATE %3persons SET person_name = %1 WHERE person_code = %2")
+                          .arg(textLiteral(name, 250), key(personCode), schemaPrefix));
+    errorMessage(rename, 0);
+    return done;
+}
+
+void PanelTenants::cmbPersonCode_changed()
+{
+    // A long name is shown from its beginning.
+    cmbPersonCode->lineEdit()->setCursorPosition(0);
+    clearInputs(this, edShareNumerator);
+    cmbOwnerKind->setCurrentIndex(0);
+    QString name = personName(cmbPersonCode->currentText());
+    if (name == QLatin1String("NIL"))
+        name.clear();
+    const QString premises = cmbAccountCode->currentCode();
+    QPopStandardItemModel *list = tblReference->model;
+    int found = -1;
+    for (int row = list->rowCount() - 1; row >= 0 && found < 0; --row) {
+        if (list->index(row, ListPerson).data().toString() == name
+            && list->index(row, ListAccount).data().toString() == premises
+            && !list->isChecked(row, ListArchive))
+            found = row;
+    }
+    const QSignalBlocker holdList(cmbList);
+    cmbList->setCurrentIndex(found);
+    if (found < 0) {
+        tblReference->clearSelection();
+        return;
+    }
+    const auto cell
+        = [list, found](int column) { return list->index(found, column).data().toString(); };
+    edOwnershipDate->setText(cell(ListDate));
+    edDocument->setPlainText(cell(ListDocument));
+    edComment->setPlainText(cell(ListComment));
+    // The list shows the area with a comma; the field reads a point.
+    edArea->setText(cell(ListArea).replace(QLatin1Char(','), QLatin1Char('.')));
+    const QString share = cell(ListShare);
+    edShareNumerator->setText(share.section(QLatin1Char('/'), 0, 0));
+    edShareDenominator->setText(share.section(QLatin1Char('/'), 1));
+    GetShareReal();
+    tblReference->selectRow(found);
+}
+
+void PanelTenants::cbWithArchive_clicked()
+{
+    clearInputs(this, cmbAccountCode);
+    populateList();
+    tblReference->clearSelection();
+}
+
+void PanelTenants::ChangeOrder(int colNum)
+{
+    // Premises and dates sort by their hidden keys: flat 2 before flat 10, dates by date.
+    int sortColumn = -1;
+    if (colNum == ListPremises)
+        sortColumn = ListPremisesOrder;
+    else if (colNum == ListDate)
+        sortColumn = ListDateOrder;
+    if (sortColumn >= 0)
+        tblReference->model->sort(sortColumn,
+                                  tblReference->horizontalHeader()->sortIndicatorOrder());
+}
+
+void PanelTenants::fillFields(const QSqlQuery &query)
+{
+    const QString keptKey = cmbList->currentCode();
+    const QSignalBlocker holdList(cmbList);
+    const auto value = [&query](int column) { return variantText(query.value(column)); };
+    cmbHouseCode->select(value(0));
+    cmbAccountCode->select(value(2));
+    cmbPersonCode->select(value(1));
+    cmbList->select(keptKey);
+    edOwnershipDate->setText(shownDate(value(3)));
+    edDocument->setPlainText(value(4));
+    edComment->setPlainText(value(5));
+    cbArchive->setChecked(query.value(6).toInt() != 0);
+    edArea->setText(value(7));
+    edShareNumerator->setText(value(8));
+    edShareDenominator->setText(value(9));
+    cbUninhabited->setChecked(query.value(10).toInt() != 0);
+    cmbOwnerKind->select(value(11));
+    GetShareReal();
+    tblReference->selectRow(cmbList->currentIndex());
+}
+
+QString PanelTenants::rowValues()
+{
+    return QStringList { quotedKey(cmbPersonCode->currentCode()),
+                         quotedKey(cmbAccountCode->currentCode()),
+                         quotedOrNull(edOwnershipDate->dateEdit->dateText(true)),
+                         textLiteral(edDocument->toPlainText(), 500),
+                         textLiteral(edComment->toPlainText(), 250),
+                         cbArchive->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                         quotedOrNull(edArea->numberText()), key(edShareNumerator->text()),
+                         key(edShareDenominator->text()),
+                         cbUninhabited->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                         // An owner kind the list does not know is stored as unknown.
+                         key(cmbOwnerKind->currentCode()) }
+        .join(QStringLiteral(", "));
+}
+
+QString PanelTenants::updateQuery()
+{
+    return QStringLiteral("UPDATE %3vt_owners SET (person_code, account_code, ownership_date, "
+                          "ownership_document, comment, archive, area, share_numerator, "
+                          "share_denominator, is_uninhabited, is_juristic) = (%2) WHERE "
+                          "owner_key = %1")
+        .arg(key(cmbList->currentCode()), rowValues(), schemaPrefix);
+}
+
+QString PanelTenants::insertQuery()
+{
+    return QStringLiteral("INSERT INTO %3vt_owners (owner_key, person_code, account_code, "
+                          "ownership_date, ownership_document, comment, archive, area, "
+                          "share_numerator, share_denominator, is_uninhabited, is_juristic) "
+                          "VALUES (%1, %2)")
+        .arg(key(currentCode), rowValues(), schemaPrefix);
+}
+
+QString PanelTenants::selectQuery()
+{
+    return QStringLiteral("SELECT A.house_code, person_code, O.account_code, ownership_date, "
+                          "ownership_document, comment, O.archive, O.area, share_numerator, "
+                          "share_denominator, is_uninhabited, is_juristic FROM %2vt_owners O "
+                          "JOIN %2accounts A ON A.account_code = O.account_code WHERE owner_key "
+                          "=%1")
+        .arg(quotedKey(cmbList->currentCode()), schemaPrefix);
+}
+
+QString PanelTenants::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM %2vt_owners WHERE owner_key = %1")
+        .arg(quotedKey(cmbList->currentCode()), schemaPrefix);
+}
+
+QString PanelTenants::listQuery()
+{
+    const QString house = cmbHouseCode->currentCode();
+    const QString inHouse
+        = house.isEmpty() ? QString() : QStringLiteral(" AND A.house_code = %1 ").arg(key(house));
+    const QString current
+        = cbWithArchive->isChecked() ? QString() : QStringLiteral(" AND T.archive = 0 ");
+    const QString order
+        = QStringLiteral("H.house_name || case when A.building IS NULL then '' else ', стр. ' || "
+                         "A.building end || %1 || %2")
+              .arg(paddedColumn(QStringLiteral("A.flat")), paddedColumn(QStringLiteral("A.room")));
+    return QStringLiteral(
+               "SELECT P.person_name || '  -  ' || %4, T.owner_key, P.person_name, %4, "
+               "replace(cast(T.area as text), '.', ','), T.share_numerator || '/'|| "
+               "T.share_denominator, T.ownership_date, T.ownership_document, T.archive, "
+               "T.account_code, %5, T.comment, replace(cast(T.ownership_date as text), '-', '') "
+               "FROM %1vt_owners T JOIN %1persons P ON P.person_code = T.person_code JOIN "
+               "%1accounts A ON A.account_code = T.account_code JOIN %1houses H ON H.house_code "
+               "= A.house_code WHERE 1=1 %3 %2 ORDER BY 9, 11, 3")
+        .arg(schemaPrefix, inHouse, current, houseAddress(), order);
+}
+
+void PanelTenants::newKey()
+{
+    currentCode
+        = nextKey(QStringLiteral("SELECT MAX(owner_key) FROM %1vt_owners").arg(schemaPrefix));
+}

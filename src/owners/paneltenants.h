@@ -1,0 +1,112 @@
+#ifndef PANELTENANTS_H
+#define PANELTENANTS_H
+
+#include "qreferencepanel.h"
+
+class QCheckBox;
+class QDateLineEditWithCalendar;
+class QDoubleEdit;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The kinds of owner, the codes of vt_owners.is_juristic.
+enum OwnerKind { NaturalPerson = 0, JuristicPerson = 1, PublicProperty = 2 };
+
+// The owners of the premises of the houses: one row of vt_owners per ownership of a premises by
+// a person of the housing register, with the share, the area and the ownership data. Entry goes
+// premises by premises through a house; every save also carries the ownership and a changed
+// premises area back into the housing register. In picker mode a save hands the owner's key
+// back through rowSaved(QString).
+class PanelTenants : public QReferencePanel
+{
+    Q_OBJECT
+public:
+    PanelTenants(QWidget *parent, const QString &initialCode, bool pickerMode);
+
+    QLabel *lblHouse;
+    QPopComboBox *cmbHouseCode;
+    QPushButton *pbContextSearchAddress;
+    QLabel *lblAreas;
+    QCheckBox *cbWithArchive;
+    QLabel *lblAccount;
+    QPopComboBox *cmbAccountCode;
+    QLabel *lblPerson;
+    QPopComboBox *cmbPersonCode;
+    QLabel *lblArea;
+    QDoubleEdit *edArea;
+    QLabel *lblShare;
+    QSelLineEdit *edShareNumerator;
+    QLabel *lblShareSlash;
+    QSelLineEdit *edShareDenominator;
+    QLabel *lblShareReal;
+    QLabel *lblDate;
+    QDateLineEditWithCalendar *edOwnershipDate;
+    QCheckBox *cbArchive;
+    QCheckBox *cbUninhabited;
+    QPopComboBox *cmbOwnerKind;
+    QLabel *lblDocument;
+    QPlainTextEdit *edDocument;
+    QLabel *lblComment;
+    QPlainTextEdit *edComment;
+    QPushButton *pbCheckSum;
+
+public slots:
+    void operateDeletion() override;
+    void populateComboBox() override;
+    void cmbAccountCode_changed();
+    void cmbHouseCode_changed();
+    void CheckSumShareOwnership();
+    void pbContextSearchAddress_clicked();
+    void ContextAddress(const QString &AddressKey);
+    // Esc and the framework after a save: keeps the house and goes on to the next premises
+    // that lacks owners, unless the user clears from the house or the premises field.
+    void operateClearing(bool changeFocus) override;
+    void operateClearing();
+    void GetArea(const QString &AccountCode);
+    void GetShareReal();
+    bool preSave() override;
+    // Inside the save: the person becomes an owner in the housing register, the other owners
+    // lose the mark on request when this one holds the whole share, an archived ownership
+    // removes it, and a changed premises area is written to the register on request.
+    bool postSave() override;
+    // The first premises of the house, in the order of the list, whose shares sum to less
+    // than 1 and that has a living registered owner; else the last premises.
+    QString GetNextAccount();
+    // StartSum plus the shares of the current owners of the premises of the account (every
+    // account of the same house, flat and room).
+    QString GetSumShareOwnership(const QString &AccountCode, const QString &StartSum);
+    void cmbPersonCode_changed();
+    void cbWithArchive_clicked();
+    void ChangeOrder(int colNum);
+
+public:
+    void fillFields(const QSqlQuery &query) override;
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void newKey() override;
+    void populateList() override;
+
+private:
+    void createForm();
+    void layOutForm();
+    void setUpList();
+    void connectForm();
+    // The values of the columns person_code to is_juristic as SQL literals, in that order.
+    QString rowValues();
+    // The sum of the owners' share areas of the house; empty when there are none.
+    QString ownersAreaSum(const QString &houseCode);
+    QString houseAreasText(const QString &houseCode);
+    // The person shown in cmbPersonCode as the register shows it: name and birth date.
+    QString storedPersonText(const QString &personCode);
+    bool renamePerson(const QString &personCode, const QString &name);
+    bool registerOwner(const QString &personCode);
+    bool dropOwnerMark(const QString &personCode);
+    bool writeBackArea();
+    void focusAfterNextAccount();
+};
+
+#endif // PANELTENANTS_H

@@ -1,0 +1,208 @@
+// The shares of the premises and the write-back of a saved ownership to the housing register.
+
+#include "paneltenants.h"
+
+#include "QGUIExtender.h"
+#include "areas.h"
+#include "decimaltext.h"
+#include "globals.h"
+#include "ownersql.h"
+#include "qdoubleedit.h"
+#include "qpopcombobox.h"
+#include "qpopstandarditemmodel.h"
+#include "qsellineedit.h"
+#include "qsqlquerywithlog.h"
+#include "sharetext.h"
+
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace OwnerSql;
+
+namespace {
+
+const char ownerCode[] = "1310";
+
+QString livingOwnersCount(const QString &accountCode)
+{
+    return selectText(QStringLiteral("SELECT count(person_code) FROM %1persons WHERE "
+                                     "account_code = %2 AND ownership_code = %3 AND death_date "
+                                     "IS NULL ")
+                          .arg(schemaPrefix, quotedKey(accountCode), QLatin1String(ownerCode)));
+}
+
+} // namespace
+
+QString PanelTenants::GetSumShareOwnership(const QString &AccountCode, const QString &StartSum)
+{
+    ShareText sum = StartSum;
+    if (!isIntegerKey(AccountCode))
+        return sum;
+    QSqlQuery shares(mainDatabase);
+    if (!shares.exec(QStringLiteral("SELECT T.share_numerator || '/'||T.share_denominator FROM "
+                                    "%1vt_owners T JOIN %1accounts A ON A.account_code = "
+                                    "T.account_code JOIN %1houses H ON H.house_code = "
+                                    "A.house_code WHERE T.archive = 0 AND %3 = (SELECT %4 FROM "
+                                    "%1accounts B WHERE B.account_code = %2)")
+                         .arg(schemaPrefix, AccountCode, premisesText(QStringLiteral("A")),
+                              premisesText(QStringLiteral("B")))))
+        return sum;
+    while (shares.next())
+        sum = addShares(sum, shares.value(0).toString());
+    return sum;
+}
+
+void PanelTenants::CheckSumShareOwnership()
+{
+    const QString premises = cmbAccountCode->currentCode();
+    if (premises.isEmpty()) {
+        QMessageBox::critical(this, tr("Ошибка проверки суммы долей"),
+                              tr("Для проверки суммы выберите помещение"));
+        pbOk->setFocus();
+        return;
+    }
+    // A row being edited is already among the stored shares.
+    const ShareText start = cmbList->currentIndex() >= 0
+        ? QStringLiteral("0/1")
+        : edShareNumerator->text() + QLatin1Char('/') + edShareDenominator->text();
+    const ShareText sum = GetSumShareOwnership(premises, start);
+    if (compareShares(sum, QStringLiteral("="), QStringLiteral("1")))
+        QMessageBox::information(this, tr("Проверка суммы долей (=1)"),
+                                 tr("Сумма долей равна единице"));
+    else if (compareShares(sum, QStringLiteral("<"), QStringLiteral("1")))
+        QMessageBox::critical(this, tr("Проверка суммы долей (<1)"),
+                              tr("Сумма долей равна %1, меньше единицы").arg(sum));
+    else
+        QMessageBox::critical(this, tr("Проверка суммы долей (>1)"),
+                              tr("Сумма долей равна %1, больше единицы").arg(sum));
+    pbOk->setFocus();
+}
+
+QString PanelTenants::GetNextAccount()
+{
+    const int last = cmbAccountCode->count() - 1;
+    if (last < 0)
+        return QString();
+    int index = -1;
+    QString code;
+    QString owners;
+    do {
+        if (index < last)
+            ++index;
+        code = cmbAccountCode->model()->index(index, PopCodeColumn).data().toString();
+        const ShareText sum = GetSumShareOwnership(code, QStringLiteral("0/1"));
+        owners = compareShares(sum, QStringLiteral("<"), QStringLiteral("1"))
+            ? livingOwnersCount(code)
+            : QStringLiteral("0");
+    } while (decimalCompare(owners, QStringLiteral("="), QStringLiteral("0")) && index < last);
+    return code;
+}
+
+bool PanelTenants::postSave()
+{
+    const QString person = cmbPersonCode->currentCode();
+    QSqlQuery mark(mainDatabase);
+    if (!mark.exec(QStringLiteral("SELECT ownership_code, relationship FROM %1persons WHERE "
+                                  "person_code = %2")
+                       .arg(schemaPrefix, key(person))))
+        return false;
+    if (mark.next() && variantText(mark.value(0)) != QLatin1String(ownerCode)
+        && mark.value(1).toString() != tr("собственник")) {
+        if (QMessageBox::question(this, tr("Изменение типа собственика"),
+                                  tr("%1 не являлся собственником помещения. Изменить тип "
+                                     "собственника?")
+                                      .arg(cmbPersonCode->currentText()),
+                                  QMessageBox::Yes | QMessageBox::No)
+            != QMessageBox::Yes) {
+            QMessageBox::critical(this, tr("Ошибка сохранения"),
+                                  tr("Информация не сохранена. Выберите другого собственника"));
+            cmbPersonCode->setFocus();
+            return false;
+        }
+        if (!registerOwner(person))
+            return false;
+    }
+    if (cbArchive->isChecked() && !dropOwnerMark(person))
+        return false;
+    return writeBackArea();
+}
+
+// Makes the person an owner; with a whole share the other owners of the account may lose the
+// mark.
+bool PanelTenants::registerOwner(const QString &personCode)
+{
+    QSqlQueryWithLog update(mainDatabase);
+    const bool registered
+        = update.exec(QStringLiteral("UPDATE %1persons SET ownership_code = %3, relationship = "
+                                     "'собственник', by_registration = 2 WHERE person_code = %2")
+                          .arg(schemaPrefix, key(personCode), QLatin1String(ownerCode)));
+    errorMessage(update, 0);
+    if (!registered)
+        return false;
+    if (edShareNumerator->text() != QLatin1String("1")
+        || edShareDenominator->text() != QLatin1String("1"))
+        return true;
+    const QString account = cmbAccountCode->currentCode();
+    const QString owners = livingOwnersCount(account);
+    if (owners.isEmpty() || !decimalCompare(owners, QStringLiteral(">"), QStringLiteral("1")))
+        return true;
+    if (QMessageBox::question(this, tr("Изменение типа собственика"),
+                              tr("Доля собствености у нового собственника равна 1, но имеются "
+                                 "другие собственники. Удалить тип 'собственник' у других лиц "
+                                 "по данному лицевому счёту?"),
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return true;
+    QSqlQuery others(mainDatabase);
+    others.exec(
+        QStringLiteral("SELECT person_code FROM %1persons WHERE account_code = %2 AND "
+                       "NOT(person_code = %3) AND ownership_code = %4 AND death_date IS "
+                       "NULL ORDER BY 1")
+            .arg(schemaPrefix, quotedKey(account), key(personCode), QLatin1String(ownerCode)));
+    errorMessage(others, 0);
+    bool done = true;
+    while (others.next())
+        done = dropOwnerMark(variantText(others.value(0))) && done;
+    return done;
+}
+
+bool PanelTenants::dropOwnerMark(const QString &personCode)
+{
+    QSqlQueryWithLog update(mainDatabase);
+    const bool done = update.exec(QStringLiteral("UPDATE %1persons SET ownership_code = NULL, "
+                                                 "relationship = '', by_registration = 2 WHERE "
+                                                 "person_code = %2")
+                                      .arg(schemaPrefix, key(personCode)));
+    errorMessage(update, 0);
+    return done;
+}
+
+bool PanelTenants::writeBackArea()
+{
+    const QString account = cmbAccountCode->currentCode();
+    const QString registered = accountArea(account, QString());
+    const QString area = edArea->numberText();
+    if (decimalCompare(registered, QStringLiteral("="), area))
+        return true;
+    if (!decimalCompare(registered, QStringLiteral("="), QStringLiteral("0"))
+        && QMessageBox::question(this, tr("Изменение площади помещения"),
+                                 tr("Площадь помещения была равна %1. Изменить площадь на %2 ?")
+                                     .arg(registered, area),
+                                 QMessageBox::Yes | QMessageBox::No)
+            != QMessageBox::Yes)
+        return true;
+    const QStringList codes
+        = selectText(QStringLiteral("SELECT %3 FROM %2accounts A WHERE account_code = %1")
+                         .arg(key(account), schemaPrefix, premisesText(QStringLiteral("A"))))
+              .split(QLatin1Char(','));
+    const QString house = codes.value(0);
+    const QString flat = codes.value(1);
+    const QString room = codes.value(2);
+    const int nonResidential = cbUninhabited->isChecked() ? 1 : 0;
+    if (!room.isEmpty())
+        return saveRoomArea(area, room, nonResidential);
+    if (!flat.isEmpty())
+        return saveRoomArea(area, flat, nonResidential);
+    return saveHouseArea(area, house);
+}

@@ -1,0 +1,364 @@
+#include "panelcontracts.h"
+
+#include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
+#include "formcaption.h"
+#include "globals.h"
+#include "lookups.h"
+#include "qcontextsearch.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qpopcombobox.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+#include "qsqlquerywithlog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString shownDateFormat = QStringLiteral("dd.MM.yyyy");
+
+// The columns hold ISO dates under every driver; an empty field is NULL.
+QString dateValue(const QDateLineEditWithCalendar *field)
+{
+    return sqlQuoted(field->dateEdit->dateText(true));
+}
+
+QString shownDate(const QVariant &value)
+{
+    return value.toDate().toString(shownDateFormat);
+}
+
+} // namespace
+
+PanelContracts::PanelContracts(QWidget *parent, const QString &, bool)
+    : QReferencePanel(parent, DeferredInit | FitRowHeights | HideList, QString())
+{
+    setupUi();
+    createActions();
+    // A contract is deleted without a question.
+    deleteQuestion.clear();
+}
+
+void PanelContracts::setupUi()
+{
+    pbOk->hide();
+    gridLayout->removeWidget(lblName);
+    gridLayout->removeWidget(edName);
+
+    lblHouse = formCaption(this, tr("Дом"), true);
+    gridLayout->addWidget(lblHouse, 1, 0);
+    cmbHouse = new QPopComboBox(this, true);
+    cmbHouse->setMaxVisibleItems(30);
+    cmbHouse->setProperty("necessary", tr("Выберите дом"));
+    gridLayout->addWidget(cmbHouse, 1, 1, 1, 5);
+    pbContextSearchAddress = new QPushButton(tr("Поиск"), this);
+    setFontWeight(pbContextSearchAddress, QFont::Bold);
+    pbContextSearchAddress->setAutoDefault(false);
+    // 35 pixels, or the caption's width in a wider font.
+    const int searchWidth = qMax(
+        35,
+        pbContextSearchAddress->fontMetrics().horizontalAdvance(pbContextSearchAddress->text())
+            + 8);
+    pbContextSearchAddress->setStyleSheet(
+        QStringLiteral("QPushButton {min-width: %1px; max-width: %1px; }").arg(searchWidth));
+    pbContextSearchAddress->setProperty("buttonNoClickByEnter", true);
+    gridLayout->addWidget(pbContextSearchAddress, 1, 6, Qt::AlignRight | Qt::AlignVCenter);
+    cbWithContracts = new QCheckBox(tr("с договорами"), this);
+    cbWithContracts->setFocusPolicy(Qt::NoFocus);
+    gridLayout->addWidget(cbWithContracts, 1, 7, Qt::AlignRight);
+    setFocusProxy(pbContextSearchAddress);
+
+    lblName->setText(tr("Основание управления"));
+    edName->setProperty("necessary", tr("Введите основание управления"));
+    gridLayout->addWidget(lblName, 2, 0);
+    gridLayout->addWidget(edName, 2, 1, 1, 7);
+
+    const auto numberField = [this] {
+        auto *field = new QSelLineEdit(this, 0);
+        field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        field->setMaxLength(250);
+        return field;
+    };
+    const auto dateField = [this](const QString &prompt) {
+        auto *field = new QDateLineEditWithCalendar(this, false);
+        if (!prompt.isEmpty())
+            field->setProperty("necessary", prompt);
+        return field;
+    };
+    lblContractNumber = formCaption(this, tr("№ контракта"), true);
+    gridLayout->addWidget(lblContractNumber, 3, 0);
+    edContractNumber = numberField();
+    edContractNumber->setProperty("necessary", tr("Введите № контракта"));
+    gridLayout->addWidget(edContractNumber, 3, 1);
+    lblContractDate = formCaption(this, tr("Дата контракта"), true, 50);
+    gridLayout->addWidget(lblContractDate, 3, 2);
+    edContractDate = dateField(tr("Введите дату контракта"));
+    gridLayout->addWidget(edContractDate, 3, 3);
+    lblStartDate = formCaption(this, tr("Дата начала"), true, 50);
+    gridLayout->addWidget(lblStartDate, 3, 4);
+    edStartDate = dateField(tr("Введите дату начала действия контракта"));
+    gridLayout->addWidget(edStartDate, 3, 5);
+    lblEndDate = formCaption(this, tr("Дата окончания"), true, 50);
+    gridLayout->addWidget(lblEndDate, 3, 6);
+    edEndDate = dateField(tr("Введите дату окончания действия контракта"));
+    gridLayout->addWidget(edEndDate, 3, 7);
+
+    lblDocumentName = formCaption(
+        this, tr("Наименование документа,\nподтверждающего выбранный\nспособ управления"), false,
+        50);
+    lblDocumentName->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    gridLayout->addWidget(lblDocumentName, 4, 0, 3, 1, Qt::AlignTop);
+    edDocumentName = new QPlainTextEdit(this);
+    edDocumentName->setMaximumHeight(50);
+    gridLayout->addWidget(edDocumentName, 4, 1, 2, 5);
+    lblDocumentNumber = formCaption(this, tr("№ документа"), false);
+    gridLayout->addWidget(lblDocumentNumber, 4, 6);
+    edDocumentNumber = numberField();
+    gridLayout->addWidget(edDocumentNumber, 4, 7);
+    lblDocumentDate = formCaption(this, tr("Дата документа"), false, 50);
+    gridLayout->addWidget(lblDocumentDate, 5, 6);
+    edDocumentDate = dateField(QString());
+    gridLayout->addWidget(edDocumentDate, 5, 7);
+
+    const QList<int> stretches { 0, 1, 0, 1, 0, 1, 0, 1 };
+    for (int column = 0; column < stretches.size(); ++column)
+        gridLayout->setColumnStretch(column, stretches.at(column));
+
+    setTabOrder(pbContextSearchAddress, edName);
+    setTabOrder(edName, edContractNumber);
+
+    tblReference->titles
+        = QStringList { tr("Основание управления"), QString(),         tr("№"),
+                        tr("Дата контракта"),       tr("Дата начала"), tr("Дата окончания") };
+    tblReference->widths = QList<int> { 150, 5, 35, 100, 100, 100 };
+    tblReference->hiddenColumns = QList<int> { 1 };
+    tblReference->fitFlags = 0x01 | 0x02;
+    tblReference->setMaximumHeight(70);
+
+    populateHouses();
+    connect(pbContextSearchAddress, &QPushButton::clicked, this,
+            &PanelContracts::pbContextSearchAddress_clicked);
+    connect(cmbHouse, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &PanelContracts::populate);
+    connect(cbWithContracts, &QCheckBox::stateChanged, this, &PanelContracts::populateHouses);
+}
+
+QString PanelContracts::listQuery()
+{
+    return QStringLiteral(
+               "SELECT DISTINCT Management_Reason, Contract_Code, Management_Contract_Number, "
+               "Management_Contract_Date, Contract_Start_Date, Contract_End_Date FROM "
+               "House_Management_Contracts HMC JOIN house_firms HF ON HMC.house_code = "
+               "HF.house_code AND firm_code = %2 WHERE HMC.House_Code = %1 ORDER BY 3 desc")
+        .arg(keyOrNull(cmbHouse->currentCode()), keyOrNull(firmCode));
+}
+
+QString PanelContracts::selectQuery()
+{
+    return QStringLiteral(
+               "SELECT Management_Reason, Contract_Start_Date, Confirm_Method_Document_Name, "
+               "Confirm_Method_Document_Date, Confirm_Method_Document_Number, "
+               "Management_Contract_Date, Contract_End_Date, Management_Contract_Number FROM "
+               "House_Management_Contracts WHERE Contract_Code = %1")
+        .arg(keyOrNull(cmbList->currentCode()));
+}
+
+void PanelContracts::fillFields(const QSqlQuery &query)
+{
+    edName->setText(query.value(0).toString());
+    edDocumentNumber->setText(query.value(4).toString());
+    edContractNumber->setText(query.value(7).toString());
+    edDocumentName->setPlainText(query.value(2).toString());
+    edStartDate->setText(shownDate(query.value(1)));
+    edDocumentDate->setText(shownDate(query.value(3)));
+    edContractDate->setText(shownDate(query.value(5)));
+    edEndDate->setText(shownDate(query.value(6)));
+}
+
+QStringList PanelContracts::contractValues() const
+{
+    return { sqlQuoted(edName->text()),
+             dateValue(edStartDate),
+             sqlQuoted(sqlCut(edDocumentName->toPlainText(), 2500)),
+             dateValue(edDocumentDate),
+             sqlQuoted(edDocumentNumber->text()),
+             dateValue(edContractDate),
+             dateValue(edEndDate),
+             sqlQuoted(edContractNumber->text()) };
+}
+
+QString PanelContracts::updateQuery()
+{
+    return QStringLiteral("UPDATE House_Management_Contracts SET (Management_Reason, "
+                          "Contract_Start_Date, Confirm_Method_Document_Name, "
+                          "Confirm_Method_Document_Date, Confirm_Method_Document_Number, "
+                          "Management_Contract_Date, Contract_End_Date, "
+                          "Management_Contract_Number) = (%2) WHERE Contract_Code = %1")
+        .arg(keyOrNull(currentCode), contractValues().join(QStringLiteral(", ")));
+}
+
+QString PanelContracts::insertQuery()
+{
+    return QStringLiteral(
+               "INSERT INTO House_Management_Contracts (Contract_Code, House_Code, "
+               "Management_Reason, Contract_Start_Date, Confirm_Method_Document_Name, "
+               "Confirm_Method_Document_Date, Confirm_Method_Document_Number, "
+               "Management_Contract_Date, Contract_End_Date, Management_Contract_Number) VALUES "
+               "(%1, %2, %3)")
+        .arg(keyOrNull(currentCode), keyOrNull(cmbHouse->currentCode()),
+             contractValues().join(QStringLiteral(", ")));
+}
+
+QString PanelContracts::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM House_Management_Contracts WHERE Contract_Code = %1")
+        .arg(keyOrNull(cmbList->currentCode()));
+}
+
+void PanelContracts::newKey()
+{
+    currentCode
+        = nextKey(QStringLiteral("SELECT MAX(Contract_Code) FROM House_Management_Contracts"));
+}
+
+bool PanelContracts::preSave()
+{
+    return CheckContractDates();
+}
+
+bool PanelContracts::CheckContractDates()
+{
+    overlapFound = false;
+    const QDate start = QDate::fromString(edStartDate->dateEdit->text(), shownDateFormat);
+    const QDate end = QDate::fromString(edEndDate->dateEdit->text(), shownDateFormat);
+    QString statement
+        = QStringLiteral("SELECT contract_start_date, contract_end_date, management_contract_date, "
+                         "management_contract_number FROM %1house_management_contracts WHERE "
+                         "house_code = %2")
+              .arg(schemaPrefix, keyOrNull(cmbHouse->currentCode()));
+    // The contract being saved is not compared with itself.
+    if (!cmbList->currentCode().isEmpty())
+        statement += QStringLiteral(" AND NOT(contract_code = %1)")
+                         .arg(keyOrNull(cmbList->currentCode()));
+
+    QSqlQueryWithLog query(mainDatabase);
+    bool result = true;
+    if (query.exec(statement)) {
+        while (result && query.next()) {
+            const QDate otherStart = query.value(0).toDate();
+            const QDate otherEnd = query.value(1).toDate();
+            const bool before = otherStart < start && otherEnd < start;
+            const bool after = otherStart > end && otherEnd > end;
+            if (before || after)
+                continue;
+            QMessageBox::critical(
+                nullptr, tr("Ошибка ввода"),
+                tr("Срок действия договора пересекается со сроком из договора №%1 от %2")
+                    .arg(query.value(3).toString(), shownDate(query.value(2))),
+                QMessageBox::Ok);
+            overlapFound = true;
+            result = false;
+        }
+    }
+    errorMessage(query, 0);
+    return result;
+}
+
+bool PanelContracts::AllFieldsEmpty()
+{
+    return cmbHouse->currentCode().isEmpty() && edContractNumber->text().isEmpty()
+        && edContractDate->dateEdit->text().isEmpty() && edStartDate->dateEdit->text().isEmpty()
+        && edEndDate->dateEdit->text().isEmpty() && edName->text().isEmpty();
+}
+
+void PanelContracts::operateSaving()
+{
+    const bool result = AllFieldsEmpty() || (validate() && transactSave());
+    emit pnlSaved(result);
+}
+
+void PanelContracts::operateClearing(bool changeFocus)
+{
+    if (!changeFocus) {
+        SetFocusFromParent();
+        return;
+    }
+    populateHouses();
+    clearFields();
+}
+
+void PanelContracts::operateClearing()
+{
+    operateClearing(false);
+}
+
+void PanelContracts::SetFocusFromParent()
+{
+    const auto focus = [](QWidget *field) { field->setFocus(Qt::OtherFocusReason); };
+    if (overlapFound)
+        focus(edStartDate);
+    else if (edName->text().isEmpty())
+        edName->setFocus();
+    else if (edContractNumber->text().isEmpty())
+        edContractNumber->setFocus();
+    else if (edContractDate->dateEdit->text().isEmpty())
+        focus(edContractDate);
+    else if (edStartDate->dateEdit->text().isEmpty())
+        focus(edStartDate);
+    else if (edEndDate->dateEdit->text().isEmpty())
+        focus(edEndDate);
+    else
+        focus(edDocumentName);
+}
+
+void PanelContracts::populateHouses()
+{
+    const QString restriction = cbWithContracts->isChecked()
+        ? QStringLiteral("WHERE H.house_code IN(SELECT HF.house_code FROM %1house_firms HF JOIN "
+                         "%1house_management_contracts HMC ON HF.house_code = HMC.house_code AND "
+                         "HF.firm_code = %2) ")
+        : QStringLiteral("WHERE H.house_code IN(SELECT house_code FROM %1house_firms WHERE "
+                         "firm_code = %2) ");
+    cmbHouse->populate(houseListSql(restriction.arg(schemaPrefix, keyOrNull(firmCode))));
+}
+
+void PanelContracts::populate()
+{
+    clearInputs(this, edContractNumber);
+    edName->clear();
+    populateList();
+    cmbList->setCurrentIndex(-1);
+    tblReference->clearSelection();
+}
+
+void PanelContracts::pbContextSearchAddress_clicked()
+{
+    const QString order = QStringLiteral("%1 || %2 || %3 ")
+                              .arg(sqlPadLeft(QStringLiteral("house"), 50, ' '),
+                                   sqlPadLeft(QStringLiteral("case when building IS NULL then '' "
+                                                             "else building end"),
+                                              50, ' '),
+                                   sqlPadLeft(QStringLiteral("case when structure IS NULL then '' "
+                                                             "else structure end"),
+                                              50, ' '));
+    auto *search
+        = new DlgContextSearch(QApplication::activeWindow(), QStringLiteral("houses"),
+                               QStringLiteral("house_name"), QStringLiteral("house_code"), order);
+    connect(search->panel, &PanelContextSearch::ContextSearchClose, this,
+            &PanelContracts::ContextAddress);
+    search->show();
+}
+
+void PanelContracts::ContextAddress(const QString &AddressKey)
+{
+    cmbHouse->select(AddressKey);
+}

@@ -1,0 +1,438 @@
+#include "panelself.h"
+
+#include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
+#include "decimaltext.h"
+#include "formcaption.h"
+#include "globals.h"
+#include "panelcontracts.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qdivider.h"
+#include "qfiasaddresslineedit.h"
+#include "qpopcombobox.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+#include "qsqlquerywithlog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegExpValidator>
+
+namespace {
+
+const char firmTypeList[] = "57";
+const char managementType[] = "721";
+const char associationType[] = "722";
+
+} // namespace
+
+PanelSelf::PanelSelf(QWidget *parent, const QString &initialCode, bool pickerMode)
+    : QReferencePanel(parent,
+                      DeferredInit | FitRowHeights | HideList | (pickerMode ? EmitSignals : 0),
+                      initialCode)
+{
+    setupUi();
+    createActions();
+}
+
+void PanelSelf::setupUi()
+{
+    gridLayout->removeWidget(edName);
+    gridLayout->addWidget(edName, 0, 1, 1, 4);
+
+    // One pattern for every digits-only field: at most 20 digits, never more than its length.
+    const QRegExp digits(QStringLiteral("[0-9]\\d{0,19}"));
+    int row = 0;
+    const auto addCaption
+        = [this, &row](const QString &text, int column, bool required, int minimumWidth = 0) {
+              QLabel *label = formCaption(this, text, required, minimumWidth);
+              gridLayout->addWidget(label, row, column);
+              return label;
+          };
+    const auto addLine = [this, &row, &digits](int column, int span, int maxLength, bool digitsOnly,
+                                               const QString &prompt = {}) {
+        auto *line = new QSelLineEdit(this, 0);
+        line->setMaxLength(maxLength);
+        if (digitsOnly) {
+            line->setValidator(new QRegExpValidator(digits, line));
+            // Room for every digit the field takes.
+            const QString widest(qMin(maxLength, 20), QLatin1Char('0'));
+            line->setMinimumWidth(line->fontMetrics().horizontalAdvance(widest) + 12);
+        }
+        if (!prompt.isEmpty())
+            line->setProperty("necessary", prompt);
+        gridLayout->addWidget(line, row, column, 1, span);
+        return line;
+    };
+
+    lblType = addCaption(tr("Тип"), 5, true, 50);
+    cmbType = new QPopComboBox(this, true);
+    cmbType->setProperty("necessary", tr("Выберите тип организации"));
+    gridLayout->addWidget(cmbType, row, 6);
+    cbArchive = new QCheckBox(tr("Архив"), this);
+    cbArchive->setFocusPolicy(Qt::NoFocus);
+    gridLayout->addWidget(cbArchive, row, 7, Qt::AlignRight | Qt::AlignVCenter);
+
+    row = 1;
+    lblAddress = addCaption(tr("Адрес"), 0, true, 50);
+    edAddress = new QFIASAddressLineEdit(this, 2);
+    edAddress->setProperty("necessary", tr("Введите адрес"));
+    gridLayout->addWidget(edAddress, row, 1, 1, 7);
+
+    row = 2;
+    lblShortName = addCaption(tr("Сокр. название"), 0, true);
+    edShortName = addLine(1, 2, 250, false, tr("Введите сокращенное название"));
+    lblINN = addCaption(tr("ИНН"), 3, true);
+    edINN = addLine(4, 1, 12, true, tr("Введите ИНН"));
+    lblKPP = addCaption(tr("КПП"), 5, false);
+    edKPP = addLine(6, 2, 9, true);
+
+    row = 3;
+    lblOkopf = addCaption(tr("ОКОПФ"), 0, false, 50);
+    cmbOkopf = new QPopComboBox(this, true);
+    gridLayout->addWidget(cmbOkopf, row, 1, 1, 2);
+    lblOGRN = addCaption(tr("ОГРН"), 3, false);
+    edOGRN = addLine(4, 1, 50, true);
+    lblOKTMO = addCaption(tr("ОКТМО"), 5, false);
+    edOKTMO = addLine(6, 2, 50, true);
+
+    row = 4;
+    lblBank = addCaption(tr("Банк"), 0, false, 50);
+    edBank = addLine(1, 2, 250, false);
+    lblKBK = addCaption(tr("КБК"), 3, false);
+    edKBK = addLine(4, 1, 50, true);
+    lblBIK = addCaption(tr("БИК"), 5, false, 50);
+    edBIK = addLine(6, 2, 9, true);
+
+    row = 5;
+    lblAccount = addCaption(tr("Расчетный счет"), 0, false, 50);
+    edAccount = addLine(1, 2, 20, true);
+    lblKorrAccount = addCaption(tr("Корр. счет"), 3, false, 50);
+    edKorrAccount = addLine(4, 4, 20, true);
+
+    row = 6;
+    lblPost1 = addCaption(tr("Должность 1"), 0, false);
+    edPost1 = addLine(1, 1, 50, false);
+    lblPost2 = addCaption(tr("Должность 2"), 2, false);
+    edPost2 = addLine(3, 2, 50, false);
+    lblPost3 = addCaption(tr("Должность 3"), 5, false);
+    edPost3 = addLine(6, 2, 50, false);
+
+    row = 7;
+    lblPerson1 = addCaption(tr("ФИО 1"), 0, false);
+    edPerson1 = addLine(1, 1, 50, false);
+    lblPerson2 = addCaption(tr("ФИО 2"), 2, false);
+    edPerson2 = addLine(3, 2, 50, false);
+    lblPerson3 = addCaption(tr("ФИО 3"), 5, false);
+    edPerson3 = addLine(6, 2, 50, false);
+
+    row = 8;
+    lblPhone = addCaption(tr("Телефон"), 0, false);
+    edPhone = addLine(1, 1, 50, false);
+    lblFax = addCaption(tr("Факс"), 2, false, 50);
+    edFax = addLine(3, 2, 1000, false);
+    lblEMail = addCaption(tr("E-Mail"), 5, false);
+    edEMail = addLine(6, 2, 50, false);
+
+    row = 9;
+    lblSite = addCaption(tr("Сайт"), 0, false, 50);
+    edSite = addLine(1, 7, 1000, false);
+
+    row = 10;
+    lblComment = formCaption(this, tr("Комментарий"), false, 50);
+    lblComment->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    gridLayout->addWidget(lblComment, row, 0, Qt::AlignTop);
+    edComment = new QPlainTextEdit(this);
+    edComment->setMaximumHeight(50);
+    gridLayout->addWidget(edComment, row, 1, 1, 7);
+
+    divContracts = new QDivider(this, QString());
+    divContracts->setText(tr("Договоры управления"));
+    gridLayout->addWidget(divContracts, 11, 0, 1, 8);
+    pnlContracts = new PanelContracts(this, QString(), false);
+    gridLayout->addWidget(pnlContracts, 12, 0, 1, 8);
+    gridLayout->setRowStretch(12, 11);
+    const QList<int> stretches { 1, 4, 1, 1, 2, 1, 1, 1 };
+    for (int column = 0; column < stretches.size(); ++column)
+        gridLayout->setColumnStretch(column, stretches.at(column));
+
+    cmbType->populate(
+        QStringLiteral("SELECT Internal_List_Name, Internal_List_Key FROM "
+                       "%2Internal_Lists WHERE Internal_List_Type_Key = %1 ORDER BY 1")
+            .arg(QLatin1String(firmTypeList), schemaPrefix));
+    cmbOkopf->populate(QStringLiteral("SELECT Okopf_Char_Code || ' ' || Okopf_Name, Okopf_Code "
+                                      "FROM %1Okopf ORDER BY 1")
+                           .arg(schemaPrefix));
+    edAddress->setDefaultAddress(defaultFiasObject);
+
+    tblReference->titles
+        = QStringList { QString(), QString(), tr("Наименование"), tr("ИНН"), tr("Телефон") };
+    tblReference->widths = QList<int> { 5, 5, 200, 100, 100 };
+    tblReference->hiddenColumns = QList<int> { 0, 1 };
+    tblReference->stretchColumn = 2;
+
+    setTabOrder(edName, edAddress);
+    setTabOrder(edPost1, edPerson1);
+    setTabOrder(edPerson1, edPost2);
+    setTabOrder(edPost2, edPerson2);
+    setTabOrder(edPerson2, edPost3);
+    setTabOrder(edPost3, edPerson3);
+    setTabOrder(edComment, pnlContracts->cmbHouse);
+    setTabOrder(pnlContracts->edDocumentDate, pbOk);
+
+    connect(pnlContracts, &PanelContracts::pnlSaved, this, &PanelSelf::ChangeFocusFromPnl);
+    edName->setFocus();
+}
+
+QString PanelSelf::listQuery()
+{
+    return QStringLiteral("SELECT Firm_Name || ' ' || COALESCE(INN, ''), F.Firm_Code, Firm_Name, "
+                          "INN, Phone FROM %1Firms F JOIN %1Firm_Types FT ON F.Firm_Code = "
+                          "FT.Firm_Code WHERE FT.Firm_Type = %2 OR FT.Firm_Type = %3 ORDER BY "
+                          "Firm_Name")
+        .arg(schemaPrefix, QLatin1String(managementType), QLatin1String(associationType));
+}
+
+QString PanelSelf::selectQuery()
+{
+    return QStringLiteral(
+               "SELECT Firm_Name, F.INN, F.KPP, Phone, F.OGRN, Bank_Name, Bank_Number, "
+               "Korr_Number, BIK, First_Post, F.First_Name, Second_Post, F.Second_Name, "
+               "fourth_Post, fourth_Name, Firm_Name_Short, Okopf_Code, EMail, Site, Fax, "
+               "F.Archive, OKTMO, KBK, Firm_Comment, Fias_Region_Code, Fias_Area_Code, "
+               "Fias_City_Code, Fias_Town_Code, Fias_Street_Code, Fias_House_Code, House, "
+               "Building, Structure, Flat, FT.firm_type FROM %2Firms F JOIN %2Firm_Types FT ON "
+               "F.Firm_Code = FT.Firm_Code WHERE F.Firm_Code = %1 AND (FT.Firm_Type = %3 OR "
+               "FT.Firm_Type = %4)")
+        .arg(keyOrNull(cmbList->currentCode()), schemaPrefix, QLatin1String(managementType),
+             QLatin1String(associationType));
+}
+
+void PanelSelf::fillFields(const QSqlQuery &query)
+{
+    QReferencePanel::fillFields(query);
+    const auto text = [&query](int column) { return query.value(column).toString(); };
+    const QList<QSelLineEdit *> lines { edINN,     edKPP,         edPhone, edOGRN,    edBank,
+                                        edAccount, edKorrAccount, edBIK,   edPost1,   edPerson1,
+                                        edPost2,   edPerson2,     edPost3, edPerson3, edShortName };
+    for (int i = 0; i < lines.size(); ++i)
+        lines.at(i)->setText(text(i + 1));
+    cmbOkopf->select(text(16));
+    edEMail->setText(text(17));
+    edSite->setText(text(18));
+    edFax->setText(text(19));
+    cbArchive->setChecked(query.value(20).toBool());
+    edOKTMO->setText(text(21));
+    edKBK->setText(text(22));
+    edComment->setPlainText(variantText(query.value(23)));
+    edAddress->setAddressParts(text(24), text(25), text(26), text(27), text(28), text(29), text(30),
+                               text(31), text(32), text(33), QString());
+    cmbType->select(variantText(query.value(34)));
+    // Long texts are shown from their beginning.
+    const QList<QLineEdit *> shown = findChildren<QLineEdit *>();
+    for (QLineEdit *line : shown) {
+        if (!pnlContracts->isAncestorOf(line))
+            line->setCursorPosition(0);
+    }
+
+    const QString firm = cmbList->currentCode();
+    pnlContracts->firmCode = firm;
+    pnlContracts->operateClearing(true);
+    pnlContracts->setEnabled(!firm.isEmpty());
+}
+
+QStringList PanelSelf::firmValues() const
+{
+    QStringList values;
+    for (const QSelLineEdit *line :
+         { edName, edShortName, edINN, edKPP, edPhone, edOGRN, edBank, edAccount, edKorrAccount,
+           edBIK, edPost1, edPerson1, edPost2, edPerson2, edPost3, edPerson3 })
+        values.append(sqlQuoted(line->text()));
+    values.append(keyOrNull(cmbOkopf->currentCode()));
+    for (const QSelLineEdit *line : { edEMail, edSite, edFax })
+        values.append(sqlQuoted(line->text()));
+    values.append(cbArchive->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    values.append(sqlQuoted(edOKTMO->text()));
+    values.append(sqlQuoted(edKBK->text()));
+    values.append(sqlQuoted(sqlCut(edComment->toPlainText(), 1000)));
+    const FiasAddress &address = edAddress->address;
+    for (const QString *part :
+         { &address.regionCode, &address.areaCode, &address.cityCode, &address.townCode,
+           &address.streetCode, &address.houseCode, &address.house, &address.building,
+           &address.structure, &address.flat })
+        values.append(sqlQuoted(*part));
+    values.append(keyOrNull(cmbType->currentCode()));
+    return values;
+}
+
+namespace {
+
+const char firmColumns[]
+    = "Firm_Name, Firm_Name_Short, INN, KPP, Phone, OGRN, Bank_Name, Bank_Number, Korr_Number, "
+      "BIK, First_Post, First_Name, Second_Post, Second_Name, fourth_Post, fourth_Name, "
+      "Okopf_Code, EMail, Site, Fax, Archive, OKTMO, KBK, Firm_Comment, Fias_Region_Code, "
+      "Fias_Area_Code, Fias_City_Code, Fias_Town_Code, Fias_Street_Code, Fias_House_Code, House, "
+      "Building, Structure, Flat, firm_type";
+
+} // namespace
+
+QString PanelSelf::updateQuery()
+{
+    return QStringLiteral("UPDATE Firms SET (%2) = (%3) WHERE Firm_Code = %1")
+        .arg(keyOrNull(currentCode), QLatin1String(firmColumns),
+             firmValues().join(QStringLiteral(", ")));
+}
+
+QString PanelSelf::insertQuery()
+{
+    return QStringLiteral("INSERT INTO Firms (Firm_Code, %2) VALUES (%1, %3)")
+        .arg(keyOrNull(currentCode), QLatin1String(firmColumns),
+             firmValues().join(QStringLiteral(", ")));
+}
+
+QString PanelSelf::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM %2Firms WHERE Firm_Code = %1")
+        .arg(keyOrNull(cmbList->currentCode()), schemaPrefix);
+}
+
+void PanelSelf::newKey()
+{
+    currentCode = nextKey(QStringLiteral("SELECT MAX(Firm_Code) FROM %1Firms").arg(schemaPrefix));
+}
+
+bool PanelSelf::validate()
+{
+    if (!checkNecessaryFields(this) || !okToSave())
+        return false;
+    if (cmbList->currentCode().isEmpty()) {
+        const QString existing = selectText(
+            QStringLiteral("SELECT Firm_Code FROM %3Firms WHERE Firm_Name = %1 AND "
+                           "INN = %2")
+                .arg(sqlQuoted(edName->text()), sqlQuoted(edINN->text()), schemaPrefix));
+        if (!existing.isEmpty()) {
+            QMessageBox::critical(
+                nullptr, tr("Ошибка ввода"),
+                tr("Фирма с таким названием и ИНН уже существует. Сохранение не произведено."),
+                QMessageBox::Ok);
+            edName->setFocus();
+            return false;
+        }
+    }
+    if (edAddress->address.hasObjectCode() && !edAddress->address.house.isEmpty())
+        return true;
+    edAddress->setFocus();
+    QMessageBox::critical(
+        nullptr, tr("Ошибка ввода"),
+        tr("Введите адрес (должны быть заполнены населенный пункт или улица и дом)"),
+        QMessageBox::Ok);
+    return false;
+}
+
+bool PanelSelf::postSave()
+{
+    const QString firm = keyOrNull(currentCode);
+    const QString type = keyOrNull(cmbType->currentCode());
+    const QString count
+        = selectText(QStringLiteral("SELECT count(*) FROM %3Firm_Types WHERE Firm_Code = %1 AND "
+                                    "Firm_Type = %2")
+                         .arg(firm, type, schemaPrefix));
+    if (!decimalCompare(count, QStringLiteral("="), QStringLiteral("0")))
+        return true;
+    QSqlQueryWithLog query(mainDatabase);
+    const bool result
+        = query.exec(QStringLiteral("INSERT INTO Firm_Types (Firm_Code, Firm_Type) VALUES (%1, %2)")
+                         .arg(firm, type));
+    errorMessage(query, 0);
+    return result;
+}
+
+bool PanelSelf::postDel()
+{
+    // A later firm may get the freed key: it must not inherit this firm's types.
+    QSqlQueryWithLog query(mainDatabase);
+    const bool result = query.exec(QStringLiteral("DELETE FROM %2Firm_Types WHERE Firm_Code = %1")
+                                       .arg(keyOrNull(cmbList->currentCode()), schemaPrefix));
+    errorMessage(query, 3);
+    return result;
+}
+
+void PanelSelf::operateSaving()
+{
+    if (!validate() || !transactSave())
+        return;
+    pnlContracts->operateSaving();
+    operateClearing(contractSaved);
+}
+
+void PanelSelf::operateClearing(bool changeFocus)
+{
+    const QString firm = focusWidget() != edName ? cmbList->currentCode() : QString();
+    pnlContracts->firmCode = firm;
+    pnlContracts->operateClearing(changeFocus);
+    pnlContracts->setEnabled(!firm.isEmpty());
+    if (!firm.isEmpty()) {
+        cmbList->select(firm);
+        pnlContracts->SetFocusFromParent();
+        return;
+    }
+    clearFields();
+    populateList();
+    cmbList->setCurrentIndex(-1);
+    tblReference->clearSelection();
+    edName->setFocus();
+}
+
+void PanelSelf::operateClearing()
+{
+    operateClearing(true);
+}
+
+void PanelSelf::ChangeFocusFromPnl(bool focusValue)
+{
+    contractSaved = focusValue;
+    emit ContractAndFirmSaved(focusValue);
+}
+
+void PanelSelf::operateDeletion()
+{
+    const QString houses
+        = selectText(QStringLiteral("SELECT house_code FROM %1house_firms WHERE firm_code =%2")
+                         .arg(schemaPrefix, keyOrNull(cmbList->currentCode())));
+    if (!houses.isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Ошибка удаления"),
+                              tr("У фирмы есть контракты управления домами. Удалить нельзя."),
+                              QMessageBox::Ok);
+        return;
+    }
+    QReferencePanel::operateDeletion();
+    populateList();
+}
+
+void PanelSelf::operateSelection(int index)
+{
+    QReferencePanel::operateSelection(index);
+    pnlContracts->firmCode = cmbList->currentCode();
+    pnlContracts->operateClearing(false);
+}
+
+bool PanelSelf::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (keyAction(watched, event)) {
+    case KeyNone:
+        return QObject::eventFilter(watched, event);
+    case KeyClear:
+        operateClearing(true);
+        return true;
+    case KeyDelete:
+        operateDeletion();
+        return true;
+    default:
+        return true;
+    }
+}

@@ -1,0 +1,14 @@
+#ifndef PRINTREPORTFILE_H
+#define PRINTREPORTFILE_H
+
+#include <QString>
+
+struct PrnSettings;
+
+// Outputs a saved report file as the print dialog's settings say: the report painter prints,
+// previews or writes a PDF, the spreadsheet program prints or shows it, and with PrnSaveXlsx an
+// .xlsx copy is written beside it. Nothing happens without a name or settings.
+void printReportFile(QString fileName, PrnSettings *settings);
+void printReport(QString fileName, PrnSettings *settings);
+
+#endif // PRINTREPORTFILE_H

@@ -1,0 +1,84 @@
+#ifndef XLAPPLICATION_H
+#define XLAPPLICATION_H
+
+#include <QString>
+
+#include <memory>
+
+class QTemporaryDir;
+
+// Excel's window state "maximised".
+enum { XlMaximized = -4137 };
+
+// The spreadsheet program that prints or shows a report file: LibreOffice Calc, started through
+// "soffice". One object serves one output. Every failure is shown at once in a critical box and
+// makes the operation return false.
+class CXlApplication
+{
+public:
+    // Looks the program up; without it the box says it is not installed.
+    CXlApplication();
+    ~CXlApplication();
+    CXlApplication(const CXlApplication &) = delete;
+    CXlApplication &operator=(const CXlApplication &) = delete;
+
+    bool Open(const QString &fileName);
+    // Later output covers only this worksheet.
+    bool ActivateWorksheet(const QString &name);
+    bool SetWindowState(int state);
+    // Visible: the program opens the workbook and stays running for the user.
+    bool SetVisible(bool visible);
+    // Pages fromPage..toPage of the workbook (or of the activated worksheet) go copies times to
+    // the default printer: converted to PDF by the program, then handed to "lp".
+    bool PrintOut(int copies, int fromPage, int toPage);
+    bool Quit();
+
+    bool isInstalled() const { return !program.isEmpty(); }
+
+    QString program; // the soffice executable, empty when missing
+    QString workbookFile;
+    QString worksheetName;
+    int windowState = 0;
+
+private:
+    // A private profile keeps headless runs apart from a program the user has open.
+    QString profileArgument();
+    // Runs soffice headless to convert source into outDir with filter; the converted file's
+    // path, empty after a failure that has been shown.
+    QString convert(const QString &function, const QString &source, const QString &filter,
+                    const QString &suffix, const QString &outDir);
+    // The workbook with only worksheetName left, as an XML Spreadsheet file in the work folder.
+    QString singleSheetCopy();
+    QTemporaryDir *workDir();
+
+    std::unique_ptr<QTemporaryDir> temporaryDir;
+};
+
+// Opens fileName in the spreadsheet program and prints it (pages 0 mean all) or leaves it shown.
+// sheetName may be empty: then the whole workbook is output.
+void xlPrintReport(const QString &fileName, bool preview, int copies, const QString &sheetName,
+                   int fromPage, int toPage);
+
+// The failure box: titled function, its text from dispErrorText.
+void dispErrorMessage(const QString &function, const QString &operation, const QString &member,
+                      long code, const QString &extra);
+// member when code is 0, else "operation(member) failed with error code - name - (extra)".
+QString dispErrorText(const QString &operation, const QString &member, long code,
+                      const QString &extra);
+// The system name of a failure code, "UNKNOWN ERROR" for codes without one.
+QString errorCodeName(long code);
+
+// Cell references in Excel's A1 and R1C1 forms. Rows are bounded to 1..65535; a column below 1
+// counts as column 1. The second cell is added after ":" when it differs from the first.
+QString a1Reference(int row1, int column1, int row2, int column2);
+// A row or column of 0 is left out, so row 5 with column 0 gives "R5".
+QString r1c1Reference(int row1, int column1, int row2, int column2);
+void referenceRows(const QString &reference, int *first, int *last);
+void referenceColumns(const QString &reference, QString *first, QString *last);
+// Column letters read in base 26 with A = 1.
+void referenceColumnNumbers(const QString &reference, int *first, int *last);
+QString offsetReference(const QString &reference, int rows, int columns);
+// Whole points in cm, the fraction dropped.
+int cmToPoints(float cm);
+
+#endif // XLAPPLICATION_H

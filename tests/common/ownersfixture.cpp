@@ -1,0 +1,112 @@
+#include "ownersfixture.h"
+
+#include "QGUIExtender.h"
+#include "paneltenants.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qdoubleedit.h"
+#include "qerrdialog.h"
+#include "qpopcombobox.h"
+#include "qsellineedit.h"
+#include "testsupport.h"
+#include "transactions.h"
+
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace OwnersFixture {
+
+QString ownersInsert()
+{
+    return QStringLiteral(
+        "INSERT INTO vt_owners (owner_key, person_code, account_code, ownership_date, "
+        "ownership_document, comment, archive, area, share_numerator, share_denominator, "
+        "is_uninhabited, is_juristic) VALUES ");
+}
+
+bool leftClean()
+{
+    return transactionDepth(mainDatabase) == 0 && topLevelWindows<QErrDialog>().isEmpty();
+}
+
+QString registerSql()
+{
+    return QStringLiteral(
+        "INSERT INTO houses (house_code, house_name, house, building, structure) VALUES "
+        "(1, 'г. Энск, ул. Лесная, д. 1', '1', NULL, NULL), "
+        "(2, 'г. Энск, ул. Лесная, д. 3', '3', NULL, NULL);"
+        "INSERT INTO house_additions (addition_code, house_code, current_year, current_month, "
+        "area, habited_area, unhabited_area) VALUES "
+        "(1, 1, 2020, 1, 300.5, 250.5, 50), (2, 2, 2020, 1, 500, 500, 0);"
+        "INSERT INTO accounts (account_code, house_code, building, flat, room, flat_code, "
+        "room_code) VALUES "
+        "(101, 1, NULL, '2', NULL, 11, NULL), (102, 1, NULL, '10', NULL, 12, NULL), "
+        "(103, 1, NULL, '12', '2', 13, 131), (104, 1, NULL, '2', NULL, 11, NULL), "
+        "(201, 2, NULL, '5', '1', 21, 211), (202, 2, NULL, NULL, NULL, NULL, NULL), "
+        "(203, 2, NULL, '7', NULL, 23, NULL);"
+        "INSERT INTO Room_Info (Room_Code, flat_code, Area_Common, is_nonresidential, "
+        "Current_Year, Current_Month) VALUES "
+        "(11, 11, 44, 0, 2020, 1), (12, 12, 50, 0, 2020, 1), (13, 13, 70, 0, 2020, 1), "
+        "(131, 13, 20.5, 0, 2020, 1), (21, 21, 60, 0, 2020, 1), (211, 21, 30.25, 0, 2020, 1), "
+        "(23, 23, 0, 0, 2020, 1);"
+        "INSERT INTO Rooms (Room_Code, Parent_Code) VALUES (131, 13), (211, 21);"
+        "INSERT INTO persons (person_code, person_name, birth_date, death_date, account_code, "
+        "ownership_code, relationship, by_registration) VALUES "
+        "(1, 'Петров Пётр Ильич', '1970-01-02', NULL, 101, 1310, 'собственник', 1), "
+        "(2, 'Петрова Анна Львовна', '1972-03-04', NULL, 101, NULL, 'жена', 1), "
+        "(3, 'Петров Илья Ильич', '1940-05-06', '2010-01-01', 101, 1310, 'собственник', 1), "
+        "(4, 'Сидоров Иван', '1960-01-01', NULL, 102, 1310, 'собственник', 1), "
+        "(5, 'Сидорова Мария', '1962-01-01', NULL, 102, 1310, 'собственник', 1), "
+        "(6, 'Козлов Олег', '1980-01-01', NULL, 103, NULL, NULL, 1), "
+        "(7, 'Орлов Глеб', '1990-01-01', NULL, 104, 1310, 'собственник', 1), "
+        "(8, 'Сидоров Пётр', '1985-01-01', NULL, 102, NULL, 'сын', 1), "
+        "(21, 'Белов Андрей', NULL, NULL, 201, 1310, 'собственник', 1), "
+        "(22, 'Зайцев Борис', '1955-01-01', NULL, 202, 1310, 'собственник', 1), "
+        "(23, 'Волков Денис', '1966-01-01', NULL, 203, 1310, 'собственник', 1);");
+}
+
+void createDatabase(const QString &extraSql)
+{
+    TestDb::createMain(registerSql() + extraSql);
+}
+
+QStringList rows(const QString &statement)
+{
+    QStringList found;
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(statement))
+        qWarning() << "failed:" << statement;
+    while (query.next()) {
+        QStringList columns;
+        for (int column = 0; column < query.record().count(); ++column)
+            columns << variantText(query.value(column));
+        found << columns.join(QLatin1Char('|'));
+    }
+    return found;
+}
+
+bool ready(PanelTenants *panel)
+{
+    return showActive(panel) && QTest::qWaitFor([panel] { return panel->actDelete != nullptr; });
+}
+
+void choosePremises(PanelTenants *panel, const QString &house, const QString &account)
+{
+    panel->cmbHouseCode->select(house);
+    panel->cmbAccountCode->select(account);
+}
+
+void fillOwner(PanelTenants *panel, const QString &numerator, const QString &denominator,
+               const QString &area, const QString &date)
+{
+    panel->edShareNumerator->setText(numerator);
+    panel->edShareDenominator->setText(denominator);
+    panel->edArea->setText(area);
+    panel->edOwnershipDate->setText(date);
+    if (panel->edDocument->toPlainText().isEmpty())
+        panel->edDocument->setPlainText(QStringLiteral("Выписка из ЕГРН"));
+}
+
+} // namespace OwnersFixture

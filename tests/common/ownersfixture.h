@@ -1,0 +1,35 @@
+#ifndef OWNERSFIXTURE_H
+#define OWNERSFIXTURE_H
+
+#include <QString>
+#include <QStringList>
+
+class PanelTenants;
+
+// Two houses of the housing register for the owners' tests. House 1: flat 2 with the accounts
+// 101 and 104 (one premises, register area 44), flat 10 (102, two living owners, area 50),
+// flat 12 room 2 (103, a person who is no owner, area 20.5). House 2: flat 5 room 1 (201, area
+// 30.25), an account of the whole house (202, house area 500), flat 7 with area 0 (203); each
+// with one living owner. Owners are entered by each test.
+namespace OwnersFixture {
+
+QString registerSql();
+// A fresh main database with the register above and extraSql run after it.
+void createDatabase(const QString &extraSql = QString());
+// The head of an insert into vt_owners with every column, up to VALUES.
+QString ownersInsert();
+// No transaction is left open and no database error window is shown.
+bool leftClean();
+// Every row of a statement, its columns joined with "|".
+QStringList rows(const QString &statement);
+// Shows the panel active and waits for its deferred initialisation.
+bool ready(PanelTenants *panel);
+// Chooses the house and the premises as the user does.
+void choosePremises(PanelTenants *panel, const QString &house, const QString &account);
+// Fills what a new owner needs beside the premises and the person.
+void fillOwner(PanelTenants *panel, const QString &numerator, const QString &denominator,
+               const QString &area, const QString &date);
+
+} // namespace OwnersFixture
+
+#endif // OWNERSFIXTURE_H

@@ -1,0 +1,37 @@
+#ifndef STANDINS_H
+#define STANDINS_H
+
+#include <QString>
+#include <QStringList>
+
+// Recording stand-ins of outside programs, put first on PATH while the object lives. Each call
+// appends its arguments, one per line, and a line "---" to <dir>/<program>.log.
+class ProgramStandIns
+{
+public:
+    // dir holds the scripts and logs.
+    explicit ProgramStandIns(const QString &dir);
+    ~ProgramStandIns();
+    ProgramStandIns(const ProgramStandIns &) = delete;
+    ProgramStandIns &operator=(const ProgramStandIns &) = delete;
+
+    // A stand-in of soffice: a --convert-to call writes <outdir>/<base>.<format> (a copy of
+    // the source for "xml", the text "PDF" otherwise); the source's existence is logged as
+    // "[exists]" after the arguments and the source copied to <dir>/soffice.log.source.
+    void addSoffice();
+    // A stand-in of lp: its last argument is also copied to <dir>/printed.pdf.
+    void addLp();
+    // Only the stand-ins stay on PATH: the real programs are not found.
+    void hideOtherPrograms();
+
+    // The argument lists of the calls so far.
+    QList<QStringList> calls(const QString &program) const;
+
+    QString dir;
+
+private:
+    void writeScript(const QString &name, const QString &body);
+    QByteArray m_savedPath;
+};
+
+#endif // STANDINS_H

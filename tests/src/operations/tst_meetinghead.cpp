@@ -1,0 +1,500 @@
+#include "QGUIExtender.h"
+#include "dlgcalendar.h"
+#include "panelmeetinghead.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qerrdialog.h"
+#include "qpopcombobox.h"
+#include "qpopstandarditemmodel.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+#include "testsupport.h"
+#include "transactions.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+// The meeting card over the demo database: meeting 1 of house 1 (mixed form, with votes and
+// participants), meeting 2 of house 2 (in person, participants only); house 3 has none.
+class TestMeetingHead : public QObject
+{
+    Q_OBJECT
+
+private:
+    PanelMeetingHead *panel = nullptr;
+    QSignalSpy *announced = nullptr;
+
+    static void exec(const QString &statement)
+    {
+        QSqlQuery query(mainDatabase);
+        QVERIFY2(query.exec(statement), qPrintable(statement + query.lastError().text()));
+    }
+
+    static QString meetingCount() { return selectText("SELECT count(*) FROM vt_meetings"); }
+
+    static QString storedRow(const QString &key)
+    {
+        QSqlQuery query(mainDatabase);
+        query.exec("SELECT * FROM vt_meetings WHERE meeting_key = " + key);
+        QStringList values;
+        if (query.next()) {
+            for (int column = 0; column < query.record().count(); ++column)
+                values << variantText(query.value(column));
+        }
+        return values.join(QLatin1Char('|'));
+    }
+
+    // The announcements so far, "key/focus" each.
+    QStringList announcements() const
+    {
+        QStringList result;
+        for (const QList<QVariant> &arguments : qAsConst(*announced))
+            result << arguments.at(0).toString() + QLatin1Char('/')
+                    + (arguments.at(1).toBool() ? "true" : "false");
+        return result;
+    }
+
+    void load(const QString &key)
+    {
+        panel->cmbList->select(key);
+        QCOMPARE(panel->meetingKey, key);
+    }
+
+    // A complete new card of house 3.
+    void fillNewCard(const QString &date, const QString &number)
+    {
+        panel->operateClearing(true);
+        panel->cmbHouse->select(QStringLiteral("3"));
+        panel->edNumber->setText(number);
+        panel->edMeetingDate->setText(date);
+        panel->edTimeStart->setText(QStringLiteral("18:00"));
+        panel->cmbVotingForm->select(QStringLiteral("30001"));
+        panel->cmbNotification->select(QStringLiteral("30003"));
+        panel->edDecisionDate->setText(date);
+        panel->edDecisionTime->setText(QStringLiteral("20:00"));
+        panel->edProtocolDate->setText(date);
+        for (QPlainTextEdit *place :
+             { panel->edMeetingPlace, panel->edDecisionPlace, panel->edReviewPlace,
+               panel->edStoragePlace, panel->edStoragePlaceCopy })
+            place->setPlainText(QStringLiteral("г. Энск, ул. Ленина, д. 10"));
+    }
+
+private slots:
+    void init()
+    {
+        TestDb::createMain(QString(), true);
+        panel = new PanelMeetingHead(nullptr, QString(), true, QString());
+        // Required fields are checked only while they are shown.
+        panel->show();
+        panel->operateClearing(true);
+        announced = new QSignalSpy(panel, &PanelMeetingHead::MeetingKeyChanged);
+    }
+
+    void cleanup()
+    {
+        delete announced;
+        delete panel;
+        deleteTopLevelWidgets();
+        QCOMPARE(transactionDepth(), 0);
+        TestDb::drop(QStringLiteral("VT_BASE"));
+    }
+
+    void theFirstClearingFillsTheHouses()
+    {
+        QCOMPARE(panel->cmbHouse->count(), 3);
+        QVERIFY(panel->meetingKey.isEmpty());
+        QCOMPARE(panel->cmbList->currentIndex(), -1);
+        QCOMPARE(panel->cmbKind->currentCode(), QStringLiteral("0"));
+        // Without a house the list holds every meeting, newest first.
+        QCOMPARE(panel->cmbList->count(), 2);
+        QCOMPARE(panel->cmbList->itemText(0),
+                 QStringLiteral("14.09.2019, №1 / ")
+                     + selectText("SELECT house_name FROM houses WHERE house_code = 2"));
+    }
+
+    void proposalCountsTheMeetingsOfTheProposedYear()
+    {
+        exec("INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, meeting_date, "
+             "voting_form) VALUES (10, 3, '1', '2025-02-01', 30000), (11, 3, '2', '2025-03-01', "
+             "30000), (12, 3, '7', '2024-06-01', 30000)");
+        panel->cmbHouse->select(QStringLiteral("3"));
+        QCOMPARE(panel->cmbList->count(), 3);
+        QCOMPARE(panel->cmbList->currentIndex(), -1);
+        panel->SetMeetingDateAndNumber(QDate(2024, 12, 25));
+        QCOMPARE(panel->edMeetingDate->dateEdit->text(), QStringLiteral("04.01.2025"));
+        QCOMPARE(panel->edNumber->text(), QStringLiteral("3"));
+        panel->cmbHouse->setCurrentIndex(-1);
+        panel->SetMeetingDateAndNumber(QDate(2024, 12, 25));
+        QCOMPARE(panel->edNumber->text(), QStringLiteral("1"));
+    }
+
+    void loadingAMeetingFillsTheCardAndAnnouncesIt()
+    {
+        load("1");
+        QCOMPARE(announcements(), QStringList { "1/false" });
+        QCOMPARE(panel->cmbHouse->currentCode(), QStringLiteral("1"));
+        QCOMPARE(panel->edMeetingDate->dateEdit->text(), QStringLiteral("20.04.2019"));
+        QCOMPARE(panel->edDecisionDate->dateEdit->text(), QStringLiteral("30.04.2019"));
+        QCOMPARE(panel->edProtocolDate->dateEdit->text(), QStringLiteral("06.05.2019"));
+        QCOMPARE(panel->edTimeStart->text(), QStringLiteral("18:00"));
+        QCOMPARE(panel->edDecisionTime->text(), QStringLiteral("20:00"));
+        QCOMPARE(panel->cmbVotingForm->currentCode(), QStringLiteral("30001"));
+        QCOMPARE(panel->cmbNotification->currentCode(), QStringLiteral("30004"));
+        QCOMPARE(panel->cmbKind->currentCode(), QStringLiteral("0"));
+        QVERIFY(panel->edComment->toPlainText().startsWith(QStringLiteral("Годовое")));
+        // Loading the house did not propose a new number.
+        QCOMPARE(panel->edNumber->text(), QStringLiteral("1"));
+    }
+
+    void aDuplicateIsRefusedAndAnUnchangedSaveAccepted()
+    {
+        DialogWatcher boxes;
+        fillNewCard(QStringLiteral("20.04.2019"), QStringLiteral("1"));
+        panel->cmbHouse->select(QStringLiteral("1"));
+        panel->edNumber->setText(QStringLiteral("1"));
+        panel->edMeetingDate->setText(QStringLiteral("20.04.2019"));
+        panel->operateSaving();
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Ошибка" });
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Собрание с таким номером и такой датой уже существует. "
+                                "Информация не сохранена!"));
+        QCOMPARE(meetingCount(), QStringLiteral("2"));
+
+        boxes.clear();
+        load("1");
+        const QString before = storedRow("1");
+        announced->clear();
+        panel->operateSaving();
+        boxes.poll();
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(storedRow("1"), before);
+        QCOMPARE(announcements(), (QStringList { "1/false", "1/false" }));
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("1"));
+        QVERIFY(panel->pbOk->isEnabled());
+    }
+
+    void aNewMeetingIsAnnouncedWithTheFocusChange()
+    {
+        DialogWatcher boxes;
+        fillNewCard(QStringLiteral("01.06.2024"), QStringLiteral("4"));
+        panel->edMeetingPlace->setPlainText(QStringLiteral("двор 'у клёна'\nвторая строка"));
+        announced->clear();
+        panel->operateSaving();
+        boxes.poll();
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(announcements(), (QStringList { "3/false", "3/true" }));
+        QCOMPARE(panel->meetingKey, QStringLiteral("3"));
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("3"));
+        QCOMPARE(selectText("SELECT meeting_date || ' ' || meeting_number || ' ' || house_code "
+                            "FROM vt_meetings WHERE meeting_key = 3"),
+                 QStringLiteral("2024-06-01 4 3"));
+        QCOMPARE(selectText("SELECT meeting_place FROM vt_meetings WHERE meeting_key = 3"),
+                 QStringLiteral("двор 'у клёна'\nвторая строка"));
+    }
+
+    void placesAreCutWithAQuoteCountingTwice()
+    {
+        fillNewCard(QStringLiteral("01.06.2024"), QStringLiteral("4"));
+        panel->edMeetingPlace->setPlainText(QString(499, QLatin1Char('x')) + "'y");
+        panel->edComment->setPlainText(QString(501, QLatin1Char('z')));
+        panel->operateSaving();
+        QCOMPARE(selectText("SELECT meeting_place FROM vt_meetings WHERE meeting_key = 3"),
+                 QString(499, QLatin1Char('x')));
+        QCOMPARE(selectText("SELECT length(comment) FROM vt_meetings WHERE meeting_key = 3"),
+                 QStringLiteral("500"));
+    }
+
+    void protocolWarning_data()
+    {
+        QTest::addColumn<QString>("meeting");
+        QTest::addColumn<QString>("protocol");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("11 days after the decision") << "1"
+                                                    << "11.05.2019" << true;
+        QTest::newRow("10 days after the decision") << "1"
+                                                    << "10.05.2019" << false;
+        QTest::newRow("no decision: 11 days after the meeting") << "2"
+                                                                << "25.09.2019" << true;
+        QTest::newRow("no decision: 10 days after the meeting") << "2"
+                                                                << "24.09.2019" << false;
+    }
+    void protocolWarning()
+    {
+        QFETCH(QString, meeting);
+        QFETCH(QString, protocol);
+        QFETCH(bool, warned);
+        DialogWatcher boxes;
+        load(meeting);
+        panel->edProtocolDate->setText(protocol);
+        panel->operateSaving();
+        boxes.poll();
+        QCOMPARE(boxes.count(), warned ? 1 : 0);
+        if (warned) {
+            QCOMPARE(boxes.last().title, QStringLiteral("Предупреждение"));
+            QVERIFY(boxes.last().text.startsWith(
+                QStringLiteral("Протокол должен быть оформлен не позднее 10 дней после "
+                               "проведения собрания")));
+        }
+        // The warning does not stop the save.
+        QCOMPARE(selectText("SELECT protocol_date FROM vt_meetings WHERE meeting_key = " + meeting),
+                 QDate::fromString(protocol, "dd.MM.yyyy").toString(Qt::ISODate));
+    }
+
+    void requiredFieldsFollowTheVotingForm_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("timeRequired");
+        QTest::addColumn<bool>("decisionRequired");
+        QTest::newRow("in person") << "30000" << true << false;
+        QTest::newRow("mixed") << "30001" << true << true;
+        QTest::newRow("absentee") << "30002" << false << true;
+        QTest::newRow("none") << "" << true << true;
+    }
+    void requiredFieldsFollowTheVotingForm()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, timeRequired);
+        QFETCH(bool, decisionRequired);
+        panel->cmbVotingForm->select(QStringLiteral("30000"));
+        panel->cmbVotingForm->select(form);
+        QCOMPARE(!panel->edTimeStart->property("necessary").toString().isEmpty(), timeRequired);
+        QCOMPARE(panel->lblTimeStart->font().bold(), timeRequired);
+        for (QWidget *field : { static_cast<QWidget *>(panel->edDecisionDate),
+                                static_cast<QWidget *>(panel->edDecisionPlace),
+                                static_cast<QWidget *>(panel->edDecisionTime) })
+            QCOMPARE(!field->property("necessary").toString().isEmpty(), decisionRequired);
+        for (QLabel *label :
+             { panel->lblDecisionDate, panel->lblDecisionPlace, panel->lblDecisionTime })
+            QCOMPARE(label->font().bold(), decisionRequired);
+    }
+
+    void anInPersonMeetingNeedsNoDecisionFields()
+    {
+        DialogWatcher boxes;
+        fillNewCard(QStringLiteral("01.06.2024"), QStringLiteral("4"));
+        panel->cmbVotingForm->select(QStringLiteral("30000"));
+        panel->edDecisionDate->setText(QString());
+        panel->edDecisionTime->clear();
+        panel->edDecisionPlace->clear();
+        panel->operateSaving();
+        boxes.poll();
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(selectText("SELECT count(*) FROM vt_meetings WHERE decision_date IS NULL AND "
+                            "decision_place IS NULL AND meeting_key = 3"),
+                 QStringLiteral("1"));
+
+        panel->cmbVotingForm->select(QStringLiteral("30002"));
+        panel->operateSaving();
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Не введено обязательное поле" });
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Введите дату окончания приема решений собственников"));
+    }
+
+    void deletionGuards()
+    {
+        DialogWatcher boxes;
+        load("1");
+        panel->operateDeletion();
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Ошибка удаления" });
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Имеются результаты голосования. Собрание удалить нельзя!"));
+
+        boxes.clear();
+        load("2");
+        panel->operateDeletion();
+        boxes.poll();
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Имеются участники собрания. Собрание удалить нельзя!"));
+        QCOMPARE(meetingCount(), QStringLiteral("2"));
+
+        exec("DELETE FROM vt_meeting_participants WHERE meeting_key = 2");
+        boxes.clear();
+        load("2");
+        announced->clear();
+        boxes.answerNext(QDialogButtonBox::No);
+        panel->operateDeletion();
+        QCOMPARE(meetingCount(), QStringLiteral("2"));
+        boxes.answerNext(QDialogButtonBox::Yes);
+        panel->operateDeletion();
+        QCOMPARE(boxes.titles(), (QStringList { "Внимание!", "Внимание!" }));
+        QCOMPARE(boxes.last().text, QStringLiteral("Удалить собрание?"));
+        QCOMPARE(meetingCount(), QStringLiteral("1"));
+        QVERIFY(panel->meetingKey.isEmpty());
+        QCOMPARE(announcements().mid(announcements().size() - 2),
+                 (QStringList { "/false", "/false" }));
+    }
+
+    void copyKeepsTheDayOffsets_data()
+    {
+        QTest::addColumn<QString>("decision");
+        QTest::addColumn<QString>("protocol");
+        QTest::addColumn<QString>("copiedDecision");
+        QTest::addColumn<QString>("copiedProtocol");
+        QTest::newRow("both dates") << "'2024-03-20'"
+                                    << "'2024-03-25'"
+                                    << "2024-06-11"
+                                    << "2024-06-16";
+        QTest::newRow("no decision date") << "NULL"
+                                          << "'2024-03-25'"
+                                          << ""
+                                          << "2024-06-16";
+        QTest::newRow("decision before the meeting") << "'2024-03-05'"
+                                                     << "'2024-03-25'"
+                                                     << ""
+                                                     << "2024-06-16";
+        QTest::newRow("no protocol date") << "'2024-03-20'"
+                                          << "NULL"
+                                          << "2024-06-11"
+                                          << "2024-06-01";
+    }
+    void copyKeepsTheDayOffsets()
+    {
+        QFETCH(QString, decision);
+        QFETCH(QString, protocol);
+        QFETCH(QString, copiedDecision);
+        QFETCH(QString, copiedProtocol);
+        DialogWatcher boxes;
+        exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                            "meeting_date, decision_date, protocol_date, meeting_time_start, "
+                            "meeting_place, voting_form, is_out_of_order, notification, "
+                            "review_place) VALUES (5, 3, '5', '2024-03-10', %1, %2, '10:00', "
+                            "'двор', 30000, 1, 30003, 'офис')")
+                 .arg(decision, protocol));
+        exec("INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, item_number) "
+             "VALUES (50, 5, 30013, 1)");
+        exec("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+             "participant_type, owner_key) VALUES (500, 5, 30006, 1)");
+        panel->cmbHouse->select(QStringLiteral("3"));
+        load("5");
+        panel->operateCopying();
+        const QList<DlgCalendarr *> calendars = topLevelWindows<DlgCalendarr>();
+        QCOMPARE(calendars.size(), 1);
+        QCOMPARE(calendars.first()->windowTitle(), QStringLiteral("Дата нового собрания"));
+        announced->clear();
+        panel->operateCopyingFromCalendar(QDate(2024, 6, 1));
+
+        QCOMPARE(panel->meetingKey, QStringLiteral("6"));
+        QCOMPARE(announcements().last(), QStringLiteral("6/false"));
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("6"));
+        QCOMPARE(selectText("SELECT meeting_date || '|' || coalesce(decision_date, '') || '|' || "
+                            "coalesce(protocol_date, '') FROM vt_meetings WHERE meeting_key = 6"),
+                 QStringLiteral("2024-06-01|%1|%2").arg(copiedDecision, copiedProtocol));
+        QCOMPARE(selectText("SELECT meeting_number || '|' || house_code || '|' || meeting_place "
+                            "|| '|' || is_out_of_order || '|' || meeting_time_start FROM "
+                            "vt_meetings WHERE meeting_key = 6"),
+                 QStringLiteral("6|3|двор|1|10:00"));
+        QCOMPARE(selectText("SELECT count(*) FROM vt_meeting_items WHERE meeting_key = 6"),
+                 QStringLiteral("0"));
+        QCOMPARE(selectText("SELECT count(*) FROM vt_meeting_participants WHERE meeting_key = 6"),
+                 QStringLiteral("0"));
+    }
+
+    // A copy that is not written announces nothing and the card keeps naming its meeting.
+    void aFailedCopyAnnouncesNothing()
+    {
+        DialogWatcher boxes;
+        exec("CREATE TRIGGER no_meeting BEFORE INSERT ON vt_meetings BEGIN SELECT "
+             "RAISE(ABORT, 'refused'); END");
+        load("2");
+        panel->operateCopying();
+        announced->clear();
+        panel->operateCopyingFromCalendar(QDate(2024, 6, 1));
+        QVERIFY(announcements().isEmpty());
+        QCOMPARE(panel->meetingKey, QStringLiteral("2"));
+        QCOMPARE(meetingCount(), QStringLiteral("2"));
+        QCOMPARE(topLevelWindows<QErrDialog>().size(), 1);
+    }
+
+    void aCopyOfAnEmptyCardIsCheckedFirst()
+    {
+        DialogWatcher boxes;
+        panel->cmbHouse->select(QStringLiteral("3"));
+        panel->operateCopying();
+        announced->clear();
+        panel->operateCopyingFromCalendar(QDate(2024, 6, 1));
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Не введено обязательное поле" });
+        QVERIFY(announcements().isEmpty());
+        QCOMPARE(meetingCount(), QStringLiteral("2"));
+    }
+
+    void clearingAnnouncesTheEmptyKeyTwice()
+    {
+        load("1");
+        announced->clear();
+        panel->operateClearing(true);
+        QVERIFY(panel->meetingKey.isEmpty());
+        QVERIFY(announcements().size() >= 2);
+        QCOMPARE(announcements().mid(announcements().size() - 2),
+                 (QStringList { "/false", "/false" }));
+        QCOMPARE(panel->cmbList->currentIndex(), -1);
+        QVERIFY(panel->cmbHouse->currentCode().isEmpty());
+        QVERIFY(panel->edNumber->text().isEmpty());
+
+        // Without focus change the chosen meeting stays and is announced again.
+        load("2");
+        announced->clear();
+        panel->operateClearing(false);
+        QVERIFY(!announcements().isEmpty());
+        for (const QString &announcement : announcements())
+            QCOMPARE(announcement, QStringLiteral("2/false"));
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("2"));
+    }
+
+    void doubleClickAnnouncesWithTheFocusChange()
+    {
+        load("1");
+        panel->tblReference->setCurrentIndex(panel->tblReference->model->index(0, 2));
+        const QString key = panel->tblReference->model->index(0, 1).data().toString();
+        announced->clear();
+        panel->TabDblClicked();
+        QCOMPARE(announcements(), QStringList { key + "/true" });
+    }
+
+    void theHouseSearchChoosesTheHouse()
+    {
+        panel->ContextAddress(QStringLiteral("2"));
+        QCOMPARE(panel->cmbHouse->currentCode(), QStringLiteral("2"));
+        QCOMPARE(panel->cmbList->count(), 1);
+        panel->ContextAddress(QString());
+        QVERIFY(panel->cmbHouse->currentCode().isEmpty());
+    }
+
+    void narrowDesktopTitles()
+    {
+        // The offscreen desktop is 800 pixels wide.
+        const QAbstractItemModel *model = panel->tblReference->model;
+        QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("№"));
+        QCOMPARE(model->headerData(9, Qt::Horizontal).toString(),
+                 QStringLiteral("Дата\nприема\nрешений"));
+        QCOMPARE(panel->pbSearch->styleSheet(),
+                 QStringLiteral("QPushButton {min-width: 35px; max-width: 35px; }"));
+        for (int column : { 0, 1, 11, 12, 13, 14 })
+            QVERIFY(panel->tblReference->isColumnHidden(column));
+    }
+
+    void theDateHeaderSortsAcrossYears()
+    {
+        exec("INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, meeting_date, "
+             "voting_form) VALUES (10, 3, '1', '2020-01-05', 30000), (11, 3, '2', '2019-12-31', "
+             "30000)");
+        panel->cmbHouse->select(QStringLiteral("3"));
+        panel->tblReference->horizontalHeader()->setSortIndicator(3, Qt::AscendingOrder);
+        panel->ChangeOrder(3);
+        const QAbstractItemModel *model = panel->tblReference->model;
+        QCOMPARE(model->index(0, 3).data().toString(), QStringLiteral("31.12.2019"));
+        QCOMPARE(model->index(1, 3).data().toString(), QStringLiteral("05.01.2020"));
+    }
+};
+
+QTEST_MAIN(TestMeetingHead)
+#include "tst_meetinghead.moc"

@@ -1,0 +1,409 @@
+#include "QGUIExtender.h"
+#include "meetingcodes.h"
+#include "panelmeetinglines.h"
+#include "qpopcombobox.h"
+#include "qpopstandarditemmodel.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+#include "testsupport.h"
+#include "transactions.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QtTest>
+
+// The agenda of meeting 3 (house 3 of the demo database, no votes) unless a test says otherwise.
+class TestMeetingLines : public QObject
+{
+    Q_OBJECT
+
+private:
+    PanelMeetingLines *panel = nullptr;
+
+    static void exec(const QString &statement)
+    {
+        QSqlQuery query(mainDatabase);
+        QVERIFY2(query.exec(statement), qPrintable(statement + query.lastError().text()));
+    }
+
+    static QString column(const QString &statement)
+    {
+        QSqlQuery query(mainDatabase);
+        query.exec(statement);
+        QStringList values;
+        while (query.next())
+            values << variantText(query.value(0));
+        return values.join(QLatin1Char(','));
+    }
+
+    // Item keys in number order, then the numbers in key order.
+    static QString agenda()
+    {
+        return column("SELECT item_key || ':' || item_number FROM vt_meeting_items WHERE "
+                      "meeting_key = 3 ORDER BY item_number");
+    }
+    static QString links()
+    {
+        return column("SELECT election_in_current FROM vt_meeting_participants WHERE "
+                      "meeting_key = 3 ORDER BY participant_key");
+    }
+
+    // Items 1..count of meeting 3 with keys 31.., participant 50N elected by item N.
+    static void makeAgenda(int count)
+    {
+        for (int number = 1; number <= count; ++number) {
+            exec(QStringLiteral("INSERT INTO vt_meeting_items (item_key, meeting_key, "
+                                "decision_type, item_number, item_text, voiting_propose) VALUES "
+                                "(%1, 3, 30013, %2, 'Вопрос %2', 'Решение %2')")
+                     .arg(30 + number)
+                     .arg(number));
+            exec(QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, "
+                                "meeting_key, participant_type, owner_key, election_in_current) "
+                                "VALUES (%1, 3, 30007, 1, %2)")
+                     .arg(500 + number)
+                     .arg(number));
+        }
+    }
+
+    void showMeeting(const QString &key)
+    {
+        panel->meetingKey = key;
+        panel->operateClearing(true);
+    }
+
+    void selectItem(const QString &key)
+    {
+        panel->cmbList->select(key);
+        QCOMPARE(panel->cmbList->currentCode(), key);
+    }
+
+    void typeItem(const QString &text, const QString &wording)
+    {
+        panel->cmbDecisionType->select(QStringLiteral("30013"));
+        panel->edItemText->setPlainText(text);
+        panel->edVotingPropose->setPlainText(wording);
+    }
+
+    QStringList listTexts() const
+    {
+        QStringList texts;
+        for (int row = 0; row < panel->cmbList->count(); ++row)
+            texts << panel->cmbList->itemText(row);
+        return texts;
+    }
+
+private slots:
+    void init()
+    {
+        TestDb::createMain(
+            "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, meeting_date, "
+            "voting_form) VALUES (3, 3, '1', '2024-06-01', 30000);",
+            true);
+        panel = new PanelMeetingLines(nullptr, QString(), false, QString());
+        // The deferred initialisation makes the actions again; it must not clear the form
+        // in the middle of a test.
+        const QAction *constructed = panel->actDelete;
+        QVERIFY(QTest::qWaitFor([&] { return panel->actDelete != constructed; }));
+        showMeeting("3");
+    }
+
+    void cleanup()
+    {
+        delete panel;
+        deleteTopLevelWidgets();
+        QCOMPARE(transactionDepth(), 0);
+        TestDb::drop(QStringLiteral("VT_BASE"));
+    }
+
+    void withoutAMeetingTheListIsEmpty()
+    {
+        showMeeting(QString());
+        QCOMPARE(panel->cmbList->count(), 0);
+        QCOMPARE(panel->edItemNumber->text(), QStringLiteral("1"));
+        QVERIFY(!panel->edItemNumber->isEnabled());
+    }
+
+    void numberingAndListOrder()
+    {
+        DialogWatcher boxes;
+        QCOMPARE(panel->edItemNumber->text(), QStringLiteral("1"));
+        QVERIFY(panel->lblWarning->text().startsWith(QStringLiteral("О Б Р А Т И Т Е    В")));
+        QSignalSpy added(panel, &PanelMeetingLines::ItemAdded);
+        typeItem(QStringLiteral("Первый"), QStringLiteral("Да"));
+        panel->operateSaving();
+        boxes.poll();
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(listTexts(), QStringList { "1. Первый" });
+        QCOMPARE(panel->edItemNumber->text(), QStringLiteral("2"));
+        QVERIFY(!panel->cbForSignature->isChecked());
+
+        // Gaps are not filled: the largest number plus one.
+        exec("UPDATE vt_meeting_items SET item_number = 5 WHERE meeting_key = 3");
+        showMeeting("3");
+        QCOMPARE(panel->edItemNumber->text(), QStringLiteral("6"));
+
+        exec("DELETE FROM vt_meeting_items WHERE meeting_key = 3");
+        for (int number = 1; number <= 11; ++number)
+            exec(QStringLiteral("INSERT INTO vt_meeting_items (item_key, meeting_key, "
+                                "decision_type, item_number, item_text) VALUES (%1, 3, 30013, "
+                                "'%1', '%2')")
+                     .arg(100 + number)
+                     .arg(number == 3 ? QString(201, QLatin1Char('a')) : QString::number(number)));
+        exec("UPDATE vt_meeting_items SET item_number = item_key - 100 WHERE meeting_key = 3");
+        showMeeting("3");
+        const QStringList texts = listTexts();
+        QCOMPARE(texts.size(), 11);
+        QCOMPARE(texts.at(8), QStringLiteral("9. 9"));
+        QCOMPARE(texts.at(9), QStringLiteral("10. 10"));
+        QCOMPARE(texts.at(10), QStringLiteral("11. 11"));
+        QCOMPARE(texts.at(2), QStringLiteral("3. ") + QString(200, QLatin1Char('a')) + "...");
+        QCOMPARE(panel->edItemNumber->text(), QStringLiteral("12"));
+    }
+
+    void loadingAnItemFillsTheForm()
+    {
+        makeAgenda(3);
+        exec("UPDATE vt_meeting_items SET for_signature = 1, comment = 'прим' WHERE item_key = 32");
+        showMeeting("3");
+        selectItem("32");
+        QCOMPARE(panel->edItemNumber->text(), QStringLiteral("2"));
+        QCOMPARE(panel->edItemText->toPlainText(), QStringLiteral("Вопрос 2"));
+        QCOMPARE(panel->edVotingPropose->toPlainText(), QStringLiteral("Решение 2"));
+        QCOMPARE(panel->edComment->toPlainText(), QStringLiteral("прим"));
+        QCOMPARE(panel->cmbDecisionType->currentCode(), QStringLiteral("30013"));
+        QVERIFY(panel->cbForSignature->isChecked());
+        QVERIFY(panel->edItemText->isEnabled());
+        QVERIFY(panel->pbPred->isEnabled() && panel->pbSucc->isEnabled());
+        selectItem("31");
+        QVERIFY(!panel->pbPred->isEnabled() && panel->pbSucc->isEnabled());
+        selectItem("33");
+        QVERIFY(panel->pbPred->isEnabled() && !panel->pbSucc->isEnabled());
+    }
+
+    void miscellaneousIsRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("lower case") << "разное" << true;
+        QTest::newRow("capital") << "Разное" << true;
+        QTest::newRow("capitals") << "РАЗНОЕ" << true;
+        QTest::newRow("full stop") << "разное." << false;
+        QTest::newRow("leading blank") << " разное" << false;
+    }
+    void miscellaneousIsRefused()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, refused);
+        DialogWatcher boxes;
+        typeItem(text, QStringLiteral("Да"));
+        panel->operateSaving();
+        boxes.poll();
+        QCOMPARE(boxes.count(), refused ? 1 : 0);
+        if (refused) {
+            QCOMPARE(boxes.last().title,
+                     QStringLiteral("Ошибка формирования вопроса повестки дня"));
+            QVERIFY(boxes.last().text.startsWith(
+                QStringLiteral("Не допускается включать в повестку дня общего собрания пункт "
+                               "'Разное'")));
+        }
+        QCOMPARE(column("SELECT count(*) FROM vt_meeting_items WHERE meeting_key = 3"),
+                 refused ? QStringLiteral("0") : QStringLiteral("1"));
+    }
+
+    void votesLockTheAgenda()
+    {
+        DialogWatcher boxes;
+        makeAgenda(2);
+        exec("INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES "
+             "(300, 31, 31, 30016)");
+        showMeeting("3");
+        const QString lock
+            = "Редактирование повестки дня не возможно, так как имеются результаты голосования!";
+        QCOMPARE(panel->lblWarning->text(), lock);
+        QCOMPARE(panel->edItemNumber->toolTip(), lock);
+        QVERIFY(panel->edItemNumber->text().isEmpty());
+        QVERIFY(panel->pbPred->isHidden() && panel->pbSucc->isHidden());
+
+        selectItem("31");
+        QVERIFY(!panel->edItemText->isEnabled());
+        QCOMPARE(panel->edItemText->toolTip(),
+                 QStringLiteral(
+                     "По данному вопросу состоялось голосование. Редактирование не возможно!"));
+        QVERIFY(panel->pbPred->isHidden());
+
+        // Any save is refused, also of an item without votes.
+        selectItem("32");
+        QVERIFY(panel->edItemText->isEnabled());
+        panel->edItemText->setPlainText(QStringLiteral("Изменено"));
+        panel->operateSaving();
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Ошибка сохранения повестки дня" });
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Изменения в повестку дня внести нельзя, поскольку для собрания "
+                                "имеются результаты голосования"));
+        QCOMPARE(column("SELECT item_text FROM vt_meeting_items WHERE item_key = 32"),
+                 QStringLiteral("Вопрос 2"));
+
+        boxes.clear();
+        selectItem("31");
+        panel->operateDeletion();
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Ошибка удаления" });
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral(
+                     "Имеются результаты голосования. Вопрос из повестки дня удалить нельзя!"));
+
+        // An item without votes can still go.
+        boxes.clear();
+        exec("UPDATE vt_votes SET item_key = 32 WHERE vote_key = 300");
+        exec("INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, item_number) "
+             "VALUES (33, 3, 30013, 3)");
+        showMeeting("3");
+        selectItem("31");
+        boxes.answerNext(QDialogButtonBox::Yes);
+        panel->operateDeletion();
+        QCOMPARE(agenda(), QStringLiteral("32:1,33:2"));
+    }
+
+    void movingAnItemSwapsItsElections()
+    {
+        makeAgenda(3);
+        showMeeting("3");
+        selectItem("32");
+        panel->pbPred_clicked();
+        QCOMPARE(agenda(), QStringLiteral("32:1,31:2,33:3"));
+        QCOMPARE(links(), QStringLiteral("2,1,3"));
+        QCOMPARE(column("SELECT count(*) FROM vt_meeting_items WHERE item_number = 200"),
+                 QStringLiteral("0"));
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("32"));
+        QCOMPARE(panel->edItemNumber->text(), QStringLiteral("1"));
+        QVERIFY(!panel->pbPred->isEnabled());
+
+        panel->pbSucc_clicked();
+        QCOMPARE(agenda(), QStringLiteral("31:1,32:2,33:3"));
+        QCOMPARE(links(), QStringLiteral("1,2,3"));
+    }
+
+    void aFailedMoveChangesNothing()
+    {
+        DialogWatcher boxes;
+        makeAgenda(3);
+        exec("CREATE TRIGGER no_swap BEFORE UPDATE ON vt_meeting_participants BEGIN SELECT "
+             "RAISE(ABORT, 'refused'); END");
+        showMeeting("3");
+        selectItem("32");
+        panel->pbPred_clicked();
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Ошибка перенумерации" });
+        QCOMPARE(boxes.last().text, QStringLiteral("Переместить вопрос повестки дня не удалось"));
+        QCOMPARE(agenda(), QStringLiteral("31:1,32:2,33:3"));
+        QCOMPARE(links(), QStringLiteral("1,2,3"));
+    }
+
+    void deletingClosesTheGap()
+    {
+        DialogWatcher boxes;
+        makeAgenda(4);
+        showMeeting("3");
+        selectItem("32");
+        boxes.answerNext(QDialogButtonBox::Yes);
+        panel->operateDeletion();
+        QCOMPARE(agenda(), QStringLiteral("31:1,33:2,34:3"));
+        QCOMPARE(links(), QStringLiteral("1,1000,2,3"));
+        QCOMPARE(panel->edItemNumber->text(), QStringLiteral("4"));
+        QCOMPARE(panel->cmbList->count(), 3);
+    }
+
+    void deletionFailures_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("the items cannot move")
+            << "CREATE TRIGGER no_gap BEFORE UPDATE ON vt_meeting_items BEGIN SELECT "
+               "RAISE(ABORT, 'refused'); END";
+        QTest::newRow("the links cannot move")
+            << "CREATE TRIGGER no_links BEFORE UPDATE ON vt_meeting_participants WHEN "
+               "new.election_in_current <> 1000 BEGIN SELECT RAISE(ABORT, 'refused'); END";
+    }
+    void deletionFailures()
+    {
+        QFETCH(QString, trigger);
+        DialogWatcher boxes;
+        makeAgenda(4);
+        exec(trigger);
+        showMeeting("3");
+        selectItem("32");
+        boxes.answerNext(QDialogButtonBox::Yes);
+        panel->operateDeletion();
+        boxes.poll();
+        QCOMPARE(boxes.titles(), (QStringList { "Внимание!", "Ошибка перенумерации" }));
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Удалить вопрос повестки дня не удалось. Если ошибка повторится, "
+                                "обратитесь к разработчику"));
+        // The deletion went back with the renumbering.
+        QCOMPARE(agenda(), QStringLiteral("31:1,32:2,33:3,34:4"));
+        QCOMPARE(links(), QStringLiteral("1,2,3,4"));
+    }
+
+    void aHundredthItemIsRefused()
+    {
+        DialogWatcher boxes;
+        exec("INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, item_number) "
+             "VALUES (399, 3, 30013, 99)");
+        showMeeting("3");
+        typeItem(QStringLiteral("Сотый"), QStringLiteral("Да"));
+        panel->operateSaving();
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Ошибка сохранения повестки дня" });
+        QCOMPARE(column("SELECT count(*) FROM vt_meeting_items WHERE meeting_key = 3"),
+                 QStringLiteral("1"));
+        // Editing the 99th item is still possible.
+        boxes.clear();
+        selectItem("399");
+        typeItem(QStringLiteral("Девяносто девятый"), QStringLiteral("Да"));
+        panel->operateSaving();
+        boxes.poll();
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(column("SELECT item_text || item_number FROM vt_meeting_items WHERE item_key = "
+                        "399"),
+                 QStringLiteral("Девяносто девятый99"));
+    }
+
+    void textsAreCutAndKeepTheirLines()
+    {
+        typeItem(QString(1001, QLatin1Char('a')), QStringLiteral("первая строка\nвторая"));
+        panel->edComment->setPlainText(QString(501, QLatin1Char('c')));
+        panel->operateSaving();
+        QCOMPARE(column("SELECT length(item_text) FROM vt_meeting_items WHERE meeting_key = 3"),
+                 QStringLiteral("1000"));
+        QCOMPARE(column("SELECT length(comment) FROM vt_meeting_items WHERE meeting_key = 3"),
+                 QStringLiteral("500"));
+        QCOMPARE(
+            column("SELECT listen || '|' || decide FROM vt_meeting_items WHERE meeting_key = 3"),
+            QStringLiteral(" | "));
+        QCOMPARE(column("SELECT propose FROM vt_meeting_items WHERE meeting_key = 3"),
+                 StandardPropose + "первая строка\nвторая");
+
+        const QString key = column("SELECT item_key FROM vt_meeting_items WHERE meeting_key = 3");
+        selectItem(key);
+        panel->edItemText->setPlainText(QString(999, QLatin1Char('b')) + "'b");
+        panel->edVotingPropose->setPlainText(QStringLiteral("it's\nдве  строки"));
+        panel->operateSaving();
+        QCOMPARE(column("SELECT item_text FROM vt_meeting_items WHERE meeting_key = 3"),
+                 QString(999, QLatin1Char('b')));
+        QCOMPARE(column("SELECT voiting_propose FROM vt_meeting_items WHERE meeting_key = 3"),
+                 QStringLiteral("it's\nдве  строки"));
+        QCOMPARE(column("SELECT propose FROM vt_meeting_items WHERE meeting_key = 3"),
+                 StandardPropose + "it's\nдве  строки");
+        QCOMPARE(column("SELECT count(*) FROM vt_meeting_items WHERE meeting_key = 3"),
+                 QStringLiteral("1"));
+    }
+};
+
+QTEST_MAIN(TestMeetingLines)
+#include "tst_meetinglines.moc"

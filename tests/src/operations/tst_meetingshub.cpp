@@ -1,0 +1,163 @@
+#include "QGUIExtender.h"
+#include "mainwindow.h"
+#include "panelmeetinghead.h"
+#include "panelmeetinglines.h"
+#include "panelmeetings.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qpopcombobox.h"
+#include "qpopstandarditemmodel.h"
+#include "qpoptableview.h"
+#include "testsupport.h"
+#include "transactions.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+// The hub over the demo database: meeting 1 has five agenda items and votes, meeting 2 two.
+class TestMeetingsHub : public QObject
+{
+    Q_OBJECT
+
+private:
+    PanelMeetings *hub = nullptr;
+
+    QStringList enabledTabs() const
+    {
+        QStringList titles;
+        for (int index = 0; index < hub->tabWidget->count(); ++index) {
+            if (hub->tabWidget->isTabEnabled(index))
+                titles << hub->tabWidget->tabText(index);
+        }
+        return titles;
+    }
+
+    static void press(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(widget, &event);
+    }
+
+private slots:
+    void init()
+    {
+        TestDb::createMain(QString(), true);
+        hub = new PanelMeetings(nullptr);
+        // The deferred initialisation clears the card.
+        const QAction *agendaActions = hub->lines->actDelete;
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !hub->head->firstClearing && hub->lines->actDelete != agendaActions; }));
+    }
+
+    void cleanup()
+    {
+        delete hub;
+        deleteTopLevelWidgets();
+        QCOMPARE(transactionDepth(), 0);
+        TestDb::drop(QStringLiteral("VT_BASE"));
+    }
+
+    void onlyTheCardIsEnabledAtStart()
+    {
+        QCOMPARE(hub->tabWidget->count(), 2);
+        QCOMPARE(hub->tabWidget->tabText(0), QStringLiteral("Собрания"));
+        QCOMPARE(hub->tabWidget->tabText(1), QStringLiteral("Повестка"));
+        QCOMPARE(enabledTabs(), QStringList { "Собрания" });
+        QVERIFY(hub->head->meetingKey.isEmpty());
+        QCOMPARE(hub->head->cmbHouse->count(), 3);
+        QVERIFY(hub->pbOk->isHidden());
+        QCOMPARE(hub->tabWidget->focusPolicy(), Qt::NoFocus);
+    }
+
+    void choosingAMeetingFillsTheOtherTabs()
+    {
+        hub->head->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(enabledTabs(), (QStringList { "Собрания", "Повестка" }));
+        QCOMPARE(hub->lines->meetingKey, QStringLiteral("1"));
+        QCOMPARE(hub->lines->cmbList->count(), 5);
+        QCOMPARE(hub->tabWidget->currentIndex(), 0);
+
+        // A double click also brings the next tab to the front.
+        hub->head->tblReference->setCurrentIndex(hub->head->tblReference->model->index(1, 2));
+        hub->head->TabDblClicked();
+        QCOMPARE(hub->tabWidget->currentIndex(), 1);
+        QCOMPARE(hub->lines->meetingKey, hub->head->meetingKey);
+    }
+
+    // Clearing the card disables the other tabs and leaves them as they were.
+    void anEmptyKeyDisablesWithoutRefreshing()
+    {
+        hub->head->cmbList->select(QStringLiteral("2"));
+        QCOMPARE(hub->lines->cmbList->count(), 2);
+        hub->head->operateClearing(true);
+        QCOMPARE(enabledTabs(), QStringList { "Собрания" });
+        QVERIFY(hub->lines->meetingKey.isEmpty());
+        QCOMPARE(hub->lines->cmbList->count(), 2);
+    }
+
+    void escapeClearsTheCurrentTab()
+    {
+        hub->head->cmbList->select(QStringLiteral("2"));
+        hub->tabWidget->setCurrentIndex(1);
+        hub->lines->cmbList->select(QStringLiteral("6"));
+        QVERIFY(!hub->lines->edItemText->toPlainText().isEmpty());
+        press(hub->lines->edComment, Qt::Key_Escape);
+        QCOMPARE(hub->lines->cmbList->currentIndex(), -1);
+        QVERIFY(hub->lines->edItemText->toPlainText().isEmpty());
+        QCOMPARE(hub->lines->edItemNumber->text(), QStringLiteral("3"));
+        // The card still has its meeting, so the tabs stay enabled.
+        QCOMPARE(enabledTabs(), (QStringList { "Собрания", "Повестка" }));
+    }
+
+    void deletionKeysAreSwallowed()
+    {
+        DialogWatcher boxes;
+        hub->head->cmbList->select(QStringLiteral("2"));
+        press(hub->head->edComment, Qt::Key_D, Qt::AltModifier);
+        press(hub->head->edComment, Qt::Key_F11);
+        boxes.poll();
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(hub->head->meetingKey, QStringLiteral("2"));
+    }
+
+    void aSavedItemRefreshesTheAgenda()
+    {
+        hub->head->cmbList->select(QStringLiteral("2"));
+        hub->tabWidget->setCurrentIndex(1);
+        PanelMeetingLines *lines = hub->lines;
+        lines->cmbDecisionType->select(QStringLiteral("30013"));
+        lines->edItemText->setPlainText(QStringLiteral("О благоустройстве двора"));
+        lines->edVotingPropose->setPlainText(QStringLiteral("Благоустроить двор"));
+        lines->operateSaving();
+        QCOMPARE(lines->cmbList->count(), 3);
+        QCOMPARE(lines->cmbList->itemText(2), QStringLiteral("3. О благоустройстве двора"));
+        QCOMPARE(lines->edItemNumber->text(), QStringLiteral("4"));
+    }
+
+    void theTabInFrontTakesTheFocus()
+    {
+        QVERIFY(showActive(hub));
+        hub->operateTabChanged();
+        QVERIFY(hub->head->edMeetingDate->dateEdit->hasFocus());
+    }
+
+    void theMainWindowHoldsTheHubInDockOne()
+    {
+        MainWindow window;
+        QAction *meetings = window.findChild<QAction *>(QStringLiteral("actMeetings"));
+        QVERIFY(meetings->isEnabled());
+        const QList<QDockWidget *> docks = window.findChildren<QDockWidget *>();
+        QCOMPARE(docks.size(), 1);
+        QCOMPARE(docks.first()->windowTitle(), QStringLiteral("Собрания"));
+        QVERIFY(qobject_cast<PanelMeetings *>(docks.first()->widget()));
+        meetings->trigger();
+        QCOMPARE(window.findChildren<QDockWidget *>().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestMeetingsHub)
+#include "tst_meetingshub.moc"

@@ -1,0 +1,457 @@
+#include "QGUIExtender.h"
+#include "ownersfixture.h"
+#include "paneltenants.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qdoubleedit.h"
+#include "qerrdialog.h"
+#include "qpopcombobox.h"
+#include "qpopstandarditemmodel.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+#include "testsupport.h"
+#include "transactions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace OwnersFixture;
+
+namespace {
+
+QStringList columnTexts(PanelTenants &panel, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < panel.tblReference->model->rowCount(); ++row)
+        texts << panel.tblReference->model->index(row, column).data().toString();
+    return texts;
+}
+
+void clickHeader(PanelTenants &panel, int column)
+{
+    QHeaderView *header = panel.tblReference->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+}
+
+} // namespace
+
+class TestPanelTenants : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { createDatabase(); }
+
+    void cleanup() { QVERIFY2(leftClean(), "a transaction stayed open or an error was reported"); }
+
+    void form()
+    {
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        QCOMPARE(panel.flags, 3);
+        QCOMPARE(PanelTenants(nullptr, QString(), true).flags, 7);
+        QCOMPARE(panel.lblList->text(), QStringLiteral("Собственники"));
+        QVERIFY(panel.edName->isHidden());
+        QCOMPARE(panel.cmbOwnerKind->count(), 3);
+        QCOMPARE(panel.cmbOwnerKind->itemText(2),
+                 QStringLiteral("муниципальная (государственная) собственность"));
+        QCOMPARE(panel.focusProxy(), panel.pbContextSearchAddress);
+        QCOMPARE(panel.pbOkLayout->indexOf(panel.pbCheckSum),
+                 panel.pbOkLayout->indexOf(panel.pbOk) + 1);
+        for (int column : { 0, 1, 9, 10, 11, 12 })
+            QVERIFY(panel.tblReference->isColumnHidden(column));
+        QVERIFY(panel.tblReference->isSortingEnabled());
+        QCOMPARE(panel.cmbHouseCode->count(), 2);
+        // Clearing walks the form in the order the fields were made.
+        const QObjectList children = panel.children();
+        QVERIFY(children.indexOf(panel.cmbHouseCode) < children.indexOf(panel.cmbAccountCode));
+        QVERIFY(children.indexOf(panel.cmbPersonCode) < children.indexOf(panel.edArea));
+        QVERIFY(children.indexOf(panel.edArea) < children.indexOf(panel.edShareNumerator));
+        QVERIFY(children.indexOf(panel.edComment) < children.indexOf(panel.pbCheckSum));
+    }
+
+    void choosingAHouse()
+    {
+        TestDb::runSql(mainDatabase,
+                       ownersInsert()
+                           + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 1, 2, 0, 0),"
+                             "(2, 7, 104, '2016-06-06', 'Д', NULL, 0, 44, 1, 4, 0, 0);");
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        QCOMPARE(panel.cmbList->count(), 2);
+        panel.cmbHouseCode->select(QStringLiteral("1"));
+        QCOMPARE(panel.cmbAccountCode->count(), 4);
+        QCOMPARE(panel.cmbAccountCode->itemText(0), QStringLiteral("кв. 2 (л/с 101)"));
+        QCOMPARE(panel.cmbAccountCode->itemText(2), QStringLiteral("кв. 10 (л/с 102)"));
+        QCOMPARE(panel.cmbAccountCode->itemText(3), QStringLiteral("кв. 12, комн. 2 (л/с 103)"));
+        // 44 × 1/2 + 44 × 1/4 of the owners entered; the premises of the house add up to
+        // 44 + 50 + 20.5.
+        QCOMPARE(panel.lblAreas->text(),
+                 QStringLiteral("Площади:  общая = 300,5,  жилая = 250,5,  нежилая = 50; сумма "
+                                "площадей помещений = 114,5,  для введенных собственников = 33"));
+        QCOMPARE(QApplication::focusWidget(), panel.cmbAccountCode);
+
+        panel.cmbHouseCode->select(QStringLiteral("2"));
+        QCOMPARE(panel.cmbList->count(), 0);
+        QVERIFY(panel.lblAreas->text().endsWith(QStringLiteral("помещений = 530,25")));
+    }
+
+    void premisesProposal()
+    {
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("101"));
+        // Of the living persons of the account, one is an owner: the dead one does not count.
+        QCOMPARE(panel.cmbPersonCode->count(), 2);
+        QCOMPARE(panel.cmbPersonCode->currentCode(), QStringLiteral("1"));
+        QCOMPARE(panel.cmbPersonCode->currentText(),
+                 QStringLiteral("Петров Пётр Ильич (02.01.1970)"));
+        QCOMPARE(panel.edShareNumerator->text(), QStringLiteral("1"));
+        QCOMPARE(panel.edShareDenominator->text(), QStringLiteral("1"));
+        QCOMPARE(panel.lblShareReal->text(), QStringLiteral("(1.0000)"));
+        QCOMPARE(panel.edArea->numberText(), QStringLiteral("44.00"));
+        QCOMPARE(panel.cmbOwnerKind->currentIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), panel.edOwnershipDate->dateEdit);
+
+        panel.cmbAccountCode->select(QStringLiteral("102"));
+        QCOMPARE(panel.cmbPersonCode->count(), 3);
+        QCOMPARE(panel.cmbPersonCode->currentIndex(), -1);
+        QVERIFY(panel.edShareNumerator->text().isEmpty());
+        QCOMPARE(panel.edArea->numberText(), QStringLiteral("50.00"));
+        QCOMPARE(QApplication::focusWidget(), panel.cmbPersonCode);
+    }
+
+    void areaOfThePremises_data()
+    {
+        QTest::addColumn<QString>("owners");
+        QTest::addColumn<QString>("area");
+        QTest::newRow("none: the register's") << QString() << "44.00";
+        QTest::newRow("one area of the owners")
+            << "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 45.3, 1, 2, 0, 0),"
+               "(2, 2, 101, '2015-05-05', 'Д', NULL, 0, 45.3, 1, 2, 0, 0)"
+            << "45.30";
+        QTest::newRow("two areas: the register's")
+            << "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 45.3, 1, 2, 0, 0),"
+               "(2, 2, 101, '2015-05-05', 'Д', NULL, 0, 50, 1, 2, 0, 0)"
+            << "44.00";
+        QTest::newRow("archived area ignored")
+            << "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 45.3, 1, 2, 0, 0),"
+               "(2, 2, 101, '2015-05-05', 'Д', NULL, 1, 99, 1, 2, 0, 0)"
+            << "45.30";
+    }
+
+    void areaOfThePremises()
+    {
+        QFETCH(QString, owners);
+        QFETCH(QString, area);
+        if (!owners.isEmpty())
+            QVERIFY(TestDb::runSql(mainDatabase, ownersInsert() + owners + ";"));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        panel.GetArea(QStringLiteral("'101'"));
+        QCOMPARE(panel.edArea->numberText(), area);
+    }
+
+    void anEnteredOwnerIsEditedAgain()
+    {
+        QVERIFY(TestDb::runSql(
+            mainDatabase,
+            ownersInsert()
+                + "(1, 1, 101, '2015-05-05', 'Договор', 'Старый', 0, 44.5, 1, 1, 0, 1),"
+                  "(2, 1, 101, '2001-01-01', 'Архивный', NULL, 1, 40, 1, 1, 0, 0);"));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("101"));
+        QCOMPARE(panel.cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(panel.edOwnershipDate->dateEdit->text(), QStringLiteral("05.05.2015"));
+        QCOMPARE(panel.edDocument->toPlainText(), QStringLiteral("Договор"));
+        QCOMPARE(panel.edComment->toPlainText(), QStringLiteral("Старый"));
+        QCOMPARE(panel.edArea->numberText(), QStringLiteral("44.50"));
+        QCOMPARE(panel.tblReference->selectedRows(0).size(), 1);
+
+        // Saving updates that row: no second row, and a two-line comment with a quote survives.
+        panel.edComment->setPlainText(QStringLiteral("Первая строка\nвторая, с 'кавычкой'"));
+        DialogWatcher dialogs;
+        dialogs.answerNext(QDialogButtonBox::No);
+        panel.pbOk->click();
+        dialogs.poll();
+        QCOMPARE(dialogs.titles(), QStringList { "Изменение площади помещения" });
+        // The kind of owner is not in the list, so taking the row from it reset the kind.
+        QCOMPARE(rows("SELECT owner_key, archive, comment, is_juristic FROM vt_owners ORDER BY 1"),
+                 (QStringList { "1|0|Первая строка\nвторая, с 'кавычкой'|0", "2|1||0" }));
+    }
+
+    void anArchivedRowIsNotTaken()
+    {
+        QVERIFY(TestDb::runSql(
+            mainDatabase,
+            ownersInsert() + "(2, 1, 101, '2001-01-01', 'Архивный', NULL, 1, 40, 1, 1, 0, 0);"));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        panel.cbWithArchive->click();
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("101"));
+        QCOMPARE(panel.cmbList->count(), 1);
+        QCOMPARE(panel.cmbList->currentIndex(), -1);
+        QVERIFY(panel.edOwnershipDate->dateEdit->text().isEmpty());
+        QCOMPARE(panel.edShareNumerator->text(), QStringLiteral("1"));
+    }
+
+    void loadingARowOfTheList()
+    {
+        QVERIFY(TestDb::runSql(
+            mainDatabase,
+            ownersInsert()
+                + "(5, 6, 103, '2019-02-03', 'Выписка', 'Заметка', 0, 20.5, 2, 3, 1, 2);"));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        panel.cmbList->setCurrentIndex(0);
+        QCOMPARE(panel.cmbHouseCode->currentCode(), QStringLiteral("1"));
+        QCOMPARE(panel.cmbAccountCode->currentCode(), QStringLiteral("103"));
+        QCOMPARE(panel.cmbPersonCode->currentCode(), QStringLiteral("6"));
+        QCOMPARE(panel.cmbList->currentCode(), QStringLiteral("5"));
+        QCOMPARE(panel.edOwnershipDate->dateEdit->text(), QStringLiteral("03.02.2019"));
+        QCOMPARE(panel.edArea->numberText(), QStringLiteral("20.50"));
+        QCOMPARE(panel.lblShareReal->text(), QStringLiteral("(0.6667)"));
+        QVERIFY(panel.cbUninhabited->isChecked());
+        QCOMPARE(panel.cmbOwnerKind->currentCode(), QStringLiteral("2"));
+        QCOMPARE(panel.tblReference->selectedRows(0).first().row(), 0);
+    }
+
+    void saveRefusals_data()
+    {
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<bool>("archived");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("area 0") << "0" << false << "Площадь помещения должна быть положительна"
+                                << "edArea";
+        QTest::newRow("archived duplicate")
+            << "44" << true
+            << "Собственник с такими ФИО, адресом и датой вступления в собственность уже имеется "
+               "в архиве. Сохранение не произведено!"
+            << "cmbPersonCode";
+        QTest::newRow("duplicate")
+            << "44" << false
+            << "Собственник с такими ФИО, адресом и датой вступления в собственность уже "
+               "имеется. Сохранение не произведено!"
+            << "cmbPersonCode";
+    }
+
+    void saveRefusals()
+    {
+        QFETCH(QString, area);
+        QFETCH(bool, archived);
+        QFETCH(QString, text);
+        QFETCH(QString, focus);
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               ownersInsert()
+                                   + QStringLiteral("(1, 1, 101, '2015-05-05', 'Д', NULL, %1, "
+                                                    "44, 1, 1, 0, 0);")
+                                         .arg(archived ? 1 : 0)));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("101"));
+        {
+            // Entered anew: the row of the list is not the one edited.
+            const QSignalBlocker quiet(panel.cmbList);
+            panel.cmbList->setCurrentIndex(-1);
+        }
+        fillOwner(&panel, "1", "1", area, "05.05.2015");
+        const QStringList before = rows("SELECT * FROM vt_owners");
+        DialogWatcher dialogs;
+        panel.pbOk->click();
+        dialogs.poll();
+        QCOMPARE(dialogs.titles(), QStringList { "Ошибка ввода" });
+        QCOMPARE(dialogs.last().text, text);
+        QCOMPARE(dialogs.last().icon, int(QMessageBox::Critical));
+        QCOMPARE(panel.focusWidget()->objectName(), focus);
+        QCOMPARE(rows("SELECT * FROM vt_owners"), before);
+    }
+
+    void renamingThePerson_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("yes: only the name") << int(QDialogButtonBox::Yes) << "Петров Павел Ильич";
+        QTest::newRow("no: nothing saved") << int(QDialogButtonBox::No) << "Петров Пётр Ильич";
+    }
+
+    void renamingThePerson()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, stored);
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("101"));
+        fillOwner(&panel, "1", "1", "44", "05.05.2015");
+        panel.cmbPersonCode->setEditText(QStringLiteral("Петров Павел Ильич (02.01.1970)"));
+        DialogWatcher dialogs;
+        dialogs.answerNext(QDialogButtonBox::StandardButton(answer));
+        panel.pbOk->click();
+        dialogs.poll();
+        QCOMPARE(dialogs.titles().value(0), QStringLiteral("Изменение ФИО"));
+        QCOMPARE(dialogs.seen.value(0).text,
+                 QStringLiteral("ФИО собственника были изменены. Сохранить изменения в базе?"));
+        QCOMPARE(rows("SELECT person_name FROM persons WHERE person_code = 1"),
+                 QStringList { stored });
+        QCOMPARE(rows("SELECT count(*) FROM vt_owners"),
+                 QStringList { answer == QDialogButtonBox::Yes ? "1" : "0" });
+    }
+
+    void shareAsDecimal_data()
+    {
+        QTest::addColumn<QString>("numerator");
+        QTest::addColumn<QString>("denominator");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("0/5") << "0"
+                             << "5"
+                             << "";
+        QTest::newRow("1/3") << "1"
+                             << "3"
+                             << "(0.3333)";
+        QTest::newRow("2/3") << "2"
+                             << "3"
+                             << "(0.6667)";
+        QTest::newRow("1/0") << "1"
+                             << "0"
+                             << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+        QTest::newRow("7/4") << "7"
+                             << "4"
+                             << "(1.7500)";
+    }
+
+    void shareAsDecimal()
+    {
+        QFETCH(QString, numerator);
+        QFETCH(QString, denominator);
+        QFETCH(QString, shown);
+        PanelTenants panel(nullptr, QString(), false);
+        panel.edShareNumerator->setText(QStringLiteral("9"));
+        panel.edShareDenominator->setText(QStringLiteral("9"));
+        panel.edShareNumerator->setText(numerator);
+        panel.edShareDenominator->setText(denominator);
+        QCOMPARE(panel.lblShareReal->text(), shown);
+    }
+
+    void sortingByPremisesAndDate()
+    {
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               ownersInsert()
+                                   + "(1, 4, 102, '2023-01-05', 'Д', NULL, 0, 50, 1, 2, 0, 0),"
+                                     "(2, 1, 101, '2022-12-10', 'Д', NULL, 0, 44, 1, 1, 0, 0);"));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        panel.cmbHouseCode->select(QStringLiteral("1"));
+
+        clickHeader(panel, 3);
+        QCOMPARE(panel.tblReference->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+        QCOMPARE(columnTexts(panel, 3),
+                 (QStringList { "г. Энск, ул. Лесная, д. 1, кв. 2",
+                                "г. Энск, ул. Лесная, д. 1, кв. 10" }));
+        clickHeader(panel, 3);
+        QCOMPARE(columnTexts(panel, 3).first(),
+                 QStringLiteral("г. Энск, ул. Лесная, д. 1, кв. 10"));
+
+        clickHeader(panel, 6);
+        QCOMPARE(panel.tblReference->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+        QCOMPARE(columnTexts(panel, 6), (QStringList { "10.12.2022", "05.01.2023" }));
+
+        // The combo box shows the same rows: choosing one still loads it.
+        panel.cmbList->setCurrentIndex(0);
+        QCOMPARE(panel.cmbPersonCode->currentCode(), QStringLiteral("1"));
+    }
+
+    void deletion_data()
+    {
+        QTest::addColumn<bool>("participant");
+        QTest::newRow("a meeting participant") << true;
+        QTest::newRow("no participant") << false;
+    }
+
+    void deletion()
+    {
+        QFETCH(bool, participant);
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               ownersInsert()
+                                   + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 1, 1, 0, 0);"));
+        if (participant)
+            QVERIFY(TestDb::runSql(mainDatabase,
+                                   "INSERT INTO vt_meeting_participants (participant_key, "
+                                   "meeting_key, participant_type, owner_key) VALUES (1, 1, "
+                                   "30012, 1);"));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        panel.cmbList->setCurrentIndex(0);
+        DialogWatcher dialogs;
+        dialogs.answerNext(QDialogButtonBox::Yes);
+        panel.operateDeletion();
+        dialogs.poll();
+        if (participant) {
+            QCOMPARE(dialogs.titles(), QStringList { "Ошибка удаления" });
+            QCOMPARE(dialogs.last().text,
+                     QStringLiteral("Выбранный собственник является участником собрания. "
+                                    "Удалить нельзя!"));
+            QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { "1" });
+        } else {
+            QCOMPARE(dialogs.titles(), QStringList { "Внимание!" });
+            QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { "0" });
+        }
+    }
+
+    void deletionWithNothingChosen()
+    {
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        DebugCapture debug;
+        DialogWatcher dialogs;
+        panel.operateDeletion();
+        dialogs.poll();
+        QCOMPARE(dialogs.count(), 0);
+        QVERIFY(debug.programMessages().isEmpty());
+    }
+
+    void clearing()
+    {
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("103"));
+        panel.cbWithArchive->setChecked(true);
+
+        // Esc in the premises field keeps the house and waits there.
+        panel.cmbAccountCode->setFocus();
+        panel.operateClearing();
+        QCOMPARE(panel.cmbHouseCode->currentCode(), QStringLiteral("1"));
+        QCOMPARE(panel.cmbAccountCode->currentIndex(), -1);
+        QVERIFY(panel.cbWithArchive->isChecked());
+        QCOMPARE(QApplication::focusWidget(), panel.cmbAccountCode);
+
+        // Esc elsewhere goes on to the first premises that lacks owners.
+        panel.cmbAccountCode->select(QStringLiteral("103"));
+        panel.edComment->setFocus();
+        panel.operateClearing();
+        QCOMPARE(panel.cmbAccountCode->currentCode(), QStringLiteral("101"));
+        QCOMPARE(panel.cmbPersonCode->currentCode(), QStringLiteral("1"));
+        QCOMPARE(QApplication::focusWidget(), panel.edOwnershipDate->dateEdit);
+
+        // Esc in the house field empties the whole form.
+        panel.cmbHouseCode->setFocus();
+        panel.operateClearing();
+        QCOMPARE(panel.cmbHouseCode->currentIndex(), -1);
+        QCOMPARE(panel.cmbAccountCode->count(), 0);
+        QCOMPARE(QApplication::focusWidget(), panel.cmbHouseCode);
+    }
+};
+
+QTEST_MAIN(TestPanelTenants)
+#include "tst_paneltenants.moc"

@@ -1,0 +1,340 @@
+#include "QGUIExtender.h"
+#include "ownersfixture.h"
+#include "paneltenants.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qdoubleedit.h"
+#include "qerrdialog.h"
+#include "qpopcombobox.h"
+#include "qsellineedit.h"
+#include "testsupport.h"
+#include "transactions.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace OwnersFixture;
+
+namespace {
+
+QString today(const char *column)
+{
+    return QString::number(column[0] == 'y' ? QDate::currentDate().year()
+                                            : QDate::currentDate().month());
+}
+
+QString personMarks(const QString &personCodes)
+{
+    return rows(QStringLiteral("SELECT person_code, ownership_code, relationship, "
+                               "by_registration FROM persons WHERE person_code IN (%1) ORDER BY 1")
+                    .arg(personCodes))
+        .join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestTenantShares : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { createDatabase(); }
+
+    void cleanup() { QVERIFY2(leftClean(), "a transaction stayed open or an error was reported"); }
+
+    void sumOfAPremisesOverItsAccounts()
+    {
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               ownersInsert()
+                                   + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 1, 2, 0, 0),"
+                                     "(2, 7, 104, '2015-05-05', 'Д', NULL, 0, 44, 1, 2, 0, 0),"
+                                     "(3, 2, 101, '2001-01-01', 'Д', NULL, 1, 44, 1, 2, 0, 0),"
+                                     "(4, 4, 102, '2001-01-01', 'Д', NULL, 0, 50, 1, 0, 0, 0);"));
+        PanelTenants panel(nullptr, QString(), false);
+        QCOMPARE(panel.GetSumShareOwnership(QStringLiteral("101"), QStringLiteral("0/1")),
+                 QStringLiteral("1"));
+        QCOMPARE(panel.GetSumShareOwnership(QStringLiteral("104"), QStringLiteral("1/3")),
+                 QStringLiteral("1 1/3"));
+        // A share with denominator 0 counts as nothing.
+        QCOMPARE(panel.GetSumShareOwnership(QStringLiteral("102"), QStringLiteral("1/4")),
+                 QStringLiteral("1/4"));
+        QCOMPARE(panel.GetSumShareOwnership(QStringLiteral("x"), QStringLiteral("1/4")),
+                 QStringLiteral("1/4"));
+
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("104"));
+        QCOMPARE(panel.cmbList->currentCode(), QStringLiteral("2"));
+        DialogWatcher dialogs;
+        panel.pbCheckSum->click();
+        dialogs.poll();
+        QCOMPARE(dialogs.titles(), QStringList { "Проверка суммы долей (=1)" });
+        QCOMPARE(dialogs.last().text, QStringLiteral("Сумма долей равна единице"));
+        QCOMPARE(dialogs.last().icon, int(QMessageBox::Information));
+        // The message box took the activation: the panel keeps its focus field.
+        QCOMPARE(panel.focusWidget(), panel.pbOk);
+    }
+
+    void checkOfTheSum_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("person");
+        QTest::addColumn<QString>("share");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("new row below one") << "102"
+                                           << "8"
+                                           << "1/3"
+                                           << "Проверка суммы долей (<1)"
+                                           << "Сумма долей равна 5/6, меньше единицы";
+        QTest::newRow("stored rows above one") << "102"
+                                               << "4"
+                                               << ""
+                                               << "Проверка суммы долей (>1)"
+                                               << "Сумма долей равна 1 1/6, больше единицы";
+        QTest::newRow("no premises") << ""
+                                     << ""
+                                     << ""
+                                     << "Ошибка проверки суммы долей"
+                                     << "Для проверки суммы выберите помещение";
+    }
+
+    void checkOfTheSum()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, person);
+        QFETCH(QString, share);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               ownersInsert()
+                                   + "(1, 4, 102, '2015-05-05', 'Д', NULL, 0, 50, 1, 2, 0, 0),"
+                                     "(2, 5, 102, '2015-05-05', 'Д', NULL, 0, 50, 2, 3, 0, 0);"));
+        if (share.isEmpty())
+            QVERIFY(TestDb::runSql(mainDatabase,
+                                   "DELETE FROM vt_owners WHERE owner_key = 2;"
+                                   "UPDATE vt_owners SET share_numerator = 2, "
+                                   "share_denominator = 3 WHERE owner_key = 1;"
+                                       + ownersInsert()
+                                       + "(2, 5, 102, '2015-05-05', 'Д', NULL, 0, "
+                                         "50, 1, 2, 0, 0);"));
+        else
+            QVERIFY(TestDb::runSql(mainDatabase, "DELETE FROM vt_owners WHERE owner_key = 2;"));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        if (!account.isEmpty()) {
+            choosePremises(&panel, QStringLiteral("1"), account);
+            panel.cmbPersonCode->select(person);
+            QCOMPARE(panel.cmbList->currentIndex() >= 0, share.isEmpty());
+        }
+        if (!share.isEmpty())
+            fillOwner(&panel, share.section('/', 0, 0), share.section('/', 1), "50", "");
+        DialogWatcher dialogs;
+        panel.pbCheckSum->click();
+        dialogs.poll();
+        QCOMPARE(dialogs.titles(), QStringList { title });
+        QCOMPARE(dialogs.last().text, text);
+        QCOMPARE(dialogs.last().icon, int(QMessageBox::Critical));
+        // The message box took the activation: the panel keeps its focus field.
+        QCOMPARE(panel.focusWidget(), panel.pbOk);
+    }
+
+    void aPersonWhoIsNoOwner_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no: nothing stored") << int(QDialogButtonBox::No);
+        QTest::newRow("yes: becomes an owner") << int(QDialogButtonBox::Yes);
+    }
+
+    void aPersonWhoIsNoOwner()
+    {
+        QFETCH(int, answer);
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("103"));
+        panel.cmbPersonCode->select(QStringLiteral("6"));
+        fillOwner(&panel, "1", "1", "20.5", "01.02.2020");
+        DialogWatcher dialogs;
+        dialogs.answerNext(QDialogButtonBox::StandardButton(answer));
+        panel.pbOk->click();
+        dialogs.poll();
+        QCOMPARE(dialogs.seen.value(0).title, QStringLiteral("Изменение типа собственика"));
+        QCOMPARE(dialogs.seen.value(0).text,
+                 QStringLiteral("Козлов Олег (01.01.1980) не являлся собственником помещения. "
+                                "Изменить тип собственника?"));
+        if (answer == QDialogButtonBox::No) {
+            QCOMPARE(dialogs.titles(),
+                     (QStringList { "Изменение типа собственика", "Ошибка сохранения" }));
+            QCOMPARE(dialogs.last().text,
+                     QStringLiteral("Информация не сохранена. Выберите другого собственника"));
+            QCOMPARE(panel.focusWidget(), panel.cmbPersonCode);
+            QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { "0" });
+            QCOMPARE(personMarks("6"), QStringLiteral("6|||1"));
+            QCOMPARE(panel.cmbPersonCode->currentCode(), QStringLiteral("6"));
+        } else {
+            QCOMPARE(dialogs.count(), 1);
+            QCOMPARE(rows("SELECT person_code, account_code, share_numerator, area FROM "
+                          "vt_owners"),
+                     QStringList { "6|103|1|20.5" });
+            QCOMPARE(personMarks("6"), QStringLiteral("6|1310|собственник|2"));
+        }
+    }
+
+    void wholeShareOfANewOwner_data()
+    {
+        QTest::addColumn<QString>("denominator");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("archive");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QString>("marks");
+        QTest::newRow("1/1, yes") << "1" << int(QDialogButtonBox::Yes) << false << 2
+                                  << "4|||2 5|||2 8|1310|собственник|2";
+        QTest::newRow("1/1, no")
+            << "1" << int(QDialogButtonBox::No) << false << 2
+            << "4|1310|собственник|1 5|1310|собственник|1 8|1310|собственник|2";
+        QTest::newRow("2/2 asks once")
+            << "2" << int(QDialogButtonBox::Yes) << false << 1
+            << "4|1310|собственник|1 5|1310|собственник|1 8|1310|собственник|2";
+        QTest::newRow("archived loses the mark")
+            << "2" << int(QDialogButtonBox::Yes) << true << 1
+            << "4|1310|собственник|1 5|1310|собственник|1 8|||2";
+    }
+
+    void wholeShareOfANewOwner()
+    {
+        QFETCH(QString, denominator);
+        QFETCH(int, answer);
+        QFETCH(bool, archive);
+        QFETCH(int, questions);
+        QFETCH(QString, marks);
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("102"));
+        panel.cmbPersonCode->select(QStringLiteral("8"));
+        fillOwner(&panel, denominator, denominator, "50", "01.02.2020");
+        panel.cbArchive->setChecked(archive);
+        DialogWatcher dialogs;
+        dialogs.answerNext(QDialogButtonBox::Yes);
+        dialogs.answerNext(QDialogButtonBox::StandardButton(answer));
+        panel.pbOk->click();
+        dialogs.poll();
+        QCOMPARE(dialogs.count(), questions);
+        if (questions == 2)
+            QCOMPARE(dialogs.last().text,
+                     QStringLiteral("Доля собствености у нового собственника равна 1, но имеются "
+                                    "другие собственники. Удалить тип 'собственник' у других лиц "
+                                    "по данному лицевому счёту?"));
+        QCOMPARE(personMarks("4, 5, 8"), marks);
+        QCOMPARE(rows("SELECT person_code, archive FROM vt_owners"),
+                 QStringList { archive ? "8|1" : "8|0" });
+    }
+
+    void areaWriteBack_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("written");
+        const QString roomRow
+            = QStringLiteral(
+                  "SELECT Room_Code, Area_Common, is_nonresidential FROM Room_Info WHERE "
+                  "Current_Year = %1 AND Current_Month = %2")
+                  .arg(today("year"), today("month"));
+        QTest::newRow("equal: nothing") << "201"
+                                        << "30.25" << int(QDialogButtonBox::Yes) << ""
+                                        << "";
+        QTest::newRow("room, no") << "201"
+                                  << "31" << int(QDialogButtonBox::No)
+                                  << "Площадь помещения была равна 30.25. Изменить площадь на "
+                                     "31.00 ?"
+                                  << "";
+        QTest::newRow("room, yes")
+            << "201"
+            << "31" << int(QDialogButtonBox::Yes)
+            << "Площадь помещения была равна 30.25. Изменить площадь на 31.00 ?"
+            << "211|31|1";
+        QTest::newRow("register area 0: no question") << "203"
+                                                      << "66.6" << int(QDialogButtonBox::No) << ""
+                                                      << "23|66.6|1";
+        QTest::newRow("whole house, yes")
+            << "202"
+            << "510" << int(QDialogButtonBox::Yes)
+            << "Площадь помещения была равна 500. Изменить площадь на 510.00 ?"
+            << "house 510";
+    }
+
+    void areaWriteBack()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, area);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        QFETCH(QString, written);
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("2"), account);
+        QVERIFY(!panel.cmbPersonCode->currentCode().isEmpty());
+        fillOwner(&panel, "1", "1", area, "01.02.2020");
+        panel.cbUninhabited->setChecked(true);
+        DialogWatcher dialogs;
+        dialogs.answerNext(QDialogButtonBox::StandardButton(answer));
+        panel.pbOk->click();
+        dialogs.poll();
+        QCOMPARE(dialogs.seen.value(0).text, question);
+        if (!question.isEmpty())
+            QCOMPARE(dialogs.seen.value(0).title, QStringLiteral("Изменение площади помещения"));
+        QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { "1" });
+        const QString period = QStringLiteral("current_year = %1 AND current_month = %2")
+                                   .arg(today("year"), today("month"));
+        const QStringList rooms = rows(
+            "SELECT Room_Code, Area_Common, is_nonresidential FROM Room_Info WHERE " + period);
+        const QStringList houses
+            = rows("SELECT 'house ' || area FROM house_additions WHERE " + period);
+        QCOMPARE((rooms + houses).join(QLatin1Char(' ')), written);
+    }
+
+    void nextPremises()
+    {
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        QCOMPARE(panel.GetNextAccount(), QString());
+        panel.cmbHouseCode->select(QStringLiteral("1"));
+        // In the order of the list: flat 2 (101, 104), flat 10 (102), flat 12 room 2 (103).
+        QCOMPARE(panel.GetNextAccount(), QStringLiteral("101"));
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               ownersInsert()
+                                   + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 1, 1, 0, 0);"));
+        // Flat 2 is complete through 101, so 104 is passed over as well.
+        QCOMPARE(panel.GetNextAccount(), QStringLiteral("102"));
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               ownersInsert()
+                                   + "(2, 4, 102, '2015-05-05', 'Д', NULL, 0, 50, 1, 1, 0, 0);"));
+        // 103 has no registered owner: nothing is left, so the last premises.
+        QCOMPARE(panel.GetNextAccount(), QStringLiteral("103"));
+    }
+
+    void savingGoesOnToTheNextPremises()
+    {
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("101"));
+        fillOwner(&panel, "1", "1", "44", "05.05.2015");
+        DialogWatcher dialogs;
+        panel.pbOk->click();
+        dialogs.poll();
+        QCOMPARE(dialogs.count(), 0);
+        QCOMPARE(rows("SELECT owner_key, person_code, account_code, ownership_date, area, "
+                      "share_numerator, share_denominator, is_juristic FROM vt_owners"),
+                 QStringList { "1|1|101|2015-05-05|44|1|1|0" });
+        QCOMPARE(panel.cmbHouseCode->currentCode(), QStringLiteral("1"));
+        QCOMPARE(panel.cmbAccountCode->currentCode(), QStringLiteral("102"));
+        QCOMPARE(QApplication::focusWidget(), panel.cmbPersonCode);
+    }
+};
+
+QTEST_MAIN(TestTenantShares)
+#include "tst_tenantshares.moc"

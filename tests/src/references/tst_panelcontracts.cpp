@@ -1,0 +1,328 @@
+#include "QGUIExtender.h"
+#include "firmfixture.h"
+#include "panelcontracts.h"
+#include "qcontextsearch.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qpopcombobox.h"
+#include "qpopstandarditemmodel.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+#include "testsupport.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+QStringList contractRows()
+{
+    return TestDb::rowTexts(
+        QStringLiteral("SELECT Contract_Code, House_Code, Management_Reason, Contract_Start_Date, "
+                       "Contract_End_Date, Management_Contract_Number, Management_Contract_Date, "
+                       "Confirm_Method_Document_Name, Confirm_Method_Document_Number, "
+                       "Confirm_Method_Document_Date FROM House_Management_Contracts ORDER BY 1"));
+}
+
+QStringList comboTexts(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int row = 0; row < combo->count(); ++row)
+        texts.append(combo->itemText(row));
+    return texts;
+}
+
+} // namespace
+
+class TestPanelContracts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        TestDb::createMain(FirmFixture::sql());
+        panel = new PanelContracts(nullptr, QString(), false);
+        QVERIFY(showActive(panel));
+        // Ready once the deferred start has run.
+        QTRY_VERIFY(QAbstractEventDispatcher::instance()->registeredTimers(panel).isEmpty());
+        panel->firmCode = QStringLiteral("1");
+        panel->operateClearing(true);
+    }
+    void cleanup()
+    {
+        delete panel;
+        TestDb::drop(QStringLiteral("VT_BASE"));
+    }
+
+    void form()
+    {
+        QVERIFY(panel->pbOk->isHidden());
+        QVERIFY(panel->deleteQuestion.isEmpty());
+        QCOMPARE(panel->focusProxy(), panel->pbContextSearchAddress);
+        QCOMPARE(panel->lblName->text(), QStringLiteral("Основание управления"));
+        QCOMPARE(panel->tblReference->maximumHeight(), 70);
+        QVERIFY(!(panel->flags & EmitSignals));
+    }
+
+    void houseList()
+    {
+        QCOMPARE(
+            comboTexts(panel->cmbHouse),
+            QStringList({ "г. Энск, ул. Садовая, д. 5", "г. Энск, ул. Садовая, д. 12а, корп. 1" }));
+        panel->cmbHouse->select(QStringLiteral("1"));
+        panel->cbWithContracts->setChecked(true);
+        QCOMPARE(comboTexts(panel->cmbHouse), QStringList({ "г. Энск, ул. Садовая, д. 5" }));
+        QCOMPARE(panel->cmbHouse->currentIndex(), -1);
+        panel->cbWithContracts->setChecked(false);
+        QCOMPARE(panel->cmbHouse->count(), 2);
+
+        // A house the firm does not serve is not chosen, nor is an empty one.
+        panel->ContextAddress(QStringLiteral("3"));
+        QCOMPARE(panel->cmbHouse->currentIndex(), -1);
+        panel->ContextAddress(QStringLiteral("2"));
+        QCOMPARE(panel->cmbHouse->currentCode(), QStringLiteral("2"));
+        panel->ContextAddress(QString());
+        QCOMPARE(panel->cmbHouse->currentIndex(), -1);
+    }
+
+    void houseChangeListsContracts()
+    {
+        panel->cmbHouse->select(QStringLiteral("1"));
+        QCOMPARE(panel->cmbList->count(), 1);
+        panel->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(panel->edName->text(), QStringLiteral("Решение собрания"));
+        QCOMPARE(panel->edStartDate->dateEdit->text(), QStringLiteral("01.01.2020"));
+        QCOMPARE(panel->edEndDate->dateEdit->text(), QStringLiteral("31.12.2020"));
+        QCOMPARE(panel->edContractDate->dateEdit->text(), QStringLiteral("15.12.2019"));
+        panel->cmbHouse->select(QStringLiteral("2"));
+        QCOMPARE(panel->cmbList->count(), 0);
+        QCOMPARE(panel->cmbList->currentIndex(), -1);
+        QVERIFY(panel->edName->text().isEmpty());
+        QVERIFY(panel->edStartDate->dateEdit->text().isEmpty());
+        QVERIFY(panel->edContractNumber->text().isEmpty());
+    }
+
+    void periodCheck_data()
+    {
+        QTest::addColumn<QString>("firm");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("starts on the other's last day") << "1"
+                                                        << "31.12.2020"
+                                                        << "31.12.2021" << false;
+        QTest::newRow("ends on the other's first day") << "1"
+                                                       << "01.01.2019"
+                                                       << "01.01.2020" << false;
+        QTest::newRow("inside") << "1"
+                                << "01.03.2020"
+                                << "01.04.2020" << false;
+        QTest::newRow("around") << "1"
+                                << "01.01.2019"
+                                << "01.01.2022" << false;
+        QTest::newRow("after") << "1"
+                               << "01.01.2021"
+                               << "31.12.2021" << true;
+        QTest::newRow("ends the day before") << "1"
+                                             << "01.01.2018"
+                                             << "31.12.2019" << true;
+        QTest::newRow("start after end, outside") << "1"
+                                                  << "01.01.2023"
+                                                  << "01.01.2022" << true;
+        QTest::newRow("another firm's contract counts") << "2"
+                                                        << "01.06.2020"
+                                                        << "01.06.2021" << false;
+    }
+    void periodCheck()
+    {
+        QFETCH(QString, firm);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(bool, saved);
+        panel->firmCode = firm;
+        panel->operateClearing(true);
+        panel->cmbHouse->select(QStringLiteral("1"));
+        fillContract(QStringLiteral("B-2"), start, end);
+        QSignalSpy result(panel, &PanelContracts::pnlSaved);
+        DialogWatcher watcher;
+        panel->operateSaving();
+        QCOMPARE(result.count(), 1);
+        QCOMPARE(result.first().first().toBool(), saved);
+        QCOMPARE(contractRows().size(), saved ? 2 : 1);
+        QCOMPARE(panel->overlapFound, !saved);
+        if (saved) {
+            QCOMPARE(watcher.count(), 0);
+            return;
+        }
+        QCOMPARE(watcher.titles(), QStringList { "Ошибка ввода" });
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral("Срок действия договора пересекается со сроком из договора №A-1 "
+                                "от 15.12.2019"));
+        panel->SetFocusFromParent();
+        QCOMPARE(panel->focusWidget(), panel->edStartDate->dateEdit);
+    }
+
+    void resavingKeepsOwnPeriod()
+    {
+        panel->cmbHouse->select(QStringLiteral("1"));
+        panel->cmbList->select(QStringLiteral("1"));
+        panel->edContractNumber->setText(QStringLiteral("A-1'bis"));
+        QSignalSpy result(panel, &PanelContracts::pnlSaved);
+        DialogWatcher watcher;
+        panel->operateSaving();
+        QCOMPARE(result.first().first().toBool(), true);
+        QCOMPARE(watcher.count(), 0);
+        QCOMPARE(contractRows(),
+                 QStringList { "1|1|Решение собрания|2020-01-01|2020-12-31|A-1'bis|2019-12-15|"
+                               "NULL|NULL|NULL" });
+
+        // A copy has the same period, which is now compared.
+        panel->cmbList->select(QStringLiteral("1"));
+        panel->operateCopying();
+        QCOMPARE(watcher.titles(), QStringList { "Ошибка ввода" });
+        QCOMPARE(contractRows().size(), 1);
+    }
+
+    void newContractRoundTrip()
+    {
+        QVERIFY(
+            QSqlQuery(mainDatabase).exec(QStringLiteral("DELETE FROM House_Management_Contracts")));
+        panel->cmbHouse->select(QStringLiteral("2"));
+        fillContract(QStringLiteral("№ 7'"), QStringLiteral("01.02.2021"),
+                     QStringLiteral("31.01.2026"));
+        panel->edName->setText(QStringLiteral("Решение 'общего' собрания"));
+        panel->edDocumentName->setPlainText(QString(3000, QLatin1Char('x')));
+        panel->edDocumentNumber->setText(QStringLiteral("5"));
+        panel->edDocumentDate->setText(QStringLiteral("20.12.2020"));
+        QSignalSpy result(panel, &PanelContracts::pnlSaved);
+        panel->operateSaving();
+        QCOMPARE(result.first().first().toBool(), true);
+        QCOMPARE(
+            contractRows(),
+            QStringList { QStringLiteral("1|2|Решение 'общего' собрания|2021-02-01|2026-01-31|№ 7'|"
+                                         "2021-01-15|%1|5|2020-12-20")
+                              .arg(QString(2500, QLatin1Char('x'))) });
+
+        panel->operateClearing(true);
+        panel->cmbHouse->select(QStringLiteral("2"));
+        panel->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(panel->edName->text(), QStringLiteral("Решение 'общего' собрания"));
+        QCOMPARE(panel->edStartDate->dateEdit->text(), QStringLiteral("01.02.2021"));
+        QCOMPARE(panel->edEndDate->dateEdit->text(), QStringLiteral("31.01.2026"));
+        QCOMPARE(panel->edDocumentDate->dateEdit->text(), QStringLiteral("20.12.2020"));
+        QCOMPARE(panel->edContractNumber->text(), QStringLiteral("№ 7'"));
+        QCOMPARE(panel->edDocumentName->toPlainText().size(), 2500);
+    }
+
+    void emptyPartWritesNothing()
+    {
+        QSignalSpy result(panel, &PanelContracts::pnlSaved);
+        QVERIFY(panel->AllFieldsEmpty());
+        panel->operateSaving();
+        // The document fields alone do not count as input.
+        panel->edDocumentName->setPlainText(QStringLiteral("Протокол"));
+        panel->edDocumentNumber->setText(QStringLiteral("3"));
+        QVERIFY(panel->AllFieldsEmpty());
+        panel->operateSaving();
+        QCOMPARE(result.count(), 2);
+        QVERIFY(result.at(0).first().toBool() && result.at(1).first().toBool());
+        QCOMPARE(contractRows().size(), 1);
+    }
+
+    void requiredOrder()
+    {
+        const QStringList prompts { "Введите основание управления",
+                                    "Выберите дом",
+                                    "Введите № контракта",
+                                    "Введите дату контракта",
+                                    "Введите дату начала действия контракта",
+                                    "Введите дату окончания действия контракта" };
+        const QList<std::function<void()>> fills {
+            [this] { panel->edName->setText(QStringLiteral("Решение")); },
+            [this] { panel->cmbHouse->select(QStringLiteral("2")); },
+            [this] { panel->edContractNumber->setText(QStringLiteral("C-3")); },
+            [this] { panel->edContractDate->setText(QStringLiteral("01.01.2021")); },
+            [this] { panel->edStartDate->setText(QStringLiteral("01.01.2021")); },
+            [this] { panel->edEndDate->setText(QStringLiteral("31.12.2021")); },
+        };
+        panel->edDocumentNumber->setText(QStringLiteral("9"));
+        panel->edContractNumber->setText(QStringLiteral("C-3"));
+        QSignalSpy result(panel, &PanelContracts::pnlSaved);
+        for (int step = 0; step < prompts.size(); ++step) {
+            // A house change empties the contract fields: the house is chosen first.
+            if (step > 1)
+                fills.at(1)();
+            for (int filled = 0; filled < step; ++filled) {
+                if (filled != 1)
+                    fills.at(filled)();
+            }
+            DialogWatcher watcher;
+            panel->operateSaving();
+            QCOMPARE(watcher.titles(), QStringList { "Не введено обязательное поле" });
+            QCOMPARE(watcher.last().text, prompts.at(step));
+            QCOMPARE(result.last().first().toBool(), false);
+        }
+        fills.at(1)();
+        for (const auto &fill : fills)
+            fill();
+        panel->operateSaving();
+        QCOMPARE(result.last().first().toBool(), true);
+        QCOMPARE(contractRows().size(), 2);
+        QCOMPARE(contractRows().last().section(QLatin1Char('|'), 0, 1), QStringLiteral("2|2"));
+    }
+
+    void firstKeyAndDeletion()
+    {
+        QVERIFY(
+            QSqlQuery(mainDatabase).exec(QStringLiteral("DELETE FROM House_Management_Contracts")));
+        panel->cmbHouse->select(QStringLiteral("1"));
+        fillContract(QStringLiteral("D-1"), QStringLiteral("01.01.2021"),
+                     QStringLiteral("31.12.2021"));
+        panel->operateSaving();
+        QCOMPARE(contractRows().size(), 1);
+        QVERIFY(contractRows().first().startsWith(QStringLiteral("1|1|")));
+
+        panel->operateClearing(true);
+        panel->cmbHouse->select(QStringLiteral("1"));
+        panel->cmbList->select(QStringLiteral("1"));
+        DialogWatcher watcher;
+        panel->operateDeletion();
+        QCOMPARE(watcher.count(), 0);
+        QVERIFY(contractRows().isEmpty());
+    }
+
+    void searchWindowChoosesHouse()
+    {
+        panel->pbContextSearchAddress->click();
+        const QList<DlgContextSearch *> windows = topLevelWindows<DlgContextSearch>();
+        QCOMPARE(windows.size(), 1);
+        QPointer<DlgContextSearch> search = windows.first();
+        QCOMPARE(search->windowTitle(), QStringLiteral("Контекстный поиск"));
+        emit search->panel->ContextSearchClose(QStringLiteral("2"));
+        QCOMPARE(panel->cmbHouse->currentCode(), QStringLiteral("2"));
+        processPostedEvents();
+        QVERIFY(search.isNull());
+    }
+
+private:
+    void fillContract(const QString &number, const QString &start, const QString &end)
+    {
+        panel->edName->setText(QStringLiteral("Решение собрания"));
+        panel->edContractNumber->setText(number);
+        panel->edContractDate->setText(QStringLiteral("15.01.2021"));
+        panel->edStartDate->setText(start);
+        panel->edEndDate->setText(end);
+    }
+
+    PanelContracts *panel = nullptr;
+};
+
+QTEST_MAIN(TestPanelContracts)
+#include "tst_panelcontracts.moc"

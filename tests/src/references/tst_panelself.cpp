@@ -1,0 +1,381 @@
+#include "QGUIExtender.h"
+#include "dlgself.h"
+#include "fiasfixture.h"
+#include "firmfixture.h"
+#include "mainwindow.h"
+#include "panelcontracts.h"
+#include "panelself.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qfiasaddresslineedit.h"
+#include "qpopcombobox.h"
+#include "qpopstandarditemmodel.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+#include "testsupport.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace FiasFixture;
+
+namespace {
+
+// No deferred start of the card or of its contracts part is still to come.
+bool deferredStartsDone(PanelSelf *panel)
+{
+    const QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    return dispatcher->registeredTimers(panel).isEmpty()
+        && dispatcher->registeredTimers(panel->pnlContracts).isEmpty();
+}
+
+QStringList firmTypes()
+{
+    return TestDb::rowTexts(
+        QStringLiteral("SELECT Firm_Code, Firm_Type FROM Firm_Types ORDER BY 1, 2"));
+}
+
+} // namespace
+
+class TestPanelSelf : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        TestDb::createFias(FiasFixture::sql());
+        TestDb::createMain(FirmFixture::sql());
+    }
+    void cleanup()
+    {
+        delete panel;
+        qDeleteAll(topLevelWindows<DlgSelf>());
+        TestDb::drop(QStringLiteral("VT_BASE"));
+        TestDb::drop(QStringLiteral("FIAS_BASE"));
+    }
+
+    void listAndLoad()
+    {
+        open();
+        // Firm types 721 and 722 only.
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               QStringLiteral("INSERT INTO Firms (Firm_Code, Firm_Name) VALUES "
+                                              "(3, 'Подрядчик'); INSERT INTO Firm_Types VALUES "
+                                              "(3, 723);")));
+        panel->populateList();
+        QCOMPARE(panel->cmbList->count(), 2);
+        QCOMPARE(panel->cmbList->itemText(0), QStringLiteral("Ленина 3528000002"));
+        QVERIFY(!panel->pnlContracts->isEnabled());
+
+        panel->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(panel->edName->text(), QStringLiteral("Уют"));
+        QCOMPARE(panel->edShortName->text(), QStringLiteral("УК Уют"));
+        QCOMPARE(panel->cmbType->currentCode(), QStringLiteral("721"));
+        QCOMPARE(panel->edAddress->edText->text(), QStringLiteral("Садовая ул, д. 5"));
+        QVERIFY(panel->pnlContracts->isEnabled());
+        QCOMPARE(panel->pnlContracts->firmCode, QStringLiteral("1"));
+        QCOMPARE(panel->pnlContracts->cmbHouse->count(), 2);
+    }
+
+    void requiredFieldsInOrder()
+    {
+        open();
+        const QList<QPair<QString, std::function<void()>>> steps {
+            { "Введите наименование", [this] { panel->edName->setText(QStringLiteral("Новая")); } },
+            { "Выберите тип организации",
+              [this] { panel->cmbType->select(QStringLiteral("721")); } },
+            { "Введите адрес", [this] { setAddress(QStringLiteral("5")); } },
+            { "Введите сокращенное название",
+              [this] { panel->edShortName->setText(QStringLiteral("Н")); } },
+            { "Введите ИНН", [this] { panel->edINN->setText(QStringLiteral("1")); } },
+        };
+        const QList<QWidget *> fields { panel->edName, panel->cmbType, panel->edAddress->pbAddress,
+                                        panel->edShortName, panel->edINN };
+        for (int step = 0; step < steps.size(); ++step) {
+            DialogWatcher watcher;
+            panel->operateSaving();
+            QCOMPARE(watcher.titles(), QStringList { "Не введено обязательное поле" });
+            QCOMPARE(watcher.last().text, steps.at(step).first);
+            QCOMPARE(panel->focusWidget(), fields.at(step));
+            steps.at(step).second();
+        }
+        DialogWatcher watcher;
+        panel->operateSaving();
+        QCOMPARE(watcher.count(), 0);
+        QCOMPARE(
+            TestDb::rowTexts(QStringLiteral("SELECT Firm_Name FROM Firms WHERE Firm_Code = 3")),
+            QStringList { "Новая" });
+    }
+
+    void addressNeedsCodeAndHouse_data()
+    {
+        QTest::addColumn<bool>("withCode");
+        QTest::addColumn<QString>("house");
+        QTest::newRow("street without house") << true << QString();
+        QTest::newRow("house without code") << false << QStringLiteral("5");
+    }
+    void addressNeedsCodeAndHouse()
+    {
+        QFETCH(bool, withCode);
+        QFETCH(QString, house);
+        open();
+        fillNewFirm(QStringLiteral("Адресная"), QStringLiteral("77"));
+        if (withCode) {
+            setAddress(house);
+        } else {
+            panel->edAddress->address.house = house;
+            panel->edAddress->setText(QStringLiteral("д. 5"));
+        }
+        DialogWatcher watcher;
+        panel->operateSaving();
+        QCOMPARE(watcher.titles(), QStringList { "Ошибка ввода" });
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral(
+                     "Введите адрес (должны быть заполнены населенный пункт или улица и дом)"));
+        QCOMPARE(panel->focusWidget(), panel->edAddress->pbAddress);
+        QCOMPARE(TestDb::rowTexts(QStringLiteral("SELECT count(*) FROM Firms")),
+                 QStringList { "2" });
+    }
+
+    void duplicateOnlyForNewFirms()
+    {
+        open();
+        fillNewFirm(QStringLiteral("Уют"), QStringLiteral("3528000001"));
+        setAddress(QStringLiteral("5"));
+        DialogWatcher watcher;
+        panel->operateSaving();
+        QCOMPARE(watcher.titles(), QStringList { "Ошибка ввода" });
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral(
+                     "Фирма с таким названием и ИНН уже существует. Сохранение не произведено."));
+        QCOMPARE(panel->focusWidget(), panel->edName);
+        QCOMPARE(TestDb::rowTexts(QStringLiteral("SELECT count(*) FROM Firms")),
+                 QStringList { "2" });
+        QCOMPARE(panel->edName->text(), QStringLiteral("Уют"));
+
+        // An existing firm may take another firm's name and INN.
+        watcher.clear();
+        panel->cmbList->select(QStringLiteral("2"));
+        panel->edName->setText(QStringLiteral("Уют"));
+        panel->edINN->setText(QStringLiteral("3528000001"));
+        panel->operateSaving();
+        QCOMPARE(watcher.count(), 0);
+        QCOMPARE(TestDb::rowTexts(
+                     QStringLiteral("SELECT Firm_Name, INN FROM Firms WHERE Firm_Code = 2")),
+                 QStringList { "Уют|3528000001" });
+    }
+
+    void writeShape()
+    {
+        QVERIFY(QSqlQuery(mainDatabase).exec(QStringLiteral("DELETE FROM Firms")));
+        QVERIFY(QSqlQuery(mainDatabase).exec(QStringLiteral("DELETE FROM Firm_Types")));
+        open(0);
+        const QString name = QStringLiteral("ООО 'Ромашка' (филиал), №1");
+        fillNewFirm(name, QStringLiteral("3528123456"));
+        panel->edComment->setPlainText(QString(1200, QLatin1Char('c')));
+        panel->edPost1->setText(QStringLiteral("Директор"));
+        panel->cmbOkopf->select(QStringLiteral("1"));
+        setAddress(QStringLiteral("5"));
+        panel->edAddress->address.flat = QStringLiteral("12");
+        panel->operateSaving();
+        QCOMPARE(TestDb::rowTexts(
+                     QStringLiteral("SELECT Firm_Code, Firm_Name, KPP, First_Post, Okopf_Code, "
+                                    "Archive, length(Firm_Comment), Fias_Street_Code, House, "
+                                    "Flat, firm_type, Fias_Area_Code FROM Firms")),
+                 QStringList { QStringLiteral("1|%1|NULL|Директор|1|0|1000|%2|5|12|721|NULL")
+                                   .arg(name, QLatin1String(gardenStreetCode)) });
+        QCOMPARE(firmTypes(), QStringList { "1|721" });
+
+        panel->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(panel->edName->text(), name);
+        QCOMPARE(panel->edComment->toPlainText().size(), 1000);
+        panel->cbArchive->setChecked(true);
+        panel->edName->setText(name + QStringLiteral(" (=2)"));
+        panel->edComment->setPlainText(QStringLiteral("строка 1\nстрока 2"));
+        panel->operateSaving();
+        QCOMPARE(
+            TestDb::rowTexts(QStringLiteral("SELECT Firm_Name, Archive, Firm_Comment FROM Firms")),
+            QStringList { name + QStringLiteral(" (=2)|1|строка 1\nстрока 2") });
+        QCOMPARE(firmTypes(), QStringList { "1|721" });
+    }
+
+    void digitsOnlyFields()
+    {
+        open();
+        QTest::keyClicks(panel->edINN, QStringLiteral("12ab34567890123"));
+        QCOMPARE(panel->edINN->text(), QStringLiteral("123456789012"));
+        QTest::keyClicks(panel->edOGRN, QString(30, QLatin1Char('7')));
+        QCOMPARE(panel->edOGRN->text().size(), 20);
+        QTest::keyClicks(panel->edBIK, QStringLiteral("0123456789"));
+        QCOMPARE(panel->edBIK->text(), QStringLiteral("012345678"));
+    }
+
+    void deletion()
+    {
+        open();
+        panel->cmbList->select(QStringLiteral("1"));
+        DialogWatcher watcher;
+        panel->operateDeletion();
+        QCOMPARE(watcher.titles(), QStringList { "Ошибка удаления" });
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral("У фирмы есть контракты управления домами. Удалить нельзя."));
+        QCOMPARE(TestDb::rowTexts(QStringLiteral("SELECT count(*) FROM Firms")),
+                 QStringList { "2" });
+
+        QVERIFY(QSqlQuery(mainDatabase)
+                    .exec(QStringLiteral("DELETE FROM house_firms WHERE firm_code = 2")));
+        watcher.clear();
+        watcher.answerNext(QDialogButtonBox::Yes);
+        panel->cmbList->select(QStringLiteral("2"));
+        panel->operateDeletion();
+        QCOMPARE(watcher.titles(), QStringList { "Внимание!" });
+        QCOMPARE(watcher.last().text, QStringLiteral("Удалять запись из справочника?"));
+        QCOMPARE(TestDb::rowTexts(QStringLiteral("SELECT Firm_Code FROM Firms")),
+                 QStringList { "1" });
+        // The freed key must not hand its types on to the next firm.
+        QCOMPARE(firmTypes(), QStringList { "1|721" });
+        QCOMPARE(panel->cmbList->count(), 1);
+    }
+
+    void savedFirmStaysWithContracts()
+    {
+        open();
+        panel->cmbList->select(QStringLiteral("1"));
+        QSignalSpy contract(panel, &PanelSelf::ContractAndFirmSaved);
+        panel->edPhone->setText(QStringLiteral("55-12-40"));
+        panel->pnlContracts->edDocumentName->setFocus();
+        panel->operateSaving();
+        QCOMPARE(contract.count(), 1);
+        QVERIFY(contract.first().first().toBool());
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(panel->edPhone->text(), QStringLiteral("55-12-40"));
+        QVERIFY(panel->pnlContracts->isEnabled());
+        QVERIFY(panel->pnlContracts->isAncestorOf(QApplication::focusWidget()));
+
+        // A refused contract keeps what was typed and the focus goes to the field to correct.
+        PanelContracts *contracts = panel->pnlContracts;
+        contracts->cmbHouse->select(QStringLiteral("1"));
+        contracts->edName->setText(QStringLiteral("Решение"));
+        contracts->edContractNumber->setText(QStringLiteral("X"));
+        contracts->edContractDate->setText(QStringLiteral("01.01.2020"));
+        contracts->edStartDate->setText(QStringLiteral("01.06.2020"));
+        contracts->edEndDate->setText(QStringLiteral("01.06.2021"));
+        DialogWatcher watcher;
+        panel->operateSaving();
+        QCOMPARE(watcher.titles(), QStringList { "Ошибка ввода" });
+        QVERIFY(!contract.last().first().toBool());
+        QCOMPARE(contracts->edContractNumber->text(), QStringLiteral("X"));
+        QCOMPARE(panel->focusWidget(), contracts->edStartDate->dateEdit);
+    }
+
+    void escapeKeepsOrClearsFirm()
+    {
+        auto *window = new DlgSelf(nullptr, QString(), false);
+        QVERIFY(showActive(window));
+        panel = window->panel;
+        QTRY_COMPARE(panel->cmbList->count(), 2);
+        QTRY_VERIFY(deferredStartsDone(panel));
+        panel->cmbList->select(QStringLiteral("1"));
+        panel->edPhone->setFocus();
+        QTest::keyClick(panel->edPhone, Qt::Key_Escape);
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(panel->edName->text(), QStringLiteral("Уют"));
+
+        panel->edName->setFocus();
+        QTest::keyClick(panel->edName, Qt::Key_Escape);
+        QCOMPARE(panel->cmbList->currentIndex(), -1);
+        QVERIFY(panel->edName->text().isEmpty());
+        QVERIFY(panel->edShortName->text().isEmpty());
+        QVERIFY(!panel->pnlContracts->isEnabled());
+        QVERIFY(window->isVisible());
+        panel = nullptr;
+        delete window;
+    }
+
+    void pickerClosesOnSave()
+    {
+        QPointer<DlgSelf> window = new DlgSelf(nullptr, QStringLiteral("1"), true);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Управляющие компании"));
+        QCOMPARE(window->windowModality(), Qt::WindowModal);
+        QVERIFY(showActive(window));
+        QSignalSpy saved(window->panel, &QReferencePanel::rowSaved);
+        QSignalSpy contract(window->panel, &PanelSelf::ContractAndFirmSaved);
+        QTRY_COMPARE(window->panel->cmbList->currentCode(), QStringLiteral("1"));
+        QTRY_VERIFY(deferredStartsDone(window->panel));
+        window->panel->pbOk->click();
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(saved.first().first().toString(), QStringLiteral("1"));
+        QCOMPARE(contract.count(), 1);
+        processPostedEvents();
+        QVERIFY(window.isNull());
+
+        // From the menu the window stays open.
+        QPointer<DlgSelf> menuWindow = new DlgSelf(nullptr, QStringLiteral("1"), false);
+        QVERIFY(showActive(menuWindow));
+        QTRY_COMPARE(menuWindow->panel->cmbList->currentCode(), QStringLiteral("1"));
+        QTRY_VERIFY(deferredStartsDone(menuWindow->panel));
+        QSignalSpy menuSaved(menuWindow->panel, &QReferencePanel::rowSaved);
+        menuWindow->panel->pbOk->click();
+        processPostedEvents();
+        QVERIFY(!menuWindow.isNull());
+        QCOMPARE(menuSaved.count(), 0);
+        delete menuWindow;
+    }
+
+    void menuEntryOpensWindow()
+    {
+        MainWindow main(MainWindow::DockPanelMakers {});
+        QAction *entry = main.findChild<QAction *>(QStringLiteral("actSelf"));
+        QVERIFY(entry->isEnabled());
+        QCOMPARE(entry->text(), QStringLiteral("Управляющие компании"));
+        entry->trigger();
+        const QList<DlgSelf *> windows = main.findChildren<DlgSelf *>();
+        QCOMPARE(windows.size(), 1);
+        QPointer<DlgSelf> window = windows.first();
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Управляющие компании"));
+        QVERIFY(!(window->panel->flags & EmitSignals));
+        window->close();
+        QTRY_VERIFY(window.isNull());
+    }
+
+private:
+    void open(int firms = 2)
+    {
+        panel = new PanelSelf(nullptr, QString(), false);
+        panel->resize(1000, 700);
+        QVERIFY(showActive(panel));
+        // The card and its contracts part start on timers of their own.
+        QTRY_VERIFY(deferredStartsDone(panel));
+        QCOMPARE(panel->cmbList->count(), firms);
+    }
+
+    void setAddress(const QString &house)
+    {
+        panel->edAddress->setAddressParts(QLatin1String(regionCode), QString(),
+                                          QLatin1String(cityCode), QString(),
+                                          QLatin1String(gardenStreetCode), QString(), house,
+                                          QString(), QString(), QString(), QString());
+    }
+
+    void fillNewFirm(const QString &name, const QString &inn)
+    {
+        panel->edName->setText(name);
+        panel->cmbType->select(QStringLiteral("721"));
+        panel->edShortName->setText(QStringLiteral("Краткое"));
+        panel->edINN->setText(inn);
+    }
+
+    QPointer<PanelSelf> panel;
+};
+
+QTEST_MAIN(TestPanelSelf)
+#include "tst_panelself.moc"

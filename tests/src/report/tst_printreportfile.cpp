@@ -1,0 +1,178 @@
+// The output of a report file by action and option, with the real painter and recording
+// stand-ins of the spreadsheet program, the printer and the PDF viewer.
+
+#include "printreportfile.h"
+#include "qprndialog.h"
+#include "reportfixtures.h"
+#include "standins.h"
+#include "testsupport.h"
+
+#include <QDesktopServices>
+#include <QPrintPreviewDialog>
+#include <QtTest>
+
+using namespace ReportFixtures;
+
+// Records what the program hands to the desktop to open.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+class TestPrintReportFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void xlsxCopyAfterPreviewCloses();
+    void xlsxCopyFirstForSpreadsheetPreview();
+    void pdfAndCopyBesideFileInXmlFolder_data();
+    void pdfAndCopyBesideFileInXmlFolder();
+    void spreadsheetPrintForOtherActions_data();
+    void spreadsheetPrintForOtherActions();
+    void nothingWithoutNameOrSettings();
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    ProgramStandIns *m_programs = nullptr;
+    UrlRecorder m_viewer;
+    QString m_report;
+};
+
+void TestPrintReportFile::init()
+{
+    m_dir = new QTemporaryDir;
+    m_programs = new ProgramStandIns(m_dir->filePath(QStringLiteral("bin")));
+    m_programs->addSoffice();
+    m_programs->addLp();
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_viewer, "open");
+    m_viewer.opened.clear();
+    QDir().mkpath(m_dir->filePath(QStringLiteral("xmlout.xml")));
+    m_report = m_dir->filePath(QStringLiteral("xmlout.xml/Reestr_20240101.xml"));
+    QVERIFY(writeUtf8(m_report,
+                      workbook(worksheet(QStringLiteral("Лист1"),
+                                         row({ QStringLiteral("Реестр"), QStringLiteral("1") })))));
+}
+
+void TestPrintReportFile::cleanup()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    delete m_programs;
+    delete m_dir;
+}
+
+void TestPrintReportFile::xlsxCopyAfterPreviewCloses()
+{
+    PrnSettings settings;
+    settings.action = PrnPreview;
+    settings.options = PrnSaveXlsx;
+    const QString xlsx = m_dir->filePath(QStringLiteral("xmlout.xml/Reestr_20240101.xlsx"));
+    bool copyWhileShown = true;
+    WhenShown<QPrintPreviewDialog> closer([&](QPrintPreviewDialog *dialog) {
+        copyWhileShown = QFileInfo::exists(xlsx);
+        dialog->reject();
+    });
+
+    printReportFile(m_report, &settings);
+
+    QVERIFY(closer.done());
+    QVERIFY(!copyWhileShown);
+    QVERIFY(QFileInfo(xlsx).size() > 0);
+    QVERIFY(m_programs->calls(QStringLiteral("soffice")).isEmpty());
+}
+
+void TestPrintReportFile::xlsxCopyFirstForSpreadsheetPreview()
+{
+    PrnSettings settings;
+    settings.action = PrnXlPreview;
+    settings.options = PrnSaveXlsx;
+
+    printReportFile(m_report, &settings);
+
+    const QString xlsx = m_dir->filePath(QStringLiteral("xmlout.xml/Reestr_20240101.xlsx"));
+    QTRY_COMPARE(m_programs->calls(QStringLiteral("soffice")).size(), 1);
+    // Shown instead of the report file, and already written when the program started.
+    QCOMPARE(m_programs->calls(QStringLiteral("soffice")).first(),
+             QStringList({ "--calc", "--nologo", xlsx, "[exists]" }));
+}
+
+void TestPrintReportFile::pdfAndCopyBesideFileInXmlFolder_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("keepClosed");
+    QTest::newRow("print, opened") << int(PrnPrint) << false;
+    QTest::newRow("preview, opened") << int(PrnPreview) << false;
+    QTest::newRow("print, kept closed") << int(PrnPrint) << true;
+}
+
+void TestPrintReportFile::pdfAndCopyBesideFileInXmlFolder()
+{
+    QFETCH(int, action);
+    QFETCH(bool, keepClosed);
+    PrnSettings settings;
+    settings.action = action;
+    settings.options = PrnSavePdf | PrnSaveXlsx | (keepClosed ? 32 : 0);
+
+    printReportFile(m_report, &settings);
+
+    const QDir folder(m_dir->filePath(QStringLiteral("xmlout.xml")));
+    QCOMPARE(folder.entryList(QDir::Files, QDir::Name),
+             QStringList({ "Reestr_20240101.pdf", "Reestr_20240101.xlsx", "Reestr_20240101.xml" }));
+    const QUrl pdf = QUrl::fromLocalFile(folder.filePath(QStringLiteral("Reestr_20240101.pdf")));
+    QCOMPARE(m_viewer.opened, keepClosed ? QList<QUrl>() : QList<QUrl>({ pdf }));
+    QVERIFY(m_programs->calls(QStringLiteral("soffice")).isEmpty());
+    QVERIFY(m_programs->calls(QStringLiteral("lp")).isEmpty());
+}
+
+void TestPrintReportFile::spreadsheetPrintForOtherActions_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("spreadsheet print") << int(PrnXlPrint);
+    QTest::newRow("action 0") << int(PrnNone);
+    QTest::newRow("unknown action") << 9;
+}
+
+void TestPrintReportFile::spreadsheetPrintForOtherActions()
+{
+    QFETCH(int, action);
+    PrnSettings settings;
+    settings.action = action;
+    settings.copies = 2;
+    settings.options = PrnSavePdf;
+
+    printReportFile(m_report, &settings);
+
+    const QList<QStringList> soffice = m_programs->calls(QStringLiteral("soffice"));
+    QCOMPARE(soffice.size(), 1);
+    QCOMPARE(soffice.first().at(soffice.first().size() - 2), m_report);
+    QCOMPARE(m_programs->calls(QStringLiteral("lp")).size(), 1);
+    QCOMPARE(m_programs->calls(QStringLiteral("lp")).first().mid(0, 2), QStringList({ "-n", "2" }));
+    // The PDF option belongs to the painter alone.
+    QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("xmlout.xml/Reestr_20240101.pdf"))));
+}
+
+void TestPrintReportFile::nothingWithoutNameOrSettings()
+{
+    PrnSettings settings;
+    settings.action = PrnXlPrint;
+    settings.options = PrnSaveXlsx;
+    DialogWatcher watcher;
+
+    printReportFile(QString(), &settings);
+    printReportFile(m_report, nullptr);
+
+    watcher.poll();
+    QCOMPARE(watcher.count(), 0);
+    QVERIFY(m_programs->calls(QStringLiteral("soffice")).isEmpty());
+    QCOMPARE(QDir(m_dir->filePath(QStringLiteral("xmlout.xml"))).entryList(QDir::Files),
+             QStringList({ "Reestr_20240101.xml" }));
+}
+
+QTEST_MAIN(TestPrintReportFile)
+#include "tst_printreportfile.moc"

@@ -1,0 +1,339 @@
+// The spreadsheet-program outputs over recording stand-ins of soffice and lp, and once over the
+// real LibreOffice up to the PDF the printer receives.
+
+#include "reportfixtures.h"
+#include "standins.h"
+#include "testsupport.h"
+#include "xlapplication.h"
+#include "xmlreport.h"
+
+#include <QMessageBox>
+#include <QProcess>
+#include <QtTest>
+
+using namespace ReportFixtures;
+
+namespace {
+
+// The argument after option in a recorded call.
+QString argumentAfter(const QStringList &call, const QString &option)
+{
+    const int index = call.indexOf(option);
+    return index >= 0 && index + 1 < call.size() ? call.at(index + 1) : QString();
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// A workbook of two sheets, each with one line of text.
+QString twoSheets()
+{
+    return workbook(
+        worksheet(QStringLiteral("Первый"), row({ QStringLiteral("Текст первого") }))
+        + worksheet(QStringLiteral("Второй"), row({ QStringLiteral("Текст второго") })));
+}
+
+} // namespace
+
+class TestXlApplication : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void printArguments_data();
+    void printArguments();
+    void sheetNameLeavesOnlyThatSheet();
+    void previewStartsProgramAndReturns();
+    void missingProgramShowsBox();
+    void missingFileShowsBox();
+    void failingConversionShowsBox();
+    void errorTexts_data();
+    void errorTexts();
+    void references();
+    void realProgramPrintsReportAndCopy();
+
+private:
+    QString writeReport(const QString &name, const QString &xml);
+
+    QTemporaryDir *m_dir = nullptr;
+    ProgramStandIns *m_programs = nullptr;
+};
+
+void TestXlApplication::init()
+{
+    m_dir = new QTemporaryDir;
+    m_programs = new ProgramStandIns(m_dir->filePath(QStringLiteral("bin")));
+}
+
+void TestXlApplication::cleanup()
+{
+    delete m_programs;
+    delete m_dir;
+}
+
+QString TestXlApplication::writeReport(const QString &name, const QString &xml)
+{
+    const QString path = m_dir->filePath(name);
+    QDir().mkpath(QFileInfo(path).path());
+    writeUtf8(path, xml);
+    return path;
+}
+
+void TestXlApplication::printArguments_data()
+{
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("fromPage");
+    QTest::addColumn<int>("toPage");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("all pages") << 1 << 0 << 0 << "pdf:calc_pdf_Export";
+    QTest::newRow("from 0") << 1 << 0 << 3 << "pdf:calc_pdf_Export";
+    QTest::newRow("pages 2-3")
+        << 1 << 2 << 3 << R"(pdf:calc_pdf_Export:{"PageRange":{"type":"string","value":"2-3"}})";
+    QTest::newRow("three copies") << 3 << 1 << 32767 << "pdf:calc_pdf_Export";
+}
+
+void TestXlApplication::printArguments()
+{
+    QFETCH(int, copies);
+    QFETCH(int, fromPage);
+    QFETCH(int, toPage);
+    QFETCH(QString, filter);
+    m_programs->addSoffice();
+    m_programs->addLp();
+    const QString report = writeReport(QStringLiteral("Отчёты/Реестр.xml"), twoSheets());
+    DialogWatcher watcher;
+
+    xlPrintReport(report, false, copies, QString(), fromPage, toPage);
+
+    watcher.poll();
+    QCOMPARE(watcher.count(), 0);
+    const QList<QStringList> soffice = m_programs->calls(QStringLiteral("soffice"));
+    QCOMPARE(soffice.size(), 1);
+    const QStringList call = soffice.first();
+    QVERIFY(call.first().startsWith(QStringLiteral("-env:UserInstallation=file:///")));
+    QVERIFY(call.contains(QStringLiteral("--headless")));
+    QCOMPARE(argumentAfter(call, QStringLiteral("--convert-to")), filter);
+    // The Cyrillic path arrives as it is, and the file existed when the program ran.
+    QCOMPARE(call.at(call.size() - 2), report);
+    QCOMPARE(call.last(), QStringLiteral("[exists]"));
+
+    const QList<QStringList> lp = m_programs->calls(QStringLiteral("lp"));
+    QCOMPARE(lp.size(), 1);
+    const QString pdf
+        = QDir(argumentAfter(call, QStringLiteral("--outdir"))).filePath("Реестр.pdf");
+    QCOMPARE(lp.first(), QStringList({ "-n", QString::number(copies), pdf }));
+    // The work folder goes with the call.
+    QVERIFY(!QFileInfo::exists(pdf));
+}
+
+void TestXlApplication::sheetNameLeavesOnlyThatSheet()
+{
+    m_programs->addSoffice();
+    m_programs->addLp();
+    const QString report = writeReport(QStringLiteral("Реестр.xml"), twoSheets());
+    DialogWatcher watcher;
+
+    xlPrintReport(report, false, 1, QStringLiteral("Второй"), 2, 3);
+
+    watcher.poll();
+    QCOMPARE(watcher.count(), 0);
+    const QList<QStringList> soffice = m_programs->calls(QStringLiteral("soffice"));
+    QCOMPARE(soffice.size(), 1);
+    const QString printed = soffice.first().at(soffice.first().size() - 2);
+    QVERIFY(printed != report);
+    QCOMPARE(QFileInfo(printed).fileName(), QStringLiteral("Реестр.xml"));
+    XmlReport copy;
+    QVERIFY(copy.load(QDir(m_programs->dir).filePath(QStringLiteral("soffice.log.source"))));
+    const QDomNodeList sheets = copy.workbook.elementsByTagName(QStringLiteral("Worksheet"));
+    QCOMPARE(sheets.size(), 1);
+    QCOMPARE(sheets.at(0).toElement().attribute(QStringLiteral("ss:Name")),
+             QStringLiteral("Второй"));
+    QCOMPARE(m_programs->calls(QStringLiteral("lp")).size(), 1);
+
+    // A sheet the workbook lacks: a box, nothing printed.
+    xlPrintReport(report, false, 1, QStringLiteral("Третий"), 0, 0);
+    QTRY_COMPARE(watcher.count(), 1);
+    QCOMPARE(watcher.last().title, QStringLiteral("CXlApplication::ActivateWorksheet"));
+    QVERIFY(watcher.last().text.contains(QStringLiteral("Третий")));
+    QCOMPARE(m_programs->calls(QStringLiteral("soffice")).size(), 1);
+}
+
+void TestXlApplication::previewStartsProgramAndReturns()
+{
+    m_programs->addSoffice();
+    m_programs->addLp();
+    const QString report = writeReport(QStringLiteral("Папка с отчётом/Реестр.xml"), twoSheets());
+
+    xlPrintReport(report, true, 2, QStringLiteral("Второй"), 0, 0);
+
+    QTRY_COMPARE(m_programs->calls(QStringLiteral("soffice")).size(), 1);
+    QCOMPARE(m_programs->calls(QStringLiteral("soffice")).first(),
+             QStringList({ "--calc", "--nologo", report, "[exists]" }));
+    QVERIFY(m_programs->calls(QStringLiteral("lp")).isEmpty());
+}
+
+void TestXlApplication::missingProgramShowsBox()
+{
+    m_programs->addLp();
+    m_programs->hideOtherPrograms();
+    const QString report = writeReport(QStringLiteral("Реестр.xml"), twoSheets());
+    DialogWatcher watcher;
+
+    xlPrintReport(report, false, 1, QString(), 0, 0);
+
+    QTRY_COMPARE(watcher.count(), 1);
+    QCOMPARE(watcher.last().title, QStringLiteral("CXlApplication::CXlApplication"));
+    QCOMPARE(watcher.last().icon, int(QMessageBox::Critical));
+    QVERIFY(watcher.last().text.contains(QStringLiteral("Не установлена программа")));
+    QVERIFY(watcher.last().text.contains(QStringLiteral("LibreOffice Calc")));
+    QVERIFY(m_programs->calls(QStringLiteral("lp")).isEmpty());
+}
+
+void TestXlApplication::missingFileShowsBox()
+{
+    m_programs->addSoffice();
+    DialogWatcher watcher;
+
+    xlPrintReport(m_dir->filePath(QStringLiteral("нет.xml")), true, 1, QString(), 0, 0);
+
+    QTRY_COMPARE(watcher.count(), 1);
+    QCOMPARE(watcher.last().title, QStringLiteral("CXlApplication::Open"));
+    QVERIFY(watcher.last().text.contains(QStringLiteral("нет.xml")));
+    QVERIFY(m_programs->calls(QStringLiteral("soffice")).isEmpty());
+}
+
+void TestXlApplication::failingConversionShowsBox()
+{
+    // A soffice that fails, as with a file it cannot read.
+    QFile script(QDir(m_programs->dir).filePath(QStringLiteral("soffice")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho 'Error: source file could not be loaded' >&2\nexit 1\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    m_programs->addLp();
+    const QString report = writeReport(QStringLiteral("Реестр.xml"), twoSheets());
+    DialogWatcher watcher;
+
+    xlPrintReport(report, false, 1, QString(), 0, 0);
+
+    QTRY_COMPARE(watcher.count(), 1);
+    QCOMPARE(watcher.last().title, QStringLiteral("CXlApplication::PrintOut"));
+    QCOMPARE(watcher.last().text,
+             QStringLiteral("soffice(%1) failed with error 1 - UNKNOWN ERROR - "
+                            "(Error: source file could not be loaded)")
+                 .arg(report));
+    QVERIFY(m_programs->calls(QStringLiteral("lp")).isEmpty());
+}
+
+void TestXlApplication::errorTexts_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<qlonglong>("code");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("class string")
+        << "CLSIDFromProgID"
+        << "" << -2147221005LL << ""
+        << "CLSIDFromProgID() failed with error -2147221005 - CO_E_CLASSSTRING - ()";
+    QTest::newRow("exception")
+        << "IDispatch::Invoke"
+        << "Open" << -2147352567LL << "1004 - Файл не найден"
+        << "IDispatch::Invoke(Open) failed with error -2147352567 - DISP_E_EXCEPTION - "
+           "(1004 - Файл не найден)";
+    QTest::newRow("access violation") << "x"
+                                      << "y" << -1073741819LL << ""
+                                      << "x(y) failed with error -1073741819 - "
+                                         "STATUS_ACCESS_VIOLATION - ()";
+    QTest::newRow("unknown") << "x"
+                             << "y" << 5LL << "z"
+                             << "x(y) failed with error 5 - UNKNOWN ERROR - (z)";
+    QTest::newRow("code 0") << ""
+                            << "NULL IDispatch passed" << 0LL << ""
+                            << "NULL IDispatch passed";
+}
+
+void TestXlApplication::errorTexts()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, member);
+    QFETCH(qlonglong, code);
+    QFETCH(QString, extra);
+    QFETCH(QString, text);
+    QCOMPARE(dispErrorText(operation, member, long(code), extra), text);
+}
+
+void TestXlApplication::references()
+{
+    QCOMPARE(a1Reference(1, 1, 1, 1), QStringLiteral("A1"));
+    QCOMPARE(a1Reference(5, 28, 7, 30), QStringLiteral("AB5:AD7"));
+    QCOMPARE(a1Reference(3, 0, 3, 0), QStringLiteral("A3"));
+    QCOMPARE(a1Reference(70000, 26, 70000, 26), QStringLiteral("Z65535"));
+    QCOMPARE(a1Reference(0, 27, 2, 52), QStringLiteral("AA1:AZ2"));
+    QCOMPARE(r1c1Reference(5, 0, 5, 0), QStringLiteral("R5"));
+    QCOMPARE(r1c1Reference(1, 2, 3, 4), QStringLiteral("R1C2:R3C4"));
+    QCOMPARE(r1c1Reference(-1, -3, 70000, 2), QStringLiteral("R1C1:R65535C2"));
+
+    int first = 0;
+    int last = 0;
+    referenceColumnNumbers(QStringLiteral("AB5:AD7"), &first, &last);
+    QCOMPARE(QList<int>({ first, last }), QList<int>({ 28, 30 }));
+    referenceRows(QStringLiteral("B7"), &first, &last);
+    QCOMPARE(QList<int>({ first, last }), QList<int>({ 7, 7 }));
+    referenceRows(QStringLiteral("$B$7:$C$12"), &first, &last);
+    QCOMPARE(QList<int>({ first, last }), QList<int>({ 7, 12 }));
+    QString firstColumn;
+    QString lastColumn;
+    referenceColumns(QStringLiteral("$B$7:$AC$12"), &firstColumn, &lastColumn);
+    QCOMPARE(firstColumn + QLatin1Char(' ') + lastColumn, QStringLiteral("B AC"));
+
+    QCOMPARE(offsetReference(QStringLiteral("B2:C3"), 2, 1), QStringLiteral("C4:D5"));
+    QCOMPARE(offsetReference(QStringLiteral("$B$2"), 0, 0), QStringLiteral("$B$2"));
+    QCOMPARE(offsetReference(QStringLiteral("B2"), -1, 0), QStringLiteral("B1"));
+
+    QCOMPARE(cmToPoints(1.0f), 28);
+    QCOMPARE(cmToPoints(2.0f), 57);
+    QCOMPARE(cmToPoints(0.7f), 20);
+}
+
+void TestXlApplication::realProgramPrintsReportAndCopy()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        QSKIP("LibreOffice is not installed");
+    m_programs->addLp();
+    const QString report = writeReport(QStringLiteral("Отчёты/Реестр собраний.xml"), twoSheets());
+    const QString printed = QDir(m_programs->dir).filePath(QStringLiteral("printed.pdf"));
+    DialogWatcher watcher;
+
+    // The report file, one sheet of it.
+    xlPrintReport(report, false, 2, QStringLiteral("Второй"), 0, 0);
+    watcher.poll();
+    QCOMPARE(watcher.count(), 0);
+    QString text = pdfText(printed);
+    QVERIFY2(text.contains(QStringLiteral("Текст второго")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("Текст первого")));
+    QCOMPARE(m_programs->calls(QStringLiteral("lp")).first().mid(0, 2), QStringList({ "-n", "2" }));
+
+    // Its .xlsx copy, whole: both sheets reach the printer.
+    XmlReport copy;
+    QVERIFY(copy.load(report));
+    const QString xlsx = m_dir->filePath(QStringLiteral("Отчёты/Реестр собраний.xlsx"));
+    QVERIFY(copy.save(xlsx, true));
+    QFile::remove(printed);
+    xlPrintReport(xlsx, false, 1, QString(), 0, 0);
+    watcher.poll();
+    QCOMPARE(watcher.count(), 0);
+    text = pdfText(printed);
+    QVERIFY2(text.contains(QStringLiteral("Текст первого")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Текст второго")));
+}
+
+QTEST_MAIN(TestXlApplication)
+#include "tst_xlapplication.moc"
