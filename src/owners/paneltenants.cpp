@@ -329,15 +329,6 @@ void PanelTenants::operateDeletion()
     QReferencePanel::operateDeletion();
 }
 
-void PanelTenants::populateList()
-{
-    QReferencePanel::populateList();
-    // Refilling lets the list's combo box pass over its first row, which the table marks; a
-    // row marked while nothing is edited would look chosen.
-    if (cmbList->currentIndex() < 0)
-        tblReference->clearSelection();
-}
-
 void PanelTenants::populateComboBox()
 {
     cmbHouseCode->populate(houseListSql(QString()));

@@ -88,7 +88,6 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void newKey() override;
-    void populateList() override;
 
 private:
     void createForm();
