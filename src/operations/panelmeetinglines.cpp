@@ -2,15 +2,19 @@
 
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
+#include "bulletinsreport.h"
 #include "columnwidths.h"
 #include "decimaltext.h"
 #include "globals.h"
 #include "meetingcodes.h"
 #include "meetingdata.h"
 #include "meetingforms.h"
+#include "messagereport.h"
+#include "printreportfile.h"
 #include "qpopcombobox.h"
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
+#include "qprndialog.h"
 #include "qsellineedit.h"
 #include "qsqlquerywithlog.h"
 #include "transactions.h"
@@ -32,7 +36,11 @@ const int wordingLimit = 500;
 const int commentLimit = 500;
 const int maxItemNumber = 99; // the number field holds two digits
 
-QPushButton *moveButton(QWidget *parent, const QString &name, const QString &text)
+// The notice's own print options, after the report engine's.
+const unsigned int announcementOption = 32;
+const unsigned int individualNoticesOption = 64;
+
+QPushButton *boldButton(QWidget *parent, const QString &name, const QString &text)
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
@@ -86,9 +94,9 @@ void PanelMeetingLines::buildWidgets()
     edItemNumber->setMaximumWidth(50);
     edItemNumber->setEnabled(false);
     gridLayout->addWidget(edItemNumber, 2, 1);
-    pbPred = moveButton(this, QStringLiteral("pbPred"), tr("Вверх"));
+    pbPred = boldButton(this, QStringLiteral("pbPred"), tr("Вверх"));
     gridLayout->addWidget(pbPred, 2, 2);
-    pbSucc = moveButton(this, QStringLiteral("pbSucc"), tr("Вниз"));
+    pbSucc = boldButton(this, QStringLiteral("pbSucc"), tr("Вниз"));
     gridLayout->addWidget(pbSucc, 2, 3);
     gridLayout->addWidget(
         fieldCaption(this, tr("Тип принятия решения"), true, Qt::AlignRight | Qt::AlignVCenter), 2,
@@ -125,10 +133,22 @@ void PanelMeetingLines::buildWidgets()
     edComment = fixedTextEdit(this, QStringLiteral("edComment"), 48);
     gridLayout->addWidget(edComment, 5, 1, 1, 7);
 
+    cmbPrintKind = new QPopComboBox(this, true);
+    cmbPrintKind->setObjectName(QStringLiteral("cmbPrintKind"));
+    cmbPrintKind->populate(QStringList { tr("Уведомления о собрании"), QStringLiteral("0"),
+                                         tr("Бюллетени для голосования"), QStringLiteral("1") },
+                           2);
+    cmbPrintKind->setMaxVisibleItems(2);
+    pbOkLayout->addWidget(cmbPrintKind);
+    pbPrint = boldButton(this, QStringLiteral("pbPrint"), tr("Печать"));
+    pbOkLayout->addWidget(pbPrint);
+
     setTabOrder(edComment, pbOk);
+    setTabOrder(pbOk, pbPrint);
 
     connect(pbPred, &QPushButton::clicked, this, &PanelMeetingLines::pbPred_clicked);
     connect(pbSucc, &QPushButton::clicked, this, &PanelMeetingLines::pbSucc_clicked);
+    connect(pbPrint, &QPushButton::clicked, this, &PanelMeetingLines::pbPrint_clicked);
 
     tblReference->titles
         = QStringList { tr("Вопрос"), QStringLiteral("item_key"), tr("Тип принятия решения"),
@@ -240,6 +260,51 @@ bool PanelMeetingLines::postSave()
 {
     emit ItemAdded();
     return true;
+}
+
+void PanelMeetingLines::pbPrint_clicked()
+{
+    const QString kind = cmbPrintKind->currentCode();
+    if (kind == QLatin1String("0")) {
+        pbPrintNotifications();
+    } else if (kind == QLatin1String("1")) {
+        pbPrintForVoiting_clicked();
+    } else {
+        QMessageBox::information(this, tr("Ошибка"), tr("Выберите тип документов для печати"));
+        cmbPrintKind->setFocus();
+    }
+}
+
+void PanelMeetingLines::pbPrintNotifications()
+{
+    PrnSettings settings;
+    const QStringList options { tr("Печатать объявление"), QString::number(announcementOption),
+                                tr("Печатать индивидуальные повестки"),
+                                QString::number(individualNoticesOption) };
+    if (showPrnDialog(this, tr("Повестка собрания"), PrnShowCopies | PrnShowOptions, QStringList(),
+                      options, announcementOption, &settings)
+        != 1)
+        return;
+    const bool announcement = settings.options & announcementOption;
+    const bool individual = settings.options & individualNoticesOption;
+    if (!announcement && !individual) {
+        QMessageBox::critical(this, tr("Ошибка"),
+                              tr("Для печати нужно установить хотя бы один из параметров:\n'"
+                                 "Печатать объявление' или 'Печатать индивидуальные повестки'"));
+        return;
+    }
+    printReportFile(CreateMessageReport(meetingKey, announcement, individual, false, QString()),
+                    &settings);
+}
+
+void PanelMeetingLines::pbPrintForVoiting_clicked()
+{
+    PrnSettings settings;
+    if (showPrnDialog(this, tr("бюллетени для голосования"), PrnShowCopies, QStringList(),
+                      QStringList(), 32, &settings)
+        != 1)
+        return;
+    printReportFile(CreateBulletinsReport(meetingKey), &settings);
 }
 
 void PanelMeetingLines::setItemTextHint(bool enable)

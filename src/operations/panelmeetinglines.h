@@ -29,6 +29,8 @@ public:
     QPlainTextEdit *edItemText;
     QPlainTextEdit *edVotingPropose;
     QPlainTextEdit *edComment;
+    QPopComboBox *cmbPrintKind;
+    QPushButton *pbPrint;
 
 signals:
     void ItemAdded();
@@ -40,6 +42,9 @@ public slots:
     void operateClearing(bool changeFocus = true) override;
     bool preSave() override;
     bool postSave() override;
+    void pbPrint_clicked();
+    void pbPrintNotifications();
+    void pbPrintForVoiting_clicked();
     void setItemTextHint(bool enable);
     void pbEnabled(int EnableCode);
     int GetCodeEnable();

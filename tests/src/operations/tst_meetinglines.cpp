@@ -1,9 +1,13 @@
 #include "QGUIExtender.h"
+#include "documentfixture.h"
 #include "meetingcodes.h"
 #include "panelmeetinglines.h"
+#include "printoutput.h"
 #include "qpopcombobox.h"
+#include "qpoplistwidget.h"
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
+#include "qprndialog.h"
 #include "qsellineedit.h"
 #include "testsupport.h"
 #include "transactions.h"
@@ -11,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -87,6 +92,13 @@ private:
         panel->cmbDecisionType->select(QStringLiteral("30013"));
         panel->edItemText->setPlainText(text);
         panel->edVotingPropose->setPlainText(wording);
+    }
+
+    // The agenda of meeting 1 of the demo database, ready to print.
+    void showDemoMeeting()
+    {
+        usePageSize();
+        showMeeting(QStringLiteral("1"));
     }
 
     QStringList listTexts() const
@@ -402,6 +414,124 @@ private slots:
                  StandardPropose + "it's\nдве  строки");
         QCOMPARE(column("SELECT count(*) FROM vt_meeting_items WHERE meeting_key = 3"),
                  QStringLiteral("1"));
+    }
+
+    // The print dialog ticks its PDF option and the notice's options as the row says, then
+    // prints: the chosen document of the demo meeting reaches a PDF beside its report file.
+    void printingToPdf_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("announcement");
+        QTest::addColumn<bool>("individual");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("sheets");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("opened");
+
+        const QString house = QStringLiteral("г. Энск, ул. Садовая, д. 5");
+        const QString item = QStringLiteral("Об избрании председателя и секретаря");
+        QTest::newRow("announcement, as offered")
+            << "0" << true << false << "Повестка собрания" << QStringList { "AppMessage" }
+            << QStringList { "Уведомление о проведении годового общего собрания", house, item }
+            << false;
+        QTest::newRow("individual notices only")
+            << "0" << false << true << "Повестка собрания" << QStringList { "Notify" }
+            << QStringList { "Уважаемый Алексей Владимирович", item } << true;
+        QTest::newRow("ballots") << "1" << false << false << "бюллетени для голосования"
+                                 << QStringList()
+                                 << QStringList { "РЕШЕНИЕ (БЮЛЛЕТЕНЬ) № 1", house, item,
+                                                  "Смирнов Алексей Владимирович" }
+                                 << true;
+    }
+
+    void printingToPdf()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, announcement);
+        QFETCH(bool, individual);
+        QFETCH(QString, title);
+        QFETCH(QStringList, sheets);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, opened);
+
+        showDemoMeeting();
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        OpenedFiles viewer;
+        QString shownTitle;
+        QStringList options;
+        const WhenShown<QPrnDialog> dialog([&](QPrnDialog *prn) {
+            shownTitle = prn->windowTitle();
+            options = prn->lstOptions->texts(true).mid(5);
+            prn->lstOptions->item(4)->setCheckState(Qt::Checked);
+            if (!options.isEmpty()) {
+                prn->lstOptions->item(5)->setCheckState(announcement ? Qt::Checked : Qt::Unchecked);
+                prn->lstOptions->item(6)->setCheckState(individual ? Qt::Checked : Qt::Unchecked);
+            }
+            QTest::mouseClick(prn->pbPrint, Qt::LeftButton);
+        });
+        panel->cmbPrintKind->select(kind);
+        QTest::mouseClick(panel->pbPrint, Qt::LeftButton);
+
+        QVERIFY(dialog.done());
+        QCOMPARE(shownTitle, title);
+        const QStringList noticeOptions { "Печатать объявление",
+                                          "Печатать индивидуальные повестки" };
+        QCOMPARE(options, kind == "0" ? noticeOptions : QStringList());
+        const QStringList reports = folder.reports();
+        QCOMPARE(reports.size(), 2);
+        const QString xml = folder.filePath("Reports/" + reports.filter(".xml").value(0));
+        const QString pdf = folder.filePath("Reports/" + reports.filter(".pdf").value(0));
+        if (!sheets.isEmpty())
+            QCOMPARE(ReportFile::sheets(xml), sheets);
+        const QString text = pdfText(pdf).simplified();
+        for (const QString &expected : qAsConst(texts))
+            QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
+        // The announcement's option keeps the PDF closed; otherwise it opens in the viewer.
+        QCOMPARE(viewer.paths, opened ? QStringList { pdf } : QStringList());
+    }
+
+    void printRefusals_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("dialogShown");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("no kind chosen") << QString() << false << int(QMessageBox::Information)
+                                        << "Выберите тип документов для печати";
+        QTest::newRow("notice without its options")
+            << "0" << true << int(QMessageBox::Critical)
+            << "Для печати нужно установить хотя бы один из параметров:\n'Печатать объявление' "
+               "или 'Печатать индивидуальные повестки'";
+    }
+
+    void printRefusals()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, dialogShown);
+        QFETCH(int, icon);
+        QFETCH(QString, text);
+
+        showDemoMeeting();
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        const WhenShown<QPrnDialog> dialog([](QPrnDialog *prn) {
+            prn->lstOptions->item(4)->setCheckState(Qt::Checked);
+            prn->lstOptions->item(5)->setCheckState(Qt::Unchecked);
+            QTest::mouseClick(prn->pbPrint, Qt::LeftButton);
+        });
+        DialogWatcher boxes;
+        if (!kind.isEmpty())
+            panel->cmbPrintKind->select(kind);
+        QTest::mouseClick(panel->pbPrint, Qt::LeftButton);
+        QTRY_COMPARE(boxes.count(), 1);
+
+        QCOMPARE(dialog.done(), dialogShown);
+        QCOMPARE(boxes.last().title, QStringLiteral("Ошибка"));
+        QCOMPARE(boxes.last().icon, icon);
+        QCOMPARE(boxes.last().text, text);
+        QVERIFY(folder.reports().isEmpty());
     }
 };
 

@@ -1,0 +1,27 @@
+#ifndef PRINTOUTPUT_H
+#define PRINTOUTPUT_H
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// Receives the local files the program hands to the desktop to open, instead of a viewer, while
+// it lives.
+class OpenedFiles : public QObject
+{
+    Q_OBJECT
+public:
+    OpenedFiles();
+    ~OpenedFiles() override;
+
+    QStringList paths;
+
+public slots:
+    void open(const QUrl &url);
+};
+
+// The text pdftotext reads from a PDF file; empty when it cannot.
+QString pdfText(const QString &path);
+
+#endif // PRINTOUTPUT_H
