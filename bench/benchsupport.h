@@ -1,0 +1,67 @@
+#ifndef BENCHSUPPORT_H
+#define BENCHSUPPORT_H
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct sqlite3;
+
+// Records the statements SQLite starts on the main database while it lives, with their bound
+// values written in.
+class StatementTrace
+{
+public:
+    StatementTrace();
+    ~StatementTrace();
+
+    StatementTrace(const StatementTrace &) = delete;
+    StatementTrace &operator=(const StatementTrace &) = delete;
+
+    QStringList statements;
+
+private:
+    sqlite3 *m_handle = nullptr;
+};
+
+// The time in nanoseconds the main database takes to run the reading statements among these
+// and hand over every value of every row.
+qint64 readingTime(const QStringList &statements);
+
+// Figures of the work measured, each the median of several runs beside the median of its floor.
+class BenchTable
+{
+public:
+    explicit BenchTable(int runs);
+
+    // Times work; its floor is the time the database takes for the reads the work ran.
+    void addTraced(const QString &name, const QString &floorName, double target,
+                   const std::function<void()> &work);
+    // Times work and floor; each gives false when it failed, which ends the figure.
+    void add(const QString &name, const QString &floorName, double target,
+             const std::function<bool()> &work, const std::function<bool()> &floor);
+    // Writes the table to the standard output; false when some figure failed.
+    bool report() const;
+
+private:
+    struct Figure
+    {
+        QString name;
+        QString floorName;
+        double target = 0; // the ratio of work to floor to stay within
+        QList<qint64> work;
+        QList<qint64> floor;
+        bool failed = false;
+    };
+
+    // Runs measure (which gives the two times of one run, or false) a first time untimed when
+    // there are several runs, so that caches are warm for every timed run.
+    void measure(Figure figure, const std::function<bool(qint64 *, qint64 *)> &run);
+
+    const int m_runs;
+    QList<Figure> m_figures;
+};
+
+#endif // BENCHSUPPORT_H

@@ -1,0 +1,75 @@
+// Times the program's heavy work on the large house of scripts/make-large-house.sh, each figure
+// beside the floor it should approach. Usage: vt_benchmark [--runs N] WORKDIR
+
+#include "QGUIExtender.h"
+#include "benchsupport.h"
+#include "meetingdata.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTextStream>
+
+namespace {
+
+const QString largeMeeting = QStringLiteral("900");
+
+QStringList itemKeys()
+{
+    QStringList keys;
+    QSqlQuery query(mainDatabase);
+    query.exec(QStringLiteral("SELECT item_key FROM vt_meeting_items WHERE meeting_key = %1 "
+                              "ORDER BY item_number")
+                   .arg(largeMeeting));
+    while (query.next())
+        keys << query.value(0).toString();
+    return keys;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    int runs = 5;
+    if (arguments.size() == 3 && arguments.first() == QLatin1String("--runs")) {
+        runs = arguments.at(1).toInt();
+        arguments = arguments.mid(2);
+    }
+    QTextStream err(stderr);
+    if (arguments.size() != 1 || runs < 1) {
+        err << "usage: vt_benchmark [--runs N] WORKDIR (a folder of scripts/make-large-house.sh)\n";
+        return 2;
+    }
+    if (!QDir::setCurrent(arguments.first())) {
+        err << "vt_benchmark: no folder " << arguments.first() << "\n";
+        return 2;
+    }
+    applyLook(&app);
+    ConnectionSettings settings;
+    settings.databaseName = QStringLiteral("vt_demo");
+    if (!QFileInfo::exists(settings.databaseName)
+        || !openConnection(QStringLiteral("QSQLITE"), &settings, QStringLiteral("VT_BASE"))) {
+        err << "vt_benchmark: cannot open vt_demo in " << arguments.first() << "\n";
+        return 1;
+    }
+    setCurrentDatabase(QStringLiteral("VT_BASE"));
+    const QStringList items = itemKeys();
+    if (items.isEmpty()) {
+        err << "vt_benchmark: vt_demo holds no large house (meeting " << largeMeeting << ")\n";
+        return 1;
+    }
+
+    BenchTable table(runs);
+    table.addTraced(QStringLiteral("Tallies of %1 items (voteResultText)").arg(items.size()),
+                    QStringLiteral("SQL sums"), 2, [&] {
+                        for (const QString &item : items)
+                            voteResultText(item);
+                    });
+    return table.report() ? 0 : 1;
+}
