@@ -112,8 +112,11 @@ void PanelOwnerVoiting::setColumns()
                                     int(Qt::AlignRight | Qt::AlignHCenter | Qt::AlignVCenter),
                                     centred, centred, centred, centred, centred });
     const int total = participantKey.isEmpty() ? QApplication::desktop()->width() : windowWidth;
-    sumTable->widths = fitColumnWidths({ 300, 3, 3, 90, 90, 90, 90, 90 }, votes.checkColumns(),
-                                       { ItemKeyColumn, VoteKeyColumn }, total, 25);
+    sumTable->widths = VoteEntry::fitCaptions(
+        sumTable,
+        fitColumnWidths({ 300, 3, 3, 90, 90, 90, 90, 90 }, votes.checkColumns(),
+                        { ItemKeyColumn, VoteKeyColumn }, total, 25),
+        sumTable->titles, votes.checkColumns());
     sumTable->hiddenColumns = { ItemKeyColumn, VoteKeyColumn };
     sumTable->setCheckColumns(votes.checkColumns());
     sumTable->blankCheckText = true;

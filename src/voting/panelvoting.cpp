@@ -136,11 +136,14 @@ void PanelVoting::setColumns()
     while (alignments.size() < ColumnCount)
         alignments << centred;
     sumTable->setColumnsAlignment(alignments);
-    sumTable->widths = fitColumnWidths(
-        { 30, 250, 70, 70, 70, 70, 30, 30, 30, 30, 30, 30, 5, 5, 15 },
-        { NumberColumn, PremisesColumn, ShareColumn, VotesColumn, PercentColumn },
-        { ParticipantColumn, GroupColumn, PremisesOrderColumn, NumberOrderColumn },
-        QApplication::desktop()->width(), 25);
+    const QList<int> fixedColumns { NumberColumn, PremisesColumn, ShareColumn, VotesColumn,
+                                    PercentColumn };
+    sumTable->widths = VoteEntry::fitCaptions(
+        sumTable,
+        fitColumnWidths({ 30, 250, 70, 70, 70, 70, 30, 30, 30, 30, 30, 30, 5, 5, 15 }, fixedColumns,
+                        { ParticipantColumn, GroupColumn, PremisesOrderColumn, NumberOrderColumn },
+                        QApplication::desktop()->width(), 25),
+        sumTable->titles, fixedColumns + votes.checkColumns());
     sumTable->hiddenColumns
         = { ParticipantColumn, GroupColumn, PremisesOrderColumn, NumberOrderColumn };
     sumTable->setCheckColumns(votes.checkColumns());
