@@ -2,6 +2,7 @@
 
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
+#include "addressfield.h"
 #include "kladraddress.h"
 #include "qpopadrcombobox.h"
 #include "qpopcombobox.h"
@@ -129,12 +130,7 @@ void QAddressDialog::setupUi(const QString &title)
     columnLayout->addLayout(buttonLayout);
     edCode = new QLineEdit(this);
     edCode->setReadOnly(true);
-    // Read-only, but looking disabled: the code is shown, not typed.
-    QPalette palette = edCode->palette();
-    const QColor disabledBase = palette.color(QPalette::Disabled, QPalette::Base);
-    palette.setColor(QPalette::Active, QPalette::Base, disabledBase);
-    palette.setColor(QPalette::Inactive, QPalette::Base, disabledBase);
-    edCode->setPalette(palette);
+    showAsNotTyped(edCode);
     buttonLayout->addWidget(edCode);
     pbOk = boldButton(QStringLiteral("Ok"), this);
     pbCancel = boldButton(QStringLiteral("Отмена"), this);

@@ -1,6 +1,7 @@
 #include "qaddresslineedit.h"
 
 #include "QGUIExtender.h"
+#include "addressfield.h"
 #include "qaddressdialog.h"
 #include "qsqlquerywithlog.h"
 
@@ -9,21 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-
-namespace {
-
-QPushButton *fieldButton(const QString &text, int side, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setAutoDefault(false);
-    button->setMaximumSize(side, side);
-    button->resize(side, side);
-    // Enter moves on under the forms' keyboard convention instead of opening the dialog.
-    button->setProperty("buttonNoClickByEnter", true);
-    return button;
-}
-
-} // namespace
 
 QAddressLineEdit::QAddressLineEdit(KladrIndex *index, QWidget *parent, int flags)
     : QWidget(parent)
@@ -35,35 +21,12 @@ QAddressLineEdit::QAddressLineEdit(KladrIndex *index, QWidget *parent, int flags
 
 void QAddressLineEdit::setupUi()
 {
-    // The form helpers recognise the field by its name.
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("QAddressLineEdit"));
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    policy.setHeightForWidth(sizePolicy().hasHeightForWidth());
-    setSizePolicy(policy);
-
-    layout = new QHBoxLayout(this);
-    layout->setSpacing(1);
-    layout->setContentsMargins(0, 0, 0, 0);
-
-    line = new QLineEdit(this);
-    line->setMaxLength(250);
-    if (flags & LineFocus)
-        setFocusProxy(line);
-    else
-        line->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(line, 1);
-
-    const int side = line->height();
-    pbAddress = fieldButton(QStringLiteral("..."), side, this);
-    if (!(flags & ButtonFocus))
-        pbAddress->setFocusPolicy(Qt::NoFocus);
-    else if (!(flags & LineFocus))
-        setFocusProxy(pbAddress);
-    layout->addWidget(pbAddress);
-    pbClear = fieldButton(QStringLiteral("X"), side, this);
-    pbClear->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(pbClear);
+    const AddressFieldWidgets widgets = setUpAddressField(this, QStringLiteral("QAddressLineEdit"),
+                                                          flags & LineFocus, flags & ButtonFocus);
+    layout = widgets.layout;
+    line = widgets.line;
+    pbAddress = widgets.choose;
+    pbClear = widgets.clear;
 
     connect(pbAddress, &QPushButton::clicked, this, &QAddressLineEdit::pbAddress_clicked);
     connect(pbClear, &QPushButton::clicked, this, &QAddressLineEdit::clearByButton);

@@ -2,6 +2,7 @@
 
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
+#include "addressfield.h"
 #include "fiasaddress.h"
 #include "fiasstatements.h"
 #include "qpopcombobox.h"
@@ -153,11 +154,7 @@ void QFIASAddressDialog::setupUi()
 
     edCodes = new QPlainTextEdit(this);
     edCodes->setReadOnly(true);
-    QPalette palette = edCodes->palette();
-    const QColor disabledBase = palette.color(QPalette::Disabled, QPalette::Base);
-    palette.setColor(QPalette::Active, QPalette::Base, disabledBase);
-    palette.setColor(QPalette::Inactive, QPalette::Base, disabledBase);
-    edCodes->setPalette(palette);
+    showAsNotTyped(edCodes);
     grid->addWidget(edCodes, 9, 1, 1, 5);
     columnLayout->addLayout(grid);
 

@@ -2,6 +2,7 @@
 
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
+#include "addressfield.h"
 #include "qfiasaddressdialog.h"
 #include "qsqlquerywithlog.h"
 
@@ -19,42 +20,15 @@ QFIASAddressLineEdit::QFIASAddressLineEdit(QWidget *parent, int flags)
     installFilterOnChildren(this, this);
 }
 
-QPushButton *QFIASAddressLineEdit::addButton(const QString &text, bool takesFocus)
-{
-    auto *button = new QPushButton(text, this);
-    button->setAutoDefault(false);
-    const int side = edText->height();
-    button->setMaximumSize(side, side);
-    button->resize(side, side);
-    button->setFocusPolicy(takesFocus ? Qt::StrongFocus : Qt::NoFocus);
-    // Enter moves on to the next field instead of opening the dialog.
-    button->setProperty("buttonNoClickByEnter", true);
-    layout->addWidget(button, 0);
-    return button;
-}
-
 void QFIASAddressLineEdit::setupUi()
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("QFIASAddressLineEdit"));
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    policy.setHeightForWidth(sizePolicy().hasHeightForWidth());
-    setSizePolicy(policy);
-    layout = new QHBoxLayout(this);
-    layout->setSpacing(1);
-    layout->setContentsMargins(0, 0, 0, 0);
-
-    edText = new QLineEdit(this);
-    edText->setMaxLength(250);
-    if (flags & LineTakesFocus)
-        setFocusProxy(edText);
-    else
-        edText->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(edText, 1);
-    pbAddress = addButton(QStringLiteral("..."), flags & ButtonTakesFocus);
-    if ((flags & ButtonTakesFocus) && !(flags & LineTakesFocus))
-        setFocusProxy(pbAddress);
-    pbClear = addButton(QStringLiteral("X"), false);
+    const AddressFieldWidgets widgets
+        = setUpAddressField(this, QStringLiteral("QFIASAddressLineEdit"), flags & LineTakesFocus,
+                            flags & ButtonTakesFocus);
+    layout = widgets.layout;
+    edText = widgets.line;
+    pbAddress = widgets.choose;
+    pbClear = widgets.clear;
 
     connect(pbAddress, &QPushButton::clicked, this, &QFIASAddressLineEdit::pbAddress_clicked);
     connect(pbClear, &QPushButton::clicked, this, &QFIASAddressLineEdit::clearByButton);

@@ -70,7 +70,6 @@ protected:
 
 private:
     void setupUi();
-    QPushButton *addButton(const QString &text, bool takesFocus);
 };
 
 #endif // QFIASADDRESSLINEEDIT_H

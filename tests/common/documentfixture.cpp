@@ -1,6 +1,7 @@
 #include "documentfixture.h"
 
 #include "pagemetrics.h"
+#include "reportfixtures.h"
 #include "testsupport.h"
 #include "xmlreport.h"
 
@@ -177,23 +178,9 @@ Office::Office() = default;
 
 bool Office::convert(const QStringList &paths, const QString &filter, const QString &outDir)
 {
-    QProcess office;
-    office.start(
-        QStringLiteral("soffice"),
-        QStringList {
-            QStringLiteral("-env:UserInstallation=file://%1/profile").arg(m_dir.path()),
-            QStringLiteral("--headless"),
-            // Detection picks an import that drops wrapping and fonts; this one keeps them.
-            QStringLiteral("--infilter=MS Excel 2003 XML"), QStringLiteral("--convert-to"), filter,
-            QStringLiteral("--outdir"), outDir }
-            + paths);
-    // Generous: a busy machine slows LibreOffice down a lot.
-    if (!office.waitForFinished(240000)) {
-        office.kill();
-        office.waitForFinished();
-        return false;
-    }
-    return office.exitStatus() == QProcess::NormalExit && office.exitCode() == 0;
+    // Detection picks an import that drops wrapping and fonts; this one keeps them.
+    return ReportFixtures::runLibreOffice(paths, filter, outDir,
+                                          QStringLiteral("MS Excel 2003 XML"));
 }
 
 QMap<QString, QString> Office::csvSheets(const QString &path)

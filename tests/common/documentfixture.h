@@ -63,7 +63,7 @@ QStringList sheets(const QString &path);
 
 } // namespace ReportFile
 
-// LibreOffice reading our report files, with a profile of its own for the test program.
+// LibreOffice reading our report files, each a workbook in the XML Spreadsheet 2003 format.
 class Office
 {
 public:

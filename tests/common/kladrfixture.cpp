@@ -1,6 +1,7 @@
 #include "kladrfixture.h"
 
 #include "dbffile.h"
+#include "kladrindex.h"
 
 #include <QFile>
 #include <QTextCodec>
@@ -85,6 +86,12 @@ bool writeSample(const QString &folder)
 {
     return writeObjects(folder + QStringLiteral("/kladr.dbf"), sampleObjects())
         && writeStreets(folder + QStringLiteral("/street.dbf"), sampleStreets());
+}
+
+bool loadSample(const QString &folder, KladrIndex &index)
+{
+    return writeSample(folder)
+        && index.load(QFile::encodeName(folder + QLatin1Char('/')).constData());
 }
 
 QList<KladrRow> sampleObjects()

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+class KladrIndex;
+
 // One row of a KLADR file: an object (13-digit code) or a street (17 digits).
 struct KladrRow
 {
@@ -23,6 +25,8 @@ bool writeObjects(const QString &path, const QList<KladrRow> &rows);
 bool writeStreets(const QString &path, const QList<KladrRow> &rows);
 // Both files of the sample classifier into a folder.
 bool writeSample(const QString &folder);
+// The sample classifier written into a folder and loaded into index from there.
+bool loadSample(const QString &folder, KladrIndex &index);
 
 // A region of two districts and a city of its own, a second region, and their streets.
 QList<KladrRow> sampleObjects();

@@ -77,26 +77,34 @@ QString libreOfficeProfile()
 
 } // namespace
 
-QString convertWithLibreOffice(const QString &file, const QString &format, const QString &outDir)
+bool runLibreOffice(const QStringList &files, const QString &filter, const QString &outDir,
+                    const QString &importFilter)
 {
     const QString profile = libreOfficeProfile();
     if (profile.isEmpty())
-        return QString();
-    const QString filter = format == QLatin1String("csv")
-        ? QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1")
-        : format;
+        return false;
+    QStringList arguments { QStringLiteral("-env:UserInstallation=") + profile,
+                            QStringLiteral("--headless"), QStringLiteral("--norestore") };
+    if (!importFilter.isEmpty())
+        arguments << QStringLiteral("--infilter=") + importFilter;
+    arguments << QStringLiteral("--convert-to") << filter << QStringLiteral("--outdir") << outDir;
     QProcess soffice;
-    soffice.start(QStringLiteral("soffice"),
-                  { QStringLiteral("-env:UserInstallation=") + profile,
-                    QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                    QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outDir,
-                    file });
+    soffice.start(QStringLiteral("soffice"), arguments + files);
+    // Generous: a busy machine slows LibreOffice down a lot.
     if (!soffice.waitForFinished(240000)) {
         soffice.kill();
         soffice.waitForFinished();
-        return QString();
+        return false;
     }
-    if (soffice.exitStatus() != QProcess::NormalExit || soffice.exitCode() != 0)
+    return soffice.exitStatus() == QProcess::NormalExit && soffice.exitCode() == 0;
+}
+
+QString convertWithLibreOffice(const QString &file, const QString &format, const QString &outDir)
+{
+    const QString filter = format == QLatin1String("csv")
+        ? QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1")
+        : format;
+    if (!runLibreOffice({ file }, filter, outDir))
         return QString();
     const QString converted
         = QDir(outDir).filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + format);

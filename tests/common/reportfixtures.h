@@ -27,9 +27,14 @@ bool writeUtf8(const QString &path, const QString &text);
 // Loads a workbook text into a report through a file of the current folder.
 bool load(XmlReport &report, const QString &xml);
 
-// Converts a file with LibreOffice (soffice --headless --convert-to) into outDir, in a user
-// profile of its own so that tests may run side by side. format is "csv" (UTF-8, comma
-// separated, first sheet) or "pdf". Returns the converted file's path, empty on failure.
+// Converts files with LibreOffice (soffice --headless --convert-to filter) into outDir, in one
+// user profile of the test program's own so that tests may run side by side. importFilter,
+// when given, names the import instead of LibreOffice's detection. True when LibreOffice ran
+// to a successful end.
+bool runLibreOffice(const QStringList &files, const QString &filter, const QString &outDir,
+                    const QString &importFilter = QString());
+// One file converted by runLibreOffice. format is "csv" (UTF-8, comma separated, first sheet)
+// or "pdf". Returns the converted file's path, empty on failure.
 QString convertWithLibreOffice(const QString &file, const QString &format, const QString &outDir);
 
 // One file of a zip package (an .xlsx workbook); empty when it is missing.

@@ -58,6 +58,14 @@ private:
         return TestFiles::write(m_binDir + QStringLiteral("exitcode"), code);
     }
 
+    // The arguments of a dump on host db1 as user u1; "FILE" stands for the backup file.
+    static QStringList dumpArguments(const QString &database)
+    {
+        return {
+            "-h", "db1", "-U", "u1", "-F", "c", "-b", "-v", "-f", "FILE", "--dbname=" + database
+        };
+    }
+
     static QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
     static QSplashScreen *shownSplash() { return topLevelWindows<QSplashScreen>().value(0); }
@@ -213,18 +221,7 @@ private slots:
         QTest::newRow("dump") << false << "db1"
                               << "u1"
                               << "s3cr3t"
-                              << "vt_demo" << QStringList { "-h",
-                                                            "db1",
-                                                            "-U",
-                                                            "u1",
-                                                            "-F",
-                                                            "c",
-                                                            "-b",
-                                                            "-v",
-                                                            "-f",
-                                                            "FILE",
-                                                            "--dbname=vt_demo" }
-                              << "s3cr3t";
+                              << "vt_demo" << dumpArguments("vt_demo") << "s3cr3t";
         QTest::newRow("dump without host")
             << false << QString() << "u1"
             << "p@ss w'rd $HOME"
@@ -239,34 +236,12 @@ private slots:
             << false << "db1"
             << "u1"
             << "s3cr3t"
-            << "-my base" << QStringList { "-h",
-                                           "db1",
-                                           "-U",
-                                           "u1",
-                                           "-F",
-                                           "c",
-                                           "-b",
-                                           "-v",
-                                           "-f",
-                                           "FILE",
-                                           "--dbname=-my base" }
-            << "s3cr3t";
+            << "-my base" << dumpArguments("-my base") << "s3cr3t";
         QTest::newRow("database named like an option")
             << false << "db1"
             << "u1"
             << "s3cr3t"
-            << "--schema-only" << QStringList { "-h",
-                                                "db1",
-                                                "-U",
-                                                "u1",
-                                                "-F",
-                                                "c",
-                                                "-b",
-                                                "-v",
-                                                "-f",
-                                                "FILE",
-                                                "--dbname=--schema-only" }
-            << "s3cr3t";
+            << "--schema-only" << dumpArguments("--schema-only") << "s3cr3t";
         QTest::newRow("restore") << true << "db1"
                                  << "u1"
                                  << "s3cr3t"

@@ -60,6 +60,27 @@ void fillTable(QSumTableWidget &table, const QList<QStringList> &rows)
     }
 }
 
+// A totals row under the table: its label and the sum of the second column.
+void setTotals(QSumTableWidget &table, const QString &label, const QString &sum)
+{
+    table.totalTable->setColumnCount(3);
+    table.totalTable->setRowCount(1);
+    table.totalTable->setItem(0, 0, textItem(label));
+    table.totalTable->setItem(0, 1, textItem(sum));
+    table.totalTable->show();
+}
+
+// The table's printout built from scratch and saved as "t.xml" in dir; empty when not saved.
+QString savedPrintout(QSumTableWidget &table, const QTemporaryDir &dir)
+{
+    table.splitIntoParts();
+    XmlReport report;
+    table.printExcel(&report);
+    table.printTemplate(&report);
+    const QString file = dir.filePath(QStringLiteral("t.xml"));
+    return report.save(file, false) ? file : QString();
+}
+
 QString pdfText(const QString &pdf)
 {
     QProcess process;
@@ -90,14 +111,10 @@ void TestSumTablePrint::workbookOfPortraitMode()
     fillTable(table, { { "a", "1 234.50", "x" } });
     table.outputMode = 8;
     table.numbersAsNumbers = true;
-    table.splitIntoParts();
     table.setDefaultPageTexts();
-    XmlReport report;
-    table.printExcel(&report);
-    table.printTemplate(&report);
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("t.xml"));
-    QVERIFY(report.save(file, false));
+    const QString file = savedPrintout(table, dir);
+    QVERIFY(!file.isEmpty());
 
     XmlReport saved;
     QVERIFY(saved.load(file));
@@ -148,13 +165,10 @@ void TestSumTablePrint::elevenColumnsInPrintOrder()
     }
     table.setHorizontalHeaderLabels(headers);
     table.outputMode = 13;
-    table.splitIntoParts();
-    XmlReport report;
-    table.printExcel(&report);
-    table.printTemplate(&report);
     QTemporaryDir dir;
-    QVERIFY(report.save(dir.filePath(QStringLiteral("t.xml")), false));
-    const QList<QStringList> rows = sheetRows(dir.filePath(QStringLiteral("t.xml")));
+    const QString file = savedPrintout(table, dir);
+    QVERIFY(!file.isEmpty());
+    const QList<QStringList> rows = sheetRows(file);
     QStringList header;
     QStringList detail;
     int spans = 0;
@@ -184,20 +198,13 @@ void TestSumTablePrint::checkedRowsAndTotalsRow()
     table.item(0, 2)->setCheckState(Qt::Checked);
     table.item(1, 2)->setCheckState(Qt::Unchecked);
     table.item(2, 2)->setCheckState(Qt::Checked);
-    table.totalTable->setColumnCount(3);
-    table.totalTable->setRowCount(1);
-    table.totalTable->setItem(0, 0, textItem(QStringLiteral("Итого")));
-    table.totalTable->setItem(0, 1, textItem(QStringLiteral("6")));
-    table.totalTable->show();
+    setTotals(table, QStringLiteral("Итого"), QStringLiteral("6"));
     table.noTotalsRowInPrint = noTotals;
     table.outputMode = 8;
-    table.splitIntoParts();
-    XmlReport report;
-    table.printExcel(&report);
-    table.printTemplate(&report);
     QTemporaryDir dir;
-    QVERIFY(report.save(dir.filePath(QStringLiteral("t.xml")), false));
-    const QList<QStringList> rows = sheetRows(dir.filePath(QStringLiteral("t.xml")));
+    const QString file = savedPrintout(table, dir);
+    QVERIFY(!file.isEmpty());
+    const QList<QStringList> rows = sheetRows(file);
     QStringList firstColumn;
     for (int row = 7; row < rows.size() && rows.at(row).size() == 3
          && rows.at(row).at(0).startsWith(QLatin1String("ColStyle"));
@@ -235,11 +242,7 @@ void TestSumTablePrint::printTableToPdf()
     QSumTableWidget table;
     fillTable(table,
               { { "Иванов И. И.", "52.30", "кв. 1" }, { "Петрова А. С.", "48.10", "кв. 2" } });
-    table.totalTable->setColumnCount(3);
-    table.totalTable->setRowCount(1);
-    table.totalTable->setItem(0, 0, textItem(QStringLiteral("Итого по дому")));
-    table.totalTable->setItem(0, 1, textItem(QStringLiteral("100.40")));
-    table.totalTable->show();
+    setTotals(table, QStringLiteral("Итого по дому"), QStringLiteral("100.40"));
     table.setTitle(1, QStringLiteral("Реестр собственников"));
     table.setSignature(0, QStringLiteral("Сидоров П. И."), QStringLiteral("Председатель"));
     QTemporaryDir dir;

@@ -8,7 +8,6 @@
 #include "qsellineedit.h"
 #include "testsupport.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -71,8 +70,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(KladrFixture::writeSample(sample.path()));
-        QVERIFY(index.load(QFile::encodeName(sample.path() + QLatin1Char('/')).constData()));
+        QVERIFY(KladrFixture::loadSample(sample.path(), index));
         TestDb::createMain(QString(), true);
     }
 

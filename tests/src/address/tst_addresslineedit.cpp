@@ -8,7 +8,6 @@
 #include "qsellineedit.h"
 #include "testsupport.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -55,11 +54,7 @@ private:
     KladrIndex index;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(KladrFixture::writeSample(sample.path()));
-        QVERIFY(index.load(QFile::encodeName(sample.path() + QLatin1Char('/')).constData()));
-    }
+    void initTestCase() { QVERIFY(KladrFixture::loadSample(sample.path(), index)); }
 
     void init() { TestDb::createMain(QString(), true); }
 

@@ -54,10 +54,12 @@ bool writeTable(const QString &path, const QList<Field> &fields, const QList<QBy
     return file.writeFile(QFile::encodeName(path).constData());
 }
 
-void putUnsigned(QByteArray &data, int offset, int width, quint32 value)
+// data with value written at offset as an unsigned little-endian number of width bytes.
+QByteArray withUnsigned(QByteArray data, int offset, int width, quint32 value)
 {
     for (int i = 0; i < width; ++i, value >>= 8)
         data[offset + i] = char(value & 0xFF);
+    return data;
 }
 
 } // namespace
@@ -79,6 +81,11 @@ private:
                         { fieldRow(fields, { "abc", "xy" }), fieldRow(fields, { "defgh", "z" }) }))
             return QByteArray();
         return TestFiles::read(path("small.dbf"));
+    }
+
+    bool readSmallTable(DbfFile &file)
+    {
+        return !smallTable().isEmpty() && file.readFile(encoded("small.dbf").constData());
     }
 
 private slots:
@@ -105,9 +112,8 @@ private slots:
 
     void roundTrip()
     {
-        smallTable();
         DbfFile file;
-        QVERIFY(file.readFile(encoded("small.dbf").constData()));
+        QVERIFY(readSmallTable(file));
         QCOMPARE(file.recordCount(), 2);
         QCOMPARE(file.recordLength(), 9);
         QCOMPARE(file.fieldCountHeld(), 2);
@@ -132,9 +138,8 @@ private slots:
     void rowOfAnotherSize()
     {
         QFETCH(int, size);
-        smallTable();
         DbfFile file;
-        QVERIFY(file.readFile(encoded("small.dbf").constData()));
+        QVERIFY(readSmallTable(file));
         unsigned char row[11];
         std::memset(row, 'x', sizeof row);
         QVERIFY(!file.recordToFields(0, row, size));
@@ -311,38 +316,20 @@ private slots:
         const QByteArray good = TestFiles::read(path("good.dbf"));
         QCOMPARE(good.size(), 116);
 
-        QByteArray data = good;
         QTest::newRow("empty file") << QByteArray();
         QTest::newRow("header cut short") << good.left(20);
         QTest::newRow("cut inside the descriptors") << good.left(70);
         QTest::newRow("cut inside the records") << good.left(110);
-        putUnsigned(data, 4, 4, 0x80000000u);
-        QTest::newRow("record count 2^31") << data;
-        data = good;
-        putUnsigned(data, 4, 4, 0x7FFFFFFFu);
-        QTest::newRow("record count 2^31 - 1") << data;
-        data = good;
-        putUnsigned(data, 4, 4, 0xFFFFFFFFu);
-        QTest::newRow("record count 2^32 - 1") << data;
-        data = good;
-        putUnsigned(data, 4, 4, 0);
-        QTest::newRow("no records") << data;
-        data = good;
-        putUnsigned(data, 8, 2, 0);
-        QTest::newRow("header length 0") << data;
-        data = good;
-        putUnsigned(data, 8, 2, 20);
-        QTest::newRow("header length below 33") << data;
-        data = good;
-        putUnsigned(data, 8, 2, 0xFFFF);
-        QTest::newRow("header length past the end") << data;
-        data = good;
-        putUnsigned(data, 10, 2, 0);
-        QTest::newRow("record length 0") << data;
-        data = good;
-        putUnsigned(data, 10, 2, 0xFFFF);
-        QTest::newRow("record length past the end") << data;
-        data = good;
+        QTest::newRow("record count 2^31") << withUnsigned(good, 4, 4, 0x80000000u);
+        QTest::newRow("record count 2^31 - 1") << withUnsigned(good, 4, 4, 0x7FFFFFFFu);
+        QTest::newRow("record count 2^32 - 1") << withUnsigned(good, 4, 4, 0xFFFFFFFFu);
+        QTest::newRow("no records") << withUnsigned(good, 4, 4, 0);
+        QTest::newRow("header length 0") << withUnsigned(good, 8, 2, 0);
+        QTest::newRow("header length below 33") << withUnsigned(good, 8, 2, 20);
+        QTest::newRow("header length past the end") << withUnsigned(good, 8, 2, 0xFFFF);
+        QTest::newRow("record length 0") << withUnsigned(good, 10, 2, 0);
+        QTest::newRow("record length past the end") << withUnsigned(good, 10, 2, 0xFFFF);
+        QByteArray data = good;
         data[96] = ' ';
         QTest::newRow("no field terminator") << data;
     }

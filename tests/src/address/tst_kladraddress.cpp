@@ -2,7 +2,6 @@
 #include "kladrfixture.h"
 #include "kladrindex.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,11 +14,7 @@ private:
     KladrIndex index;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(KladrFixture::writeSample(sample.path()));
-        QVERIFY(index.load(QFile::encodeName(sample.path() + QLatin1Char('/')).constData()));
-    }
+    void initTestCase() { QVERIFY(KladrFixture::loadSample(sample.path(), index)); }
 
     void namesOfACode_data()
     {

@@ -50,11 +50,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(KladrFixture::writeSample(sample.path()));
-        QVERIFY(index.load(folder(sample).constData()));
-    }
+    void initTestCase() { QVERIFY(KladrFixture::loadSample(sample.path(), index)); }
 
     void loading()
     {

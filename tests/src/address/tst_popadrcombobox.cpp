@@ -4,7 +4,6 @@
 #include "qpopadrstandarditemmodel.h"
 
 #include <QDate>
-#include <QFile>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -60,11 +59,7 @@ private:
     KladrIndex index;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(KladrFixture::writeSample(sample.path()));
-        QVERIFY(index.load(QFile::encodeName(sample.path() + QLatin1Char('/')).constData()));
-    }
+    void initTestCase() { QVERIFY(KladrFixture::loadSample(sample.path(), index)); }
 
     void regionsSortedWithCodes()
     {

@@ -1,0 +1,65 @@
+#include "addressfield.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QPushButton *fieldButton(const QString &text, int side, QWidget *field)
+{
+    auto *button = new QPushButton(text, field);
+    button->setAutoDefault(false);
+    button->setMaximumSize(side, side);
+    button->resize(side, side);
+    // Enter moves on under the forms' keyboard convention instead of opening the dialog.
+    button->setProperty("buttonNoClickByEnter", true);
+    return button;
+}
+
+} // namespace
+
+AddressFieldWidgets setUpAddressField(QWidget *field, const QString &objectName,
+                                      bool lineTakesFocus, bool chooseTakesFocus)
+{
+    // The form helpers recognise the field by its name.
+    if (field->objectName().isEmpty())
+        field->setObjectName(objectName);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(field->sizePolicy().hasHeightForWidth());
+    field->setSizePolicy(policy);
+
+    AddressFieldWidgets widgets;
+    widgets.layout = new QHBoxLayout(field);
+    widgets.layout->setSpacing(1);
+    widgets.layout->setContentsMargins(0, 0, 0, 0);
+
+    widgets.line = new QLineEdit(field);
+    widgets.line->setMaxLength(250);
+    if (lineTakesFocus)
+        field->setFocusProxy(widgets.line);
+    else
+        widgets.line->setFocusPolicy(Qt::NoFocus);
+    widgets.layout->addWidget(widgets.line, 1);
+
+    const int side = widgets.line->height();
+    widgets.choose = fieldButton(QStringLiteral("..."), side, field);
+    if (!chooseTakesFocus)
+        widgets.choose->setFocusPolicy(Qt::NoFocus);
+    else if (!lineTakesFocus)
+        field->setFocusProxy(widgets.choose);
+    widgets.layout->addWidget(widgets.choose);
+    widgets.clear = fieldButton(QStringLiteral("X"), side, field);
+    widgets.clear->setFocusPolicy(Qt::NoFocus);
+    widgets.layout->addWidget(widgets.clear);
+    return widgets;
+}
+
+void showAsNotTyped(QWidget *field)
+{
+    QPalette palette = field->palette();
+    const QColor disabledBase = palette.color(QPalette::Disabled, QPalette::Base);
+    palette.setColor(QPalette::Active, QPalette::Base, disabledBase);
+    palette.setColor(QPalette::Inactive, QPalette::Base, disabledBase);
+    field->setPalette(palette);
+}
