@@ -20,7 +20,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -200,10 +199,10 @@ void PanelSumOwners::loadRows()
 void PanelSumOwners::widenShortColumns()
 {
     for (const int column : { ColumnPremises, ColumnShare, ColumnShareArea, ColumnDate }) {
-        const int wanted = qMax(sumTable->sizeHintForColumn(column),
-                                sumTable->horizontalHeader()->sectionSizeHint(column));
-        if (wanted > sumTable->columnWidth(column))
-            sumTable->setColumnWidth(column, wanted);
+        const int preferred = sumTable->columnWidth(column);
+        sumTable->resizeColumnToContents(column);
+        if (sumTable->columnWidth(column) < preferred)
+            sumTable->setColumnWidth(column, preferred);
     }
 }
 

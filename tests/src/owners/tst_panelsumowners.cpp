@@ -1,5 +1,6 @@
 #include "documentfixture.h"
 #include "frmsumowners.h"
+#include "mainwindow.h"
 #include "panelsumowners.h"
 #include "qerrdialog.h"
 #include "qpopcombobox.h"
@@ -8,6 +9,7 @@
 #include "qsumtablewidget.h"
 #include "testsupport.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -119,6 +121,18 @@ private slots:
         QVERIFY(panel->pbAddParticipants->isVisible());
         QVERIFY(!panel->pbAddParticipants->isEnabled());
         QCOMPARE(QApplication::focusWidget(), panel->pbOk);
+    }
+
+    void theMainWindowDocksTheRegister()
+    {
+        MainWindow window;
+        window.findChild<QAction *>(QStringLiteral("actSumOwners"))->trigger();
+        auto *panel = window.findChild<PanelSumOwners *>();
+        QVERIFY(panel);
+        QVERIFY(panel->houseCode.isEmpty());
+        QVERIFY(panel->meetingKey.isEmpty());
+        QVERIFY(panel->cbTotalsByPremises->isVisibleTo(panel));
+        QVERIFY(!panel->pbAddParticipants->isVisibleTo(panel));
     }
 
     void houseRegister_data()
