@@ -126,8 +126,23 @@ void XmlReport::removeWorksheet(const QString &name)
 void XmlReport::renameWorksheet(const QString &name, const QString &newName)
 {
     selectWorksheet(name);
-    if (!worksheet.isNull())
-        worksheet.setAttribute(QStringLiteral("ss:Name"), newName);
+    if (worksheet.isNull())
+        return;
+    worksheet.setAttribute(QStringLiteral("ss:Name"), newName);
+    // The sheet's own names, its print area among them, go on referring to it.
+    const QDomNodeList ranges = worksheet.firstChildElement(QStringLiteral("Names"))
+                                    .elementsByTagName(QStringLiteral("NamedRange"));
+    for (int i = 0; i < ranges.size(); ++i) {
+        QDomElement range = ranges.item(i).toElement();
+        const QString reference = range.attribute(QStringLiteral("ss:RefersTo"));
+        for (const QString &form : { QStringLiteral("=%1!"), QStringLiteral("='%1'!") }) {
+            if (reference.startsWith(form.arg(name))) {
+                range.setAttribute(QStringLiteral("ss:RefersTo"),
+                                   form.arg(newName) + reference.mid(form.arg(name).size()));
+                break;
+            }
+        }
+    }
 }
 
 QDomElement XmlReport::findWorkbook() const
@@ -206,7 +221,7 @@ int XmlReport::defaultColumnWidth() const
 
 void XmlReport::expandRows()
 {
-    restartPageFill();
+    resetRowCursor();
     int position = 0;
     while (nextRow()) {
         ++position;
@@ -228,7 +243,7 @@ void XmlReport::expandRows()
         }
         currentRow.removeAttribute(QStringLiteral("ss:Index"));
     }
-    restartPageFill();
+    resetRowCursor();
 }
 
 bool XmlReport::nextRow()
@@ -269,13 +284,13 @@ int XmlReport::rowHeight(const QDomElement &row, bool explicitOnly) const
 
 void XmlReport::cutBlocks()
 {
-    restartPageFill();
+    resetRowCursor();
     resetBlock();
     while (nextRow()) {
         if (currentRowContains(BlockMark))
             cutBlock();
     }
-    restartPageFill();
+    resetRowCursor();
 }
 
 void XmlReport::cutBlock()
@@ -370,11 +385,4 @@ void XmlReport::showAttributes(const QDomElement &element)
 void XmlReport::setColumnWidths(int width)
 {
     std::fill(std::begin(columnWidths), std::end(columnWidths), width);
-}
-
-void XmlReport::restartPageFill()
-{
-    currentRow = QDomElement();
-    lastMeasuredRow = QDomElement();
-    pageFill = pageStartHeight;
 }
