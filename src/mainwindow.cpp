@@ -6,6 +6,7 @@
 #include "dlgself.h"
 #include "dlgtenants.h"
 #include "panelmeetings.h"
+#include "panelsumowners.h"
 #include "qdocumentwindow.h"
 
 #include <QAction>
@@ -157,6 +158,8 @@ MainWindow::DockPanelMakers programDockPanels()
 {
     return MainWindow::DockPanelMakers {
         { QStringLiteral("1"), [](QWidget *parent) { return new PanelMeetings(parent); } },
+        { QStringLiteral("2"),
+          [](QWidget *parent) { return new PanelSumOwners(parent, QString(), QString()); } },
     };
 }
 

@@ -2,6 +2,8 @@
 
 #include "QGUIExtender.h"
 
+#include <QDate>
+
 namespace OwnerSql {
 
 QString key(const QString &code)
@@ -44,6 +46,17 @@ QString personName(const QString &shownText)
 {
     const int bracket = shownText.indexOf(QLatin1String(" ("));
     return bracket < 0 ? shownText : shownText.left(bracket);
+}
+
+QString shownDate(const QString &text)
+{
+    const QDate iso = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    return iso.isValid() ? iso.toString(QStringLiteral("dd.MM.yyyy")) : text;
+}
+
+QString commaDecimal(QString text)
+{
+    return text.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 } // namespace OwnerSql

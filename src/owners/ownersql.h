@@ -22,6 +22,11 @@ QString personText(const QString &alias);
 // The name part of a person's text: before the first " (", the whole text without one.
 QString personName(const QString &shownText);
 
+// The ISO dates SQLite hands over, as the fields and tables show them ("dd.MM.yyyy").
+QString shownDate(const QString &text);
+// A decimal text with a decimal comma.
+QString commaDecimal(QString text);
+
 } // namespace OwnerSql
 
 #endif // OWNERSQL_H

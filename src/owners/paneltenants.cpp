@@ -93,18 +93,6 @@ QString textLiteral(const QString &text, int length)
     return sqlQuoted(sqlCut(text, length));
 }
 
-// The ISO dates SQLite hands over, in the form the date field shows.
-QString shownDate(const QString &text)
-{
-    const QDate iso = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    return iso.isValid() ? iso.toString(QStringLiteral("dd.MM.yyyy")) : text;
-}
-
-QString commaDecimal(QString text)
-{
-    return text.replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 bool holdsFocus(const QWidget *widget)
 {
     const QWidget *focused = QApplication::focusWidget();
@@ -420,13 +408,7 @@ QString PanelTenants::ownersAreaSum(const QString &houseCode)
 
 void PanelTenants::pbContextSearchAddress_clicked()
 {
-    const QString order
-        = QStringLiteral("%1 || %2 || %3 ")
-              .arg(padded(QStringLiteral("house")), paddedColumn(QStringLiteral("building")),
-                   paddedColumn(QStringLiteral("structure")));
-    auto *search
-        = new DlgContextSearch(QApplication::activeWindow(), QStringLiteral("houses"),
-                               QStringLiteral("house_name"), QStringLiteral("house_code"), order);
+    DlgContextSearch *search = newHouseSearch();
     connect(search->panel, &PanelContextSearch::ContextSearchClose, this,
             &PanelTenants::ContextAddress);
     search->show();

@@ -13,7 +13,6 @@
 #include "qsellineedit.h"
 #include "qsqlquerywithlog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QGridLayout>
@@ -342,17 +341,7 @@ void PanelContracts::populate()
 
 void PanelContracts::pbContextSearchAddress_clicked()
 {
-    const QString order = QStringLiteral("%1 || %2 || %3 ")
-                              .arg(sqlPadLeft(QStringLiteral("house"), 50, ' '),
-                                   sqlPadLeft(QStringLiteral("case when building IS NULL then '' "
-                                                             "else building end"),
-                                              50, ' '),
-                                   sqlPadLeft(QStringLiteral("case when structure IS NULL then '' "
-                                                             "else structure end"),
-                                              50, ' '));
-    auto *search
-        = new DlgContextSearch(QApplication::activeWindow(), QStringLiteral("houses"),
-                               QStringLiteral("house_name"), QStringLiteral("house_code"), order);
+    DlgContextSearch *search = newHouseSearch();
     connect(search->panel, &PanelContextSearch::ContextSearchClose, this,
             &PanelContracts::ContextAddress);
     search->show();

@@ -5,6 +5,7 @@
 #include "globals.h"
 #include "qpopcombobox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -211,4 +212,18 @@ DlgContextSearch::DlgContextSearch(QWidget *parent, const QString &tableName,
 void DlgContextSearch::operateClearing()
 {
     panel->operateClearing();
+}
+
+DlgContextSearch *newHouseSearch()
+{
+    const auto padded
+        = [](const QString &expression) { return sqlPadLeft(expression, 50, QLatin1Char(' ')); };
+    const QString order
+        = QStringLiteral("%1 || %2 || %3 ")
+              .arg(
+                  padded(QStringLiteral("house")),
+                  padded(QStringLiteral("case when building IS NULL then '' else building end")),
+                  padded(QStringLiteral("case when structure IS NULL then '' else structure end")));
+    return new DlgContextSearch(QApplication::activeWindow(), QStringLiteral("houses"),
+                                QStringLiteral("house_name"), QStringLiteral("house_code"), order);
 }

@@ -77,4 +77,8 @@ public slots:
     void operateClearing() override;
 };
 
+// The search of a house by its name, houses listed street by street in natural number order,
+// over the active window. The caller connects the panel's answer and shows the window.
+DlgContextSearch *newHouseSearch();
+
 #endif // QCONTEXTSEARCH_H

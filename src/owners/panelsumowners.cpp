@@ -1,0 +1,391 @@
+#include "panelsumowners.h"
+
+#include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
+#include "columnwidths.h"
+#include "decimaltext.h"
+#include "globals.h"
+#include "lookups.h"
+#include "meetingcodes.h"
+#include "ownersql.h"
+#include "printreportfile.h"
+#include "qcontextsearch.h"
+#include "qpopcombobox.h"
+#include "qprndialog.h"
+#include "qsqlquerywithlog.h"
+#include "qsumtablewidget.h"
+#include "reestrreport.h"
+#include "sharetext.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlError>
+
+using namespace OwnerSql;
+
+namespace {
+
+// Summed columns: added level into level, as exact decimals.
+const int summedFlags = CellAccumulate | 0x4;
+
+} // namespace
+
+PanelSumOwners::PanelSumOwners(QWidget *parent, const QString &houseCode, const QString &meetingKey)
+    : QSummarityPanel(parent, ProgressInPanel)
+    , houseCode(houseCode)
+    , meetingKey(meetingKey)
+{
+    setObjectName(QStringLiteral("PanelSumOwners"));
+    createWidgets();
+    installFilterOnChildren(this, this);
+}
+
+void PanelSumOwners::createWidgets()
+{
+    gridLayout->setHorizontalSpacing(3);
+    gridLayout->setVerticalSpacing(3);
+    const int stretches[] = { 0, 6, 0, 1 };
+    for (int column = 0; column < 4; ++column)
+        gridLayout->setColumnStretch(column, stretches[column]);
+
+    lblHouse = new QLabel(tr("Дом"), this);
+    lblHouse->setObjectName(QStringLiteral("lblHouse"));
+    lblHouse->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    gridLayout->addWidget(lblHouse, 0, 0);
+
+    cmbHouseCode = new QPopComboBox(this, true);
+    cmbHouseCode->setObjectName(QStringLiteral("cmbHouseCode"));
+    gridLayout->addWidget(cmbHouseCode, 0, 1);
+
+    pbContextSearchAddress = new QPushButton(tr("Поиск"), this);
+    pbContextSearchAddress->setObjectName(QStringLiteral("pbContextSearchAddress"));
+    setFontWeight(pbContextSearchAddress, QFont::Bold);
+    pbContextSearchAddress->setAutoDefault(false);
+    pbContextSearchAddress->setProperty("buttonNoClickByEnter", true);
+    gridLayout->addWidget(pbContextSearchAddress, 0, 2);
+    setFocusProxy(pbContextSearchAddress);
+
+    cbTotalsByPremises = new QCheckBox(tr("Итог по помещениям"), this);
+    cbTotalsByPremises->setObjectName(QStringLiteral("cbTotalsByPremises"));
+    gridLayout->addWidget(cbTotalsByPremises, 0, 3, Qt::AlignLeft);
+    cbTotalsByPremises->setVisible(meetingKey.isEmpty());
+
+    pbPrint->setAutoDefault(false);
+    pbPrint->setText(tr("Печать"));
+    pbPrint->setEnabled(false);
+
+    pbAddParticipants = new QPushButton(tr("В участники собрания"), this);
+    pbAddParticipants->setObjectName(QStringLiteral("pbAddParticipants"));
+    setFontWeight(pbAddParticipants, QFont::Bold);
+    pbAddParticipants->setAutoDefault(false);
+    pbOkLayout->insertWidget(pbOkLayout->indexOf(pbPrint) + 1, pbAddParticipants);
+    pbAddParticipants->setVisible(!meetingKey.isEmpty());
+    pbAddParticipants->setEnabled(false);
+
+    sumTable->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    sumTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    sumTable->treeColumn = -1;
+    sumTable->groupCloseFlags = QSumTableWidget::InsertTotalRow | QSumTableWidget::AddToNextLevel;
+    // An owner whose share has a zero denominator shows a share of the area of 0.
+    sumTable->blankZeros = false;
+    setUpRegisterColumns();
+    sumTable->setUpTotalTable(true);
+
+    setTabOrder(cmbHouseCode, pbContextSearchAddress);
+    setTabOrder(pbContextSearchAddress, pbOk);
+    setTabOrder(pbOk, pbPrint);
+
+    connect(pbAddParticipants, &QPushButton::clicked, this, &PanelSumOwners::AddParticipants);
+    connect(pbContextSearchAddress, &QPushButton::clicked, this,
+            &PanelSumOwners::pbContextSearchAddress_clicked);
+    connect(cmbHouseCode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &PanelSumOwners::changeCriteria);
+    connect(cbTotalsByPremises, &QCheckBox::clicked, this, &PanelSumOwners::changeCriteria);
+}
+
+void PanelSumOwners::setUpRegisterColumns()
+{
+    sumTable->titles = QStringList { tr("№\nп/п"),
+                                     tr("Собственник"),
+                                     tr("Номер\nпомещения"),
+                                     tr("Доля"),
+                                     tr("Площадь\nдоли"),
+                                     tr("% голосов"),
+                                     tr("Дата"),
+                                     tr("Документ"),
+                                     QStringLiteral("1"),
+                                     tr("кв."),
+                                     QStringLiteral("owner_key") };
+    sumTable->widths = fitColumnWidths({ 30, 250, 70, 70, 70, 70, 70, 300, 10, 10, 10 },
+                                       { 2, 3, 4, 5, 6, 8 }, { 5, 8, 9, 10 }, 1200, 25);
+    const int right = Qt::AlignRight | Qt::AlignTop;
+    const int left = Qt::AlignLeft | Qt::AlignTop;
+    const QList<int> alignments { right, left, right, right, right, right,
+                                  right, left, right, right, right };
+    sumTable->setColumnsAlignment(alignments);
+    sumTable->totalTable->setColumnsAlignment(alignments);
+    sumTable->hiddenColumns
+        = { ColumnPercent, ColumnGrandCode, ColumnPremisesCode, ColumnOwnerKey };
+    sumTable->totalModel.setUpLevels(cbTotalsByPremises->isChecked() ? 3 : 2, ColumnCount, 1);
+    // The titles show before the first load.
+    sumTable->setColumnCount(ColumnCount);
+    sumTable->setUpColumns();
+}
+
+void PanelSumOwners::clearFields()
+{
+    clearInputs(this);
+}
+
+bool PanelSumOwners::okToLoad()
+{
+    return checkNecessaryFields(this);
+}
+
+void PanelSumOwners::enableOutput(bool enable)
+{
+    pbPrint->setEnabled(enable);
+    pbAddParticipants->setEnabled(enable);
+}
+
+QString PanelSumOwners::registerQuery(const QString &house) const
+{
+    return QStringLiteral(
+               "SELECT P.person_name, case when A.flat IS NULL then '' else A.flat end || case "
+               "when A.room IS NULL then '' else ', комн. ' || A.room end, "
+               "share_numerator||'/'||share_denominator, case when share_denominator > 0 then "
+               "share_numerator*%3/share_denominator else 0 end, 0, ownership_date, "
+               "ownership_document, 1, %4, owner_key FROM %1vt_owners O JOIN %1persons P ON "
+               "P.person_code = O.person_code JOIN %1accounts A ON A.account_code = "
+               "O.account_code WHERE O.archive = 0 AND A.house_code = %2 ORDER BY 9, 1, 4")
+        .arg(schemaPrefix, house, sqlCastReal(QStringLiteral("O.area")),
+             sqlPadLeft(QStringLiteral("A.flat"), 50, QLatin1Char(' ')));
+}
+
+void PanelSumOwners::loadRows()
+{
+    const QString house = cmbHouseCode->currentCode();
+    if (!isIntegerKey(house)) {
+        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбран дом! Отчет не сформирован."),
+                              QMessageBox::Ok);
+        enableOutput(false);
+        GetSumShares();
+        return;
+    }
+    setUpRegisterColumns();
+    sumTable->totalModel.setColumnsFlags({ ColumnShareArea, ColumnPercent }, summedFlags);
+    rowCounter = 0;
+    sumTable->populate(registerQuery(house), true);
+    widenShortColumns();
+    sumTable->resizeRowsToContents();
+    writePercentages();
+    for (const int column : { ColumnShare, ColumnShareArea, ColumnPercent }) {
+        if (QTableWidgetItem *cell = sumTable->totalTable->item(0, column))
+            cell->setText(commaDecimal(cell->text()));
+    }
+    const bool byPremises = cbTotalsByPremises->isChecked();
+    pbPrint->setEnabled(!byPremises);
+    pbPrint->setToolTip(byPremises ? tr("Печать c итогом по помещениям не доступна!") : QString());
+    pbAddParticipants->setEnabled(true);
+    GetSumShares();
+}
+
+// The premises, shares, areas and dates are short: they are shown whole, and so are their
+// titles, also where the font is wider than their preferred widths allow for.
+void PanelSumOwners::widenShortColumns()
+{
+    for (const int column : { ColumnPremises, ColumnShare, ColumnShareArea, ColumnDate }) {
+        const int preferred = sumTable->columnWidth(column);
+        sumTable->resizeColumnToContents(column);
+        if (sumTable->columnWidth(column) < preferred)
+            sumTable->setColumnWidth(column, preferred);
+    }
+}
+
+// Each row's share of the house's total share of the area, in percent.
+void PanelSumOwners::writePercentages()
+{
+    const QTableWidgetItem *grandTotal = sumTable->totalTable->item(0, ColumnShareArea);
+    const QString total = grandTotal ? grandTotal->text() : QString();
+    for (int row = 0; row < sumTable->rowCount(); ++row) {
+        QTableWidgetItem *cell = sumTable->item(row, ColumnPercent);
+        const QTableWidgetItem *area = sumTable->item(row, ColumnShareArea);
+        if (!cell || !area)
+            continue;
+        const DecimalText percent = decimalRound(
+            decimalMul(decimalDiv(area->text(), total), QStringLiteral("100"), 8), 2);
+        cell->setText(commaDecimal(percent));
+    }
+}
+
+void PanelSumOwners::populate()
+{
+    loadRows();
+}
+
+void PanelSumOwners::operateLoading()
+{
+    if (okToLoad())
+        loadRows();
+}
+
+void PanelSumOwners::operateClearing(bool changeFocus)
+{
+    if (needHouseList) {
+        cmbHouseCode->populate(houseListSql(QString()));
+        needHouseList = false;
+    }
+    clearFields();
+    sumTable->clearContents();
+    if (!houseCode.isEmpty()) {
+        pbContextSearchAddress->setEnabled(false);
+        cmbHouseCode->select(houseCode);
+        cmbHouseCode->setEnabled(false);
+        pbOk->setFocus();
+    } else if (changeFocus) {
+        cmbHouseCode->setFocus();
+    }
+}
+
+void PanelSumOwners::operateClearing()
+{
+    operateClearing(true);
+}
+
+void PanelSumOwners::changeCriteria()
+{
+    sumTable->clearContents();
+    enableOutput(false);
+}
+
+void PanelSumOwners::SetFocusFromMain()
+{
+    if (!houseCode.isEmpty())
+        pbOk->setFocus();
+    else
+        cmbHouseCode->setFocus();
+}
+
+void PanelSumOwners::pbContextSearchAddress_clicked()
+{
+    DlgContextSearch *search = newHouseSearch();
+    connect(search->panel, &PanelContextSearch::ContextSearchClose, this,
+            &PanelSumOwners::ContextAddress);
+    search->show();
+}
+
+void PanelSumOwners::ContextAddress(const QString &AddressKey)
+{
+    cmbHouseCode->select(AddressKey);
+}
+
+void PanelSumOwners::GetSumShares()
+{
+    ShareText sum = QStringLiteral("0/1");
+    for (int row = 0; row < sumTable->rowCount(); ++row) {
+        if (const QTableWidgetItem *share = sumTable->item(row, ColumnShare))
+            sum = addShares(sum, share->text());
+    }
+    if (QTableWidgetItem *cell = sumTable->totalTable->item(0, ColumnShare))
+        cell->setText(commaDecimal(sum));
+}
+
+void PanelSumOwners::AddParticipants()
+{
+    // The meeting's key enters every statement below as a number.
+    if (isIntegerKey(meetingKey)) {
+        for (int row = 0; row < sumTable->rowCount(); ++row) {
+            const QTableWidgetItem *ownerCell = sumTable->item(row, ColumnOwnerKey);
+            const QString owner = ownerCell ? ownerCell->text() : QString();
+            if (!isIntegerKey(owner))
+                continue;
+            const QString ownerLiteral = quotedOrNull(owner);
+            const QString present = selectText(
+                QStringLiteral("SELECT participant_key FROM %3VT_meeting_participants WHERE "
+                               "meeting_key = %1 AND owner_key = %2 AND participant_type > %4 ")
+                    .arg(meetingKey, ownerLiteral, schemaPrefix,
+                         QString::number(ParticipantType::Invited)));
+            if (!present.isEmpty())
+                continue;
+            const QString key = nextKey(QStringLiteral("SELECT MAX(participant_key) FROM "
+                                                       "VT_meeting_participants"));
+            if (key.isEmpty())
+                continue;
+            QSqlQueryWithLog insert(mainDatabase);
+            if (!insert.exec(QStringLiteral("INSERT INTO VT_meeting_participants "
+                                            "(participant_key, meeting_key, participant_type, "
+                                            "owner_key, invited_key, reason, self, comment) "
+                                            "VALUES (%1, %2, %4, %3, NULL, NULL, 1, '')")
+                                 .arg(key, meetingKey, ownerLiteral,
+                                      QString::number(ParticipantType::OwnerPresent))))
+                QMessageBox::critical(nullptr, tr("Ошибка"), insert.lastError().text(),
+                                      QMessageBox::Ok);
+        }
+    }
+    emit AddedParticipants();
+}
+
+void PanelSumOwners::pbPrint_clicked()
+{
+    PrnSettings settings;
+    if (showPrnDialog(this, tr("Реестр собственников"), PrnShowCopies, QStringList(), QStringList(),
+                      32, &settings)
+        != 1)
+        return;
+    const QString fileName = CreateReestrReport(cmbHouseCode->currentCode());
+    if (!fileName.isEmpty())
+        printReportFile(fileName, &settings);
+}
+
+void PanelSumOwners::needCheckTotalData(const QSqlQuery &qry)
+{
+    QTotalModel &totals = sumTable->totalModel;
+    if (cbTotalsByPremises->isChecked()) {
+        totals.setLevelCode(2, variantText(qry.value(7)));
+        totals.setLevelCode(1, variantText(qry.value(8)));
+    } else {
+        totals.setLevelCode(1, variantText(qry.value(7)));
+    }
+}
+
+void PanelSumOwners::startTotal(int totalIndex, const QSqlQuery &qry)
+{
+    QTotalModel &totals = sumTable->totalModel;
+    if (cbTotalsByPremises->isChecked() && totalIndex == 1)
+        totals.setCellText(1, ColumnOwner,
+                           tr("Итого по помещению %1").arg(qry.value(8).toString().trimmed()));
+    else if (totalIndex == totals.levels() - 1)
+        totals.setCellText(totalIndex, ColumnOwner, tr("ИТОГО"));
+}
+
+void PanelSumOwners::getData(const QSqlQuery &qry)
+{
+    QTotalModel &totals = sumTable->totalModel;
+    ++rowCounter;
+    totals.setCellText(0, ColumnNumber, QString::number(rowCounter));
+    totals.setCellText(0, ColumnOwner, variantText(qry.value(0)));
+    totals.setCellText(0, ColumnPremises, variantText(qry.value(1)));
+    totals.setCellText(0, ColumnShare, commaDecimal(variantText(qry.value(2))));
+    totals.setCellText(0, ColumnShareArea, commaDecimal(variantText(qry.value(3))));
+    totals.setCellText(0, ColumnPercent, commaDecimal(variantText(qry.value(4))));
+    totals.setCellText(0, ColumnDate, shownDate(variantText(qry.value(5))));
+    for (int column = ColumnDocument; column < ColumnCount; ++column)
+        totals.setCellText(0, column, variantText(qry.value(column - 1)));
+}
+
+void PanelSumOwners::insertCurrentRow()
+{
+    sumTable->closeTotal(0, QSumTableWidget::InsertTotalRow | QSumTableWidget::AddToNextLevel);
+}
+
+void PanelSumOwners::finishTotal(int, const QString &) { }
+
+void PanelSumOwners::needCheckTotalData(SummaryMatrix::iterator) { }
+
+void PanelSumOwners::getData(SummaryMatrix::iterator) { }
+
+void PanelSumOwners::startTotal(int, SummaryMatrix::iterator) { }

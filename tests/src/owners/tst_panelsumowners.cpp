@@ -1,0 +1,307 @@
+#include "documentfixture.h"
+#include "frmsumowners.h"
+#include "mainwindow.h"
+#include "panelsumowners.h"
+#include "qerrdialog.h"
+#include "qpopcombobox.h"
+#include "qpoplistwidget.h"
+#include "qprndialog.h"
+#include "qsumtablewidget.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+// House 1: flat 2 held by Андреев and Борисова, half each of 60.5; flat 10 with two rooms of one
+// owner each (25 and 15); an archived owner of flat 2. House 2: an owner whose share has a zero
+// denominator and one third of 45.3, which floating point reads as 15.099999999999998. House 3
+// has no owners. Meeting 1 of house 1: Андреев takes part as an owner, Борисова as an absent
+// owner, Васильев is the chairman.
+static const char *registerSql = R"(
+INSERT INTO houses (house_code, house_name, house) VALUES
+    (1, 'г. Энск, ул. Садовая, д. 5', '5'), (2, 'г. Энск, ул. Мира, д. 1', '1'),
+    (3, 'г. Энск, ул. Пустая, д. 9', '9');
+INSERT INTO accounts (account_code, house_code, flat, room) VALUES
+    (1, 1, '2', NULL), (2, 1, '10', '1'), (3, 1, '10', '2'), (4, 2, '1', NULL), (5, 2, '2', NULL);
+INSERT INTO persons (person_code, person_name) VALUES
+    (1, 'Андреев Андрей'), (2, 'Борисова Бэлла'), (3, 'Васильев Василий'),
+    (4, 'Григорьев Григорий'), (5, 'Дмитриев Дмитрий'), (6, 'Егоров Егор'), (7, 'Жуков Жан');
+INSERT INTO vt_owners (owner_key, person_code, account_code, archive, share_numerator,
+                       share_denominator, area, ownership_date, ownership_document) VALUES
+    (1, 2, 1, 0, 1, 2, 60.5, '2015-03-01', 'Свидетельство 2'),
+    (2, 1, 1, 0, 1, 2, 60.5, '2015-03-01', 'Свидетельство 1'),
+    (3, 3, 2, 0, 1, 1, 25, '2016-05-20', 'Выписка 3'),
+    (4, 4, 3, 0, 1, 1, 15, NULL, NULL),
+    (5, 5, 1, 1, 1, 1, 60.5, '1999-01-01', 'Договор'),
+    (6, 6, 4, 0, 1, 0, 50, NULL, NULL),
+    (7, 7, 5, 0, 1, 3, 45.3, NULL, NULL);
+INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, owner_key,
+                                     self) VALUES
+    (1, 1, 30012, 2, 1), (2, 1, 30020, 1, 1), (3, 1, 30007, 3, 1);
+)";
+
+// Records the files handed to the desktop's viewer instead of opening them.
+class ViewerRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+class TestPanelSumOwners : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Shows the dock's panel, chooses the house and loads it as the user does.
+    static bool load(PanelSumOwners &panel, const QString &house, bool byPremises)
+    {
+        if (!panel.isVisible() && !showActive(&panel))
+            return false;
+        panel.cmbHouseCode->select(house);
+        if (byPremises)
+            QTest::mouseClick(panel.cbTotalsByPremises, Qt::LeftButton);
+        QTest::mouseClick(panel.pbOk, Qt::LeftButton);
+        return true;
+    }
+
+    static QStringList grandTotal(const PanelSumOwners &panel)
+    {
+        return columnTexts(panel.sumTable->totalTable, PanelSumOwners::ColumnOwner)
+            + columnTexts(panel.sumTable->totalTable, PanelSumOwners::ColumnShare)
+            + columnTexts(panel.sumTable->totalTable, PanelSumOwners::ColumnShareArea);
+    }
+
+private slots:
+    void init() { TestDb::createMain(QString::fromUtf8(registerSql)); }
+
+    void cleanup()
+    {
+        QVERIFY2(topLevelWindows<QErrDialog>().isEmpty(), "a database error was reported");
+        deleteTopLevelWidgets();
+    }
+
+    void form()
+    {
+        PanelSumOwners dock(nullptr, QString(), QString());
+        QVERIFY(showActive(&dock));
+        QCOMPARE(dock.sumTable->totalModel.columnCount(), 11);
+        QCOMPARE(dock.sumTable->titles.at(4), QStringLiteral("Площадь\nдоли"));
+        // Only the number, the owner and the document take the room of the width of 1200.
+        const QList<int> widths = dock.sumTable->widths;
+        QCOMPARE(widths.mid(2, 5), QList<int>({ 70, 70, 70, 70, 70 }));
+        QVERIFY(widths.at(0) > 30 && widths.at(1) > 250 && widths.at(7) > 300);
+        for (const int column : { 5, 8, 9, 10 })
+            QVERIFY(dock.sumTable->isColumnHidden(column));
+        QVERIFY(dock.cbTotalsByPremises->isVisible());
+        QVERIFY(!dock.pbAddParticipants->isVisible());
+        QVERIFY(!dock.pbPrint->isEnabled());
+        QCOMPARE(dock.cmbHouseCode->count(), 3);
+        QCOMPARE(dock.cmbHouseCode->currentIndex(), -1);
+        QCOMPARE(QApplication::focusWidget(), dock.cmbHouseCode);
+
+        FrmSumOwners window(nullptr, QStringLiteral("1"), QStringLiteral("1"));
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        QVERIFY(showActive(&window));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Реестр собственников"));
+        QCOMPARE(window.windowModality(), Qt::WindowModal);
+        PanelSumOwners *panel = window.panel;
+        QCOMPARE(panel->cmbHouseCode->currentCode(), QStringLiteral("1"));
+        QVERIFY(!panel->cmbHouseCode->isEnabled());
+        QVERIFY(!panel->pbContextSearchAddress->isEnabled());
+        QVERIFY(!panel->cbTotalsByPremises->isVisible());
+        QVERIFY(panel->pbAddParticipants->isVisible());
+        QVERIFY(!panel->pbAddParticipants->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), panel->pbOk);
+    }
+
+    void theMainWindowDocksTheRegister()
+    {
+        MainWindow window;
+        window.findChild<QAction *>(QStringLiteral("actSumOwners"))->trigger();
+        auto *panel = window.findChild<PanelSumOwners *>();
+        QVERIFY(panel);
+        QVERIFY(panel->houseCode.isEmpty());
+        QVERIFY(panel->meetingKey.isEmpty());
+        QVERIFY(panel->cbTotalsByPremises->isVisibleTo(panel));
+        QVERIFY(!panel->pbAddParticipants->isVisibleTo(panel));
+    }
+
+    void houseRegister_data()
+    {
+        QTest::addColumn<QString>("house");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<QStringList>("owners");
+        QTest::addColumn<QStringList>("premises");
+        QTest::addColumn<QStringList>("shareAreas");
+        QTest::addColumn<QStringList>("percents");
+        QTest::addColumn<QStringList>("total");
+
+        QTest::newRow("flats in number order, then names")
+            << "1" << QStringList { "1", "2", "3", "4" }
+            << QStringList { "Андреев Андрей", "Борисова Бэлла", "Васильев Василий",
+                             "Григорьев Григорий" }
+            << QStringList { "2", "2", "10, комн. 1", "10, комн. 2" }
+            << QStringList { "30,25", "30,25", "25", "15" }
+            << QStringList { "30,10", "30,10", "24,88", "14,93" }
+            << QStringList { "ИТОГО", "3", "100,5" };
+        QTest::newRow("a zero denominator counts as nothing")
+            << "2" << QStringList { "1", "2" } << QStringList { "Егоров Егор", "Жуков Жан" }
+            << QStringList { "1", "2" } << QStringList { "0", "15,1" }
+            << QStringList { "0,00", "100,00" } << QStringList { "ИТОГО", "1/3", "15,1" };
+    }
+
+    void houseRegister()
+    {
+        QFETCH(QString, house);
+        PanelSumOwners panel(nullptr, QString(), QString());
+        QVERIFY(load(panel, house, false));
+        QSumTableWidget *table = panel.sumTable;
+        QTEST(columnTexts(table, PanelSumOwners::ColumnNumber), "numbers");
+        QTEST(columnTexts(table, PanelSumOwners::ColumnOwner), "owners");
+        QTEST(columnTexts(table, PanelSumOwners::ColumnPremises), "premises");
+        QTEST(columnTexts(table, PanelSumOwners::ColumnShareArea), "shareAreas");
+        QTEST(columnTexts(table, PanelSumOwners::ColumnPercent), "percents");
+        QTEST(grandTotal(panel), "total");
+        QVERIFY(panel.pbPrint->isEnabled());
+        QVERIFY(panel.pbPrint->toolTip().isEmpty());
+        if (house == QLatin1String("1")) {
+            QCOMPARE(table->item(0, PanelSumOwners::ColumnShare)->text(), QStringLiteral("1/2"));
+            QCOMPARE(table->item(0, PanelSumOwners::ColumnDate)->text(),
+                     QStringLiteral("01.03.2015"));
+            QCOMPARE(table->item(0, PanelSumOwners::ColumnDocument)->text(),
+                     QStringLiteral("Свидетельство 1"));
+            QCOMPARE(table->item(0, PanelSumOwners::ColumnOwnerKey)->text(), QStringLiteral("2"));
+        }
+
+        // Another house empties the register and takes print away until the next load.
+        panel.cmbHouseCode->select(QStringLiteral("3"));
+        QCOMPARE(table->rowCount(), 0);
+        QCOMPARE(table->totalTable->rowCount(), 0);
+        QVERIFY(!panel.pbPrint->isEnabled());
+        QTest::mouseClick(panel.pbOk, Qt::LeftButton);
+        QCOMPARE(table->rowCount(), 0);
+        QVERIFY(panel.pbPrint->isEnabled());
+    }
+
+    void totalsByPremises()
+    {
+        PanelSumOwners panel(nullptr, QString(), QString());
+        QVERIFY(load(panel, QStringLiteral("1"), true));
+        QSumTableWidget *table = panel.sumTable;
+        // A premises' total heads its owners and keeps the decimal point of the sum.
+        QCOMPARE(
+            columnTexts(table, PanelSumOwners::ColumnOwner),
+            QStringList({ "Итого по помещению 2", "Андреев Андрей", "Борисова Бэлла",
+                          "Итого по помещению 10", "Васильев Василий", "Григорьев Григорий" }));
+        QCOMPARE(columnTexts(table, PanelSumOwners::ColumnNumber),
+                 QStringList({ "", "1", "2", "", "3", "4" }));
+        QCOMPARE(columnTexts(table, PanelSumOwners::ColumnShareArea),
+                 QStringList({ "60.50", "30,25", "30,25", "40", "25", "15" }));
+        QCOMPARE(columnTexts(table, PanelSumOwners::ColumnPercent),
+                 QStringList({ "60,20", "30,10", "30,10", "39,80", "24,88", "14,93" }));
+        QCOMPARE(grandTotal(panel), QStringList({ "ИТОГО", "3", "100,5" }));
+        QVERIFY(!panel.pbPrint->isEnabled());
+        QCOMPARE(panel.pbPrint->toolTip(),
+                 QStringLiteral("Печать c итогом по помещениям не доступна!"));
+
+        QTest::mouseClick(panel.cbTotalsByPremises, Qt::LeftButton);
+        QCOMPARE(table->rowCount(), 0);
+        QVERIFY(!panel.pbPrint->isEnabled());
+        QTest::mouseClick(panel.pbOk, Qt::LeftButton);
+        QCOMPARE(table->rowCount(), 4);
+        QVERIFY(panel.pbPrint->isEnabled());
+        QVERIFY(panel.pbPrint->toolTip().isEmpty());
+    }
+
+    void withoutHouseNothingLoads()
+    {
+        DialogWatcher watcher;
+        PanelSumOwners panel(nullptr, QString(), QString());
+        QVERIFY(load(panel, QStringLiteral("1"), false));
+        panel.cmbHouseCode->setCurrentIndex(-1);
+        QTest::mouseClick(panel.pbOk, Qt::LeftButton);
+        QTRY_COMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
+        QCOMPARE(watcher.last().text, QStringLiteral("Не выбран дом! Отчет не сформирован."));
+        QCOMPARE(panel.sumTable->rowCount(), 0);
+        QVERIFY(!panel.pbPrint->isEnabled());
+        QVERIFY(!panel.pbAddParticipants->isEnabled());
+    }
+
+    void addsTheOwnersNotYetTakingPart()
+    {
+        auto *window = new FrmSumOwners(nullptr, QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(showActive(window));
+        PanelSumOwners *panel = window->panel;
+        panel->loadRows();
+        QCOMPARE(panel->sumTable->rowCount(), 4);
+        QVERIFY(panel->pbAddParticipants->isEnabled());
+        QSignalSpy added(panel, &PanelSumOwners::AddedParticipants);
+
+        const QString participants = QStringLiteral(
+            "SELECT participant_key, meeting_key, participant_type, owner_key, invited_key, "
+            "reason, self, comment, election_in_current FROM vt_meeting_participants "
+            "ORDER BY participant_key");
+        QTest::mouseClick(panel->pbAddParticipants, Qt::LeftButton);
+        QCOMPARE(added.count(), 1);
+        // The chairman is added as an owner as well; the owners taking part are not added again.
+        const QStringList afterFirst = TestDb::rowTexts(participants);
+        QCOMPARE(afterFirst.mid(3),
+                 QStringList({ "4|1|30012|3|NULL|NULL|1||0", "5|1|30012|4|NULL|NULL|1||0" }));
+
+        QTest::mouseClick(panel->pbAddParticipants, Qt::LeftButton);
+        QCOMPARE(added.count(), 2);
+        QCOMPARE(TestDb::rowTexts(participants), afterFirst);
+    }
+
+    void printsTheRegisterDocument()
+    {
+        usePageSize();
+        TestDb::createMain(QString(), true);
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        ViewerRecorder viewer;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
+        PanelSumOwners panel(nullptr, QString(), QString());
+        QVERIFY(load(panel, QStringLiteral("1"), false));
+
+        QString title;
+        QStringList ticked;
+        const WhenShown<QPrnDialog> shows([&](QPrnDialog *dialog) {
+            title = dialog->windowTitle();
+            ticked = dialog->lstOptions->texts(false);
+            dialog->lstOptions->item(4)->setCheckState(Qt::Checked);
+            QTest::mouseClick(dialog->pbPrint, Qt::LeftButton);
+        });
+        QTest::mouseClick(panel.pbPrint, Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QVERIFY(shows.done());
+        QCOMPARE(title, QStringLiteral("Реестр собственников"));
+        QVERIFY(ticked.isEmpty());
+        QCOMPARE(viewer.opened.size(), 1);
+        const QString pdf = viewer.opened.first().toLocalFile();
+        QVERIFY2(QFileInfo(pdf).fileName().startsWith(QStringLiteral("Reestr_")), qPrintable(pdf));
+
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
+        QVERIFY(pdftotext.waitForFinished(30000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+        for (const char *owner : { "Иванов Сергей Петрович", "Смирнова Елена Викторовна" })
+            QVERIFY2(text.contains(QString::fromUtf8(owner)), owner);
+        // The archived owner of flat 3 is not in the register.
+        QVERIFY(!text.contains(QStringLiteral("Лебедев Роман Олегович")));
+        TestDb::drop(QStringLiteral("VT_BASE"));
+    }
+};
+
+QTEST_MAIN(TestPanelSumOwners)
+#include "tst_panelsumowners.moc"
