@@ -3,6 +3,8 @@
 #include "QGUIExtenderGui.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
+#include "panelownervoiting.h"
+#include "panelvoting.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qpopcombobox.h"
@@ -39,6 +41,10 @@ PanelMeetings::PanelMeetings(QWidget *parent)
     tabWidget->addTab(head, tr("Собрания"));
     lines = new PanelMeetingLines(this, QString(), false, initialMeetingKey);
     tabWidget->addTab(lines, tr("Повестка"));
+    ownerVoting = new PanelOwnerVoiting(this, initialMeetingKey, QString());
+    tabWidget->addTab(ownerVoting, tr("Индивидуальное голосование"));
+    voting = new PanelVoting(this, initialMeetingKey);
+    tabWidget->addTab(voting, tr("Голосование по вопросам"));
 
     connect(head, &PanelMeetingHead::MeetingKeyChanged, this, &PanelMeetings::ChangeMeetingKey);
     connect(tabWidget, &QTabWidget::currentChanged, this, &PanelMeetings::operateTabChanged);
@@ -83,6 +89,8 @@ void PanelMeetings::ChangeMeetingKey(QString MeetingKey, bool NeedFocusChange)
 void PanelMeetings::SetMeetingKeyToTab(QString MeetingKey)
 {
     lines->meetingKey = MeetingKey;
+    voting->meetingKey = MeetingKey;
+    ownerVoting->meetingKey = MeetingKey;
     if (!MeetingKey.isEmpty())
         RefreshTab();
     SetEnabledTab(!MeetingKey.isEmpty());
@@ -91,6 +99,8 @@ void PanelMeetings::SetMeetingKeyToTab(QString MeetingKey)
 void PanelMeetings::RefreshTab()
 {
     lines->operateClearing(true);
+    voting->populate();
+    ownerVoting->populate();
 }
 
 void PanelMeetings::SetEnabledTab(bool enabledTab)
@@ -113,6 +123,10 @@ void PanelMeetings::operateTabChanged()
         head->edMeetingDate->dateEdit->setFocus();
     else if (tab == lines)
         lines->edItemNumber->setFocus();
+    else if (tab == ownerVoting)
+        ownerVoting->cmbBulletinCode->setFocus();
+    else if (tab == voting)
+        voting->cmbItem->setFocus();
 }
 
 void PanelMeetings::fillFields(const QSqlQuery &) { }

@@ -5,6 +5,8 @@
 
 class PanelMeetingHead;
 class PanelMeetingLines;
+class PanelOwnerVoiting;
+class PanelVoting;
 class QGridLayout;
 class QTabWidget;
 
@@ -21,6 +23,8 @@ public:
     QTabWidget *tabWidget;
     PanelMeetingHead *head;
     PanelMeetingLines *lines;
+    PanelOwnerVoiting *ownerVoting;
+    PanelVoting *voting;
     QString initialMeetingKey;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
