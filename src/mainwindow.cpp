@@ -3,6 +3,7 @@
 #include "application.h"
 #include "builddate.h"
 #include "dlgabout.h"
+#include "dlginviteds.h"
 #include "dlgself.h"
 #include "dlgtenants.h"
 #include "panelmeetings.h"
@@ -216,8 +217,7 @@ void MainWindow::setupActions()
     ui->actMeetings->setEnabled(panelMakers.contains(QStringLiteral("1")));
     ui->actSumOwners->setEnabled(panelMakers.contains(QStringLiteral("2")));
     // Reference-book windows that are not part of the program yet.
-    for (QAction *action : { ui->actInviteds, ui->actLoadReestr })
-        action->setEnabled(false);
+    ui->actLoadReestr->setEnabled(false);
 }
 
 void MainWindow::openDock(const QString &key)
@@ -377,6 +377,11 @@ void MainWindow::on_actSumOwners_triggered()
 void MainWindow::on_actTenants_triggered()
 {
     (new DlgTenants(this, QString(), false))->show();
+}
+
+void MainWindow::on_actInviteds_triggered()
+{
+    (new DlgInviteds(this, QString(), false))->show();
 }
 
 void MainWindow::on_actUnload_triggered()

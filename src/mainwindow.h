@@ -53,6 +53,7 @@ private slots:
     void on_actSumOwners_triggered();
     void on_actSelf_triggered();
     void on_actTenants_triggered();
+    void on_actInviteds_triggered();
     void on_actUnload_triggered();
     void on_actUnloadWithName_triggered();
     void on_actUnload_FTP_triggered();

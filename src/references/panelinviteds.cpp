@@ -1,0 +1,175 @@
+#include "panelinviteds.h"
+
+#include "QGUIExtender.h"
+#include "columnwidths.h"
+#include "dlgtenants.h"
+#include "formcaption.h"
+#include "globals.h"
+#include "paneltenants.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+namespace {
+
+// The length of every text column of the table.
+const int textLength = 500;
+
+// Typed text as the literal of a text column: quotes doubled, cut to the column, NULL when
+// empty.
+QString textValue(const QString &text)
+{
+    return quotedOrNull(sqlDoubledCut(text, textLength));
+}
+
+} // namespace
+
+PanelInviteds::PanelInviteds(QWidget *parent, const QString &initialCode, bool pickerMode)
+    : QReferencePanel(parent, DeferredInit | FitRowHeights | (pickerMode ? EmitSignals : 0),
+                      initialCode)
+{
+    setupUi();
+    // The list shares the table's model from the start, not only after the deferred start.
+    createActions();
+}
+
+void PanelInviteds::setupUi()
+{
+    gridLayout->removeWidget(cmbList);
+    gridLayout->addWidget(cmbList, 0, 1, 1, 3);
+    lblList->setText(tr("Приглашённые на собрание"));
+    // Hidden fields are not required, so the base's name prompt never applies.
+    lblName->hide();
+    edName->hide();
+
+    const QList<int> stretches { 0, 1, 0, 1 };
+    for (int column = 0; column < stretches.size(); ++column)
+        gridLayout->setColumnStretch(column, stretches.at(column));
+
+    const Qt::Alignment leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
+    lblInvitedName = formCaption(this, tr("Имя ФЛ/ наименование ЮЛ"), true);
+    gridLayout->addWidget(lblInvitedName, 2, 0, leftCentred);
+    edInvitedName = new QSelLineEdit(this, 0);
+    edInvitedName->setProperty(
+        "necessary",
+        tr("Введите полное имя физического лица или полное наименование юридического лица"));
+    gridLayout->addWidget(edInvitedName, 2, 1);
+    lblDelegateName = formCaption(this, tr("Представитель ЮЛ"), false);
+    gridLayout->addWidget(lblDelegateName, 2, 2, leftCentred);
+    edDelegateName = new QSelLineEdit(this, 0);
+    gridLayout->addWidget(edDelegateName, 2, 3);
+
+    lblOwner = formCaption(this, tr("Собственник"), false);
+    gridLayout->addWidget(lblOwner, 3, 0);
+    cmbOwner = new QPopComboBoxWithRefDialog(this);
+    cmbOwner->cmbComboBox->setMaxVisibleItems(30);
+    // Filled here and after a pick only: clearing the form keeps the list.
+    cmbOwner->cmbComboBox->populate(
+        QStringLiteral(
+            "SELECT person_name ||' (' || H.house_name || case when A.building IS NULL then "
+            "'' else ', стр. ' || A.building end || case when A.flat IS NULL then '' else ', "
+            "кв. ' || A.flat end || case when A.room IS NULL then '' else ', комн. ' || "
+            "A.room end ||')', owner_key FROM %1VT_owners T JOIN %1persons P ON "
+            "P.person_code = T.person_code JOIN %1accounts A ON A.account_code = "
+            "T.account_code JOIN %1houses H ON A.house_code = H.house_code WHERE T.archive = "
+            "0 ORDER BY 1")
+            .arg(schemaPrefix));
+    gridLayout->addWidget(cmbOwner, 3, 1, 1, 3);
+
+    const auto addText
+        = [this](int row, const QString &caption, QLabel *&label, QPlainTextEdit *&field) {
+              label = formCaption(this, caption, false);
+              gridLayout->addWidget(label, row, 0, Qt::AlignTop);
+              field = new QPlainTextEdit(this);
+              field->setMaximumHeight(40);
+              gridLayout->addWidget(field, row, 1, 1, 3);
+          };
+    addText(4, tr("Документ"), lblDocument, edDocument);
+    addText(5, tr("Примечание"), lblComment, edComment);
+
+    tblReference->titles = QStringList { tr("Имя ФЛ/наименование ЮЛ"), tr("key"),
+                                         tr("Представитель"), tr("Документ"), tr("Cобств") };
+    tblReference->hiddenColumns = QList<int> { 1 };
+    tblReference->widths = fitColumnWidths(QList<int> { 400, 3, 400, 400, 45 }, QList<int> { 1, 4 },
+                                           tblReference->hiddenColumns, 1200, 25);
+    tblReference->fitFlags = 0x02;
+    tblReference->setCheckColumns(QList<int> { 4 });
+    tblReference->setUpColumns();
+
+    connect(cmbOwner, &QPopComboBoxWithRefDialog::selectFromList, this,
+            &PanelInviteds::comboBox_select);
+}
+
+QString PanelInviteds::listQuery()
+{
+    return QStringLiteral("SELECT invited_name, invited_key, delegate_name, document, owner_key "
+                          "IS NOT NULL FROM VT_inviteds ORDER BY 1");
+}
+
+QString PanelInviteds::selectQuery()
+{
+    return QStringLiteral("SELECT invited_key, invited_name, delegate_name, document, owner_key, "
+                          "comment FROM VT_inviteds WHERE invited_key =%1")
+        .arg(keyOrNull(cmbList->currentCode()));
+}
+
+void PanelInviteds::fillFields(const QSqlQuery &query)
+{
+    edInvitedName->setText(query.value(1).toString());
+    edDelegateName->setText(query.value(2).toString());
+    edDocument->setPlainText(query.value(3).toString());
+    cmbOwner->cmbComboBox->select(query.value(4).toString());
+    edComment->setPlainText(query.value(5).toString());
+}
+
+QStringList PanelInviteds::recordValues() const
+{
+    return { textValue(edInvitedName->text()), textValue(edDelegateName->text()),
+             textValue(edDocument->toPlainText()), keyOrNull(cmbOwner->cmbComboBox->currentCode()),
+             textValue(edComment->toPlainText()) };
+}
+
+QString PanelInviteds::updateQuery()
+{
+    const QStringList values = recordValues();
+    return QStringLiteral("UPDATE VT_inviteds SET (invited_name, delegate_name, document, "
+                          "owner_key, comment) = (%2, %3, %4, %5, %6) WHERE invited_key = %1")
+        .arg(keyOrNull(cmbList->currentCode()), values.at(0), values.at(1), values.at(2),
+             values.at(3), values.at(4));
+}
+
+QString PanelInviteds::insertQuery()
+{
+    const QStringList values = recordValues();
+    return QStringLiteral("INSERT INTO VT_inviteds (invited_key, invited_name, delegate_name, "
+                          "document, owner_key, comment) VALUES (%1, %2, %3, %4, %5, %6)")
+        .arg(keyOrNull(currentCode), values.at(0), values.at(1), values.at(2), values.at(3),
+             values.at(4));
+}
+
+QString PanelInviteds::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM VT_inviteds WHERE invited_key = %1")
+        .arg(keyOrNull(cmbList->currentCode()));
+}
+
+void PanelInviteds::newKey()
+{
+    currentCode = nextKey(QStringLiteral("SELECT MAX(invited_key) FROM VT_inviteds"));
+}
+
+void PanelInviteds::comboBox_select(QPopComboBoxWithRefDialog *comboBox, const QString &code)
+{
+    if (comboBox != cmbOwner)
+        return;
+    auto *window = new DlgTenants(QApplication::activeWindow(), code, true);
+    connect(window->panel, &QReferencePanel::rowSaved, cmbOwner,
+            &QPopComboBoxWithRefDialog::savedAndSelected);
+    window->show();
+}

@@ -1,0 +1,252 @@
+#include "panelpersons.h"
+
+#include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
+#include "formcaption.h"
+#include "globals.h"
+#include "qaddresslineedit.h"
+#include "qdatelineedit.h"
+#include "qidentitycardedit.h"
+#include "qpopcombobox.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+
+namespace {
+
+const int nameLength = 50;
+
+// The words of the duplicate question, by match level.
+const char *const duplicateWords[] = {
+    "фамилией, именем",
+    "фамилией, именем, паспортными данными",
+    "фамилией, именем, датой рождения",
+    "фамилией, именем, датой рождения, паспортными данными",
+    "фамилией, именем, отчеством",
+    "фамилией, именем, отчеством, паспортными данными",
+    "фамилией, именем, отчеством, датой рождения",
+    "фамилией, именем, отчеством, датой рождения, паспортными данными",
+};
+
+// The first column of the first row; empty when there is none or the statement fails.
+QString firstKey(const QString &statement)
+{
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(statement) || !query.next())
+        return QString();
+    return variantText(query.value(0));
+}
+
+} // namespace
+
+PanelPersons::PanelPersons(QWidget *parent, const QString &filterTable, const QString &initialCode,
+                           bool pickerMode, const QString &tablePrefix)
+    : QReferencePanel(parent, DeferredInit | FitRowHeights | (pickerMode ? EmitSignals : 0),
+                      initialCode)
+    , tablePrefix(tablePrefix)
+    , filterTable(filterTable)
+{
+    setupUi();
+}
+
+void PanelPersons::setupUi()
+{
+    lblList->setText(tr("ФИО"));
+    gridLayout->removeWidget(cmbList);
+    gridLayout->addWidget(cmbList, 0, 1, 1, 5);
+    lblName->setText(tr("Фамилия"));
+    edName->setMaxLength(nameLength);
+    edName->setProperty("necessary", tr("Введите фамилию"));
+    edName->setFlags(CapitalizeFirst | SimplifySpaces);
+
+    const QList<int> stretches { 0, 1, 0, 1, 0, 1 };
+    for (int column = 0; column < stretches.size(); ++column)
+        gridLayout->setColumnStretch(column, stretches.at(column));
+
+    const auto nameField = [this](const QString &prompt) {
+        auto *field = new QSelLineEdit(this, CapitalizeFirst | SimplifySpaces);
+        field->setMaxLength(nameLength);
+        if (!prompt.isEmpty())
+            field->setProperty("necessary", prompt);
+        return field;
+    };
+    lblFirstName = formCaption(this, tr("Имя"), true);
+    gridLayout->addWidget(lblFirstName, 1, 2);
+    edFirstName = nameField(tr("Введите имя"));
+    gridLayout->addWidget(edFirstName, 1, 3);
+    lblMiddleName = formCaption(this, tr("Отчество"), false);
+    gridLayout->addWidget(lblMiddleName, 1, 4);
+    edMiddleName = nameField(QString());
+    gridLayout->addWidget(edMiddleName, 1, 5);
+
+    lblBirthDate = formCaption(this, tr("Дата рождения"), false, 100);
+    gridLayout->addWidget(lblBirthDate, 2, 0);
+    edBirthDate = new QDateLineEdit(this, false);
+    gridLayout->addWidget(edBirthDate, 2, 1);
+    lblSex = formCaption(this, tr("Пол"), false, 100);
+    gridLayout->addWidget(lblSex, 2, 2);
+    cmbSex = new QPopComboBox(this, true);
+    cmbSex->setMaxVisibleItems(50);
+    cmbSex->populate(
+        QStringList { tr("женский"), QStringLiteral("0"), tr("мужской"), QStringLiteral("1") }, 2);
+    gridLayout->addWidget(cmbSex, 2, 3);
+
+    lblAddress = formCaption(this, tr("Адрес"), false, 100);
+    gridLayout->addWidget(lblAddress, 3, 0);
+    edAddress = new QAddressLineEdit(&kladrIndex, this, QAddressLineEdit::ButtonFocus);
+    gridLayout->addWidget(edAddress, 3, 1, 1, 6);
+
+    edCard = new QIdentityCardEdit(this, QString(), QString());
+    gridLayout->addWidget(edCard, 4, 0, 1, 6);
+
+    tblReference->titles = QStringList { tr("ФИО"), QString() };
+    tblReference->widths = QList<int> { 100, 5 };
+    tblReference->hiddenColumns = QList<int> { 1 };
+    tblReference->stretchColumn = 0;
+}
+
+QString PanelPersons::listQuery()
+{
+    const QString filter = filterTable.isEmpty()
+        ? QString()
+        : QStringLiteral("WHERE Person_Key IN (SELECT DISTINCT Person_Key FROM %1%2) ")
+              .arg(tablePrefix, filterTable);
+    return QStringLiteral("SELECT Second_Name || ' ' || First_Name || case when Middle_Name IS "
+                          "NULL then '' else ' ' || Middle_Name end, Person_Key FROM %1Persons "
+                          "%2 ORDER BY 1")
+        .arg(tablePrefix, filter);
+}
+
+QString PanelPersons::selectQuery()
+{
+    return QStringLiteral("SELECT Second_Name, First_Name, Middle_Name, Birth_Date, Sex_Key, "
+                          "Address_Key, Card_Key FROM %2Persons WHERE Person_Key = %1")
+        .arg(keyOrNull(cmbList->currentCode()), tablePrefix);
+}
+
+void PanelPersons::fillFields(const QSqlQuery &query)
+{
+    QReferencePanel::fillFields(query);
+    edFirstName->setText(query.value(1).toString());
+    edMiddleName->setText(query.value(2).toString());
+    edBirthDate->setText(query.value(3).toDate().toString(QStringLiteral("dd.MM.yyyy")));
+    cmbSex->select(variantText(query.value(4)));
+    edAddress->loadAddress(variantText(query.value(5)));
+    edCard->load(variantText(query.value(6)));
+}
+
+bool PanelPersons::transactSave()
+{
+    const QString addressKey = edAddress->addressKey;
+    const QString cardKey = edCard->cardKey;
+    if (QReferencePanel::transactSave())
+        return true;
+    // Rolled back: a row written before the failure is gone, and so must be its key, or the
+    // next save would update a row that does not exist.
+    edAddress->addressKey = addressKey;
+    edCard->cardKey = cardKey;
+    return false;
+}
+
+bool PanelPersons::preSave()
+{
+    return edAddress->saveAddress() && edCard->save();
+}
+
+QStringList PanelPersons::recordValues() const
+{
+    return { sqlQuoted(edName->text()),        sqlQuoted(edFirstName->text()),
+             sqlQuoted(edMiddleName->text()),  sqlQuoted(edBirthDate->dateText(true)),
+             keyOrNull(cmbSex->currentCode()), keyOrNull(edAddress->addressKey),
+             keyOrNull(edCard->cardKey) };
+}
+
+QString PanelPersons::updateQuery()
+{
+    const QStringList values = recordValues();
+    return QStringLiteral("UPDATE %9Persons SET (Second_Name, First_Name, Middle_Name, "
+                          "Birth_Date, Sex_Key, Address_Key, Card_Key) = (%2, %3, %4, %5, %6, "
+                          "%7, %8) WHERE Person_Key = %1")
+        .arg(keyOrNull(cmbList->currentCode()), values.at(0), values.at(1), values.at(2),
+             values.at(3), values.at(4), values.at(5), values.at(6), tablePrefix);
+}
+
+QString PanelPersons::insertQuery()
+{
+    const QStringList values = recordValues();
+    return QStringLiteral("INSERT INTO %9Persons (Person_Key, Second_Name, First_Name, "
+                          "Middle_Name, Birth_Date, Sex_Key, Address_Key, Card_Key) VALUES (%1, "
+                          "%2, %3, %4, %5, %6, %7, %8)")
+        .arg(keyOrNull(currentCode), values.at(0), values.at(1), values.at(2), values.at(3),
+             values.at(4), values.at(5), values.at(6), tablePrefix);
+}
+
+QString PanelPersons::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM %2Persons WHERE Person_Key = %1")
+        .arg(keyOrNull(cmbList->currentCode()), tablePrefix);
+}
+
+void PanelPersons::newKey()
+{
+    currentCode = nextKey(QStringLiteral("SELECT MAX(Person_Key) FROM %1Persons").arg(tablePrefix));
+}
+
+int PanelPersons::findDuplicate(QString &foundKey)
+{
+    const QString byName
+        = QStringLiteral("SELECT Person_Key FROM %1Persons WHERE Second_Name = %2 AND First_Name "
+                         "= %3 ")
+              .arg(tablePrefix, sqlQuoted(edName->text()), sqlQuoted(edFirstName->text()));
+    foundKey = firstKey(byName);
+    if (foundKey.isEmpty())
+        return 0;
+    int level = 1;
+    QString conditions;
+    if (!edMiddleName->text().isEmpty()) {
+        conditions += QStringLiteral("AND Middle_Name = %1 ").arg(sqlQuoted(edMiddleName->text()));
+        level += 4;
+    }
+    // Stored dates are ISO, so the shown text is compared in that form.
+    if (!edBirthDate->text().isEmpty()) {
+        conditions
+            += QStringLiteral("AND Birth_Date = %1 ").arg(sqlQuoted(edBirthDate->dateText(true)));
+        level += 2;
+    }
+    if (!edCard->cardKey.isEmpty()) {
+        conditions += QStringLiteral("AND Card_Key = %1 ").arg(keyOrNull(edCard->cardKey));
+        level += 1;
+    }
+    if (conditions.isEmpty())
+        return level;
+    foundKey = firstKey(byName + conditions);
+    return foundKey.isEmpty() ? 0 : level;
+}
+
+bool PanelPersons::validate()
+{
+    if (!checkNecessaryFields(this) || !okToSave())
+        return false;
+    // An existing person is being edited.
+    if (!cmbList->currentText().isEmpty())
+        return true;
+    QString foundKey;
+    const int level = findDuplicate(foundKey);
+    if (level == 0)
+        return true;
+    const QString question
+        = tr("В базе физических лиц уже имеется человек с такими %1. Добавить нового человека в "
+             "базу физических лиц?")
+              .arg(QString::fromUtf8(duplicateWords[level - 1]));
+    if (QMessageBox::question(this, tr("Проверка дублей"), question,
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+        == QMessageBox::Yes)
+        return true;
+    // The stored person is taken instead, whatever the mode of the panel.
+    emit rowSaved(foundKey);
+    return false;
+}
