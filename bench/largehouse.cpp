@@ -4,12 +4,19 @@
 #include "QGUIExtender.h"
 #include "benchsupport.h"
 #include "meetingdata.h"
+#include "panelvoting.h"
+#include "printreportfile.h"
+#include "protocolreport.h"
+#include "qpopcombobox.h"
+#include "qprndialog.h"
 #include "startup.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -26,6 +33,42 @@ QStringList itemKeys()
     while (query.next())
         keys << query.value(0).toString();
     return keys;
+}
+
+// The report painter's PDF of a report file, kept closed as the notice keeps it.
+bool paintPdf(const QString &reportFile)
+{
+    const QString pdf = QFileInfo(reportFile).path() + QLatin1Char('/')
+        + QFileInfo(reportFile).completeBaseName() + QStringLiteral(".pdf");
+    QFile::remove(pdf);
+    PrnSettings settings;
+    settings.action = PrnPrint;
+    settings.options = PrnSavePdf | 32;
+    printReportFile(reportFile, &settings);
+    return QFileInfo(pdf).size() > 0;
+}
+
+// LibreOffice's headless PDF conversion of a report file, with a profile of its own in profile.
+bool officePdf(const QString &reportFile, const QString &profile)
+{
+    const QString outDir = profile + QStringLiteral("/pdf");
+    QDir(outDir).removeRecursively();
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 { QStringLiteral("-env:UserInstallation=file://%1").arg(profile),
+                   QStringLiteral("--headless"), QStringLiteral("--infilter=MS Excel 2003 XML"),
+                   QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                   QStringLiteral("--outdir"), outDir, reportFile });
+    if (!office.waitForFinished(600000)) {
+        office.kill();
+        office.waitForFinished();
+        return false;
+    }
+    return office.exitCode() == 0
+        && QFileInfo(outDir + QLatin1Char('/') + QFileInfo(reportFile).completeBaseName()
+                     + QStringLiteral(".pdf"))
+               .size()
+        > 0;
 }
 
 } // namespace
@@ -66,10 +109,25 @@ int main(int argc, char *argv[])
     }
 
     BenchTable table(runs);
+    PanelVoting voting(nullptr, largeMeeting);
+    voting.populate();
+    voting.cmbItem->select(items.first());
+    table.addTraced(QStringLiteral("Voting table filled for item 1 (PanelVoting)"),
+                    QStringLiteral("its queries' reads"), 5, [&] { voting.cmbItem_changed(); });
     table.addTraced(QStringLiteral("Tallies of %1 items (voteResultText)").arg(items.size()),
                     QStringLiteral("SQL sums"), 2, [&] {
                         for (const QString &item : items)
                             voteResultText(item);
                     });
+    QString protocol;
+    const QTemporaryDir office;
+    table.add(
+        QStringLiteral("Protocol built and painted to PDF (CreateProtocolReport)"),
+        QStringLiteral("LibreOffice's PDF conversion of the same file"), 1,
+        [&] {
+            protocol = CreateProtocolReport(largeMeeting, QStringLiteral("0"), false);
+            return !protocol.isEmpty() && paintPdf(protocol);
+        },
+        [&] { return officePdf(QFileInfo(protocol).absoluteFilePath(), office.path()); });
     return table.report() ? 0 : 1;
 }
