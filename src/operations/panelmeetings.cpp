@@ -3,6 +3,7 @@
 #include "QGUIExtenderGui.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
+#include "panelmeetingparticipants.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qpopcombobox.h"
@@ -37,12 +38,15 @@ PanelMeetings::PanelMeetings(QWidget *parent)
 
     head = new PanelMeetingHead(this, QString(), true, initialMeetingKey);
     tabWidget->addTab(head, tr("Собрания"));
+    participants = new PanelMeetingParticipants(this, QString(), true, initialMeetingKey);
+    tabWidget->addTab(participants, tr("Участники"));
     lines = new PanelMeetingLines(this, QString(), false, initialMeetingKey);
     tabWidget->addTab(lines, tr("Повестка"));
 
     connect(head, &PanelMeetingHead::MeetingKeyChanged, this, &PanelMeetings::ChangeMeetingKey);
     connect(tabWidget, &QTabWidget::currentChanged, this, &PanelMeetings::operateTabChanged);
     connect(lines, &PanelMeetingLines::ItemAdded, this, &PanelMeetings::RefreshTab);
+    connect(participants, &PanelMeetingParticipants::ItemAdded, this, &PanelMeetings::RefreshTab);
 
     // Installed after the tabs installed theirs, so the hub sees every key first.
     installFilterOnChildren(this, this);
@@ -83,6 +87,7 @@ void PanelMeetings::ChangeMeetingKey(QString MeetingKey, bool NeedFocusChange)
 void PanelMeetings::SetMeetingKeyToTab(QString MeetingKey)
 {
     lines->meetingKey = MeetingKey;
+    participants->meetingKey = MeetingKey;
     if (!MeetingKey.isEmpty())
         RefreshTab();
     SetEnabledTab(!MeetingKey.isEmpty());
@@ -91,6 +96,7 @@ void PanelMeetings::SetMeetingKeyToTab(QString MeetingKey)
 void PanelMeetings::RefreshTab()
 {
     lines->operateClearing(true);
+    participants->operateClearing(true);
 }
 
 void PanelMeetings::SetEnabledTab(bool enabledTab)
@@ -111,6 +117,8 @@ void PanelMeetings::operateTabChanged()
     QWidget *tab = tabWidget->currentWidget();
     if (tab == head)
         head->edMeetingDate->dateEdit->setFocus();
+    else if (tab == participants)
+        participants->cmbList->setFocus();
     else if (tab == lines)
         lines->edItemNumber->setFocus();
 }

@@ -5,6 +5,7 @@
 
 class PanelMeetingHead;
 class PanelMeetingLines;
+class PanelMeetingParticipants;
 class QGridLayout;
 class QTabWidget;
 
@@ -20,6 +21,7 @@ public:
     QGridLayout *gridLayout;
     QTabWidget *tabWidget;
     PanelMeetingHead *head;
+    PanelMeetingParticipants *participants;
     PanelMeetingLines *lines;
     QString initialMeetingKey;
 
