@@ -166,8 +166,17 @@ void PanelMeetingParticipants::buildWidgets()
         tr("Голосов"), tr("№ помещ. для упорядоч")
     };
     tblReference->hiddenColumns = QList<int> { 0, 1, 6 };
-    tblReference->widths = fitColumnWidths({ 3, 3, 100, 630, 70, 100, 5 }, { 4 }, { 0, 1, 6 },
-                                           QApplication::desktop()->width(), 25);
+    // The fixed premises column still shows its whole title in this platform's fonts.
+    QFont titleFont = tblReference->horizontalHeader()->font();
+    titleFont.setBold(true);
+    const int premisesWidth
+        = qMax(70, QFontMetrics(titleFont).horizontalAdvance(tblReference->titles.at(4)) + 12);
+    tblReference->widths = fitColumnWidths({ 3, 3, 100, 630, premisesWidth, 100, 5 }, { 4 },
+                                           { 0, 1, 6 }, QApplication::desktop()->width(), 25);
+    // Votes to the right also where a row has none (an integer 0 among decimals).
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    const int right = Qt::AlignRight | Qt::AlignVCenter;
+    tblReference->setColumnsAlignment({ left, right, left, left, left, right, left });
     tblReference->stretchColumn = -1;
     tblReference->fitFlags = 2;
     tblReference->setSortingEnabled(true);
