@@ -4,6 +4,7 @@
 #include "QGUIExtenderGui.h"
 #include "columnwidths.h"
 #include "decimaltext.h"
+#include "dlgownervoiting.h"
 #include "dlgself.h"
 #include "dlgtenants.h"
 #include "globals.h"
@@ -400,6 +401,15 @@ void PanelMeetingParticipants::DblClick()
                               tr("Нет ни одного вопроса в повестке дня, голосование не возможно"));
         return;
     }
+    const int row = tblReference->currentIndex().row();
+    if (row < 0 || !tblReference->model)
+        return;
+    const QString typeName = tblReference->model->index(row, 2).data().toString();
+    const QString key = variantText(tblReference->model->index(row, 1).data());
+    // The name of ParticipantType::OwnerPresent in Internal_Lists.
+    if (typeName != QStringLiteral("присутствующий") || key.isEmpty())
+        return;
+    (new DlgOwnerVoiting(QApplication::activeWindow(), meetingKey, key))->show();
 }
 
 void PanelMeetingParticipants::ChangeOrder(int colNum)

@@ -4,6 +4,8 @@
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
+#include "panelownervoiting.h"
+#include "panelvoting.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qpopcombobox.h"
@@ -42,6 +44,10 @@ PanelMeetings::PanelMeetings(QWidget *parent)
     tabWidget->addTab(participants, tr("Участники"));
     lines = new PanelMeetingLines(this, QString(), false, initialMeetingKey);
     tabWidget->addTab(lines, tr("Повестка"));
+    ownerVoting = new PanelOwnerVoiting(this, initialMeetingKey, QString());
+    tabWidget->addTab(ownerVoting, tr("Индивидуальное голосование"));
+    voting = new PanelVoting(this, initialMeetingKey);
+    tabWidget->addTab(voting, tr("Голосование по вопросам"));
 
     connect(head, &PanelMeetingHead::MeetingKeyChanged, this, &PanelMeetings::ChangeMeetingKey);
     connect(tabWidget, &QTabWidget::currentChanged, this, &PanelMeetings::operateTabChanged);
@@ -88,6 +94,8 @@ void PanelMeetings::SetMeetingKeyToTab(QString MeetingKey)
 {
     lines->meetingKey = MeetingKey;
     participants->meetingKey = MeetingKey;
+    voting->meetingKey = MeetingKey;
+    ownerVoting->meetingKey = MeetingKey;
     if (!MeetingKey.isEmpty())
         RefreshTab();
     SetEnabledTab(!MeetingKey.isEmpty());
@@ -97,6 +105,8 @@ void PanelMeetings::RefreshTab()
 {
     lines->operateClearing(true);
     participants->operateClearing(true);
+    voting->populate();
+    ownerVoting->populate();
 }
 
 void PanelMeetings::SetEnabledTab(bool enabledTab)
@@ -121,6 +131,10 @@ void PanelMeetings::operateTabChanged()
         participants->cmbList->setFocus();
     else if (tab == lines)
         lines->edItemNumber->setFocus();
+    else if (tab == ownerVoting)
+        ownerVoting->cmbBulletinCode->setFocus();
+    else if (tab == voting)
+        voting->cmbItem->setFocus();
 }
 
 void PanelMeetings::fillFields(const QSqlQuery &) { }

@@ -6,6 +6,8 @@
 class PanelMeetingHead;
 class PanelMeetingLines;
 class PanelMeetingParticipants;
+class PanelOwnerVoiting;
+class PanelVoting;
 class QGridLayout;
 class QTabWidget;
 
@@ -23,6 +25,8 @@ public:
     PanelMeetingHead *head;
     PanelMeetingParticipants *participants;
     PanelMeetingLines *lines;
+    PanelOwnerVoiting *ownerVoting;
+    PanelVoting *voting;
     QString initialMeetingKey;
 
     bool eventFilter(QObject *watched, QEvent *event) override;

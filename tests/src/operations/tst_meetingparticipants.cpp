@@ -1,4 +1,5 @@
 #include "QGUIExtender.h"
+#include "dlgownervoiting.h"
 #include "meetingcodes.h"
 #include "panelmeetingparticipants.h"
 #include "qpopcombobox.h"
@@ -419,6 +420,20 @@ private slots:
         QCOMPARE(boxes.titles(), QStringList { "Ошибка" });
         QCOMPARE(boxes.last().text,
                  QStringLiteral("Нет ни одного вопроса в повестке дня, голосование не возможно"));
+
+        // With an agenda a present owner opens his individual voting; other rows nothing.
+        addItem(1, "Вопрос", "Решение");
+        addParticipant(2, 30007, "902");
+        refresh();
+        boxes.clear();
+        QPopTableView *table = panel->tblReference;
+        table->setCurrentIndex(table->model->index(0, 2));
+        panel->DblClick();
+        QCOMPARE(topLevelWindows<DlgOwnerVoiting>().size(), 0);
+        table->setCurrentIndex(table->model->index(1, 2));
+        panel->DblClick();
+        QCOMPARE(topLevelWindows<DlgOwnerVoiting>().size(), 1);
+        QCOMPARE(boxes.count(), 0);
     }
 
     // Electing on an empty agenda makes item 1 with the election.
