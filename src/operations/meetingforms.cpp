@@ -52,3 +52,10 @@ QString internalListQuery(int listType, int orderColumn)
         .arg(orderColumn)
         .arg(schemaPrefix);
 }
+
+QString shareVotesExpression()
+{
+    return QStringLiteral("case when share_denominator > 0 then share_numerator*%1/"
+                          "share_denominator else 0 end")
+        .arg(sqlCastReal(QStringLiteral("area")));
+}

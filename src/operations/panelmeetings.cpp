@@ -3,6 +3,7 @@
 #include "QGUIExtenderGui.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
+#include "panelmeetingparticipants.h"
 #include "panelownervoiting.h"
 #include "panelvoting.h"
 #include "qdatelineedit.h"
@@ -39,6 +40,8 @@ PanelMeetings::PanelMeetings(QWidget *parent)
 
     head = new PanelMeetingHead(this, QString(), true, initialMeetingKey);
     tabWidget->addTab(head, tr("Собрания"));
+    participants = new PanelMeetingParticipants(this, QString(), true, initialMeetingKey);
+    tabWidget->addTab(participants, tr("Участники"));
     lines = new PanelMeetingLines(this, QString(), false, initialMeetingKey);
     tabWidget->addTab(lines, tr("Повестка"));
     ownerVoting = new PanelOwnerVoiting(this, initialMeetingKey, QString());
@@ -49,6 +52,7 @@ PanelMeetings::PanelMeetings(QWidget *parent)
     connect(head, &PanelMeetingHead::MeetingKeyChanged, this, &PanelMeetings::ChangeMeetingKey);
     connect(tabWidget, &QTabWidget::currentChanged, this, &PanelMeetings::operateTabChanged);
     connect(lines, &PanelMeetingLines::ItemAdded, this, &PanelMeetings::RefreshTab);
+    connect(participants, &PanelMeetingParticipants::ItemAdded, this, &PanelMeetings::RefreshTab);
 
     // Installed after the tabs installed theirs, so the hub sees every key first.
     installFilterOnChildren(this, this);
@@ -89,6 +93,7 @@ void PanelMeetings::ChangeMeetingKey(QString MeetingKey, bool NeedFocusChange)
 void PanelMeetings::SetMeetingKeyToTab(QString MeetingKey)
 {
     lines->meetingKey = MeetingKey;
+    participants->meetingKey = MeetingKey;
     voting->meetingKey = MeetingKey;
     ownerVoting->meetingKey = MeetingKey;
     if (!MeetingKey.isEmpty())
@@ -99,6 +104,7 @@ void PanelMeetings::SetMeetingKeyToTab(QString MeetingKey)
 void PanelMeetings::RefreshTab()
 {
     lines->operateClearing(true);
+    participants->operateClearing(true);
     voting->populate();
     ownerVoting->populate();
 }
@@ -121,6 +127,8 @@ void PanelMeetings::operateTabChanged()
     QWidget *tab = tabWidget->currentWidget();
     if (tab == head)
         head->edMeetingDate->dateEdit->setFocus();
+    else if (tab == participants)
+        participants->cmbList->setFocus();
     else if (tab == lines)
         lines->edItemNumber->setFocus();
     else if (tab == ownerVoting)

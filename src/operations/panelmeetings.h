@@ -5,6 +5,7 @@
 
 class PanelMeetingHead;
 class PanelMeetingLines;
+class PanelMeetingParticipants;
 class PanelOwnerVoiting;
 class PanelVoting;
 class QGridLayout;
@@ -22,6 +23,7 @@ public:
     QGridLayout *gridLayout;
     QTabWidget *tabWidget;
     PanelMeetingHead *head;
+    PanelMeetingParticipants *participants;
     PanelMeetingLines *lines;
     PanelOwnerVoiting *ownerVoting;
     PanelVoting *voting;

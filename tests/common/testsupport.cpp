@@ -80,7 +80,11 @@ void DialogWatcher::poll()
             seen.append(
                 { QStringLiteral("QInputDialog"), input->windowTitle(), input->labelText(), 0 });
             if (!m_inputs.isEmpty()) {
-                input->setTextValue(m_inputs.takeFirst());
+                // A number dialog reads its spin box, not the text.
+                if (input->inputMode() == QInputDialog::IntInput)
+                    input->setIntValue(m_inputs.takeFirst().toInt());
+                else
+                    input->setTextValue(m_inputs.takeFirst());
                 input->accept();
             } else {
                 input->reject();

@@ -30,6 +30,8 @@ struct SeenDialog
 // Answers message boxes and input dialogs as they appear, modal or not, and records them.
 // Queue answers with answerNext(); a dialog without a queued answer is accepted with its
 // default button (or Ok / Yes / the first button).
+// An input dialog takes the next queued input (a number dialog
+// the number it reads) and is accepted; without one it is cancelled.
 class DialogWatcher : public QObject
 {
     Q_OBJECT

@@ -2,12 +2,14 @@
 #include "mainwindow.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
+#include "panelmeetingparticipants.h"
 #include "panelmeetings.h"
 #include "panelownervoiting.h"
 #include "panelvoting.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
 #include "qsumtablewidget.h"
@@ -15,7 +17,9 @@
 #include "transactions.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDockWidget>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -66,11 +70,12 @@ private slots:
 
     void onlyTheCardIsEnabledAtStart()
     {
-        QCOMPARE(hub->tabWidget->count(), 4);
+        QCOMPARE(hub->tabWidget->count(), 5);
         QCOMPARE(hub->tabWidget->tabText(0), QStringLiteral("Собрания"));
-        QCOMPARE(hub->tabWidget->tabText(1), QStringLiteral("Повестка"));
-        QCOMPARE(hub->tabWidget->tabText(2), QStringLiteral("Индивидуальное голосование"));
-        QCOMPARE(hub->tabWidget->tabText(3), QStringLiteral("Голосование по вопросам"));
+        QCOMPARE(hub->tabWidget->tabText(1), QStringLiteral("Участники"));
+        QCOMPARE(hub->tabWidget->tabText(2), QStringLiteral("Повестка"));
+        QCOMPARE(hub->tabWidget->tabText(3), QStringLiteral("Индивидуальное голосование"));
+        QCOMPARE(hub->tabWidget->tabText(4), QStringLiteral("Голосование по вопросам"));
         QCOMPARE(enabledTabs(), QStringList { "Собрания" });
         QVERIFY(hub->head->meetingKey.isEmpty());
         QCOMPARE(hub->head->cmbHouse->count(), 3);
@@ -82,17 +87,21 @@ private slots:
     {
         hub->head->cmbList->select(QStringLiteral("1"));
         QCOMPARE(enabledTabs(),
-                 (QStringList { "Собрания", "Повестка", "Индивидуальное голосование",
+                 (QStringList { "Собрания", "Участники", "Повестка", "Индивидуальное голосование",
                                 "Голосование по вопросам" }));
         QCOMPARE(hub->lines->meetingKey, QStringLiteral("1"));
         QCOMPARE(hub->lines->cmbList->count(), 5);
+        QCOMPARE(hub->participants->meetingKey, QStringLiteral("1"));
+        QVERIFY(hub->participants->cmbList->count() > 0);
+        QVERIFY(!hub->participants->lblQuorum1->text().isEmpty());
         QCOMPARE(hub->tabWidget->currentIndex(), 0);
 
         // A double click also brings the next tab to the front.
         hub->head->tblReference->setCurrentIndex(hub->head->tblReference->model->index(1, 2));
         hub->head->TabDblClicked();
-        QCOMPARE(hub->tabWidget->currentIndex(), 1);
+        QCOMPARE(hub->tabWidget->currentWidget(), hub->participants);
         QCOMPARE(hub->lines->meetingKey, hub->head->meetingKey);
+        QCOMPARE(hub->participants->meetingKey, hub->head->meetingKey);
     }
 
     // Clearing the card disables the other tabs and leaves them as they were.
@@ -109,7 +118,7 @@ private slots:
     void escapeClearsTheCurrentTab()
     {
         hub->head->cmbList->select(QStringLiteral("2"));
-        hub->tabWidget->setCurrentIndex(1);
+        hub->tabWidget->setCurrentWidget(hub->lines);
         hub->lines->cmbList->select(QStringLiteral("6"));
         QVERIFY(!hub->lines->edItemText->toPlainText().isEmpty());
         press(hub->lines->edComment, Qt::Key_Escape);
@@ -164,7 +173,7 @@ private slots:
     void aSavedItemRefreshesTheAgenda()
     {
         hub->head->cmbList->select(QStringLiteral("2"));
-        hub->tabWidget->setCurrentIndex(1);
+        hub->tabWidget->setCurrentWidget(hub->lines);
         PanelMeetingLines *lines = hub->lines;
         lines->cmbDecisionType->select(QStringLiteral("30013"));
         lines->edItemText->setPlainText(QStringLiteral("О благоустройстве двора"));
@@ -175,11 +184,33 @@ private slots:
         QCOMPARE(lines->edItemNumber->text(), QStringLiteral("4"));
     }
 
+    // An election written by the participants tab appears on the agenda at once.
+    void aSavedParticipantRefreshesTheAgenda()
+    {
+        hub->head->cmbList->select(QStringLiteral("2"));
+        hub->tabWidget->setCurrentWidget(hub->participants);
+        PanelMeetingParticipants *participants = hub->participants;
+        participants->cmbType->select(QStringLiteral("30007"));
+        participants->cmbParticipant->cmbComboBox->setCurrentIndex(0);
+        participants->cbCurrent->setChecked(true);
+        DialogWatcher boxes;
+        boxes.answerNextInput(QStringLiteral("3"));
+        const int before = participants->cmbList->count();
+        participants->operateSaving();
+        QCOMPARE(participants->cmbList->count(), before + 1);
+        QCOMPARE(hub->lines->cmbList->count(), 3);
+        QVERIFY(
+            hub->lines->cmbList->itemText(2).startsWith(QStringLiteral("3. Выборы председателя.")));
+    }
+
     void theTabInFrontTakesTheFocus()
     {
         QVERIFY(showActive(hub));
         hub->operateTabChanged();
         QVERIFY(hub->head->edMeetingDate->dateEdit->hasFocus());
+        hub->head->cmbList->select(QStringLiteral("2"));
+        hub->tabWidget->setCurrentWidget(hub->participants);
+        QVERIFY(hub->participants->cmbList->hasFocus());
     }
 
     void theMainWindowHoldsTheHubInDockOne()

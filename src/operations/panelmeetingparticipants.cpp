@@ -1,0 +1,546 @@
+#include "panelmeetingparticipants.h"
+
+#include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
+#include "columnwidths.h"
+#include "decimaltext.h"
+#include "dlgownervoiting.h"
+#include "dlgself.h"
+#include "dlgtenants.h"
+#include "globals.h"
+#include "meetingcodes.h"
+#include "meetingdata.h"
+#include "meetingforms.h"
+#include "panelself.h"
+#include "paneltenants.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qpopstandarditemmodel.h"
+#include "qpoptableview.h"
+#include "qsellineedit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopWidget>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const int reasonLimit = 500;
+const int commentLimit = 500;
+const int lightWeight = 35;
+const QString participantColumn = QStringLiteral(
+    "case when MP.owner_key IS NULL then case when firm_key IS NULL then invited_name else "
+    "firm_name end else person_name end");
+
+QString typeText(int code)
+{
+    return QString::number(code);
+}
+
+// The types whose participant may be elected, with the caption of the election check.
+QString electionCaption(const QString &type)
+{
+    if (type == typeText(ParticipantType::Chairman))
+        return PanelMeetingParticipants::tr("Выборы председателя включены в повестку дня");
+    if (type == typeText(ParticipantType::Secretary))
+        return PanelMeetingParticipants::tr("Выборы секретаря включены в повестку дня");
+    if (type == typeText(ParticipantType::CountingMember))
+        return PanelMeetingParticipants::tr(
+            "Выборы члена счётной комиссии включены в повестку дня");
+    return QString();
+}
+
+void setCaptionWeight(QLabel *label, bool bold)
+{
+    setFontWeight(label, bold ? QFont::Bold : lightWeight);
+}
+
+} // namespace
+
+PanelMeetingParticipants::PanelMeetingParticipants(QWidget *parent, const QString &initialCode,
+                                                   bool emitSignals, const QString &meetingKey)
+    : QReferencePanel(parent, DeferredInit | FitRowHeights | (emitSignals ? EmitSignals : 0),
+                      initialCode)
+    , meetingKey(meetingKey)
+{
+    setObjectName(QStringLiteral("PanelMeetingParticipants"));
+    buildWidgets();
+    createActions();
+    deleteQuestion = tr("Удалить участника собрания?");
+}
+
+void PanelMeetingParticipants::buildWidgets()
+{
+    lblName->hide();
+    edName->hide();
+    for (QWidget *widget : { static_cast<QWidget *>(lblName), static_cast<QWidget *>(edName),
+                             static_cast<QWidget *>(lblList), static_cast<QWidget *>(cmbList) })
+        gridLayout->removeWidget(widget);
+    for (int column = 0; column < 5; ++column)
+        gridLayout->setColumnStretch(column, column == 1 || column == 3 ? 1 : 0);
+
+    lblList->setText(tr("Участники собрания"));
+    keepComboNarrow(cmbList);
+    gridLayout->addWidget(lblList, 0, 0);
+    gridLayout->addWidget(cmbList, 0, 1, 1, 3);
+    cbAll = new QCheckBox(tr("Отображать собственников"), this);
+    cbAll->setObjectName(QStringLiteral("cbAll"));
+    cbAll->setChecked(true);
+    gridLayout->addWidget(cbAll, 0, 4, Qt::AlignRight);
+
+    gridLayout->addWidget(fieldCaption(this, tr("Тип участника"), true), 1, 0);
+    cmbType = new QPopComboBox(this, true);
+    cmbType->setObjectName(QStringLiteral("cmbType"));
+    cmbType->setMaxVisibleItems(30);
+    keepComboNarrow(cmbType);
+    cmbType->setProperty("necessary", tr("Выберите тип участника собрания"));
+    cmbType->populate(internalListQuery(InternalListType::ParticipantType, 1));
+    gridLayout->addWidget(cmbType, 1, 1);
+    lblParticipant = fieldCaption(this, tr("ФИО"), true);
+    lblParticipant->setObjectName(QStringLiteral("lblParticipant"));
+    gridLayout->addWidget(lblParticipant, 1, 2);
+    // Keeps its class name as object name: the form helpers clear and check it by that name.
+    cmbParticipant = new QPopComboBoxWithRefDialog(this);
+    cmbParticipant->cmbComboBox->setMaxVisibleItems(30);
+    keepComboNarrow(cmbParticipant->cmbComboBox);
+    cmbParticipant->setProperty("necessary", tr("Выберите участника собрания"));
+    gridLayout->addWidget(cmbParticipant, 1, 3, 1, 2);
+    cbCurrent = new QCheckBox(tr("Выборы включены в повестку дня"), this);
+    cbCurrent->setObjectName(QStringLiteral("cbCurrent"));
+    cbCurrent->hide();
+    gridLayout->addWidget(cbCurrent, 1, 4, Qt::AlignRight);
+    cbFirm = new QCheckBox(tr("Управляющая организация"), this);
+    cbFirm->setObjectName(QStringLiteral("cbFirm"));
+    cbFirm->hide();
+    gridLayout->addWidget(cbFirm, 1, 4, Qt::AlignRight);
+
+    lblReason = wrappedCaption(this, tr("Цель присутствия на собрании"), false);
+    lblReason->setObjectName(QStringLiteral("lblReason"));
+    lblReason->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    gridLayout->addWidget(lblReason, 2, 0, Qt::AlignTop);
+    edReason = fixedTextEdit(this, QStringLiteral("edReason"), 48);
+    edReason->setEnabled(false);
+    gridLayout->addWidget(edReason, 2, 1, 1, 4);
+    gridLayout->addWidget(
+        fieldCaption(this, tr("Примечание"), false, Qt::AlignRight | Qt::AlignTop), 3, 0,
+        Qt::AlignTop);
+    edComment = fixedTextEdit(this, QStringLiteral("edComment"), 48);
+    gridLayout->addWidget(edComment, 3, 1, 1, 4);
+
+    lblQuorum1 = fieldCaption(this, QString(), false, Qt::AlignLeft | Qt::AlignVCenter);
+    lblQuorum1->setObjectName(QStringLiteral("lblQuorum1"));
+    gridLayout->addWidget(lblQuorum1, 4, 0, 1, 5);
+    lblQuorum2 = fieldCaption(this, QString(), false, Qt::AlignLeft | Qt::AlignVCenter);
+    lblQuorum2->setObjectName(QStringLiteral("lblQuorum2"));
+    gridLayout->addWidget(lblQuorum2, 5, 0, 1, 5);
+
+    pbListOwners = new QPushButton(tr("Собственники"), this);
+    pbListOwners->setObjectName(QStringLiteral("pbListOwners"));
+    pbListOwners->setAutoDefault(false);
+    setFontWeight(pbListOwners, QFont::Bold);
+    pbOkLayout->addWidget(pbListOwners);
+
+    connect(pbListOwners, &QPushButton::clicked, this,
+            &PanelMeetingParticipants::pbListOwners_clicked);
+    connect(cmbType, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &PanelMeetingParticipants::TypeChanged);
+    connect(cmbParticipant->cmbComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &PanelMeetingParticipants::ParticipantChanged);
+    connect(cmbParticipant, &QPopComboBoxWithRefDialog::selectFromList, this,
+            &PanelMeetingParticipants::comboBox_select);
+    followAllCheck(true);
+    connect(cbFirm, &QCheckBox::stateChanged, this, &PanelMeetingParticipants::cbFirm_changed);
+    connect(tblReference->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &PanelMeetingParticipants::ChangeOrder);
+    connect(tblReference, &QAbstractItemView::doubleClicked, this,
+            &PanelMeetingParticipants::DblClick);
+
+    tblReference->titles = QStringList {
+        QString(),     QStringLiteral("participant_key"), tr("Тип"), tr("ФИО"), tr("№ помещ."),
+        tr("Голосов"), tr("№ помещ. для упорядоч")
+    };
+    tblReference->hiddenColumns = QList<int> { 0, 1, 6 };
+    // The fixed premises column still shows its whole title in this platform's fonts.
+    QFont titleFont = tblReference->horizontalHeader()->font();
+    titleFont.setBold(true);
+    const int premisesWidth
+        = qMax(70, QFontMetrics(titleFont).horizontalAdvance(tblReference->titles.at(4)) + 12);
+    tblReference->widths = fitColumnWidths({ 3, 3, 100, 630, premisesWidth, 100, 5 }, { 4 },
+                                           { 0, 1, 6 }, QApplication::desktop()->width(), 25);
+    // Votes to the right also where a row has none (an integer 0 among decimals).
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    const int right = Qt::AlignRight | Qt::AlignVCenter;
+    tblReference->setColumnsAlignment({ left, right, left, left, left, right, left });
+    tblReference->stretchColumn = -1;
+    tblReference->fitFlags = 2;
+    tblReference->setSortingEnabled(true);
+}
+
+void PanelMeetingParticipants::followAllCheck(bool on)
+{
+    if (on)
+        connect(cbAll, &QCheckBox::stateChanged, this, &PanelMeetingParticipants::cbAll_changed,
+                Qt::UniqueConnection);
+    else
+        disconnect(cbAll, &QCheckBox::stateChanged, this, &PanelMeetingParticipants::cbAll_changed);
+}
+
+void PanelMeetingParticipants::cbAll_changed()
+{
+    populateList();
+    GetQuorum();
+}
+
+void PanelMeetingParticipants::populate()
+{
+    followAllCheck(false);
+    populateList();
+    GetQuorum();
+    if (!currentCode.isEmpty()) {
+        cmbList->select(currentCode);
+        tblReference->selectRow(cmbList->currentIndex());
+    } else {
+        cmbList->setCurrentIndex(-1);
+        tblReference->clearSelection();
+        currentCode.clear();
+    }
+    followAllCheck(true);
+}
+
+void PanelMeetingParticipants::operateClearing(bool)
+{
+    // The owners check is no input of the record: it keeps its state and its list.
+    const QSignalBlocker keepAll(cbAll);
+    const bool all = cbAll->isChecked();
+    populate();
+    clearInputs(this);
+    cmbList->setCurrentIndex(-1);
+    tblReference->clearSelection();
+    cbAll->setChecked(all);
+}
+
+QString PanelMeetingParticipants::meetingHouse() const
+{
+    return selectText(QStringLiteral("SELECT house_code FROM %1VT_meetings WHERE meeting_key = %2")
+                          .arg(schemaPrefix, keyOrNull(meetingKey)));
+}
+
+int PanelMeetingParticipants::cmbParticipantType()
+{
+    const QString type = cmbType->currentCode();
+    if (type.isEmpty())
+        return ParticipantSource::None;
+    if (type == typeText(ParticipantType::Initiator))
+        return cbFirm->isChecked() ? ParticipantSource::Firm : ParticipantSource::Owner;
+    if (type == typeText(ParticipantType::ManagementCompany)
+        || type == typeText(ParticipantType::Invited))
+        return ParticipantSource::Invited;
+    return ParticipantSource::Owner;
+}
+
+void PanelMeetingParticipants::TypeChanged()
+{
+    const QString type = cmbType->currentCode();
+    const QString caption = electionCaption(type);
+    cbCurrent->setChecked(false);
+    cbCurrent->setVisible(!caption.isEmpty());
+    const bool initiator = type == typeText(ParticipantType::Initiator);
+    cbFirm->setVisible(initiator);
+    if (!initiator)
+        cbFirm->setChecked(false);
+    gridLayout->removeWidget(cmbParticipant);
+    gridLayout->addWidget(cmbParticipant, 1, 3, 1, initiator || !caption.isEmpty() ? 1 : 2);
+    if (!caption.isEmpty())
+        cbCurrent->setText(caption);
+
+    const int sourceBefore = currentSource;
+    const QString codeBefore = cmbParticipant->cmbComboBox->currentCode();
+    populateComboBox();
+    setCaptionWeight(lblReason, false);
+    edReason->setEnabled(false);
+    if (currentSource == sourceBefore)
+        cmbParticipant->cmbComboBox->select(codeBefore);
+}
+
+void PanelMeetingParticipants::cbFirm_changed()
+{
+    lblParticipant->setText(cbFirm->isChecked() ? tr("УО") : tr("ФИО"));
+    populateComboBox();
+}
+
+void PanelMeetingParticipants::populateComboBox()
+{
+    currentSource = cmbParticipantType();
+    QPopComboBox *combo = cmbParticipant->cmbComboBox;
+    switch (currentSource) {
+    case ParticipantSource::Invited:
+        combo->populate(QStringLiteral("SELECT invited_name, invited_key FROM %1VT_inviteds "
+                                       "ORDER BY 1")
+                            .arg(schemaPrefix));
+        break;
+    case ParticipantSource::Firm:
+        // The contract belongs to the house; the meeting's date is compared where it is
+        // stored, so its display form never enters the comparison.
+        combo->populate(
+            QStringLiteral(
+                "SELECT DISTINCT F.Firm_Name, F.Firm_Code FROM %1Firms F JOIN %1Firm_Types FT "
+                "ON FT.Firm_Code = F.Firm_Code JOIN %1house_firms HF ON HF.firm_code = "
+                "F.Firm_Code AND HF.house_code = %2 JOIN %1House_Management_Contracts HMC ON "
+                "HMC.house_code = %2 JOIN %1VT_meetings M ON M.meeting_key = %3 AND "
+                "M.house_code = HMC.house_code WHERE HMC.Contract_Start_Date < M.meeting_date "
+                "AND (HMC.Contract_End_Date IS NULL OR HMC.Contract_End_Date > M.meeting_date) "
+                "AND F.Archive = 0 AND (FT.Firm_Type = %4 OR FT.Firm_Type = %5) ORDER BY 1")
+                .arg(schemaPrefix, keyOrNull(meetingHouse()), keyOrNull(meetingKey),
+                     QStringLiteral("721"), QStringLiteral("722")));
+        if (combo->count() == 0) {
+            QMessageBox::critical(this, tr("Ошибка"),
+                                  tr("Нет управляющих организаций для выбранного дома. Введите "
+                                     "данные в справочник <<Управляющая органиация>>."));
+            cmbParticipant->setFocus();
+        } else {
+            combo->selectSingle();
+        }
+        break;
+    case ParticipantSource::Owner:
+        combo->populate(
+            QStringLiteral("SELECT person_name, owner_key FROM %1VT_owners O JOIN %1persons P ON "
+                           "P.person_code = O.person_code JOIN %1accounts A ON A.account_code = "
+                           "P.account_code WHERE house_code = %2 ORDER BY 1")
+                .arg(schemaPrefix, keyOrNull(meetingHouse())));
+        break;
+    default:
+        combo->populate(QString());
+        break;
+    }
+}
+
+void PanelMeetingParticipants::ParticipantChanged()
+{
+    edReason->setProperty("necessary", QString());
+    if (cmbType->currentCode() != typeText(ParticipantType::Invited)) {
+        setCaptionWeight(lblReason, false);
+        edReason->setEnabled(false);
+        edReason->clear();
+        return;
+    }
+    const QString owner
+        = selectText(QStringLiteral("SELECT owner_key FROM %1VT_inviteds WHERE invited_key = %2")
+                         .arg(schemaPrefix, keyOrNull(cmbParticipant->cmbComboBox->currentCode())));
+    if (!owner.isEmpty()) {
+        setCaptionWeight(lblReason, false);
+        edReason->setEnabled(false);
+        const QString ownerText = selectText(
+            QStringLiteral(
+                "SELECT person_name ||' (' || H.house_name || case when A.building IS NULL then "
+                "'' else ', стр. ' || A.building end || case when A.flat IS NULL then '' else "
+                "', кв. ' || A.flat end || case when A.room IS NULL then '' else ', комн. ' || "
+                "A.room end ||')' FROM %1VT_owners T JOIN %1persons P ON P.person_code = "
+                "T.person_code JOIN %1accounts A ON A.account_code = T.account_code JOIN "
+                "%1houses H ON A.house_code = H.house_code WHERE T.archive = 0 AND owner_key = "
+                "%2 ORDER BY 1")
+                .arg(schemaPrefix, keyOrNull(owner)));
+        edReason->setPlainText(tr("Представитель собственника %1").arg(ownerText));
+        return;
+    }
+    setCaptionWeight(lblReason, true);
+    edReason->setEnabled(true);
+    edReason->setProperty("necessary", tr("Введите цель присутствия на собрании"));
+}
+
+void PanelMeetingParticipants::comboBox_select(QPopComboBoxWithRefDialog *comboBox,
+                                               const QString &code)
+{
+    QWidget *parent = QApplication::activeWindow();
+    const int source = cmbParticipantType();
+    if (source == ParticipantSource::Firm) {
+        firmCode.clear();
+        auto *window = new DlgSelf(parent, code, true);
+        connect(window->panel, &PanelSelf::rowSaved, this,
+                &PanelMeetingParticipants::SaveFirmCodeFromRefDialog);
+        connect(window->panel, &PanelSelf::ContractAndFirmSaved, this,
+                &PanelMeetingParticipants::ContractSavedFromRefDialog);
+        window->show();
+        return;
+    }
+    if (source == ParticipantSource::Invited)
+        return;
+    auto *window = new DlgTenants(parent, code, true);
+    connect(window->panel, &PanelTenants::rowSaved, comboBox,
+            &QPopComboBoxWithRefDialog::savedAndSelected);
+    window->show();
+}
+
+void PanelMeetingParticipants::SaveFirmCodeFromRefDialog(const QString &code)
+{
+    firmCode = code;
+}
+
+void PanelMeetingParticipants::ContractSavedFromRefDialog(bool SaveOk)
+{
+    if (SaveOk)
+        cmbParticipant->savedAndSelected(firmCode);
+}
+
+void PanelMeetingParticipants::pbListOwners_clicked() { }
+
+void PanelMeetingParticipants::DblClick()
+{
+    const QString items
+        = selectText(QStringLiteral("SELECT count(item_key) FROM %1VT_meeting_items WHERE "
+                                    "meeting_key = %2")
+                         .arg(schemaPrefix, keyOrNull(meetingKey)));
+    if (decimalCompare(items, QStringLiteral("="), QStringLiteral("0"))) {
+        QMessageBox::critical(nullptr, tr("Ошибка"),
+                              tr("Нет ни одного вопроса в повестке дня, голосование не возможно"));
+        return;
+    }
+    const int row = tblReference->currentIndex().row();
+    if (row < 0 || !tblReference->model)
+        return;
+    const QString typeName = tblReference->model->index(row, 2).data().toString();
+    const QString key = variantText(tblReference->model->index(row, 1).data());
+    // The name of ParticipantType::OwnerPresent in Internal_Lists.
+    if (typeName != QStringLiteral("присутствующий") || key.isEmpty())
+        return;
+    (new DlgOwnerVoiting(QApplication::activeWindow(), meetingKey, key))->show();
+}
+
+void PanelMeetingParticipants::ChangeOrder(int colNum)
+{
+    if (colNum != 4 || !tblReference->model)
+        return;
+    // The shown premises sort as text ("10" before "2"); the hidden key sorts them as numbers.
+    tblReference->model->sort(6, tblReference->horizontalHeader()->sortIndicatorOrder());
+}
+
+void PanelMeetingParticipants::operateDeletion()
+{
+    if (hasVotes(QStringLiteral("Participant"), cmbList->currentCode())) {
+        QMessageBox::critical(this, tr("Ошибка удаления"),
+                              tr("Имеются результаты голосования. Участника собрания удалить "
+                                 "нельзя!"));
+        return;
+    }
+    if (cbCurrent->isChecked() && !hasVotes(QStringLiteral("Meeting"), meetingKey))
+        cbCurrent_delete(storedLink());
+    QReferencePanel::operateDeletion();
+    emit ItemAdded();
+}
+
+bool PanelMeetingParticipants::postSave()
+{
+    emit ItemAdded();
+    return true;
+}
+
+void PanelMeetingParticipants::fillFields(const QSqlQuery &query)
+{
+    cmbType->select(variantText(query.value(0)));
+    cbFirm->setChecked(!variantText(query.value(6)).isEmpty());
+    const int column = currentSource == ParticipantSource::Invited ? 2
+        : currentSource == ParticipantSource::Firm                 ? 6
+                                                                   : 1;
+    cmbParticipant->cmbComboBox->select(variantText(query.value(column)));
+    ParticipantChanged();
+    edReason->setPlainText(variantText(query.value(3)));
+    edComment->setPlainText(variantText(query.value(4)));
+    cbCurrent->setChecked(variantText(query.value(5)) == QLatin1String("1"));
+    currentCode = cmbList->currentCode();
+}
+
+QString PanelMeetingParticipants::participantValues(const QString &link)
+{
+    const int source = cmbParticipantType();
+    const QString code = cmbParticipant->cmbComboBox->currentCode();
+    const auto keyOf
+        = [&](int keySource) { return keyOrNull(source == keySource ? code : QString()); };
+    const bool representative = source == ParticipantSource::Invited
+        && !selectText(QStringLiteral("SELECT owner_key FROM %1VT_inviteds WHERE invited_key = %2")
+                           .arg(schemaPrefix, keyOrNull(code)))
+                .isEmpty();
+    return QStringList { keyOrNull(cmbType->currentCode()),
+                         keyOf(ParticipantSource::Owner),
+                         keyOf(ParticipantSource::Invited),
+                         typedTextLiteral(edReason, reasonLimit),
+                         representative ? QStringLiteral("0") : QStringLiteral("1"),
+                         typedTextLiteral(edComment, commentLimit),
+                         isIntegerKey(link) ? link : QStringLiteral("0"),
+                         keyOf(ParticipantSource::Firm) }
+        .join(QStringLiteral(", "));
+}
+
+QString PanelMeetingParticipants::insertQuery()
+{
+    if (!isIntegerKey(currentCode) || !isIntegerKey(meetingKey))
+        return QString();
+    if (cbCurrent->isChecked())
+        cbCurrent_insert();
+    return QStringLiteral("INSERT INTO %1VT_meeting_participants (participant_key, meeting_key, "
+                          "participant_type, owner_key, invited_key, reason, self, comment, "
+                          "election_in_current, firm_key) VALUES (%2, %3, %4)")
+        .arg(schemaPrefix, currentCode, meetingKey,
+             participantValues(cbCurrent->isChecked() ? electionNumber : QString()));
+}
+
+QString PanelMeetingParticipants::updateQuery()
+{
+    const QString key = cmbList->currentCode();
+    if (!isIntegerKey(key))
+        return QString();
+    cbCurrent_update();
+    return QStringLiteral("UPDATE %1VT_meeting_participants SET (participant_type, owner_key, "
+                          "invited_key, reason, self, comment, election_in_current, firm_key) = "
+                          "(%2) WHERE participant_key = %3")
+        .arg(schemaPrefix, participantValues(electionNumber), key);
+}
+
+QString PanelMeetingParticipants::selectQuery()
+{
+    return QStringLiteral("SELECT participant_type, owner_key, invited_key, reason, comment, case "
+                          "when election_in_current > 0 then 1 else 0 end, firm_key FROM "
+                          "%2VT_meeting_participants WHERE participant_key =%1")
+        .arg(quotedOrNull(cmbList->currentCode()), schemaPrefix);
+}
+
+QString PanelMeetingParticipants::deleteQuery()
+{
+    return QStringLiteral("DELETE FROM %2VT_meeting_participants WHERE participant_key = %1")
+        .arg(quotedOrNull(cmbList->currentCode()), schemaPrefix);
+}
+
+QString PanelMeetingParticipants::listQuery()
+{
+    const QString flat = QStringLiteral("case when A.flat IS NULL then '' else A.flat end");
+    const QString room = QStringLiteral("case when A.room IS NULL then '' else A.room end");
+    const QString ownersHidden = cbAll->isChecked()
+        ? QString()
+        : QStringLiteral("AND NOT(participant_type = %1)").arg(ParticipantType::OwnerPresent);
+    return QStringLiteral(
+               "SELECT IL.Internal_List_Name || ': ' || %4, MP.participant_key, "
+               "IL.Internal_List_Name, %4, %5 || case when A.room IS NULL then '' else ', комн. "
+               "' || A.room end, %6, %7 FROM %1VT_meeting_participants MP JOIN %1Internal_Lists "
+               "IL ON MP.participant_type = IL.Internal_List_Key LEFT JOIN %1VT_owners O ON "
+               "O.owner_key = MP.owner_key LEFT JOIN %1persons P ON P.person_code = "
+               "O.person_code LEFT JOIN %1VT_inviteds Inv ON Inv.invited_key = MP.invited_key "
+               "LEFT JOIN %1accounts A ON A.account_code = O.account_code LEFT JOIN firms F ON "
+               "F.firm_code = MP.firm_key WHERE meeting_key = %2 %3 ORDER BY participant_type, 5, "
+               "4")
+        .arg(schemaPrefix, quotedOrNull(meetingKey), ownersHidden, participantColumn, flat,
+             shareVotesExpression(),
+             sqlPadLeft(flat, 50, QLatin1Char(' ')) + QStringLiteral("||")
+                 + sqlPadLeft(room, 50, QLatin1Char(' ')));
+}
+
+void PanelMeetingParticipants::newKey()
+{
+    currentCode
+        = nextKey(QStringLiteral("SELECT MAX(participant_key) FROM %1VT_meeting_participants")
+                      .arg(schemaPrefix));
+}

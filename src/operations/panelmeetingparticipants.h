@@ -1,0 +1,104 @@
+#ifndef PANELMEETINGPARTICIPANTS_H
+#define PANELMEETINGPARTICIPANTS_H
+
+#include "qreferencepanel.h"
+
+class QCheckBox;
+class QPlainTextEdit;
+class QPopComboBoxWithRefDialog;
+class QPushButton;
+
+// Where the participant of a row comes from: the chosen type decides, and for the initiator
+// the firm check. The key goes into the column of its source, the two others stay NULL.
+namespace ParticipantSource {
+enum Code { None = -1, Invited = 0, Firm = 1, Owner = 2 };
+}
+
+// The participants of the chosen meeting (vt_meeting_participants): owners present or absent,
+// invited persons and the holders of the meeting's roles. Electing a chairman, secretary or
+// counting member puts the election on the agenda; two labels tell whether the meeting has a
+// quorum and whether every role is filled.
+class PanelMeetingParticipants : public QReferencePanel
+{
+    Q_OBJECT
+public:
+    PanelMeetingParticipants(QWidget *parent, const QString &initialCode, bool emitSignals,
+                             const QString &meetingKey);
+
+    QString meetingKey; // the hub's meeting; empty while none is chosen
+    // What the next insert or update writes into election_in_current.
+    QString electionNumber;
+    int currentSource = ParticipantSource::None; // the source the participant combo holds
+    QString firmCode; // the firm last saved in the companies window opened from here
+
+    QCheckBox *cbAll;
+    QPopComboBox *cmbType;
+    QLabel *lblParticipant;
+    QPopComboBoxWithRefDialog *cmbParticipant;
+    QCheckBox *cbCurrent;
+    QCheckBox *cbFirm;
+    QLabel *lblReason;
+    QPlainTextEdit *edReason;
+    QPlainTextEdit *edComment;
+    QLabel *lblQuorum1;
+    QLabel *lblQuorum2;
+    QPushButton *pbListOwners;
+
+signals:
+    void ItemAdded();
+
+public slots:
+    void cbAll_changed();
+    void populate();
+    void operateClearing(bool changeFocus = true) override;
+    void pbListOwners_clicked();
+    void populateComboBox() override;
+    void TypeChanged();
+    void ParticipantChanged();
+    void comboBox_select(QPopComboBoxWithRefDialog *comboBox, const QString &code);
+    void GetQuorum();
+    QString lblQuorum2ReplaceText(QString lblText);
+    void cbFirm_changed();
+    int cmbParticipantType();
+    void operateDeletion() override;
+    bool postSave() override;
+    void cbCurrent_insert();
+    void cbCurrent_update();
+    void cbCurrent_delete(const QString &ItemNum);
+    // False when the item's statement failed (the database's error was shown).
+    bool AddItemChoise(QString itemText, QString ItemPropose, const QString &ItemKey,
+                       const QString &ItemNumber, bool Updating);
+    void ChangeOrder(int colNum);
+    void SaveFirmCodeFromRefDialog(const QString &code);
+    void ContractSavedFromRefDialog(bool SaveOk);
+    void DblClick();
+
+public:
+    void fillFields(const QSqlQuery &query) override;
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void newKey() override;
+
+private:
+    void buildWidgets();
+    void followAllCheck(bool on);
+    // The meeting's house code; empty without a meeting.
+    QString meetingHouse() const;
+    // The values of both writes, in column order from the type on; link is the election's,
+    // 0 unless it is a number.
+    QString participantValues(const QString &link);
+    // The election link the participant holds in the database, "0" for none.
+    QString storedLink();
+    // Writes the item with the new wording; false when the statement failed.
+    bool writeElectionItem(const QString &itemKey, const QString &itemText,
+                           const QString &proposal);
+    // Removes the election item and closes the gap in one step; false when either failed.
+    bool removeElectionItem(const QString &itemKey, const QString &itemNumber);
+    // The item of the meeting with that number: key, text, wording put to the vote.
+    QStringList electionItem(const QString &itemNumber);
+};
+
+#endif // PANELMEETINGPARTICIPANTS_H

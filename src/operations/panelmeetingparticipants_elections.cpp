@@ -1,0 +1,266 @@
+// The election of a chairman, secretary or counting member as an item of the agenda.
+
+#include "QGUIExtender.h"
+#include "decimaltext.h"
+#include "globals.h"
+#include "meetingcodes.h"
+#include "meetingdata.h"
+#include "panelmeetingparticipants.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qsqlquerywithlog.h"
+#include "russianfullname.h"
+#include "transactions.h"
+
+#include <QCheckBox>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+const int itemTextLimit = 1000;
+const int wordingLimit = 500;
+const QString noElection = QStringLiteral("0");
+const QString notInAgenda = QString::number(ElectionNotInAgenda);
+const QString commissionProposal = QStringLiteral("Выбрать счётную комиссию в составе: ");
+
+// A link that names an agenda item, as opposed to none or one no item carries.
+bool namesAnItem(const QString &link)
+{
+    return decimalCompare(link, QStringLiteral(">"), noElection)
+        && decimalCompare(link, QStringLiteral("<"), notInAgenda);
+}
+
+QString itemDescription(const QString &number, const QString &text, const QString &proposal)
+{
+    return PanelMeetingParticipants::tr(
+               "Вопрос о выборах был включен в повестку дня под номером %1 с формулировкой "
+               "\n<<%2>> \nи формулировкой решения для голосования \n<<%3>>. \n")
+        .arg(number, text, proposal);
+}
+
+void showStatementError(QWidget *parent, const QSqlQuery &query)
+{
+    QMessageBox::critical(parent, PanelMeetingParticipants::tr("Ошибка"), query.lastError().text());
+}
+
+} // namespace
+
+QStringList PanelMeetingParticipants::electionItem(const QString &itemNumber)
+{
+    const QString key
+        = selectText(QStringLiteral("SELECT item_key FROM %1vt_meeting_items WHERE meeting_key = "
+                                    "%2 AND item_number = %3")
+                         .arg(schemaPrefix, keyOrNull(meetingKey), keyOrNull(itemNumber)));
+    const auto column = [&](const QString &name) {
+        return selectText(QStringLiteral("SELECT %3 FROM %1vt_meeting_items WHERE item_key = %2")
+                              .arg(schemaPrefix, keyOrNull(key), name));
+    };
+    return { key, column(QStringLiteral("item_text")), column(QStringLiteral("voiting_propose")) };
+}
+
+QString PanelMeetingParticipants::storedLink()
+{
+    const QString link = selectText(QStringLiteral("SELECT election_in_current FROM "
+                                                   "%1VT_meeting_participants WHERE "
+                                                   "participant_key = %2")
+                                        .arg(schemaPrefix, keyOrNull(cmbList->currentCode())));
+    // Rows added from the owners register may carry no link.
+    return link.isEmpty() ? noElection : link;
+}
+
+void PanelMeetingParticipants::cbCurrent_insert()
+{
+    electionNumber.clear();
+    if (hasVotes(QStringLiteral("Meeting"), meetingKey)) {
+        QMessageBox::critical(this, tr("Предупреждение"),
+                              tr("Имеются результаты голосования, изменить повестку дня нельзя. "
+                                 "Вопрос о выборах не будет отражен в повестке!"));
+    } else {
+        const int next = nextKey(QStringLiteral("SELECT max(item_number) FROM %1vt_meeting_items "
+                                                "WHERE meeting_key = %2")
+                                     .arg(schemaPrefix, keyOrNull(meetingKey)))
+                             .toInt();
+        bool accepted = false;
+        const int number = QInputDialog::getInt(
+            this, tr("Добавить выборы в повестку дня"),
+            tr("Введите номер вопроса для добавления в повестку"), next, 1, 100, 1, &accepted);
+        const QString chosen = QString::number(number);
+        const bool existing = number < next;
+        QStringList item { QString(), QString(), QString() };
+        if (accepted && existing) {
+            accepted = QMessageBox::question(this, tr("Изменение вопроса повестки дня"),
+                                             tr("Вопрос с таким номером уже существует. Добавить "
+                                                "текст о выборах к существующей формулировке?"),
+                                             QMessageBox::Yes | QMessageBox::No)
+                == QMessageBox::Yes;
+            item = electionItem(chosen);
+        } else if (accepted) {
+            item[0] = nextKey(
+                QStringLiteral("SELECT max(item_key) FROM %1vt_meeting_items").arg(schemaPrefix));
+        }
+        if (accepted) {
+            electionNumber = chosen;
+            // No item carries the election when its statement failed.
+            if (!AddItemChoise(item.at(1), item.at(2), item.at(0), chosen, existing))
+                electionNumber.clear();
+        }
+    }
+    if (electionNumber.isEmpty())
+        electionNumber = notInAgenda;
+}
+
+bool PanelMeetingParticipants::AddItemChoise(QString itemText, QString ItemPropose,
+                                             const QString &ItemKey, const QString &ItemNumber,
+                                             bool Updating)
+{
+    const QString caption = cbCurrent->text();
+    QString election = caption.left(caption.indexOf(QStringLiteral(" включены в повестку дня")));
+    QString decision = election;
+    decision.replace(QStringLiteral("Выборы"), QStringLiteral("Выбрать"))
+        .replace(QStringLiteral("председателя"), QStringLiteral("председателем собрания"))
+        .replace(QStringLiteral("секретаря"), QStringLiteral("серетарем собрания"));
+    const QString name = cmbParticipant->cmbComboBox->currentText();
+    if (!decision.contains(QStringLiteral("комиссии"))) {
+        decision += QLatin1Char(' ') + shortNameAccusative(name, true);
+    } else {
+        if (ItemPropose.contains(commissionProposal)) {
+            ItemPropose.chop(1);
+            ItemPropose += QStringLiteral(", ");
+            decision.clear();
+        } else {
+            decision = commissionProposal;
+        }
+        decision += name;
+    }
+    decision += QLatin1Char('.');
+    election += QLatin1Char('.');
+    const QString memberElection = QStringLiteral("Выборы члена счётной комиссии.");
+    if (itemText.contains(QStringLiteral("счётной комиссии."))
+        && election.contains(memberElection)) {
+        election.clear();
+        itemText.replace(memberElection, QStringLiteral("Выборы членов счётной комиссии."));
+    }
+    if (!itemText.isEmpty())
+        itemText += QLatin1Char(' ');
+    itemText += election;
+    if (!ItemPropose.isEmpty())
+        ItemPropose += QLatin1Char(' ');
+    ItemPropose += decision;
+
+    if (Updating)
+        return writeElectionItem(ItemKey, itemText, ItemPropose);
+    if (!isIntegerKey(ItemKey) || !isIntegerKey(meetingKey) || !isIntegerKey(ItemNumber))
+        return false;
+    const QString wording = sqlDoubledCut(ItemPropose, wordingLimit);
+    QSqlQueryWithLog query(mainDatabase);
+    if (query.exec(QStringLiteral("INSERT INTO %1VT_meeting_items (item_key, meeting_key, "
+                                  "decision_type, item_number, item_text, listen, propose, "
+                                  "decide, voiting_propose, comment) VALUES (%2, %3, %4, %5, "
+                                  "'%6', ' ', '%7%8', ' ', '%8', '')")
+                       .arg(schemaPrefix, ItemKey, meetingKey,
+                            QString::number(DecisionType::SimpleMajority), ItemNumber,
+                            sqlDoubledCut(itemText, itemTextLimit), StandardPropose, wording)))
+        return true;
+    showStatementError(this, query);
+    return false;
+}
+
+bool PanelMeetingParticipants::writeElectionItem(const QString &itemKey, const QString &itemText,
+                                                 const QString &proposal)
+{
+    // A number no item carries leaves the key empty: the statement fails and says so.
+    const QString wording = sqlDoubledCut(proposal, wordingLimit);
+    QSqlQueryWithLog query(mainDatabase);
+    if (query.exec(QStringLiteral("UPDATE %1VT_meeting_items SET (decision_type, item_text, "
+                                  "propose, voiting_propose) = (%2, '%3', '%4%5', '%5') WHERE "
+                                  "item_key = %6")
+                       .arg(schemaPrefix, QString::number(DecisionType::SimpleMajority),
+                            sqlDoubledCut(itemText, itemTextLimit), StandardPropose, wording,
+                            isIntegerKey(itemKey) ? itemKey : QString())))
+        return true;
+    showStatementError(this, query);
+    return false;
+}
+
+void PanelMeetingParticipants::cbCurrent_update()
+{
+    const QString link = storedLink();
+    electionNumber = link;
+    const bool ticked = cbCurrent->isChecked();
+    if (!hasVotes(QStringLiteral("Meeting"), meetingKey)) {
+        if (ticked && (link == noElection || link == notInAgenda)) {
+            cbCurrent_insert();
+        } else if (!ticked) {
+            electionNumber = noElection;
+            cbCurrent_delete(link);
+        }
+        return;
+    }
+    bool warn = false;
+    if (ticked) {
+        warn = link == noElection || link == notInAgenda;
+        if (link == noElection)
+            electionNumber = notInAgenda;
+    } else if (decimalCompare(link, QStringLiteral(">"), noElection)) {
+        warn = namesAnItem(link);
+        electionNumber = noElection;
+    }
+    if (warn)
+        QMessageBox::critical(this, tr("Предупреждение"),
+                              tr("Имеются результаты голосования, изменить повестку дня нельзя. "
+                                 "Вопрос о выборах может быть не корректно отражен в повестке!"));
+}
+
+void PanelMeetingParticipants::cbCurrent_delete(const QString &ItemNum)
+{
+    if (!namesAnItem(ItemNum))
+        return;
+    const QStringList item = electionItem(ItemNum);
+    const QString description = itemDescription(ItemNum, item.at(1), item.at(2));
+    if (QMessageBox::question(this, tr("Изменение вопроса повестки дня"),
+                              description + tr("УДАЛИТЬ вопрос из повестки дня?"),
+                              QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes) {
+        // Inside a participant's save the form still holds the edits about to be written.
+        if (removeElectionItem(item.at(0), ItemNum) && transactionDepth() == 0)
+            populate();
+        return;
+    }
+    const QString title = tr("Редактирование вопроса повестки дня");
+    bool accepted = false;
+    const QString text = QInputDialog::getText(
+        this, title, description + tr("ВВЕДИТЕ новую формулировку вопроса:"), QLineEdit::Normal,
+        item.at(1), &accepted);
+    if (!accepted)
+        return;
+    const QString proposal = QInputDialog::getText(
+        this, title,
+        tr("Вопрос о выборах был включен c формулировкой решения для голосования\n<<%1>>. "
+           "\nВВЕДИТЕ новую формулировку решения для голосования:")
+            .arg(item.at(2)),
+        QLineEdit::Normal, item.at(2), &accepted);
+    if (accepted)
+        writeElectionItem(item.at(0), text, proposal);
+}
+
+bool PanelMeetingParticipants::removeElectionItem(const QString &itemKey, const QString &itemNumber)
+{
+    bool deleted = false;
+    // The item goes only together with the renumbering of the items after it.
+    const bool removed = runTransaction(this, [&] {
+        QSqlQueryWithLog query(mainDatabase);
+        if (!query.exec(QStringLiteral("DELETE FROM %1vt_meeting_items WHERE item_key = %2")
+                            .arg(schemaPrefix, keyOrNull(itemKey)))) {
+            showStatementError(this, query);
+            return false;
+        }
+        deleted = true;
+        return closeItemNumberGap(itemNumber.toInt(), meetingKey);
+    });
+    if (!removed && deleted)
+        QMessageBox::information(this, tr("Ошибка перенумерации"),
+                                 tr("Удалить вопрос повестки дня не удалось. Если ошибка "
+                                    "повторится, обратитесь к разработчику"));
+    return removed;
+}

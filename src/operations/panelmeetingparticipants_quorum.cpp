@@ -1,0 +1,113 @@
+// Whether the meeting has a quorum by the owners listed, and whether its roles are filled.
+
+#include "QGUIExtender.h"
+#include "areas.h"
+#include "decimaltext.h"
+#include "globals.h"
+#include "meetingcodes.h"
+#include "meetingdata.h"
+#include "meetingforms.h"
+#include "panelmeetingparticipants.h"
+
+#include <QLabel>
+
+namespace {
+
+const QString good = QStringLiteral("QLabel { color : Blue; }");
+const QString bad = QStringLiteral("QLabel { color : Red; }");
+const QString undecided = QStringLiteral("QLabel { color : maroon; }");
+
+void showState(QLabel *label, const QString &text, const QString &style)
+{
+    label->setText(text);
+    label->setStyleSheet(style);
+}
+
+} // namespace
+
+void PanelMeetingParticipants::GetQuorum()
+{
+    QString houseCode;
+    QString period;
+    QSqlQuery meeting(mainDatabase);
+    const QString date = QStringLiteral("meeting_date");
+    if (meeting.exec(QStringLiteral("SELECT house_code, %3, %4 FROM %1VT_meetings WHERE "
+                                    "meeting_key = %2")
+                         .arg(schemaPrefix, keyOrNull(meetingKey),
+                              sqlDatePart(date, QStringLiteral("year")),
+                              sqlDatePart(date, QStringLiteral("month"))))
+        && meeting.next()) {
+        houseCode = variantText(meeting.value(0));
+        period = variantText(meeting.value(1))
+            + variantText(meeting.value(2)).rightJustified(2, QLatin1Char('0'));
+    }
+
+    DecimalText area = houseArea(houseCode, period);
+    if (area.isEmpty())
+        area = QStringLiteral("0");
+    const auto votesOf = [this](int type) {
+        return selectText(
+            QStringLiteral("SELECT sum(%4) FROM %2VT_meeting_participants MP JOIN %2vt_owners O "
+                           "ON MP.owner_key = O.owner_key WHERE MP.meeting_key = %1 AND "
+                           "O.archive = 0 AND participant_type=%3")
+                .arg(keyOrNull(meetingKey), schemaPrefix, QString::number(type),
+                     shareVotesExpression()));
+    };
+    const DecimalText present = votesOf(ParticipantType::OwnerPresent);
+    const DecimalText absent = votesOf(ParticipantType::OwnerAbsent);
+    const DecimalText listed = decimalAdd(present, absent);
+    const QString zero = QStringLiteral("0");
+    // Without an area of the house for the month the owners listed stand for the house.
+    if (decimalCompare(area, QStringLiteral("="), zero)
+        && decimalCompare(listed, QStringLiteral(">"), zero))
+        area = listed;
+
+    if (decimalCompare(area, QStringLiteral("!="), listed))
+        showState(lblQuorum1,
+                  tr("Не совпадают сумма площадей помещений (%1) и сумма площадей помещений "
+                     "участников собрания (%2). Проверьте список собственников!")
+                      .arg(area, listed),
+                  undecided);
+    else if (decimalCompare(listed, QStringLiteral("="), zero))
+        showState(lblQuorum1,
+                  tr("Cумма площадей помещений участников собрания нулевая. Проверьте список "
+                     "собственников!"),
+                  undecided);
+    else if (decimalCompare(present, QStringLiteral(">"), absent))
+        showState(lblQuorum1, tr("Кворум имеется, собрание правомочно"), good);
+    else
+        showState(lblQuorum1, tr("Кворум отсутствует, собрание НЕ правомочно"), bad);
+
+    const QPair<int, QString> roles[] = {
+        { ParticipantType::Initiator, tr("инициатор собрания. ") },
+        { ParticipantType::Chairman, tr("председатель собрания. ") },
+        { ParticipantType::Secretary, tr("секретарь собрания. ") },
+        { ParticipantType::CountingMember, tr("счётная комиссия собрания. ") },
+    };
+    QString missing;
+    for (const auto &role : roles) {
+        if (hasParticipantOfType(QString::number(role.first), meetingKey))
+            continue;
+        // The first role reads "Отсутствует инициатор собрания. " on its own.
+        if (role.first == ParticipantType::Initiator)
+            missing += tr("Отсутствует ") + role.second;
+        else
+            missing = lblQuorum2ReplaceText(missing) + role.second;
+    }
+    if (missing.isEmpty())
+        showState(lblQuorum2,
+                  tr("Инициатор, председатель, секретарь и счётная комиссия в списке участников "
+                     "имеются."),
+                  good);
+    else
+        showState(lblQuorum2, missing, bad);
+}
+
+QString PanelMeetingParticipants::lblQuorum2ReplaceText(QString lblText)
+{
+    if (lblText.isEmpty())
+        return tr("Отсутствует ");
+    lblText.chop(2);
+    lblText += QStringLiteral(", ");
+    return lblText.replace(QStringLiteral("Отсутствует"), QStringLiteral("Отсутствуют"));
+}

@@ -1,0 +1,810 @@
+#include "QGUIExtender.h"
+#include "dlgownervoiting.h"
+#include "meetingcodes.h"
+#include "panelmeetingparticipants.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qpopstandarditemmodel.h"
+#include "qpoptableview.h"
+#include "testsupport.h"
+#include "transactions.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QtTest>
+
+// Meeting 9 of house 9 (added to the demo database): flat 2 of Петров (40 m²), flat 10 of
+// Сидоров (60 m², and an archived ownership of it), the house's areas for January 2024 and,
+// different, for May 2024; the meeting is held in April 2024.
+const char *const houseNine = R"(
+INSERT INTO houses (house_code, house_name, house, building, structure) VALUES
+    (9, 'г. Энск, ул. Новая, д. 1', '1', NULL, NULL);
+INSERT INTO accounts (account_code, house_code, building, flat, room, flat_code, room_code) VALUES
+    (901, 9, NULL, '2', NULL, 9002, NULL),
+    (902, 9, NULL, '10', NULL, 9010, NULL);
+INSERT INTO Room_Info (Room_Code, flat_code, Area_Common, is_nonresidential, Current_Year, Current_Month) VALUES
+    (9002, 9002, 40, 0, 2024, 1), (9010, 9010, 60, 0, 2024, 1),
+    (9002, 9002, 45, 0, 2024, 5), (9010, 9010, 65, 0, 2024, 5);
+INSERT INTO persons (person_code, person_name, account_code, ownership_code) VALUES
+    (9001, 'Петров Иван Сергеевич', 901, 1310),
+    (9002, 'Сидоров Пётр Петрович', 902, 1310);
+INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, share_numerator, share_denominator) VALUES
+    (901, 9001, 901, 0, 40, 1, 1),
+    (902, 9002, 902, 0, 60, 1, 1),
+    (903, 9002, 902, 1, 60, 1, 1);
+INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, meeting_date, voting_form) VALUES
+    (9, 9, 1, '2024-04-15', 30000);
+INSERT INTO vt_inviteds (invited_key, invited_name, owner_key) VALUES
+    (91, 'Орлова Анна Павловна', NULL),
+    (92, 'Белов Олег Ильич', 901);
+INSERT INTO Firms (Firm_Code, Firm_Name, Archive) VALUES
+    (9, 'УК «Новая»', 0), (10, 'ЖСК «Старый»', 0), (11, 'УК «Закрытая»', 1);
+INSERT INTO Firm_Types (Firm_Code, Firm_Type) VALUES (9, 721), (10, 723), (11, 722);
+INSERT INTO house_firms (house_code, firm_code) VALUES (9, 9), (9, 10), (9, 11);
+)";
+
+class TestMeetingParticipants : public QObject
+{
+    Q_OBJECT
+
+private:
+    PanelMeetingParticipants *panel = nullptr;
+
+    static void exec(const QString &statement)
+    {
+        QSqlQuery query(mainDatabase);
+        QVERIFY2(query.exec(statement), qPrintable(statement + query.lastError().text()));
+    }
+
+    static QString participantRow(const QString &key)
+    {
+        return TestDb::rowTexts(QStringLiteral("SELECT participant_type, owner_key, invited_key, "
+                                               "firm_key, reason, self, election_in_current FROM "
+                                               "vt_meeting_participants WHERE participant_key = ")
+                                + key)
+            .value(0);
+    }
+    static QString link(const QString &key)
+    {
+        return participantRow(key).section(QLatin1Char('|'), 6);
+    }
+    // The agenda of meeting 9: number, decision type, text, wording, in number order.
+    static QStringList agenda()
+    {
+        return TestDb::rowTexts("SELECT item_number, decision_type, item_text, voiting_propose "
+                                "FROM vt_meeting_items WHERE meeting_key = 9 ORDER BY "
+                                "item_number");
+    }
+
+    // Participant 900 + key.
+    void addParticipant(int key, int type, const QString &owner, const QString &linkValue = "0")
+    {
+        exec(QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                            "participant_type, owner_key, election_in_current) VALUES (%1, 9, "
+                            "%2, %3, %4)")
+                 .arg(900 + key)
+                 .arg(type)
+                 .arg(owner, linkValue));
+    }
+    void addItem(int number, const QString &text, const QString &wording)
+    {
+        exec(QStringLiteral("INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, "
+                            "item_number, item_text, voiting_propose) VALUES (%1, 9, 30014, %2, "
+                            "'%3', '%4')")
+                 .arg(90 + number)
+                 .arg(number)
+                 .arg(text, wording));
+    }
+    static void addVote()
+    {
+        exec("INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES "
+             "(9001, (SELECT min(item_key) FROM vt_meeting_items WHERE meeting_key = 9), 901, "
+             "30016)");
+    }
+
+    void refresh()
+    {
+        panel->meetingKey = QStringLiteral("9");
+        panel->operateClearing(true);
+    }
+
+    void choose(int type, const QString &participant)
+    {
+        panel->cmbType->select(QString::number(type));
+        QCOMPARE(panel->cmbType->currentCode(), QString::number(type));
+        panel->cmbParticipant->cmbComboBox->select(participant);
+        QCOMPARE(panel->cmbParticipant->cmbComboBox->currentCode(), participant);
+    }
+
+    // Saves the form; true when the list then holds one more row.
+    bool saveNew()
+    {
+        const int before = panel->cmbList->count();
+        panel->operateSaving();
+        return panel->cmbList->count() == before + 1;
+    }
+
+    void load(const QString &key)
+    {
+        panel->cmbList->select(key);
+        QCOMPARE(panel->cmbList->currentCode(), key);
+    }
+
+    QStringList listTexts() const
+    {
+        QStringList texts;
+        for (int row = 0; row < panel->cmbList->count(); ++row)
+            texts << panel->cmbList->itemText(row);
+        return texts;
+    }
+
+private slots:
+    void init()
+    {
+        TestDb::createMain(QString::fromUtf8(houseNine), true);
+        panel = new PanelMeetingParticipants(nullptr, QString(), true, QString());
+        const QAction *constructed = panel->actDelete;
+        QVERIFY(QTest::qWaitFor([&] { return panel->actDelete != constructed; }));
+        refresh();
+    }
+
+    void cleanup()
+    {
+        delete panel;
+        deleteTopLevelWidgets();
+        QCOMPARE(transactionDepth(), 0);
+        TestDb::drop(QStringLiteral("VT_BASE"));
+    }
+
+    // The chosen type decides the combo's source and the one key column written.
+    void sourceDecidesTheKeyColumn_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("firm");
+        QTest::addColumn<QString>("participant");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("initiator owner")
+            << 30006 << false << "901" << 2 << "30006|901|NULL|NULL|NULL|1|0";
+        QTest::newRow("initiator firm")
+            << 30006 << true << "9" << 1 << "30006|NULL|NULL|9|NULL|1|0";
+        QTest::newRow("management company")
+            << 30009 << false << "91" << 0 << "30009|NULL|91|NULL|NULL|1|0";
+        QTest::newRow("representative of an owner")
+            << 30011 << false << "92" << 0
+            << "30011|NULL|92|NULL|Представитель собственника Петров Иван Сергеевич (г. Энск, "
+               "ул. Новая, д. 1, кв. 2)|0|0";
+        QTest::newRow("chairman") << 30007 << false << "902" << 2 << "30007|902|NULL|NULL|NULL|1|0";
+        QTest::newRow("secretary")
+            << 30008 << false << "902" << 2 << "30008|902|NULL|NULL|NULL|1|0";
+        QTest::newRow("counting member")
+            << 30010 << false << "901" << 2 << "30010|901|NULL|NULL|NULL|1|0";
+        QTest::newRow("present") << 30012 << false << "903" << 2 << "30012|903|NULL|NULL|NULL|1|0";
+        QTest::newRow("absent") << 30020 << false << "902" << 2 << "30020|902|NULL|NULL|NULL|1|0";
+    }
+    void sourceDecidesTheKeyColumn()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, firm);
+        QFETCH(QString, participant);
+        QFETCH(int, source);
+        QFETCH(QString, row);
+        exec("INSERT INTO House_Management_Contracts (Contract_Code, House_Code, "
+             "Contract_Start_Date) VALUES (9, 9, '2024-02-01')");
+        DialogWatcher boxes;
+        QCOMPARE(panel->cmbParticipantType(), -1);
+        QCOMPARE(panel->cmbParticipant->cmbComboBox->count(), 0);
+        panel->cmbType->select(QString::number(type));
+        QCOMPARE(panel->cbFirm->isHidden(), type != 30006);
+        panel->cbFirm->setChecked(firm);
+        QCOMPARE(panel->lblParticipant->text(),
+                 firm ? QStringLiteral("УО") : QStringLiteral("ФИО"));
+        QCOMPARE(panel->cmbParticipantType(), source);
+        QCOMPARE(panel->currentSource, source);
+        panel->cmbParticipant->cmbComboBox->select(participant);
+        QVERIFY(saveNew());
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList());
+        QCOMPARE(participantRow(TestDb::rowTexts("SELECT max(participant_key) FROM "
+                                                 "vt_meeting_participants")
+                                    .value(0)),
+                 row);
+    }
+
+    // The contract belongs to the house and is valid strictly around the meeting's date.
+    void firmsByTheHouseContract_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QStringList>("firms");
+        QTest::newRow("open end") << "2024-02-01" << QString() << QStringList { "УК «Новая»" };
+        QTest::newRow("ends later") << "2024-02-01"
+                                    << "2024-04-16" << QStringList { "УК «Новая»" };
+        QTest::newRow("starts on the day") << "2024-04-15" << QString() << QStringList();
+        QTest::newRow("ends on the day") << "2023-01-01"
+                                         << "2024-04-15" << QStringList();
+        QTest::newRow("starts later") << "2024-05-01" << QString() << QStringList();
+    }
+    void firmsByTheHouseContract()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QStringList, firms);
+        exec(QStringLiteral("INSERT INTO House_Management_Contracts (Contract_Code, House_Code, "
+                            "Contract_Start_Date, Contract_End_Date) VALUES (9, 9, '%1', %2)")
+                 .arg(start, end.isEmpty() ? QStringLiteral("NULL") : "'" + end + "'"));
+        // A contract of another house does not count.
+        exec("INSERT INTO House_Management_Contracts (Contract_Code, House_Code, "
+             "Contract_Start_Date) VALUES (10, 1, '2000-01-01')");
+        DialogWatcher boxes;
+        panel->cmbType->select(QStringLiteral("30006"));
+        panel->cbFirm->setChecked(true);
+        boxes.poll();
+        QPopComboBox *combo = panel->cmbParticipant->cmbComboBox;
+        QStringList listed;
+        for (int row = 0; row < combo->count(); ++row)
+            listed << combo->itemText(row);
+        QCOMPARE(listed, firms);
+        if (firms.isEmpty()) {
+            QCOMPARE(boxes.titles(), QStringList { "Ошибка" });
+            QCOMPARE(boxes.last().text,
+                     QStringLiteral("Нет управляющих организаций для выбранного дома. Введите "
+                                    "данные в справочник <<Управляющая органиация>>."));
+        } else {
+            QCOMPARE(boxes.count(), 0);
+            QCOMPARE(combo->currentCode(), QStringLiteral("9"));
+        }
+    }
+
+    void reasonRules()
+    {
+        // Only shown fields are checked as required.
+        panel->show();
+        DialogWatcher boxes;
+        QVERIFY(!saveNew());
+        panel->cmbType->select(QStringLiteral("30011"));
+        QVERIFY(!saveNew());
+        boxes.poll();
+        QCOMPARE(boxes.titles(),
+                 (QStringList { "Не введено обязательное поле", "Не введено обязательное поле" }));
+        QCOMPARE(boxes.seen.at(0).text, QStringLiteral("Выберите тип участника собрания"));
+        QCOMPARE(boxes.seen.at(1).text, QStringLiteral("Выберите участника собрания"));
+        boxes.clear();
+        choose(30011, "91");
+        QVERIFY(panel->edReason->isEnabled());
+        QCOMPARE(panel->lblReason->font().weight(), int(QFont::Bold));
+        QVERIFY(!saveNew());
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Не введено обязательное поле" });
+        QCOMPARE(boxes.last().text, QStringLiteral("Введите цель присутствия на собрании"));
+
+        // Quotes count twice towards the limit and a doubled pair is never split.
+        const QString reason = QString(499, QLatin1Char('a')) + "'b";
+        panel->edReason->setPlainText(reason);
+        panel->edComment->setPlainText(QStringLiteral("O'Neil"));
+        QVERIFY(saveNew());
+        QCOMPARE(TestDb::rowTexts("SELECT reason, comment, self FROM vt_meeting_participants "
+                                  "WHERE invited_key = 91"),
+                 QStringList { QString(499, QLatin1Char('a')) + "|O'Neil|1" });
+
+        // A representative's reason is given; an owner has none.
+        choose(30011, "92");
+        QVERIFY(!panel->edReason->isEnabled());
+        QCOMPARE(panel->lblReason->font().weight(), 35);
+        QVERIFY(panel->edReason->toPlainText().startsWith("Представитель собственника Петров"));
+        panel->cmbType->select(QStringLiteral("30012"));
+        QVERIFY(panel->edReason->toPlainText().isEmpty());
+        QVERIFY(!panel->edReason->isEnabled());
+    }
+
+    void typeChangesKeepTheChosenOwner()
+    {
+        choose(30007, "902");
+        QVERIFY(!panel->cbCurrent->isHidden());
+        QCOMPARE(panel->cbCurrent->text(),
+                 QStringLiteral("Выборы председателя включены в повестку дня"));
+        panel->cbCurrent->setChecked(true);
+        panel->cmbType->select(QStringLiteral("30008"));
+        QCOMPARE(panel->cmbParticipant->cmbComboBox->currentCode(), QStringLiteral("902"));
+        QVERIFY(!panel->cbCurrent->isChecked());
+        QCOMPARE(panel->cbCurrent->text(),
+                 QStringLiteral("Выборы секретаря включены в повестку дня"));
+        panel->cmbType->select(QStringLiteral("30010"));
+        QCOMPARE(panel->cbCurrent->text(),
+                 QStringLiteral("Выборы члена счётной комиссии включены в повестку дня"));
+        QCOMPARE(panel->cmbParticipant->cmbComboBox->currentCode(), QStringLiteral("902"));
+        panel->cmbType->select(QStringLiteral("30012"));
+        QVERIFY(panel->cbCurrent->isHidden());
+
+        choose(30011, "91");
+        panel->cmbType->select(QStringLiteral("30007"));
+        QCOMPARE(panel->cmbParticipant->cmbComboBox->currentIndex(), -1);
+        // Owners of the house, archived ownerships included, by name.
+        QCOMPARE(panel->cmbParticipant->cmbComboBox->count(), 3);
+    }
+
+    void listFilterOrderAndLoading()
+    {
+        addParticipant(1, 30012, "902");
+        addParticipant(2, 30012, "901");
+        addParticipant(3, 30020, "903");
+        addParticipant(4, 30007, "901", "1000");
+        exec("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+             "participant_type, invited_key, reason, self, comment) VALUES (905, 9, 30011, 91, "
+             "'Гость', 1, 'Прим.')");
+        refresh();
+        QCOMPARE(listTexts(),
+                 (QStringList { "председатель собрания: Петров Иван Сергеевич",
+                                "приглашённый: Орлова Анна Павловна",
+                                "присутствующий: Сидоров Пётр Петрович",
+                                "присутствующий: Петров Иван Сергеевич",
+                                "отсутствующий: Сидоров Пётр Петрович" }));
+        QPopStandardItemModel *model = panel->tblReference->model;
+        QCOMPARE(model->index(2, 4).data().toString(), QStringLiteral("10"));
+        QCOMPARE(model->index(1, 4).data().toString(), QString());
+        // The archived ownership still shows its votes.
+        QCOMPARE(variantText(model->index(4, 5).data()), QStringLiteral("60"));
+        const QString quorum = panel->lblQuorum1->text();
+
+        panel->tblReference->horizontalHeader()->setSortIndicator(4, Qt::AscendingOrder);
+        panel->ChangeOrder(4);
+        QCOMPARE(model->index(model->rowCount() - 1, 4).data().toString(), QStringLiteral("10"));
+        QCOMPARE(model->index(model->rowCount() - 2, 4).data().toString(), QStringLiteral("10"));
+        QCOMPARE(model->index(model->rowCount() - 3, 4).data().toString(), QStringLiteral("2"));
+
+        panel->cbAll->setChecked(false);
+        QCOMPARE(panel->cmbList->count(), 3);
+        QCOMPARE(panel->lblQuorum1->text(), quorum);
+        panel->operateClearing(true);
+        QVERIFY(!panel->cbAll->isChecked());
+        QCOMPARE(panel->cmbList->count(), 3);
+
+        load("905");
+        QCOMPARE(panel->cmbType->currentCode(), QStringLiteral("30011"));
+        QCOMPARE(panel->cmbParticipant->cmbComboBox->currentCode(), QStringLiteral("91"));
+        QCOMPARE(panel->edReason->toPlainText(), QStringLiteral("Гость"));
+        QCOMPARE(panel->edComment->toPlainText(), QStringLiteral("Прим."));
+        QVERIFY(panel->edReason->isEnabled());
+        load("904");
+        QCOMPARE(panel->cmbParticipant->cmbComboBox->currentCode(), QStringLiteral("901"));
+        QVERIFY(panel->cbCurrent->isChecked());
+        QVERIFY(panel->edReason->toPlainText().isEmpty());
+    }
+
+    void deletion()
+    {
+        addItem(1, "Вопрос", "Решение");
+        addParticipant(1, 30012, "901");
+        addParticipant(2, 30012, "902");
+        addVote();
+        refresh();
+        QSignalSpy added(panel, &PanelMeetingParticipants::ItemAdded);
+        DialogWatcher boxes;
+        load("901");
+        panel->operateDeletion();
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Ошибка удаления" });
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Имеются результаты голосования. Участника собрания удалить "
+                                "нельзя!"));
+        QCOMPARE(added.count(), 0);
+        QVERIFY(!participantRow("901").isEmpty());
+
+        boxes.clear();
+        load("902");
+        boxes.answerNext(QDialogButtonBox::No);
+        panel->operateDeletion();
+        QCOMPARE(boxes.titles(), QStringList { "Внимание!" });
+        QCOMPARE(boxes.last().text, QStringLiteral("Удалить участника собрания?"));
+        QCOMPARE(added.count(), 1);
+        QVERIFY(!participantRow("902").isEmpty());
+        boxes.answerNext(QDialogButtonBox::Yes);
+        panel->operateDeletion();
+        QCOMPARE(added.count(), 2);
+        QVERIFY(participantRow("902").isEmpty());
+    }
+
+    void doubleClickWithoutAgenda()
+    {
+        addParticipant(1, 30012, "901");
+        refresh();
+        DialogWatcher boxes;
+        panel->tblReference->selectRow(0);
+        panel->DblClick();
+        QCOMPARE(boxes.titles(), QStringList { "Ошибка" });
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Нет ни одного вопроса в повестке дня, голосование не возможно"));
+
+        // With an agenda a present owner opens his individual voting; other rows nothing.
+        addItem(1, "Вопрос", "Решение");
+        addParticipant(2, 30007, "902");
+        refresh();
+        boxes.clear();
+        QPopTableView *table = panel->tblReference;
+        table->setCurrentIndex(table->model->index(0, 2));
+        panel->DblClick();
+        QCOMPARE(topLevelWindows<DlgOwnerVoiting>().size(), 0);
+        table->setCurrentIndex(table->model->index(1, 2));
+        panel->DblClick();
+        QCOMPARE(topLevelWindows<DlgOwnerVoiting>().size(), 1);
+        QCOMPARE(boxes.count(), 0);
+    }
+
+    // Electing on an empty agenda makes item 1 with the election.
+    void electionMakesAnItem_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("wording");
+        QTest::newRow("chairman") << 30007 << "Выборы председателя."
+                                  << "Выбрать председателем собрания И. С. Петрова.";
+        QTest::newRow("secretary") << 30008 << "Выборы секретаря."
+                                   << "Выбрать серетарем собрания И. С. Петрова.";
+        QTest::newRow("counting member")
+            << 30010 << "Выборы члена счётной комиссии."
+            << "Выбрать счётную комиссию в составе: Петров Иван Сергеевич.";
+    }
+    void electionMakesAnItem()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(QString, wording);
+        DialogWatcher boxes;
+        choose(type, "901");
+        panel->cbCurrent->setChecked(true);
+        boxes.answerNextInput(QStringLiteral("1"));
+        QVERIFY(saveNew());
+        QCOMPARE(boxes.titles(), QStringList { "Добавить выборы в повестку дня" });
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Введите номер вопроса для добавления в повестку"));
+        QCOMPARE(TestDb::rowTexts("SELECT item_number, decision_type, item_text, listen, propose, "
+                                  "decide, voiting_propose, comment, for_signature FROM "
+                                  "vt_meeting_items WHERE meeting_key = 9"),
+                 QStringList { "1|30013|" + text + "| |" + StandardPropose + wording + "| |"
+                               + wording + "||0" });
+        QCOMPARE(TestDb::rowTexts("SELECT election_in_current FROM vt_meeting_participants "
+                                  "WHERE meeting_key = 9"),
+                 QStringList { "1" });
+    }
+
+    void secondCountingMemberJoinsTheItem()
+    {
+        DialogWatcher boxes;
+        choose(30010, "901");
+        panel->cbCurrent->setChecked(true);
+        boxes.answerNextInput(QStringLiteral("1"));
+        QVERIFY(saveNew());
+        choose(30010, "902");
+        panel->cbCurrent->setChecked(true);
+        boxes.answerNextInput(QStringLiteral("1"));
+        boxes.answerNext(QDialogButtonBox::Yes);
+        QVERIFY(saveNew());
+        QCOMPARE(boxes.titles(),
+                 (QStringList { "Добавить выборы в повестку дня", "Добавить выборы в повестку дня",
+                                "Изменение вопроса повестки дня" }));
+        QCOMPARE(agenda(),
+                 QStringList { "1|30013|Выборы членов счётной комиссии. |Выбрать счётную "
+                               "комиссию в составе: Петров Иван Сергеевич,  Сидоров Пётр "
+                               "Петрович." });
+        QCOMPARE(TestDb::rowTexts("SELECT election_in_current FROM vt_meeting_participants "
+                                  "ORDER BY participant_key DESC LIMIT 2"),
+                 (QStringList { "1", "1" }));
+    }
+
+    // Extending an ordinary item turns it into an election item; every way of not extending
+    // it stores the election as not on the agenda and leaves the agenda alone.
+    void electionOnAnExistingNumber_data()
+    {
+        QTest::addColumn<QString>("number"); // empty: the number dialog is cancelled
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("votes");
+        QTest::addColumn<bool>("failingInsert");
+        QTest::addColumn<QString>("expectedLink");
+        QTest::addColumn<QStringList>("expectedAgenda");
+        QTest::addColumn<QStringList>("titles");
+        const QStringList unchanged { "1|30014|Отчёт|Утвердить отчёт" };
+        QTest::newRow("extended")
+            << "1" << int(QDialogButtonBox::Yes) << false << false << "1"
+            << QStringList { "1|30013|Отчёт Выборы председателя.|Утвердить отчёт Выбрать "
+                             "председателем собрания И. С. Петрова." }
+            << QStringList { "Добавить выборы в повестку дня", "Изменение вопроса повестки дня" };
+        QTest::newRow("not extended")
+            << "1" << int(QDialogButtonBox::No) << false << false << "1000" << unchanged
+            << QStringList { "Добавить выборы в повестку дня", "Изменение вопроса повестки дня" };
+        QTest::newRow("number cancelled") << QString() << 0 << false << false << "1000" << unchanged
+                                          << QStringList { "Добавить выборы в повестку дня" };
+        QTest::newRow("meeting with votes") << QString() << 0 << true << false << "1000"
+                                            << unchanged << QStringList { "Предупреждение" };
+        QTest::newRow("new item refused")
+            << "2" << 0 << false << true << "1000" << unchanged
+            << QStringList { "Добавить выборы в повестку дня", "Ошибка" };
+    }
+    void electionOnAnExistingNumber()
+    {
+        QFETCH(QString, number);
+        QFETCH(int, answer);
+        QFETCH(bool, votes);
+        QFETCH(bool, failingInsert);
+        QFETCH(QString, expectedLink);
+        QFETCH(QStringList, expectedAgenda);
+        QFETCH(QStringList, titles);
+        addItem(1, "Отчёт", "Утвердить отчёт");
+        if (votes)
+            addVote();
+        if (failingInsert)
+            exec("CREATE TRIGGER refuse BEFORE INSERT ON vt_meeting_items BEGIN SELECT "
+                 "RAISE(ABORT, 'refused'); END");
+        DialogWatcher boxes;
+        choose(30007, "901");
+        panel->cbCurrent->setChecked(true);
+        if (!number.isEmpty())
+            boxes.answerNextInput(number);
+        if (answer)
+            boxes.answerNext(QDialogButtonBox::StandardButton(answer));
+        QVERIFY(saveNew());
+        QCOMPARE(boxes.titles(), titles);
+        if (votes)
+            QCOMPARE(boxes.last().text,
+                     QStringLiteral("Имеются результаты голосования, изменить повестку дня нельзя. "
+                                    "Вопрос о выборах не будет отражен в повестке!"));
+        if (failingInsert)
+            QVERIFY(boxes.last().text.contains(QStringLiteral("refused")));
+        QCOMPARE(TestDb::rowTexts("SELECT election_in_current FROM vt_meeting_participants "
+                                  "WHERE participant_type = 30007 AND meeting_key = 9"),
+                 QStringList { expectedLink });
+        QCOMPARE(agenda(), expectedAgenda);
+    }
+
+    // What saving an existing participant does with his election, by whether the meeting has
+    // votes, whether the check is ticked and the link he holds.
+    void electionOfASavedParticipant_data()
+    {
+        QTest::addColumn<bool>("votes");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<QStringList>("titles");
+        const QString warning = QStringLiteral("Предупреждение");
+        const QString number = QStringLiteral("Добавить выборы в повестку дня");
+        const QString question = QStringLiteral("Изменение вопроса повестки дня");
+        QTest::newRow("votes, ticked, 0") << true << true << "0"
+                                          << "1000" << 2 << QStringList { warning };
+        QTest::newRow("votes, ticked, 1000") << true << true << "1000"
+                                             << "1000" << 2 << QStringList { warning };
+        QTest::newRow("votes, ticked, 2") << true << true << "2"
+                                          << "2" << 2 << QStringList();
+        QTest::newRow("votes, unticked, 2") << true << false << "2"
+                                            << "0" << 2 << QStringList { warning };
+        QTest::newRow("votes, unticked, 1000") << true << false << "1000"
+                                               << "0" << 2 << QStringList();
+        QTest::newRow("votes, unticked, 0") << true << false << "0"
+                                            << "0" << 2 << QStringList();
+        QTest::newRow("ticked, 0") << false << true << "0"
+                                   << "3" << 3 << QStringList { number };
+        QTest::newRow("ticked, 1000") << false << true << "1000"
+                                      << "3" << 3 << QStringList { number };
+        QTest::newRow("ticked, 2") << false << true << "2"
+                                   << "2" << 2 << QStringList();
+        QTest::newRow("unticked, 2") << false << false << "2"
+                                     << "0" << 1 << QStringList { question };
+        QTest::newRow("unticked, 1000") << false << false << "1000"
+                                        << "0" << 2 << QStringList();
+    }
+    void electionOfASavedParticipant()
+    {
+        QFETCH(bool, votes);
+        QFETCH(bool, ticked);
+        QFETCH(QString, stored);
+        QFETCH(QString, expected);
+        QFETCH(int, items);
+        QFETCH(QStringList, titles);
+        addItem(1, "Отчёт", "Утвердить отчёт");
+        addItem(2, "Выборы председателя.", "Выбрать председателем собрания И. С. Петрова.");
+        addParticipant(7, 30007, "901", stored);
+        if (votes)
+            addVote();
+        refresh();
+        load("907");
+        panel->cbCurrent->setChecked(ticked);
+        DialogWatcher boxes;
+        // A new election takes the next number; a removed one goes from the agenda.
+        boxes.answerNextInput(QStringLiteral("3"));
+        boxes.answerNext(QDialogButtonBox::Yes);
+        panel->operateSaving();
+        QCOMPARE(boxes.titles(), titles);
+        if (titles == QStringList { "Предупреждение" })
+            QCOMPARE(
+                boxes.last().text,
+                QStringLiteral("Имеются результаты голосования, изменить повестку дня нельзя. "
+                               "Вопрос о выборах может быть не корректно отражен в повестке!"));
+        QCOMPARE(link("907"), expected);
+        QCOMPARE(agenda().size(), items);
+    }
+
+    void untickingRemovesOrRewordsTheItem()
+    {
+        addItem(1, "Первый", "Да");
+        addItem(2, "Выборы председателя.", "Выбрать председателем собрания И. С. Петрова.");
+        addItem(3, "Третий", "Нет");
+        addParticipant(7, 30007, "901", "2");
+        addParticipant(8, 30008, "902", "2");
+        addParticipant(9, 30010, "902", "3");
+        refresh();
+        DialogWatcher boxes;
+
+        // No, then both new texts: the item is reworded as a simple-majority item.
+        load("907");
+        panel->cbCurrent->setChecked(false);
+        boxes.answerNext(QDialogButtonBox::No);
+        boxes.answerNextInput(QStringLiteral("Новый текст"));
+        boxes.answerNextInput(QStringLiteral("Новое решение"));
+        panel->operateSaving();
+        QCOMPARE(
+            boxes.titles(),
+            (QStringList { "Изменение вопроса повестки дня", "Редактирование вопроса повестки дня",
+                           "Редактирование вопроса повестки дня" }));
+        QVERIFY(boxes.seen.at(0).text.startsWith(
+            "Вопрос о выборах был включен в повестку дня под номером 2 с формулировкой "
+            "\n<<Выборы председателя.>> \nи формулировкой решения для голосования \n<<Выбрать "
+            "председателем собрания И. С. Петрова.>>. \nУДАЛИТЬ"));
+        QVERIFY(boxes.seen.at(2).text.startsWith(
+            "Вопрос о выборах был включен c формулировкой решения для голосования"));
+        QCOMPARE(agenda().at(1), QStringLiteral("2|30013|Новый текст|Новое решение"));
+        QCOMPARE(TestDb::rowTexts("SELECT propose FROM vt_meeting_items WHERE meeting_key = 9 AND "
+                                  "item_number = 2"),
+                 QStringList { StandardPropose + "Новое решение" });
+        QCOMPARE(link("907"), QStringLiteral("0"));
+
+        // Cancelling the rewording changes nothing but the link.
+        boxes.clear();
+        load("908");
+        panel->cbCurrent->setChecked(false);
+        boxes.answerNext(QDialogButtonBox::No);
+        panel->operateSaving();
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(agenda().at(1), QStringLiteral("2|30013|Новый текст|Новое решение"));
+        QCOMPARE(link("908"), QStringLiteral("0"));
+
+        // Yes: the item goes, the later one moves up with its election.
+        exec("UPDATE vt_meeting_participants SET election_in_current = 2 WHERE participant_key "
+             "IN (907, 908)");
+        refresh();
+        load("907");
+        panel->cbCurrent->setChecked(false);
+        boxes.clear();
+        boxes.answerNext(QDialogButtonBox::Yes);
+        panel->operateSaving();
+        QCOMPARE(boxes.titles(), QStringList { "Изменение вопроса повестки дня" });
+        QCOMPARE(agenda(), (QStringList { "1|30014|Первый|Да", "2|30014|Третий|Нет" }));
+        QCOMPARE(link("907"), QStringLiteral("0"));
+        QCOMPARE(link("908"), QStringLiteral("1000"));
+        QCOMPARE(link("909"), QStringLiteral("2"));
+        QCOMPARE(participantRow("907").section('|', 0, 1), QStringLiteral("30007|901"));
+    }
+
+    void deletingAnElectedParticipantRemovesTheItem()
+    {
+        addItem(1, "Выборы секретаря.", "Выбрать серетарем собрания П. П. Сидорова.");
+        addItem(2, "Второй", "Да");
+        addParticipant(8, 30008, "902", "1");
+        refresh();
+        load("908");
+        DialogWatcher boxes;
+        boxes.answerNext(QDialogButtonBox::Yes);
+        boxes.answerNext(QDialogButtonBox::No);
+        panel->operateDeletion();
+        QCOMPARE(boxes.titles(), (QStringList { "Изменение вопроса повестки дня", "Внимание!" }));
+        QCOMPARE(agenda(), QStringList { "1|30014|Второй|Да" });
+        QCOMPARE(link("908"), QStringLiteral("1000"));
+    }
+
+    // The quorum by the owners listed against the house's area in the meeting's month.
+    void quorum_data()
+    {
+        QTest::addColumn<QString>("present");
+        QTest::addColumn<QString>("absent");
+        QTest::addColumn<bool>("houseArea");
+        QTest::addColumn<QString>("areas"); // of flats 2 and 10, for owners and rooms
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("colour");
+        const QString quorum = QStringLiteral("Кворум имеется, собрание правомочно");
+        const QString noQuorum = QStringLiteral("Кворум отсутствует, собрание НЕ правомочно");
+        const QString mismatch = QStringLiteral(
+            "Не совпадают сумма площадей помещений (%1) и сумма площадей помещений участников "
+            "собрания (%2). Проверьте список собственников!");
+        const QString zero = QStringLiteral("Cумма площадей помещений участников собрания "
+                                            "нулевая. Проверьте список собственников!");
+        QTest::newRow("more present") << "902"
+                                      << "901" << true << "40 60" << quorum << "Blue";
+        QTest::newRow("fewer present") << "901"
+                                       << "902" << true << "40 60" << noQuorum << "Red";
+        QTest::newRow("equal") << "901"
+                               << "902" << true << "50 50" << noQuorum << "Red";
+        QTest::newRow("part of the house")
+            << "901" << QString() << true << "40 60" << mismatch.arg("100", "40") << "maroon";
+        QTest::newRow("archived ownership")
+            << "901 903" << QString() << true << "40 60" << mismatch.arg("100", "40") << "maroon";
+        QTest::newRow("no owners") << QString() << QString() << true << "40 60"
+                                   << mismatch.arg("100", QString()) << "maroon";
+        QTest::newRow("nothing") << QString() << QString() << false << "40 60" << zero << "maroon";
+        QTest::newRow("no house area") << "902"
+                                       << "901" << false << "40 60" << quorum << "Blue";
+        QTest::newRow("float sums")
+            << "901 902" << QString() << true << "0.1 0.2" << quorum << "Blue";
+    }
+    void quorum()
+    {
+        QFETCH(QString, present);
+        QFETCH(QString, absent);
+        QFETCH(bool, houseArea);
+        QFETCH(QString, areas);
+        QFETCH(QString, text);
+        QFETCH(QString, colour);
+        const QStringList flatAreas = areas.split(' ');
+        exec(QStringLiteral("UPDATE vt_owners SET area = %1 WHERE account_code = 901")
+                 .arg(flatAreas.at(0)));
+        exec(QStringLiteral("UPDATE vt_owners SET area = %1 WHERE account_code = 902")
+                 .arg(flatAreas.at(1)));
+        // Areas of the meeting's month come from January; May's must not count.
+        exec(QStringLiteral("UPDATE Room_Info SET Area_Common = %1 WHERE Room_Code = 9002 AND "
+                            "Current_Month = 1")
+                 .arg(flatAreas.at(0)));
+        exec(QStringLiteral("UPDATE Room_Info SET Area_Common = %1 WHERE Room_Code = 9010 AND "
+                            "Current_Month = 1")
+                 .arg(flatAreas.at(1)));
+        if (!houseArea)
+            exec("DELETE FROM Room_Info WHERE Current_Month = 1");
+        int key = 1;
+        for (const QString &owner : present.split(' ', Qt::SkipEmptyParts))
+            addParticipant(key++, 30012, owner);
+        for (const QString &owner : absent.split(' ', Qt::SkipEmptyParts))
+            addParticipant(key++, 30020, owner);
+        refresh();
+        QCOMPARE(panel->lblQuorum1->text(), text);
+        QCOMPARE(panel->lblQuorum1->styleSheet(),
+                 QStringLiteral("QLabel { color : %1; }").arg(colour));
+    }
+
+    void roles_data()
+    {
+        QTest::addColumn<QList<int>>("roles");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("all") << QList<int> { 30006, 30007, 30008, 30010 }
+                             << "Инициатор, председатель, секретарь и счётная комиссия в списке "
+                                "участников имеются.";
+        QTest::newRow("no secretary")
+            << QList<int> { 30006, 30007, 30010 } << "Отсутствует секретарь собрания. ";
+        QTest::newRow("no initiator, no commission")
+            << QList<int> { 30007, 30008 }
+            << "Отсутствуют инициатор собрания, счётная комиссия собрания. ";
+        QTest::newRow("no chairman, no secretary")
+            << QList<int> { 30006, 30010 }
+            << "Отсутствуют председатель собрания, секретарь собрания. ";
+        QTest::newRow("none") << QList<int>()
+                              << "Отсутствуют инициатор собрания, председатель собрания, "
+                                 "секретарь собрания, счётная комиссия собрания. ";
+    }
+    void roles()
+    {
+        QFETCH(QList<int>, roles);
+        QFETCH(QString, text);
+        int key = 1;
+        for (int role : roles)
+            addParticipant(key++, role, "901");
+        refresh();
+        QCOMPARE(panel->lblQuorum2->text(), text);
+        QCOMPARE(panel->lblQuorum2->styleSheet(),
+                 roles.size() == 4 ? QStringLiteral("QLabel { color : Blue; }")
+                                   : QStringLiteral("QLabel { color : Red; }"));
+    }
+};
+
+QTEST_MAIN(TestMeetingParticipants)
+#include "tst_meetingparticipants.moc"
