@@ -32,15 +32,6 @@ const int wordingLimit = 500;
 const int commentLimit = 500;
 const int maxItemNumber = 99; // the number field holds two digits
 
-QPushButton *moveButton(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    setFontWeight(button, QFont::Bold);
-    return button;
-}
-
 } // namespace
 
 PanelMeetingLines::PanelMeetingLines(QWidget *parent, const QString &initialCode, bool emitSignals,
@@ -86,9 +77,9 @@ void PanelMeetingLines::buildWidgets()
     edItemNumber->setMaximumWidth(50);
     edItemNumber->setEnabled(false);
     gridLayout->addWidget(edItemNumber, 2, 1);
-    pbPred = moveButton(this, QStringLiteral("pbPred"), tr("Вверх"));
+    pbPred = boldButton(this, QStringLiteral("pbPred"), tr("Вверх"));
     gridLayout->addWidget(pbPred, 2, 2);
-    pbSucc = moveButton(this, QStringLiteral("pbSucc"), tr("Вниз"));
+    pbSucc = boldButton(this, QStringLiteral("pbSucc"), tr("Вниз"));
     gridLayout->addWidget(pbSucc, 2, 3);
     gridLayout->addWidget(
         fieldCaption(this, tr("Тип принятия решения"), true, Qt::AlignRight | Qt::AlignVCenter), 2,

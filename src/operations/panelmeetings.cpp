@@ -3,6 +3,7 @@
 #include "QGUIExtenderGui.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
+#include "panelprotocollines.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qpopcombobox.h"
@@ -39,6 +40,8 @@ PanelMeetings::PanelMeetings(QWidget *parent)
     tabWidget->addTab(head, tr("Собрания"));
     lines = new PanelMeetingLines(this, QString(), false, initialMeetingKey);
     tabWidget->addTab(lines, tr("Повестка"));
+    protocol = new PanelProtocolLines(this, QString(), true, initialMeetingKey);
+    tabWidget->addTab(protocol, tr("Протокол"));
 
     connect(head, &PanelMeetingHead::MeetingKeyChanged, this, &PanelMeetings::ChangeMeetingKey);
     connect(tabWidget, &QTabWidget::currentChanged, this, &PanelMeetings::operateTabChanged);
@@ -83,6 +86,7 @@ void PanelMeetings::ChangeMeetingKey(QString MeetingKey, bool NeedFocusChange)
 void PanelMeetings::SetMeetingKeyToTab(QString MeetingKey)
 {
     lines->meetingKey = MeetingKey;
+    protocol->meetingKey = MeetingKey;
     if (!MeetingKey.isEmpty())
         RefreshTab();
     SetEnabledTab(!MeetingKey.isEmpty());
@@ -91,6 +95,7 @@ void PanelMeetings::SetMeetingKeyToTab(QString MeetingKey)
 void PanelMeetings::RefreshTab()
 {
     lines->operateClearing(true);
+    protocol->operateClearing(true);
 }
 
 void PanelMeetings::SetEnabledTab(bool enabledTab)
@@ -113,6 +118,8 @@ void PanelMeetings::operateTabChanged()
         head->edMeetingDate->dateEdit->setFocus();
     else if (tab == lines)
         lines->edItemNumber->setFocus();
+    else if (tab == protocol)
+        protocol->cmbList->setFocus();
 }
 
 void PanelMeetings::fillFields(const QSqlQuery &) { }

@@ -5,6 +5,7 @@
 
 class PanelMeetingHead;
 class PanelMeetingLines;
+class PanelProtocolLines;
 class QGridLayout;
 class QTabWidget;
 
@@ -21,6 +22,7 @@ public:
     QTabWidget *tabWidget;
     PanelMeetingHead *head;
     PanelMeetingLines *lines;
+    PanelProtocolLines *protocol;
     QString initialMeetingKey;
 
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,6 +3,7 @@
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
 #include "panelmeetings.h"
+#include "panelprotocollines.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qpopcombobox.h"
@@ -63,9 +64,10 @@ private slots:
 
     void onlyTheCardIsEnabledAtStart()
     {
-        QCOMPARE(hub->tabWidget->count(), 2);
+        QCOMPARE(hub->tabWidget->count(), 3);
         QCOMPARE(hub->tabWidget->tabText(0), QStringLiteral("Собрания"));
         QCOMPARE(hub->tabWidget->tabText(1), QStringLiteral("Повестка"));
+        QCOMPARE(hub->tabWidget->tabText(2), QStringLiteral("Протокол"));
         QCOMPARE(enabledTabs(), QStringList { "Собрания" });
         QVERIFY(hub->head->meetingKey.isEmpty());
         QCOMPARE(hub->head->cmbHouse->count(), 3);
@@ -76,7 +78,7 @@ private slots:
     void choosingAMeetingFillsTheOtherTabs()
     {
         hub->head->cmbList->select(QStringLiteral("1"));
-        QCOMPARE(enabledTabs(), (QStringList { "Собрания", "Повестка" }));
+        QCOMPARE(enabledTabs(), (QStringList { "Собрания", "Повестка", "Протокол" }));
         QCOMPARE(hub->lines->meetingKey, QStringLiteral("1"));
         QCOMPARE(hub->lines->cmbList->count(), 5);
         QCOMPARE(hub->tabWidget->currentIndex(), 0);
@@ -110,7 +112,7 @@ private slots:
         QVERIFY(hub->lines->edItemText->toPlainText().isEmpty());
         QCOMPARE(hub->lines->edItemNumber->text(), QStringLiteral("3"));
         // The card still has its meeting, so the tabs stay enabled.
-        QCOMPARE(enabledTabs(), (QStringList { "Собрания", "Повестка" }));
+        QCOMPARE(enabledTabs(), (QStringList { "Собрания", "Повестка", "Протокол" }));
     }
 
     void deletionKeysAreSwallowed()
@@ -136,6 +138,20 @@ private slots:
         QCOMPARE(lines->cmbList->count(), 3);
         QCOMPARE(lines->cmbList->itemText(2), QStringLiteral("3. О благоустройстве двора"));
         QCOMPARE(lines->edItemNumber->text(), QStringLiteral("4"));
+        // The minutes list the new item at once.
+        QCOMPARE(hub->protocol->cmbList->count(), 3);
+    }
+
+    void escapeReachesTheProtocol()
+    {
+        hub->head->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(hub->protocol->meetingKey, QStringLiteral("1"));
+        hub->tabWidget->setCurrentIndex(hub->tabWidget->indexOf(hub->protocol));
+        hub->protocol->cmbList->select(QStringLiteral("2"));
+        QVERIFY(!hub->protocol->edDecide->toPlainText().isEmpty());
+        press(hub->protocol->edDecide, Qt::Key_Escape);
+        QCOMPARE(hub->protocol->cmbList->currentIndex(), -1);
+        QVERIFY(hub->protocol->edDecide->toPlainText().isEmpty());
     }
 
     void theTabInFrontTakesTheFocus()
