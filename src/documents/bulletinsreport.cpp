@@ -10,16 +10,6 @@
 
 namespace {
 
-enum HeaderColumn {
-    HouseName,
-    MeetingDate,
-    MeetingKind = 4,
-    FormGenitive = 5,
-    DecisionDate = 7,
-    DecisionPlace = 8,
-    ReviewPlace = 9
-};
-
 void printAgenda(XmlReport &report, const QStandardItemModel &items)
 {
     for (int item = 0; item < items.rowCount(); ++item) {

@@ -1,5 +1,6 @@
 #include "meetingtexts.h"
 
+#include "documentframe.h"
 #include "russianfullname.h"
 
 #include <QStringList>
@@ -30,14 +31,28 @@ QString appealText(const QString &fullName)
     return appeal + QLatin1Char('!');
 }
 
+QString meetingPeriodText(const QString &meetingDate, const QString &decisionDate)
+{
+    if (decisionDate.isEmpty())
+        return meetingDate;
+    return QStringLiteral("C ") + meetingDate + QStringLiteral(" по %1").arg(decisionDate);
+}
+
+QString soleInitiatorText(const QStandardItemModel &initiators)
+{
+    const auto cell = [&initiators](int column) { return modelText(&initiators, 0, column); };
+    if (cell(3) == QLatin1String("1"))
+        return QStringLiteral("Инициатором собрания является %1 (%2).").arg(cell(0), cell(2));
+    return QStringLiteral("Инициатором собрания является %1 - собственник помещения %2 в МКД, "
+                          "что подтверждается документом %3.")
+        .arg(cell(0), cell(1), cell(2));
+}
+
 QString generalMeetingText(const QString &meetingDate, const QString &decisionDate,
                            const QString &houseName, const QString &kind,
                            const QString &formGenitive)
 {
-    QString text = meetingDate;
-    if (!decisionDate.isEmpty())
-        text = QStringLiteral("C ") + text + QStringLiteral(" по %1").arg(decisionDate);
-    return text
+    return meetingPeriodText(meetingDate, decisionDate)
         + QStringLiteral(" в многоквартирном доме по адресу %1 состоится %2 собрание в форме %3 "
                          "голосования.")
               .arg(houseName, kind, formGenitive);

@@ -3,6 +3,22 @@
 
 #include <QString>
 
+class QStandardItemModel;
+
+// The columns of a meeting's head data as the notice, the ballots and the protocol load it.
+enum MeetingHeaderColumn {
+    HouseName,
+    MeetingDate,
+    StartTime,
+    MeetingPlace,
+    MeetingKind,
+    FormGenitive,
+    DecisionDate = 7,
+    DecisionPlace,
+    ReviewPlace,
+    VotingFormCode
+};
+
 // The sentences the ballots and the notice compose from a meeting's head data, worded as the
 // documents have always printed them.
 
@@ -11,6 +27,14 @@ QString meetingKindStem(const QString &kind);
 
 // "Уважаемый Иван Петрович !": the ending by the name's sex, then the name without the surname.
 QString appealText(const QString &fullName);
+
+// The meeting's date, or "C <date> по <decision date>" with a decision date (a Latin C, as the
+// printed forms always had it).
+QString meetingPeriodText(const QString &meetingDate, const QString &decisionDate);
+
+// The sentence on the one initiator of a meeting: the first row of an initiators model (name,
+// premises, document, "1" for a firm).
+QString soleInitiatorText(const QStandardItemModel &initiators);
 
 // The meeting's dates, house, kind and voting form in one sentence; with a decision date it
 // opens with "C " (a Latin C, as the printed forms always had it).

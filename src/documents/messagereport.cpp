@@ -14,19 +14,6 @@ namespace {
 const QString initiatorType = QStringLiteral("30006");
 const QString announcementSheet = QStringLiteral("AppMessage");
 
-enum HeaderColumn {
-    HouseName,
-    MeetingDate,
-    StartTime,
-    MeetingPlace,
-    MeetingKind,
-    FormGenitive,
-    DecisionDate = 7,
-    DecisionPlace,
-    ReviewPlace,
-    VotingFormCode
-};
-
 QString block(const char *name)
 {
     return QStringLiteral("#BLOCK#MESSAGE_%1#").arg(QLatin1String(name));
@@ -79,16 +66,6 @@ private:
     const bool m_asAppendix;
 };
 
-QString initiatorSentence(const QStandardItemModel &initiators)
-{
-    const auto cell = [&initiators](int column) { return modelText(&initiators, 0, column); };
-    if (cell(3) == QLatin1String("1"))
-        return QStringLiteral("Инициатором собрания является %1 (%2).").arg(cell(0), cell(2));
-    return QStringLiteral("Инициатором собрания является %1 - собственник помещения %2 в МКД, "
-                          "что подтверждается документом %3.")
-        .arg(cell(0), cell(1), cell(2));
-}
-
 // Fills the notices of one call, counting the pages the page checks found.
 class NoticeFiller
 {
@@ -139,7 +116,7 @@ public:
         if (initiators.rowCount() == 1) {
             printDocumentBlock(
                 m_report, block("INIT_HEADER"),
-                { { QStringLiteral("#init_text#"), initiatorSentence(initiators), fittedValue },
+                { { QStringLiteral("#init_text#"), soleInitiatorText(initiators), fittedValue },
                   { QStringLiteral("#initiator_name#"), modelText(&initiators, 0, 0),
                     plainValue } });
             return;

@@ -126,8 +126,23 @@ void XmlReport::removeWorksheet(const QString &name)
 void XmlReport::renameWorksheet(const QString &name, const QString &newName)
 {
     selectWorksheet(name);
-    if (!worksheet.isNull())
-        worksheet.setAttribute(QStringLiteral("ss:Name"), newName);
+    if (worksheet.isNull())
+        return;
+    worksheet.setAttribute(QStringLiteral("ss:Name"), newName);
+    // The sheet's own names, its print area among them, go on referring to it.
+    const QDomNodeList ranges = worksheet.firstChildElement(QStringLiteral("Names"))
+                                    .elementsByTagName(QStringLiteral("NamedRange"));
+    for (int i = 0; i < ranges.size(); ++i) {
+        QDomElement range = ranges.item(i).toElement();
+        const QString reference = range.attribute(QStringLiteral("ss:RefersTo"));
+        for (const QString &form : { QStringLiteral("=%1!"), QStringLiteral("='%1'!") }) {
+            if (reference.startsWith(form.arg(name))) {
+                range.setAttribute(QStringLiteral("ss:RefersTo"),
+                                   form.arg(newName) + reference.mid(form.arg(name).size()));
+                break;
+            }
+        }
+    }
 }
 
 QDomElement XmlReport::findWorkbook() const

@@ -154,8 +154,8 @@ void TestAppendixSheets::emptyRegister()
     QCOMPARE(votesPages, 0);
 
     const QString path = book.save();
-    QCOMPARE(ReportFile::rows(path, QStringLiteral("Reestr")).first(),
-             QStringLiteral("Реестр собственников"));
+    QCOMPARE(ReportFile::rows(path, QStringLiteral("Reestr")).mid(0, 2),
+             QStringList({ "Приложение № 1", "Реестр собственников" }));
     QCOMPARE(ReportFile::rows(path, QStringLiteral("Reestr")).last(),
              QStringLiteral("1 | 2 | 3 | 4 | 5 | 6 | 7"));
     const QStringList owners = ReportFile::rows(path, QStringLiteral("AppOwners"));

@@ -1,6 +1,7 @@
 #include "bulletinsreport.h"
 #include "documentfixture.h"
 #include "messagereport.h"
+#include "protocolreport.h"
 #include "reestrreport.h"
 #include "testsupport.h"
 
@@ -24,6 +25,7 @@ void TestDemoDocuments::printed()
         CreateReestrReport(QStringLiteral("1")),
         CreateMessageReport(QStringLiteral("1"), true, false, false, QString()),
         CreateBulletinsReport(QStringLiteral("1")),
+        CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false),
     };
     Office office;
     const QStringList texts = office.pdfTexts(paths);
@@ -38,6 +40,9 @@ void TestDemoDocuments::printed()
           "Инициаторы собрания:", "Иванов Сергей Петрович" },
         { "РЕШЕНИЕ (БЮЛЛЕТЕНЬ) № 1", house, firstItem, lastItem, "Смирнов Алексей Владимирович",
           "Уважаемый Алексей Владимирович !" },
+        { "ПРОТОКОЛ № 1", house, firstItem, lastItem, "Собрание правомочно.",
+          "1. Реестр собственников", "Копия уведомления о проведении годового общего собрания",
+          "Приложение № 6" },
     };
     for (int document = 0; document < paths.size(); ++document) {
         // pdftotext breaks lines where the PDF does; compare with the blanks simplified.

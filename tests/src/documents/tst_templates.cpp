@@ -14,6 +14,7 @@ class TestTemplates : public QObject
 private slots:
     void blocksAndMarkers_data();
     void blocksAndMarkers();
+    void protocolSheetOrder();
 };
 
 using BlockMarkers = QMap<QString, QStringList>;
@@ -46,7 +47,8 @@ BlockMarkers readSheet(const QString &path, const QString &sheetName, bool *foun
     if (sheet.isNull())
         return blocks;
     *found = true;
-    const QRegularExpression marker(QStringLiteral("#[A-Za-z0-9_]+#"));
+    // Two markers of the protocol are spelt with a Cyrillic letter.
+    const QRegularExpression marker(QStringLiteral("#[A-Za-z0-9_\\x{0400}-\\x{04FF}]+#"));
     QString current;
     const QDomNodeList rows = sheet.elementsByTagName(QStringLiteral("Row"));
     for (int i = 0; i < rows.size(); ++i) {
@@ -156,6 +158,77 @@ void TestTemplates::blocksAndMarkers_data()
                               { block("HEADER_2"), {} },
                               { block("DETAIL"), detailMarkers(4) } };
     }
+    const BlockMarkers notice { { messageBlock("HEADER_APP"), { "#AppHeadText#" } },
+                                { messageBlock("HEADER_INDIVID"),
+                                  { "#flat_num#", "#House_address#", "#owner_name#", "#votes#" } },
+                                { messageBlock("HEADER"), { "#header_text#" } },
+                                { messageBlock("APPEAL"), { "#appeal_name#" } },
+                                { messageBlock("GENERAL_PART"), { "#general_text#" } },
+                                { messageBlock("RESIDENT_PART"), { "#resident_text#" } },
+                                { messageBlock("DISTANT_PART"), { "#distant_text#" } },
+                                { messageBlock("REVIEW_PART"), { "#review_place#" } },
+                                { messageBlock("ORDER_HEADER"), {} },
+                                { messageBlock("ORDER_LINES"), { "#item_number#", "#item_text#" } },
+                                { messageBlock("INIT_HEADER"),
+                                  { "#init_text#", "#initiator_name#" } },
+                                { messageBlock("INIT_HEADER_1"), { "#init_text#" } },
+                                { messageBlock("INIT_DETAIL"), { "#df_1#", "#df_2#", "#df_3#" } },
+                                { messageBlock("INIT_HEADER_2"), {} } };
+    QTest::newRow("protocol")
+        << "WP.xml"
+        << "Protocol"
+        << BlockMarkers {
+               { "#BLOCK#HEADER#",
+                 { "#proto\u0441ol_num#", "#proto\u0441ol_date#", "#storage_place#",
+                   "#storage_place_copy#" } },
+               { "#BLOCK#GENERAL_PART#", { "#general_header#", "#general_text#" } },
+               { "#BLOCK#RESIDENT_PART#", { "#resident_text#" } },
+               { "#BLOCK#DISTANT_PART#", { "#distant_text#" } },
+               { "#BLOCK#INIT_HEADER#", { "#init_text#" } },
+               { "#BLOCK#INIT_HEADER_1#", {} },
+               { "#BLOCK#INIT_HEADER_2#", {} },
+               { "#BLOCK#INIT_DETAIL#", detailMarkers(3) },
+               { "#BLOCK#OWNER_HEADER#", { "#owner_text#" } },
+               { "#BLOCK#VIP#", {} },
+               { "#BLOCK#BOSS#", { "#boss_name#" } },
+               { "#BLOCK#SECRETARY#", { "#secretary_name#" } },
+               { "#BLOCK#COUNTERS#", { "#counters#", "#counter_name#" } },
+               { "#BLOCK#INFO_PART#",
+                 { "#area#", "#area00#", "#area01#", "#area02#", "#area10#", "#area11#", "#area12#",
+                   "#area2#", "#info#", "#quorum_info#" } },
+               { "#BLOCK#ORDER_HEADER#", {} },
+               { "#BLOCK#ORDER_LINES#", { "#item_number#", "#item_text#" } },
+               { "#BLOCK#ORDER_HEADER_FACT#", { "#ORDER_HEADER_FACT_text#" } },
+               { "#BLOCK#ORDER_LINES_FACT#",
+                 QStringList { "#item_number#", "#item_text#", "#item_listen#", "#item_propose#" }
+                     + detailMarkers(12) },
+               { "#BLOCK#percent#", { "#df_13#", "#df_14#", "#df_15#", "#df_16#", "#df_17#" } },
+               { "#BLOCK#DECIDE#", { "#item_decide#" } },
+               { "#BLOCK#REPORT_FOOTER#", {} },
+               { "#BLOCK#REPORT_FOOTER_LINES#", { "#AppList#" } },
+               { "#BLOCK#ALL_FOOTER_HEADER#", {} },
+               { "#BLOCK#ALL_FOOTER_LINES#", detailMarkers(2) },
+               { "#BLOCK#BOSS_FOOTER#", { "#boss_name#" } },
+               { "#BLOCK#SECRETARY_FOOTER#", { "#secretary_name#" } },
+               { "#BLOCK#COUNTERS_FOOTER#", { "#counters#", "#counter_name#" } },
+               { "#BLOCK#INITIATORS_FOOTER#", { "#initiators#", "#initiator_name#" } }
+           };
+    // The notice's announcement as appendix 2: no individual notices, so no owner's head.
+    BlockMarkers noticeCopy = notice;
+    noticeCopy.remove(messageBlock("HEADER_INDIVID"));
+    noticeCopy.remove(messageBlock("APPEAL"));
+    QTest::newRow("protocol notice copy") << "WP.xml"
+                                          << "AppMessage" << noticeCopy;
+    // The initiators' rows come from the protocol's own blocks.
+    QTest::newRow("protocol initiators")
+        << "WP.xml"
+        << "AppInitiators"
+        << BlockMarkers { { "#BLOCK#INIT_HEADER_APP#", { "#app_numi#", "#AppHeadText#" } } };
+    QTest::newRow("protocol further appendices")
+        << "WP.xml"
+        << "AppAdd"
+        << BlockMarkers { { "#BLOCK#ADD_HEADER_APP#",
+                            { "#app_numadd#", "#AppHeadText#", "#AppName#" } } };
     QTest::newRow("ballots") << "WB.xml"
                              << "Meeting"
                              << BlockMarkers {
@@ -172,24 +245,8 @@ void TestTemplates::blocksAndMarkers_data()
                                     { "#BLOCK#ORDER_PROPOSE#", { "#propose#" } },
                                     { "#BLOCK#REPORT_FOOTER#", { "#flat_num#", "#owner_name#" } }
                                 };
-    QTest::newRow("notice")
-        << "WO.xml"
-        << "AppMessage"
-        << BlockMarkers { { messageBlock("HEADER_APP"), { "#AppHeadText#" } },
-                          { messageBlock("HEADER_INDIVID"),
-                            { "#flat_num#", "#House_address#", "#owner_name#", "#votes#" } },
-                          { messageBlock("HEADER"), { "#header_text#" } },
-                          { messageBlock("APPEAL"), { "#appeal_name#" } },
-                          { messageBlock("GENERAL_PART"), { "#general_text#" } },
-                          { messageBlock("RESIDENT_PART"), { "#resident_text#" } },
-                          { messageBlock("DISTANT_PART"), { "#distant_text#" } },
-                          { messageBlock("REVIEW_PART"), { "#review_place#" } },
-                          { messageBlock("ORDER_HEADER"), {} },
-                          { messageBlock("ORDER_LINES"), { "#item_number#", "#item_text#" } },
-                          { messageBlock("INIT_HEADER"), { "#init_text#", "#initiator_name#" } },
-                          { messageBlock("INIT_HEADER_1"), { "#init_text#" } },
-                          { messageBlock("INIT_DETAIL"), { "#df_1#", "#df_2#", "#df_3#" } },
-                          { messageBlock("INIT_HEADER_2"), {} } };
+    QTest::newRow("notice") << "WO.xml"
+                            << "AppMessage" << notice;
 }
 
 void TestTemplates::blocksAndMarkers()
@@ -213,6 +270,21 @@ void TestTemplates::blocksAndMarkers()
         QVERIFY2(markers == wanted,
                  qPrintable(it.key() + QStringLiteral(": ") + markers.join(' ')));
     }
+}
+
+// The protocol goes on printing on the sheet a removal leaves selected: the first one.
+void TestTemplates::protocolSheetOrder()
+{
+    QFile file(TestDb::sourcePath(QStringLiteral("site/Templates/WP.xml")));
+    QDomDocument document;
+    QVERIFY(file.open(QIODevice::ReadOnly) && document.setContent(&file, false));
+    QStringList names;
+    const QDomNodeList sheets = document.elementsByTagName(QStringLiteral("Worksheet"));
+    for (int i = 0; i < sheets.size(); ++i)
+        names << sheets.at(i).toElement().attribute(QStringLiteral("ss:Name"));
+    QCOMPARE(names,
+             QStringList({ "Protocol", "Reestr", "AppMessage", "AppDelivery", "AppInitiators",
+                           "AppOwners", "AppVotes", "AppDelegates", "AppInvitedes", "AppAdd" }));
 }
 
 QTEST_GUILESS_MAIN(TestTemplates)

@@ -387,7 +387,8 @@ void TestXmlReport::saveWithoutNameStillUpdatesPrintArea()
 void TestXmlReport::removesAndRenamesSheets()
 {
     const QString names = QStringLiteral(
-        "<Names><NamedRange ss:Name=\"Print_Area\" ss:RefersTo=\"=S2!R1C1:R1C1\"/></Names>");
+        "<Names><NamedRange ss:Name=\"Print_Area\" ss:RefersTo=\"=S2!R1C1:R1C1\"/>"
+        "<NamedRange ss:Name=\"Print_Titles\" ss:RefersTo=\"='S2'!R1:R1\"/></Names>");
     XmlReport report;
     QVERIFY(load(report,
                  workbook(worksheet(QStringLiteral("S1"), row({ "one" }))
@@ -402,10 +403,15 @@ void TestXmlReport::removesAndRenamesSheets()
     report.renameWorksheet(QStringLiteral("S2"), QStringLiteral("Протокол"));
     QCOMPARE(report.sheetName, QStringLiteral("S2"));
     QCOMPARE(report.worksheet.attribute(QStringLiteral("ss:Name")), QStringLiteral("Протокол"));
+    // Its print area refers to it under its new name.
     QCOMPARE(report.worksheet.firstChildElement(QStringLiteral("Names"))
                  .firstChildElement()
                  .attribute(QStringLiteral("ss:RefersTo")),
-             QStringLiteral("=S2!R1C1:R1C1"));
+             QStringLiteral("=Протокол!R1C1:R1C1"));
+    QCOMPARE(report.worksheet.firstChildElement(QStringLiteral("Names"))
+                 .lastChildElement()
+                 .attribute(QStringLiteral("ss:RefersTo")),
+             QStringLiteral("='Протокол'!R1:R1"));
     report.selectWorksheet(QStringLiteral("Протокол"));
     QCOMPARE(rowTexts(report.table), QStringList({ "two" }));
 

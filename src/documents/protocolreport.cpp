@@ -1,0 +1,705 @@
+#include "protocolreport.h"
+
+#include "QGUIExtender.h"
+#include "appendixsheets.h"
+#include "decimaltext.h"
+#include "documentframe.h"
+#include "globals.h"
+#include "meetingcodes.h"
+#include "meetingtexts.h"
+#include "messagereport.h"
+#include "protocoldata.h"
+#include "protocoltexts.h"
+#include "xmlreport.h"
+
+#include <QSqlQuery>
+#include <QStandardItemModel>
+
+namespace {
+
+const QString protocolSheet = QStringLiteral("Protocol");
+const QString initiatorsSheet = QStringLiteral("AppInitiators");
+const QString coverSourceSheet = QStringLiteral("AppAdd");
+
+// The protocol's head data go on after the columns the notice has.
+enum ProtocolHeaderColumn {
+    ProtocolDate = VotingFormCode + 1,
+    MeetingNumber,
+    StoragePlace,
+    StoragePlaceCopy
+};
+
+// Columns of the agenda items model.
+const int firstVoteColumn = 5;
+const int firstShareColumn = 11;
+const int decisionTypeColumn = 17;
+const int firstTakingPartColumn = 18;
+
+QString block(const char *name)
+{
+    return QStringLiteral("#BLOCK#%1#").arg(QLatin1String(name));
+}
+
+QString detailMarker(int number)
+{
+    return QStringLiteral("#df_%1#").arg(number);
+}
+
+QString code(int value)
+{
+    return QString::number(value);
+}
+
+QString withComma(QString value)
+{
+    return value.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// After the sheet is selected again, its page fill goes on from the rows below its last page
+// break instead of from its first row.
+void resumePageFill(XmlReport &report)
+{
+    int lastBreak = 0;
+    const QDomNodeList breaks = report.worksheet.firstChildElement(QStringLiteral("PageBreaks"))
+                                    .elementsByTagName(QStringLiteral("Row"));
+    for (int i = 0; i < breaks.size(); ++i)
+        lastBreak = qMax(lastBreak, breaks.at(i).toElement().text().toInt());
+    int fill = report.pageStartHeight;
+    int number = 0;
+    QDomElement last;
+    for (QDomElement row = report.table.firstChildElement(QStringLiteral("Row")); !row.isNull();
+         row = row.nextSiblingElement(QStringLiteral("Row"))) {
+        if (++number > lastBreak)
+            fill += report.rowHeight(row, false);
+        last = row;
+    }
+    report.pageFill = fill;
+    report.lastMeasuredRow = last;
+}
+
+// One call of the protocol builder: its data, the sheets it fills and their appendix numbers.
+class ProtocolBuilder
+{
+public:
+    ProtocolBuilder(const QString &meetingKey, bool blank)
+        : m_key(statementKey(meetingKey))
+        , m_blank(blank)
+        , m_attendanceQuery(mainDatabase)
+        , m_rolesQuery(mainDatabase)
+    { }
+
+    QString build(const QString &sheetKey)
+    {
+        if (!loadDocumentTemplate(m_report, QStringLiteral("WP.xml")))
+            return QString();
+        readVoteFigures();
+        loadData();
+        m_appHeadText = QStringLiteral("к протоколу №%1 от %2 общего собрания собственников "
+                                       "помещений в многоквартирном доме по адресу %3")
+                            .arg(header(MeetingNumber), header(ProtocolDate), header(HouseName));
+        fillFirstAppendices();
+        printHead();
+        printInitiators();
+        fillAttendanceAppendices();
+        printAttendance();
+        printHouseAndQuorum();
+        printAgenda();
+        addFurtherAppendices();
+        printAppendixList();
+        printSignatures();
+        m_report.setPrintArea(m_report.rowCount(), m_report.columnCount(), false);
+        return output(sheetKey);
+    }
+
+private:
+    QString header(int column) const { return modelText(&m_header, 0, column); }
+
+    // The participants who voted hold strictly more than half of the votes taking part.
+    bool hasQuorum() const
+    {
+        return decimalCompare(m_votedVotes, QStringLiteral(">"), m_notVotedVotes);
+    }
+
+    void readVoteFigures()
+    {
+        const QString votes = QStringLiteral("case when share_denominator > 0 then "
+                                             "share_numerator*%1/share_denominator else 0 end")
+                                  .arg(sqlCastReal(QStringLiteral("area")));
+        const QString voters = QStringLiteral("SELECT distinct MV.participant_key FROM "
+                                              "%1vt_votes MV JOIN %1vt_meeting_items MI ON "
+                                              "MI.item_key = MV.item_key WHERE MI.meeting_key = %2")
+                                   .arg(schemaPrefix, m_key);
+        m_ownerVotes = selectText(
+            QStringLiteral("SELECT sum(%4) FROM %1VT_meeting_participants MP JOIN %1vt_owners O "
+                           "ON MP.owner_key = O.owner_key AND O.archive = 0 WHERE MP.meeting_key "
+                           "= %2 AND O.archive = 0 AND participant_type>%3")
+                .arg(schemaPrefix, m_key, code(ParticipantType::Invited), votes));
+        m_votedCount = selectText(QStringLiteral("SELECT count (distinct MV.participant_key) FROM "
+                                                 "%2vt_votes MV JOIN %2vt_meeting_items MI ON "
+                                                 "MI.item_key = MV.item_key WHERE MI.meeting_key "
+                                                 "= %1")
+                                      .arg(m_key, schemaPrefix));
+        m_votedVotes = selectText(
+            QStringLiteral("SELECT sum(%1) FROM VT_meeting_participants MP JOIN VT_owners O ON "
+                           "O.owner_key = MP.owner_key AND O.archive = 0 JOIN (%2) TT ON "
+                           "TT.participant_key = MP.participant_key")
+                .arg(votes, voters));
+        m_notVotedVotes = decimalSub(m_ownerVotes, m_votedVotes);
+    }
+
+    void loadData()
+    {
+        LoadProtocolHeader(&m_header, m_key);
+        LoadProtocolInitiators(&m_initiators, m_key, header(MeetingDate));
+        LoadProtocolItems(&m_items, m_key, m_ownerVotes, m_notVotedVotes);
+        LoadProtocolReestr(&m_register, m_key);
+        m_counters.clear();
+        if (!hasQuorum())
+            return;
+        m_chairmanName
+            = LoadProtocolElected(code(ParticipantType::Chairman), m_key, &m_chairmanByItem)
+                  .value(0);
+        m_secretaryName
+            = LoadProtocolElected(code(ParticipantType::Secretary), m_key, &m_secretaryByItem)
+                  .value(0);
+        LoadProtocolCounters(&m_counters, m_key, &m_countersByItem);
+    }
+
+    // A block of the protocol's own sheet, followed by the page check of flowing text so that
+    // a long protocol goes on over further pages.
+    bool printSection(const char *name, std::initializer_list<MarkerValue> values = {})
+    {
+        if (!printDocumentBlock(m_report, block(name), values))
+            return false;
+        if (m_report.sheetName == protocolSheet)
+            breakFlowingPage(m_report);
+        return true;
+    }
+
+    void selectProtocol()
+    {
+        m_report.selectWorksheet(protocolSheet);
+        resumePageFill(m_report);
+    }
+
+    // Removal leaves the first sheet, the protocol's own, selected.
+    void removeSheet(const QString &name)
+    {
+        m_report.removeWorksheet(name);
+        resumePageFill(m_report);
+    }
+
+    void addSheetEntry(const QString &sheet, const QString &appendixName)
+    {
+        m_filledSheets << sheet;
+        m_sheetNumbers << appendixName;
+    }
+
+    void fillFirstAppendices()
+    {
+        int pages = 0;
+        FillAppReestr(&m_register, m_report, m_appHeadText, &pages);
+        addSheetEntry(QStringLiteral("Reestr"), QStringLiteral("App_1"));
+        m_appendixList << appendixPagesLine(1, QStringLiteral("Реестр собственников"), pages);
+
+        m_report.selectWorksheet(QStringLiteral("AppMessage"));
+        QString unusedDate;
+        FillMessageReport(m_report, m_key, true, false, unusedDate, pages, true, m_appHeadText);
+        addSheetEntry(QStringLiteral("AppMessage"), QStringLiteral("App_2"));
+        m_appendixList << appendixPagesLine(
+            2, QStringLiteral("Копия сообщения о проведении общего собрания собственников"), pages);
+
+        // A meeting without a listed proof of notice gets an empty name and no pages.
+        const QStringList proof = LoadProtocolApps(AppendixType::NoticeProof, m_key);
+        const QString name = proof.value(1);
+        FillAppDelivery(&m_register, m_report, m_appHeadText, &pages, name);
+        if (!name.contains(QStringLiteral("Реестр")))
+            pages = proof.value(2).toInt();
+        m_appendixList << appendixPagesLine(3, name, pages);
+        selectProtocol();
+        addSheetEntry(QStringLiteral("AppDelivery"), QStringLiteral("App_3"));
+    }
+
+    void printHead()
+    {
+        // The two markers are spelt with a Cyrillic "с" in "protoсol".
+        printSection(
+            "HEADER",
+            { { QStringLiteral("#proto\u0441ol_date#"), header(ProtocolDate), plainValue },
+              { QStringLiteral("#proto\u0441ol_num#"), header(MeetingNumber), plainValue },
+              { QStringLiteral("#storage_place#"), header(StoragePlace), fittedValue },
+              { QStringLiteral("#storage_place_copy#"), header(StoragePlaceCopy), fittedValue } });
+        printSection(
+            "GENERAL_PART",
+            { { QStringLiteral("#general_header#"),
+                protocolGeneralHeader(header(MeetingKind), header(FormGenitive), header(HouseName)),
+                fittedValue },
+              { QStringLiteral("#general_text#"),
+                protocolGeneralText(header(MeetingDate), header(DecisionDate), header(HouseName),
+                                    header(MeetingKind), header(FormGenitive)),
+                fittedValue } });
+        const int form = header(VotingFormCode).toInt();
+        if (form <= VotingForm::Mixed)
+            printSection("RESIDENT_PART",
+                         { { QStringLiteral("#resident_text#"),
+                             protocolResidentText(header(MeetingDate), header(StartTime),
+                                                  header(MeetingPlace)),
+                             fittedValue } });
+        if (form > VotingForm::InPerson && !header(DecisionDate).isEmpty())
+            printSection("DISTANT_PART",
+                         { { QStringLiteral("#distant_text#"),
+                             protocolDistantText(header(MeetingDate), header(DecisionDate),
+                                                 header(DecisionPlace)),
+                             fittedValue } });
+    }
+
+    void printInitiators()
+    {
+        const QString initText = QStringLiteral("#init_text#");
+        if (m_initiators.rowCount() == 1) {
+            printSection("INIT_HEADER",
+                         { { initText, soleInitiatorText(m_initiators), fittedValue } });
+            removeSheet(initiatorsSheet);
+            m_appendixNumber = 4;
+            return;
+        }
+        const bool asAppendix = !LoadProtocolApps(AppendixType::Initiators, m_key).isEmpty();
+        if (asAppendix)
+            printSection("INIT_HEADER",
+                         { { initText,
+                             QStringLiteral("Список инициаторов собрания представлен в приложении "
+                                            "№ %1")
+                                 .arg(4),
+                             plainValue } });
+        else
+            printSection(
+                "INIT_HEADER",
+                { { initText, QStringLiteral("Инициаторами собрания являются:"), fittedValue } });
+        if (asAppendix) {
+            m_report.selectWorksheet(initiatorsSheet);
+            printDocumentBlock(m_report, block("INIT_HEADER_APP"),
+                               { { QStringLiteral("#app_numi#"), QStringLiteral("4"), plainValue },
+                                 { QStringLiteral("#AppHeadText#"), m_appHeadText, fittedValue } });
+        } else {
+            selectProtocol();
+            removeSheet(initiatorsSheet);
+        }
+        const int pages = printInitiatorRows();
+        if (!asAppendix) {
+            m_appendixNumber = 4;
+            return;
+        }
+        m_report.setPrintArea(m_report.rowCount(), m_report.columnCount(), false);
+        m_appendixList << appendixPagesLine(4, QStringLiteral("Список инициаторов"), pages);
+        addSheetEntry(initiatorsSheet, QStringLiteral("App_4"));
+        selectProtocol();
+        m_appendixNumber = 5;
+    }
+
+    // The initiators as a list with its column heads repeated on every page; the pages used.
+    int printInitiatorRows()
+    {
+        printSection("INIT_HEADER_1");
+        printSection("INIT_HEADER_2");
+        int pages = 1;
+        const QString detail = block("INIT_DETAIL");
+        if (!m_report.selectBlock(detail))
+            return pages;
+        for (int row = 0; row < m_initiators.rowCount(); ++row) {
+            m_report.printBlock();
+            for (int column = 0; column < 3; ++column)
+                m_report.setValue(detailMarker(column + 1), modelText(&m_initiators, row, column),
+                                  fittedValue);
+            if (m_report.needPageBreak(true)) {
+                ++pages;
+                m_report.insertPageBreak();
+                printDocumentBlock(m_report, block("INIT_HEADER_1"));
+                m_report.lastRow();
+                m_report.selectBlock(detail);
+            }
+        }
+        return pages;
+    }
+
+    bool hasAppendixRow(int type) const
+    {
+        return !selectText(QStringLiteral("SELECT app_key FROM  %1vt_protocol_app WHERE "
+                                          "meeting_key = %2 AND app_type = %3")
+                               .arg(schemaPrefix, m_key, code(type)))
+                    .isEmpty();
+    }
+
+    void fillAttendanceAppendices()
+    {
+        const int mode
+            = selectText(QStringLiteral("SELECT app_type FROM  %1vt_protocol_app WHERE meeting_key "
+                                        "= %2 AND app_type > %3 AND app_type < %4")
+                             .arg(schemaPrefix, m_key, code(AppendixType::InvitedList),
+                                  code(AppendixType::OwnersDecisions)))
+                  .toInt();
+        const int number = m_appendixNumber;
+        const auto sheetName
+            = [number](int part) { return QStringLiteral("App_%1_%2").arg(number).arg(part); };
+        int part = 0;
+        int pages = 0;
+        m_listPages = 0;
+        if (hasAppendixRow(AppendixType::PresenceList)) {
+            FillAppOwners(&m_register, number, m_report, m_appHeadText, &m_listPages,
+                          !hasAppendixRow(AppendixType::BallotReceiptList),
+                          mode == AppendixType::DelegatesInPresent, m_blank);
+            addSheetEntry(QStringLiteral("AppOwners"), sheetName(++part));
+        } else {
+            removeSheet(QStringLiteral("AppOwners"));
+        }
+        if (hasAppendixRow(AppendixType::VotingList)) {
+            ++part;
+            FillAppVotes(&m_register, number, m_report, m_appHeadText, &pages, mode > 0, part > 1);
+            m_listPages += pages;
+            addSheetEntry(QStringLiteral("AppVotes"), sheetName(part));
+        } else {
+            removeSheet(QStringLiteral("AppVotes"));
+        }
+        if (mode == AppendixType::DelegatesSeparate) {
+            addSheetEntry(QStringLiteral("AppDelegates"), sheetName(++part));
+            FillAppDelegates(number, m_report, m_key, m_appHeadText, &pages, true, true, m_blank);
+            m_listPages += pages;
+        } else {
+            removeSheet(QStringLiteral("AppDelegates"));
+        }
+        if (hasAppendixRow(AppendixType::InvitedList)) {
+            FillAppDelegates(number, m_report, m_key, m_appHeadText, &pages, false,
+                             mode == AppendixType::DelegatesInInvited, m_blank);
+            m_listPages += pages;
+            addSheetEntry(QStringLiteral("AppInvitedes"), sheetName(++part));
+        } else {
+            removeSheet(QStringLiteral("AppInvitedes"));
+        }
+        selectProtocol();
+    }
+
+    QString attendance()
+    {
+        const QString statement
+            = QStringLiteral(
+                  "SELECT count(MP.participant_key)-count(MP.invited_key) as owners, "
+                  "count(MI.owner_key) as owner_delegates, "
+                  "count(MP.invited_key)-count(MI.owner_key) "
+                  "as invited, count(MP.participant_key) as all_participant FROM "
+                  "%1vt_meeting_participants MP LEFT JOIN %1vt_inviteds MI ON MP.invited_key = "
+                  "MI.invited_key WHERE meeting_key = %2 AND (participant_type = %3 OR "
+                  "participant_type = %4)")
+                  .arg(schemaPrefix, m_key, code(ParticipantType::Invited),
+                       code(ParticipantType::OwnerPresent));
+        if (!m_attendanceQuery.exec(statement) || !m_attendanceQuery.next())
+            return QString();
+        const auto value
+            = [this](int column) { return variantText(m_attendanceQuery.value(column)); };
+        return attendanceText(m_appendixNumber, value(0), value(1), value(2), value(3));
+    }
+
+    void printAttendance()
+    {
+        printSection("OWNER_HEADER",
+                     { { QStringLiteral("#owner_text#"), attendance(), fittedValue } });
+        m_appendixList << appendixPagesLine(m_appendixNumber,
+                                            QStringLiteral("Список присутствующих"), m_listPages);
+        printSection("VIP");
+        if (!m_chairmanName.isEmpty() && !m_chairmanByItem)
+            printSection("BOSS",
+                         { { QStringLiteral("#boss_name#"), m_chairmanName, fittedValue } });
+        if (!m_secretaryName.isEmpty() && !m_secretaryByItem)
+            printSection("SECRETARY",
+                         { { QStringLiteral("#secretary_name#"), m_secretaryName, fittedValue } });
+        if (m_countersByItem)
+            return;
+        for (int row = 0; row < m_counters.rowCount(); ++row)
+            printSection(
+                "COUNTERS",
+                { { QStringLiteral("#counters#"),
+                    row == 0 ? QStringLiteral("Члены счётной комиссии: ") : QString(), plainValue },
+                  { QStringLiteral("#counter_name#"), modelText(&m_counters, row, 0),
+                    fittedValue } });
+    }
+
+    QString houseAreaText() const
+    {
+        const QString houseCode
+            = selectText(QStringLiteral("SELECT house_code FROM %1VT_meetings WHERE meeting_key = "
+                                        "%2")
+                             .arg(schemaPrefix, m_key));
+        return tidyAreaText(selectText(
+            QStringLiteral(
+                "SELECT case when area IS NULL or area = 0 then '' else 'Общая площадь жилых и "
+                "нежилых помещений в многоквартирном доме составляет '|| replace(cast(area as "
+                "text), '.', ',') ||' кв. м, из них ' || case when habited_area IS NULL or "
+                "habited_area = 0 then '' else replace(cast(habited_area as text), '.', ',') ||' "
+                "кв. м - площадь жилых помещений, ' end || case when unhabited_area IS NULL or "
+                "unhabited_area = 0 then '' else replace(cast(unhabited_area as text), '.', ',') "
+                "||' кв. м. - площадь нежилых помещений.' end end, "
+                "current_year*100+current_month FROM %2house_additions WHERE house_code = %1 "
+                "ORDER BY 2 desc LIMIT 1")
+                .arg(statementKey(houseCode), schemaPrefix)));
+    }
+
+    void printHouseAndQuorum()
+    {
+        if (!m_report.selectBlock(block("INFO_PART")))
+            return;
+        m_report.printBlock();
+        m_ownerVotes = withComma(m_ownerVotes);
+        m_report.setValue(QStringLiteral("#area#"), houseAreaText(), fittedValue);
+        for (int uninhabited = 0; uninhabited <= 1; ++uninhabited)
+            for (int kind = 0; kind <= 2; ++kind)
+                m_report.setValue(QStringLiteral("#area%1%2#").arg(uninhabited).arg(kind),
+                                  withComma(GetProtocolShareSums(kind, uninhabited, m_key)),
+                                  plainValue);
+        m_report.setValue(QStringLiteral("#area2#"), ownerVotesText(m_ownerVotes), fittedValue);
+        const QString percent = withComma(decimalRound(
+            decimalDiv(m_votedVotes, decimalDiv(m_ownerVotes, QStringLiteral("100"))), 2));
+        m_votedVotes = withComma(m_votedVotes);
+        m_report.setValue(QStringLiteral("#info#"),
+                          participationText(m_votedCount, m_votedVotes, percent), fittedValue);
+        m_report.setValue(QStringLiteral("#quorum_info#"), quorumText(hasQuorum()), fittedValue);
+        breakFlowingPage(m_report);
+    }
+
+    void printAgenda()
+    {
+        printSection("ORDER_HEADER");
+        for (int row = 0; row < m_items.rowCount(); ++row)
+            printSection(
+                "ORDER_LINES",
+                { { QStringLiteral("#item_number#"), modelText(&m_items, row, 0), plainValue },
+                  { QStringLiteral("#item_text#"), modelText(&m_items, row, 1), fittedValue } });
+        const bool quorum = hasQuorum();
+        if (printDocumentBlock(
+                m_report, block("ORDER_HEADER_FACT"),
+                { { QStringLiteral("#ORDER_HEADER_FACT_text#"),
+                    quorum ? QString() : noQuorumText(header(FormGenitive)), fittedValue } }))
+            breakFlowingPage(m_report);
+        if (!quorum)
+            return;
+        for (int row = 0; row < m_items.rowCount(); ++row)
+            printItemDecision(row);
+    }
+
+    void printItemDecision(int row)
+    {
+        const auto cell = [this, row](int column) { return modelText(&m_items, row, column); };
+        if (printDocumentBlock(m_report, block("ORDER_LINES_FACT"),
+                               { { QStringLiteral("#item_number#"), cell(0), plainValue },
+                                 { QStringLiteral("#item_text#"), cell(1), fittedValue },
+                                 { QStringLiteral("#item_listen#"), cell(2), fittedValue },
+                                 { QStringLiteral("#item_propose#"), cell(3), fittedValue } })) {
+            for (int k = 1; k <= 6; ++k) {
+                m_report.setValue(detailMarker(2 * k - 1), withComma(cell(firstVoteColumn + k - 1)),
+                                  plainValue);
+                m_report.setValue(detailMarker(2 * k), withComma(cell(firstShareColumn + k - 1)),
+                                  plainValue);
+            }
+            breakFlowingPage(m_report);
+        }
+        if (cell(decisionTypeColumn) == code(DecisionType::SimpleMajority)
+            && printDocumentBlock(m_report, block("percent"))) {
+            for (int k = 0; k < 5; ++k)
+                m_report.setValue(detailMarker(13 + k), withComma(cell(firstTakingPartColumn + k)),
+                                  plainValue);
+            breakFlowingPage(m_report);
+        }
+        printSection("DECIDE", { { QStringLiteral("#item_decide#"), cell(4), fittedValue } });
+    }
+
+    void addCoverSheet(int number, const QString &name)
+    {
+        m_report.selectWorksheet(coverSourceSheet);
+        const QString sheet = QStringLiteral("App_%1").arg(number);
+        m_report.addWorksheet(sheet, 10, 100);
+        m_addedSheets << sheet;
+        m_report.addColumn(9, 69);
+        printDocumentBlock(m_report, block("ADD_HEADER_APP"),
+                           { { QStringLiteral("#app_numadd#"), code(number), plainValue },
+                             { QStringLiteral("#AppHeadText#"), m_appHeadText, fittedValue },
+                             { QStringLiteral("#AppName#"), name, fittedValue } });
+        m_report.setPrintArea(m_report.rowCount(), m_report.columnCount(), false);
+    }
+
+    void addFurtherAppendices()
+    {
+        if (!LoadProtocolApps(AppendixType::OwnersDecisions, m_key).isEmpty()) {
+            ++m_appendixNumber;
+            m_appendixList << appendixCountLine(
+                m_appendixNumber, QStringLiteral("Решения собственников"), m_votedCount);
+            addCoverSheet(m_appendixNumber, QStringLiteral("Решения собственников "));
+        }
+        // Only the first listed document of this kind is taken.
+        const QStringList powers = LoadProtocolApps(AppendixType::PowersOfAttorney, m_key);
+        if (!powers.isEmpty()) {
+            ++m_appendixNumber;
+            m_appendixList << appendixCountLine(m_appendixNumber, powers.at(1), powers.at(2));
+            addCoverSheet(m_appendixNumber, powers.at(1));
+        }
+        const QStringList others = LoadProtocolApps(AppendixType::UserAppendix, m_key);
+        for (int row = 0; row + 2 < others.size(); row += 3) {
+            const int number = m_appendixNumber + 1 + row / 3;
+            m_appendixList << userAppendixLine(number, others.at(row + 1), others.at(row + 2));
+            addCoverSheet(number, others.at(row + 1));
+        }
+        m_report.removeWorksheet(coverSourceSheet);
+        selectProtocol();
+    }
+
+    void printAppendixList()
+    {
+        printSection("REPORT_FOOTER");
+        for (const QString &line : qAsConst(m_appendixList))
+            printSection("REPORT_FOOTER_LINES",
+                         { { QStringLiteral("#AppList#"), line, fittedValue } });
+    }
+
+    // The meeting roles an owner holds, leaving out those the protocol does not name.
+    QString ownerRoles(const QVariant &ownerKey)
+    {
+        m_rolesQuery.prepare(QStringLiteral("SELECT Il.internal_list_name, MP.participant_type "
+                                            "FROM %1Internal_lists IL JOIN "
+                                            "%1vt_meeting_participants MP ON IL.internal_list_key "
+                                            "= MP.participant_type WHERE meeting_key = %2 AND "
+                                            "owner_key = ? AND (MP.participant_type < %3)")
+                                 .arg(schemaPrefix, m_key, code(ParticipantType::Invited)));
+        m_rolesQuery.addBindValue(ownerKey);
+        QStringList roles;
+        if (!m_rolesQuery.exec())
+            return QString();
+        while (m_rolesQuery.next()) {
+            const int type = m_rolesQuery.value(1).toInt();
+            if ((type == ParticipantType::Chairman && m_chairmanName.isEmpty())
+                || (type == ParticipantType::Secretary && m_secretaryName.isEmpty())
+                || (type == ParticipantType::CountingMember && m_counters.rowCount() == 0))
+                continue;
+            roles << variantText(m_rolesQuery.value(0));
+        }
+        return roles.join(QStringLiteral(", "));
+    }
+
+    void printSignatures()
+    {
+        const QString signItem
+            = selectText(QStringLiteral("SELECT item_key FROM %1VT_meeting_items WHERE meeting_key "
+                                        "= %2 AND for_signature = 1")
+                             .arg(schemaPrefix, m_key));
+        if (!signItem.isEmpty()) {
+            printOwnersSignatures(signItem);
+            return;
+        }
+        const bool signInitiators = !(hasQuorum() && !m_chairmanName.isEmpty()
+                                      && !m_secretaryName.isEmpty() && m_counters.rowCount() > 0);
+        if (!m_chairmanName.isEmpty())
+            printSection("BOSS_FOOTER",
+                         { { QStringLiteral("#boss_name#"), m_chairmanName, fittedValue } });
+        if (!m_secretaryName.isEmpty())
+            printSection("SECRETARY_FOOTER",
+                         { { QStringLiteral("#secretary_name#"), m_secretaryName, fittedValue } });
+        for (int row = 0; row < m_counters.rowCount(); ++row)
+            printSection(
+                "COUNTERS_FOOTER",
+                { row == 0 ? MarkerValue { QStringLiteral("#counters#"),
+                                           QStringLiteral("Члены счётной комиссии: "), plainValue }
+                           : MarkerValue { QStringLiteral("#counters#"), QString(), fittedValue },
+                  { QStringLiteral("#counter_name#"), modelText(&m_counters, row, 0),
+                    fittedValue } });
+        if (!signInitiators)
+            return;
+        const QString firstCaption = m_initiators.rowCount() <= 1 ? QStringLiteral("Инициатор ")
+                                                                  : QStringLiteral("Инициаторы: ");
+        for (int row = 0; row < m_initiators.rowCount(); ++row)
+            printSection("INITIATORS_FOOTER",
+                         { { QStringLiteral("#initiators#"), row == 0 ? firstCaption : QString(),
+                             plainValue },
+                           { QStringLiteral("#initiator_name#"), modelText(&m_initiators, row, 0),
+                             fittedValue } });
+    }
+
+    // The owners who voted for the item sign, each with the meeting roles they hold.
+    void printOwnersSignatures(const QString &signItem)
+    {
+        printSection("ALL_FOOTER_HEADER");
+        const QString statement
+            = QStringLiteral("SELECT P.person_name, MP.owner_key FROM %1vt_meeting_participants "
+                             "MP JOIN %1vt_votes V ON V.participant_key = MP.participant_key JOIN "
+                             "%1vt_owners O ON O.owner_key = MP.owner_key JOIN %1persons P ON "
+                             "P.person_code = O.person_code WHERE V.vote_value = %3 AND "
+                             "V.item_key = %2 ORDER BY 1")
+                  .arg(schemaPrefix, statementKey(signItem), code(VoteValue::For));
+        if (!m_attendanceQuery.exec(statement))
+            return;
+        while (m_attendanceQuery.next())
+            printSection(
+                "ALL_FOOTER_LINES",
+                { { detailMarker(1), variantText(m_attendanceQuery.value(0)), fittedValue },
+                  { detailMarker(2), ownerRoles(m_attendanceQuery.value(1)), fittedValue } });
+    }
+
+    // Takes an appendix sheet out of the workbook and out of the sheets to be renamed.
+    void dropSheet(const QString &name)
+    {
+        m_report.removeWorksheet(name);
+        const int index = m_filledSheets.indexOf(name);
+        if (index < 0)
+            return;
+        m_filledSheets.removeAt(index);
+        m_sheetNumbers.removeAt(index);
+    }
+
+    QString output(const QString &sheetKey)
+    {
+        QString filePart = protocolSheet;
+        if (!sheetKey.isEmpty() && sheetKey != QLatin1String("0")) {
+            for (const char *name : { "AppOwners", "AppDelivery", "AppInvitedes", "AppDelegates" })
+                if (sheetKey != QLatin1String(name))
+                    dropSheet(QLatin1String(name));
+            for (const char *name : { "Reestr", "AppMessage", "AppInitiators" })
+                dropSheet(QLatin1String(name));
+            m_report.removeWorksheet(protocolSheet);
+            for (const QString &name : qAsConst(m_addedSheets))
+                m_report.removeWorksheet(name);
+            filePart = sheetKey;
+        }
+        for (int k = 0; k < m_filledSheets.size(); ++k)
+            m_report.renameWorksheet(m_filledSheets.at(k), m_sheetNumbers.at(k));
+        return saveDocument(m_report, reportFileName(filePart, fileDatePart(header(MeetingDate))));
+    }
+
+    const QString m_key;
+    const bool m_blank;
+    XmlReport m_report;
+    QStandardItemModel m_header;
+    QStandardItemModel m_initiators;
+    QStandardItemModel m_items;
+    QStandardItemModel m_register;
+    QStandardItemModel m_counters;
+    DecimalText m_ownerVotes;
+    QString m_votedCount;
+    DecimalText m_votedVotes;
+    DecimalText m_notVotedVotes;
+    QString m_chairmanName;
+    QString m_secretaryName;
+    bool m_chairmanByItem = false;
+    bool m_secretaryByItem = false;
+    bool m_countersByItem = false;
+    QString m_appHeadText;
+    QStringList m_appendixList;
+    QStringList m_filledSheets;
+    QStringList m_sheetNumbers;
+    QStringList m_addedSheets;
+    int m_appendixNumber = 4;
+    int m_listPages = 0;
+    QSqlQuery m_attendanceQuery;
+    QSqlQuery m_rolesQuery;
+};
+
+} // namespace
+
+QString CreateProtocolReport(QString meetingKey, QString sheetKey, bool blank)
+{
+    ProtocolBuilder builder(meetingKey, blank);
+    return builder.build(sheetKey);
+}

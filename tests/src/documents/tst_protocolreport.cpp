@@ -1,0 +1,598 @@
+#include "documentfixture.h"
+#include "printreportfile.h"
+#include "protocolreport.h"
+#include "protocoltexts.h"
+#include "qprndialog.h"
+#include "testsupport.h"
+#include "xmlreport.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+// The protocol of a meeting with its appendices, built from a database and read back from the
+// report file it writes.
+class TestProtocolReport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void texts_data();
+    void texts();
+    void quorum_data();
+    void quorum();
+    void initiators_data();
+    void initiators();
+    void appendices_data();
+    void appendices();
+    void singleAppendix_data();
+    void singleAppendix();
+    void decisionsAndSignatures_data();
+    void decisionsAndSignatures();
+    void longProtocolGoesOverPages();
+    void demoMeetingAsPdf();
+};
+
+namespace {
+
+// Two owners of house 1 take part in meeting 1: Орлов (flat 5) votes on item 1, Павлова
+// (flat 6) does not; %1 and %2 are their areas.
+const char *const votersSql = R"(
+INSERT INTO accounts (account_code, house_code, flat, room) VALUES (15, 1, '5', NULL),
+    (16, 1, '6', NULL), (17, 1, '7', NULL);
+INSERT INTO persons (person_code, person_name) VALUES (5, 'Орлов Олег Олегович'),
+    (6, 'Павлова Полина Павловна'), (7, 'Андреев Андрей Андреевич');
+INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, share_numerator,
+    share_denominator) VALUES (5, 5, 15, 0, %1, 1, 1), (6, 6, 16, 0, %2, 1, 1),
+    (7, 7, 17, 0, 0, 1, 1);
+INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, owner_key)
+    VALUES (1, 1, 30012, 5), (2, 1, 30012, 6);
+)";
+
+const char *const voteSql = "INSERT INTO vt_votes (vote_key, item_key, participant_key, "
+                            "vote_value) VALUES (1, 1, 1, 30016);";
+
+QString voters(const char *first = "60", const char *second = "40")
+{
+    return QString::fromUtf8(votersSql).arg(QLatin1String(first), QLatin1String(second));
+}
+
+// An invited person representing Орлов and one invited on their own, both present.
+const char *const invitedSql = R"(
+INSERT INTO vt_inviteds (invited_key, invited_name, delegate_name, document, owner_key) VALUES
+    (1, 'Сидоров Семён Семёнович', NULL, 'Доверенность 1', 5),
+    (2, 'Гостев Глеб Глебович', NULL, 'Паспорт', NULL);
+INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, invited_key)
+    VALUES (20, 1, 30011, 1), (21, 1, 30011, 2);
+)";
+
+QString appRows(const QStringList &rows)
+{
+    QString sql;
+    for (int i = 0; i < rows.size(); ++i)
+        sql += QStringLiteral("INSERT INTO vt_protocol_app (app_key, meeting_key, app_type, "
+                              "app_number, name, pages) VALUES (%1, 1, %2);\n")
+                   .arg(i + 1)
+                   .arg(rows.at(i));
+    return sql;
+}
+
+const QString deliveryByHand = QStringLiteral("30, 3, 'Реестр вручения собственникам помещений в "
+                                              "многоквартирном доме сообщений', NULL");
+const QString noticeDocuments = QStringLiteral("30, 3, 'Документы, подтверждающие уведомление "
+                                               "собственников о проведении собрания', NULL");
+
+// The lines of the list of appendices printed on the protocol.
+QStringList appendixLines(const QString &path)
+{
+    const QStringList rows = ReportFile::rows(path, QStringLiteral("Protocol"));
+    QStringList lines;
+    const QRegularExpression line(QStringLiteral("^\\d+\\. "));
+    for (int i = rows.indexOf(QStringLiteral("Приложения к протоколу:")) + 1;
+         i > 0 && i < rows.size() && line.match(rows.at(i)).hasMatch(); ++i)
+        lines << rows.at(i);
+    return lines;
+}
+
+// Every sheet's print area and row count cover exactly its rows, under its own name.
+void verifyPrintAreas(const QString &path)
+{
+    XmlReport report;
+    QVERIFY(report.load(path));
+    for (const QString &sheet : ReportFile::sheets(path)) {
+        report.selectWorksheet(sheet);
+        int rows = 0;
+        for (QDomElement row = report.table.firstChildElement(QStringLiteral("Row")); !row.isNull();
+             row = row.nextSiblingElement(QStringLiteral("Row")))
+            ++rows;
+        const QString area = report.worksheet.firstChildElement(QStringLiteral("Names"))
+                                 .firstChildElement(QStringLiteral("NamedRange"))
+                                 .attribute(QStringLiteral("ss:RefersTo"));
+        QVERIFY2(area.startsWith(QStringLiteral("=%1!R1C1:R%2C").arg(sheet).arg(rows)),
+                 qPrintable(sheet + QStringLiteral(": ") + area));
+        QCOMPARE(report.table.attribute(QStringLiteral("ss:ExpandedRowCount")).toInt(), rows);
+    }
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+void TestProtocolReport::initTestCase()
+{
+    usePageSize();
+}
+
+void TestProtocolReport::cleanup()
+{
+    TestDb::drop(QStringLiteral("VT_BASE"));
+}
+
+void TestProtocolReport::texts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("general header")
+        << protocolGeneralHeader(QStringLiteral("внеочередное"), QStringLiteral("заочного"),
+                                 QStringLiteral("ул. Полевая, д. 1"))
+        << "Внеочередное собрание в форме заочного голосования в многоквартирном доме по адресу "
+           "ул. Полевая, д. 1.";
+    QTest::newRow("general text with a decision date")
+        << protocolGeneralText(QStringLiteral("15.04.2019"), QStringLiteral("25.04.2019"),
+                               QStringLiteral("ул. Полевая, д. 1"), QStringLiteral("годовое"),
+                               QStringLiteral("очно-заочного"))
+        << "C 15.04.2019 по 25.04.2019 в многоквартирном доме по адресу ул. Полевая, д. 1 было "
+           "проведено годовое собрание в форме очно-заочного голосования.";
+    QTest::newRow("attendance, all kinds")
+        << attendanceText(4, QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("1"),
+                          QStringLiteral("13"))
+        << "Присутствующие на собрании: всего - 13 чел., из них: собственников - 10 чел., "
+           "представителей собственников - 2 чел., приглашенных - 1 чел., список прилагается "
+           "(приложение № 4 к настоящему протоколу).";
+    QTest::newRow("attendance, owners only")
+        << attendanceText(5, QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"),
+                          QStringLiteral("10"))
+        << "Присутствующие на собрании: всего - 10 чел., из них: собственников - 10 чел., список "
+           "прилагается (приложение № 5 к настоящему протоколу).";
+    const QString total = QStringLiteral("Общая площадь жилых и нежилых помещений в "
+                                         "многоквартирном доме составляет 1234,5 кв. м");
+    QTest::newRow("area, total only")
+        << tidyAreaText(total + QStringLiteral(", из них ")) << total + QStringLiteral(".");
+    QTest::newRow("area, no non-residential part")
+        << tidyAreaText(total + QStringLiteral(", из них 1000 кв. м - площадь жилых помещений, "))
+        << total + QStringLiteral(", из них 1000 кв. м - площадь жилых помещений.");
+    QTest::newRow("area, both parts kept")
+        << tidyAreaText(QStringLiteral("… 56,25 кв. м. - площадь нежилых помещений."))
+        << "… 56,25 кв. м. - площадь нежилых помещений.";
+    QTest::newRow("owners' votes")
+        << ownerVotesText(QStringLiteral("1234,5"))
+        << "Общее количество голосов собственников в многоквартирном доме составляет  1234,5 "
+           "(один голос равен одному квадратному метру).";
+    QTest::newRow("participation")
+        << participationText(QStringLiteral("7"), QStringLiteral("60"), QStringLiteral("60,00"))
+        << "В собрании приняли участие собственники (представители собственников) помещений в "
+           "количестве 7 человек, обладающие 60 голосов, что составляет 60,00% от общего числа "
+           "голосов всех собственников помещений.";
+    QTest::newRow("quorum")
+        << quorumText(true)
+        << "Кворум для проведения общего собрания собственников помещений и принятия решений по "
+           "вопросам, поставленным на голосование, имеется. Собрание правомочно.";
+    QTest::newRow("no quorum")
+        << quorumText(false)
+        << "Кворум для проведения общего собрания собственников помещений и принятия решений по "
+           "вопросам, поставленным на голосование, отсутствует. Собрание не правомочно.";
+    QTest::newRow("no quorum, absentee")
+        << noQuorumText(QStringLiteral("заочного"))
+        << "По причине отсутствия кворума не осуществлялось голосование по вопросам повестки "
+           "дня. ";
+    const QString inPerson = noQuorumText(QStringLiteral("очного"));
+    QTest::newRow("no quorum, in person: the passage follows")
+        << inPerson.left(inPerson.indexOf(QStringLiteral(" в случае")))
+        << "По причине отсутствия кворума не осуществлялось голосование по вопросам повестки "
+           "дня. В соответствии с ч. 1 ст. 47 ЖК РФ";
+    QTest::newRow("no quorum, in person: two blanks before the bracket")
+        << inPerson.mid(inPerson.indexOf(QStringLiteral("заочного голосования")), 38)
+        << "заочного голосования  (опросным путем)";
+    QTest::newRow("no quorum, in person: closing blank") << inPerson.right(14) << "голосование). ";
+    QTest::newRow("appendix with pages")
+        << appendixPagesLine(1, QStringLiteral("Реестр собственников"), 21)
+        << "1. Реестр собственников (на 21 листе)";
+    QTest::newRow("appendix without a name")
+        << appendixPagesLine(3, QString(), 0) << "3.  (на 0 листах)";
+    QTest::newRow("counted appendix")
+        << appendixCountLine(6, QStringLiteral("Доверенности"), QStringLiteral("12"))
+        << "6. Доверенности (в количестве 12 шт.)";
+    QTest::newRow("user appendix with pages")
+        << userAppendixLine(7, QStringLiteral("Акт"), QStringLiteral("3"))
+        << "7. Акт (на 3 листах)";
+    QTest::newRow("user appendix, pages 0")
+        << userAppendixLine(8, QStringLiteral("Фото"), QStringLiteral("0")) << "8. Фото";
+    QTest::newRow("user appendix, no pages")
+        << userAppendixLine(9, QStringLiteral("Фото"), QString()) << "9. Фото";
+}
+
+void TestProtocolReport::texts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
+}
+
+void TestProtocolReport::quorum_data()
+{
+    QTest::addColumn<QString>("meeting");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("quorum");
+    QTest::addColumn<QString>("percent");
+
+    // Орлов is also the chairman, read only with a quorum.
+    const QString chairman = QStringLiteral(
+        "INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, "
+        "owner_key) VALUES (3, 1, 30007, 5), (4, 3, 30007, 5);");
+    QTest::newRow("half of the votes")
+        << "1" << voters("50", "50") + voteSql + chairman << false << "50,00";
+    QTest::newRow("more than half")
+        << "1" << voters("50.01", "49.99") + voteSql + chairman << true << "50,01";
+    QTest::newRow("no votes") << "1" << voters() + chairman << false << "0,00";
+    QTest::newRow("in person, no votes") << "3"
+                                         << voters() + chairman
+            + "UPDATE vt_meeting_participants SET meeting_key "
+              "= 3 WHERE participant_key < 3;"
+                                         << false << "0,00";
+}
+
+void TestProtocolReport::quorum()
+{
+    QFETCH(QString, meeting);
+    QFETCH(QString, sql);
+    QFETCH(bool, quorum);
+    QFETCH(QString, percent);
+    TestDb::createMain(meetingFixtureSql() + sql);
+    DocumentFolder folder;
+    DialogWatcher dialogs;
+
+    const QString path = CreateProtocolReport(meeting, QStringLiteral("0"), false);
+
+    QCOMPARE(QFileInfo(path).fileName(),
+             meeting == QLatin1String("1") ? QStringLiteral("Protocol_20190415.xml")
+                                           : QStringLiteral("Protocol_20190617.xml"));
+    const QString protocol = ReportFile::text(path, QStringLiteral("Protocol"));
+    QVERIFY2(protocol.contains(quorum ? QStringLiteral("Собрание правомочно.")
+                                      : QStringLiteral("Собрание не правомочно.")),
+             qPrintable(protocol));
+    QVERIFY(protocol.contains(QStringLiteral("что составляет %1% от общего").arg(percent)));
+    QCOMPARE(protocol.contains(QStringLiteral("Председатель общего собрания: Орлов Олег")), quorum);
+    QCOMPARE(protocol.contains(QStringLiteral("ГОЛОСОВАЛИ")), quorum);
+    QCOMPARE(protocol.contains(QStringLiteral("По причине отсутствия кворума")), !quorum);
+    QCOMPARE(protocol.contains(QStringLiteral("(опросным путем)")), meeting == QLatin1String("3"));
+    dialogs.poll();
+    QCOMPARE(dialogs.count(), 0);
+}
+
+void TestProtocolReport::initiators_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("initText");
+    QTest::addColumn<QString>("initiatorsSheet");
+    QTest::addColumn<int>("presentNumber");
+
+    const QString owners = QStringLiteral(
+        "INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, "
+        "owner_key) VALUES (10, 1, 30006, 1), (11, 1, 30006, 2);");
+    QTest::newRow("one firm")
+        << "INSERT INTO firms (firm_code, firm_name) VALUES (1, 'ООО \"Уют\"');"
+           "INSERT INTO house_firms (house_code, firm_code) VALUES (1, 1);"
+           "INSERT INTO House_Management_Contracts (contract_code, house_code, "
+           "management_reason, contract_start_date, contract_end_date, "
+           "management_contract_number, management_contract_date) VALUES (1, 1, 'Договор "
+           "управления', '2019-01-01', '2019-12-31', '7', '2018-12-20');"
+           "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+           "participant_type, firm_key) VALUES (10, 1, 30006, 1);"
+        << "Инициатором собрания является ООО \"Уют\" (Договор управления № 7 от 20.12.2018)."
+        << QString() << 4;
+    QTest::newRow("two owners in the protocol") << owners << "Инициаторами собрания являются:"
+                                                << "Protocol" << 4;
+    QTest::newRow("two owners as an appendix")
+        << owners + appRows({ "40, 4, 'Список инициаторов', NULL" })
+        << "Список инициаторов собрания представлен в приложении № 4"
+        << "App_4" << 5;
+}
+
+void TestProtocolReport::initiators()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, initText);
+    QFETCH(QString, initiatorsSheet);
+    QFETCH(int, presentNumber);
+    TestDb::createMain(meetingFixtureSql() + voters() + voteSql + sql);
+    DocumentFolder folder;
+
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+
+    const QStringList protocol = ReportFile::rows(path, QStringLiteral("Protocol"));
+    QVERIFY2(protocol.contains(initText), qPrintable(protocol.join('\n')));
+    const QStringList sheets = ReportFile::sheets(path);
+    QCOMPARE(sheets.contains(QStringLiteral("App_4")), presentNumber == 5);
+    QVERIFY(!sheets.contains(QStringLiteral("AppInitiators")));
+    if (!initiatorsSheet.isEmpty()) {
+        const QString list = ReportFile::text(path, initiatorsSheet);
+        QVERIFY(list.contains(QStringLiteral("Иванов Иван Петрович | 1 | Свидетельство 1")));
+        QVERIFY(list.contains(QStringLiteral("Иванова Мария Петровна | 2 | Свидетельство 2")));
+    }
+    QVERIFY(protocol.join('\n').contains(
+        QStringLiteral("(приложение № %1 к настоящему протоколу).").arg(presentNumber)));
+    QCOMPARE(appendixLines(path).contains(QStringLiteral("4. Список инициаторов (на 1 листе)")),
+             presentNumber == 5);
+    QCOMPARE(appendixLines(path).filter(QStringLiteral("Список присутствующих")).value(0).left(3),
+             QStringLiteral("%1. ").arg(presentNumber));
+    verifyPrintAreas(path);
+}
+
+void TestProtocolReport::appendices_data()
+{
+    QTest::addColumn<QStringList>("apps");
+    QTest::addColumn<QStringList>("sheets");
+    QTest::addColumn<QStringList>("lines");
+
+    const QStringList first { "Protocol", "App_1", "App_2", "App_3" };
+    const QString register1 = QStringLiteral("1. Реестр собственников (на 1 листе)");
+    const QString notice = QStringLiteral("2. Копия сообщения о проведении общего собрания "
+                                          "собственников (на 1 листе)");
+    QTest::newRow("voting and invited lists")
+        << QStringList { noticeDocuments, "53, 4, 'Голосовали', NULL",
+                         "54, 4, 'Приглашённые', NULL" }
+        << first + QStringList { "App_4_1", "App_4_2" }
+        << QStringList { register1, notice,
+                         "3. Документы, подтверждающие уведомление собственников о проведении "
+                         "собрания (на 0 листах)",
+                         "4. Список присутствующих (на 2 листах)" };
+    QTest::newRow("every list, representatives apart")
+        << QStringList { deliveryByHand, "51, 4, 'Присутствовали', NULL",
+                         "53, 4, 'Голосовали', NULL", "54, 4, 'Приглашённые', NULL",
+                         "57, 4, 'Представители', NULL" }
+        << first + QStringList { "App_4_1", "App_4_2", "App_4_3", "App_4_4" }
+        << QStringList { register1, notice,
+                         "3. Реестр вручения собственникам помещений в многоквартирном доме "
+                         "сообщений (на 1 листе)",
+                         "4. Список присутствующих (на 4 листах)" };
+    QTest::newRow("further appendices, no proof of notice")
+        << QStringList { "60, 5, 'Решения собственников', NULL", "80, 7, 'Акт осмотра крыши', '3'",
+                         "70, 6, 'Доверенности', '12'", "80, 8, 'Фотографии', '0'" }
+        << first + QStringList { "App_5", "App_6", "App_7", "App_8" }
+        << QStringList { register1,
+                         notice,
+                         "3.  (на 0 листах)",
+                         "4. Список присутствующих (на 0 листах)",
+                         "5. Решения собственников (в количестве 1 шт.)",
+                         "6. Доверенности (в количестве 12 шт.)",
+                         "7. Акт осмотра крыши (на 3 листах)",
+                         "8. Фотографии" };
+}
+
+void TestProtocolReport::appendices()
+{
+    QFETCH(QStringList, apps);
+    QFETCH(QStringList, sheets);
+    QFETCH(QStringList, lines);
+    TestDb::createMain(meetingFixtureSql() + voters() + voteSql + invitedSql + appRows(apps));
+    DocumentFolder folder;
+
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+
+    QCOMPARE(ReportFile::sheets(path), sheets);
+    QCOMPARE(appendixLines(path), lines);
+    QVERIFY(ReportFile::text(path, QStringLiteral("Protocol"))
+                .contains(QStringLiteral(
+                    "Присутствующие на собрании: всего - 4 чел., из них: собственников - 2 чел., "
+                    "представителей собственников - 1 чел., приглашенных - 1 чел., список "
+                    "прилагается (приложение № 4 к настоящему протоколу).")));
+    if (sheets.contains(QStringLiteral("App_5"))) {
+        const QString cover = ReportFile::text(path, QStringLiteral("App_5"));
+        QVERIFY(cover.contains(QStringLiteral("Приложение № 5")));
+        QVERIFY(cover.contains(QStringLiteral("Решения собственников")));
+        QVERIFY(cover.contains(QStringLiteral("к протоколу №")));
+    }
+    verifyPrintAreas(path);
+}
+
+void TestProtocolReport::singleAppendix_data()
+{
+    QTest::addColumn<QString>("sheetKey");
+    QTest::addColumn<bool>("blank");
+    QTest::addColumn<QStringList>("sheets");
+    QTest::addColumn<QString>("listed");
+
+    // The voting list stays beside the chosen list under its number in the whole protocol.
+    QTest::newRow("invited persons")
+        << "AppInvitedes" << false << QStringList { "App_4_2", "App_4_3" }
+        << "Гостев Глеб Глебович";
+    QTest::newRow("blank list of those present")
+        << "AppOwners" << true << QStringList { "App_4_1", "App_4_2" } << QString();
+}
+
+void TestProtocolReport::singleAppendix()
+{
+    QFETCH(QString, sheetKey);
+    QFETCH(bool, blank);
+    QFETCH(QStringList, sheets);
+    QFETCH(QString, listed);
+    TestDb::createMain(meetingFixtureSql() + voters() + voteSql + invitedSql
+                       + appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL",
+                                   "53, 4, 'Голосовали', NULL", "54, 4, 'Приглашённые', NULL" }));
+    DocumentFolder folder;
+
+    const QString path = CreateProtocolReport(QStringLiteral("1"), sheetKey, blank);
+
+    QCOMPARE(QFileInfo(path).fileName(), sheetKey + QStringLiteral("_20190415.xml"));
+    QCOMPARE(ReportFile::sheets(path), sheets);
+    const QString list = ReportFile::text(
+        path, sheets.last() == QLatin1String("App_4_3") ? sheets.last() : sheets.first());
+    if (blank) {
+        // An empty form over two pages, whatever the register holds.
+        QVERIFY(!list.contains(QStringLiteral("Орлов")));
+        QCOMPARE(ReportFile::rowBreaks(path, sheets.first()).size(), 1);
+    } else {
+        QVERIFY(list.contains(listed));
+    }
+    QVERIFY(ReportFile::text(path, QStringLiteral("App_4_2")).contains(QStringLiteral("Орлов")));
+    verifyPrintAreas(path);
+}
+
+void TestProtocolReport::decisionsAndSignatures_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("absent");
+
+    // Орлов and Андреев vote for item 1 (simple majority), which holds the decision; item 2
+    // decides by a majority of all votes. Иванов called the meeting.
+    const QString base = QStringLiteral(
+        "UPDATE vt_owners SET area = 20 WHERE owner_key = 7;"
+        "INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, "
+        "owner_key) VALUES (5, 1, 30012, 7), (10, 1, 30006, 1);"
+        "INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES "
+        "(2, 1, 5, 30016), (3, 2, 1, 30017);"
+        "UPDATE vt_meeting_items SET decision_type = 30013, decide = 'Избрать Иванова И. П.' "
+        "WHERE item_key = 1;"
+        "UPDATE vt_meeting_items SET decision_type = 30014 WHERE item_key = 2;"
+        "INSERT INTO Internal_Lists (Internal_List_Key, Internal_List_Name, "
+        "Internal_List_Type_Key) VALUES (30006, 'Инициатор собрания', 3002), "
+        "(30007, 'Председатель собрания', 3002), (30008, 'Секретарь собрания', 3002), "
+        "(30010, 'Член счётной комиссии', 3002);");
+    const QString officers = QStringLiteral(
+        "INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, "
+        "owner_key) VALUES (30, 1, 30007, 5), (31, 1, 30008, 6);");
+    const QString counters = QStringLiteral(
+        "INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, "
+        "owner_key) VALUES (32, 1, 30010, 7), (33, 1, 30010, 5);");
+    const QStringList decisions {
+        "количество голосов | 80 | 0 | 0 | 0 | 0 | 40",
+        "% от числа голосов собственников, принявших участие в голосовании | 100,00 | 0,00 | "
+        "0,00 | 0,00 | 0,00",
+        "РЕШИЛИ (ПОСТАНОВИЛИ): Избрать Иванова И. П."
+    };
+    QTest::newRow("owners who voted for sign")
+        << base + officers + counters
+            + "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+              "participant_type, owner_key) VALUES (34, 1, 30006, 5);"
+              "UPDATE vt_meeting_items SET for_signature = 1 WHERE item_key = 1;"
+        << decisions
+            + QStringList { "Андреев Андрей Андреевич | Член счётной комиссии",
+                            "Орлов Олег Олегович | Инициатор собрания, ",
+                            "Орлов Олег Олегович | Председатель собрания, ",
+                            "Орлов Олег Олегович | Член счётной комиссии, " }
+        << QStringList { "Секретарь общего собрания | ", "Инициатор  | " };
+    QTest::newRow("officers sign")
+        << base + officers + counters
+        << decisions
+            + QStringList { "Председатель общего собрания | Орлов Олег Олегович",
+                            "Секретарь общего собрания | Павлова Полина Павловна",
+                            "Члены счётной комиссии:  | Андреев Андрей Андреевич |",
+                            "Орлов Олег Олегович | ______________" }
+        << QStringList { "Инициатор  | ", "Протокол подписан собственниками" };
+    QTest::newRow("initiators sign without a commission")
+        << base + officers << decisions + QStringList { "Инициатор  | Иванов Иван Петрович" }
+        << QStringList { "Члены счётной комиссии:  | " };
+}
+
+void TestProtocolReport::decisionsAndSignatures()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, absent);
+    TestDb::createMain(meetingFixtureSql() + voters("60", "40") + voteSql + sql);
+    DocumentFolder folder;
+
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+
+    const QStringList protocol = ReportFile::rows(path, QStringLiteral("Protocol"));
+    const QString all = protocol.join('\n');
+    // A row is found by its start; the roles of a signing owner come in the database's order,
+    // so each is looked for in the rest of the row.
+    for (const QString &row : rows) {
+        const QString start = row.section(QStringLiteral(" | "), 0, 0) + QStringLiteral(" | ");
+        const QString part
+            = row.endsWith(QStringLiteral(", ")) ? row.mid(start.size()).chopped(2) : QString();
+        const bool found
+            = std::any_of(protocol.cbegin(), protocol.cend(), [&](const QString &line) {
+                  return part.isEmpty() ? line.startsWith(row)
+                                        : line.startsWith(start) && line.contains(part);
+              });
+        QVERIFY2(found, qPrintable(row + QStringLiteral("\n---\n") + all));
+    }
+    for (const QString &text : absent)
+        QVERIFY2(!all.contains(text), qPrintable(text));
+    // The percentages of those voting belong to the simple-majority item only.
+    QCOMPARE(all.count(QStringLiteral("ГОЛОСОВАЛИ")), 2);
+    QCOMPARE(all.count(QStringLiteral("принявших участие в голосовании")), 1);
+}
+
+void TestProtocolReport::longProtocolGoesOverPages()
+{
+    QString items;
+    const QString longText = QStringLiteral("Текст вопроса повестки дня, который занимает "
+                                            "несколько строк протокола. ")
+                                 .repeated(6);
+    for (int item = 10; item <= 29; ++item)
+        items += QStringLiteral("INSERT INTO vt_meeting_items (item_key, meeting_key, "
+                                "item_number, item_text, listen, propose, decide) VALUES (%1, 1, "
+                                "%3, '%2', '%2', '%2', '%2');")
+                     .arg(item)
+                     .arg(longText)
+                     .arg(item - 7);
+    TestDb::createMain(meetingFixtureSql() + voters() + voteSql + items);
+    DocumentFolder folder;
+
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+
+    int pageHeight = 0;
+    const QList<int> fills = ReportFile::pageFills(path, QStringLiteral("Protocol"), &pageHeight);
+    QVERIFY2(fills.size() > 5, qPrintable(QString::number(fills.size())));
+    for (int fill : fills)
+        QVERIFY(fill <= pageHeight);
+    QVERIFY(appendixLines(path).size() == 4);
+}
+
+void TestProtocolReport::demoMeetingAsPdf()
+{
+    TestDb::createMain(QString(), true);
+    DocumentFolder folder;
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+    PrnSettings settings;
+    settings.action = PrnPrint;
+    settings.options = PrnSavePdf | 32; // no viewer
+
+    printReportFile(path, &settings);
+
+    const QString pdf = folder.filePath(QStringLiteral("Reports/Protocol_20190420.pdf"));
+    QVERIFY(QFileInfo::exists(pdf));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), { pdf });
+    info.waitForFinished(60000);
+    const QRegularExpressionMatch pages
+        = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+              .match(QString::fromUtf8(info.readAllStandardOutput()));
+    QVERIFY(pages.captured(1).toInt() > 1);
+    const QString text = pdfText(pdf).simplified();
+    for (const char *wanted :
+         { "ПРОТОКОЛ № 1", "06.05.2019", "г. Энск, ул. Садовая, д. 5",
+           "Кворум для проведения общего собрания собственников помещений и принятия решений по "
+           "вопросам, поставленным на голосование, имеется.",
+           "Об избрании председателя и секретаря общего собрания",
+           "О предоставлении ПАО «Энсктелеком» в пользование части общего имущества", "за",
+           "против", "воздержались", "РЕШИЛИ (ПОСТАНОВИЛИ): Решение не принято.",
+           "1. Реестр собственников (на",
+           "Приложения к протоколу:", "Протокол подписан собственниками помещений" })
+        QVERIFY2(text.contains(QString::fromUtf8(wanted)), wanted);
+}
+
+QTEST_MAIN(TestProtocolReport)
+#include "tst_protocolreport.moc"
