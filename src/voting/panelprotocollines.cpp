@@ -205,8 +205,7 @@ void PanelProtocolLines::pbPrint_clicked()
                       &settings)
         != 1)
         return;
-    Q_UNUSED(blank) // BUILDER printReportFile(CreateProtocolReport(meetingKey, sheet, blank),
-                    // &settings);
+    printReportFile(CreateProtocolReport(meetingKey, sheet, blank), &settings);
 }
 
 void PanelProtocolLines::pbApps_clicked()

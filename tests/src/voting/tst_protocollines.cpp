@@ -1,13 +1,17 @@
 #include "QGUIExtender.h"
 #include "dlgapps.h"
+#include "documentfixture.h"
 #include "meetingcodes.h"
 #include "meetingdata.h"
 #include "panelprotocollines.h"
 #include "qpopcombobox.h"
+#include "qpoplistwidget.h"
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
 #include "qprndialog.h"
 #include "testsupport.h"
+
+#include <QDesktopServices>
 
 #include <QAction>
 #include <QLabel>
@@ -44,6 +48,16 @@ const QString noCounting = QStringLiteral(
 const QString noLists = QStringLiteral("DELETE FROM vt_protocol_app WHERE meeting_key = 1;");
 const QString houseWithoutArea
     = QStringLiteral("UPDATE vt_meetings SET house_code = 99 WHERE meeting_key = 1;");
+
+// Stands in for the desktop's viewer of saved PDF files.
+class ViewerStandIn : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
 
 } // namespace
 
@@ -178,6 +192,41 @@ private slots:
         QCOMPARE(watcher.titles(), QStringList { "Ошибка" });
         QCOMPARE(watcher.last().text, noAppendices);
         QVERIFY(topLevelWindows<QPrnDialog>().isEmpty());
+    }
+
+    void printHandsTheChosenSheetToTheBuilder_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("protocol") << "0"
+                                  << "Protocol_20190420";
+        QTest::newRow("blank list of the invited") << "AppInvitedesBlank"
+                                                   << "AppInvitedes_20190420";
+    }
+
+    void printHandsTheChosenSheetToTheBuilder()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, report);
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        ViewerStandIn viewer;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
+        open(QStringLiteral("1"));
+        panel->cmbPrintType->select(code);
+        QString title;
+        const WhenShown<QPrnDialog> dialog([&](QPrnDialog *shown) {
+            title = shown->windowTitle();
+            shown->lstOptions->setCheckedFlags(PrnSavePdf);
+            QTest::mouseClick(shown->pbPrint, Qt::LeftButton);
+        });
+        panel->pbPrint->click();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QVERIFY(dialog.done());
+        QCOMPARE(title, QStringLiteral("Протокол"));
+        QCOMPARE(folder.reports(), (QStringList { report + ".pdf", report + ".xml" }));
+        QCOMPARE(viewer.opened.size(), 1);
+        QVERIFY(viewer.opened.first().toLocalFile().endsWith(report + ".pdf"));
     }
 
     void listShowsEveryItemShortened()
