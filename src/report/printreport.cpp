@@ -1,7 +1,5 @@
 #include "printreport.h"
 
-#include "printrows.h"
-
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QPageSize>
@@ -200,10 +198,10 @@ void PrintReport::paginate()
     PrintPage page;
     page.pageNumber = 1;
 
-    QDomElement rowBreak = PrintRows::firstRowBreak(report);
+    QDomElement rowBreak = report.firstRowBreak();
     int breakAt = hasBreakRow(rowBreak) ? breakRow(rowBreak) : 0;
 
-    PrintRows::resetRowCursor(report);
+    report.resetRowCursor();
     int count = 0;
     while (report.nextRow()) {
         ++count;
@@ -213,7 +211,7 @@ void PrintReport::paginate()
         rowBreak = rowBreak.nextSiblingElement(QStringLiteral("RowBreak"));
         if (hasBreakRow(rowBreak))
             breakAt = breakRow(rowBreak);
-        PrintRows::restartPageFill(report);
+        report.restartPageFill();
         page.rowAfter = report.currentRow.nextSiblingElement(QStringLiteral("Row"));
         pages.append(page);
         page.pageNumber += 1;
@@ -225,17 +223,17 @@ void PrintReport::paginate()
 
 void PrintReport::drawPage(QPainter *painter, int pageNumber)
 {
-    const int defaultHeight = PrintRows::defaultRowHeight(report, true);
+    const int defaultHeight = report.defaultRowHeight(true);
     int y = topMargin;
     if (pageNumber < 1 || pageNumber > pages.size())
         return;
     const PrintPage &page = pages.at(pageNumber - 1);
-    PrintRows::setCurrentRow(report, page.rowBefore);
+    report.setCurrentRow(page.rowBefore);
     while (report.nextRow() && report.currentRow != page.rowAfter) {
         for (QDomElement cell = report.currentRow.firstChildElement(QStringLiteral("Cell"));
              !cell.isNull(); cell = cell.nextSiblingElement(QStringLiteral("Cell")))
             drawCell(painter, cell, leftMargin, y, defaultHeight);
-        const int height = PrintRows::currentRowHeight(report, true);
+        const int height = report.currentRowHeight(true);
         y += height != 0 ? height : defaultHeight;
     }
 }

@@ -1,7 +1,5 @@
 #include "printreport.h"
 
-#include "printrows.h"
-
 #include <QColor>
 #include <QImage>
 #include <QImageReader>
@@ -59,8 +57,7 @@ void PrintReport::drawCell(QPainter *painter, const QDomElement &cell, int left,
     const int x1 = int((left + report.cellLeft(cell)) * scale);
     const int y1 = int(top * scale);
     const int x2 = int(report.cellWidth(cell) * scale + x1);
-    const int y2
-        = int(PrintRows::mergedCellHeight(report, cell, true, defaultRowHeight) * scale + y1);
+    const int y2 = int(report.mergedCellHeight(cell, true, defaultRowHeight) * scale + y1);
 
     QRgb interior = qRgb(255, 255, 255);
     if (report.readInterior(style, &interior))

@@ -221,7 +221,7 @@ int XmlReport::defaultColumnWidth() const
 
 void XmlReport::expandRows()
 {
-    restartPageFill();
+    resetRowCursor();
     int position = 0;
     while (nextRow()) {
         ++position;
@@ -243,7 +243,7 @@ void XmlReport::expandRows()
         }
         currentRow.removeAttribute(QStringLiteral("ss:Index"));
     }
-    restartPageFill();
+    resetRowCursor();
 }
 
 bool XmlReport::nextRow()
@@ -284,13 +284,13 @@ int XmlReport::rowHeight(const QDomElement &row, bool explicitOnly) const
 
 void XmlReport::cutBlocks()
 {
-    restartPageFill();
+    resetRowCursor();
     resetBlock();
     while (nextRow()) {
         if (currentRowContains(BlockMark))
             cutBlock();
     }
-    restartPageFill();
+    resetRowCursor();
 }
 
 void XmlReport::cutBlock()
@@ -385,11 +385,4 @@ void XmlReport::showAttributes(const QDomElement &element)
 void XmlReport::setColumnWidths(int width)
 {
     std::fill(std::begin(columnWidths), std::end(columnWidths), width);
-}
-
-void XmlReport::restartPageFill()
-{
-    currentRow = QDomElement();
-    lastMeasuredRow = QDomElement();
-    pageFill = pageStartHeight;
 }

@@ -176,6 +176,22 @@ public:
     void updatePrintAreaRange(QDomElement range, int rows, int cols, bool add);
     void setTableSize(QDomElement target, int rows, int cols, bool add);
 
+    // The painter's walk over the rows: the next nextRow() after resetRowCursor() yields the
+    // first row, after setCurrentRow() the row following the one given (the first for a null
+    // one). restartPageFill() starts the page fill afresh after the current row.
+    void resetRowCursor();
+    void setCurrentRow(const QDomElement &row);
+    void restartPageFill();
+    // The Table's default row height in pixels; a printed row is taken 0.76 points a pixel
+    // instead of 0.75. 0 without a table.
+    int defaultRowHeight(bool forPrint) const;
+    // The first RowBreak of the selected worksheet's PageBreaks/RowBreaks; null without one.
+    QDomElement firstRowBreak() const;
+    int currentRowHeight(bool explicitOnly) const;
+    // The height of a cell over its own row and its ss:MergeDown rows; with explicitOnly a row
+    // without a height of its own counts defaultHeight (17 when that is not positive).
+    int mergedCellHeight(const QDomElement &cell, bool explicitOnly, int defaultHeight) const;
+
     // Cell styles and geometry; widths and edges in pixels of columnWidths.
     QDomElement findStyle(const QString &id) const;
     QDomElement effectiveCellStyle(const QDomElement &cell) const;
@@ -262,7 +278,6 @@ public:
     QString blockName;
 
 private:
-    void restartPageFill();
     // Walks the cursor over the copy of the current block printed last, from blockAnchor, as
     // many rows as the block has; visit gets each row's position from 0 and ends the walk by
     // returning false.

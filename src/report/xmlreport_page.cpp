@@ -115,8 +115,7 @@ bool XmlReport::needPageBreak(bool wholeBlock)
 void XmlReport::insertPageBreak()
 {
     addRowBreak(currentRowNumber());
-    pageFill = pageStartHeight;
-    lastMeasuredRow = currentRow;
+    restartPageFill();
 }
 
 void XmlReport::addRowBreak(int row)
@@ -161,7 +160,7 @@ int XmlReport::currentRowNumber() const
 
 int XmlReport::rowCount()
 {
-    restartPageFill();
+    resetRowCursor();
     int count = 0;
     while (nextRow())
         ++count;

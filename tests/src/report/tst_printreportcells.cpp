@@ -1,6 +1,5 @@
 #include "pagemetrics.h"
 #include "printreport.h"
-#include "printrows.h"
 #include "reportfixtures.h"
 #include "testsupport.h"
 
@@ -219,7 +218,7 @@ private slots:
         const QImage image = drawn(painter, cell, 1.0, QSize(200, 80));
         QCOMPARE(countInColumn(image, 10, red), bottom - 10 + 1);
         QCOMPARE(image.pixel(30, bottom), red);
-        QCOMPARE(PrintRows::mergedCellHeight(painter.report, cell, true, 16), bottom - 10);
+        QCOMPARE(painter.report.mergedCellHeight(cell, true, 16), bottom - 10);
         // A cell across two columns is as wide as both.
         const int right = cell.hasAttribute(QStringLiteral("ss:MergeAcross")) ? 10 + 128 : 74;
         QCOMPARE(image.pixel(right, 18), red);
