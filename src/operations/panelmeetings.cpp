@@ -3,7 +3,9 @@
 #include "QGUIExtenderGui.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
+#include "panelownervoiting.h"
 #include "panelprotocollines.h"
+#include "panelvoting.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qpopcombobox.h"
@@ -40,6 +42,10 @@ PanelMeetings::PanelMeetings(QWidget *parent)
     tabWidget->addTab(head, tr("Собрания"));
     lines = new PanelMeetingLines(this, QString(), false, initialMeetingKey);
     tabWidget->addTab(lines, tr("Повестка"));
+    ownerVoting = new PanelOwnerVoiting(this, initialMeetingKey, QString());
+    tabWidget->addTab(ownerVoting, tr("Индивидуальное голосование"));
+    voting = new PanelVoting(this, initialMeetingKey);
+    tabWidget->addTab(voting, tr("Голосование по вопросам"));
     protocol = new PanelProtocolLines(this, QString(), true, initialMeetingKey);
     tabWidget->addTab(protocol, tr("Протокол"));
 
@@ -86,6 +92,8 @@ void PanelMeetings::ChangeMeetingKey(QString MeetingKey, bool NeedFocusChange)
 void PanelMeetings::SetMeetingKeyToTab(QString MeetingKey)
 {
     lines->meetingKey = MeetingKey;
+    voting->meetingKey = MeetingKey;
+    ownerVoting->meetingKey = MeetingKey;
     protocol->meetingKey = MeetingKey;
     if (!MeetingKey.isEmpty())
         RefreshTab();
@@ -96,6 +104,8 @@ void PanelMeetings::RefreshTab()
 {
     lines->operateClearing(true);
     protocol->operateClearing(true);
+    voting->populate();
+    ownerVoting->populate();
 }
 
 void PanelMeetings::SetEnabledTab(bool enabledTab)
@@ -118,6 +128,10 @@ void PanelMeetings::operateTabChanged()
         head->edMeetingDate->dateEdit->setFocus();
     else if (tab == lines)
         lines->edItemNumber->setFocus();
+    else if (tab == ownerVoting)
+        ownerVoting->cmbBulletinCode->setFocus();
+    else if (tab == voting)
+        voting->cmbItem->setFocus();
     else if (tab == protocol)
         protocol->cmbList->setFocus();
 }

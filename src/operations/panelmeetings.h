@@ -5,6 +5,8 @@
 
 class PanelMeetingHead;
 class PanelMeetingLines;
+class PanelOwnerVoiting;
+class PanelVoting;
 class PanelProtocolLines;
 class QGridLayout;
 class QTabWidget;
@@ -22,6 +24,8 @@ public:
     QTabWidget *tabWidget;
     PanelMeetingHead *head;
     PanelMeetingLines *lines;
+    PanelOwnerVoiting *ownerVoting;
+    PanelVoting *voting;
     PanelProtocolLines *protocol;
     QString initialMeetingKey;
 

@@ -3,12 +3,15 @@
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
 #include "panelmeetings.h"
+#include "panelownervoiting.h"
 #include "panelprotocollines.h"
+#include "panelvoting.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qpopcombobox.h"
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
+#include "qsumtablewidget.h"
 #include "testsupport.h"
 #include "transactions.h"
 
@@ -64,10 +67,12 @@ private slots:
 
     void onlyTheCardIsEnabledAtStart()
     {
-        QCOMPARE(hub->tabWidget->count(), 3);
+        QCOMPARE(hub->tabWidget->count(), 5);
         QCOMPARE(hub->tabWidget->tabText(0), QStringLiteral("Собрания"));
         QCOMPARE(hub->tabWidget->tabText(1), QStringLiteral("Повестка"));
-        QCOMPARE(hub->tabWidget->tabText(2), QStringLiteral("Протокол"));
+        QCOMPARE(hub->tabWidget->tabText(2), QStringLiteral("Индивидуальное голосование"));
+        QCOMPARE(hub->tabWidget->tabText(3), QStringLiteral("Голосование по вопросам"));
+        QCOMPARE(hub->tabWidget->tabText(4), QStringLiteral("Протокол"));
         QCOMPARE(enabledTabs(), QStringList { "Собрания" });
         QVERIFY(hub->head->meetingKey.isEmpty());
         QCOMPARE(hub->head->cmbHouse->count(), 3);
@@ -78,7 +83,9 @@ private slots:
     void choosingAMeetingFillsTheOtherTabs()
     {
         hub->head->cmbList->select(QStringLiteral("1"));
-        QCOMPARE(enabledTabs(), (QStringList { "Собрания", "Повестка", "Протокол" }));
+        QCOMPARE(enabledTabs(),
+                 (QStringList { "Собрания", "Повестка", "Индивидуальное голосование",
+                                "Голосование по вопросам", "Протокол" }));
         QCOMPARE(hub->lines->meetingKey, QStringLiteral("1"));
         QCOMPARE(hub->lines->cmbList->count(), 5);
         QCOMPARE(hub->tabWidget->currentIndex(), 0);
@@ -112,7 +119,37 @@ private slots:
         QVERIFY(hub->lines->edItemText->toPlainText().isEmpty());
         QCOMPARE(hub->lines->edItemNumber->text(), QStringLiteral("3"));
         // The card still has its meeting, so the tabs stay enabled.
-        QCOMPARE(enabledTabs(), (QStringList { "Собрания", "Повестка", "Протокол" }));
+        QCOMPARE(enabledTabs().size(), hub->tabWidget->count());
+    }
+
+    void votingTabsFollowTheMeeting()
+    {
+        QVERIFY(showActive(hub));
+        hub->head->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(hub->voting->meetingKey, QStringLiteral("1"));
+        QCOMPARE(hub->ownerVoting->meetingKey, QStringLiteral("1"));
+        QCOMPARE(hub->voting->cmbItem->count(), 5);
+        // Present owners only: seven of the sixty are absent.
+        QCOMPARE(hub->ownerVoting->cmbBulletinCode->count(), 53);
+
+        hub->tabWidget->setCurrentWidget(hub->voting);
+        QVERIFY(hub->voting->cmbItem->hasFocus());
+        hub->voting->cmbItem->select(QStringLiteral("1"));
+        QCOMPARE(hub->voting->sumTable->rowCount(), 60);
+        press(hub->voting->cmbItem, Qt::Key_Escape);
+        QVERIFY(hub->voting->cmbItem->currentCode().isEmpty());
+        QCOMPARE(hub->voting->sumTable->rowCount(), 0);
+
+        hub->tabWidget->setCurrentWidget(hub->ownerVoting);
+        QVERIFY(hub->ownerVoting->cmbBulletinCode->hasFocus());
+        hub->ownerVoting->cmbBulletinCode->select(0);
+        QCOMPARE(hub->ownerVoting->sumTable->rowCount(), 5);
+
+        // A new meeting reaches both voting tabs.
+        hub->head->cmbList->select(QStringLiteral("2"));
+        QCOMPARE(hub->voting->cmbItem->count(), 2);
+        QCOMPARE(hub->ownerVoting->sumTable->rowCount(), 0);
+        QCOMPARE(hub->ownerVoting->cmbBulletinCode->count(), 6);
     }
 
     void deletionKeysAreSwallowed()

@@ -1,0 +1,24 @@
+#ifndef DLGOWNERVOITING_H
+#define DLGOWNERVOITING_H
+
+#include "qmodmainwindow.h"
+
+class PanelOwnerVoiting;
+
+// The window "Индивидуальное голосование": the ballot of one participant of a meeting.
+class DlgOwnerVoiting : public QModMainWindow
+{
+    Q_OBJECT
+public:
+    DlgOwnerVoiting(QWidget *parent, QString meetingKey, QString participantKey);
+
+    PanelOwnerVoiting *panel = nullptr;
+
+    void setupPanel(const QString &meetingKey, const QString &participantKey);
+
+public slots:
+    void operateClearing() override;
+    void operateDeletion() override;
+};
+
+#endif // DLGOWNERVOITING_H

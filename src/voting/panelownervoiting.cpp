@@ -1,0 +1,361 @@
+#include "panelownervoiting.h"
+
+#include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
+#include "columnwidths.h"
+#include "decimaltext.h"
+#include "globals.h"
+#include "meetingcodes.h"
+#include "qpopcombobox.h"
+#include "qsumtablewidget.h"
+
+#include <QApplication>
+#include <QDesktopWidget>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+// The window that fixes a participant is this wide; the hub's tab spans the desktop.
+const int windowWidth = 1200;
+
+QLabel *newCaption(const QString &text, QWidget *parent)
+{
+    auto *caption = new QLabel(text, parent);
+    setFontWeight(caption, QFont::Bold);
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return caption;
+}
+
+QPopComboBox *newOwnerCombo(const QString &name, bool clearInvalidateText, int maximumWidth,
+                            QWidget *parent)
+{
+    auto *combo = new QPopComboBox(parent, clearInvalidateText);
+    combo->setObjectName(name);
+    combo->setMaxVisibleItems(30);
+    if (maximumWidth > 0)
+        combo->setMaximumWidth(maximumWidth);
+    return combo;
+}
+
+} // namespace
+
+PanelOwnerVoiting::PanelOwnerVoiting(QWidget *parent, QString meetingKey, QString participantKey)
+    : QSummarityPanel(parent, ProgressInPanel)
+    , meetingKey(std::move(meetingKey))
+    , participantKey(std::move(participantKey))
+    , votes(sumTable, FirstVoteColumn, VoteEntry::voteCodes.size())
+{
+    setObjectName(QStringLiteral("PanelOwnerVoiting"));
+    PanelOwnerVoiting::createWidgets();
+    installFilterOnChildren(this, this);
+}
+
+void PanelOwnerVoiting::createWidgets()
+{
+    pbPrint->hide();
+    gridLayout->setHorizontalSpacing(3);
+    gridLayout->setVerticalSpacing(3);
+    for (int column = 0; column < 6; ++column)
+        gridLayout->setColumnStretch(column, column % 2);
+
+    cmbBulletinCode = newOwnerCombo(QStringLiteral("cmbBulletinCode"), false, 100, this);
+    cmbAccountCode = newOwnerCombo(QStringLiteral("cmbAccountCode"), true, 100, this);
+    cmbPersonCode = newOwnerCombo(QStringLiteral("cmbPersonCode"), false, 0, this);
+    gridLayout->addWidget(newCaption(tr("Бюллетень №"), this), 1, 0);
+    gridLayout->addWidget(cmbBulletinCode, 1, 1);
+    gridLayout->addWidget(newCaption(tr("Помещение"), this), 1, 2);
+    gridLayout->addWidget(cmbAccountCode, 1, 3);
+    gridLayout->addWidget(newCaption(tr("Собственник"), this), 1, 4);
+    gridLayout->addWidget(cmbPersonCode, 1, 5);
+
+    pbAll = new QPushButton(tr("По всем вопросам одинаково"), this);
+    pbAll->setObjectName(QStringLiteral("pbAll"));
+    setFontWeight(pbAll, QFont::Bold);
+    pbAll->setEnabled(false);
+    pbOkLayout->addWidget(pbAll);
+
+    sumTable->totalModel.setUpLevels(1, ColumnCount, 1);
+    sumTable->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    sumTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    sumTable->treeColumn = -1;
+    sumTable->groupCloseFlags = QSumTableWidget::InsertTotalRow;
+    setColumns();
+    populate();
+
+    setTabOrder(pbOk, pbAll);
+    setTabOrder(pbAll, pbPrint);
+    connectCombos(true);
+    connect(pbAll, &QPushButton::clicked, this, &PanelOwnerVoiting::pbAll_clicked);
+    connectCellRule(true);
+    connect(pbOk, &QPushButton::clicked, this, &PanelOwnerVoiting::SaveVotes);
+}
+
+void PanelOwnerVoiting::setColumns()
+{
+    sumTable->setColumnCount(ColumnCount);
+    sumTable->titles = QStringList { tr("Вопрос повестки дня"),
+                                     QStringLiteral("item_key"),
+                                     QStringLiteral("vote_key"),
+                                     tr("ЗА"),
+                                     tr("ПРОТИВ"),
+                                     tr("ВОЗДЕРЖАЛСЯ"),
+                                     tr("ИСПОРЧЕН"),
+                                     tr("НЕ ГОЛОСОВАЛ") };
+    const int leftTop = Qt::AlignLeft | Qt::AlignTop;
+    const int centred = Qt::AlignCenter;
+    sumTable->setColumnsAlignment({ leftTop, int(Qt::AlignRight | Qt::AlignTop),
+                                    int(Qt::AlignRight | Qt::AlignHCenter | Qt::AlignVCenter),
+                                    centred, centred, centred, centred, centred });
+    const int total = participantKey.isEmpty() ? QApplication::desktop()->width() : windowWidth;
+    sumTable->widths = fitColumnWidths({ 300, 3, 3, 90, 90, 90, 90, 90 }, votes.checkColumns(),
+                                       { ItemKeyColumn, VoteKeyColumn }, total, 25);
+    sumTable->hiddenColumns = { ItemKeyColumn, VoteKeyColumn };
+    sumTable->setCheckColumns(votes.checkColumns());
+    sumTable->blankCheckText = true;
+    sumTable->setAlternatingRowColors(true);
+    sumTable->setUpColumns();
+}
+
+void PanelOwnerVoiting::connectCombos(bool on)
+{
+    const auto link = [this, on](QPopComboBox *combo, void (PanelOwnerVoiting::*slot)()) {
+        if (on)
+            connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, slot);
+        else
+            disconnect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, slot);
+    };
+    link(cmbPersonCode, &PanelOwnerVoiting::cmbPersonCode_changed);
+    link(cmbAccountCode, &PanelOwnerVoiting::cmbAccountCode_changed);
+    link(cmbBulletinCode, &PanelOwnerVoiting::cmbBulletinCode_changed);
+}
+
+void PanelOwnerVoiting::connectCellRule(bool on)
+{
+    if (on)
+        connect(sumTable, &QTableWidget::cellChanged, this, &PanelOwnerVoiting::fromCellChanged);
+    else
+        disconnect(sumTable, &QTableWidget::cellChanged, this, &PanelOwnerVoiting::fromCellChanged);
+}
+
+void PanelOwnerVoiting::emptyTable()
+{
+    sumTable->clearContents();
+    sumTable->setRowCount(0);
+}
+
+void PanelOwnerVoiting::clearFields()
+{
+    clearInputs(this);
+}
+
+bool PanelOwnerVoiting::okToLoad()
+{
+    return checkNecessaryFields(this);
+}
+
+// Ballot numbers count every owner participant, absent ones too, so that they match the ballots
+// printed for the meeting; only present owners are offered.
+void PanelOwnerVoiting::populate()
+{
+    const QString padding = QStringLiteral("case when A.%1 IS NULL then '' else A.%1 end");
+    QSqlQuery query(mainDatabase);
+    QStringList ballots;
+    QStringList premises;
+    QStringList owners;
+    const bool read = query.exec(
+        QStringLiteral("SELECT P.person_name, A.flat || case when A.room IS NULL then '' else "
+                       "', комн. '||A.room end, participant_key, participant_type, %3 || %4 "
+                       "FROM %2vt_owners O JOIN %2accounts A ON A.account_code = O.account_code "
+                       "JOIN %2persons P ON P.person_code = O.person_code JOIN "
+                       "%2VT_meeting_participants MP ON O.owner_key = MP.owner_key WHERE "
+                       "meeting_key = %1 AND O.archive = 0 AND participant_type > %5 "
+                       "ORDER BY 5, 1")
+            .arg(keyOrNull(meetingKey), schemaPrefix,
+                 sqlPadLeft(padding.arg(QStringLiteral("flat")), 50, QLatin1Char(' ')),
+                 sqlPadLeft(padding.arg(QStringLiteral("room")), 50, QLatin1Char(' ')))
+            .arg(ParticipantType::Invited));
+    const QString present = QString::number(ParticipantType::OwnerPresent);
+    for (int ballot = 1; read && query.next(); ++ballot) {
+        if (variantText(query.value(3)) != present)
+            continue;
+        const QString number = QString::number(ballot);
+        ballots << number << number;
+        premises << variantText(query.value(1)) << number;
+        owners << variantText(query.value(0)) << variantText(query.value(2));
+    }
+    connectCombos(false);
+    cmbBulletinCode->populate(ballots, 2);
+    cmbAccountCode->populate(premises, 2);
+    cmbPersonCode->populate(owners, 2);
+    emptyTable();
+    connectCombos(true);
+}
+
+void PanelOwnerVoiting::cmbItem_changed(int CodeNum)
+{
+    connectCombos(false);
+    cmbBulletinCode->select(CodeNum);
+    cmbAccountCode->select(CodeNum);
+    cmbPersonCode->select(CodeNum);
+    const bool chosen = !cmbPersonCode->currentCode().isEmpty();
+    pbAll->setEnabled(chosen);
+    if (chosen)
+        loadRows();
+    else
+        emptyTable();
+    connectCombos(true);
+}
+
+void PanelOwnerVoiting::cmbBulletinCode_changed()
+{
+    cmbItem_changed(cmbBulletinCode->currentIndex());
+}
+
+void PanelOwnerVoiting::cmbAccountCode_changed()
+{
+    cmbItem_changed(cmbAccountCode->currentIndex());
+}
+
+void PanelOwnerVoiting::cmbPersonCode_changed()
+{
+    cmbItem_changed(cmbPersonCode->currentIndex());
+}
+
+void PanelOwnerVoiting::loadRows()
+{
+    const QString items = selectText(
+        QStringLiteral("SELECT count(item_key) FROM %1VT_meeting_items WHERE meeting_key = %2")
+            .arg(schemaPrefix, keyOrNull(meetingKey)));
+    const QString participant = cmbPersonCode->currentCode();
+    if (participant.isEmpty()) {
+        emptyTable();
+        return;
+    }
+    if (decimalCompare(items, QStringLiteral("="), QStringLiteral("0"))) {
+        QMessageBox::critical(nullptr, tr("Ошибка"),
+                              tr("Нет ни одного вопроса в повестке дня, голосование не возможно"));
+        return;
+    }
+    connectCellRule(false);
+    setColumns();
+    sumTable->populate(
+        QStringLiteral("SELECT item_number || '. ' || item_text, MI.item_key, vote_key, %4 FROM "
+                       "%1VT_meeting_items MI LEFT JOIN %1VT_votes V ON V.item_key = MI.item_key "
+                       "AND participant_key = %2 WHERE meeting_key = %3 ORDER BY item_number")
+            .arg(schemaPrefix, keyOrNull(participant), keyOrNull(meetingKey),
+                 VoteEntry::voteFlagColumns()),
+        true);
+    sumTable->resizeRowsToContents();
+    for (int row = 0; row < sumTable->rowCount(); ++row)
+        setRowColor(row);
+    pbAll->setEnabled(true);
+    connectCellRule(true);
+}
+
+int PanelOwnerVoiting::CheckedCellInRow(int row)
+{
+    return votes.checkedCells(row);
+}
+
+int PanelOwnerVoiting::countCheckCells()
+{
+    return votes.checkedCellsInTable();
+}
+
+void PanelOwnerVoiting::setRowColor(int row)
+{
+    votes.paintRow(row);
+}
+
+void PanelOwnerVoiting::fromCellChanged(int row, int col)
+{
+    votes.keepOneChecked(row, col);
+    setRowColor(row);
+}
+
+void PanelOwnerVoiting::pbAll_clicked()
+{
+    votes.checkVoteInEveryRow(VoteEntry::askUnanimousVote());
+}
+
+void PanelOwnerVoiting::SaveVotes()
+{
+    const QString participant = cmbPersonCode->currentCode();
+    if (participant.isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбран голосующий"));
+        return;
+    }
+    const bool saved = votes.save([this, participant](int row) {
+        const QTableWidgetItem *voteKey = sumTable->item(row, VoteKeyColumn);
+        const QTableWidgetItem *itemKey = sumTable->item(row, ItemKeyColumn);
+        return VoteEntry::RowKeys { voteKey ? voteKey->text() : QString(),
+                                    itemKey ? itemKey->text() : QString(), participant };
+    });
+    if (!saved)
+        return;
+    loadRows();
+    cmbBulletinCode->setFocus();
+    cmbBulletinCode->lineEdit()->selectAll();
+}
+
+void PanelOwnerVoiting::operateLoading() { }
+
+void PanelOwnerVoiting::operateClearing(bool)
+{
+    emptyTable();
+    // From no owner, so that choosing the window's owner always loads the votes afresh.
+    cmbItem_changed(-1);
+    if (!participantKey.isEmpty()) {
+        cmbPersonCode->select(participantKey);
+        cmbPersonCode->setEnabled(false);
+    }
+    setColumns();
+}
+
+// A window's owner is loaded once the window stands: the fill lets the event loop run, which
+// must not happen while the window is still showing its children.
+void PanelOwnerVoiting::showEvent(QShowEvent *event)
+{
+    if (participantKey.isEmpty()) {
+        QSummarityPanel::showEvent(event);
+        return;
+    }
+    QBasePanel::showEvent(event);
+    QMetaObject::invokeMethod(
+        this, [this] { operateClearing(true); }, Qt::QueuedConnection);
+}
+
+void PanelOwnerVoiting::operateClearing()
+{
+    operateClearing(true);
+}
+
+void PanelOwnerVoiting::needCheckTotalData(const QSqlQuery &) { }
+
+void PanelOwnerVoiting::getData(const QSqlQuery &qry)
+{
+    for (int column = 0; column < ColumnCount; ++column)
+        sumTable->totalModel.setCellText(0, column, variantText(qry.value(column)));
+}
+
+void PanelOwnerVoiting::insertCurrentRow()
+{
+    sumTable->closeTotal(0, QSumTableWidget::InsertTotalRow);
+}
+
+void PanelOwnerVoiting::finishTotal(int, const QString &) { }
+
+void PanelOwnerVoiting::startTotal(int, const QSqlQuery &) { }
+
+void PanelOwnerVoiting::needCheckTotalData(SummaryMatrix::iterator) { }
+
+void PanelOwnerVoiting::getData(SummaryMatrix::iterator) { }
+
+void PanelOwnerVoiting::startTotal(int, SummaryMatrix::iterator) { }
+
+void PanelOwnerVoiting::pbPrint_clicked() { }

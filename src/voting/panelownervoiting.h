@@ -1,0 +1,76 @@
+#ifndef PANELOWNERVOITING_H
+#define PANELOWNERVOITING_H
+
+#include "qsummaritypanel.h"
+#include "voteentry.h"
+
+class QPopComboBox;
+
+// The votes of one present owner on every agenda item of a meeting, entered from the owner's
+// ballot. The owner is found by ballot number, premises or name: the three combos always show
+// the same owner. On the hub's tab no owner is fixed; in the window of one participant the
+// owner combo is fixed to it, while the ballot and premises combos may still switch owners.
+class PanelOwnerVoiting : public QSummarityPanel
+{
+    Q_OBJECT
+public:
+    enum Columns {
+        ItemColumn = 0,
+        ItemKeyColumn = 1,
+        VoteKeyColumn = 2,
+        FirstVoteColumn = 3,
+        ColumnCount = 8
+    };
+
+    PanelOwnerVoiting(QWidget *parent, QString meetingKey, QString participantKey);
+
+    QString meetingKey;
+    QString participantKey;
+    QPopComboBox *cmbBulletinCode;
+    QPopComboBox *cmbAccountCode;
+    QPopComboBox *cmbPersonCode;
+    QPushButton *pbAll;
+
+    void createWidgets() override;
+    void clearFields() override;
+    bool okToLoad() override;
+    void loadRows() override;
+
+public slots:
+    int CheckedCellInRow(int row);
+    int countCheckCells();
+    void setRowColor(int row);
+    void fromCellChanged(int row, int col);
+    void pbAll_clicked();
+    void SaveVotes();
+    void populate();
+    void cmbItem_changed(int CodeNum);
+    void cmbBulletinCode_changed();
+    void cmbAccountCode_changed();
+    void cmbPersonCode_changed();
+    void operateLoading() override;
+    void operateClearing(bool changeFocus) override;
+    void operateClearing();
+    void needCheckTotalData(const QSqlQuery &qry) override;
+    void getData(const QSqlQuery &qry) override;
+    void insertCurrentRow() override;
+    void finishTotal(int totalIndex, const QString &totalCode) override;
+    void startTotal(int totalIndex, const QSqlQuery &qry) override;
+    void needCheckTotalData(SummaryMatrix::iterator it) override;
+    void getData(SummaryMatrix::iterator it) override;
+    void startTotal(int totalIndex, SummaryMatrix::iterator it) override;
+    void pbPrint_clicked() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void setColumns();
+    void connectCombos(bool on);
+    void connectCellRule(bool on);
+    void emptyTable();
+
+    VoteEntry votes;
+};
+
+#endif // PANELOWNERVOITING_H

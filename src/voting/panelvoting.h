@@ -1,0 +1,90 @@
+#ifndef PANELVOTING_H
+#define PANELVOTING_H
+
+#include "qsummaritypanel.h"
+#include "voteentry.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPopComboBox;
+class QTableWidgetItem;
+
+// Voting by agenda item: every owner participant of the meeting with the owner's share, votes
+// (the area of the share) and percentage of all votes, and the owner's vote on the chosen
+// item. Under the table the votes and percentages of each vote value; beside it the result of
+// the stored votes. Prints the item's voting results.
+class PanelVoting : public QSummarityPanel
+{
+    Q_OBJECT
+public:
+    enum Columns {
+        NumberColumn = 0,
+        OwnerColumn = 1,
+        PremisesColumn = 2,
+        ShareColumn = 3,
+        VotesColumn = 4,
+        PercentColumn = 5,
+        FirstVoteColumn = 6,
+        AbsentColumn = 11,
+        ParticipantColumn = 12,
+        GroupColumn = 13,
+        PremisesOrderColumn = 14,
+        NumberOrderColumn = 15,
+        ColumnCount = 16
+    };
+
+    PanelVoting(QWidget *parent, QString meetingKey);
+
+    QString meetingKey;
+    // Decimals of the owners' percentages and of the percentages under the table; 2 until a
+    // load chose others.
+    int columnDecimals = 2;
+    int rowDecimals = 2;
+    QPopComboBox *cmbItem;
+    QPlainTextEdit *edItemText;
+    QLabel *lblResult;
+    QPushButton *pbAll;
+    int rowCounter = 0;
+
+    void createWidgets() override;
+    void clearFields() override;
+    bool okToLoad() override;
+    void loadRows() override;
+
+public slots:
+    int CheckedCellInRow(int row);
+    int countCheckCells();
+    void setRowColor(int row);
+    void fromCellChanged(int row, int col);
+    void pbAll_clicked();
+    void SaveVotes();
+    void populate();
+    void cmbItem_changed();
+    void GetSumTotal();
+    void SelectRoundingForRow();
+    void SelectRoundingForColumn();
+    void ChangeOrder(int colNum);
+    void operateLoading() override;
+    void operateClearing(bool changeFocus) override;
+    void operateClearing();
+    void needCheckTotalData(const QSqlQuery &qry) override;
+    void getData(const QSqlQuery &qry) override;
+    void insertCurrentRow() override;
+    void finishTotal(int totalIndex, const QString &totalCode) override;
+    void startTotal(int totalIndex, const QSqlQuery &qry) override;
+    void needCheckTotalData(SummaryMatrix::iterator it) override;
+    void getData(SummaryMatrix::iterator it) override;
+    void startTotal(int totalIndex, SummaryMatrix::iterator it) override;
+    void pbPrint_clicked() override;
+
+private:
+    void setColumns();
+    void connectCellRule(bool on);
+    QString cellText(int row, int column) const;
+    void setCellText(int row, int column, const QString &text);
+    QTableWidgetItem *totalCell(int row, int column) const;
+
+    VoteEntry votes;
+};
+
+#endif // PANELVOTING_H

@@ -1,0 +1,203 @@
+#include "dlgownervoiting.h"
+#include "panelownervoiting.h"
+#include "qpopcombobox.h"
+#include "qsumtablewidget.h"
+#include "testsupport.h"
+#include "transactions.h"
+#include "votingfixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+class TestPanelOwnerVoiting : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PanelOwnerVoiting> panel;
+
+    PanelOwnerVoiting *open(const QString &meeting)
+    {
+        panel.reset(new PanelOwnerVoiting(nullptr, meeting, QString()));
+        return panel.get();
+    }
+    static QStringList entries(const QPopComboBox *combo)
+    {
+        QStringList texts;
+        for (int index = 0; index < combo->count(); ++index)
+            texts << combo->itemText(index);
+        return texts;
+    }
+    static QStringList everyRow(const QString &marks)
+    {
+        return QVector<QString>(5, marks).toList();
+    }
+    static QStringList checkedVotes(const QSumTableWidget *table)
+    {
+        QStringList rows;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QString marks;
+            for (int column = PanelOwnerVoiting::FirstVoteColumn;
+                 column < PanelOwnerVoiting::ColumnCount; ++column)
+                marks += table->item(row, column)->checkState() == Qt::Checked ? 'X' : '.';
+            rows << marks;
+        }
+        return rows;
+    }
+
+private slots:
+    void init() { VotingFixture::createDatabase(); }
+
+    void cleanup()
+    {
+        panel.reset();
+        deleteTopLevelWidgets();
+        QCOMPARE(transactionDepth(), 0);
+        TestDb::drop(QStringLiteral("VT_BASE"));
+    }
+
+    void ballotNumbersOfPresentOwners()
+    {
+        open(QStringLiteral("3"));
+        // The absent owner of premises 11 keeps number 2 but is not offered.
+        QCOMPARE(entries(panel->cmbBulletinCode), (QStringList { "1", "3" }));
+        QCOMPARE(entries(panel->cmbAccountCode), (QStringList { "10", "12" }));
+        QCOMPARE(entries(panel->cmbPersonCode),
+                 (QStringList { "Карпов Лев Ильич", "Морозов Юрий Олегович" }));
+        QCOMPARE(panel->cmbBulletinCode->currentIndex(), -1);
+        QVERIFY(!panel->pbAll->isEnabled());
+        QVERIFY(panel->pbPrint->isHidden());
+
+        panel->cmbBulletinCode->select(1);
+        QCOMPARE(panel->cmbAccountCode->currentText(), QStringLiteral("12"));
+        QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Морозов Юрий Олегович"));
+        QCOMPARE(panel->cmbPersonCode->currentCode(), QStringLiteral("14"));
+        QVERIFY(panel->pbAll->isEnabled());
+        QCOMPARE(panel->sumTable->rowCount(), 1);
+
+        panel->cmbAccountCode->select(0);
+        QCOMPARE(panel->cmbBulletinCode->currentText(), QStringLiteral("1"));
+        QCOMPARE(panel->cmbPersonCode->currentCode(), QStringLiteral("12"));
+
+        // The chairman, the invited and the archived owner of meeting 1 get no ballot.
+        open(QStringLiteral("1"));
+        QCOMPARE(entries(panel->cmbBulletinCode), (QStringList { "1", "2", "3", "4", "5" }));
+    }
+
+    void meetingWithoutAgenda()
+    {
+        open(QStringLiteral("4"));
+        DialogWatcher watcher;
+        for (int round = 1; round <= 2; ++round) {
+            panel->cmbPersonCode->select(0);
+            QCOMPARE(watcher.count(), round);
+            QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
+            QCOMPARE(watcher.last().text,
+                     QStringLiteral("Нет ни одного вопроса в повестке дня, голосование не "
+                                    "возможно"));
+            panel->cmbPersonCode->select(-1);
+        }
+        QCOMPARE(panel->sumTable->rowCount(), 0);
+    }
+
+    void oneRowPerItem()
+    {
+        open(QStringLiteral("1"));
+        panel->cmbBulletinCode->select(2);
+        const QSumTableWidget *table = panel->sumTable;
+        QCOMPARE(table->columnCount(), 8);
+        QVERIFY(table->isColumnHidden(PanelOwnerVoiting::ItemKeyColumn));
+        QVERIFY(table->isColumnHidden(PanelOwnerVoiting::VoteKeyColumn));
+        QCOMPARE(table->horizontalHeaderItem(7)->text(), QStringLiteral("НЕ ГОЛОСОВАЛ"));
+        const QStringList items = columnTexts(table, PanelOwnerVoiting::ItemColumn);
+        QCOMPARE(items.size(), 5);
+        QCOMPARE(items.first(), QStringLiteral("1. Об избрании председателя собрания"));
+        // The whole text, however long.
+        QCOMPARE(items.last(), QStringLiteral("5. ") + VotingFixture::longerItemText());
+        QCOMPARE(columnTexts(table, PanelOwnerVoiting::ItemKeyColumn),
+                 (QStringList { "1", "2", "3", "4", "5" }));
+        QCOMPARE(checkedVotes(table), everyRow(QStringLiteral(".....")));
+        for (int row = 0; row < 5; ++row)
+            QCOMPARE(table->item(row, 0)->foreground().color().rgba(), QRgb(0xFFFF003C));
+        QCOMPARE(table->item(0, PanelOwnerVoiting::FirstVoteColumn)->text(), QString());
+
+        // Owner 1 voted For on item 1 and did not vote on item 2.
+        panel->cmbBulletinCode->select(0);
+        QCOMPARE(checkedVotes(table).mid(0, 3), (QStringList { "X....", "....X", "....." }));
+        QCOMPARE(columnTexts(table, PanelOwnerVoiting::VoteKeyColumn).mid(0, 3),
+                 (QStringList { "1", "2", "" }));
+    }
+
+    void savingAndReloading()
+    {
+        open(QStringLiteral("1"));
+        auto window = std::make_unique<QWidget>();
+        panel->setParent(window.get());
+        QVERIFY(showActive(window.get()));
+        panel->cmbBulletinCode->select(2);
+        const QSumTableWidget *table = panel->sumTable;
+        const int didNotVote = PanelOwnerVoiting::FirstVoteColumn + 4;
+        for (int row = 0; row < 5; ++row)
+            table->item(row, row == 1 ? didNotVote : PanelOwnerVoiting::FirstVoteColumn)
+                ->setCheckState(Qt::Checked);
+        panel->sumTable->setFocus();
+        DialogWatcher watcher;
+
+        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+
+        watcher.poll();
+        QCOMPARE(watcher.count(), 0);
+        QCOMPARE(VotingFixture::rows(QStringLiteral("SELECT item_key, vote_value FROM vt_votes "
+                                                    "WHERE participant_key = 3 ORDER BY 1")),
+                 (QStringList { "1|30016", "2|30021", "3|30016", "4|30016", "5|30016" }));
+        QCOMPARE(checkedVotes(table).at(1), QStringLiteral("....X"));
+        QVERIFY(!columnTexts(table, PanelOwnerVoiting::VoteKeyColumn).contains(QString()));
+        QVERIFY(panel->cmbBulletinCode->hasFocus());
+        QCOMPARE(panel->cmbBulletinCode->lineEdit()->selectedText(), QStringLiteral("3"));
+        panel->setParent(nullptr);
+
+        // No owner chosen: nothing to save for.
+        panel->operateClearing(true);
+        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
+        QCOMPARE(watcher.last().text, QStringLiteral("Не выбран голосующий"));
+    }
+
+    void windowOfOneParticipant()
+    {
+        auto *window = new DlgOwnerVoiting(nullptr, QStringLiteral("1"), QStringLiteral("3"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Индивидуальное голосование"));
+        QCOMPARE(window->windowModality(), Qt::WindowModal);
+        QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
+        window->show();
+        PanelOwnerVoiting *owner = window->panel;
+        QTRY_COMPARE(owner->sumTable->rowCount(), 5);
+        QCOMPARE(owner->participantKey, QStringLiteral("3"));
+        QCOMPARE(owner->cmbPersonCode->currentText(), QStringLiteral("Власов Игорь Петрович"));
+        QVERIFY(!owner->cmbPersonCode->isEnabled());
+        QCOMPARE(owner->cmbBulletinCode->currentText(), QStringLiteral("3"));
+        QCOMPARE(owner->sumTable->rowCount(), 5);
+
+        // The ballot may still switch owners.
+        owner->cmbBulletinCode->select(0);
+        QCOMPARE(owner->cmbPersonCode->currentCode(), QStringLiteral("1"));
+        QCOMPARE(checkedVotes(owner->sumTable).first(), QStringLiteral("X...."));
+
+        DialogWatcher watcher;
+        watcher.answerNextInput(QStringLiteral("воздержались"));
+        QTest::mouseClick(owner->pbAll, Qt::LeftButton);
+        QCOMPARE(checkedVotes(owner->sumTable), everyRow(QStringLiteral("..X..")));
+
+        // Shown again, it comes back to its own participant.
+        window->operateClearing();
+        QCOMPARE(owner->cmbPersonCode->currentCode(), QStringLiteral("3"));
+        QCOMPARE(checkedVotes(owner->sumTable), everyRow(QStringLiteral(".....")));
+        window->close();
+    }
+};
+
+QTEST_MAIN(TestPanelOwnerVoiting)
+#include "tst_panelownervoiting.moc"

@@ -1,0 +1,359 @@
+#include "documentfixture.h"
+#include "panelvoting.h"
+#include "qpopcombobox.h"
+#include "qpoplistwidget.h"
+#include "qprndialog.h"
+#include "qsumtablewidget.h"
+#include "standins.h"
+#include "testsupport.h"
+#include "transactions.h"
+#include "votingfixture.h"
+
+#include <QDesktopServices>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+// Takes the URLs the program hands to the desktop, so that no viewer starts.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+public:
+    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+class TestPanelVoting : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PanelVoting> panel;
+
+    PanelVoting *open(const QString &meeting, const QString &item)
+    {
+        panel.reset(new PanelVoting(nullptr, meeting));
+        panel->populate();
+        panel->cmbItem->select(item);
+        return panel.get();
+    }
+    QStringList column(int column) const { return columnTexts(panel->sumTable, column); }
+    QString total(int row, int column) const
+    {
+        const QTableWidgetItem *cell = panel->sumTable->totalTable->item(row, column);
+        return cell ? cell->text() : QStringLiteral("(none)");
+    }
+    QStringList totalsRow(int row) const
+    {
+        QStringList texts;
+        for (int column = PanelVoting::ShareColumn; column <= PanelVoting::AbsentColumn; ++column)
+            texts << total(row, column);
+        return texts;
+    }
+    void check(int row, int column, bool on) const
+    {
+        panel->sumTable->item(row, column)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    }
+    bool checked(int row, int column) const
+    {
+        return panel->sumTable->item(row, column)->checkState() == Qt::Checked;
+    }
+
+private slots:
+    void init() { VotingFixture::createDatabase(); }
+
+    void cleanup()
+    {
+        panel.reset();
+        deleteTopLevelWidgets();
+        QCOMPARE(transactionDepth(), 0);
+        TestDb::drop(QStringLiteral("VT_BASE"));
+    }
+
+    void widgetsBeforeAnyItem()
+    {
+        panel.reset(new PanelVoting(nullptr, QStringLiteral("1")));
+        QCOMPARE(panel->edItemText->toPlainText(),
+                 QStringLiteral("Формулировка вопроса повестки дня"));
+        QCOMPARE(panel->sumTable->horizontalHeaderItem(11)->text(), QStringLiteral("Отсутствует"));
+        panel->populate();
+        QVERIFY(!panel->edItemText->isEnabled());
+        QCOMPARE(panel->lblResult->text(), QStringLiteral("Итог голосования"));
+        QVERIFY(!panel->pbPrint->isEnabled());
+        QVERIFY(!panel->pbAll->isEnabled());
+        QCOMPARE(panel->pbAll->text(), QStringLiteral("Единогласно"));
+        QCOMPARE(panel->columnDecimals, 2);
+        QCOMPARE(panel->rowDecimals, 2);
+        QCOMPARE(panel->sumTable->columnCount(), 16);
+        for (int hidden : { 12, 13, 14, 15 })
+            QVERIFY(panel->sumTable->isColumnHidden(hidden));
+    }
+
+    void itemListOrderAndTexts()
+    {
+        open(QStringLiteral("6"), QString());
+        QStringList texts;
+        for (int index = 0; index < panel->cmbItem->count(); ++index)
+            texts << panel->cmbItem->itemText(index);
+        QCOMPARE(texts.size(), 10);
+        // Ordered by the composed text: 10 comes between 1 and 2.
+        QCOMPARE(texts.at(0),
+                 QStringLiteral("1. ") + VotingFixture::longItemText().left(60) + "...");
+        QCOMPARE(texts.mid(1, 3), (QStringList { "10. Вопрос 10", "2. Вопрос 2", "3. Вопрос 3" }));
+
+        panel->cmbItem->select(0);
+        QCOMPARE(panel->edItemText->toPlainText(), VotingFixture::longItemText());
+        QVERIFY(panel->pbPrint->isEnabled());
+        QVERIFY(panel->pbAll->isEnabled());
+        // A room follows its flat.
+        QCOMPARE(column(PanelVoting::PremisesColumn), QStringList { "14, комн. 2" });
+    }
+
+    void rowsAreTheOwnerParticipants()
+    {
+        open(QStringLiteral("1"), QStringLiteral("1"));
+        // The chairman, the invited person and the archived owner have no rows.
+        QCOMPARE(
+            column(PanelVoting::OwnerColumn),
+            (QStringList { "Абрамов Пётр Ильич", "Белова Анна Сергеевна", "Власов Игорь Петрович",
+                           "Громова Ольга Ивановна", "Данилов Олег Юрьевич" }));
+        QCOMPARE(column(PanelVoting::NumberColumn), (QStringList { "1", "2", "3", "4", "5" }));
+        QCOMPARE(column(PanelVoting::PremisesColumn), (QStringList { "1", "2", "3", "4", "5" }));
+        QCOMPARE(column(PanelVoting::ParticipantColumn), (QStringList { "1", "2", "3", "4", "5" }));
+        QCOMPARE(column(PanelVoting::ShareColumn).first(), QStringLiteral("1/1"));
+        QCOMPARE(column(PanelVoting::VotesColumn), (QStringList { "10", "20", "30", "40", "50" }));
+        QCOMPARE(total(0, PanelVoting::OwnerColumn), QStringLiteral("ИТОГО"));
+        QCOMPARE(total(0, PanelVoting::VotesColumn), QStringLiteral("150"));
+        QCOMPARE(total(0, PanelVoting::ShareColumn), QStringLiteral("5"));
+        QCOMPARE(panel->sumTable->totalRowCount, 2);
+        QVERIFY(panel->lblResult->text().startsWith(QStringLiteral("Голосовали: ")));
+
+        DialogWatcher watcher;
+        open(QStringLiteral("5"), QStringLiteral("8"));
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral("Нет ни одного участника, голосование не возможно"));
+    }
+
+    void ownersPercentages_data()
+    {
+        QTest::addColumn<QString>("meeting");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("percentages");
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("shares");
+
+        // A share with a zero denominator has no votes and adds nothing to the shares.
+        QTest::newRow("30 and 70")
+            << "2"
+            << "6" << QStringList { "30,00", "70,00", "0,00" } << "100,00" << 2 << "2";
+        // No number of decimals makes three thirds 100: the closest, 5, is taken.
+        QTest::newRow("three times 10")
+            << "3"
+            << "7" << QStringList { "33,33333", "33,33333", "33,33333" } << "99,99999" << 5 << "3";
+        QTest::newRow("no votes at all") << "7"
+                                         << "19" << QStringList { "0,00" } << "0,00" << 2 << "1";
+    }
+
+    void ownersPercentages()
+    {
+        QFETCH(QString, meeting);
+        QFETCH(QString, item);
+        QFETCH(QStringList, percentages);
+        QFETCH(QString, sum);
+        QFETCH(int, decimals);
+        QFETCH(QString, shares);
+        open(meeting, item);
+        QCOMPARE(column(PanelVoting::PercentColumn), percentages);
+        QCOMPARE(total(0, PanelVoting::PercentColumn), sum);
+        QCOMPARE(panel->columnDecimals, decimals);
+        QCOMPARE(total(0, PanelVoting::ShareColumn), shares);
+    }
+
+    void totalsFollowTheChecks()
+    {
+        open(QStringLiteral("2"), QStringLiteral("6"));
+        QCOMPARE(panel->lblResult->text(), QStringLiteral("Голосования не было"));
+        check(0, PanelVoting::FirstVoteColumn, true);
+        check(1, PanelVoting::FirstVoteColumn + 1, true);
+        check(2, PanelVoting::FirstVoteColumn + 4, true);
+
+        QCOMPARE(totalsRow(0),
+                 (QStringList { "2", "100", "100,00", "30", "70", "0", "0", "0", "0" }));
+        QCOMPARE(
+            totalsRow(1),
+            (QStringList { "", "", "100,00", "30,00", "70,00", "0,00", "0,00", "0,00", "0,00" }));
+        QCOMPARE(panel->rowDecimals, 2);
+        const QRgb green = 0xFF00AA00;
+        QCOMPARE(total(0, PanelVoting::PremisesColumn), QStringLiteral("голосов"));
+        QCOMPARE(total(1, PanelVoting::PremisesColumn), QStringLiteral("процентов"));
+        for (const int totalColumn : { int(PanelVoting::PremisesColumn), 5, 6, 11 }) {
+            QCOMPARE(panel->sumTable->totalTable->item(1, totalColumn)->foreground().color().rgba(),
+                     green);
+        }
+        QCOMPARE(panel->sumTable->totalTable->item(0, 2)->foreground().color().rgba(), green);
+        // The result reads the stored votes: it changes with the save only.
+        QCOMPARE(panel->lblResult->text(), QStringLiteral("Голосования не было"));
+        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+        QVERIFY(panel->lblResult->text().startsWith(QStringLiteral("Голосовали: 30 голосов - за")));
+        QCOMPARE(total(0, PanelVoting::FirstVoteColumn), QStringLiteral("30"));
+    }
+
+    void absentOwnersCannotVote()
+    {
+        open(QStringLiteral("3"), QStringLiteral("7"));
+        const int absent = PanelVoting::AbsentColumn;
+        const int forColumn = PanelVoting::FirstVoteColumn;
+        QCOMPARE(column(PanelVoting::OwnerColumn).at(1), QStringLiteral("Лебедева Нина Петровна"));
+        QVERIFY(checked(1, absent));
+        QVERIFY(!checked(0, absent));
+        // The vote stored for the absent owner shows beside the absence: two checks.
+        QVERIFY(checked(1, forColumn));
+        QCOMPARE(panel->CheckedCellInRow(1), 2);
+
+        check(1, forColumn, false);
+        check(1, forColumn + 1, true);
+        QVERIFY(!checked(1, forColumn + 1));
+        check(1, absent, false);
+        QVERIFY(checked(1, absent));
+        // A present owner's vote clears nothing of the absence column of others.
+        check(0, forColumn, true);
+        check(2, forColumn, true);
+        QCOMPARE(panel->countCheckCells(), 3);
+        // 20 of the 30 votes are cast; the absent owner's 10 count as absent.
+        QCOMPARE(total(1, forColumn), QStringLiteral("66,67"));
+        QCOMPARE(total(1, absent), QStringLiteral("33,33"));
+        QCOMPARE(total(1, PanelVoting::PercentColumn), QStringLiteral("100,00"));
+
+        DialogWatcher watcher;
+        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+        watcher.poll();
+        QCOMPARE(watcher.count(), 0);
+        QCOMPARE(VotingFixture::rows(QStringLiteral(
+                     "SELECT participant_key, vote_value FROM vt_votes WHERE item_key = 7 "
+                     "ORDER BY participant_key")),
+                 (QStringList { "12|30016", "14|30016" }));
+        QVERIFY(checked(1, absent));
+        QVERIFY(!checked(1, forColumn));
+
+        // Unanimity leaves the absent owner absent.
+        watcher.answerNextInput(QStringLiteral("воздержались"));
+        QTest::mouseClick(panel->pbAll, Qt::LeftButton);
+        QCOMPARE(panel->countCheckCells(), 3);
+        QVERIFY(checked(0, forColumn + 2));
+        QVERIFY(!checked(1, forColumn + 2));
+        QVERIFY(checked(1, absent));
+    }
+
+    void sortingByTheHiddenKeys()
+    {
+        open(QStringLiteral("1"), QStringLiteral("1"));
+        QHeaderView *header = panel->sumTable->horizontalHeader();
+        header->setSortIndicator(PanelVoting::OwnerColumn, Qt::DescendingOrder);
+        QCOMPARE(column(PanelVoting::NumberColumn), (QStringList { "5", "4", "3", "2", "1" }));
+        // The percentage sorts by the votes, the number by its padded form.
+        header->setSortIndicator(PanelVoting::PercentColumn, Qt::AscendingOrder);
+        panel->ChangeOrder(PanelVoting::PercentColumn);
+        QCOMPARE(column(PanelVoting::VotesColumn), (QStringList { "10", "20", "30", "40", "50" }));
+        header->setSortIndicator(PanelVoting::NumberColumn, Qt::DescendingOrder);
+        panel->ChangeOrder(PanelVoting::NumberColumn);
+        QCOMPARE(column(PanelVoting::NumberColumn), (QStringList { "5", "4", "3", "2", "1" }));
+    }
+
+    void clearingForgetsTheItem()
+    {
+        open(QStringLiteral("1"), QStringLiteral("1"));
+        panel->operateClearing(true);
+        QVERIFY(panel->cmbItem->currentCode().isEmpty());
+        QCOMPARE(panel->sumTable->rowCount(), 0);
+        QCOMPARE(panel->sumTable->totalTable->rowCount(), 0);
+        QCOMPARE(panel->lblResult->text(), QStringLiteral("Итог голосования"));
+        QVERIFY(!panel->pbPrint->isEnabled());
+        QVERIFY(panel->edItemText->toPlainText().isEmpty());
+        QCOMPARE(panel->sumTable->horizontalHeaderItem(1)->text(), QStringLiteral("Собственник"));
+    }
+
+    // Owner lines carry the owners' decimals (5 for three thirds), the totals their own (2).
+    void printHandsTheDecimalsToTheResults()
+    {
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        open(QStringLiteral("3"), QStringLiteral("7"));
+        check(1, PanelVoting::FirstVoteColumn, false);
+        check(0, PanelVoting::FirstVoteColumn, true);
+        check(2, PanelVoting::FirstVoteColumn, true);
+        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+        QCOMPARE(panel->columnDecimals, 5);
+        QCOMPARE(panel->rowDecimals, 2);
+        QString title;
+        const WhenShown<QPrnDialog> shows([&title](QPrnDialog *dialog) {
+            title = dialog->windowTitle();
+            QTest::mouseClick(dialog->pbXlPreview, Qt::LeftButton);
+        });
+        ProgramStandIns programs(folder.filePath(QStringLiteral("bin")));
+        programs.addSoffice();
+
+        QTest::mouseClick(panel->pbPrint, Qt::LeftButton);
+
+        QVERIFY(shows.done());
+        QCOMPARE(title, QStringLiteral("Результаты голосования"));
+        const QStringList reports = folder.reports();
+        QCOMPARE(reports.size(), 1);
+        const QStringList rows = ReportFile::rows(folder.filePath("Reports/" + reports.first()));
+        const QString text = rows.join('\n');
+        const QStringList owner = rows.filter(QStringLiteral("Карпов Лев Ильич"));
+        QCOMPARE(owner.size(), 1);
+        QVERIFY2(owner.first().contains(QStringLiteral(" | 33,33333")), qPrintable(text));
+        const QStringList percentages = rows.filter(QStringLiteral("% от общего"));
+        QCOMPARE(percentages.size(), 1);
+        for (const QString &expected : { "| 100,00 |", "| 66,67 |", "| 33,33" })
+            QVERIFY2(percentages.first().contains(expected), qPrintable(text));
+        QTRY_COMPARE(programs.calls(QStringLiteral("soffice")).size(), 1);
+    }
+
+    void itemOfTheDemoMeetingReachesPdf()
+    {
+        TestDb::drop(QStringLiteral("VT_BASE"));
+        TestDb::createMain(QString(), true);
+        usePageSize();
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        open(QStringLiteral("1"), QStringLiteral("1"));
+        const QString totalVotes = total(0, PanelVoting::VotesColumn);
+        const QString forVotes = total(0, PanelVoting::FirstVoteColumn);
+        QVERIFY(!forVotes.isEmpty());
+        const WhenShown<QPrnDialog> shows([](QPrnDialog *dialog) {
+            // The option hidden by this dialog's flags: the painter's PDF beside the report.
+            dialog->lstOptions->item(4)->setCheckState(Qt::Checked);
+            QTest::mouseClick(dialog->pbPrint, Qt::LeftButton);
+        });
+        OpenedUrls viewer;
+
+        QTest::mouseClick(panel->pbPrint, Qt::LeftButton);
+
+        QVERIFY(shows.done());
+        QCOMPARE(viewer.urls.size(), 1);
+        const QString pdf = viewer.urls.first().toLocalFile();
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, "-" });
+        QVERIFY(pdftotext.waitForFinished(30000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+        for (const QString &expected :
+             { QStringLiteral("Об избрании председателя и секретаря"),
+               QStringLiteral("Иванов Сергей"), QStringLiteral("Итого"), totalVotes, forVotes,
+               total(1, PanelVoting::FirstVoteColumn) })
+            QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
+    }
+};
+
+QTEST_MAIN(TestPanelVoting)
+#include "tst_panelvoting.moc"
