@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 QLabel *fieldCaption(QWidget *parent, const QString &text, bool bold, Qt::Alignment alignment)
 {
@@ -27,6 +28,15 @@ void keepComboNarrow(QComboBox *combo)
 {
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(8);
+}
+
+QPushButton *boldButton(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    setFontWeight(button, QFont::Bold);
+    return button;
 }
 
 QPlainTextEdit *fixedTextEdit(QWidget *parent, const QString &name, int height)

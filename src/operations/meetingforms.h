@@ -6,6 +6,7 @@
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 class QString;
 class QWidget;
 
@@ -18,6 +19,8 @@ QLabel *fieldCaption(QWidget *parent, const QString &text, bool bold,
 QLabel *wrappedCaption(QWidget *parent, const QString &text, bool bold);
 // A combo box that does not widen the form to its longest entry.
 void keepComboNarrow(QComboBox *combo);
+// A bold button that Enter does not press by default.
+QPushButton *boldButton(QWidget *parent, const QString &name, const QString &text);
 // A multi-line text field of a fixed height; Tab leaves it.
 QPlainTextEdit *fixedTextEdit(QWidget *parent, const QString &name, int height);
 // The typed text as an SQL literal for a column of limit characters, NULL when empty.

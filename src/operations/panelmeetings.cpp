@@ -5,6 +5,7 @@
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
 #include "panelownervoiting.h"
+#include "panelprotocollines.h"
 #include "panelvoting.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
@@ -48,6 +49,8 @@ PanelMeetings::PanelMeetings(QWidget *parent)
     tabWidget->addTab(ownerVoting, tr("Индивидуальное голосование"));
     voting = new PanelVoting(this, initialMeetingKey);
     tabWidget->addTab(voting, tr("Голосование по вопросам"));
+    protocol = new PanelProtocolLines(this, QString(), true, initialMeetingKey);
+    tabWidget->addTab(protocol, tr("Протокол"));
 
     connect(head, &PanelMeetingHead::MeetingKeyChanged, this, &PanelMeetings::ChangeMeetingKey);
     connect(tabWidget, &QTabWidget::currentChanged, this, &PanelMeetings::operateTabChanged);
@@ -96,6 +99,7 @@ void PanelMeetings::SetMeetingKeyToTab(QString MeetingKey)
     participants->meetingKey = MeetingKey;
     voting->meetingKey = MeetingKey;
     ownerVoting->meetingKey = MeetingKey;
+    protocol->meetingKey = MeetingKey;
     if (!MeetingKey.isEmpty())
         RefreshTab();
     SetEnabledTab(!MeetingKey.isEmpty());
@@ -105,6 +109,7 @@ void PanelMeetings::RefreshTab()
 {
     lines->operateClearing(true);
     participants->operateClearing(true);
+    protocol->operateClearing(true);
     voting->populate();
     ownerVoting->populate();
 }
@@ -135,6 +140,8 @@ void PanelMeetings::operateTabChanged()
         ownerVoting->cmbBulletinCode->setFocus();
     else if (tab == voting)
         voting->cmbItem->setFocus();
+    else if (tab == protocol)
+        protocol->cmbList->setFocus();
 }
 
 void PanelMeetings::fillFields(const QSqlQuery &) { }

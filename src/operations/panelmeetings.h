@@ -8,6 +8,7 @@ class PanelMeetingLines;
 class PanelMeetingParticipants;
 class PanelOwnerVoiting;
 class PanelVoting;
+class PanelProtocolLines;
 class QGridLayout;
 class QTabWidget;
 
@@ -27,6 +28,7 @@ public:
     PanelMeetingLines *lines;
     PanelOwnerVoiting *ownerVoting;
     PanelVoting *voting;
+    PanelProtocolLines *protocol;
     QString initialMeetingKey;
 
     bool eventFilter(QObject *watched, QEvent *event) override;

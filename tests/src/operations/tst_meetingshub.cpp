@@ -5,6 +5,7 @@
 #include "panelmeetingparticipants.h"
 #include "panelmeetings.h"
 #include "panelownervoiting.h"
+#include "panelprotocollines.h"
 #include "panelvoting.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
@@ -70,12 +71,13 @@ private slots:
 
     void onlyTheCardIsEnabledAtStart()
     {
-        QCOMPARE(hub->tabWidget->count(), 5);
+        QCOMPARE(hub->tabWidget->count(), 6);
         QCOMPARE(hub->tabWidget->tabText(0), QStringLiteral("Собрания"));
         QCOMPARE(hub->tabWidget->tabText(1), QStringLiteral("Участники"));
         QCOMPARE(hub->tabWidget->tabText(2), QStringLiteral("Повестка"));
         QCOMPARE(hub->tabWidget->tabText(3), QStringLiteral("Индивидуальное голосование"));
         QCOMPARE(hub->tabWidget->tabText(4), QStringLiteral("Голосование по вопросам"));
+        QCOMPARE(hub->tabWidget->tabText(5), QStringLiteral("Протокол"));
         QCOMPARE(enabledTabs(), QStringList { "Собрания" });
         QVERIFY(hub->head->meetingKey.isEmpty());
         QCOMPARE(hub->head->cmbHouse->count(), 3);
@@ -88,7 +90,7 @@ private slots:
         hub->head->cmbList->select(QStringLiteral("1"));
         QCOMPARE(enabledTabs(),
                  (QStringList { "Собрания", "Участники", "Повестка", "Индивидуальное голосование",
-                                "Голосование по вопросам" }));
+                                "Голосование по вопросам", "Протокол" }));
         QCOMPARE(hub->lines->meetingKey, QStringLiteral("1"));
         QCOMPARE(hub->lines->cmbList->count(), 5);
         QCOMPARE(hub->participants->meetingKey, QStringLiteral("1"));
@@ -182,6 +184,20 @@ private slots:
         QCOMPARE(lines->cmbList->count(), 3);
         QCOMPARE(lines->cmbList->itemText(2), QStringLiteral("3. О благоустройстве двора"));
         QCOMPARE(lines->edItemNumber->text(), QStringLiteral("4"));
+        // The minutes list the new item at once.
+        QCOMPARE(hub->protocol->cmbList->count(), 3);
+    }
+
+    void escapeReachesTheProtocol()
+    {
+        hub->head->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(hub->protocol->meetingKey, QStringLiteral("1"));
+        hub->tabWidget->setCurrentIndex(hub->tabWidget->indexOf(hub->protocol));
+        hub->protocol->cmbList->select(QStringLiteral("2"));
+        QVERIFY(!hub->protocol->edDecide->toPlainText().isEmpty());
+        press(hub->protocol->edDecide, Qt::Key_Escape);
+        QCOMPARE(hub->protocol->cmbList->currentIndex(), -1);
+        QVERIFY(hub->protocol->edDecide->toPlainText().isEmpty());
     }
 
     // An election written by the participants tab appears on the agenda at once.

@@ -1,0 +1,355 @@
+#include "panelprotocollines.h"
+
+#include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
+#include "areas.h"
+#include "columnwidths.h"
+#include "decimaltext.h"
+#include "dlgapps.h"
+#include "globals.h"
+#include "meetingcodes.h"
+#include "meetingdata.h"
+#include "meetingforms.h"
+#include "printreportfile.h"
+#include "protocolreport.h"
+#include "qpopcombobox.h"
+#include "qpopstandarditemmodel.h"
+#include "qpoptableview.h"
+#include "qprndialog.h"
+#include "qsellineedit.h"
+
+#include <QApplication>
+#include <QDesktopWidget>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const int minuteLimit = 2000;
+const int listColumnFilled = 5;
+
+QPlainTextEdit *minuteEdit(QWidget *parent, const QString &name, const QString &prompt)
+{
+    QPlainTextEdit *edit = fixedTextEdit(parent, name, 150);
+    edit->setProperty("necessary", prompt);
+    return edit;
+}
+
+} // namespace
+
+PanelProtocolLines::PanelProtocolLines(QWidget *parent, const QString &initialCode,
+                                       bool emitSignals, const QString &meetingKey)
+    : QReferencePanel(parent, DeferredInit | FitRowHeights | (emitSignals ? EmitSignals : 0),
+                      initialCode)
+    , meetingKey(meetingKey)
+{
+    setObjectName(QStringLiteral("PanelProtocolLines"));
+    buildWidgets();
+    createActions();
+}
+
+void PanelProtocolLines::buildWidgets()
+{
+    lblName->hide();
+    edName->hide();
+    gridLayout->removeWidget(lblName);
+    gridLayout->removeWidget(edName);
+    gridLayout->setColumnStretch(1, 1);
+    gridLayout->setColumnStretch(2, 0);
+    lblList->setText(tr("Повестка дня"));
+    keepComboNarrow(cmbList);
+
+    const Qt::Alignment captionAlignment = Qt::AlignRight | Qt::AlignTop;
+    gridLayout->addWidget(
+        fieldCaption(this, tr("Формулировка\nвопроса\nповестки дня"), false, captionAlignment), 2,
+        0);
+    edItemText = new QPlainTextEdit(tr("Формулировка вопроса повестки дня"), this);
+    edItemText->setObjectName(QStringLiteral("edItemText"));
+    edItemText->setEnabled(false);
+    edItemText->setStyleSheet(
+        QStringLiteral("QPlainTextEdit {min-height: 74px; max-height: 74px; }"));
+    gridLayout->addWidget(edItemText, 2, 1, 1, 2);
+
+    gridLayout->addWidget(fieldCaption(this, tr("СЛУШАЛИ:"), true, captionAlignment), 3, 0);
+    edListen
+        = minuteEdit(this, QStringLiteral("edListen"), tr("Введите текст в разделе <<Слушали>>"));
+    edListen->setToolTip(tr("Фамилия, имя, отчество (при наличии) выступающего, краткое "
+                            "содержание выступления или ссылка на прилагаемый к протоколу "
+                            "документ, содержащий текст выступления"));
+    gridLayout->addWidget(edListen, 3, 1, 1, 2);
+
+    gridLayout->addWidget(fieldCaption(this, tr("ПРЕДЛОЖЕНО:"), true, captionAlignment), 4, 0);
+    edPropose = minuteEdit(this, QStringLiteral("edPropose"),
+                           tr("Введите текст в разделе <<Предложено>>"));
+    gridLayout->addWidget(edPropose, 4, 1, 1, 2);
+
+    QLabel *votedCaption = fieldCaption(this, tr("ГОЛОСОВАЛИ: "), true, captionAlignment);
+    gridLayout->addWidget(votedCaption, 5, 0);
+    lblVoteResult = new QLabel(this);
+    lblVoteResult->setObjectName(QStringLiteral("lblVoteResult"));
+    lblVoteResult->setWordWrap(true);
+    lblVoteResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    gridLayout->addWidget(lblVoteResult, 5, 1, Qt::AlignTop);
+    pbAddInDecide
+        = boldButton(this, QStringLiteral("pbAddInDecide"), tr("Добавить в\nПОСТАНОВИЛИ"));
+    pbAddInDecide->setStyleSheet(
+        QStringLiteral("QPushButton {min-width: 110px; max-width: 110px; }"));
+    pbAddInDecide->setEnabled(false);
+    gridLayout->addWidget(pbAddInDecide, 5, 2);
+    // Widgets not shown yet have no width of their own: their preferred widths stand in.
+    const int voteWidth = QApplication::desktop()->width() - votedCaption->sizeHint().width()
+        - pbAddInDecide->sizeHint().width() - 20;
+    lblVoteResult->setStyleSheet(
+        QStringLiteral("QLabel {min-width: %1px; max-width: %1px; }").arg(voteWidth));
+
+    gridLayout->addWidget(fieldCaption(this, tr("ПОСТАНОВИЛИ:"), true, captionAlignment), 6, 0);
+    edDecide = minuteEdit(this, QStringLiteral("edDecide"),
+                          tr("Введите текст в разделе <<Постановили>>"));
+    gridLayout->addWidget(edDecide, 6, 1, 1, 2);
+
+    pbApps = boldButton(this, QStringLiteral("pbApps"), tr("Приложения"));
+    pbOkLayout->addWidget(pbApps);
+    cmbPrintType = new QPopComboBox(this, true);
+    cmbPrintType->setObjectName(QStringLiteral("cmbPrintType"));
+    cmbPrintType->setMaxVisibleItems(7);
+    pbOkLayout->addWidget(cmbPrintType);
+    pbPrint = boldButton(this, QStringLiteral("pbPrint"), tr("Печать"));
+    pbOkLayout->addWidget(pbPrint);
+
+    connect(cmbPrintType, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &PanelProtocolLines::cmbPrintType_changed);
+    connect(pbAddInDecide, &QPushButton::clicked, this, &PanelProtocolLines::AddInDecide);
+    connect(pbPrint, &QPushButton::clicked, this, &PanelProtocolLines::pbPrint_clicked);
+    connect(pbApps, &QPushButton::clicked, this, &PanelProtocolLines::pbApps_clicked);
+
+    tblReference->titles
+        = QStringList { tr("Вопрос"),     QStringLiteral("item_key"), tr("Слушали"),
+                        tr("Предложено"), tr("Постановили"),          QStringLiteral("All") };
+    tblReference->hiddenColumns = QList<int> { 1, listColumnFilled };
+    tblReference->widths
+        = fitColumnWidths({ 100, 3, 100, 100, 100, 5 }, {}, { 1, listColumnFilled },
+                          QApplication::desktop()->width(), 25);
+    tblReference->stretchColumn = -1;
+    tblReference->fitFlags = 2;
+}
+
+void PanelProtocolLines::populate()
+{
+    populateList();
+    if (!currentCode.isEmpty()) {
+        cmbList->select(currentCode);
+        tblReference->selectRow(cmbList->currentIndex());
+    } else {
+        cmbList->setCurrentIndex(-1);
+        tblReference->clearSelection();
+        currentCode.clear();
+    }
+}
+
+QStringList PanelProtocolLines::printKeys() const
+{
+    const QString votingForm
+        = selectText(QStringLiteral("SELECT voting_form FROM %1vt_meetings WHERE meeting_key = %2 ")
+                         .arg(schemaPrefix, keyOrNull(meetingKey)));
+    const QString notification = selectText(
+        QStringLiteral("SELECT notification FROM %2vt_meetings WHERE meeting_key = %1 ")
+            .arg(keyOrNull(meetingKey), schemaPrefix));
+    QStringList keys { tr("Протокол"), QStringLiteral("0") };
+    if (votingForm != QString::number(VotingForm::Absentee))
+        keys << tr("Список присутствующих") << QStringLiteral("AppOwners")
+             << tr("Список присутствующих (бланк)") << QStringLiteral("AppOwnersBlank");
+    keys << tr("Список приглашенных") << QStringLiteral("AppInvitedes")
+         << tr("Список приглашенных (бланк)") << QStringLiteral("AppInvitedesBlank")
+         << tr("Список представителей собственников") << QStringLiteral("AppDelegates")
+         << tr("Список представителей собственников (бланк)")
+         << QStringLiteral("AppDelegatesBlank");
+    if (decimalCompare(notification, QStringLiteral("="),
+                       QString::number(NotificationForm::HandDelivery)))
+        keys << tr("Реестр вручения") << QStringLiteral("AppDelivery");
+    return keys;
+}
+
+void PanelProtocolLines::operateClearing(bool changeFocus)
+{
+    populate();
+    cmbPrintType->populate(printKeys(), 2);
+    clearInputs(this);
+    lblVoteResult->clear();
+    pbAddInDecide->setEnabled(false);
+    tblReference->clearSelection();
+    cmbList->setCurrentIndex(-1);
+    cmbPrintType->setCurrentIndex(0);
+    cmbPrintType_changed();
+    if (changeFocus)
+        cmbList->setFocus();
+}
+
+void PanelProtocolLines::AddInDecide()
+{
+    edDecide->appendPlainText(lblVoteResult->text());
+}
+
+void PanelProtocolLines::pbPrint_clicked()
+{
+    if (!PbPrintEnabled(true))
+        return;
+    PrnSettings settings;
+    QString sheet = cmbPrintType->currentCode();
+    const bool blank = sheet.contains(QLatin1String("Blank"));
+    sheet.remove(QStringLiteral("Blank"));
+    if (showPrnDialog(this, tr("Протокол"), PrnShowCopies, QStringList(), QStringList(), 32,
+                      &settings)
+        != 1)
+        return;
+    printReportFile(CreateProtocolReport(meetingKey, sheet, blank), &settings);
+}
+
+void PanelProtocolLines::pbApps_clicked()
+{
+    auto *window = new DlgApps(QApplication::activeWindow(), meetingKey);
+    window->show();
+}
+
+bool PanelProtocolLines::areasAgree() const
+{
+    QString houseCode;
+    QString period;
+    QSqlQuery meeting(mainDatabase);
+    if (meeting.exec(QStringLiteral("SELECT house_code, %3, %4 FROM %1VT_meetings WHERE "
+                                    "meeting_key = %2")
+                         .arg(schemaPrefix, keyOrNull(meetingKey),
+                              sqlDatePart(QStringLiteral("meeting_date"), QStringLiteral("year")),
+                              sqlDatePart(QStringLiteral("meeting_date"), QStringLiteral("month"))))
+        && meeting.next()) {
+        houseCode = variantText(meeting.value(0));
+        period = variantText(meeting.value(1))
+            + variantText(meeting.value(2)).rightJustified(2, QLatin1Char('0'));
+    }
+    const QString votes = selectText(
+        QStringLiteral("SELECT sum(case when share_denominator > 0 then "
+                       "share_numerator*%4/share_denominator else 0 end) FROM "
+                       "%2VT_meeting_participants MP JOIN %2vt_owners O ON MP.owner_key = "
+                       "O.owner_key WHERE MP.meeting_key = %1 AND O.archive = 0 AND "
+                       "participant_type>%3")
+            .arg(keyOrNull(meetingKey), schemaPrefix, QString::number(ParticipantType::Invited),
+                 sqlCastReal(QStringLiteral("area"))));
+    const QString area = houseArea(houseCode, period);
+    if (area.isEmpty())
+        return true;
+    return decimalCompare(area, QStringLiteral("="), votes);
+}
+
+QString PanelProtocolLines::readinessMessage() const
+{
+    const QPopStandardItemModel *list = tblReference->model;
+    const int rows = list ? list->rowCount() : 0;
+    int filled = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (list->index(row, listColumnFilled).data().toString() == QLatin1String("1"))
+            ++filled;
+    }
+    if (filled == rows && !areasAgree())
+        return tr("Не корректно значение суммы площадей помещений участников собрания.\n"
+                  "Проверьте список собственников!");
+    if (filled != rows)
+        return tr("Заполните все поля СЛУШАЛИ, ПРЕДЛОЖЕНО, ПОСТАНОВИЛИ во всех вопросах "
+                  "повестки дня!");
+    if (rows == 0)
+        return tr("Заполните повестку дня!");
+    for (const int role : { ParticipantType::Chairman, ParticipantType::Secretary,
+                            ParticipantType::CountingMember }) {
+        if (!hasParticipantOfType(QString::number(role), meetingKey))
+            return tr("Введены не все типы участников собрания.\nПерейдите на вкладку "
+                      "'Участники' и введите необходимых участников");
+    }
+    const QString appendices
+        = selectText(QStringLiteral("SELECT count(app_key) FROM  %1vt_protocol_app WHERE "
+                                    "meeting_key = %2")
+                         .arg(schemaPrefix, keyOrNull(meetingKey)));
+    if (decimalCompare(appendices, QStringLiteral("="), QStringLiteral("0")))
+        return tr("Не добавлены приложения.\nНажмите на кнопку [Приложения], сформируйте и "
+                  "сохраните список приложений");
+    return QString();
+}
+
+bool PanelProtocolLines::PbPrintEnabled(bool needMessage)
+{
+    const QString message = readinessMessage();
+    pbPrint->setToolTip(message);
+    if (needMessage && !message.isEmpty())
+        QMessageBox::critical(nullptr, tr("Ошибка"), message);
+    return message.isEmpty();
+}
+
+void PanelProtocolLines::cmbPrintType_changed()
+{
+    if (cmbPrintType->currentCode() == QLatin1String("0"))
+        PbPrintEnabled(false);
+    else
+        pbPrint->setToolTip(QString());
+}
+
+void PanelProtocolLines::fillFields(const QSqlQuery &query)
+{
+    edItemText->setPlainText(variantText(query.value(0)));
+    edListen->setPlainText(variantText(query.value(1)));
+    edPropose->setPlainText(variantText(query.value(2)));
+    edDecide->setPlainText(variantText(query.value(3)));
+    const QString itemKey = cmbList->currentCode();
+    pbAddInDecide->setEnabled(!itemKey.isEmpty());
+    lblVoteResult->setText(itemKey.isEmpty() ? QString() : voteResultText(itemKey));
+}
+
+QString PanelProtocolLines::updateQuery()
+{
+    const QString itemKey = cmbList->currentCode();
+    if (!isIntegerKey(itemKey))
+        return QString();
+    return QStringLiteral("UPDATE %5VT_meeting_items SET (listen, propose, decide) = (%2, %3, %4) "
+                          "WHERE item_key = %1")
+        .arg(itemKey, typedTextLiteral(edListen, minuteLimit),
+             typedTextLiteral(edPropose, minuteLimit), typedTextLiteral(edDecide, minuteLimit),
+             schemaPrefix);
+}
+
+QString PanelProtocolLines::insertQuery()
+{
+    return QString();
+}
+
+QString PanelProtocolLines::selectQuery()
+{
+    return QStringLiteral("SELECT item_number || '. ' || item_text, case when listen=' ' then NULL "
+                          "else listen end, case when propose=' ' then NULL else propose end, "
+                          "case when decide=' ' then NULL else decide end FROM %2VT_meeting_items "
+                          "WHERE item_key =%1")
+        .arg(keyOrNull(cmbList->currentCode()), schemaPrefix);
+}
+
+QString PanelProtocolLines::deleteQuery()
+{
+    return QString();
+}
+
+QString PanelProtocolLines::listQuery()
+{
+    const QString sixty = QStringLiteral("60");
+    return QStringLiteral(
+               "SELECT item_number || '. ' || case when length(item_text)>60 then %3||'...' else "
+               "item_text end, item_key, case when length(listen)>60 then %4||'...' else listen "
+               "end, case when length(propose)>60 then %5||'...' else propose end, case when "
+               "length(decide)>60 then %6||'...' else decide end, case when length(trim(listen))>0 "
+               "then 1 else 0 end+case when length(trim(propose))>0 then 1 else 0 end+case when "
+               "length(trim(decide))>0 then 1 else 0 end =3 FROM %1VT_meeting_items MI WHERE "
+               "meeting_key = %2 ORDER BY 1")
+        .arg(schemaPrefix, keyOrNull(meetingKey), sqlSubstr(QStringLiteral("item_text"), sixty),
+             sqlSubstr(QStringLiteral("listen"), sixty),
+             sqlSubstr(QStringLiteral("propose"), sixty),
+             sqlSubstr(QStringLiteral("decide"), sixty));
+}
+
+void PanelProtocolLines::newKey() { }

@@ -1,0 +1,62 @@
+#ifndef PANELPROTOCOLLINES_H
+#define PANELPROTOCOLLINES_H
+
+#include "qreferencepanel.h"
+
+class QPlainTextEdit;
+class QPushButton;
+
+// The minutes of the chosen meeting: what was heard, proposed and decided on each agenda item,
+// with the item's vote. It tells what still keeps the protocol from being printed, prints the
+// protocol or one of its lists, and opens the list of the protocol's appendices. Items are
+// made on the agenda; here only their three minutes change.
+class PanelProtocolLines : public QReferencePanel
+{
+    Q_OBJECT
+public:
+    PanelProtocolLines(QWidget *parent, const QString &initialCode, bool emitSignals,
+                       const QString &meetingKey);
+
+    QString meetingKey; // the hub's meeting; empty while none is chosen
+
+    QPlainTextEdit *edItemText;
+    QPlainTextEdit *edListen;
+    QPlainTextEdit *edPropose;
+    QLabel *lblVoteResult;
+    QPushButton *pbAddInDecide;
+    QPlainTextEdit *edDecide;
+    QPushButton *pbApps;
+    QPopComboBox *cmbPrintType;
+    QPushButton *pbPrint;
+
+public slots:
+    void populate();
+    void operateClearing(bool changeFocus = true) override;
+    void AddInDecide();
+    void pbPrint_clicked();
+    void pbApps_clicked();
+    // Whether the protocol may be printed; the pbPrint tooltip tells what is missing, and with
+    // needMessage a message box too.
+    bool PbPrintEnabled(bool needMessage);
+    void cmbPrintType_changed();
+
+public:
+    void fillFields(const QSqlQuery &query) override;
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void newKey() override;
+
+private:
+    void buildWidgets();
+    // The ProtocolPrintKey rows as (shown text, code) pairs for the meeting's forms.
+    QStringList printKeys() const;
+    // The first reason the protocol cannot be printed yet; empty when it can.
+    QString readinessMessage() const;
+    // Whether the owners taking part hold the house's whole area at the meeting's month.
+    bool areasAgree() const;
+};
+
+#endif // PANELPROTOCOLLINES_H

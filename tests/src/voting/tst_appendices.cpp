@@ -1,0 +1,299 @@
+#include "QGUIExtender.h"
+#include "dlgapps.h"
+#include "meetingcodes.h"
+#include "qsumtablewidget.h"
+#include "testsupport.h"
+
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+// Meeting 3 of the demo house 3, without participants; each case adds what it needs.
+const char *meetingSql = R"(
+INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, meeting_date, protocol_date,
+    voting_form, notification) VALUES (3, 3, 1, '2019-10-01', '2019-10-05', 30001, 30003);
+)";
+
+QString participant(int key, int type, const QString &invited = QStringLiteral("NULL"))
+{
+    return QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                          "participant_type, invited_key) VALUES (%1, 3, %2, %3);")
+        .arg(key + 100)
+        .arg(type)
+        .arg(invited);
+}
+
+// Invited person 2 represents no owner, 3 represents one.
+const QString invitedNonOwner = participant(1, ParticipantType::Invited, QStringLiteral("2"));
+const QString invitedDelegate = participant(2, ParticipantType::Invited, QStringLiteral("3"));
+const QString initiator = participant(3, ParticipantType::Initiator);
+const QString secondInitiator = participant(4, ParticipantType::Initiator);
+
+} // namespace
+
+class TestAppendices : public QObject
+{
+    Q_OBJECT
+
+private:
+    PanelApps *panel = nullptr;
+
+    void open(const QString &extraSql)
+    {
+        QVERIFY(TestDb::runSql(mainDatabase, extraSql));
+        panel = new PanelApps(nullptr, QStringLiteral("3"));
+        panel->operateClearing(true);
+    }
+
+    // The column's texts in the order the list was loaded.
+    QStringList texts(int column) const
+    {
+        QStringList values;
+        for (const int row : panel->rowsInListOrder())
+            values << panel->sumTable->item(row, column)->text();
+        return values;
+    }
+
+    int row(int type) const
+    {
+        for (int row = 0; row < panel->sumTable->rowCount(); ++row) {
+            if (panel->typeOf(row) == type)
+                return row;
+        }
+        return -1;
+    }
+
+    void click(int type)
+    {
+        QTableWidgetItem *check = panel->sumTable->item(row(type), PanelApps::CheckColumn);
+        check->setCheckState(check->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+
+    QStringList checkedTypes() const
+    {
+        QStringList types;
+        for (const int row : panel->rowsInListOrder()) {
+            if (panel->isChecked(row))
+                types << QString::number(panel->typeOf(row));
+        }
+        return types;
+    }
+
+    static QStringList stored()
+    {
+        return TestDb::rowTexts(QStringLiteral("SELECT app_type, app_number, name, pages FROM "
+                                               "vt_protocol_app WHERE meeting_key = 3 ORDER BY "
+                                               "app_type, app_number, name"));
+    }
+
+private slots:
+    void init() { TestDb::createMain(QString::fromUtf8(meetingSql), true); }
+
+    void cleanup()
+    {
+        delete panel;
+        panel = nullptr;
+        deleteTopLevelWidgets();
+        TestDb::drop(QStringLiteral("VT_BASE"));
+    }
+
+    void rowsFollowTheMeeting_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("types");
+        QTest::addColumn<QString>("checked");
+        QTest::newRow("in person") << "UPDATE vt_meetings SET voting_form = 30000 WHERE "
+                                      "meeting_key = 3;"
+                                   << "10 20 30 40 51 52 54 70"
+                                   << "10 20 30 51";
+        QTest::newRow("absentee") << "UPDATE vt_meetings SET voting_form = 30002 WHERE "
+                                     "meeting_key = 3;"
+                                  << "10 20 30 40 53 54 60 70"
+                                  << "10 20 30 53 60";
+        QTest::newRow("mixed") << QString() << "10 20 30 40 51 52 53 54 60 70"
+                               << "10 20 30 51 53 60";
+        QTest::newRow("unknown form") << "UPDATE vt_meetings SET voting_form = 30003 WHERE "
+                                         "meeting_key = 3;"
+                                      << "10 20 30 40 54 70"
+                                      << "10 20 30";
+        QTest::newRow("representatives and two initiators")
+            << "UPDATE vt_meetings SET voting_form = 30000 WHERE meeting_key = 3;" + invitedDelegate
+                + initiator + secondInitiator
+            << "10 20 30 40 51 52 54 55 56 57 70"
+            << "10 20 30 40 51 70";
+        QTest::newRow("invited non-owner") << invitedNonOwner << "10 20 30 40 51 52 53 54 60 70"
+                                           << "10 20 30 51 53 54 60 70";
+    }
+
+    void rowsFollowTheMeeting()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, types);
+        QFETCH(QString, checked);
+        open(sql);
+        QCOMPARE(texts(PanelApps::TypeColumn).join(' '), types);
+        QCOMPARE(checkedTypes().join(' '), checked);
+    }
+
+    void noticeProofFollowsTheNotification_data()
+    {
+        QTest::addColumn<QString>("notification");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("sheets");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("hand delivery")
+            << "30004"
+            << "Реестр вручения собственникам помещений в многоквартирном доме сообщений о "
+               "проведении общего собрания"
+            << "авто" << false;
+        QTest::newRow("other") << "30003"
+                               << "Документы, подтверждающие уведомление собственников о "
+                                  "проведении собрания"
+                               << "1" << true;
+    }
+
+    void noticeProofFollowsTheNotification()
+    {
+        QFETCH(QString, notification);
+        QFETCH(QString, name);
+        QFETCH(QString, sheets);
+        QFETCH(bool, editable);
+        open(QStringLiteral("UPDATE vt_meetings SET notification = %1 WHERE meeting_key = 3;")
+                 .arg(notification));
+        const int proof = row(AppendixType::NoticeProof);
+        QCOMPARE(panel->sumTable->item(proof, PanelApps::NameColumn)->text(), name);
+        QCOMPARE(panel->sumTable->item(proof, PanelApps::SheetsColumn)->text(), sheets);
+        QCOMPARE(bool(panel->sumTable->item(proof, PanelApps::SheetsColumn)->flags()
+                      & Qt::ItemIsEditable),
+                 editable);
+        QCOMPARE(panel->sumTable->item(proof, PanelApps::CheckColumn)->flags(), Qt::NoItemFlags);
+    }
+
+    void participantListsShareOneNumber()
+    {
+        open(initiator);
+        QCOMPARE(texts(PanelApps::TypeColumn).join(' '),
+                 QStringLiteral("10 20 30 40 51 52 53 54 60 70"));
+        QCOMPARE(texts(PanelApps::NumberColumn).join(' '), QStringLiteral("1 2 3  4  4  5 "));
+        // One initiator: the row waits for the user, who may tick it.
+        const int initiators = row(AppendixType::Initiators);
+        QVERIFY(panel->sumTable->item(initiators, PanelApps::CheckColumn)->flags()
+                & Qt::ItemIsUserCheckable);
+        click(AppendixType::Initiators);
+        QCOMPARE(texts(PanelApps::NumberColumn).join(' '), QStringLiteral("1 2 3 4 5  5  6 "));
+    }
+
+    void severalInitiatorsAreTickedButMayBeUnticked()
+    {
+        open(initiator + secondInitiator);
+        const int initiators = row(AppendixType::Initiators);
+        QVERIFY(panel->isChecked(initiators));
+        QVERIFY(panel->sumTable->item(initiators, PanelApps::CheckColumn)->flags()
+                & Qt::ItemIsUserCheckable);
+        click(AppendixType::Initiators);
+        QVERIFY(!panel->isChecked(row(AppendixType::Initiators)));
+        panel->SaveApps();
+        QVERIFY(stored().filter(QRegularExpression("^40\\|")).isEmpty());
+        // Stored or not, two initiators tick it again on every load.
+        QVERIFY(panel->isChecked(row(AppendixType::Initiators)));
+    }
+
+    void exactlyOneWayOfListingRepresentatives()
+    {
+        open(invitedDelegate);
+        QCOMPARE(checkedTypes().filter(QRegularExpression("^5[567]$")), QStringList());
+        click(AppendixType::DelegatesInInvited);
+        QCOMPARE(checkedTypes().filter(QRegularExpression("^5[567]$")), QStringList { "56" });
+        click(AppendixType::DelegatesSeparate);
+        QCOMPARE(checkedTypes().filter(QRegularExpression("^5[567]$")), QStringList { "57" });
+        click(AppendixType::DelegatesSeparate);
+        QCOMPARE(checkedTypes().filter(QRegularExpression("^5[567]$")), QStringList { "55" });
+        // The marking actions of the table go through the same rule.
+        panel->sumTable->operateSelectionAll();
+        QCOMPARE(checkedTypes().filter(QRegularExpression("^5[567]$")).size(), 1);
+        panel->sumTable->operateUnselectionAll();
+        QCOMPARE(checkedTypes().filter(QRegularExpression("^5[567]$")), QStringList { "55" });
+    }
+
+    void savedListComesBack()
+    {
+        open(initiator + invitedNonOwner);
+        panel->sumTable->item(row(AppendixType::NoticeProof), PanelApps::SheetsColumn)
+            ->setText(QString());
+        panel->sumTable->item(row(AppendixType::PowersOfAttorney), PanelApps::SheetsColumn)
+            ->setText(QStringLiteral("4"));
+        panel->Add_row();
+        QTableWidgetItem *name = panel->sumTable->currentItem();
+        QCOMPARE(panel->sumTable->currentColumn(), int(PanelApps::NameColumn));
+        name->setText(QStringLiteral("Акт о'смотре кровли"));
+        panel->sumTable->item(panel->sumTable->currentRow(), PanelApps::SheetsColumn)
+            ->setText(QStringLiteral("3"));
+        panel->Add_row();
+        panel->sumTable->currentItem()->setText(QStringLiteral("Смета"));
+        QTableWidgetItem *estimate
+            = panel->sumTable->item(panel->sumTable->currentRow(), PanelApps::CheckColumn);
+        estimate->setCheckState(Qt::Unchecked);
+        panel->SaveApps();
+        const QStringList expected {
+            "30|3|Документы, подтверждающие уведомление собственников о проведении собрания|NULL",
+            "51|4|Список принявших участие в собрании: подпись о присутствии (на очной части)|NULL",
+            "53|4|Список принявших участие в собрании: участие в голосовании|NULL",
+            "54|4|Список принявших участие в собрании: приглашённые|NULL",
+            "60|5|Решения собственников|NULL",
+            "70|6|Доверенности (или их копии) или иные документы (их копии), удостоверяющие "
+            "полномочия представителей собственников|4",
+            "80|7|Акт о'смотре кровли|3",
+        };
+        QCOMPARE(stored(), expected);
+        // Reloaded: the stored rows ticked and numbered, the unticked added row gone.
+        QCOMPARE(texts(PanelApps::TypeColumn).join(' '),
+                 QStringLiteral("10 20 30 40 51 52 53 54 60 70 80"));
+        QCOMPARE(texts(PanelApps::NumberColumn).join(' '), QStringLiteral("1 2 3  4  4 4 5 6 7"));
+        QCOMPARE(texts(PanelApps::NameColumn).last(), QStringLiteral("Акт о'смотре кровли"));
+        QCOMPARE(texts(PanelApps::SheetsColumn).last(), QStringLiteral("3"));
+        // A sorted list saves the same rows.
+        panel->sumTable->sortByColumn(PanelApps::NameColumn, Qt::DescendingOrder);
+        QVERIFY(panel->typeOf(0) != AppendixType::OwnersRegister);
+        panel->SaveApps();
+        QCOMPARE(stored(), expected);
+    }
+
+    void unnamedRowStopsTheSave()
+    {
+        open(QString());
+        panel->SaveApps();
+        const QStringList before = stored();
+        panel->Add_row();
+        const int added = panel->sumTable->currentRow();
+        panel->sumTable->item(added, PanelApps::CheckColumn)->setCheckState(Qt::Unchecked);
+        panel->sumTable->setCurrentCell(0, 0);
+        DialogWatcher watcher;
+        panel->SaveApps();
+        watcher.poll();
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
+        QCOMPARE(watcher.last().text, QStringLiteral("Не введено название приложения № "));
+        QCOMPARE(panel->sumTable->currentRow(), added);
+        QCOMPARE(panel->sumTable->currentColumn(), int(PanelApps::NameColumn));
+        QCOMPARE(stored(), before);
+    }
+
+    void windowHostsTheMeetingsList()
+    {
+        auto *window = new DlgApps(nullptr, QStringLiteral("1"));
+        QVERIFY(showExposed(window, window->size()));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Приложения к протоколу"));
+        QCOMPARE(window->windowModality(), Qt::WindowModal);
+        QCOMPARE(window->panel->pbPrint->text(), QStringLiteral("Сохранить"));
+        QCOMPARE(window->panel->pbOk->text(), QStringLiteral("Добавить"));
+        // The demo meeting's stored list, loaded when the window opens.
+        QTRY_COMPARE(window->panel->sumTable->rowCount(), 14);
+        window->close();
+    }
+};
+
+QTEST_MAIN(TestAppendices)
+#include "tst_appendices.moc"

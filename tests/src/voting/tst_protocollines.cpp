@@ -1,0 +1,330 @@
+#include "QGUIExtender.h"
+#include "dlgapps.h"
+#include "documentfixture.h"
+#include "meetingcodes.h"
+#include "meetingdata.h"
+#include "panelprotocollines.h"
+#include "qpopcombobox.h"
+#include "qpoplistwidget.h"
+#include "qpopstandarditemmodel.h"
+#include "qpoptableview.h"
+#include "qprndialog.h"
+#include "testsupport.h"
+
+#include <QDesktopServices>
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString incomplete = QStringLiteral(
+    "Заполните все поля СЛУШАЛИ, ПРЕДЛОЖЕНО, ПОСТАНОВИЛИ во всех вопросах повестки дня!");
+const QString areasDiffer = QStringLiteral("Не корректно значение суммы площадей помещений "
+                                           "участников собрания.\nПроверьте список собственников!");
+const QString noAgenda = QStringLiteral("Заполните повестку дня!");
+const QString rolesMissing
+    = QStringLiteral("Введены не все типы участников собрания.\nПерейдите на вкладку 'Участники' "
+                     "и введите необходимых участников");
+const QString noAppendices
+    = QStringLiteral("Не добавлены приложения.\nНажмите на кнопку [Приложения], сформируйте и "
+                     "сохраните список приложений");
+
+// Statements that change demo meeting 1, whose protocol may be printed as it stands.
+const QString emptyDecision
+    = QStringLiteral("UPDATE vt_meeting_items SET decide = ' ' WHERE item_key = 3;");
+const QString blankDecision
+    = QStringLiteral("UPDATE vt_meeting_items SET decide = '    ' WHERE item_key = 3;");
+const QString biggerOwner = QStringLiteral("UPDATE vt_owners SET area = area + 0.01 WHERE "
+                                           "owner_key = (SELECT owner_key FROM "
+                                           "vt_meeting_participants WHERE participant_key = 1);");
+const QString noItems
+    = QStringLiteral("DELETE FROM vt_votes; DELETE FROM vt_meeting_items WHERE meeting_key = 1;");
+const QString noCounting = QStringLiteral(
+    "DELETE FROM vt_meeting_participants WHERE meeting_key = 1 AND participant_type = 30010;");
+const QString noLists = QStringLiteral("DELETE FROM vt_protocol_app WHERE meeting_key = 1;");
+const QString houseWithoutArea
+    = QStringLiteral("UPDATE vt_meetings SET house_code = 99 WHERE meeting_key = 1;");
+
+// Stands in for the desktop's viewer of saved PDF files.
+class ViewerStandIn : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+} // namespace
+
+class TestProtocolLines : public QObject
+{
+    Q_OBJECT
+
+private:
+    PanelProtocolLines *panel = nullptr;
+
+    void open(const QString &meetingKey, const QString &sql = QString())
+    {
+        if (!sql.isEmpty())
+            QVERIFY(TestDb::runSql(mainDatabase, sql));
+        panel = new PanelProtocolLines(nullptr, QString(), true, meetingKey);
+        const QAction *built = panel->actDelete;
+        QVERIFY(QTest::qWaitFor([&] { return panel->actDelete != built; }));
+    }
+
+    QStringList printCodes() const
+    {
+        QStringList codes;
+        for (int row = 0; row < panel->cmbPrintType->count(); ++row)
+            codes << panel->cmbPrintType->model()->index(row, 1).data().toString();
+        return codes;
+    }
+
+    QStringList listColumn(int column) const
+    {
+        QStringList texts;
+        const QPopStandardItemModel *list = panel->tblReference->model;
+        for (int row = 0; row < list->rowCount(); ++row)
+            texts << list->index(row, column).data().toString();
+        return texts;
+    }
+
+    static QString minute(const QString &column, const QString &itemKey)
+    {
+        return TestDb::rowTexts(
+                   QStringLiteral("SELECT %1 FROM vt_meeting_items WHERE item_key = %2")
+                       .arg(column, itemKey))
+            .value(0);
+    }
+
+private slots:
+    void init() { TestDb::createMain(QString(), true); }
+
+    void cleanup()
+    {
+        delete panel;
+        panel = nullptr;
+        deleteTopLevelWidgets();
+        TestDb::drop(QStringLiteral("VT_BASE"));
+    }
+
+    void readinessRulesInTheirOrder_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("ready") << QString() << QString();
+        QTest::newRow("empty decision before differing areas")
+            << emptyDecision + biggerOwner << incomplete;
+        QTest::newRow("a decision of blanks is empty") << blankDecision << incomplete;
+        QTest::newRow("areas differ") << biggerOwner << areasDiffer;
+        QTest::newRow("empty agenda") << noItems << noAgenda;
+        QTest::newRow("empty agenda, areas differ") << noItems + biggerOwner << areasDiffer;
+        QTest::newRow("no counting member") << noCounting << rolesMissing;
+        QTest::newRow("no appendices") << noLists << noAppendices;
+        QTest::newRow("no house area, any votes") << houseWithoutArea + biggerOwner << QString();
+    }
+
+    void readinessRulesInTheirOrder()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, message);
+        open(QStringLiteral("1"), sql);
+        // Every clearing tells on the print button what is missing.
+        QCOMPARE(panel->cmbPrintType->currentCode(), QStringLiteral("0"));
+        QCOMPARE(panel->pbPrint->toolTip(), message);
+        DialogWatcher watcher;
+        QCOMPARE(panel->PbPrintEnabled(false), message.isEmpty());
+        watcher.poll();
+        QCOMPARE(watcher.count(), 0);
+        QCOMPARE(panel->PbPrintEnabled(true), message.isEmpty());
+        watcher.poll();
+        if (message.isEmpty()) {
+            QCOMPARE(watcher.count(), 0);
+        } else {
+            QCOMPARE(watcher.count(), 1);
+            QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
+            QCOMPARE(watcher.last().text, message);
+        }
+    }
+
+    void printKeysFollowTheMeeting_data()
+    {
+        QTest::addColumn<QString>("meetingKey");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("codes");
+        QTest::newRow("mixed, hand delivery")
+            << "1" << QString()
+            << "0 AppOwners AppOwnersBlank AppInvitedes AppInvitedesBlank AppDelegates "
+               "AppDelegatesBlank AppDelivery";
+        QTest::newRow("absentee")
+            << "2"
+            << "UPDATE vt_meetings SET voting_form = 30002 WHERE meeting_key = 2;"
+            << "0 AppInvitedes AppInvitedesBlank AppDelegates AppDelegatesBlank";
+        QTest::newRow("no meeting") << QString() << QString()
+                                    << "0 AppOwners AppOwnersBlank AppInvitedes "
+                                       "AppInvitedesBlank AppDelegates AppDelegatesBlank";
+    }
+
+    void printKeysFollowTheMeeting()
+    {
+        QFETCH(QString, meetingKey);
+        QFETCH(QString, sql);
+        QFETCH(QString, codes);
+        open(meetingKey, sql);
+        QCOMPARE(printCodes().join(' '), codes);
+        QCOMPARE(panel->cmbPrintType->currentText(), QStringLiteral("Протокол"));
+    }
+
+    void printRunsTheFullCheckForEveryList()
+    {
+        open(QStringLiteral("1"), noLists);
+        QCOMPARE(panel->pbPrint->toolTip(), noAppendices);
+        panel->cmbPrintType->select(QStringLiteral("AppInvitedesBlank"));
+        QCOMPARE(panel->pbPrint->toolTip(), QString());
+        DialogWatcher watcher;
+        panel->pbPrint->click();
+        watcher.poll();
+        QCOMPARE(watcher.titles(), QStringList { "Ошибка" });
+        QCOMPARE(watcher.last().text, noAppendices);
+        QVERIFY(topLevelWindows<QPrnDialog>().isEmpty());
+    }
+
+    void printHandsTheChosenSheetToTheBuilder_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("protocol") << "0"
+                                  << "Protocol_20190420";
+        QTest::newRow("blank list of the invited") << "AppInvitedesBlank"
+                                                   << "AppInvitedes_20190420";
+    }
+
+    void printHandsTheChosenSheetToTheBuilder()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, report);
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        ViewerStandIn viewer;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
+        open(QStringLiteral("1"));
+        panel->cmbPrintType->select(code);
+        QString title;
+        const WhenShown<QPrnDialog> dialog([&](QPrnDialog *shown) {
+            title = shown->windowTitle();
+            shown->lstOptions->setCheckedFlags(PrnSavePdf);
+            QTest::mouseClick(shown->pbPrint, Qt::LeftButton);
+        });
+        panel->pbPrint->click();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QVERIFY(dialog.done());
+        QCOMPARE(title, QStringLiteral("Протокол"));
+        QCOMPARE(folder.reports(), (QStringList { report + ".pdf", report + ".xml" }));
+        QCOMPARE(viewer.opened.size(), 1);
+        QVERIFY(viewer.opened.first().toLocalFile().endsWith(report + ".pdf"));
+    }
+
+    void listShowsEveryItemShortened()
+    {
+        open(QStringLiteral("2"),
+             QStringLiteral("INSERT INTO vt_meeting_items (item_key, meeting_key, item_number, "
+                            "item_text, listen, propose, decide) VALUES (20, 2, 10, 'Десятый', "
+                            "'%1', 'x', 'y');")
+                 .arg(QString(61, QChar(0x44F))));
+        QCOMPARE(
+            listColumn(0),
+            (QStringList { "1. О проведении текущего ремонта подъездов в 2020 году", "10. Десятый",
+                           "2. Об установке системы видеонаблюдения за счёт целевого сбора" }));
+        QCOMPARE(listColumn(2).at(1), QString(60, QChar(0x44F)) + QStringLiteral("..."));
+        QCOMPARE(listColumn(5), (QStringList { "0", "1", "0" }));
+    }
+
+    void newItemStartsWithTheStandardProposal()
+    {
+        open(QStringLiteral("2"));
+        panel->cmbList->select(QStringLiteral("6"));
+        QCOMPARE(panel->edItemText->toPlainText(),
+                 QStringLiteral("1. О проведении текущего ремонта подъездов в 2020 году"));
+        QCOMPARE(panel->edListen->toPlainText(), QString());
+        QCOMPARE(panel->edDecide->toPlainText(), QString());
+        QVERIFY(panel->edPropose->toPlainText().startsWith(StandardPropose));
+        QCOMPARE(panel->lblVoteResult->text(), QStringLiteral("Голосования не было"));
+        QVERIFY(panel->pbAddInDecide->isEnabled());
+    }
+
+    void saveWritesTheThreeMinutes()
+    {
+        open(QStringLiteral("1"));
+        QVERIFY(showExposed(panel, QSize(1000, 800)));
+        panel->cmbList->select(QStringLiteral("3"));
+        const QString vote = voteResultText(QStringLiteral("3"));
+        QCOMPARE(panel->lblVoteResult->text(), vote);
+        panel->edListen->setPlainText(QString(1999, QChar(0x430)) + QStringLiteral("бв"));
+        panel->edPropose->setPlainText(QStringLiteral("Утвердить отчёт «УК» о'кей"));
+        panel->edDecide->setPlainText(QStringLiteral("Решение принято."));
+        panel->pbAddInDecide->click();
+        panel->pbAddInDecide->click();
+        DialogWatcher watcher;
+        panel->pbOk->click();
+        watcher.poll();
+        QCOMPARE(watcher.count(), 0);
+        QCOMPARE(minute(QStringLiteral("listen"), QStringLiteral("3")),
+                 QString(1999, QChar(0x430)) + QStringLiteral("б"));
+        QCOMPARE(minute(QStringLiteral("propose"), QStringLiteral("3")),
+                 QStringLiteral("Утвердить отчёт «УК» о'кей"));
+        QCOMPARE(minute(QStringLiteral("decide"), QStringLiteral("3")),
+                 QStringLiteral("Решение принято.\n%1\n%1").arg(vote));
+        // The form is cleared for the next item.
+        QCOMPARE(panel->cmbList->currentIndex(), -1);
+        QCOMPARE(panel->edDecide->toPlainText(), QString());
+        QCOMPARE(panel->lblVoteResult->text(), QString());
+        QVERIFY(!panel->pbAddInDecide->isEnabled());
+    }
+
+    void clearedMinuteIsStoredAsNull()
+    {
+        open(QStringLiteral("1"));
+        panel->cmbList->select(QStringLiteral("2"));
+        panel->edListen->clear();
+        QVERIFY(execSql(panel->updateQuery()));
+        QCOMPARE(minute(QStringLiteral("listen"), QStringLiteral("2")), QStringLiteral("NULL"));
+    }
+
+    void saveWithoutAnItemWritesNothing()
+    {
+        open(QStringLiteral("1"));
+        QVERIFY(showExposed(panel, QSize(1000, 800)));
+        const QStringList before = TestDb::rowTexts(
+            QStringLiteral("SELECT listen, propose, decide FROM vt_meeting_items"));
+        panel->edListen->setPlainText(QStringLiteral("Слушали"));
+        panel->edPropose->setPlainText(QStringLiteral("Предложено"));
+        panel->edDecide->setPlainText(QStringLiteral("Постановили"));
+        DialogWatcher watcher;
+        panel->pbOk->click();
+        watcher.poll();
+        QCOMPARE(watcher.count(), 0);
+        QCOMPARE(TestDb::rowTexts(QStringLiteral("SELECT listen, propose, decide FROM "
+                                                 "vt_meeting_items")),
+                 before);
+    }
+
+    void appendicesOpenForTheMeeting()
+    {
+        open(QStringLiteral("1"));
+        QVERIFY(showActive(panel));
+        panel->pbApps->click();
+        const QList<DlgApps *> windows = topLevelWindows<DlgApps>();
+        QCOMPARE(windows.size(), 1);
+        QVERIFY(windows.first()->isVisible());
+        QCOMPARE(windows.first()->panel->meetingKey, QStringLiteral("1"));
+        QVERIFY(windows.first()->testAttribute(Qt::WA_DeleteOnClose));
+    }
+};
+
+QTEST_MAIN(TestProtocolLines)
+#include "tst_protocollines.moc"
