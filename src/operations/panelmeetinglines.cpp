@@ -40,15 +40,6 @@ const int maxItemNumber = 99; // the number field holds two digits
 const unsigned int announcementOption = 32;
 const unsigned int individualNoticesOption = 64;
 
-QPushButton *boldButton(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    setFontWeight(button, QFont::Bold);
-    return button;
-}
-
 } // namespace
 
 PanelMeetingLines::PanelMeetingLines(QWidget *parent, const QString &initialCode, bool emitSignals,

@@ -4,14 +4,18 @@
 #include "QGUIExtenderGui.h"
 #include "columnwidths.h"
 #include "decimaltext.h"
+#include "dlginviteds.h"
 #include "dlgownervoiting.h"
 #include "dlgself.h"
 #include "dlgtenants.h"
+#include "frmsumowners.h"
 #include "globals.h"
 #include "meetingcodes.h"
 #include "meetingdata.h"
 #include "meetingforms.h"
+#include "panelinviteds.h"
 #include "panelself.h"
+#include "panelsumowners.h"
 #include "paneltenants.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
@@ -369,8 +373,13 @@ void PanelMeetingParticipants::comboBox_select(QPopComboBoxWithRefDialog *comboB
         window->show();
         return;
     }
-    if (source == ParticipantSource::Invited)
+    if (source == ParticipantSource::Invited) {
+        auto *window = new DlgInviteds(parent, code, true);
+        connect(window->panel, &PanelInviteds::rowSaved, comboBox,
+                &QPopComboBoxWithRefDialog::savedAndSelected);
+        window->show();
         return;
+    }
     auto *window = new DlgTenants(parent, code, true);
     connect(window->panel, &PanelTenants::rowSaved, comboBox,
             &QPopComboBoxWithRefDialog::savedAndSelected);
@@ -388,7 +397,14 @@ void PanelMeetingParticipants::ContractSavedFromRefDialog(bool SaveOk)
         cmbParticipant->savedAndSelected(firmCode);
 }
 
-void PanelMeetingParticipants::pbListOwners_clicked() { }
+void PanelMeetingParticipants::pbListOwners_clicked()
+{
+    auto *window = new FrmSumOwners(QApplication::activeWindow(), meetingHouse(), meetingKey);
+    window->show();
+    window->panel->loadRows();
+    connect(window->panel, &PanelSumOwners::AddedParticipants, this,
+            &PanelMeetingParticipants::populate);
+}
 
 void PanelMeetingParticipants::DblClick()
 {

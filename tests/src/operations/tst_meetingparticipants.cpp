@@ -1,7 +1,11 @@
 #include "QGUIExtender.h"
+#include "dlginviteds.h"
 #include "dlgownervoiting.h"
+#include "dlgtenants.h"
+#include "frmsumowners.h"
 #include "meetingcodes.h"
 #include "panelmeetingparticipants.h"
+#include "panelsumowners.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpopstandarditemmodel.h"
@@ -15,6 +19,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QtTest>
@@ -434,6 +439,31 @@ private slots:
         panel->DblClick();
         QCOMPARE(topLevelWindows<DlgOwnerVoiting>().size(), 1);
         QCOMPARE(boxes.count(), 0);
+    }
+
+    // Invited persons are picked from their own window, everyone else from the owners'.
+    void pickerWindowByType()
+    {
+        choose(30011, "91");
+        panel->comboBox_select(panel->cmbParticipant, QStringLiteral("91"));
+        QCOMPARE(topLevelWindows<DlgInviteds>().size(), 1);
+        QCOMPARE(topLevelWindows<DlgTenants>().size(), 0);
+        choose(30012, "901");
+        panel->comboBox_select(panel->cmbParticipant, QStringLiteral("901"));
+        QCOMPARE(topLevelWindows<DlgTenants>().size(), 1);
+    }
+
+    // The register of the meeting's house adds its current owners, and the list shows them.
+    void ownersAddedFromTheRegister()
+    {
+        panel->pbListOwners->click();
+        const auto windows = topLevelWindows<FrmSumOwners>();
+        QCOMPARE(windows.size(), 1);
+        PanelSumOwners *reg = windows.first()->panel;
+        QCOMPARE(reg->houseCode, QStringLiteral("9"));
+        QVERIFY(QTest::qWaitFor([&] { return reg->rowCounter == 2; }));
+        reg->AddParticipants();
+        QVERIFY(QTest::qWaitFor([&] { return panel->cmbList->count() == 2; }));
     }
 
     // Electing on an empty agenda makes item 1 with the election.
