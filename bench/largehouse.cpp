@@ -4,6 +4,7 @@
 #include "QGUIExtender.h"
 #include "benchsupport.h"
 #include "meetingdata.h"
+#include "panelsumowners.h"
 #include "panelvoting.h"
 #include "printreportfile.h"
 #include "protocolreport.h"
@@ -22,6 +23,7 @@
 namespace {
 
 const QString largeMeeting = QStringLiteral("900");
+const QString largeHouse = QStringLiteral("900");
 
 QStringList itemKeys()
 {
@@ -109,6 +111,10 @@ int main(int argc, char *argv[])
     }
 
     BenchTable table(runs);
+    PanelSumOwners ownersRegister(nullptr, largeHouse, QString());
+    ownersRegister.operateClearing(true);
+    table.addTraced(QStringLiteral("Owners register filled for the house (PanelSumOwners)"),
+                    QStringLiteral("its queries' reads"), 5, [&] { ownersRegister.loadRows(); });
     PanelVoting voting(nullptr, largeMeeting);
     voting.populate();
     voting.cmbItem->select(items.first());

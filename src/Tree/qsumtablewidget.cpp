@@ -195,9 +195,10 @@ void QSumTableWidget::insertTotalRows(int level)
         = level == 0 ? rowCount() : qBound(0, totalModel.groupRow(level), rowCount());
     for (int line = 0; line < totalModel.rowsPerLevel(); ++line) {
         const int row = position + line;
-        insertRow(row, treeLevel);
+        QVector<QTableWidgetItem *> cells;
         for (int column = 0; column < columnCount(); ++column) {
-            QTableWidgetItem *cell = item(row, column);
+            QTableWidgetItem *cell = newCell(column);
+            cells << cell;
             const QString value = totalModel.cellText(level, column, line);
             QString text = formatValue(column, value);
             if (column == indentColumn)
@@ -220,6 +221,7 @@ void QSumTableWidget::insertTotalRows(int level)
                 cell->setData(SortKeyRole,
                               totalModel.cellText(level, sortKeyColumns.at(pair), line));
         }
+        insertFilledRow(row, treeLevel, cells);
         if (treeColumn >= 0 && treeColumn < columnCount()) {
             const bool heads = level > 0 && row < rowCount() - 1;
             item(row, treeColumn)->setIcon(treeIcon(heads ? TreeIcon::Minus : TreeIcon::Blank));
@@ -340,6 +342,8 @@ void QSumTableWidget::updateTotalTableColumnWidth(int index, int, int newSize)
 
 void QSumTableWidget::startProgress(int maximum)
 {
+    progressSteps = 0;
+    progressMaximum = maximum;
     if (progressPanel) {
         progressPanel->show();
         progressPanel->start(maximum);
@@ -362,13 +366,14 @@ bool QSumTableWidget::progressCanceled() const
 
 void QSumTableWidget::stepProgress()
 {
-    if (progressPanel) {
-        QProgressBar *bar = progressPanel->progressBar;
-        bar->setValue(bar->value() + 1);
-    } else if (progressDialog) {
-        // A new dialog stands below its minimum until its first step.
-        progressDialog->setValue(qMax(progressDialog->value(), 0) + 1);
-    }
+    ++progressSteps;
+    if (progressMaximum > 100 && progressSteps < progressMaximum
+        && progressSteps * 100LL / progressMaximum == (progressSteps - 1) * 100LL / progressMaximum)
+        return;
+    if (progressPanel)
+        progressPanel->progressBar->setValue(progressSteps);
+    else if (progressDialog)
+        progressDialog->setValue(progressSteps);
 }
 
 void QSumTableWidget::finishProgress()

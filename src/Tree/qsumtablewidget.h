@@ -64,6 +64,9 @@ public:
 
     void startProgress(int maximum);
     bool progressCanceled() const;
+    // One row filled. The progress moves (and the event loop runs) on every step of a fill of
+    // up to a hundred rows, and otherwise once per percent: each run lays the growing table out
+    // anew, which on a large fill would cost far more than the rows themselves.
     void stepProgress();
     void finishProgress();
 
@@ -181,6 +184,9 @@ private:
     int printedColumn(int position) const;
     bool isPrintable(int column) const;
     QString printedText(int column, const QTableWidgetItem *item) const;
+
+    int progressSteps = 0; // rows filled since startProgress()
+    int progressMaximum = 0;
 };
 
 #endif // QSUMTABLEWIDGET_H

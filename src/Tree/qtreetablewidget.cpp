@@ -50,21 +50,34 @@ void QTreeTableWidget::setRowForeground(int row, const QBrush &brush)
 
 void QTreeTableWidget::insertRow(int row, int level)
 {
+    QVector<QTableWidgetItem *> cells;
+    for (int column = 0; column < columnCount(); ++column)
+        cells << newCell(column);
+    insertFilledRow(row, level, cells);
+}
+
+QTableWidgetItem *QTreeTableWidget::newCell(int column) const
+{
+    auto *cell = new QUserSortedTableWidgetItem();
+    if (column < alignments.size())
+        cell->setData(Qt::TextAlignmentRole, alignments.at(column));
+    return cell;
+}
+
+void QTreeTableWidget::insertFilledRow(int row, int level, const QVector<QTableWidgetItem *> &cells)
+{
     // A fill that returned no rows asks for a row below an empty table.
-    if (row < 0 || row > rowCount())
+    if (row < 0 || row > rowCount()) {
+        qDeleteAll(cells);
         return;
+    }
+    if (treeColumn >= 0 && treeColumn < cells.size()) {
+        cells.at(treeColumn)->setData(LevelRole, level);
+        cells.at(treeColumn)->setData(ExpandedRole, true);
+    }
     QTableWidget::insertRow(row);
-    for (int column = 0; column < columnCount(); ++column) {
-        auto *cell = new QUserSortedTableWidgetItem();
-        if (column < alignments.size())
-            cell->setData(Qt::TextAlignmentRole, alignments.at(column));
-        setItem(row, column, cell);
-    }
-    if (treeColumn >= 0 && treeColumn < columnCount()) {
-        QTableWidgetItem *cell = item(row, treeColumn);
-        cell->setData(LevelRole, level);
-        cell->setData(ExpandedRole, true);
-    }
+    for (int column = 0; column < cells.size(); ++column)
+        setItem(row, column, cells.at(column));
     applyRowHeight(row);
 }
 

@@ -103,6 +103,12 @@ public:
     int toggleBranch(int row, bool toggle, int level, bool hide, bool show);
     int firstVisibleColumn() const;
     void removeAllColumns();
+    // A new cell of the column, aligned as the column's cells are, not yet in the table: filled
+    // before insertFilledRow() puts it in, it tells its views of the change once.
+    QTableWidgetItem *newCell(int column) const;
+    // Inserts a row of the cells (one per column, from newCell()); the tree column's cell gets
+    // the level.
+    void insertFilledRow(int row, int level, const QVector<QTableWidgetItem *> &cells);
 
     // Marks and editing.
     void setEditableColumns(const QList<int> &columns);

@@ -346,6 +346,52 @@ bool decMul(QByteArray &a, const QByteArray &b, int decimals)
     return decMulCore(a, b, decimals);
 }
 
+// The long division keeps its remainder as plain digits without leading zeros, "" for zero.
+void appendDigit(QByteArray &digits, char digit)
+{
+    if (!digits.isEmpty() || digit != '0')
+        digits += digit;
+}
+
+int compareDigits(const QByteArray &x, const QByteArray &y)
+{
+    if (x.size() != y.size())
+        return x.size() < y.size() ? -1 : 1;
+    return x == y ? 0 : (x < y ? -1 : 1);
+}
+
+// x + y where x >= y.
+QByteArray addDigits(const QByteArray &x, const QByteArray &y)
+{
+    QByteArray sum = x;
+    const int offset = x.size() - y.size();
+    int carry = 0;
+    for (int i = sum.size() - 1; i >= 0; --i) {
+        const int digit = (sum.at(i) - '0') + (i >= offset ? y.at(i - offset) - '0' : 0) + carry;
+        carry = digit >= 10 ? 1 : 0;
+        sum[i] = char('0' + digit - 10 * carry);
+    }
+    if (carry)
+        sum.prepend('1');
+    return sum;
+}
+
+// x -= y where x >= y.
+void subtractDigits(QByteArray &x, const QByteArray &y)
+{
+    const int offset = x.size() - y.size();
+    int borrow = 0;
+    for (int i = x.size() - 1; i >= 0; --i) {
+        int digit = (x.at(i) - '0') - (i >= offset ? y.at(i - offset) - '0' : 0) - borrow;
+        borrow = digit < 0 ? 1 : 0;
+        x[i] = char('0' + digit + 10 * borrow);
+    }
+    int leadingZeros = 0;
+    while (leadingZeros < x.size() && x.at(leadingZeros) == '0')
+        ++leadingZeros;
+    x.remove(0, leadingZeros);
+}
+
 bool decDiv(QByteArray &a, const QByteArray &b)
 {
     switch (decCheckOperands(a, b)) {
@@ -372,6 +418,12 @@ bool decDiv(QByteArray &a, const QByteArray &b)
         return false;
     }
 
+    // The divisor's multiples are formed once, as plain digits: an aligned divisor may be
+    // longer than any operand, and its digits must stay exact.
+    QByteArray multiples[10];
+    multiples[1] = divisor;
+    for (int digit = 2; digit <= 9; ++digit)
+        multiples[digit] = addDigits(multiples[digit - 1], divisor);
     const int steps = qAbs(dividend.size() - divisor.size()) + divisionExtraSteps;
     int next = qMin(divisor.size() - 1, dividend.size());
     QByteArray remainder = dividend.left(next);
@@ -379,25 +431,19 @@ bool decDiv(QByteArray &a, const QByteArray &b)
     bool pointWritten = false;
     for (int step = 0; step < steps; ++step) {
         if (next < dividend.size()) {
-            remainder += dividend.at(next++);
+            appendDigit(remainder, dividend.at(next++));
         } else {
-            remainder += '0';
+            appendDigit(remainder, '0');
             if (!pointWritten) {
                 quotient += quotient.isEmpty() ? "0." : ".";
                 pointWritten = true;
             }
         }
-        // The trial products skip the operand limit: an aligned divisor may be longer than
-        // any operand, and its digits must stay exact.
         char fitting = 0;
         for (char digit = '9'; digit > '0' && !fitting; --digit) {
-            QByteArray trial = divisor;
-            decMulCore(trial, QByteArray(1, digit), 0);
-            QByteArray difference = remainder;
-            decSubCore(difference, trial);
-            if (!difference.startsWith('-')) {
+            if (compareDigits(remainder, multiples[digit - '0']) >= 0) {
                 fitting = digit;
-                remainder = difference;
+                subtractDigits(remainder, multiples[digit - '0']);
             }
         }
         if (fitting)

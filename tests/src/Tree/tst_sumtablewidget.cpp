@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -301,6 +302,36 @@ private slots:
         QCOMPARE(topLevelWindows<QErrDialog>().size(), 1);
         qDeleteAll(topLevelWindows<QErrDialog>());
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void progressMovesOncePerPercent_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("moves");
+        QTest::newRow("small fill: every row") << 3 << 3;
+        QTest::newRow("a hundred rows") << 100 << 100;
+        QTest::newRow("uneven percents") << 250 << 100;
+        QTest::newRow("large fill") << 2000 << 100;
+    }
+
+    // Every move of the bar runs the event loop, which lays the growing table out anew.
+    void progressMovesOncePerPercent()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, moves);
+        QSumTableWidget table;
+        QProgressPanel progress;
+        table.progressPanel = &progress;
+        Driver driver(&table);
+        QSignalSpy moved(progress.progressBar, &QProgressBar::valueChanged);
+        table.populate(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                      "FROM n WHERE i < %1) SELECT 'Итого', 'A', 'x' || i, 1 "
+                                      "FROM n")
+                           .arg(rows),
+                       true);
+        QCOMPARE(moved.count(), moves);
+        QCOMPARE(moved.last().at(0).toInt(), rows);
+        QCOMPARE(table.rowCount(), rows + 2);
     }
 
     void cancelClosesTheOpenGroups()

@@ -228,6 +228,15 @@ private slots:
         QTest::newRow("integer part") << "100"
                                       << "7"
                                       << "14.2857142857142857142";
+        QTest::newRow("every quotient digit 9") << "998001"
+                                                << "999"
+                                                << "999.0000000000000000000";
+        QTest::newRow("long divisor") << "1"
+                                      << "98765432123456789"
+                                      << "0.000000000000000010124999997468750115";
+        QTest::newRow("fractional divisor") << "123456789.123"
+                                            << "0.009"
+                                            << "13717421013.6666666666666666666";
         QTest::newRow("zero divisor") << "3"
                                       << "0"
                                       << "0";
