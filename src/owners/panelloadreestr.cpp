@@ -330,7 +330,7 @@ void PanelLoadReestr::UpdateOwner(const QStringList &ListValues, const QString &
     account.addBindValue(flatNumber);
     const QString accountCode
         = account.exec() && account.next() ? variantText(account.value(0)) : QString();
-    errorMessage(nullptr, account);
+    ::errorMessage(this, account);
 
     const QStringList line {
         value(HeaderCadastralNumber),

@@ -14,7 +14,10 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+// moc cannot parse the library's header.
+#ifndef Q_MOC_RUN
 #include <xlsxwriter.h>
+#endif
 
 using Rows = QList<QStringList>;
 

@@ -5,7 +5,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+// moc cannot parse the library's header.
+#ifndef Q_MOC_RUN
 #include <xlsxwriter.h>
+#endif
 
 // Workbooks written by libxlsxwriter, the way a spreadsheet program saves them, and damaged or
 // hostile files that must read as sheets without cells.
