@@ -394,6 +394,12 @@ QSqlDatabase createMainFile(const QString &path, const QString &extraSql)
     return db;
 }
 
+void exec(const QString &statement)
+{
+    QSqlQuery query(mainDatabase);
+    QVERIFY2(query.exec(statement), qPrintable(statement + query.lastError().text()));
+}
+
 QStringList rowTexts(const QString &statement)
 {
     QSqlQuery query(mainDatabase);

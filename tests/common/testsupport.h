@@ -243,6 +243,10 @@ QSqlDatabase createMainFile(const QString &path, const QString &extraSql = QStri
 // file: what another user sees, committed data only.
 QStringList committedValues(const QString &path, const QString &statement);
 
+// Runs one statement on the main database; a failure fails the running test with the statement
+// and the driver's message.
+void exec(const QString &statement);
+
 // Every row a statement gives on the main database, its values joined by "|", NULL written as
 // "NULL".
 QStringList rowTexts(const QString &statement);

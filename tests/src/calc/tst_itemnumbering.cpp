@@ -39,12 +39,6 @@ private:
                          "meeting_key = 1 ORDER BY participant_key");
     }
 
-    static void exec(const QString &statement)
-    {
-        QSqlQuery query(mainDatabase);
-        QVERIFY2(query.exec(statement), qPrintable(statement));
-    }
-
 private slots:
     void init()
     {
@@ -68,7 +62,7 @@ private slots:
 
     void removingAnItemInTheMiddle()
     {
-        exec("DELETE FROM vt_meeting_items WHERE item_key = 12");
+        TestDb::exec("DELETE FROM vt_meeting_items WHERE item_key = 12");
         QVERIFY(closeItemNumberGap(2, "1"));
         QCOMPARE(items(), QStringLiteral("11,13,14,15"));
         QCOMPARE(itemNumbers(), QStringLiteral("1,2,3,4"));
@@ -86,7 +80,7 @@ private slots:
 
     void removingTheLastItem()
     {
-        exec("DELETE FROM vt_meeting_items WHERE item_key = 15");
+        TestDb::exec("DELETE FROM vt_meeting_items WHERE item_key = 15");
         QVERIFY(closeItemNumberGap(5, "1"));
         QCOMPARE(itemNumbers(), QStringLiteral("1,2,3,4"));
         QCOMPARE(links(), QStringLiteral("2,3,4,1000,0"));
@@ -98,7 +92,7 @@ private slots:
                                "CREATE TRIGGER refuse_item BEFORE UPDATE ON vt_meeting_items "
                                "WHEN NEW.item_number = 3 BEGIN SELECT RAISE(ABORT, 'refused'); "
                                "END;"));
-        exec("DELETE FROM vt_meeting_items WHERE item_key = 12");
+        TestDb::exec("DELETE FROM vt_meeting_items WHERE item_key = 12");
         QVERIFY(!closeItemNumberGap(2, "1"));
         QCOMPARE(items(), QStringLiteral("11,13,14,15"));
         QCOMPARE(itemNumbers(), QStringLiteral("1,3,4,5"));
@@ -108,7 +102,7 @@ private slots:
     void insideAnOuterTransaction()
     {
         QVERIFY(beginTransaction());
-        exec("DELETE FROM vt_meeting_items WHERE item_key = 12");
+        TestDb::exec("DELETE FROM vt_meeting_items WHERE item_key = 12");
         QVERIFY(closeItemNumberGap(2, "1"));
         QCOMPARE(transactionDepth(), 1);
         // Nothing is committed before the outer transaction is.
@@ -119,7 +113,7 @@ private slots:
         QCOMPARE(links(), QStringLiteral("2,3,4,5,0"));
 
         QVERIFY(beginTransaction());
-        exec("DELETE FROM vt_meeting_items WHERE item_key = 12");
+        TestDb::exec("DELETE FROM vt_meeting_items WHERE item_key = 12");
         QVERIFY(closeItemNumberGap(2, "1"));
         QVERIFY(commitTransaction());
         QCOMPARE(itemNumbers(), QStringLiteral("1,2,3,4"));
@@ -133,7 +127,7 @@ private slots:
                                "WHEN NEW.item_number = 3 BEGIN SELECT RAISE(ABORT, 'refused'); "
                                "END;"));
         QVERIFY(beginTransaction());
-        exec("DELETE FROM vt_meeting_items WHERE item_key = 12");
+        TestDb::exec("DELETE FROM vt_meeting_items WHERE item_key = 12");
         QVERIFY(!closeItemNumberGap(2, "1"));
         QCOMPARE(transactionDepth(), 1);
         // The caller decides; here it keeps its own delete.
@@ -156,8 +150,8 @@ private slots:
         QCOMPARE(links(), QStringLiteral("2,4,3,5,0"));
 
         // A participant left on the swap value is swept into the second link.
-        exec("UPDATE vt_meeting_participants SET election_in_current = 200 WHERE "
-             "participant_key = 5");
+        TestDb::exec("UPDATE vt_meeting_participants SET election_in_current = 200 WHERE "
+                     "participant_key = 5");
         QVERIFY(swapRoles("2", "5", "1"));
         QCOMPARE(links(), QStringLiteral("5,4,3,2,5"));
         QVERIFY(!swapRoles("2", "5", "1 OR 1=1"));

@@ -10,12 +10,6 @@ class TestMeetingCodes : public QObject
 {
     Q_OBJECT
 
-    static void exec(const QString &statement)
-    {
-        QSqlQuery query(mainDatabase);
-        QVERIFY2(query.exec(statement), qPrintable(statement + query.lastError().text()));
-    }
-
 private slots:
     void cleanup() { TestDb::drop(QStringLiteral("VT_BASE")); }
 
@@ -109,8 +103,8 @@ private slots:
     void aParticipantWithoutElectionReadsZero()
     {
         TestDb::createMain();
-        exec("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
-             "participant_type, owner_key, self, comment) VALUES (1, 1, 30012, 1, 1, '')");
+        TestDb::exec("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                     "participant_type, owner_key, self, comment) VALUES (1, 1, 30012, 1, 1, '')");
         QCOMPARE(selectText("SELECT election_in_current FROM vt_meeting_participants"),
                  QStringLiteral("0"));
     }
@@ -120,14 +114,14 @@ private slots:
     {
         TestDb::createMain();
         for (int number = 1; number <= 10; ++number) {
-            exec(QStringLiteral("INSERT INTO vt_meeting_items (item_key, meeting_key, "
-                                "item_number) VALUES (%1, '1', '%1')")
-                     .arg(number));
-            exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, "
-                                "meeting_number, meeting_date) VALUES (%1, '1', '%1', "
-                                "'2024-05-%2')")
-                     .arg(number)
-                     .arg(number, 2, 10, QLatin1Char('0')));
+            TestDb::exec(QStringLiteral("INSERT INTO vt_meeting_items (item_key, meeting_key, "
+                                        "item_number) VALUES (%1, '1', '%1')")
+                             .arg(number));
+            TestDb::exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, "
+                                        "meeting_number, meeting_date) VALUES (%1, '1', '%1', "
+                                        "'2024-05-%2')")
+                             .arg(number)
+                             .arg(number, 2, 10, QLatin1Char('0')));
         }
         QCOMPARE(nextKey("SELECT max(item_number) FROM vt_meeting_items WHERE meeting_key = '1'"),
                  QStringLiteral("11"));

@@ -15,41 +15,37 @@ class TestVoteResult : public QObject
 private:
     int m_lastKey = 0;
 
-    static void exec(const QString &statement)
-    {
-        QSqlQuery query(mainDatabase);
-        QVERIFY2(query.exec(statement), qPrintable(statement));
-    }
-
     static void setDecisionType(const QString &type)
     {
-        exec(QStringLiteral("UPDATE vt_meeting_items SET decision_type = %1 WHERE item_key = 1")
-                 .arg(type.isEmpty() ? QStringLiteral("NULL") : type));
+        TestDb::exec(
+            QStringLiteral("UPDATE vt_meeting_items SET decision_type = %1 WHERE item_key = 1")
+                .arg(type.isEmpty() ? QStringLiteral("NULL") : type));
     }
 
     // An owner of `area` taking part in meeting 1 as participantType; returns the participant.
     int addParticipant(int participantType, const QString &area, bool archived = false)
     {
         const int key = ++m_lastKey;
-        exec(QStringLiteral("INSERT INTO vt_owners (owner_key, area, share_numerator, "
-                            "share_denominator, archive) VALUES (%1, %2, 1, 1, %3)")
-                 .arg(key)
-                 .arg(area)
-                 .arg(archived ? 1 : 0));
-        exec(QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
-                            "participant_type, owner_key) VALUES (%1, 1, %2, %1)")
-                 .arg(key)
-                 .arg(participantType));
+        TestDb::exec(QStringLiteral("INSERT INTO vt_owners (owner_key, area, share_numerator, "
+                                    "share_denominator, archive) VALUES (%1, %2, 1, 1, %3)")
+                         .arg(key)
+                         .arg(area)
+                         .arg(archived ? 1 : 0));
+        TestDb::exec(
+            QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                           "participant_type, owner_key) VALUES (%1, 1, %2, %1)")
+                .arg(key)
+                .arg(participantType));
         return key;
     }
 
     void addVote(int voteValue, const QString &area, bool archived = false)
     {
         const int participant = addParticipant(ParticipantType::OwnerPresent, area, archived);
-        exec(QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, participant_key, "
-                            "vote_value) VALUES (%1, 1, %1, %2)")
-                 .arg(participant)
-                 .arg(voteValue));
+        TestDb::exec(QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, participant_key, "
+                                    "vote_value) VALUES (%1, 1, %1, %2)")
+                         .arg(participant)
+                         .arg(voteValue));
     }
 
     void addAbsent(const QString &area) { addParticipant(ParticipantType::OwnerAbsent, area); }
@@ -243,12 +239,14 @@ private slots:
         addVote(VoteValue::Against, "4");
         addVote(VoteValue::For, "6.5");
         // Owners of another meeting's absence and other items' votes stay out.
-        exec("INSERT INTO vt_owners (owner_key, area, share_numerator, share_denominator, "
-             "archive) VALUES (100, 1000, 1, 1, 0)");
-        exec("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
-             "participant_type, owner_key) VALUES (100, 2, 30020, 100), (101, 1, 30012, 100)");
-        exec("INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES "
-             "(100, 2, 101, 30016)");
+        TestDb::exec("INSERT INTO vt_owners (owner_key, area, share_numerator, share_denominator, "
+                     "archive) VALUES (100, 1000, 1, 1, 0)");
+        TestDb::exec(
+            "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+            "participant_type, owner_key) VALUES (100, 2, 30020, 100), (101, 1, 30012, 100)");
+        TestDb::exec(
+            "INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES "
+            "(100, 2, 101, 30016)");
         QVERIFY(voteResultText("1").startsWith(
             QStringLiteral("Голосовали: 6,5 голосов - за; 4 голосов - против; 2 голосов - "
                            "воздержались; 1,25 голосов - испорченные; 5 голосов - не "
@@ -259,9 +257,9 @@ private slots:
     void sharesWeighTheArea()
     {
         addVote(VoteValue::For, "60");
-        exec("UPDATE vt_owners SET share_numerator = 1, share_denominator = 4");
+        TestDb::exec("UPDATE vt_owners SET share_numerator = 1, share_denominator = 4");
         addVote(VoteValue::Against, "15");
-        exec("UPDATE vt_owners SET share_denominator = 0 WHERE owner_key = 2");
+        TestDb::exec("UPDATE vt_owners SET share_denominator = 0 WHERE owner_key = 2");
         QVERIFY(voteResultText("1").startsWith(
             QStringLiteral("Голосовали: 15 голосов - за из 15 голосов собственников. ")));
     }
@@ -270,7 +268,7 @@ private slots:
     {
         // A millionth of 50 m² comes from SQL as a small floating value.
         addVote(VoteValue::For, "50");
-        exec("UPDATE vt_owners SET share_denominator = 1000000 WHERE owner_key = 1");
+        TestDb::exec("UPDATE vt_owners SET share_denominator = 1000000 WHERE owner_key = 1");
         addVote(VoteValue::Against, "40");
         const QStringList lines = voteResultText("1").split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 2);

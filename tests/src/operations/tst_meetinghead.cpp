@@ -30,12 +30,6 @@ private:
     PanelMeetingHead *panel = nullptr;
     QSignalSpy *announced = nullptr;
 
-    static void exec(const QString &statement)
-    {
-        QSqlQuery query(mainDatabase);
-        QVERIFY2(query.exec(statement), qPrintable(statement + query.lastError().text()));
-    }
-
     static QString meetingCount() { return selectText("SELECT count(*) FROM vt_meetings"); }
 
     static QString storedRow(const QString &key)
@@ -120,9 +114,10 @@ private slots:
 
     void proposalCountsTheMeetingsOfTheProposedYear()
     {
-        exec("INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, meeting_date, "
-             "voting_form) VALUES (10, 3, '1', '2025-02-01', 30000), (11, 3, '2', '2025-03-01', "
-             "30000), (12, 3, '7', '2024-06-01', 30000)");
+        TestDb::exec(
+            "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, meeting_date, "
+            "voting_form) VALUES (10, 3, '1', '2025-02-01', 30000), (11, 3, '2', '2025-03-01', "
+            "30000), (12, 3, '7', '2024-06-01', 30000)");
         panel->cmbHouse->select(QStringLiteral("3"));
         QCOMPARE(panel->cmbList->count(), 3);
         QCOMPARE(panel->cmbList->currentIndex(), -1);
@@ -316,7 +311,7 @@ private slots:
                  QStringLiteral("Имеются участники собрания. Собрание удалить нельзя!"));
         QCOMPARE(meetingCount(), QStringLiteral("2"));
 
-        exec("DELETE FROM vt_meeting_participants WHERE meeting_key = 2");
+        TestDb::exec("DELETE FROM vt_meeting_participants WHERE meeting_key = 2");
         boxes.clear();
         load("2");
         announced->clear();
@@ -363,16 +358,18 @@ private slots:
         QFETCH(QString, copiedDecision);
         QFETCH(QString, copiedProtocol);
         DialogWatcher boxes;
-        exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
-                            "meeting_date, decision_date, protocol_date, meeting_time_start, "
-                            "meeting_place, voting_form, is_out_of_order, notification, "
-                            "review_place) VALUES (5, 3, '5', '2024-03-10', %1, %2, '10:00', "
-                            "'двор', 30000, 1, 30003, 'офис')")
-                 .arg(decision, protocol));
-        exec("INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, item_number) "
-             "VALUES (50, 5, 30013, 1)");
-        exec("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
-             "participant_type, owner_key) VALUES (500, 5, 30006, 1)");
+        TestDb::exec(
+            QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                           "meeting_date, decision_date, protocol_date, meeting_time_start, "
+                           "meeting_place, voting_form, is_out_of_order, notification, "
+                           "review_place) VALUES (5, 3, '5', '2024-03-10', %1, %2, '10:00', "
+                           "'двор', 30000, 1, 30003, 'офис')")
+                .arg(decision, protocol));
+        TestDb::exec(
+            "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, item_number) "
+            "VALUES (50, 5, 30013, 1)");
+        TestDb::exec("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                     "participant_type, owner_key) VALUES (500, 5, 30006, 1)");
         panel->cmbHouse->select(QStringLiteral("3"));
         load("5");
         panel->operateCopying();
@@ -402,8 +399,8 @@ private slots:
     void aFailedCopyAnnouncesNothing()
     {
         DialogWatcher boxes;
-        exec("CREATE TRIGGER no_meeting BEFORE INSERT ON vt_meetings BEGIN SELECT "
-             "RAISE(ABORT, 'refused'); END");
+        TestDb::exec("CREATE TRIGGER no_meeting BEFORE INSERT ON vt_meetings BEGIN SELECT "
+                     "RAISE(ABORT, 'refused'); END");
         load("2");
         panel->operateCopying();
         announced->clear();
@@ -484,9 +481,10 @@ private slots:
 
     void theDateHeaderSortsAcrossYears()
     {
-        exec("INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, meeting_date, "
-             "voting_form) VALUES (10, 3, '1', '2020-01-05', 30000), (11, 3, '2', '2019-12-31', "
-             "30000)");
+        TestDb::exec(
+            "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, meeting_date, "
+            "voting_form) VALUES (10, 3, '1', '2020-01-05', 30000), (11, 3, '2', '2019-12-31', "
+            "30000)");
         panel->cmbHouse->select(QStringLiteral("3"));
         panel->tblReference->horizontalHeader()->setSortIndicator(3, Qt::AscendingOrder);
         panel->ChangeOrder(3);

@@ -30,12 +30,6 @@ class TestMeetingLines : public QObject
 private:
     PanelMeetingLines *panel = nullptr;
 
-    static void exec(const QString &statement)
-    {
-        QSqlQuery query(mainDatabase);
-        QVERIFY2(query.exec(statement), qPrintable(statement + query.lastError().text()));
-    }
-
     static QString column(const QString &statement)
     {
         QSqlQuery query(mainDatabase);
@@ -62,16 +56,18 @@ private:
     static void makeAgenda(int count)
     {
         for (int number = 1; number <= count; ++number) {
-            exec(QStringLiteral("INSERT INTO vt_meeting_items (item_key, meeting_key, "
-                                "decision_type, item_number, item_text, voiting_propose) VALUES "
-                                "(%1, 3, 30013, %2, 'Вопрос %2', 'Решение %2')")
-                     .arg(30 + number)
-                     .arg(number));
-            exec(QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, "
-                                "meeting_key, participant_type, owner_key, election_in_current) "
-                                "VALUES (%1, 3, 30007, 1, %2)")
-                     .arg(500 + number)
-                     .arg(number));
+            TestDb::exec(
+                QStringLiteral("INSERT INTO vt_meeting_items (item_key, meeting_key, "
+                               "decision_type, item_number, item_text, voiting_propose) VALUES "
+                               "(%1, 3, 30013, %2, 'Вопрос %2', 'Решение %2')")
+                    .arg(30 + number)
+                    .arg(number));
+            TestDb::exec(
+                QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, "
+                               "meeting_key, participant_type, owner_key, election_in_current) "
+                               "VALUES (%1, 3, 30007, 1, %2)")
+                    .arg(500 + number)
+                    .arg(number));
         }
     }
 
@@ -156,18 +152,20 @@ private slots:
         QVERIFY(!panel->cbForSignature->isChecked());
 
         // Gaps are not filled: the largest number plus one.
-        exec("UPDATE vt_meeting_items SET item_number = 5 WHERE meeting_key = 3");
+        TestDb::exec("UPDATE vt_meeting_items SET item_number = 5 WHERE meeting_key = 3");
         showMeeting("3");
         QCOMPARE(panel->edItemNumber->text(), QStringLiteral("6"));
 
-        exec("DELETE FROM vt_meeting_items WHERE meeting_key = 3");
+        TestDb::exec("DELETE FROM vt_meeting_items WHERE meeting_key = 3");
         for (int number = 1; number <= 11; ++number)
-            exec(QStringLiteral("INSERT INTO vt_meeting_items (item_key, meeting_key, "
-                                "decision_type, item_number, item_text) VALUES (%1, 3, 30013, "
-                                "'%1', '%2')")
-                     .arg(100 + number)
-                     .arg(number == 3 ? QString(201, QLatin1Char('a')) : QString::number(number)));
-        exec("UPDATE vt_meeting_items SET item_number = item_key - 100 WHERE meeting_key = 3");
+            TestDb::exec(
+                QStringLiteral("INSERT INTO vt_meeting_items (item_key, meeting_key, "
+                               "decision_type, item_number, item_text) VALUES (%1, 3, 30013, "
+                               "'%1', '%2')")
+                    .arg(100 + number)
+                    .arg(number == 3 ? QString(201, QLatin1Char('a')) : QString::number(number)));
+        TestDb::exec(
+            "UPDATE vt_meeting_items SET item_number = item_key - 100 WHERE meeting_key = 3");
         showMeeting("3");
         const QStringList texts = listTexts();
         QCOMPARE(texts.size(), 11);
@@ -181,7 +179,8 @@ private slots:
     void loadingAnItemFillsTheForm()
     {
         makeAgenda(3);
-        exec("UPDATE vt_meeting_items SET for_signature = 1, comment = 'прим' WHERE item_key = 32");
+        TestDb::exec(
+            "UPDATE vt_meeting_items SET for_signature = 1, comment = 'прим' WHERE item_key = 32");
         showMeeting("3");
         selectItem("32");
         QCOMPARE(panel->edItemNumber->text(), QStringLiteral("2"));
@@ -232,8 +231,9 @@ private slots:
     {
         DialogWatcher boxes;
         makeAgenda(2);
-        exec("INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES "
-             "(300, 31, 31, 30016)");
+        TestDb::exec(
+            "INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES "
+            "(300, 31, 31, 30016)");
         showMeeting("3");
         const QString lock
             = "Редактирование повестки дня не возможно, так как имеются результаты голосования!";
@@ -273,9 +273,10 @@ private slots:
 
         // An item without votes can still go.
         boxes.clear();
-        exec("UPDATE vt_votes SET item_key = 32 WHERE vote_key = 300");
-        exec("INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, item_number) "
-             "VALUES (33, 3, 30013, 3)");
+        TestDb::exec("UPDATE vt_votes SET item_key = 32 WHERE vote_key = 300");
+        TestDb::exec(
+            "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, item_number) "
+            "VALUES (33, 3, 30013, 3)");
         showMeeting("3");
         selectItem("31");
         boxes.answerNext(QDialogButtonBox::Yes);
@@ -306,8 +307,8 @@ private slots:
     {
         DialogWatcher boxes;
         makeAgenda(3);
-        exec("CREATE TRIGGER no_swap BEFORE UPDATE ON vt_meeting_participants BEGIN SELECT "
-             "RAISE(ABORT, 'refused'); END");
+        TestDb::exec("CREATE TRIGGER no_swap BEFORE UPDATE ON vt_meeting_participants BEGIN SELECT "
+                     "RAISE(ABORT, 'refused'); END");
         showMeeting("3");
         selectItem("32");
         panel->pbPred_clicked();
@@ -347,7 +348,7 @@ private slots:
         QFETCH(QString, trigger);
         DialogWatcher boxes;
         makeAgenda(4);
-        exec(trigger);
+        TestDb::exec(trigger);
         showMeeting("3");
         selectItem("32");
         boxes.answerNext(QDialogButtonBox::Yes);
@@ -365,8 +366,9 @@ private slots:
     void aHundredthItemIsRefused()
     {
         DialogWatcher boxes;
-        exec("INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, item_number) "
-             "VALUES (399, 3, 30013, 99)");
+        TestDb::exec(
+            "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, item_number) "
+            "VALUES (399, 3, 30013, 99)");
         showMeeting("3");
         typeItem(QStringLiteral("Сотый"), QStringLiteral("Да"));
         panel->operateSaving();

@@ -61,12 +61,6 @@ class TestMeetingParticipants : public QObject
 private:
     PanelMeetingParticipants *panel = nullptr;
 
-    static void exec(const QString &statement)
-    {
-        QSqlQuery query(mainDatabase);
-        QVERIFY2(query.exec(statement), qPrintable(statement + query.lastError().text()));
-    }
-
     static QString participantRow(const QString &key)
     {
         return TestDb::rowTexts(QStringLiteral("SELECT participant_type, owner_key, invited_key, "
@@ -90,27 +84,30 @@ private:
     // Participant 900 + key.
     void addParticipant(int key, int type, const QString &owner, const QString &linkValue = "0")
     {
-        exec(QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
-                            "participant_type, owner_key, election_in_current) VALUES (%1, 9, "
-                            "%2, %3, %4)")
-                 .arg(900 + key)
-                 .arg(type)
-                 .arg(owner, linkValue));
+        TestDb::exec(
+            QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                           "participant_type, owner_key, election_in_current) VALUES (%1, 9, "
+                           "%2, %3, %4)")
+                .arg(900 + key)
+                .arg(type)
+                .arg(owner, linkValue));
     }
     void addItem(int number, const QString &text, const QString &wording)
     {
-        exec(QStringLiteral("INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, "
-                            "item_number, item_text, voiting_propose) VALUES (%1, 9, 30014, %2, "
-                            "'%3', '%4')")
-                 .arg(90 + number)
-                 .arg(number)
-                 .arg(text, wording));
+        TestDb::exec(
+            QStringLiteral("INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, "
+                           "item_number, item_text, voiting_propose) VALUES (%1, 9, 30014, %2, "
+                           "'%3', '%4')")
+                .arg(90 + number)
+                .arg(number)
+                .arg(text, wording));
     }
     static void addVote()
     {
-        exec("INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES "
-             "(9001, (SELECT min(item_key) FROM vt_meeting_items WHERE meeting_key = 9), 901, "
-             "30016)");
+        TestDb::exec(
+            "INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES "
+            "(9001, (SELECT min(item_key) FROM vt_meeting_items WHERE meeting_key = 9), 901, "
+            "30016)");
     }
 
     void refresh()
@@ -200,8 +197,8 @@ private slots:
         QFETCH(QString, participant);
         QFETCH(int, source);
         QFETCH(QString, row);
-        exec("INSERT INTO House_Management_Contracts (Contract_Code, House_Code, "
-             "Contract_Start_Date) VALUES (9, 9, '2024-02-01')");
+        TestDb::exec("INSERT INTO House_Management_Contracts (Contract_Code, House_Code, "
+                     "Contract_Start_Date) VALUES (9, 9, '2024-02-01')");
         DialogWatcher boxes;
         QCOMPARE(panel->cmbParticipantType(), -1);
         QCOMPARE(panel->cmbParticipant->cmbComboBox->count(), 0);
@@ -241,12 +238,13 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, end);
         QFETCH(QStringList, firms);
-        exec(QStringLiteral("INSERT INTO House_Management_Contracts (Contract_Code, House_Code, "
-                            "Contract_Start_Date, Contract_End_Date) VALUES (9, 9, '%1', %2)")
-                 .arg(start, end.isEmpty() ? QStringLiteral("NULL") : "'" + end + "'"));
+        TestDb::exec(
+            QStringLiteral("INSERT INTO House_Management_Contracts (Contract_Code, House_Code, "
+                           "Contract_Start_Date, Contract_End_Date) VALUES (9, 9, '%1', %2)")
+                .arg(start, end.isEmpty() ? QStringLiteral("NULL") : "'" + end + "'"));
         // A contract of another house does not count.
-        exec("INSERT INTO House_Management_Contracts (Contract_Code, House_Code, "
-             "Contract_Start_Date) VALUES (10, 1, '2000-01-01')");
+        TestDb::exec("INSERT INTO House_Management_Contracts (Contract_Code, House_Code, "
+                     "Contract_Start_Date) VALUES (10, 1, '2000-01-01')");
         DialogWatcher boxes;
         panel->cmbType->select(QStringLiteral("30006"));
         panel->cbFirm->setChecked(true);
@@ -340,9 +338,10 @@ private slots:
         addParticipant(2, 30012, "901");
         addParticipant(3, 30020, "903");
         addParticipant(4, 30007, "901", "1000");
-        exec("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
-             "participant_type, invited_key, reason, self, comment) VALUES (905, 9, 30011, 91, "
-             "'Гость', 1, 'Прим.')");
+        TestDb::exec(
+            "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+            "participant_type, invited_key, reason, self, comment) VALUES (905, 9, 30011, 91, "
+            "'Гость', 1, 'Прим.')");
         refresh();
         QCOMPARE(listTexts(),
                  (QStringList { "председатель собрания: Петров Иван Сергеевич",
@@ -568,8 +567,8 @@ private slots:
         if (votes)
             addVote();
         if (failingInsert)
-            exec("CREATE TRIGGER refuse BEFORE INSERT ON vt_meeting_items BEGIN SELECT "
-                 "RAISE(ABORT, 'refused'); END");
+            TestDb::exec("CREATE TRIGGER refuse BEFORE INSERT ON vt_meeting_items BEGIN SELECT "
+                         "RAISE(ABORT, 'refused'); END");
         DialogWatcher boxes;
         choose(30007, "901");
         panel->cbCurrent->setChecked(true);
@@ -703,8 +702,9 @@ private slots:
         QCOMPARE(link("908"), QStringLiteral("0"));
 
         // Yes: the item goes, the later one moves up with its election.
-        exec("UPDATE vt_meeting_participants SET election_in_current = 2 WHERE participant_key "
-             "IN (907, 908)");
+        TestDb::exec(
+            "UPDATE vt_meeting_participants SET election_in_current = 2 WHERE participant_key "
+            "IN (907, 908)");
         refresh();
         load("907");
         panel->cbCurrent->setChecked(false);
@@ -778,19 +778,21 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, colour);
         const QStringList flatAreas = areas.split(' ');
-        exec(QStringLiteral("UPDATE vt_owners SET area = %1 WHERE account_code = 901")
-                 .arg(flatAreas.at(0)));
-        exec(QStringLiteral("UPDATE vt_owners SET area = %1 WHERE account_code = 902")
-                 .arg(flatAreas.at(1)));
+        TestDb::exec(QStringLiteral("UPDATE vt_owners SET area = %1 WHERE account_code = 901")
+                         .arg(flatAreas.at(0)));
+        TestDb::exec(QStringLiteral("UPDATE vt_owners SET area = %1 WHERE account_code = 902")
+                         .arg(flatAreas.at(1)));
         // Areas of the meeting's month come from January; May's must not count.
-        exec(QStringLiteral("UPDATE Room_Info SET Area_Common = %1 WHERE Room_Code = 9002 AND "
-                            "Current_Month = 1")
-                 .arg(flatAreas.at(0)));
-        exec(QStringLiteral("UPDATE Room_Info SET Area_Common = %1 WHERE Room_Code = 9010 AND "
-                            "Current_Month = 1")
-                 .arg(flatAreas.at(1)));
+        TestDb::exec(
+            QStringLiteral("UPDATE Room_Info SET Area_Common = %1 WHERE Room_Code = 9002 AND "
+                           "Current_Month = 1")
+                .arg(flatAreas.at(0)));
+        TestDb::exec(
+            QStringLiteral("UPDATE Room_Info SET Area_Common = %1 WHERE Room_Code = 9010 AND "
+                           "Current_Month = 1")
+                .arg(flatAreas.at(1)));
         if (!houseArea)
-            exec("DELETE FROM Room_Info WHERE Current_Month = 1");
+            TestDb::exec("DELETE FROM Room_Info WHERE Current_Month = 1");
         int key = 1;
         for (const QString &owner : present.split(' ', Qt::SkipEmptyParts))
             addParticipant(key++, 30012, owner);
