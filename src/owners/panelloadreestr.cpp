@@ -42,6 +42,11 @@ void writeLog(const QString &logName, const QString &text, bool append)
         log.write(text.toUtf8());
 }
 
+bool isDigit(QChar character)
+{
+    return character >= QLatin1Char('0') && character <= QLatin1Char('9');
+}
+
 void refuse(const QString &text)
 {
     QMessageBox::critical(nullptr, QObject::tr("Ошибка"), text, QMessageBox::Ok);
@@ -57,8 +62,6 @@ PanelLoadReestr::PanelLoadReestr(QWidget *parent)
     }
 {
     setObjectName(QStringLiteral("PanelLoadReestr"));
-    QFont bold = font();
-    bold.setWeight(QFont::Bold);
 
     auto *grid = new QGridLayout();
     grid->setHorizontalSpacing(3);
@@ -94,7 +97,7 @@ PanelLoadReestr::PanelLoadReestr(QWidget *parent)
     grid->addWidget(cmbHouseCode, 1, 1, 1, 3);
     pbContextSearchAddress = new QPushButton(tr("Поиск"), this);
     pbContextSearchAddress->setObjectName(QStringLiteral("pbContextSearchAddress"));
-    pbContextSearchAddress->setFont(bold);
+    setFontWeight(pbContextSearchAddress, QFont::Bold);
     pbContextSearchAddress->setAutoDefault(false);
     pbContextSearchAddress->setProperty("buttonNoClickByEnter", true);
     grid->addWidget(pbContextSearchAddress, 1, 4);
@@ -102,12 +105,12 @@ PanelLoadReestr::PanelLoadReestr(QWidget *parent)
 
     pbFromFile = new QPushButton(tr("Из файла"), this);
     pbFromFile->setObjectName(QStringLiteral("pbFromFile"));
-    pbFromFile->setFont(bold);
+    setFontWeight(pbFromFile, QFont::Bold);
     pbFromFile->setProperty("buttonNoClickByEnter", true);
     grid->addWidget(pbFromFile, 2, 0, Qt::AlignRight);
     lblFileName = new QLabel(this);
     lblFileName->setObjectName(QStringLiteral("lblFileName"));
-    lblFileName->setFont(bold);
+    setFontWeight(lblFileName, QFont::Bold);
     grid->addWidget(lblFileName, 2, 1, 1, 4);
 
     edListing = new QPlainTextEdit(this);
@@ -117,7 +120,7 @@ PanelLoadReestr::PanelLoadReestr(QWidget *parent)
     pbOk->setText(tr("Просмотр"));
     pbLoad = new QPushButton(tr("Загрузить в базу"), this);
     pbLoad->setObjectName(QStringLiteral("pbLoad"));
-    pbLoad->setFont(bold);
+    setFontWeight(pbLoad, QFont::Bold);
     pbOkLayout->insertWidget(pbOkLayout->indexOf(pbOk) + 1, pbLoad);
 
     connect(pbContextSearchAddress, &QPushButton::clicked, this,
@@ -290,7 +293,7 @@ QString PanelLoadReestr::GetValueOnlyChifre(const QString &ValueStr) const
 {
     QString digits;
     for (const QChar character : SplitWithoutSpace(ValueStr)) {
-        if (character >= QLatin1Char('0') && character <= QLatin1Char('9'))
+        if (isDigit(character))
             digits += character;
     }
     return digits;
@@ -310,10 +313,10 @@ void PanelLoadReestr::UpdateOwner(const QStringList &ListValues, const QString &
     QString flatRest;
     if (flatNumber != flat) {
         int start = 0;
-        while (start < flat.size() && !flat.at(start).isDigit())
+        while (start < flat.size() && !isDigit(flat.at(start)))
             ++start;
         int end = start;
-        while (end < flat.size() && flat.at(end).isDigit())
+        while (end < flat.size() && isDigit(flat.at(end)))
             ++end;
         flatNumber = flat.mid(start, end - start);
         flatRest = flat.left(start) + flat.mid(end);

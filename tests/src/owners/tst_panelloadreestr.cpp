@@ -1,6 +1,7 @@
 #include "dlgloadreestr.h"
 #include "mainwindow.h"
 #include "panelloadreestr.h"
+#include "qcontextsearch.h"
 #include "qerrdialog.h"
 #include "qpopcombobox.h"
 #include "testsupport.h"
@@ -10,14 +11,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
 
-// moc cannot parse the library's header.
-#ifndef Q_MOC_RUN
 #include <xlsxwriter.h>
-#endif
 
 using Rows = QList<QStringList>;
 
@@ -151,6 +150,25 @@ private slots:
         QVERIFY(listing().isEmpty());
     }
 
+    void houseSearch()
+    {
+        m_panel->pbContextSearchAddress->click();
+        const QList<DlgContextSearch *> searches = topLevelWindows<DlgContextSearch>();
+        QCOMPARE(searches.size(), 1);
+        QPointer<DlgContextSearch> search = searches.first();
+        search->panel->edSearch->setText(QStringLiteral("Мира"));
+        QCOMPARE(search->panel->cmbName->count(), 1);
+        search->panel->pbOk->click();
+        QTRY_VERIFY(search.isNull());
+        QCOMPARE(m_panel->cmbHouseCode->currentCode(), QStringLiteral("2"));
+
+        m_panel->ContextAddress(QStringLiteral("99"));
+        QCOMPARE(m_panel->cmbHouseCode->currentIndex(), -1);
+        m_panel->ContextAddress(QStringLiteral("1"));
+        m_panel->ContextAddress(QString());
+        QCOMPARE(m_panel->cmbHouseCode->currentIndex(), -1);
+    }
+
     void listsTheRowsWithAShare()
     {
         // Row 3 has no share, row 4 a zero one; the row after the last number still counts
@@ -173,6 +191,7 @@ private slots:
         QTest::addColumn<QString>("header");
         QTest::addColumn<int>("column");
         QTest::newRow("as expected") << "Квартира" << 1;
+        QTest::newRow("in the eleventh column") << "Квартира" << 10;
         QTest::newRow("trailing blank") << "Квартира " << 1;
         QTest::newRow("other case") << "квартира" << 1;
         QTest::newRow("beyond the eleventh column") << "Квартира" << 11;
@@ -193,7 +212,7 @@ private slots:
         data[column] = QStringLiteral("12");
         choose(workbook("headers.xlsx", { headers, data }));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
-        const bool recognised = header == QLatin1String("Квартира") && column < 11;
+        const bool recognised = header == QStringLiteral("Квартира") && column < 11;
         QCOMPARE(
             listing(),
             QStringList(line(1, 1, "35:1", recognised ? "12" : "", "2", "0.5000000000000000000")));
@@ -270,7 +289,8 @@ private slots:
         QTRY_COMPARE(watcher.count(), 1);
         QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
         QCOMPARE(watcher.last().text, QStringLiteral("Не выбран дом"));
-        QCOMPARE(QApplication::focusWidget(), m_panel->cmbHouseCode);
+        // The focus the window gets back when the message box is gone.
+        QCOMPARE(m_window->focusWidget(), m_panel->cmbHouseCode);
         QVERIFY(listing().isEmpty());
 
         // A cancelled file dialog forgets the file chosen before.
@@ -282,7 +302,7 @@ private slots:
         for (QPushButton *button : { m_panel->pbLoad, m_panel->pbOk }) {
             QTest::mouseClick(button, Qt::LeftButton);
             QTRY_COMPARE(watcher.last().text, QStringLiteral("Не выбран файл"));
-            QCOMPARE(QApplication::focusWidget(), m_panel->pbFromFile);
+            QCOMPARE(m_window->focusWidget(), m_panel->pbFromFile);
             watcher.clear();
         }
         QVERIFY(logs().isEmpty());
@@ -314,7 +334,7 @@ private slots:
 
     void mainMenuOpensTheWindow()
     {
-        MainWindow main;
+        MainWindow main(MainWindow::DockPanelMakers {});
         QAction *action = main.findChild<QAction *>(QStringLiteral("actLoadReestr"));
         QVERIFY(action->isEnabled());
         const int before = topLevelWindows<DlgLoadReestr>().size();
@@ -322,6 +342,7 @@ private slots:
         const QList<DlgLoadReestr *> windows = topLevelWindows<DlgLoadReestr>();
         QCOMPARE(windows.size(), before + 1);
         QVERIFY(windows.last()->isVisible());
+        QCOMPARE(windows.last()->parentWidget(), &main);
     }
 };
 

@@ -5,10 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// moc cannot parse the library's header.
-#ifndef Q_MOC_RUN
 #include <xlsxwriter.h>
-#endif
 
 // Workbooks written by libxlsxwriter, the way a spreadsheet program saves them, and damaged or
 // hostile files that must read as sheets without cells.
@@ -37,11 +34,12 @@ private:
     // A workbook part by part: what the reader needs and one sheet.
     QString writeParts(const char *name, const QByteArray &workbook, const QByteArray &sheet)
     {
-        const QByteArray relations = R"(<?xml version="1.0"?>
-<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
-<Relationship Id="rId1" Target="worksheets/sheet1.xml"
- Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet"/>
-</Relationships>)";
+        const QByteArray relations
+            = "<?xml version='1.0'?>"
+              "<Relationships xmlns='http://schemas.openxmlformats.org/package/2006/relationships'>"
+              "<Relationship Id='rId1' Target='worksheets/sheet1.xml' Type='http://schemas."
+              "openxmlformats.org/officeDocument/2006/relationships/worksheet'/>"
+              "</Relationships>";
         return TestFiles::writeZip(path(name),
                                    { { "xl/workbook.xml", workbook },
                                      { "xl/_rels/workbook.xml.rels", relations },
@@ -52,16 +50,17 @@ private:
 
     static QByteArray plainWorkbook()
     {
-        return R"(<?xml version="1.0"?>
-<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"
- xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
-<sheets><sheet name="Лист1" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+        return "<?xml version='1.0'?>"
+               "<workbook xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'"
+               " xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
+               "<sheets><sheet name='Лист1' sheetId='1' r:id='rId1'/></sheets></workbook>";
     }
 
     static QByteArray sheetOf(const QByteArray &data)
     {
-        return R"(<?xml version="1.0"?>
-<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+        return "<?xml version='1.0'?>"
+               "<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'>"
+               "<sheetData>"
             + data + "</sheetData></worksheet>";
     }
 
