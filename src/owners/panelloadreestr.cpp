@@ -132,18 +132,12 @@ PanelLoadReestr::PanelLoadReestr(QWidget *parent)
 
 bool PanelLoadReestr::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (keyAction(watched, event)) {
-    case KeyNone:
-        return QAbstractBasePanel::eventFilter(watched, event);
-    case KeyClear:
-        operateClearing(true);
+    KeyOperations operations;
+    operations.clear = [this] { operateClearing(true); };
+    operations.remove = [this] { operateDeletion(); };
+    if (runKeyOperation(watched, event, operations))
         return true;
-    case KeyDelete:
-        operateDeletion();
-        return true;
-    default:
-        return true;
-    }
+    return QAbstractBasePanel::eventFilter(watched, event);
 }
 
 // The panel edits no record.

@@ -133,6 +133,82 @@ bool parseCellReference(const QString &reference, int *row, int *column)
     return true;
 }
 
+// The path in the archive of the sheet shown on opening: the workbook's active tab among its
+// sheets, else the first. Empty for a workbook without sheets or a damaged one.
+QString shownSheetPath(const ZipArchive &archive)
+{
+    bool found = false;
+    PartReader workbook(archive.entry(QStringLiteral("xl/workbook.xml"), maxPartBytes, &found));
+    if (!found)
+        return QString();
+    int activeTab = -1;
+    QStringList sheetIds;
+    while (workbook.next()) {
+        if (workbook.isStart("workbookView") && activeTab < 0) {
+            activeTab = qMax(0, workbook.attribute("activeTab").toInt());
+        } else if (workbook.isStart("sheet")) {
+            QString id;
+            for (const QXmlStreamAttribute &attribute : workbook.xml.attributes()) {
+                if (attribute.name() == QLatin1String("id") && !attribute.prefix().isEmpty())
+                    id = attribute.value().toString();
+            }
+            sheetIds << id;
+        }
+    }
+    if (workbook.failed() || sheetIds.isEmpty())
+        return QString();
+    const int sheetIndex = activeTab >= 0 && activeTab < sheetIds.size() ? activeTab : 0;
+
+    QString path = QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheetIndex + 1);
+    PartReader relations(
+        archive.entry(QStringLiteral("xl/_rels/workbook.xml.rels"), maxPartBytes, &found));
+    while (found && relations.next()) {
+        if (relations.isStart("Relationship")
+            && relations.attribute("Id") == sheetIds.at(sheetIndex)) {
+            const QString target = relations.attribute("Target");
+            path = target.startsWith(QLatin1Char('/'))
+                ? target.mid(1)
+                : QDir::cleanPath(QStringLiteral("xl/") + target);
+        }
+    }
+    return relations.failed() ? QString() : path;
+}
+
+// The workbook's shared strings; false when the part is damaged or holds too many.
+bool readSharedStrings(const ZipArchive &archive, QStringList *strings)
+{
+    bool found = false;
+    PartReader part(archive.entry(QStringLiteral("xl/sharedStrings.xml"), maxPartBytes, &found));
+    while (found && part.next()) {
+        if (part.isStart("si")) {
+            if (strings->size() >= maxCells)
+                return false;
+            *strings << stringItemText(part, "si");
+        }
+    }
+    return !part.failed();
+}
+
+// The value of a cell of the type (its "t" attribute) written as text; invalid for a shared
+// string the workbook does not hold.
+QVariant cellValue(const QString &type, const QString &text, const QStringList &sharedStrings)
+{
+    if (type == QLatin1String("s")) {
+        bool ok = false;
+        const int index = text.toInt(&ok);
+        return ok && index >= 0 && index < sharedStrings.size() ? QVariant(sharedStrings.at(index))
+                                                                : QVariant();
+    }
+    if (type == QLatin1String("b"))
+        return text.trimmed() == QLatin1String("1");
+    if (type.isEmpty() || type == QLatin1String("n")) {
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        return ok ? QVariant(number) : QVariant(text);
+    }
+    return text;
+}
+
 } // namespace
 
 XlsxReader::XlsxReader(const QString &fileName)
@@ -151,57 +227,12 @@ bool XlsxReader::load(const QString &fileName)
     const ZipArchive archive(fileName);
     if (!archive.isOpen())
         return false;
-    bool found = false;
-
-    // The sheet shown on opening: the workbook's active tab among its sheets, else the first.
-    PartReader workbook(archive.entry(QStringLiteral("xl/workbook.xml"), maxPartBytes, &found));
-    if (!found)
-        return false;
-    int activeTab = -1;
-    QStringList sheetIds;
-    while (workbook.next()) {
-        if (workbook.isStart("workbookView") && activeTab < 0)
-            activeTab = qMax(0, workbook.attribute("activeTab").toInt());
-        else if (workbook.isStart("sheet")) {
-            QString id;
-            for (const QXmlStreamAttribute &attribute : workbook.xml.attributes()) {
-                if (attribute.name() == QLatin1String("id") && !attribute.prefix().isEmpty())
-                    id = attribute.value().toString();
-            }
-            sheetIds << id;
-        }
-    }
-    if (workbook.failed() || sheetIds.isEmpty())
-        return false;
-    const int sheetIndex = activeTab >= 0 && activeTab < sheetIds.size() ? activeTab : 0;
-
-    QString sheetPath = QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheetIndex + 1);
-    PartReader relations(
-        archive.entry(QStringLiteral("xl/_rels/workbook.xml.rels"), maxPartBytes, &found));
-    while (found && relations.next()) {
-        if (relations.isStart("Relationship")
-            && relations.attribute("Id") == sheetIds.at(sheetIndex)) {
-            const QString target = relations.attribute("Target");
-            sheetPath = target.startsWith(QLatin1Char('/'))
-                ? target.mid(1)
-                : QDir::cleanPath(QStringLiteral("xl/") + target);
-        }
-    }
-    if (relations.failed())
-        return false;
-
+    const QString sheetPath = shownSheetPath(archive);
     QStringList sharedStrings;
-    PartReader strings(archive.entry(QStringLiteral("xl/sharedStrings.xml"), maxPartBytes, &found));
-    while (found && strings.next()) {
-        if (strings.isStart("si")) {
-            if (sharedStrings.size() >= maxCells)
-                return false;
-            sharedStrings << stringItemText(strings, "si");
-        }
-    }
-    if (strings.failed())
+    if (sheetPath.isEmpty() || !readSharedStrings(archive, &sharedStrings))
         return false;
 
+    bool found = false;
     PartReader sheet(archive.entry(sheetPath, maxPartBytes, &found));
     if (!found)
         return false;
@@ -222,36 +253,20 @@ bool XlsxReader::load(const QString &fileName)
                 || m_cells.size() >= maxCells)
                 return false;
             const QString type = sheet.attribute("t");
-            QString value;
+            QString text;
             bool hasValue = false;
             while (sheet.next() && !sheet.isEnd("c")) {
                 if (sheet.isStart("v")) {
-                    value = sheet.elementText();
+                    text = sheet.elementText();
                     hasValue = true;
                 } else if (sheet.isStart("is")) {
-                    value = stringItemText(sheet, "is");
+                    text = stringItemText(sheet, "is");
                     hasValue = true;
                 }
             }
-            if (!hasValue)
-                continue;
-            QVariant cell;
-            if (type == QLatin1String("s")) {
-                bool ok = false;
-                const int index = value.toInt(&ok);
-                if (!ok || index < 0 || index >= sharedStrings.size())
-                    continue;
-                cell = sharedStrings.at(index);
-            } else if (type == QLatin1String("b")) {
-                cell = value.trimmed() == QLatin1String("1");
-            } else if (type.isEmpty() || type == QLatin1String("n")) {
-                bool ok = false;
-                const double number = value.toDouble(&ok);
-                cell = ok ? QVariant(number) : QVariant(value);
-            } else {
-                cell = value;
-            }
-            m_cells.insert(qMakePair(row, column), cell);
+            const QVariant value = hasValue ? cellValue(type, text, sharedStrings) : QVariant();
+            if (value.isValid())
+                m_cells.insert(qMakePair(row, column), value);
         }
     }
     return !sheet.failed();

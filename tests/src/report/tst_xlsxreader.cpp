@@ -179,6 +179,9 @@ private slots:
 <!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;">]>)"
                               + plainWorkbook().mid(plainWorkbook().indexOf("<workbook")),
                           sheetOf(R"(<row r="1"><c r="A1" t="str"><v>&b;</v></c></row>)"));
+        QTest::newRow("too many cells")
+            << writeParts("many.xlsx", plainWorkbook(),
+                          sheetOf(QByteArray("<row><c><v>1</v></c></row>").repeated(500001)));
         QTest::newRow("cell outside a sheet") << writeParts(
             "outside.xlsx", plainWorkbook(), sheetOf(R"(<row r="1"><c r="A1"><v>1</v></c>
 <c r="ZZZZ1"><v>2</v></c></row>)"));
@@ -198,5 +201,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestXlsxReader)
+QTEST_GUILESS_MAIN(TestXlsxReader)
 #include "tst_xlsxreader.moc"
