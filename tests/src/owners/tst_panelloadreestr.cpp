@@ -337,12 +337,11 @@ private slots:
         MainWindow main(MainWindow::DockPanelMakers {});
         QAction *action = main.findChild<QAction *>(QStringLiteral("actLoadReestr"));
         QVERIFY(action->isEnabled());
-        const int before = topLevelWindows<DlgLoadReestr>().size();
         action->trigger();
-        const QList<DlgLoadReestr *> windows = topLevelWindows<DlgLoadReestr>();
-        QCOMPARE(windows.size(), before + 1);
-        QVERIFY(windows.last()->isVisible());
-        QCOMPARE(windows.last()->parentWidget(), &main);
+        const QList<DlgLoadReestr *> windows
+            = main.findChildren<DlgLoadReestr *>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(windows.size(), 1);
+        QVERIFY(windows.first()->isVisible());
     }
 };
 
