@@ -248,6 +248,8 @@ private slots:
         hub->head->cmbList->select(QStringLiteral("2"));
         hub->tabWidget->setCurrentWidget(hub->participants);
         QVERIFY(hub->participants->cmbList->hasFocus());
+        hub->tabWidget->setCurrentWidget(hub->protocol);
+        QVERIFY(hub->protocol->cmbList->hasFocus());
     }
 
     void theMainWindowHoldsTheHubInDockOne()
