@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -184,6 +185,43 @@ private slots:
                                line(2, 4, "35:4", "12", "3", "0.3333333333333333333"),
                                line(3, 5, "", "12", "4", "0.2500000000000000000") }));
         QVERIFY(logs().isEmpty());
+    }
+
+    void readsTheDemoExtract()
+    {
+        // The extract the build writes for the demo house and the demo working folder offers.
+        const QString sample = QFileInfo(QStringLiteral(VT_PROGRAM_PATH)).absolutePath()
+            + QStringLiteral("/samples/Выписка из ЕГРН, ул. Садовая, д. 5.xlsx");
+        QVERIFY2(QFile::exists(sample), qPrintable(sample));
+        m_panel->cmbHouseCode->select(QStringLiteral("1"));
+        choose(sample);
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        const QStringList lines = listing();
+        QCOMPARE(lines.size(), 18);
+        const auto owner = [](const QString &head, const QString &flat, const QString &area,
+                              const QString &name, const QString &right, const QString &share) {
+            return QStringLiteral("%1 Кадастровый номер : 35:28:0102003:%2; Квартира : %3; "
+                                  "Площадь : %4; Тип : Жилое помещение; Собственник : %5; "
+                                  "Тип собственника : Физическое лицо; Право : %6; Доля : %7 ")
+                .arg(head, QString::number(282 + flat.toInt()), flat, area, name, right, share);
+        };
+        QCOMPARE(lines.at(0),
+                 owner("1. Строка 1.", "1", "32.25", "Иванов Сергей Петрович",
+                       "Собственность, № 35:28:0102003:283-35/012/2002-1 от 08.10.2002",
+                       "1/1 (1.0000000000000000000)"));
+        // The former owner of flat 3 has no share: the next row keeps its row number.
+        QCOMPARE(lines.at(3),
+                 owner("4. Строка 5.", "3", "60.75", "Кузнецов Дмитрий Александрович",
+                       "Собственность, № 35:28:0102003:285-35/012/2017-6 от 14.03.2017",
+                       "1/1 (1.0000000000000000000)"));
+        QCOMPARE(lines.at(13),
+                 owner("14. Строка 15.", "10", "45", "Новикова Людмила Петровна",
+                       "Общая долевая собственность, № 35:28:0102003:292-35/012/2013-2 от "
+                       "02.04.2013",
+                       "2/3 (0.6666666666666666666)"));
+        // The lease of Н1 has the share 0/0 and is left out as well.
+        QVERIFY(lines.last().startsWith(QStringLiteral("18. Строка 20. ")));
+        QVERIFY(!m_panel->edListing->toPlainText().contains(QStringLiteral("Энскторг")));
     }
 
     void headersMatchExactly_data()
