@@ -17,6 +17,11 @@ done
 if [ -f "$build/help/VT_help.docx" ]; then
     cp "$build/help/VT_help.docx" "$work/help/"
 fi
+# Sample files the build writes (the state register's extract for the demo house) lie in the
+# working folder itself, where the program's file dialogs open.
+if [ -d "$build/samples" ]; then
+    cp -r "$build/samples/." "$work/"
+fi
 if [ ! -f "$work/Veltrana.ini" ]; then
     cat > "$work/Veltrana.ini" <<'INI'
 [Main]

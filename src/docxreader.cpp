@@ -1,17 +1,13 @@
 #include "docxreader.h"
 
 #include "documenttextwriter.h"
+#include "ziparchive.h"
 
-#include <QFile>
 #include <QHash>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <QXmlStreamReader>
-
-#include <zip.h>
-
-#include <memory>
 
 namespace {
 
@@ -20,31 +16,8 @@ const QString wordNamespace
 const QString compatibilityNamespace
     = QStringLiteral("http://schemas.openxmlformats.org/markup-compatibility/2006");
 
-struct ZipCloser
-{
-    void operator()(zip_t *archive) const { zip_discard(archive); }
-};
-using ZipArchive = std::unique_ptr<zip_t, ZipCloser>;
-
-struct ZipFileCloser
-{
-    void operator()(zip_file_t *file) const { zip_fclose(file); }
-};
-
-QByteArray readEntry(zip_t *archive, const char *name, bool *found)
-{
-    *found = false;
-    std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen(archive, name, 0));
-    if (!file)
-        return QByteArray();
-    QByteArray bytes;
-    char buffer[16384];
-    zip_int64_t count;
-    while ((count = zip_fread(file.get(), buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, int(count));
-    *found = count == 0;
-    return bytes;
-}
+// No text document of the program comes near it; a larger entry is not read.
+const qint64 maxEntryBytes = 256 * 1024 * 1024;
 
 bool isWord(const QXmlStreamReader &xml, const char *name)
 {
@@ -333,16 +306,15 @@ private:
 
 bool readDocx(const QString &path, QTextDocument *document)
 {
-    int error = 0;
-    ZipArchive archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
-    if (!archive)
-        return false;
+    const ZipArchive archive(path);
     bool found = false;
-    const QByteArray body = readEntry(archive.get(), "word/document.xml", &found);
+    const QByteArray body
+        = archive.entry(QStringLiteral("word/document.xml"), maxEntryBytes, &found);
     if (!found)
         return false;
     StyleSheet styles;
-    const QByteArray stylesXml = readEntry(archive.get(), "word/styles.xml", &found);
+    const QByteArray stylesXml
+        = archive.entry(QStringLiteral("word/styles.xml"), maxEntryBytes, &found);
     if (found)
         styles.read(stylesXml);
     return DocumentBodyReader(styles, document).read(body);

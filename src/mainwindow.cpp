@@ -4,6 +4,7 @@
 #include "builddate.h"
 #include "dlgabout.h"
 #include "dlginviteds.h"
+#include "dlgloadreestr.h"
 #include "dlgself.h"
 #include "dlgtenants.h"
 #include "panelmeetings.h"
@@ -216,8 +217,6 @@ void MainWindow::setupActions()
 
     ui->actMeetings->setEnabled(panelMakers.contains(QStringLiteral("1")));
     ui->actSumOwners->setEnabled(panelMakers.contains(QStringLiteral("2")));
-    // Reference-book windows that are not part of the program yet.
-    ui->actLoadReestr->setEnabled(false);
 }
 
 void MainWindow::openDock(const QString &key)
@@ -382,6 +381,11 @@ void MainWindow::on_actTenants_triggered()
 void MainWindow::on_actInviteds_triggered()
 {
     (new DlgInviteds(this, QString(), false))->show();
+}
+
+void MainWindow::on_actLoadReestr_triggered()
+{
+    (new DlgLoadReestr(this))->show();
 }
 
 void MainWindow::on_actUnload_triggered()

@@ -54,6 +54,7 @@ private slots:
     void on_actSelf_triggered();
     void on_actTenants_triggered();
     void on_actInviteds_triggered();
+    void on_actLoadReestr_triggered();
     void on_actUnload_triggered();
     void on_actUnloadWithName_triggered();
     void on_actUnload_FTP_triggered();

@@ -404,6 +404,9 @@ void PanelMeetingParticipants::pbListOwners_clicked()
     window->panel->loadRows();
     connect(window->panel, &PanelSumOwners::AddedParticipants, this,
             &PanelMeetingParticipants::populate);
+    // The voting tabs and the protocol's area check count the new owners as well.
+    connect(window->panel, &PanelSumOwners::AddedParticipants, this,
+            &PanelMeetingParticipants::ItemAdded);
 }
 
 void PanelMeetingParticipants::DblClick()

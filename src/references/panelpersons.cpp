@@ -59,6 +59,9 @@ void PanelPersons::setupUi()
     gridLayout->removeWidget(cmbList);
     gridLayout->addWidget(cmbList, 0, 1, 1, 5);
     lblName->setText(tr("Фамилия"));
+    // The base spans the name over two columns; here the first name's caption takes the second.
+    gridLayout->removeWidget(edName);
+    gridLayout->addWidget(edName, 1, 1);
     edName->setMaxLength(nameLength);
     edName->setProperty("necessary", tr("Введите фамилию"));
     edName->setFlags(CapitalizeFirst | SimplifySpaces);

@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QRgb>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 
@@ -72,6 +73,26 @@ private:
     struct Workbook;
     std::unique_ptr<Workbook> m_workbook;
     QHash<QPair<int, int>, QString> m_texts; // of the current sheet, for merged ranges
+};
+
+// The cells of one sheet of an .xlsx workbook, read once when the reader is made: the sheet the
+// workbook shows when it is opened (its active tab, else the first). Texts (shared, with their
+// rich-text runs, or inline), numbers (as double: 45.3 reads "45.3", 2 reads "2") and booleans.
+// A missing, older-format or damaged file, or one beyond the reader's bounds (an entry too
+// long, nesting too deep, too many cells), reads as a sheet without cells.
+class XlsxReader
+{
+public:
+    explicit XlsxReader(const QString &fileName);
+
+    // Rows and columns count from 1; an empty or missing cell is an invalid value.
+    QVariant read(int row, int column) const;
+    int cellCount() const { return m_cells.size(); }
+
+private:
+    bool load(const QString &fileName);
+
+    QHash<QPair<int, int>, QVariant> m_cells;
 };
 
 #endif // XLSXDOCUMENT_H

@@ -1,6 +1,7 @@
 #include "reportfixtures.h"
 
 #include "xmlreport.h"
+#include "ziparchive.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,8 +10,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QUrl>
-
-#include <zip.h>
 
 namespace ReportFixtures {
 
@@ -113,20 +112,8 @@ QString convertWithLibreOffice(const QString &file, const QString &format, const
 
 QByteArray zipEntry(const QString &archive, const QString &name)
 {
-    int error = 0;
-    zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
-    if (!zip)
-        return QByteArray();
-    QByteArray content;
-    if (zip_file_t *file = zip_fopen(zip, name.toUtf8().constData(), 0)) {
-        char buffer[8192];
-        zip_int64_t count;
-        while ((count = zip_fread(file, buffer, sizeof buffer)) > 0)
-            content.append(buffer, int(count));
-        zip_fclose(file);
-    }
-    zip_discard(zip);
-    return content;
+    bool found = false;
+    return ZipArchive(archive).entry(name, 256 * 1024 * 1024, &found);
 }
 
 QStringList csvRows(const QString &path)

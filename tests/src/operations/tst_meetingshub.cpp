@@ -1,4 +1,5 @@
 #include "QGUIExtender.h"
+#include "frmsumowners.h"
 #include "mainwindow.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
@@ -6,6 +7,7 @@
 #include "panelmeetings.h"
 #include "panelownervoiting.h"
 #include "panelprotocollines.h"
+#include "panelsumowners.h"
 #include "panelvoting.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
@@ -184,8 +186,27 @@ private slots:
         QCOMPARE(lines->cmbList->count(), 3);
         QCOMPARE(lines->cmbList->itemText(2), QStringLiteral("3. О благоустройстве двора"));
         QCOMPARE(lines->edItemNumber->text(), QStringLiteral("4"));
-        // The minutes list the new item at once.
+        // The minutes and the voting by item list the new item at once.
         QCOMPARE(hub->protocol->cmbList->count(), 3);
+        QCOMPARE(hub->voting->cmbItem->count(), 3);
+    }
+
+    // Owners added from the register get their ballots at once.
+    void ownersFromTheRegisterReachTheVotingTabs()
+    {
+        QVERIFY(showActive(hub));
+        hub->head->cmbList->select(QStringLiteral("2"));
+        hub->tabWidget->setCurrentWidget(hub->participants);
+        QCOMPARE(hub->ownerVoting->cmbBulletinCode->count(), 6);
+        hub->participants->pbListOwners->click();
+        const QList<FrmSumOwners *> registers = topLevelWindows<FrmSumOwners>();
+        QCOMPARE(registers.size(), 1);
+        registers.first()->panel->pbAddParticipants->click();
+        const QString present = selectText(
+            "SELECT count(*) FROM vt_meeting_participants MP JOIN vt_owners O ON O.owner_key = "
+            "MP.owner_key WHERE meeting_key = 2 AND participant_type = 30012 AND O.archive = 0");
+        QVERIFY(present.toInt() > 6);
+        QCOMPARE(QString::number(hub->ownerVoting->cmbBulletinCode->count()), present);
     }
 
     void escapeReachesTheProtocol()
@@ -227,6 +248,8 @@ private slots:
         hub->head->cmbList->select(QStringLiteral("2"));
         hub->tabWidget->setCurrentWidget(hub->participants);
         QVERIFY(hub->participants->cmbList->hasFocus());
+        hub->tabWidget->setCurrentWidget(hub->protocol);
+        QVERIFY(hub->protocol->cmbList->hasFocus());
     }
 
     void theMainWindowHoldsTheHubInDockOne()

@@ -11,6 +11,7 @@
 #include "transactions.h"
 
 #include <QAbstractEventDispatcher>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -97,6 +98,8 @@ private slots:
         QCOMPARE(panel->cmbSex->itemText(1), QStringLiteral("мужской"));
         QCOMPARE(panel->edName->maxLength(), 50);
         QCOMPARE(panel->edFirstName->flags, 3);
+        // The surname keeps to its own column, clear of the first name's caption.
+        QVERIFY(panel->edName->geometry().right() < panel->lblFirstName->geometry().left());
     }
 
     void duplicateQuestion_data()

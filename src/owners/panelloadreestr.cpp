@@ -1,0 +1,344 @@
+#include "panelloadreestr.h"
+
+#include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
+#include "decimaltext.h"
+#include "globals.h"
+#include "lookups.h"
+#include "qcontextsearch.h"
+#include "qpopcombobox.h"
+#include "xlsxdocument.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+// Only the first columns of the header row are looked at.
+const int headerColumnCount = 11;
+
+QString logMoment()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh.mm.ss.zzz"));
+}
+
+// Writes the text at the end (or, without append, as the whole) of the log; nothing when the
+// file cannot be opened, a missing folder included.
+void writeLog(const QString &logName, const QString &text, bool append)
+{
+    QFile log(logName);
+    if (log.open(append ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate))
+        log.write(text.toUtf8());
+}
+
+bool isDigit(QChar character)
+{
+    return character >= QLatin1Char('0') && character <= QLatin1Char('9');
+}
+
+void refuse(const QString &text)
+{
+    QMessageBox::critical(nullptr, QObject::tr("Ошибка"), text, QMessageBox::Ok);
+}
+
+} // namespace
+
+PanelLoadReestr::PanelLoadReestr(QWidget *parent)
+    : QAbstractBasePanel(parent, DeferredInit)
+    , headers {
+        tr("Кадастровый номер"), tr("Квартира"), tr("Площадь"), tr("Тип"),  tr("Собственник"),
+        tr("Тип собственника"),  tr("Доля"),     tr("Доля2"),   tr("Право")
+    }
+{
+    setObjectName(QStringLiteral("PanelLoadReestr"));
+
+    auto *grid = new QGridLayout();
+    grid->setHorizontalSpacing(3);
+    grid->setVerticalSpacing(3);
+    const int stretches[] = { 0, 1, 0, 1, 0 };
+    for (int column = 0; column < 5; ++column)
+        grid->setColumnStretch(column, stretches[column]);
+    mainVLayout->insertLayout(0, grid);
+
+    lblExplanation = new QLabel(this);
+    lblExplanation->setObjectName(QStringLiteral("lblExplanation"));
+    lblExplanation->setWordWrap(true);
+    lblExplanation->setAlignment(Qt::AlignJustify | Qt::AlignVCenter);
+    lblExplanation->setText(
+        tr("С 29 апреля 2016 года в соответствии с пунктом 19а Приложения №1 к Приказу Минстроя "
+           "России от 25.12.2015 N 937/пр «Об утверждении Требований к оформлению протоколов "
+           "общих собраний» при проведении общего собрания собственников в многоквартирном доме "
+           "(МКД) к протоколу обязательно должен быть приложен реестр собственников — перечень "
+           "помещений с указанием площадей, их собственников и долей, и реквизитов документов, "
+           "подтверждающих права собственности.\n"
+           "Без приложенного реестра протокол считается оформленным с нарушениями, что может "
+           "повлечь отмену принятых решений.\n"
+           "Выписку можно получить на сайте https://rosreestr.gov.ru"));
+    grid->addWidget(lblExplanation, 0, 0, 1, 5);
+
+    lblHouse = new QLabel(tr("Дом"), this);
+    lblHouse->setObjectName(QStringLiteral("lblHouse"));
+    lblHouse->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(lblHouse, 1, 0);
+    cmbHouseCode = new QPopComboBox(this, true);
+    cmbHouseCode->setObjectName(QStringLiteral("cmbHouseCode"));
+    cmbHouseCode->populate(houseListSql(QString()));
+    grid->addWidget(cmbHouseCode, 1, 1, 1, 3);
+    pbContextSearchAddress = new QPushButton(tr("Поиск"), this);
+    pbContextSearchAddress->setObjectName(QStringLiteral("pbContextSearchAddress"));
+    setFontWeight(pbContextSearchAddress, QFont::Bold);
+    pbContextSearchAddress->setAutoDefault(false);
+    pbContextSearchAddress->setProperty("buttonNoClickByEnter", true);
+    grid->addWidget(pbContextSearchAddress, 1, 4);
+    setFocusProxy(pbContextSearchAddress);
+
+    pbFromFile = new QPushButton(tr("Из файла"), this);
+    pbFromFile->setObjectName(QStringLiteral("pbFromFile"));
+    setFontWeight(pbFromFile, QFont::Bold);
+    pbFromFile->setProperty("buttonNoClickByEnter", true);
+    grid->addWidget(pbFromFile, 2, 0, Qt::AlignRight);
+    lblFileName = new QLabel(this);
+    lblFileName->setObjectName(QStringLiteral("lblFileName"));
+    setFontWeight(lblFileName, QFont::Bold);
+    grid->addWidget(lblFileName, 2, 1, 1, 4);
+
+    edListing = new QPlainTextEdit(this);
+    edListing->setObjectName(QStringLiteral("edListing"));
+    grid->addWidget(edListing, 3, 0, 1, 5);
+
+    pbOk->setText(tr("Просмотр"));
+    pbLoad = new QPushButton(tr("Загрузить в базу"), this);
+    pbLoad->setObjectName(QStringLiteral("pbLoad"));
+    setFontWeight(pbLoad, QFont::Bold);
+    pbOkLayout->insertWidget(pbOkLayout->indexOf(pbOk) + 1, pbLoad);
+
+    connect(pbContextSearchAddress, &QPushButton::clicked, this,
+            &PanelLoadReestr::pbContextSearchAddress_clicked);
+    connect(pbFromFile, &QPushButton::clicked, this, &PanelLoadReestr::pbFromFile_clicked);
+    connect(pbLoad, &QPushButton::clicked, this, &PanelLoadReestr::pbLoad_clicked);
+    connect(pbOk, &QPushButton::clicked, this, &PanelLoadReestr::pbOk_clicked);
+}
+
+bool PanelLoadReestr::eventFilter(QObject *watched, QEvent *event)
+{
+    KeyOperations operations;
+    operations.clear = [this] { operateClearing(true); };
+    operations.remove = [this] { operateDeletion(); };
+    if (runKeyOperation(watched, event, operations))
+        return true;
+    return QAbstractBasePanel::eventFilter(watched, event);
+}
+
+// The panel edits no record.
+QString PanelLoadReestr::updateQuery()
+{
+    return QString();
+}
+
+QString PanelLoadReestr::insertQuery()
+{
+    return QString();
+}
+
+QString PanelLoadReestr::selectQuery()
+{
+    return QString();
+}
+
+QString PanelLoadReestr::deleteQuery()
+{
+    return QString();
+}
+
+QString PanelLoadReestr::listQuery()
+{
+    return QString();
+}
+
+void PanelLoadReestr::newKey() { }
+
+void PanelLoadReestr::fillFields(const QSqlQuery &) { }
+
+void PanelLoadReestr::operateClearing(bool changeFocus)
+{
+    QAbstractBasePanel::operateClearing(changeFocus);
+    lblFileName->clear();
+}
+
+void PanelLoadReestr::pbContextSearchAddress_clicked()
+{
+    DlgContextSearch *search = newHouseSearch();
+    connect(search->panel, &PanelContextSearch::ContextSearchClose, this,
+            &PanelLoadReestr::ContextAddress);
+    search->show();
+}
+
+void PanelLoadReestr::ContextAddress(const QString &AddressKey)
+{
+    cmbHouseCode->select(AddressKey);
+}
+
+QList<int> PanelLoadReestr::headerColumns(const XlsxReader &file) const
+{
+    QList<int> columns;
+    for (int index = 0; index < headers.size(); ++index)
+        columns << 0;
+    for (int column = 1; column <= headerColumnCount; ++column) {
+        const int index = headers.indexOf(file.read(1, column).toString());
+        if (index >= 0)
+            columns[index] = column;
+    }
+    // These three stand right of the header before them, whatever row 1 says.
+    columns[HeaderKind] += 1;
+    columns[HeaderOwnerKind] = columns.at(HeaderOwner) + 1;
+    columns[HeaderShareDenominator] = columns.at(HeaderShare) + 1;
+    return columns;
+}
+
+void PanelLoadReestr::LoadFromFile(bool NeedLoad, const QString &LogName)
+{
+    edListing->clear();
+    const XlsxReader file(lblFileName->text());
+    const QList<int> columns = headerColumns(file);
+    QStringList values;
+    for (int index = 0; index < headers.size(); ++index)
+        values << QString();
+    // The first data row is always read; reading stops after the first row without a number.
+    values[HeaderCadastralNumber] = QStringLiteral(" ");
+    int shown = 0;
+    for (int row = 1; !values.at(HeaderCadastralNumber).isEmpty(); ++row) {
+        QString text = tr("Строка %1. ").arg(row);
+        for (int index = 0; index < headers.size(); ++index) {
+            values[index] = file.read(row + 1, columns.at(index)).toString();
+            if (!headers.at(index).contains(tr("Доля")))
+                text += QStringLiteral("%1 : %2; ").arg(headers.at(index), values.at(index));
+        }
+        const QString numerator = values.at(HeaderShare);
+        const QString denominator = values.at(HeaderShareDenominator);
+        if (denominator.isEmpty() || decimalCompare(denominator, QStringLiteral("="), "0"))
+            continue;
+        ++shown;
+        text.prepend(QStringLiteral("%1. ").arg(shown));
+        text += tr("Доля : %1/%2 (%3) ")
+                    .arg(numerator, denominator, decimalDiv(numerator, denominator));
+        edListing->appendPlainText(text);
+    }
+    if (NeedLoad)
+        writeLog(LogName, tr("\nЗакончена загрузка %1").arg(logMoment()), true);
+}
+
+void PanelLoadReestr::pbFromFile_clicked()
+{
+    lblFileName->setText(
+        QFileDialog::getOpenFileName(this, tr("Открыть файл"), QDir::currentPath(),
+                                     tr("Файл реестра (*.xls, *.xlsx);;All files (*.*)")));
+}
+
+bool PanelLoadReestr::fileChosen()
+{
+    if (!lblFileName->text().isEmpty())
+        return true;
+    refuse(tr("Не выбран файл"));
+    pbFromFile->setFocus();
+    return false;
+}
+
+void PanelLoadReestr::pbOk_clicked()
+{
+    if (fileChosen())
+        LoadFromFile(false, QString());
+}
+
+void PanelLoadReestr::pbLoad_clicked()
+{
+    if (cmbHouseCode->currentCode().isEmpty()) {
+        refuse(tr("Не выбран дом"));
+        cmbHouseCode->setFocus();
+        if (QLineEdit *field = cmbHouseCode->lineEdit())
+            field->selectAll();
+        return;
+    }
+    if (!fileChosen())
+        return;
+    const QString logName
+        = QStringLiteral("%1/log_%2.txt").arg(QStringLiteral("Reesters"), logMoment());
+    writeLog(logName, tr("Начата загрузка %1").arg(logMoment()), false);
+    LoadFromFile(true, logName);
+}
+
+QString PanelLoadReestr::SplitWithoutSpace(const QString &textForTrim) const
+{
+    QString text = textForTrim;
+    return text.remove(QLatin1Char(' '));
+}
+
+QString PanelLoadReestr::GetValueOnlyChifre(const QString &ValueStr) const
+{
+    QString digits;
+    for (const QChar character : SplitWithoutSpace(ValueStr)) {
+        if (isDigit(character))
+            digits += character;
+    }
+    return digits;
+}
+
+void PanelLoadReestr::UpdateOwner(const QStringList &ListValues, const QString &LogFileName)
+{
+    const auto value = [&ListValues](int index) { return ListValues.value(index); };
+    const QString right = SplitWithoutSpace(value(HeaderRight)).right(10);
+    const bool legalEntity = !value(HeaderOwnerKind).toLower().contains(tr("физич"));
+    const bool nonResidential = value(HeaderKind).toLower().left(5) != tr("жилое");
+
+    // The flat's number: the whole of a flat of digits, else its first run of digits; a flat
+    // without digits has none and is all rest.
+    const QString flat = SplitWithoutSpace(value(HeaderFlat));
+    QString flatNumber = GetValueOnlyChifre(flat);
+    QString flatRest;
+    if (flatNumber != flat) {
+        int start = 0;
+        while (start < flat.size() && !isDigit(flat.at(start)))
+            ++start;
+        int end = start;
+        while (end < flat.size() && isDigit(flat.at(end)))
+            ++end;
+        flatNumber = flat.mid(start, end - start);
+        flatRest = flat.left(start) + flat.mid(end);
+    }
+    QString premises = flatNumber;
+    if (!flatRest.isEmpty())
+        premises += QStringLiteral("%1(%2)").arg(premises.isEmpty() ? QString() : " ", flatRest);
+
+    QSqlQuery account(mainDatabase);
+    account.prepare(QStringLiteral("SELECT account_code FROM %1accounts WHERE house_code = ? AND "
+                                   "flat = ? ORDER BY account_code")
+                        .arg(schemaPrefix));
+    account.addBindValue(cmbHouseCode->currentCode());
+    account.addBindValue(flatNumber);
+    const QString accountCode
+        = account.exec() && account.next() ? variantText(account.value(0)) : QString();
+    ::errorMessage(this, account);
+
+    const QStringList line {
+        value(HeaderCadastralNumber),
+        value(HeaderOwner),
+        tr("площадь %1").arg(value(HeaderArea)),
+        tr("доля %1/%2").arg(value(HeaderShare), value(HeaderShareDenominator)),
+        tr("право %1").arg(right),
+        legalEntity ? tr("юридическое лицо") : tr("физическое лицо"),
+        nonResidential ? tr("нежилое") : tr("жилое"),
+        tr("помещение %1").arg(premises),
+        tr("лицевой счет %1").arg(accountCode.isEmpty() ? tr("не найден") : accountCode),
+    };
+    writeLog(LogFileName, QLatin1Char('\n') + line.join(QStringLiteral("; ")), true);
+}

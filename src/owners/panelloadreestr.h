@@ -1,0 +1,77 @@
+#ifndef PANELLOADREESTR_H
+#define PANELLOADREESTR_H
+
+#include "qabstractbasepanel.h"
+
+#include <QStringList>
+
+class QLabel;
+class QPlainTextEdit;
+class QPopComboBox;
+class XlsxReader;
+
+// The preview of a state-register extract (.xlsx) for a house: its rows listed as text, and a
+// load that frames the same listing with an import log in the folder "Reesters". Nothing is
+// written to the database.
+class PanelLoadReestr : public QAbstractBasePanel
+{
+    Q_OBJECT
+public:
+    // The positions of the expected headers in `headers`.
+    enum Header {
+        HeaderCadastralNumber = 0,
+        HeaderFlat = 1,
+        HeaderArea = 2,
+        HeaderKind = 3,
+        HeaderOwner = 4,
+        HeaderOwnerKind = 5,
+        HeaderShare = 6,
+        HeaderShareDenominator = 7,
+        HeaderRight = 8
+    };
+
+    explicit PanelLoadReestr(QWidget *parent);
+
+    QLabel *lblExplanation = nullptr;
+    QLabel *lblHouse = nullptr;
+    QPopComboBox *cmbHouseCode = nullptr;
+    QPushButton *pbContextSearchAddress = nullptr;
+    QPushButton *pbFromFile = nullptr;
+    QLabel *lblFileName = nullptr; // the chosen file's path, the only place that holds it
+    QPlainTextEdit *edListing = nullptr;
+    QPushButton *pbLoad = nullptr;
+    const QStringList headers;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    QString updateQuery() override;
+    QString insertQuery() override;
+    QString selectQuery() override;
+    QString deleteQuery() override;
+    QString listQuery() override;
+    void newKey() override;
+    void fillFields(const QSqlQuery &query) override;
+
+public slots:
+    void operateClearing(bool changeFocus) override;
+    void pbContextSearchAddress_clicked();
+    void ContextAddress(const QString &AddressKey);
+    void LoadFromFile(bool NeedLoad, const QString &LogName);
+    void pbFromFile_clicked();
+    void pbOk_clicked();
+    void pbLoad_clicked();
+    // What an import of one row (values in the order of `headers`) would take from it: the
+    // premises' account of the chosen house and the owner's data, as one line of the log.
+    void UpdateOwner(const QStringList &ListValues, const QString &LogFileName);
+    // The text without its blanks.
+    QString SplitWithoutSpace(const QString &textForTrim) const;
+    // The digits of the text.
+    QString GetValueOnlyChifre(const QString &ValueStr) const;
+
+private:
+    bool fileChosen();
+    // The column of each expected header in the header row; 0 for a missing one.
+    QList<int> headerColumns(const XlsxReader &file) const;
+};
+
+#endif // PANELLOADREESTR_H

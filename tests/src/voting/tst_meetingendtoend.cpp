@@ -1,0 +1,286 @@
+#include "QGUIExtender.h"
+#include "dlgapps.h"
+#include "documentfixture.h"
+#include "frmsumowners.h"
+#include "panelmeetinghead.h"
+#include "panelmeetinglines.h"
+#include "panelmeetingparticipants.h"
+#include "panelmeetings.h"
+#include "panelownervoiting.h"
+#include "panelprotocollines.h"
+#include "panelsumowners.h"
+#include "panelvoting.h"
+#include "printoutput.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qpoplistwidget.h"
+#include "qprndialog.h"
+#include "qsellineedit.h"
+#include "qsumtablewidget.h"
+#include "testsupport.h"
+#include "transactions.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+// One meeting carried through the hub on a copy of the demo database, the way a user does it:
+// a new card for house 1, its agenda, every owner from the register, the roles with the
+// chairman elected on the agenda, the votes, the minutes and appendices, and the printed
+// protocol.
+class TestMeetingEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private:
+    PanelMeetings *hub = nullptr;
+    DialogWatcher *boxes = nullptr;
+
+    static QString itemKey(const QString &meetingKey, int number)
+    {
+        return selectText(QStringLiteral("SELECT item_key FROM vt_meeting_items WHERE meeting_key "
+                                         "= %1 AND item_number = %2")
+                              .arg(meetingKey)
+                              .arg(number));
+    }
+
+    static QString votesOf(const QString &item)
+    {
+        return TestDb::rowTexts(QStringLiteral("SELECT vote_value, count(*) FROM vt_votes WHERE "
+                                               "item_key = %1 GROUP BY vote_value ORDER BY 1")
+                                    .arg(item))
+            .join(QLatin1Char(' '));
+    }
+
+    void newCard()
+    {
+        PanelMeetingHead *card = hub->head;
+        card->cmbHouse->select(QStringLiteral("1"));
+        card->edNumber->setText(QStringLiteral("2"));
+        card->edMeetingDate->setText(QStringLiteral("15.06.2019"));
+        card->edTimeStart->setText(QStringLiteral("19:00"));
+        card->cmbKind->select(QStringLiteral("1"));
+        card->cmbVotingForm->select(QStringLiteral("30001"));
+        card->cmbNotification->select(QStringLiteral("30003"));
+        card->edDecisionDate->setText(QStringLiteral("25.06.2019"));
+        card->edDecisionTime->setText(QStringLiteral("20:00"));
+        card->edProtocolDate->setText(QStringLiteral("28.06.2019"));
+        card->edMeetingPlace->setPlainText(QStringLiteral("г. Энск, ул. Садовая, д. 5, двор"));
+        card->edDecisionPlace->setPlainText(QStringLiteral("г. Энск, ул. Садовая, д. 5, кв. 2"));
+        for (QPlainTextEdit *place :
+             { card->edReviewPlace, card->edStoragePlace, card->edStoragePlaceCopy })
+            place->setPlainText(QStringLiteral("г. Энск, пр-кт Мира, д. 3, пом. 1"));
+        QTest::mouseClick(card->pbOk, Qt::LeftButton);
+    }
+
+    void addItem(const QString &decisionType, const QString &text, const QString &wording)
+    {
+        PanelMeetingLines *agenda = hub->lines;
+        agenda->cmbDecisionType->select(decisionType);
+        agenda->edItemText->setPlainText(text);
+        agenda->edVotingPropose->setPlainText(wording);
+        QTest::mouseClick(agenda->pbOk, Qt::LeftButton);
+    }
+
+    void addRole(int type, const QString &ownerKey, bool elected)
+    {
+        PanelMeetingParticipants *participants = hub->participants;
+        participants->cmbType->select(QString::number(type));
+        participants->cmbParticipant->cmbComboBox->select(ownerKey);
+        participants->cbCurrent->setChecked(elected);
+        QTest::mouseClick(participants->pbOk, Qt::LeftButton);
+    }
+
+    // Every owner votes the same on the item.
+    void voteUnanimously(const QString &item, const QString &vote)
+    {
+        PanelVoting *voting = hub->voting;
+        voting->cmbItem->select(item);
+        QVERIFY(voting->sumTable->rowCount() > 0);
+        boxes->answerNextInput(vote);
+        QTest::mouseClick(voting->pbAll, Qt::LeftButton);
+        QTest::mouseClick(voting->pbOk, Qt::LeftButton);
+    }
+
+    void writeMinutes(const QString &item, const QString &listen, const QString &decision)
+    {
+        PanelProtocolLines *protocol = hub->protocol;
+        protocol->cmbList->select(item);
+        QVERIFY(protocol->pbAddInDecide->isEnabled());
+        protocol->edListen->setPlainText(listen);
+        protocol->edDecide->setPlainText(decision);
+        QTest::mouseClick(protocol->pbAddInDecide, Qt::LeftButton);
+        QTest::mouseClick(protocol->pbOk, Qt::LeftButton);
+        QCOMPARE(protocol->cmbList->currentIndex(), -1);
+    }
+
+private slots:
+    void init()
+    {
+        TestDb::createMain(QString(), true);
+        hub = new PanelMeetings(nullptr);
+        const QAction *agendaActions = hub->lines->actDelete;
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !hub->head->firstClearing && hub->lines->actDelete != agendaActions; }));
+        // Required fields are checked only while they are shown; the register and the
+        // appendices open over the active window.
+        QVERIFY(showActive(hub));
+        boxes = new DialogWatcher;
+    }
+
+    void cleanup()
+    {
+        delete boxes;
+        delete hub;
+        hub = nullptr;
+        deleteTopLevelWidgets();
+        QCOMPARE(transactionDepth(), 0);
+        TestDb::drop(QStringLiteral("VT_BASE"));
+    }
+
+    void fromANewCardToThePrintedProtocol()
+    {
+        usePageSize();
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+
+        // The card: a new meeting brings the participants to the front.
+        newCard();
+        const QString meeting = QStringLiteral("3");
+        QCOMPARE(hub->head->meetingKey, meeting);
+        QCOMPARE(hub->tabWidget->currentWidget(), hub->participants);
+        QCOMPARE(hub->protocol->meetingKey, meeting);
+
+        // The agenda: each saved item is at once on the voting tab.
+        hub->tabWidget->setCurrentWidget(hub->lines);
+        addItem(QStringLiteral("30013"), QStringLiteral("Об утверждении плана работ на 2020 год"),
+                QStringLiteral("Утвердить план работ на 2020 год"));
+        addItem(QStringLiteral("30014"), QStringLiteral("О смене способа управления домом"),
+                QStringLiteral("Создать товарищество собственников жилья"));
+        QCOMPARE(hub->lines->cmbList->count(), 2);
+        QCOMPARE(hub->voting->cmbItem->count(), 2);
+
+        // The owners from the register of the house, all of them present.
+        hub->tabWidget->setCurrentWidget(hub->participants);
+        QTest::mouseClick(hub->participants->pbListOwners, Qt::LeftButton);
+        const QList<FrmSumOwners *> registers = topLevelWindows<FrmSumOwners>();
+        QCOMPARE(registers.size(), 1);
+        PanelSumOwners *owners = registers.first()->panel;
+        QCOMPARE(owners->houseCode, QStringLiteral("1"));
+        QVERIFY(owners->pbAddParticipants->isEnabled());
+        QTest::mouseClick(owners->pbAddParticipants, Qt::LeftButton);
+        registers.first()->close();
+        const QString ownerCount = selectText(
+            "SELECT count(*) FROM vt_owners O JOIN accounts A ON A.account_code = O.account_code "
+            "WHERE A.house_code = 1 AND O.archive = 0");
+        QCOMPARE(selectText("SELECT count(*) FROM vt_meeting_participants WHERE meeting_key = 3 "
+                            "AND participant_type = 30012"),
+                 ownerCount);
+        QCOMPARE(QString::number(hub->ownerVoting->cmbBulletinCode->count()), ownerCount);
+
+        // The roles: the chairman is elected as item 3, the others are simply named.
+        boxes->answerNextInput(QStringLiteral("3"));
+        addRole(30007, QStringLiteral("3"), true);
+        addRole(30008, QStringLiteral("1"), false);
+        addRole(30010, QStringLiteral("5"), false);
+        QCOMPARE(hub->lines->cmbList->count(), 3);
+        QCOMPARE(hub->voting->cmbItem->count(), 3);
+        QCOMPARE(hub->lines->cmbList->itemText(2), QStringLiteral("3. Выборы председателя."));
+        const QString plan = itemKey(meeting, 1);
+        const QString management = itemKey(meeting, 2);
+        const QString chairman = itemKey(meeting, 3);
+
+        // The votes: items 1 and 3 for, item 2 against, and ballot 1 turns to for on item 2.
+        hub->tabWidget->setCurrentWidget(hub->voting);
+        voteUnanimously(plan, QStringLiteral("за"));
+        voteUnanimously(management, QStringLiteral("против"));
+        voteUnanimously(chairman, QStringLiteral("за"));
+        hub->tabWidget->setCurrentWidget(hub->ownerVoting);
+        PanelOwnerVoiting *ballot = hub->ownerVoting;
+        ballot->cmbBulletinCode->select(QStringLiteral("1"));
+        QCOMPARE(ballot->sumTable->rowCount(), 3);
+        QVERIFY(ballot->sumTable->item(1, PanelOwnerVoiting::ItemColumn)->text().startsWith("2."));
+        ballot->sumTable->item(1, PanelOwnerVoiting::FirstVoteColumn)->setCheckState(Qt::Checked);
+        QTest::mouseClick(ballot->pbOk, Qt::LeftButton);
+        const int voters = ownerCount.toInt();
+        QCOMPARE(votesOf(plan), QStringLiteral("30016|%1").arg(voters));
+        QCOMPARE(votesOf(management), QStringLiteral("30016|1 30017|%1").arg(voters - 1));
+        QCOMPARE(votesOf(chairman), QStringLiteral("30016|%1").arg(voters));
+
+        // The minutes, each decision followed by the item's vote.
+        hub->tabWidget->setCurrentWidget(hub->protocol);
+        PanelProtocolLines *protocol = hub->protocol;
+        writeMinutes(plan, QStringLiteral("Попову Наталью Сергеевну с планом работ."),
+                     QStringLiteral("Утвердить план работ на 2020 год."));
+        writeMinutes(management, QStringLiteral("Кузнецова Дмитрия Александровича о ТСЖ."),
+                     QStringLiteral("Товарищество собственников жилья не создавать."));
+        writeMinutes(chairman, QStringLiteral("Иванова Сергея Петровича о председателе."),
+                     QStringLiteral("Избрать председателем собрания Смирнову Елену Викторовну."));
+        QCOMPARE(protocol->pbPrint->toolTip(),
+                 QStringLiteral("Не добавлены приложения.\nНажмите на кнопку [Приложения], "
+                                "сформируйте и сохраните список приложений"));
+
+        // The appendices as the meeting calls for them, with one of the user's own.
+        QTest::mouseClick(protocol->pbApps, Qt::LeftButton);
+        const QList<DlgApps *> appendixWindows = topLevelWindows<DlgApps>();
+        QCOMPARE(appendixWindows.size(), 1);
+        PanelApps *appendices = appendixWindows.first()->panel;
+        QTRY_VERIFY(appendices->sumTable->rowCount() > 0);
+        QTest::mouseClick(appendices->pbOk, Qt::LeftButton);
+        const int added = appendices->sumTable->rowCount() - 1;
+        appendices->sumTable->item(added, PanelApps::NameColumn)
+            ->setText(QStringLiteral("План работ на 2020 год"));
+        appendices->sumTable->item(added, PanelApps::SheetsColumn)->setText(QStringLiteral("2"));
+        QTest::mouseClick(appendices->pbPrint, Qt::LeftButton);
+        QCOMPARE(TestDb::rowTexts("SELECT app_type, name, pages FROM vt_protocol_app WHERE "
+                                  "meeting_key = 3 AND app_type = 80"),
+                 QStringList { "80|План работ на 2020 год|2" });
+        appendixWindows.first()->close();
+        boxes->poll();
+        QCOMPARE(boxes->titles(),
+                 (QStringList { "Добавить выборы в повестку дня", "Единогласное решение",
+                                "Единогласное решение", "Единогласное решение" }));
+
+        // Esc on the tab tells that the protocol is ready; it goes to PDF.
+        QTest::keyClick(protocol->edListen, Qt::Key_Escape);
+        QCOMPARE(protocol->pbPrint->toolTip(), QString());
+        OpenedFiles viewer;
+        const WhenShown<QPrnDialog> dialog([](QPrnDialog *prn) {
+            prn->lstOptions->setCheckedFlags(PrnSavePdf);
+            QTest::mouseClick(prn->pbPrint, Qt::LeftButton);
+        });
+        QTest::mouseClick(protocol->pbPrint, Qt::LeftButton);
+        QVERIFY(dialog.done());
+        QCOMPARE(viewer.paths.size(), 1);
+        const QString text = pdfText(viewer.paths.first()).simplified();
+        for (const QString &expected :
+             { QStringLiteral("ПРОТОКОЛ № 2"),
+               QStringLiteral("Кворум для проведения общего собрания собственников помещений и "
+                              "принятия решений по вопросам, поставленным на голосование, "
+                              "имеется."),
+               QStringLiteral("1. Об утверждении плана работ на 2020 год СЛУШАЛИ: Попову "
+                              "Наталью Сергеевну с планом работ."),
+               QStringLiteral("РЕШИЛИ (ПОСТАНОВИЛИ): Утвердить план работ на 2020 год. "
+                              "Голосовали: 1989 голосов - за из 1989 голосов собственников."),
+               QStringLiteral("РЕШИЛИ (ПОСТАНОВИЛИ): Товарищество собственников жилья не "
+                              "создавать. Голосовали: 32,25 голосов - за; 1956,75 голосов - "
+                              "против"),
+               QStringLiteral("Решение не принято: более 50% от общего числа голосов "
+                              "собственников 'против'"),
+               QStringLiteral("РЕШИЛИ (ПОСТАНОВИЛИ): Избрать председателем собрания Смирнову "
+                              "Елену Викторовну."),
+               QStringLiteral("6. План работ на 2020 год (на 2 листах)"),
+               QStringLiteral("Председатель общего собрания Смирнова Елена Викторовна"),
+               QStringLiteral("Секретарь общего собрания Иванов Сергей Петрович"),
+               QStringLiteral("Члены счётной комиссии: Кузнецов Дмитрий Александрович") })
+            QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
+    }
+};
+
+QTEST_MAIN(TestMeetingEndToEnd)
+#include "tst_meetingendtoend.moc"
