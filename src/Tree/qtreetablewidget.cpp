@@ -6,12 +6,77 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QSet>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
+// The table's delegate: while it measures, the size of a cell that looks like one measured
+// before is taken from that one, as laying out its text again would give the same.
+class QTreeTableWidget::MeasuringDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool measuring = false;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!measuring)
+            return QStyledItemDelegate::sizeHint(option, index);
+        const QVariant text = index.data(Qt::DisplayRole);
+        if ((text.isValid() && text.userType() != QMetaType::QString)
+            || index.data(Qt::FontRole).isValid() || index.data(Qt::DecorationRole).isValid()
+            || index.data(Qt::SizeHintRole).isValid())
+            return QStyledItemDelegate::sizeHint(option, index);
+        const QVariant check = index.data(Qt::CheckStateRole);
+        const CellLook look { text.toString(),
+                              text.isValid() && !text.isNull(),
+                              index.column(),
+                              index.data(Qt::TextAlignmentRole).toInt(),
+                              check.isValid() ? check.toInt() : -1,
+                              option.rect.width(),
+                              option.rect.height() > 0 };
+        auto known = sizes.constFind(look);
+        if (known == sizes.cend())
+            known = sizes.insert(look, QStyledItemDelegate::sizeHint(option, index));
+        return known.value();
+    }
+
+    void forget() { sizes.clear(); }
+
+private:
+    struct CellLook
+    {
+        QString text;
+        bool displayed; // a null text shows no text at all, an empty one an empty line
+        int column;
+        int alignment;
+        int checkState;
+        int width;
+        bool hasHeight;
+
+        bool operator==(const CellLook &other) const
+        {
+            return text == other.text && displayed == other.displayed && column == other.column
+                && alignment == other.alignment && checkState == other.checkState
+                && width == other.width && hasHeight == other.hasHeight;
+        }
+    };
+
+    friend uint qHash(const CellLook &look, uint seed)
+    {
+        return qHash(look.text, seed) ^ qHash(look.column, seed) ^ qHash(look.width << 8, seed)
+            ^ uint(look.alignment << 4) ^ uint(look.checkState + 2) ^ uint(look.hasHeight);
+    }
+
+    mutable QHash<CellLook, QSize> sizes;
+};
+
 QTreeTableWidget::QTreeTableWidget(QWidget *parent)
     : QTableWidget(parent)
+    , measuringDelegate(new MeasuringDelegate(this))
 {
+    setItemDelegate(measuringDelegate);
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::InternalMove);
     setDefaultDropAction(Qt::MoveAction);
@@ -32,6 +97,14 @@ QTreeTableWidget::QTreeTableWidget(QWidget *parent)
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             &QTreeTableWidget::headerClicked);
+}
+
+void QTreeTableWidget::resizeRowsToContents()
+{
+    measuringDelegate->measuring = true;
+    QTableWidget::resizeRowsToContents();
+    measuringDelegate->measuring = false;
+    measuringDelegate->forget();
 }
 
 void QTreeTableWidget::clearContents()

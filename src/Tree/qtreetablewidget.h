@@ -145,6 +145,9 @@ public:
 
 public slots:
     virtual void clearContents();
+    // QTableView's fit of every row's height to its cells, with cells that look alike (same
+    // column, text, check box and alignment, no font or icon of their own) measured once.
+    void resizeRowsToContents();
     void insertRow(int row, int level);
     void operateSelection();
     void operateSelectionSelected();
@@ -180,6 +183,8 @@ protected:
     static bool textIsTrue(const QString &text);
 
 private:
+    class MeasuringDelegate;
+
     bool sameBranchClick(const QMouseEvent *event) const;
     bool isExpanded(int row) const;
     void setTreeIcon(int row, TreeIcon kind);
@@ -192,6 +197,7 @@ private:
     // The codes of the rows whose children populateTree is loading, outermost first: a link
     // table with a cycle must not make the load descend for ever.
     QStringList loadingBranch;
+    MeasuringDelegate *measuringDelegate;
 };
 
 #endif // QTREETABLEWIDGET_H

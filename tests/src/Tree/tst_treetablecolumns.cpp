@@ -321,6 +321,41 @@ private slots:
         QVERIFY(!(other < none));
     }
 
+    // Cells that look alike are measured once; the heights stay those of QTableView's own fit.
+    void rowsFitTheirContentsAsTheViewFitsThem()
+    {
+        QTreeTableWidget table;
+        table.treeColumn = -1;
+        table.setColumnCount(4);
+        table.setColumnWidth(1, 60);
+        table.setColumnsAlignment({ int(Qt::AlignRight), int(Qt::AlignLeft | Qt::AlignTop) });
+        const QStringList texts { QStringLiteral("1"),
+                                  QStringLiteral("Иванов Иван Иванович"),
+                                  QStringLiteral("две\nстроки"),
+                                  QString(),
+                                  QLatin1String(""),
+                                  QStringLiteral("Иванов") };
+        for (int row = 0; row < 24; ++row) {
+            table.insertRow(row, 0);
+            for (int column = 0; column < 3; ++column)
+                table.item(row, column)->setText(texts.at((row + column) % texts.size()));
+            if (row % 3 == 0)
+                table.item(row, 3)->setCheckState(row % 2 ? Qt::Checked : Qt::Unchecked);
+            if (row == 7)
+                table.item(row, 1)->setFont(QFont(table.font().family(), 20));
+        }
+        table.resizeRowsToContents();
+        QList<int> fitted;
+        for (int row = 0; row < table.rowCount(); ++row)
+            fitted << table.verticalHeader()->sectionSize(row);
+        for (int row = 0; row < table.rowCount(); ++row)
+            table.setRowHeight(row, 5);
+        static_cast<QTableView &>(table).resizeRowsToContents();
+        for (int row = 0; row < table.rowCount(); ++row)
+            QCOMPARE(fitted.at(row), table.verticalHeader()->sectionSize(row));
+        QVERIFY(fitted.at(7) > fitted.at(1));
+    }
+
     void headerTitles()
     {
         QTreeTableWidget table;
