@@ -73,6 +73,15 @@ bool officePdf(const QString &reportFile, const QString &profile)
         > 0;
 }
 
+// Fills are timed on a shown panel: a hidden table measures every column when it fits its rows,
+// a shown one only the columns in view.
+void showAsUserSees(QWidget *panel)
+{
+    panel->resize(1600, 900);
+    panel->show();
+    QApplication::processEvents();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -112,10 +121,13 @@ int main(int argc, char *argv[])
 
     BenchTable table(runs);
     PanelSumOwners ownersRegister(nullptr, largeHouse, QString());
+    showAsUserSees(&ownersRegister);
     ownersRegister.operateClearing(true);
     table.addTraced(QStringLiteral("Owners register filled for the house (PanelSumOwners)"),
                     QStringLiteral("its queries' reads"), 5, [&] { ownersRegister.loadRows(); });
+    ownersRegister.hide();
     PanelVoting voting(nullptr, largeMeeting);
+    showAsUserSees(&voting);
     voting.populate();
     voting.cmbItem->select(items.first());
     table.addTraced(QStringLiteral("Voting table filled for item 1 (PanelVoting)"),
