@@ -2,6 +2,9 @@
 
 #include "decimaltext.h"
 
+#include <QMetaMethod>
+#include <QSignalBlocker>
+
 QTotalModel::QTotalModel(QObject *parent)
     : QStandardItemModel(parent)
 { }
@@ -23,6 +26,28 @@ void QTotalModel::setUpLevels(int levels, int columns, int rowsPerLevel)
     nextCodes.fill(QString(), levelCount);
 }
 
+bool QTotalModel::isChangeSignal(const QMetaMethod &signal)
+{
+    return signal == QMetaMethod::fromSignal(&QAbstractItemModel::dataChanged)
+        || signal == QMetaMethod::fromSignal(&QStandardItemModel::itemChanged);
+}
+
+void QTotalModel::connectNotify(const QMetaMethod &signal)
+{
+    if (isChangeSignal(signal))
+        ++changeWatchers;
+    QStandardItemModel::connectNotify(signal);
+}
+
+void QTotalModel::disconnectNotify(const QMetaMethod &signal)
+{
+    // A disconnection from every signal at once names none: the count stays, erring on the side of
+    // signalling.
+    if (isChangeSignal(signal) && changeWatchers > 0)
+        --changeWatchers;
+    QStandardItemModel::disconnectNotify(signal);
+}
+
 QStandardItem *QTotalModel::cell(int level, int column, int row) const
 {
     return item(level * linesPerLevel + row, column);
@@ -31,6 +56,7 @@ QStandardItem *QTotalModel::cell(int level, int column, int row) const
 void QTotalModel::setCellText(int level, int column, const QString &text, int row)
 {
     QStandardItem *target = cell(level, column, row);
+    const QSignalBlocker quiet(changeWatchers > 0 ? nullptr : this);
     target->setText(text);
     target->setData(text, KeptTextRole);
 }

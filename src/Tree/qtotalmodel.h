@@ -17,7 +17,8 @@ enum CellFlags {
 // Line r of level L is model row L * rowsPerLevel() + r. Every cell keeps its value twice: as
 // display text and in KeptTextRole, from which the table takes a cell's sort key; its flags
 // are in FlagsRole. The cell operations expect a cell inside the grid; the per-level ones
-// ignore a level outside it, or answer with their neutral value.
+// ignore a level outside it, or answer with their neutral value. Writing a cell signals the change
+// only while something is connected to dataChanged or itemChanged.
 class QTotalModel : public QStandardItemModel
 {
     Q_OBJECT
@@ -63,10 +64,18 @@ public:
     // False when the level has CellCheckNonZero cells and every one of them is zero or empty.
     bool passesCheck(int level) const;
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
+
 private:
+    static bool isChangeSignal(const QMetaMethod &signal);
     bool hasLevel(int level) const { return level >= 0 && level < levelCount; }
     QStandardItem *cell(int level, int column, int row) const;
 
+    // Connections to the change signals made since construction; a fill writes every cell
+    // several times, and the signals would cost more than the writes.
+    int changeWatchers = 0;
     int levelCount = 0;
     int linesPerLevel = 0;
     QVector<int> groupRows;

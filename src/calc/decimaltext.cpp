@@ -547,8 +547,21 @@ bool decimalCompare(const DecimalText &a, const QString &op, const DecimalText &
 
 bool decimalIsNonZero(const DecimalText &value)
 {
-    // A text that is no number is no zero either: a label in a number column stays shown.
-    return !value.isEmpty() && !decimalCompare(value, QStringLiteral("="), QStringLiteral("0"));
+    // Answers as a comparison with zero would, without building the operands: blanks do not
+    // count, the text ends at a NUL or the text limit, and any character other than a zero digit,
+    // a sign or a point makes it no zero (a label in a number column stays shown).
+    int kept = 0;
+    for (const QChar c : value) {
+        if (c == QLatin1Char(' ') || c == QChar(QChar::Nbsp))
+            continue;
+        if (c.unicode() == 0 || kept == textLimit)
+            break;
+        if (c != QLatin1Char('0') && c != QLatin1Char('-') && c != QLatin1Char('+')
+            && c != QLatin1Char('.') && c != QLatin1Char(','))
+            return true;
+        ++kept;
+    }
+    return false;
 }
 
 DecimalText decimalAbs(const DecimalText &value)
@@ -570,11 +583,26 @@ DecimalText selectRounding(int *decimalsOut, int fromDecimals, int maxDecimals, 
     DecimalText current = decimalAdd(total, difference);
     DecimalText result;
     int best = fromDecimals;
+    // The parts are normalised once and summed as digits; each step is what decimalAdd and
+    // decimalRound do with the same texts (a part that is no number counts as an unrounded "0").
+    QVector<QByteArray> plainParts;
+    plainParts.reserve(parts.size());
+    for (const QString &part : parts) {
+        const QByteArray plain = normalised(part);
+        plainParts << (!isNumberText(plain) ? QByteArray() : plain.isEmpty() ? "0" : plain);
+    }
     for (int decimals = fromDecimals;
          decimals <= maxDecimals && !decimalCompare(current, equal, total); ++decimals) {
-        current = QStringLiteral("0");
-        for (const QString &part : parts)
-            current = decimalAdd(current, decimalRound(part, decimals));
+        QByteArray sum = "0";
+        for (const QByteArray &part : qAsConst(plainParts)) {
+            QByteArray rounded = part.isEmpty() ? "0" : part;
+            if (!part.isEmpty())
+                decRound(rounded, decimals);
+            rounded.truncate(textLimit);
+            sum.truncate(textLimit);
+            decAdd(sum, rounded);
+        }
+        current = QString::fromLatin1(sum);
         if (result.isEmpty())
             result = current;
         const DecimalText gap = decimalMagnitude(decimalSub(total, current));

@@ -44,6 +44,23 @@ private slots:
         QCOMPARE(model.levelCode(1), QString());
     }
 
+    void watchersHearEveryChange()
+    {
+        QTotalModel model;
+        model.setUpLevels(2, 2, 1);
+        model.setCellFlags(1, 0, CellAccumulate);
+        model.setCellText(0, 0, QStringLiteral("5"));
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy itemChanged(&model, &QStandardItemModel::itemChanged);
+        model.setCellText(0, 1, QStringLiteral("7"));
+        model.rollUp(0);
+        model.clearLevel(0);
+        // Two cells written, each in two roles, then the total, then both cells emptied.
+        QCOMPARE(changed.count(), 8);
+        QCOMPARE(itemChanged.count(), 8);
+        QCOMPARE(changed.at(2).at(0).toModelIndex(), model.index(1, 0));
+    }
+
     void rollUpAddsDecimalTexts()
     {
         QTotalModel model;
