@@ -21,7 +21,8 @@ public slots:
     void open(const QUrl &url);
 };
 
-// The text pdftotext reads from a PDF file; empty when it cannot.
-QString pdfText(const QString &path);
+// The text pdftotext reads from a PDF file; empty when it cannot. With keepLayout the columns
+// stay where the page has them.
+QString pdfText(const QString &path, bool keepLayout = false);
 
 #endif // PRINTOUTPUT_H

@@ -1,6 +1,7 @@
 #ifndef TESTSUPPORT_H
 #define TESTSUPPORT_H
 
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -116,6 +117,19 @@ template<class Window> QList<Window *> topLevelWindows()
             windows.append(window);
     }
     return windows;
+}
+
+// Triggers an owner's enabled action and returns the one shown window of a class it opened as
+// the owner's child; null when the action is missing or off, or when not exactly one opened.
+template<class Window> Window *windowOpenedBy(QWidget *owner, const char *actionName)
+{
+    auto *action = owner->findChild<QAction *>(QLatin1String(actionName));
+    if (!action || !action->isEnabled())
+        return nullptr;
+    action->trigger();
+    const QList<Window *> windows
+        = owner->findChildren<Window *>(QString(), Qt::FindDirectChildrenOnly);
+    return windows.size() == 1 && windows.first()->isVisible() ? windows.first() : nullptr;
 }
 
 // Deletes the top-level widgets a test left open, also when one of them owns another.

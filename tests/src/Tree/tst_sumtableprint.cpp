@@ -1,5 +1,6 @@
 // A summary table prints itself through a workbook built from the table.
 
+#include "printoutput.h"
 #include "qprndialog.h"
 #include "qsumtablewidget.h"
 #include "testsupport.h"
@@ -8,7 +9,6 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QDomDocument>
-#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -79,14 +79,6 @@ QString savedPrintout(QSumTableWidget &table, const QTemporaryDir &dir)
     table.printTemplate(&report);
     const QString file = dir.filePath(QStringLiteral("t.xml"));
     return report.save(file, false) ? file : QString();
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, "-" });
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace
@@ -255,7 +247,7 @@ void TestSumTablePrint::printTableToPdf()
 
     const QString pdf = dir.filePath(QStringLiteral("Reports/sum/t.pdf"));
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("Reports/sum/t.xml"))));
-    const QString text = pdfText(pdf);
+    const QString text = pdfText(pdf, true);
     for (const QString &expected : { "Реестр собственников", "Собственник", "Площадь",
                                      "Иванов И. И.", "52.30", "Петрова А. С.", "Итого по дому",
                                      "100.40", "Председатель", "Сидоров П. И.", "Страница 1" })

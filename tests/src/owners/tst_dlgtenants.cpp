@@ -157,16 +157,12 @@ private slots:
     {
         createDatabase();
         MainWindow main(MainWindow::DockPanelMakers {});
-        QAction *action = main.findChild<QAction *>(QStringLiteral("actTenants"));
-        QVERIFY(action->isEnabled());
-        QCOMPARE(action->text(), QStringLiteral("Собственники"));
-        action->trigger();
-        const QList<DlgTenants *> windows = topLevelWindows<DlgTenants>();
-        QCOMPARE(windows.size(), 1);
-        QCOMPARE(windows.first()->parentWidget(), &main);
-        QVERIFY(windows.first()->isVisible());
-        QCOMPARE(windows.first()->panel->flags, 3);
-        delete windows.first();
+        QCOMPARE(main.findChild<QAction *>(QStringLiteral("actTenants"))->text(),
+                 QStringLiteral("Собственники"));
+        auto *window = windowOpenedBy<DlgTenants>(&main, "actTenants");
+        QVERIFY(window);
+        QCOMPARE(window->panel->flags, 3);
+        delete window;
     }
 
     // The window on the demo data with a house chosen; the picture is left in the test's

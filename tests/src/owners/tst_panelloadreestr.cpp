@@ -373,13 +373,7 @@ private slots:
     void mainMenuOpensTheWindow()
     {
         MainWindow main(MainWindow::DockPanelMakers {});
-        QAction *action = main.findChild<QAction *>(QStringLiteral("actLoadReestr"));
-        QVERIFY(action->isEnabled());
-        action->trigger();
-        const QList<DlgLoadReestr *> windows
-            = main.findChildren<DlgLoadReestr *>(QString(), Qt::FindDirectChildrenOnly);
-        QCOMPARE(windows.size(), 1);
-        QVERIFY(windows.first()->isVisible());
+        QVERIFY(windowOpenedBy<DlgLoadReestr>(&main, "actLoadReestr"));
     }
 };
 

@@ -329,15 +329,10 @@ private slots:
     {
         createDatabase();
         MainWindow main(MainWindow::DockPanelMakers {});
-        QAction *action = main.findChild<QAction *>(QStringLiteral("actInviteds"));
-        QVERIFY(action->isEnabled());
-        action->trigger();
-        const QList<DlgInviteds *> windows = topLevelWindows<DlgInviteds>();
-        QCOMPARE(windows.size(), 1);
-        QCOMPARE(windows.first()->parentWidget(), &main);
-        QVERIFY(windows.first()->isVisible());
-        QCOMPARE(windows.first()->panel->flags, 3);
-        delete windows.first();
+        auto *window = windowOpenedBy<DlgInviteds>(&main, "actInviteds");
+        QVERIFY(window);
+        QCOMPARE(window->panel->flags, 3);
+        delete window;
     }
 
     // The window on the demo data with a linked person chosen; the picture is left in the

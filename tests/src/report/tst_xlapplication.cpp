@@ -1,6 +1,7 @@
 // The spreadsheet-program outputs over recording stand-ins of soffice and lp, and once over the
 // real LibreOffice up to the PDF the printer receives.
 
+#include "printoutput.h"
 #include "reportfixtures.h"
 #include "standins.h"
 #include "testsupport.h"
@@ -8,7 +9,6 @@
 #include "xmlreport.h"
 
 #include <QMessageBox>
-#include <QProcess>
 #include <QtTest>
 
 using namespace ReportFixtures;
@@ -20,14 +20,6 @@ QString argumentAfter(const QStringList &call, const QString &option)
 {
     const int index = call.indexOf(option);
     return index >= 0 && index + 1 < call.size() ? call.at(index + 1) : QString();
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // A workbook of two sheets, each with one line of text.
