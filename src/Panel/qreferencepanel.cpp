@@ -206,6 +206,18 @@ void QReferencePanel::operateSelection(const QModelIndex &index)
     emit rowSelected(cmbList->currentCode());
 }
 
+bool QReferencePanel::reselectCurrentCode()
+{
+    if (currentCode.isEmpty()) {
+        cmbList->setCurrentIndex(-1);
+        tblReference->clearSelection();
+        return false;
+    }
+    cmbList->select(currentCode);
+    tblReference->selectRow(cmbList->currentIndex());
+    return true;
+}
+
 void QReferencePanel::createActions()
 {
     shareModel();

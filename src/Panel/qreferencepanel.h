@@ -68,6 +68,9 @@ protected:
     void followList(bool on);
     void followTable(bool on);
     void mirrorListInTable(bool on);
+    // After the list is refilled: selects the last edited record in the list and the table, or
+    // leaves both without a row; true when there was such a record.
+    bool reselectCurrentCode();
 };
 
 #endif // QREFERENCEPANEL_H

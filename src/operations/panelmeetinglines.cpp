@@ -166,13 +166,7 @@ QString PanelMeetingLines::nextNumber() const
 void PanelMeetingLines::populate()
 {
     populateList();
-    if (!currentCode.isEmpty()) {
-        cmbList->select(currentCode);
-        tblReference->selectRow(cmbList->currentIndex());
-    } else {
-        cmbList->setCurrentIndex(-1);
-        tblReference->clearSelection();
-        currentCode.clear();
+    if (!reselectCurrentCode()) {
         clearInputs(this);
         SetItemNumber();
     }

@@ -207,14 +207,7 @@ void PanelMeetingParticipants::populate()
     followAllCheck(false);
     populateList();
     GetQuorum();
-    if (!currentCode.isEmpty()) {
-        cmbList->select(currentCode);
-        tblReference->selectRow(cmbList->currentIndex());
-    } else {
-        cmbList->setCurrentIndex(-1);
-        tblReference->clearSelection();
-        currentCode.clear();
-    }
+    reselectCurrentCode();
     followAllCheck(true);
 }
 

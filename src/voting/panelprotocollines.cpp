@@ -140,14 +140,7 @@ void PanelProtocolLines::buildWidgets()
 void PanelProtocolLines::populate()
 {
     populateList();
-    if (!currentCode.isEmpty()) {
-        cmbList->select(currentCode);
-        tblReference->selectRow(cmbList->currentIndex());
-    } else {
-        cmbList->setCurrentIndex(-1);
-        tblReference->clearSelection();
-        currentCode.clear();
-    }
+    reselectCurrentCode();
 }
 
 QStringList PanelProtocolLines::printKeys() const
