@@ -365,14 +365,14 @@ namespace {
 
 const char serverConnection[] = "PG_TEST_ADMIN";
 
-PgTestServer *runningServer = nullptr;
+PgTestServer *server = nullptr;
 QtMessageHandler testMessageHandler = nullptr;
 
 // A fatal message aborts the program: the server goes first, or it would outlive the test.
 void stopServerOnFatal(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtFatalMsg && runningServer)
-        runningServer->stop();
+    if (type == QtFatalMsg && server)
+        server->stop();
     if (testMessageHandler)
         testMessageHandler(type, context, message);
 }
@@ -381,12 +381,10 @@ void stopServerOnFatal(QtMsgType type, const QMessageLogContext &context, const 
 // each schema, with and without the demo data, and stopped when the application ends.
 PgTestServer *testServer()
 {
-    static PgTestServer *server = nullptr;
     if (server)
         return server;
     testMessageHandler = qInstallMessageHandler(stopServerOnFatal);
     server = new PgTestServer;
-    runningServer = server;
     if (!server->start())
         qFatal("The PostgreSQL test server does not start: %s", qPrintable(server->errorString()));
     if (!server->createMainDatabase(QStringLiteral("tmpl_main"), false)
@@ -406,7 +404,6 @@ PgTestServer *testServer()
         QSqlDatabase::removeDatabase(serverConnection);
         delete server;
         server = nullptr;
-        runningServer = nullptr;
     });
     return server;
 }
