@@ -527,7 +527,7 @@ bool PanelTenants::preSave()
         if (shown == QLatin1String("NIL"))
             shown.clear();
         // Only the name is written; the birth date shown after it is not part of it.
-        const QString name = personName(shown);
+        const QString name = editedPersonName(person);
         if (shown.isEmpty() || name.isEmpty() || name == QLatin1String("NIL")) {
             QMessageBox::critical(this, tr("Ошибка ввода"),
                                   tr("Имя собственника не может быть пустым"));
@@ -570,6 +570,14 @@ QString PanelTenants::storedPersonText(const QString &personCode)
                           .arg(schemaPrefix, key(personCode), personText(QStringLiteral("P"))));
 }
 
+QString PanelTenants::editedPersonName(const QString &personCode)
+{
+    const QString birthDate = selectText(
+        QStringLiteral("SELECT %3 FROM %1persons P WHERE P.person_code = %2")
+            .arg(schemaPrefix, key(personCode), sqlDateText(QStringLiteral("P.birth_date"))));
+    return personName(cmbPersonCode->currentText(), birthDate);
+}
+
 bool PanelTenants::renamePerson(const QString &personCode, const QString &name)
 {
     QSqlQueryWithLog rename(mainDatabase);
@@ -586,7 +594,7 @@ void PanelTenants::cmbPersonCode_changed()
     cmbPersonCode->lineEdit()->setCursorPosition(0);
     clearInputs(this, edShareNumerator);
     cmbOwnerKind->setCurrentIndex(0);
-    QString name = personName(cmbPersonCode->currentText());
+    QString name = editedPersonName(cmbPersonCode->currentCode());
     if (name == QLatin1String("NIL"))
         name.clear();
     const QString premises = cmbAccountCode->currentCode();

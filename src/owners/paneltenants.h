@@ -101,6 +101,8 @@ private:
     QString houseAreasText(const QString &houseCode);
     // The person shown in cmbPersonCode as the register shows it: name and birth date.
     QString storedPersonText(const QString &personCode);
+    // The name typed or chosen for the person: the shown text without the person's birth date.
+    QString editedPersonName(const QString &personCode);
     bool renamePerson(const QString &personCode, const QString &name);
     bool registerOwner(const QString &personCode);
     bool dropOwnerMark(const QString &personCode);

@@ -306,6 +306,44 @@ private slots:
                  QStringList { answer == QDialogButtonBox::Yes ? "1" : "0" });
     }
 
+    void aNameWithParentheses_data()
+    {
+        QTest::addColumn<QString>("birthDate");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("with a birth date") << "'1970-01-02'"
+                                           << " (02.01.1970)";
+        QTest::newRow("without one") << "NULL" << QString();
+    }
+
+    void aNameWithParentheses()
+    {
+        QFETCH(QString, birthDate);
+        QFETCH(QString, suffix);
+        QVERIFY(TestDb::runSql(
+            mainDatabase,
+            QStringLiteral("UPDATE persons SET person_name = 'ООО Лютик (филиал № 2)', "
+                           "birth_date = %1 WHERE person_code = 1;")
+                    .arg(birthDate)
+                + ownersInsert() + "(1, 1, 101, '2015-05-05', 'Устав', NULL, 0, 44, 1, 1, 0, 1);"));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("101"));
+        // The owner entered before is found by his whole name.
+        QCOMPARE(panel.cmbPersonCode->currentText(), "ООО Лютик (филиал № 2)" + suffix);
+        QCOMPARE(panel.cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(panel.edDocument->toPlainText(), QStringLiteral("Устав"));
+
+        panel.cmbPersonCode->setEditText("ООО Лютик (филиал № 3)" + suffix);
+        DialogWatcher dialogs;
+        dialogs.answerNext(QDialogButtonBox::Yes);
+        panel.pbOk->click();
+        dialogs.poll();
+        QCOMPARE(dialogs.titles().value(0), QStringLiteral("Изменение ФИО"));
+        QCOMPARE(rows("SELECT person_name FROM persons WHERE person_code = 1"),
+                 QStringList { "ООО Лютик (филиал № 3)" });
+        QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { "1" });
+    }
+
     void shareAsDecimal_data()
     {
         QTest::addColumn<QString>("numerator");
