@@ -622,6 +622,17 @@ void PanelTenants::cmbPersonCode_changed()
     const QString share = cell(ListShare);
     edShareNumerator->setText(share.section(QLatin1Char('/'), 0, 0));
     edShareDenominator->setText(share.section(QLatin1Char('/'), 1));
+    // The kind and the flag are not in the list: the row's own are read, so that saving a
+    // changed comment keeps them.
+    QSqlQuery kind(mainDatabase);
+    kind.exec(QStringLiteral("SELECT is_juristic, is_uninhabited FROM %1vt_owners WHERE owner_key "
+                             "= %2")
+                  .arg(schemaPrefix, key(cell(ListKey))));
+    ::errorMessage(nullptr, kind);
+    if (kind.next()) {
+        cmbOwnerKind->select(variantText(kind.value(0)));
+        cbUninhabited->setChecked(kind.value(1).toInt() != 0);
+    }
     GetShareReal();
     tblReference->selectRow(found);
 }

@@ -165,7 +165,7 @@ private slots:
         QVERIFY(TestDb::runSql(
             mainDatabase,
             ownersInsert()
-                + "(1, 1, 101, '2015-05-05', 'Договор', 'Старый', 0, 44.5, 1, 1, 0, 1),"
+                + "(1, 1, 101, '2015-05-05', 'Договор', 'Старый', 0, 44.5, 1, 1, 1, 1),"
                   "(2, 1, 101, '2001-01-01', 'Архивный', NULL, 1, 40, 1, 1, 0, 0);"));
         PanelTenants panel(nullptr, QString(), false);
         QVERIFY(ready(&panel));
@@ -176,6 +176,9 @@ private slots:
         QCOMPARE(panel.edComment->toPlainText(), QStringLiteral("Старый"));
         QCOMPARE(panel.edArea->numberText(), QStringLiteral("44.50"));
         QCOMPARE(panel.tblReference->selectedRows(0).size(), 1);
+        // The kind and the flag are the row's own, though the list does not show them.
+        QCOMPARE(panel.cmbOwnerKind->currentCode(), QStringLiteral("1"));
+        QVERIFY(panel.cbUninhabited->isChecked());
 
         // Saving updates that row: no second row, and a two-line comment with a quote survives.
         panel.edComment->setPlainText(QStringLiteral("Первая строка\nвторая, с 'кавычкой'"));
@@ -184,9 +187,9 @@ private slots:
         panel.pbOk->click();
         dialogs.poll();
         QCOMPARE(dialogs.titles(), QStringList { "Изменение площади помещения" });
-        // The kind of owner is not in the list, so taking the row from it reset the kind.
-        QCOMPARE(rows("SELECT owner_key, archive, comment, is_juristic FROM vt_owners ORDER BY 1"),
-                 (QStringList { "1|0|Первая строка\nвторая, с 'кавычкой'|0", "2|1||0" }));
+        QCOMPARE(rows("SELECT owner_key, archive, comment, is_juristic, is_uninhabited FROM "
+                      "vt_owners ORDER BY 1"),
+                 (QStringList { "1|0|Первая строка\nвторая, с 'кавычкой'|1|1", "2|1||0|0" }));
     }
 
     void anArchivedRowIsNotTaken()
