@@ -208,6 +208,31 @@ private slots:
         QCOMPARE(addressRows().value(1), QStringLiteral("2|NULL|NULL|NULL|NULL|д. Пустошь"));
     }
 
+    void failedInsertIsSavedAgain()
+    {
+        QFIASAddressLineEdit field(nullptr, 2);
+        field.setAddressParts(QString(), QString(), QLatin1String(cityCode), QString(),
+                              QLatin1String(gardenStreetCode), QString(), QStringLiteral("5"),
+                              QString(), QString(), QString(), QString());
+        QVERIFY(QSqlQuery(mainDatabase)
+                    .exec("CREATE TRIGGER refuse BEFORE INSERT ON Addresses BEGIN SELECT "
+                          "RAISE(FAIL, 'refused'); END"));
+        {
+            DebugCapture capture;
+            QVERIFY(!field.saveAddress());
+        }
+        QVERIFY(field.addressKey.isEmpty());
+        qDeleteAll(topLevelWindows<QErrDialog>());
+
+        // The next save writes the row rather than updating one that does not exist.
+        QVERIFY(QSqlQuery(mainDatabase).exec("DROP TRIGGER refuse"));
+        QVERIFY(field.saveAddress());
+        QCOMPARE(field.addressKey, QStringLiteral("1"));
+        QCOMPARE(addressRows(),
+                 QStringList { QStringLiteral("1|%1|5|NULL|162602|Энск г, Садовая ул, д. 5")
+                                   .arg(QLatin1String(gardenStreetCode)) });
+    }
+
     void loadAddress()
     {
         QVERIFY(
