@@ -749,8 +749,9 @@ private slots:
         const QString mismatch = QStringLiteral(
             "Не совпадают сумма площадей помещений (%1) и сумма площадей помещений участников "
             "собрания (%2). Проверьте список собственников!");
-        const QString zero = QStringLiteral("Cумма площадей помещений участников собрания "
-                                            "нулевая. Проверьте список собственников!");
+        const QString noArea = QStringLiteral("Нет площади помещений дома на месяц собрания: "
+                                              "кворум определить нельзя. Проверьте площади "
+                                              "помещений дома!");
         QTest::newRow("more present") << "902"
                                       << "901" << true << "40 60" << quorum << "Blue";
         QTest::newRow("fewer present") << "901"
@@ -763,9 +764,13 @@ private slots:
             << "901 903" << QString() << true << "40 60" << mismatch.arg("100", "40") << "maroon";
         QTest::newRow("no owners") << QString() << QString() << true << "40 60"
                                    << mismatch.arg("100", QString()) << "maroon";
-        QTest::newRow("nothing") << QString() << QString() << false << "40 60" << zero << "maroon";
+        QTest::newRow("areas as the user reads them") << "901" << QString() << true << "40.5 60.25"
+                                                      << mismatch.arg("100,75", "40,5") << "maroon";
+        QTest::newRow("nothing") << QString() << QString() << false << "40 60" << noArea
+                                 << "maroon";
+        // The owners listed are not the house: those present may hold a quarter of it.
         QTest::newRow("no house area") << "902"
-                                       << "901" << false << "40 60" << quorum << "Blue";
+                                       << "901" << false << "40 60" << noArea << "maroon";
         QTest::newRow("float sums")
             << "901 902" << QString() << true << "0.1 0.2" << quorum << "Blue";
     }
