@@ -219,6 +219,47 @@ private slots:
                  row);
     }
 
+    // An owner is registered once, present or absent; his roles are rows of their own.
+    void ownerRegisteredOnce_data()
+    {
+        QTest::addColumn<int>("registeredAs");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("present again") << 30012 << 30012 << true;
+        QTest::newRow("absent, then present") << 30020 << 30012 << true;
+        QTest::newRow("present, then absent") << 30012 << 30020 << true;
+        QTest::newRow("present and chairman") << 30012 << 30007 << false;
+        QTest::newRow("chairman and present") << 30007 << 30012 << false;
+    }
+    void ownerRegisteredOnce()
+    {
+        QFETCH(int, registeredAs);
+        QFETCH(int, type);
+        QFETCH(bool, refused);
+        addParticipant(1, registeredAs, "902");
+        addParticipant(2, 30012, "901");
+        refresh();
+        DialogWatcher boxes;
+        choose(type, "902");
+        QCOMPARE(saveNew(), !refused);
+        boxes.poll();
+        if (refused) {
+            QCOMPARE(boxes.titles(), QStringList { "Ошибка сохранения" });
+            QCOMPARE(boxes.last().text,
+                     QStringLiteral("Собственник Сидоров Пётр Петрович уже зарегистрирован на "
+                                    "собрании"));
+        }
+        // Nor may a saved owner row be turned into a second row of another owner.
+        load("902");
+        boxes.clear();
+        choose(30012, "902");
+        panel->operateSaving();
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Ошибка сохранения" });
+        QCOMPARE(participantRow("902").section(QLatin1Char('|'), 0, 1),
+                 QStringLiteral("30012|901"));
+    }
+
     // The contract belongs to the house and is valid strictly around the meeting's date.
     void firmsByTheHouseContract_data()
     {
