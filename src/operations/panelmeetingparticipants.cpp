@@ -488,6 +488,32 @@ QString PanelMeetingParticipants::participantValues(const QString &link)
         .join(QStringLiteral(", "));
 }
 
+// An owner is registered in a meeting once, present or absent: a second row would count his
+// votes twice in the quorum and in every tally. His roles are rows of their own.
+bool PanelMeetingParticipants::okToSave()
+{
+    const QString type = cmbType->currentCode();
+    if (type != typeText(ParticipantType::OwnerPresent)
+        && type != typeText(ParticipantType::OwnerAbsent))
+        return true;
+    const QString owner = cmbParticipant->cmbComboBox->currentCode();
+    const QString edited = cmbList->currentCode();
+    const QString registered = selectText(
+        QStringLiteral("SELECT P.person_name FROM %1VT_meeting_participants MP JOIN %1vt_owners O "
+                       "ON O.owner_key = MP.owner_key JOIN %1persons P ON P.person_code = "
+                       "O.person_code WHERE MP.meeting_key = %2 AND MP.owner_key = %3 AND "
+                       "MP.participant_type IN (%4, %5)%6")
+            .arg(schemaPrefix, keyOrNull(meetingKey), keyOrNull(owner),
+                 typeText(ParticipantType::OwnerPresent), typeText(ParticipantType::OwnerAbsent),
+                 isIntegerKey(edited) ? QStringLiteral(" AND MP.participant_key <> %1").arg(edited)
+                                      : QString()));
+    if (registered.isEmpty())
+        return true;
+    QMessageBox::critical(nullptr, tr("Ошибка сохранения"),
+                          tr("Собственник %1 уже зарегистрирован на собрании").arg(registered));
+    return false;
+}
+
 QString PanelMeetingParticipants::insertQuery()
 {
     if (!isIntegerKey(currentCode) || !isIntegerKey(meetingKey))

@@ -90,6 +90,9 @@ void PanelOwnerVoiting::createWidgets()
     setTabOrder(pbOk, pbAll);
     setTabOrder(pbAll, pbPrint);
     connectCombos(true);
+    for (QPopComboBox *combo : { cmbBulletinCode, cmbAccountCode, cmbPersonCode })
+        connect(combo, &QAbstractPopComboBox::selectionChanged, this,
+                [this, combo] { resolveTypedOwner(combo); });
     connect(pbAll, &QPushButton::clicked, this, &PanelOwnerVoiting::pbAll_clicked);
     connectCellRule(true);
     connect(pbOk, &QPushButton::clicked, this, &PanelOwnerVoiting::SaveVotes);
@@ -149,6 +152,35 @@ void PanelOwnerVoiting::emptyTable()
 {
     sumTable->clearContents();
     sumTable->setRowCount(0);
+    loadedParticipant.clear();
+}
+
+// A text typed into a combo chooses the owner it names in all three combos; a text naming no
+// owner gives way to the owner loaded, so that the votes on screen always belong to the owner
+// shown. Ballot numbers are matched whole: "2" never chooses ballot 20.
+void PanelOwnerVoiting::resolveTypedOwner(QPopComboBox *combo)
+{
+    const QString typed = combo->currentText();
+    if (typed.isEmpty() || typed == combo->itemText(combo->currentIndex()))
+        return;
+    int row = combo->findText(typed, Qt::MatchFixedString);
+    if (row < 0 && combo != cmbBulletinCode)
+        row = combo->findText(typed, Qt::MatchStartsWith);
+    if (row >= 0 && row != combo->currentIndex()) {
+        cmbItem_changed(row);
+        return;
+    }
+    combo->lineEdit()->setText(combo->itemText(combo->currentIndex()));
+}
+
+bool PanelOwnerVoiting::showsLoadedOwner() const
+{
+    const int row = cmbPersonCode->currentIndex();
+    for (const QPopComboBox *combo : { cmbBulletinCode, cmbAccountCode, cmbPersonCode }) {
+        if (combo->currentIndex() != row || combo->currentText() != combo->itemText(row))
+            return false;
+    }
+    return row >= 0 && cmbPersonCode->currentCode() == loadedParticipant;
 }
 
 void PanelOwnerVoiting::clearFields()
@@ -253,6 +285,7 @@ void PanelOwnerVoiting::loadRows()
             .arg(schemaPrefix, keyOrNull(participant), keyOrNull(meetingKey),
                  VoteEntry::voteFlagColumns()),
         true);
+    loadedParticipant = participant;
     sumTable->resizeRowsToContents();
     for (int row = 0; row < sumTable->rowCount(); ++row)
         setRowColor(row);
@@ -289,7 +322,7 @@ void PanelOwnerVoiting::pbAll_clicked()
 void PanelOwnerVoiting::SaveVotes()
 {
     const QString participant = cmbPersonCode->currentCode();
-    if (participant.isEmpty()) {
+    if (participant.isEmpty() || !showsLoadedOwner()) {
         QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбран голосующий"));
         return;
     }

@@ -2,8 +2,8 @@
 
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
-#include "areas.h"
 #include "columnwidths.h"
+#include "commonutilities.h"
 #include "decimaltext.h"
 #include "dlgapps.h"
 #include "globals.h"
@@ -209,31 +209,8 @@ void PanelProtocolLines::pbApps_clicked()
 
 bool PanelProtocolLines::areasAgree() const
 {
-    QString houseCode;
-    QString period;
-    QSqlQuery meeting(mainDatabase);
-    if (meeting.exec(QStringLiteral("SELECT house_code, %3, %4 FROM %1VT_meetings WHERE "
-                                    "meeting_key = %2")
-                         .arg(schemaPrefix, keyOrNull(meetingKey),
-                              sqlDatePart(QStringLiteral("meeting_date"), QStringLiteral("year")),
-                              sqlDatePart(QStringLiteral("meeting_date"), QStringLiteral("month"))))
-        && meeting.next()) {
-        houseCode = variantText(meeting.value(0));
-        period = variantText(meeting.value(1))
-            + variantText(meeting.value(2)).rightJustified(2, QLatin1Char('0'));
-    }
-    const QString votes = selectText(
-        QStringLiteral("SELECT sum(case when share_denominator > 0 then "
-                       "share_numerator*%4/share_denominator else 0 end) FROM "
-                       "%2VT_meeting_participants MP JOIN %2vt_owners O ON MP.owner_key = "
-                       "O.owner_key WHERE MP.meeting_key = %1 AND O.archive = 0 AND "
-                       "participant_type>%3")
-            .arg(keyOrNull(meetingKey), schemaPrefix, QString::number(ParticipantType::Invited),
-                 sqlCastReal(QStringLiteral("area"))));
-    const QString area = houseArea(houseCode, period);
-    if (area.isEmpty())
-        return true;
-    return decimalCompare(area, QStringLiteral("="), votes);
+    const QString area = meetingHouseArea(meetingKey);
+    return !area.isEmpty() && sameArea(area, registeredOwnersVotes(meetingKey));
 }
 
 QString PanelProtocolLines::readinessMessage() const
@@ -245,6 +222,8 @@ QString PanelProtocolLines::readinessMessage() const
         if (list->index(row, listColumnFilled).data().toString() == QLatin1String("1"))
             ++filled;
     }
+    if (filled == rows && meetingHouseArea(meetingKey).isEmpty())
+        return missingHouseAreaText();
     if (filled == rows && !areasAgree())
         return tr("Не корректно значение суммы площадей помещений участников собрания.\n"
                   "Проверьте список собственников!");

@@ -180,6 +180,17 @@ void processPostedEvents()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar letter : text) {
+        if (letter.unicode() < 0x80)
+            QTest::keyClick(widget, letter.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(letter),
+                                Qt::NoModifier);
+    }
+}
+
 void sendFocusEvent(QWidget *widget, QEvent::Type type)
 {
     QFocusEvent event(type, Qt::TabFocusReason);

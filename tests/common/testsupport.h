@@ -146,6 +146,9 @@ bool showExposed(QWidget *window, const QSize &size);
 // did not happen waits for, rather than a fixed time.
 void processPostedEvents();
 
+// Types text key by key as QTest::keyClicks does, Cyrillic letters too.
+void typeText(QWidget *widget, const QString &text);
+
 // Delivers a focus change as the window system reports it, with no window shown.
 void sendFocusEvent(QWidget *widget, QEvent::Type type);
 
