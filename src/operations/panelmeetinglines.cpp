@@ -231,12 +231,20 @@ bool PanelMeetingLines::preSave()
                                  "имеются результаты голосования"));
         return false;
     }
-    // The two-digit number field would turn 100 into 10 and so number a second item 10.
-    if (!recordExists() && nextNumber().toInt() > maxItemNumber) {
-        QMessageBox::critical(
-            this, tr("Ошибка сохранения повестки дня"),
-            tr("В повестке дня не может быть больше %1 вопросов").arg(maxItemNumber));
-        return false;
+    if (!recordExists()) {
+        // Read again inside the save: another copy may have added an item since the number
+        // was proposed, and the two would share it.
+        const QString number = nextNumber();
+        if (number.isEmpty())
+            return false;
+        // The two-digit number field would turn 100 into 10 and so number a second item 10.
+        if (number.toInt() > maxItemNumber) {
+            QMessageBox::critical(
+                this, tr("Ошибка сохранения повестки дня"),
+                tr("В повестке дня не может быть больше %1 вопросов").arg(maxItemNumber));
+            return false;
+        }
+        edItemNumber->setText(number);
     }
     return true;
 }

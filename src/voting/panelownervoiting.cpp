@@ -271,6 +271,9 @@ void PanelOwnerVoiting::loadRows()
         emptyTable();
         return;
     }
+    // A count that could not be read was reported already; it is no count of none.
+    if (items.isEmpty())
+        return;
     if (decimalCompare(items, QStringLiteral("="), QStringLiteral("0"))) {
         QMessageBox::critical(nullptr, tr("Ошибка"),
                               tr("Нет ни одного вопроса в повестке дня, голосование не возможно"));
@@ -289,6 +292,7 @@ void PanelOwnerVoiting::loadRows()
     sumTable->resizeRowsToContents();
     for (int row = 0; row < sumTable->rowCount(); ++row)
         setRowColor(row);
+    votes.rememberLoadedVotes();
     pbAll->setEnabled(true);
     connectCellRule(true);
 }
@@ -326,13 +330,11 @@ void PanelOwnerVoiting::SaveVotes()
         QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбран голосующий"));
         return;
     }
-    const bool saved = votes.save([this, participant](int row) {
-        const QTableWidgetItem *voteKey = sumTable->item(row, VoteKeyColumn);
+    const VoteEntry::SaveResult result = votes.save([this, participant](int row) {
         const QTableWidgetItem *itemKey = sumTable->item(row, ItemKeyColumn);
-        return VoteEntry::RowKeys { voteKey ? voteKey->text() : QString(),
-                                    itemKey ? itemKey->text() : QString(), participant };
+        return VoteEntry::RowKeys { itemKey ? itemKey->text() : QString(), participant };
     });
-    if (!saved)
+    if (result != VoteEntry::Saved && result != VoteEntry::ChangedMeanwhile)
         return;
     loadRows();
     cmbBulletinCode->setFocus();

@@ -227,6 +227,9 @@ void PanelVoting::loadRows()
         sumTable->totalTable->setRowCount(0);
         return;
     }
+    // A count that could not be read was reported already; it is no count of none.
+    if (owners.isEmpty())
+        return;
     if (decimalCompare(owners, QStringLiteral("="), QStringLiteral("0"))) {
         QMessageBox::critical(nullptr, tr("Ошибка"),
                               tr("Нет ни одного участника, голосование не возможно"));
@@ -266,6 +269,7 @@ void PanelVoting::loadRows()
             withComma(decimalMul(hundred, decimalDiv(cellText(row, VotesColumn), votesTotal), 8)));
         setRowColor(row);
     }
+    votes.rememberLoadedVotes();
     SelectRoundingForColumn();
     ShareText shares = QStringLiteral("0/1");
     for (int row = 0; row < sumTable->rowCount(); ++row)
@@ -376,15 +380,10 @@ void PanelVoting::pbAll_clicked()
 void PanelVoting::SaveVotes()
 {
     const QString item = cmbItem->currentCode();
-    const bool saved = votes.save([this, &item](int row) {
-        const QString participant = cellText(row, ParticipantColumn);
-        const QString stored
-            = selectText(QStringLiteral("SELECT vote_key FROM VT_votes WHERE item_key = %1 AND "
-                                        "participant_key = %2")
-                             .arg(keyOrNull(item), keyOrNull(participant)));
-        return VoteEntry::RowKeys { stored, item, participant };
+    const VoteEntry::SaveResult result = votes.save([this, &item](int row) {
+        return VoteEntry::RowKeys { item, cellText(row, ParticipantColumn) };
     });
-    if (saved)
+    if (result == VoteEntry::Saved || result == VoteEntry::ChangedMeanwhile)
         loadRows();
 }
 

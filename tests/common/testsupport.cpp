@@ -394,13 +394,13 @@ QSqlDatabase createMain(const QString &extraSql, bool withDemoData)
     return db;
 }
 
-QSqlDatabase createMainFile(const QString &path, const QString &extraSql)
+QSqlDatabase createMainFile(const QString &path, const QString &extraSql, bool withDemoData)
 {
     drop(QStringLiteral("VT_BASE"));
     QFile::remove(path);
     QSqlDatabase db
         = createDatabase(QStringLiteral("VT_BASE"), path, QStringLiteral("db/main_schema.sql"),
-                         QString(), extraSql, false);
+                         QStringLiteral("db/demo_main.sql"), extraSql, withDemoData);
     setCurrentDatabase(QStringLiteral("VT_BASE"));
     return db;
 }

@@ -254,7 +254,8 @@ QSqlDatabase createFias(const QString &extraSql = QString(), bool withDemoData =
 
 // The same main database in a file, which is made afresh: other connections see what it
 // commits.
-QSqlDatabase createMainFile(const QString &path, const QString &extraSql = QString());
+QSqlDatabase createMainFile(const QString &path, const QString &extraSql = QString(),
+                            bool withDemoData = false);
 
 // The first value of every row a statement gives over a connection of its own to a database
 // file: what another user sees, committed data only.
