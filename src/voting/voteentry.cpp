@@ -6,8 +6,6 @@
 
 #include <QBrush>
 #include <QCoreApplication>
-#include <QFontMetrics>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSignalBlocker>
@@ -17,8 +15,6 @@ namespace {
 
 const QRgb correctRowColour = 0xFF000000;
 const QRgb incorrectRowColour = 0xFFFF003C;
-// Room beside a caption for the header section's frame and padding.
-const int captionMargin = 12;
 
 QString tr(const char *text)
 {
@@ -48,20 +44,6 @@ VoteEntry::VoteEntry(QTableWidget *table, int firstVoteColumn, int checkColumnCo
     , firstVoteColumn(firstVoteColumn)
     , checkColumnCount(checkColumnCount)
 { }
-
-QList<int> VoteEntry::fitCaptions(const QTableWidget *table, QList<int> widths,
-                                  const QStringList &titles, const QList<int> &columns)
-{
-    const QFontMetrics metrics(table->horizontalHeader()->font());
-    for (const int column : columns) {
-        if (column >= widths.size())
-            continue;
-        for (const QString &line : titles.value(column).split(QLatin1Char('\n')))
-            widths[column]
-                = qMax(widths.at(column), metrics.horizontalAdvance(line) + captionMargin);
-    }
-    return widths;
-}
 
 QString VoteEntry::voteFlagColumns()
 {
