@@ -62,7 +62,10 @@ void PanelMeetingParticipants::GetQuorum()
         && decimalCompare(listed, QStringLiteral(">"), zero))
         area = listed;
 
-    if (decimalCompare(area, QStringLiteral("!="), listed))
+    // Until owners are listed there is nothing to judge, and the figures would stand empty.
+    if (present.isEmpty() && absent.isEmpty())
+        showState(lblQuorum1, QString(), QString());
+    else if (decimalCompare(area, QStringLiteral("!="), listed))
         showState(lblQuorum1,
                   tr("Не совпадают сумма площадей помещений (%1) и сумма площадей помещений "
                      "участников собрания (%2). Проверьте список собственников!")

@@ -751,6 +751,7 @@ private slots:
             "собрания (%2). Проверьте список собственников!");
         const QString zero = QStringLiteral("Cумма площадей помещений участников собрания "
                                             "нулевая. Проверьте список собственников!");
+        // Until owners are listed the line stays empty, with no colour of its own.
         QTest::newRow("more present") << "902"
                                       << "901" << true << "40 60" << quorum << "Blue";
         QTest::newRow("fewer present") << "901"
@@ -761,9 +762,11 @@ private slots:
             << "901" << QString() << true << "40 60" << mismatch.arg("100", "40") << "maroon";
         QTest::newRow("archived ownership")
             << "901 903" << QString() << true << "40 60" << mismatch.arg("100", "40") << "maroon";
-        QTest::newRow("no owners") << QString() << QString() << true << "40 60"
-                                   << mismatch.arg("100", QString()) << "maroon";
-        QTest::newRow("nothing") << QString() << QString() << false << "40 60" << zero << "maroon";
+        QTest::newRow("no owners")
+            << QString() << QString() << true << "40 60" << QString() << QString();
+        QTest::newRow("nothing") << QString() << QString() << false << "40 60" << QString()
+                                 << QString();
+        QTest::newRow("zero areas") << "901" << QString() << false << "0 0" << zero << "maroon";
         QTest::newRow("no house area") << "902"
                                        << "901" << false << "40 60" << quorum << "Blue";
         QTest::newRow("float sums")
@@ -801,7 +804,8 @@ private slots:
         refresh();
         QCOMPARE(panel->lblQuorum1->text(), text);
         QCOMPARE(panel->lblQuorum1->styleSheet(),
-                 QStringLiteral("QLabel { color : %1; }").arg(colour));
+                 colour.isEmpty() ? QString()
+                                  : QStringLiteral("QLabel { color : %1; }").arg(colour));
     }
 
     void roles_data()
