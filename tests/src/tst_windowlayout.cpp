@@ -24,10 +24,12 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QCheckBox>
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QtTest>
@@ -217,6 +219,48 @@ private:
             qPrintable(QStringLiteral("%1 < %2").arg(table->viewport()->height()).arg(needed)));
     }
 
+    // Whether the picture of a check box's indicator shows a tick: marks in its lower middle and
+    // upper right, none in its upper left corner, where a cross or a filled box would have them.
+    static QString tickLook(const QImage &image, const QRect &indicator)
+    {
+        const QColor background = TestColours::dominant(image, indicator);
+        const auto inked = [&](double left, double top, double right, double bottom) {
+            const QRect part(indicator.left() + int(left * indicator.width()),
+                             indicator.top() + int(top * indicator.height()),
+                             qMax(1, int((right - left) * indicator.width())),
+                             qMax(1, int((bottom - top) * indicator.height())));
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                for (int x = part.left(); x <= part.right(); ++x) {
+                    if (TestColours::distance(QColor(image.pixel(x, y)), background) > 200)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QStringList wrong;
+        if (!inked(0.3, 0.6, 0.6, 0.9))
+            wrong << QStringLiteral("nothing in the lower middle");
+        if (!inked(0.6, 0.1, 0.9, 0.4))
+            wrong << QStringLiteral("nothing in the upper right");
+        if (inked(0.1, 0.1, 0.3, 0.3))
+            wrong << QStringLiteral("a mark in the upper left");
+        return wrong.join(QStringLiteral(", "));
+    }
+
+    // The check box drawn in a cell: what stands out from the cell's background.
+    static QRect boxInside(const QImage &image, const QRect &cell)
+    {
+        const QColor background = TestColours::dominant(image, cell);
+        QRect box;
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                if (TestColours::distance(QColor(image.pixel(x, y)), background) > 100)
+                    box |= QRect(x, y, 1, 1);
+            }
+        }
+        return box;
+    }
+
     // A window of its preferred size as it opens on the screen, no larger than the screen.
     static void fitToScreen(QModMainWindow *top, const QSize &screen)
     {
@@ -304,6 +348,42 @@ private slots:
         checkRowsInView(minutes, 8);
         checkWindow(window);
         shoot(window, QStringLiteral("5-protocol"));
+    }
+
+    // A ticked box reads as yes under both colour schemes: the participants' owners check and a
+    // vote cell.
+    void tickedBoxesShowATick_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("grey") << ":/files/res/starter.qss";
+        QTest::newRow("dark orange") << ":/files/res/darkOrange.qss";
+    }
+    void tickedBoxesShowATick()
+    {
+        QFETCH(QString, scheme);
+        QVERIFY(applyColorScheme(qApp, scheme));
+        QVERIFY(showExposed(window, QSize(1280, 800)));
+        hub->head->cmbList->select(QStringLiteral("1"));
+        processPostedEvents();
+
+        showTab(hub->participants);
+        QCheckBox *owners = hub->participants->cbAll;
+        QVERIFY(owners->isChecked());
+        QStyleOptionButton box;
+        box.initFrom(owners);
+        const QRect ownersTick
+            = owners->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, owners);
+        const QString ownersLook = tickLook(owners->grab().toImage(), ownersTick);
+        QVERIFY2(ownersLook.isEmpty(), qPrintable(ownersLook));
+
+        showTab(hub->voting);
+        hub->voting->cmbItem->select(QStringLiteral("1"));
+        QSumTableWidget *votes = hub->voting->sumTable;
+        QCOMPARE(votes->item(0, 6)->checkState(), Qt::Checked);
+        const QImage grid = votes->viewport()->grab().toImage();
+        const QRect cell = votes->visualItemRect(votes->item(0, 6)).adjusted(1, 1, -2, -2);
+        const QString voteLook = tickLook(grid, boxInside(grid, cell));
+        QVERIFY2(voteLook.isEmpty(), qPrintable(voteLook));
     }
 
     void theRegisterAndTheWindowsShowTheirWork_data() { theHubsTabsShowTheirWork_data(); }
