@@ -40,14 +40,22 @@ void PanelMeetingParticipants::GetQuorum()
     const DecimalText absent = votesOf(ParticipantType::OwnerAbsent);
     const DecimalText listed = decimalAdd(present, absent);
 
+    // Until owners are listed there is nothing to judge, and the figures would stand empty.
+    if (present.isEmpty() && absent.isEmpty())
+        showState(lblQuorum1, QString(), QString());
     // Without the house's area the owners present could hold any part of the house.
-    if (area.isEmpty())
+    else if (area.isEmpty())
         showState(lblQuorum1, missingHouseAreaText(), undecided);
     else if (!sameArea(area, listed))
         showState(lblQuorum1,
                   tr("Не совпадают сумма площадей помещений (%1) и сумма площадей помещений "
                      "участников собрания (%2). Проверьте список собственников!")
                       .arg(areaText(area), areaText(listed)),
+                  undecided);
+    else if (decimalCompare(listed, QStringLiteral("="), QStringLiteral("0")))
+        showState(lblQuorum1,
+                  tr("Cумма площадей помещений участников собрания нулевая. Проверьте список "
+                     "собственников!"),
                   undecided);
     else if (decimalCompare(present, QStringLiteral(">"), absent))
         showState(lblQuorum1, tr("Кворум имеется, собрание правомочно"), good);

@@ -84,6 +84,10 @@ void PanelOwnerVoiting::createWidgets()
     sumTable->setSelectionMode(QAbstractItemView::SingleSelection);
     sumTable->treeColumn = -1;
     sumTable->groupCloseFlags = QSumTableWidget::InsertTotalRow;
+    // The questions take what the vote columns, each wide enough for its caption, leave of the
+    // table's width, whatever the screen.
+    sumTable->stretchColumn = ItemColumn;
+    sumTable->setUpOnResize = true;
     setColumns();
     populate();
 
@@ -115,11 +119,11 @@ void PanelOwnerVoiting::setColumns()
                                     int(Qt::AlignRight | Qt::AlignHCenter | Qt::AlignVCenter),
                                     centred, centred, centred, centred, centred });
     const int total = participantKey.isEmpty() ? QApplication::desktop()->width() : windowWidth;
-    sumTable->widths = VoteEntry::fitCaptions(
-        sumTable,
-        fitColumnWidths({ 300, 3, 3, 90, 90, 90, 90, 90 }, votes.checkColumns(),
-                        { ItemKeyColumn, VoteKeyColumn }, total, 25),
-        sumTable->titles, votes.checkColumns());
+    sumTable->widths
+        = widenToCaptions(sumTable->horizontalHeader(),
+                          fitColumnWidths({ 300, 3, 3, 90, 90, 90, 90, 90 }, votes.checkColumns(),
+                                          { ItemKeyColumn, VoteKeyColumn }, total, 25),
+                          sumTable->titles, votes.checkColumns());
     sumTable->hiddenColumns = { ItemKeyColumn, VoteKeyColumn };
     sumTable->setCheckColumns(votes.checkColumns());
     sumTable->blankCheckText = true;

@@ -32,9 +32,12 @@ namespace {
 const int minuteLimit = 2000;
 const int listColumnFilled = 5;
 
+// Rows of the minutes' list that stay in view however low the screen: the editors give way.
+const int listRowsInView = 8;
+
 QPlainTextEdit *minuteEdit(QWidget *parent, const QString &name, const QString &prompt)
 {
-    QPlainTextEdit *edit = fixedTextEdit(parent, name, 150);
+    QPlainTextEdit *edit = yieldingTextEdit(parent, name, 60, 150);
     edit->setProperty("necessary", prompt);
     return edit;
 }
@@ -135,6 +138,8 @@ void PanelProtocolLines::buildWidgets()
                           QApplication::desktop()->width(), 25);
     tblReference->stretchColumn = -1;
     tblReference->fitFlags = 2;
+    // The rows under a header of up to two rows' height.
+    tblReference->setMinimumHeight((listRowsInView + 2) * tblReference->rowHeight);
 }
 
 void PanelProtocolLines::populate()

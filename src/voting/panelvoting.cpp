@@ -79,6 +79,8 @@ void PanelVoting::createWidgets()
     lblResult = new QLabel(tr("Итог голосования"), this);
     lblResult->setObjectName(QStringLiteral("lblResult"));
     lblResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A long result breaks into lines rather than widening the tab past the screen.
+    lblResult->setWordWrap(true);
     gridLayout->addWidget(lblResult, 3, 0, 1, 2);
 
     pbPrint->setEnabled(false);
@@ -93,6 +95,10 @@ void PanelVoting::createWidgets()
     sumTable->setSelectionMode(QAbstractItemView::SingleSelection);
     sumTable->treeColumn = -1;
     sumTable->groupCloseFlags = QSumTableWidget::InsertTotalRow | QSumTableWidget::AddToNextLevel;
+    // The names take what the other columns, each wide enough for its caption, leave of the
+    // table's width, whatever the screen.
+    sumTable->stretchColumn = OwnerColumn;
+    sumTable->setUpOnResize = true;
     sumTable->setUpTotalTable(true);
     // Qt starts a header's sort indicator descending: the load order is the running number.
     sumTable->horizontalHeader()->setSortIndicator(NumberOrderColumn, Qt::AscendingOrder);
@@ -138,8 +144,8 @@ void PanelVoting::setColumns()
     sumTable->setColumnsAlignment(alignments);
     const QList<int> fixedColumns { NumberColumn, PremisesColumn, ShareColumn, VotesColumn,
                                     PercentColumn };
-    sumTable->widths = VoteEntry::fitCaptions(
-        sumTable,
+    sumTable->widths = widenToCaptions(
+        sumTable->horizontalHeader(),
         fitColumnWidths({ 30, 250, 70, 70, 70, 70, 30, 30, 30, 30, 30, 30, 5, 5, 15 }, fixedColumns,
                         { ParticipantColumn, GroupColumn, PremisesOrderColumn, NumberOrderColumn },
                         QApplication::desktop()->width(), 25),

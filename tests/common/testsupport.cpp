@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -213,6 +214,44 @@ QStringList columnTexts(const QTableWidget *table, int column)
         texts << table->item(row, column)->text();
     return texts;
 }
+
+namespace TestColours {
+
+int distance(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+}
+
+QColor dominant(const QImage &image, const QRect &rect)
+{
+    QHash<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    QRgb most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(most))
+            most = it.key();
+    }
+    return QColor(most);
+}
+
+QColor text(const QImage &image, const QRect &rect)
+{
+    const QColor background = dominant(image, rect);
+    QColor text = background;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor pixel(image.pixel(x, y));
+            if (distance(pixel, background) > distance(text, background))
+                text = pixel;
+        }
+    }
+    return text;
+}
+
+} // namespace TestColours
 
 QStringList contextMenuTexts(QWidget *target, const QPoint &pos)
 {

@@ -3,7 +3,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QList>
 #include <QObject>
@@ -157,6 +159,18 @@ QStringList actionTexts(const QWidget *widget);
 
 // The texts of a table widget's column, top to bottom.
 QStringList columnTexts(const QTableWidget *table, int column);
+
+// Colours of a grabbed picture, for checks of how a colour scheme draws a widget.
+namespace TestColours {
+
+// The sum of the differences of red, green and blue.
+int distance(const QColor &a, const QColor &b);
+// The colour most pixels of the rectangle have: its background.
+QColor dominant(const QImage &image, const QRect &rect);
+// The colour of a text in the rectangle: the pixel that stands out most from the background.
+QColor text(const QImage &image, const QRect &rect);
+
+} // namespace TestColours
 
 // The texts of the context menu a widget opens for a click at pos (in its own coordinates); the
 // menu is closed again. Empty when the widget opens none.

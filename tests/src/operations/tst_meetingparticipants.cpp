@@ -793,6 +793,9 @@ private slots:
         const QString noArea = QStringLiteral("Нет площади помещений дома на месяц собрания: "
                                               "кворум определить нельзя. Проверьте площади "
                                               "помещений дома!");
+        const QString zero = QStringLiteral("Cумма площадей помещений участников собрания "
+                                            "нулевая. Проверьте список собственников!");
+        // Until owners are listed the line stays empty, with no colour of its own.
         QTest::newRow("more present") << "902"
                                       << "901" << true << "40 60" << quorum << "Blue";
         QTest::newRow("fewer present") << "901"
@@ -803,12 +806,13 @@ private slots:
             << "901" << QString() << true << "40 60" << mismatch.arg("100", "40") << "maroon";
         QTest::newRow("archived ownership")
             << "901 903" << QString() << true << "40 60" << mismatch.arg("100", "40") << "maroon";
-        QTest::newRow("no owners") << QString() << QString() << true << "40 60"
-                                   << mismatch.arg("100", QString()) << "maroon";
+        QTest::newRow("no owners")
+            << QString() << QString() << true << "40 60" << QString() << QString();
+        QTest::newRow("nothing") << QString() << QString() << false << "40 60" << QString()
+                                 << QString();
         QTest::newRow("areas as the user reads them") << "901" << QString() << true << "40.5 60.25"
                                                       << mismatch.arg("100,75", "40,5") << "maroon";
-        QTest::newRow("nothing") << QString() << QString() << false << "40 60" << noArea
-                                 << "maroon";
+        QTest::newRow("zero areas") << "901" << QString() << true << "0 0" << zero << "maroon";
         // The owners listed are not the house: those present may hold a quarter of it.
         QTest::newRow("no house area") << "902"
                                        << "901" << false << "40 60" << noArea << "maroon";
@@ -847,7 +851,8 @@ private slots:
         refresh();
         QCOMPARE(panel->lblQuorum1->text(), text);
         QCOMPARE(panel->lblQuorum1->styleSheet(),
-                 QStringLiteral("QLabel { color : %1; }").arg(colour));
+                 colour.isEmpty() ? QString()
+                                  : QStringLiteral("QLabel { color : %1; }").arg(colour));
     }
 
     void roles_data()
