@@ -194,11 +194,13 @@ private slots:
         panel->cmbPrintType->select(QStringLiteral("AppInvitedesBlank"));
         QCOMPARE(panel->pbPrint->toolTip(), QString());
         DialogWatcher watcher;
+        // A print dialog shown against the check is closed, so that the test fails, not hangs.
+        const WhenShown<QPrnDialog> printDialog([](QPrnDialog *shown) { shown->reject(); });
         panel->pbPrint->click();
         watcher.poll();
         QCOMPARE(watcher.titles(), QStringList { "Ошибка" });
         QCOMPARE(watcher.last().text, noAppendices);
-        QVERIFY(topLevelWindows<QPrnDialog>().isEmpty());
+        QVERIFY(!printDialog.done());
     }
 
     void printHandsTheChosenSheetToTheBuilder_data()
@@ -227,8 +229,12 @@ private slots:
             shown->lstOptions->setCheckedFlags(PrnSavePdf);
             QTest::mouseClick(shown->pbPrint, Qt::LeftButton);
         });
+        // Closes a refusal or an error instead of waiting on it.
+        DialogWatcher watcher;
         panel->pbPrint->click();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        watcher.poll();
+        QCOMPARE(watcher.titles(), QStringList());
         QVERIFY(dialog.done());
         QCOMPARE(title, QStringLiteral("Протокол"));
         QCOMPARE(folder.reports(), (QStringList { report + ".pdf", report + ".xml" }));
@@ -324,7 +330,10 @@ private slots:
     {
         open(QStringLiteral("1"));
         QVERIFY(showActive(panel));
+        DialogWatcher watcher;
         panel->pbApps->click();
+        watcher.poll();
+        QCOMPARE(watcher.titles(), QStringList());
         const QList<DlgApps *> windows = topLevelWindows<DlgApps>();
         QCOMPARE(windows.size(), 1);
         QVERIFY(windows.first()->isVisible());
