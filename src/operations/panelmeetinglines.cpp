@@ -34,7 +34,6 @@ namespace {
 const int itemTextLimit = 1000;
 const int wordingLimit = 500;
 const int commentLimit = 500;
-const int maxItemNumber = 99; // the number field holds two digits
 
 // The notice's own print options, after the report engine's.
 const unsigned int announcementOption = 32;
@@ -177,8 +176,7 @@ void PanelMeetingLines::SetItemNumber()
 {
     QString number;
     if (locked()) {
-        const QString lock = tr(
-            "Редактирование повестки дня не возможно, так как имеются результаты голосования!");
+        const QString lock = lockText();
         edItemNumber->setToolTip(lock);
         lblWarning->setText(lock);
     } else {
@@ -191,6 +189,11 @@ void PanelMeetingLines::SetItemNumber()
     cmbDecisionType->setFocus();
 }
 
+QString PanelMeetingLines::lockText()
+{
+    return tr("Редактирование повестки дня не возможно, так как имеются результаты голосования!");
+}
+
 void PanelMeetingLines::operateDeletion()
 {
     if (hasVotes(QStringLiteral("Item"), cmbList->currentCode())) {
@@ -199,7 +202,18 @@ void PanelMeetingLines::operateDeletion()
             tr("Имеются результаты голосования. Вопрос из повестки дня удалить нельзя!"));
         return;
     }
+    // Deleting an item would renumber the later ones, which ballots already carry.
+    if (locked()) {
+        QMessageBox::critical(nullptr, tr("Ошибка удаления"), lockText());
+        return;
+    }
     QReferencePanel::operateDeletion();
+}
+
+// A copy goes to the end of the agenda: no two items share a number.
+void PanelMeetingLines::copyFields()
+{
+    edItemNumber->setText(nextNumber());
 }
 
 void PanelMeetingLines::operateClearing(bool)
@@ -232,10 +246,10 @@ bool PanelMeetingLines::preSave()
         return false;
     }
     // The two-digit number field would turn 100 into 10 and so number a second item 10.
-    if (!recordExists() && nextNumber().toInt() > maxItemNumber) {
+    if (!recordExists() && nextNumber().toInt() > MaxItemNumber) {
         QMessageBox::critical(
             this, tr("Ошибка сохранения повестки дня"),
-            tr("В повестке дня не может быть больше %1 вопросов").arg(maxItemNumber));
+            tr("В повестке дня не может быть больше %1 вопросов").arg(MaxItemNumber));
         return false;
     }
     return true;

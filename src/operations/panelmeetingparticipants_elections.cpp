@@ -82,9 +82,10 @@ void PanelMeetingParticipants::cbCurrent_insert()
                                      .arg(schemaPrefix, keyOrNull(meetingKey)))
                              .toInt();
         bool accepted = false;
-        const int number = QInputDialog::getInt(
-            this, tr("Добавить выборы в повестку дня"),
-            tr("Введите номер вопроса для добавления в повестку"), next, 1, 100, 1, &accepted);
+        const int number
+            = QInputDialog::getInt(this, tr("Добавить выборы в повестку дня"),
+                                   tr("Введите номер вопроса для добавления в повестку"), next, 1,
+                                   MaxItemNumber, 1, &accepted);
         const QString chosen = QString::number(number);
         const bool existing = number < next;
         QStringList item { QString(), QString(), QString() };

@@ -506,6 +506,28 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return panel->cmbList->count() == 2; }));
     }
 
+    // The agenda numbers its items with two digits: an election never becomes item 100.
+    void electionNumberFitsTheAgenda()
+    {
+        for (int number = 1; number <= 99; ++number)
+            addItem(number, QStringLiteral("Вопрос %1").arg(number), "Да");
+        DialogWatcher boxes;
+        choose(30007, "901");
+        panel->cbCurrent->setChecked(true);
+        boxes.answerNextInput(QStringLiteral("100"));
+        boxes.answerNext(QDialogButtonBox::Yes);
+        QVERIFY(saveNew());
+        QCOMPARE(
+            boxes.titles(),
+            (QStringList { "Добавить выборы в повестку дня", "Изменение вопроса повестки дня" }));
+        QCOMPARE(TestDb::rowTexts("SELECT max(item_number), count(*) FROM vt_meeting_items WHERE "
+                                  "meeting_key = 9"),
+                 QStringList { "99|99" });
+        QCOMPARE(link(TestDb::rowTexts("SELECT max(participant_key) FROM vt_meeting_participants")
+                          .value(0)),
+                 QStringLiteral("99"));
+    }
+
     // Electing on an empty agenda makes item 1 with the election.
     void electionMakesAnItem_data()
     {
