@@ -219,9 +219,11 @@ private slots:
         if (refused) {
             QCOMPARE(boxes.last().title,
                      QStringLiteral("Ошибка формирования вопроса повестки дня"));
-            QVERIFY(boxes.last().text.startsWith(
-                QStringLiteral("Не допускается включать в повестку дня общего собрания пункт "
-                               "'Разное'")));
+            QCOMPARE(boxes.last().text,
+                     QStringLiteral("Не допускается включать в повестку дня общего собрания "
+                                    "пункт 'Разное'\n(см. приложение N 1 к Приказу Министерства "
+                                    "строительства и жилищно-коммунального хозяйства РФ от 28 "
+                                    "января 2019 г. N 44/пр)"));
         }
         QCOMPARE(column("SELECT count(*) FROM vt_meeting_items WHERE meeting_key = 3"),
                  refused ? QStringLiteral("0") : QStringLiteral("1"));
