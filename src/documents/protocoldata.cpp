@@ -140,13 +140,17 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
     loadListModel(model, 10, statement);
 }
 
+// Those taking part are the owners with a vote on the meeting's agenda, as the protocol counts
+// them beside this table; owners listed as absent or without a ballot stay out.
 QString GetProtocolShareSums(int ownerKind, int uninhabited, QString meetingKey)
 {
     return selectText(QStringLiteral("SELECT sum(%6) FROM %1VT_meeting_participants MP JOIN "
                                      "%1vt_owners O ON MP.owner_key = O.owner_key WHERE "
                                      "MP.meeting_key = %2 AND O.archive = 0 AND "
                                      "participant_type>%5 AND is_juristic = %3 AND "
-                                     "is_uninhabited = %4")
+                                     "is_uninhabited = %4 AND MP.participant_key IN (SELECT "
+                                     "V.participant_key FROM %1vt_votes V JOIN %1vt_meeting_items "
+                                     "MI ON MI.item_key = V.item_key WHERE MI.meeting_key = %2)")
                           .arg(schemaPrefix, statementKey(meetingKey), code(ownerKind),
                                code(uninhabited), code(ParticipantType::Invited), shareVotes()));
 }

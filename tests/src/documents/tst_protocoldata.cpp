@@ -164,7 +164,9 @@ void TestProtocolData::shareSums()
     QCOMPARE(GetProtocolShareSums(0, 0, QStringLiteral("1")), QStringLiteral("30"));
     // The archived legal person's record counts in no sum.
     QCOMPARE(GetProtocolShareSums(1, 0, QStringLiteral("1")), QStringLiteral("30"));
-    QCOMPARE(GetProtocolShareSums(1, 1, QStringLiteral("1")), QStringLiteral("30"));
+    // Only owners with a vote take part: the absent owner of flat 2 in meeting 1 does not.
+    QCOMPARE(GetProtocolShareSums(1, 1, QStringLiteral("1")), QString());
+    QCOMPARE(GetProtocolShareSums(1, 1, QStringLiteral("2")), QStringLiteral("30"));
     QCOMPARE(GetProtocolShareSums(2, 0, QStringLiteral("1")), QString());
 }
 

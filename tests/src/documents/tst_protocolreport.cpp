@@ -479,17 +479,19 @@ void TestProtocolReport::decisionsAndSignatures_data()
         "0,00 | 0,00 | 0,00",
         "РЕШИЛИ (ПОСТАНОВИЛИ): Избрать Иванова И. П."
     };
-    QTest::newRow("owners who voted for sign")
-        << base + officers + counters
+    QTest::newRow("owners who voted for sign") << base + officers + counters
             + "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
               "participant_type, owner_key) VALUES (34, 1, 30006, 5);"
               "UPDATE vt_meeting_items SET for_signature = 1 WHERE item_key = 1;"
-        << decisions
+                                               << decisions
             + QStringList { "Андреев Андрей Андреевич | Член счётной комиссии",
                             "Орлов Олег Олегович | Инициатор собрания, ",
                             "Орлов Олег Олегович | Председатель собрания, ",
-                            "Орлов Олег Олегович | Член счётной комиссии, " }
-        << QStringList { "Секретарь общего собрания | ", "Инициатор  | " };
+                            "Орлов Олег Олегович | Член счётной комиссии, ",
+                            "Председатель общего собрания | Орлов Олег Олегович",
+                            "Секретарь общего собрания | Павлова Полина Павловна",
+                            "Члены счётной комиссии:  | Андреев Андрей Андреевич |" }
+                                               << QStringList { "Инициатор  | " };
     QTest::newRow("officers sign")
         << base + officers + counters
         << decisions
