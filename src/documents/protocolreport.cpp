@@ -379,24 +379,32 @@ private:
         selectProtocol();
     }
 
+    // Each person present counted once: an owner whose representative came is counted as the
+    // representative.
     QString attendance()
     {
+        const QString represented
+            = QStringLiteral("SELECT MI2.owner_key FROM %1vt_meeting_participants MP2 JOIN "
+                             "%1vt_inviteds MI2 ON MP2.invited_key = MI2.invited_key WHERE "
+                             "MP2.meeting_key = %2 AND MP2.participant_type = %3 AND "
+                             "MI2.owner_key IS NOT NULL")
+                  .arg(schemaPrefix, m_key, code(ParticipantType::Invited));
         const QString statement
             = QStringLiteral(
-                  "SELECT count(MP.participant_key)-count(MP.invited_key) as owners, "
-                  "count(MI.owner_key) as owner_delegates, "
-                  "count(MP.invited_key)-count(MI.owner_key) "
-                  "as invited, count(MP.participant_key) as all_participant FROM "
+                  "SELECT count(case when MP.invited_key IS NULL AND MP.owner_key NOT IN (%5) "
+                  "then 1 end) as owners, count(MI.owner_key) as owner_delegates, "
+                  "count(MP.invited_key)-count(MI.owner_key) as invited FROM "
                   "%1vt_meeting_participants MP LEFT JOIN %1vt_inviteds MI ON MP.invited_key = "
                   "MI.invited_key WHERE meeting_key = %2 AND (participant_type = %3 OR "
                   "participant_type = %4)")
                   .arg(schemaPrefix, m_key, code(ParticipantType::Invited),
-                       code(ParticipantType::OwnerPresent));
+                       code(ParticipantType::OwnerPresent), represented);
         if (!m_attendanceQuery.exec(statement) || !m_attendanceQuery.next())
             return QString();
         const auto value
             = [this](int column) { return variantText(m_attendanceQuery.value(column)); };
-        return attendanceText(m_appendixNumber, value(0), value(1), value(2), value(3));
+        const int all = value(0).toInt() + value(1).toInt() + value(2).toInt();
+        return attendanceText(m_appendixNumber, value(0), value(1), value(2), QString::number(all));
     }
 
     void printAttendance()
