@@ -35,6 +35,7 @@ private slots:
     void demoMeetingAsPdf();
     void mixedMeetingWithAQuorum();
     void mixedMeetingWithoutAQuorum();
+    void noQuorumTextWithoutItsBlock();
 };
 
 namespace {
@@ -778,6 +779,35 @@ void TestProtocolReport::mixedMeetingWithoutAQuorum()
     QVERIFY(!present.contains(QStringLiteral("Сидоров")));
     const QString invited = ReportFile::text(path, QStringLiteral("App_4_2"));
     QVERIFY2(invited.contains(QStringLiteral("Сидоров Семён Семёнович")), qPrintable(invited));
+}
+
+// A site's template whose agenda block also carries the text of the decisions' head.
+void TestProtocolReport::noQuorumTextWithoutItsBlock()
+{
+    TestDb::createMain(meetingFixtureSql() + voters()
+                       + "UPDATE vt_meeting_participants SET meeting_key = 3;");
+    DocumentFolder folder;
+    QFile source(folder.filePath(QStringLiteral("Templates/WP.xml")));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QByteArray workbook = source.readAll();
+    const QByteArray blockRow
+        = "<Row><Cell><Data ss:Type=\"String\">#BLOCK#ORDER_HEADER_FACT#</Data>"
+          "</Cell></Row>";
+    QCOMPARE(workbook.count(blockRow), 1);
+    workbook.replace(blockRow, QByteArray());
+    QVERIFY(QDir(folder.filePath(QStringLiteral("Templates"))).mkpath(QStringLiteral("Local")));
+    QFile local(folder.filePath(QStringLiteral("Templates/Local/WP.xml")));
+    QVERIFY(local.open(QIODevice::WriteOnly));
+    local.write(workbook);
+    local.close();
+
+    const QString path = CreateProtocolReport(QStringLiteral("3"), QStringLiteral("0"), false);
+
+    const QString protocol = ReportFile::text(path, QStringLiteral("Protocol"));
+    QVERIFY(protocol.contains(QStringLiteral("Собрание не правомочно.")));
+    QVERIFY2(protocol.contains(noQuorumText(QStringLiteral("очного")).trimmed()),
+             qPrintable(protocol));
+    QVERIFY(!protocol.contains(QStringLiteral("#ORDER_HEADER_FACT_text#")));
 }
 
 QTEST_MAIN(TestProtocolReport)
