@@ -149,6 +149,11 @@ void PanelVoting::setColumns()
     sumTable->setCheckColumns(votes.checkColumns());
     sumTable->blankCheckText = true;
     sumTable->setColumnsFormat({ NumberOrderColumn }, 0, 0, true);
+    // Shares, votes and percentages sort by their value: "5" before "12,5" before "100".
+    sumTable->columnTypes
+        = QVector<QVariant::Type>(NumberOrderColumn + 1, QVariant::String).toList();
+    for (const int column : { ShareColumn, VotesColumn, PercentColumn })
+        sumTable->columnTypes[column] = QVariant::Double;
     sumTable->setAlternatingRowColors(true);
     sumTable->setUpColumns();
 }
