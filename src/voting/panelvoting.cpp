@@ -3,6 +3,7 @@
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
 #include "columnwidths.h"
+#include "commonutilities.h"
 #include "decimaltext.h"
 #include "globals.h"
 #include "meetingcodes.h"
@@ -264,7 +265,7 @@ void PanelVoting::loadRows()
         true);
     sumTable->resizeRowsToContents();
 
-    const QString votesTotal = totalCell(0, VotesColumn)->text();
+    votesTotal = totalCell(0, VotesColumn)->text();
     for (int row = 0; row < sumTable->rowCount(); ++row) {
         setCellText(
             row, PercentColumn,
@@ -276,8 +277,8 @@ void PanelVoting::loadRows()
     for (int row = 0; row < sumTable->rowCount(); ++row)
         shares = addShares(shares, cellText(row, ShareColumn));
     totalCell(0, ShareColumn)->setText(shares);
-    for (const int column : { VotesColumn, PercentColumn })
-        totalCell(0, column)->setText(withComma(totalCell(0, column)->text()));
+    totalCell(0, VotesColumn)->setText(areaText(votesTotal));
+    totalCell(0, PercentColumn)->setText(withComma(totalCell(0, PercentColumn)->text()));
     sumTable->totalTable->insertRow(1, 0);
     sumTable->totalRowCount = 2;
     sumTable->updateTotalTableGeometry();
@@ -299,14 +300,14 @@ void PanelVoting::GetSumTotal()
     };
     setTotal(0, PremisesColumn, tr("голосов"));
     setTotal(1, PremisesColumn, tr("процентов"));
-    const QString onePercent = decimalDiv(totalCell(0, VotesColumn)->text(), hundred);
+    const QString onePercent = decimalDiv(votesTotal, hundred);
     for (const int column : votes.checkColumns()) {
         DecimalText sum = QStringLiteral("0");
         for (int row = 0; row < sumTable->rowCount(); ++row) {
             if (votes.isChecked(row, column))
                 sum = decimalAdd(sum, cellText(row, VotesColumn));
         }
-        totalCell(0, column)->setText(withComma(sum));
+        totalCell(0, column)->setText(areaText(sum));
         setTotal(1, column, withComma(decimalDiv(sum, onePercent)));
     }
     SelectRoundingForRow();

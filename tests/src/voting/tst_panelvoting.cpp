@@ -269,6 +269,18 @@ private slots:
         QCOMPARE(column(PanelVoting::NumberColumn), (QStringList { "5", "4", "3", "2", "1" }));
     }
 
+    // Thirds of an area come from SQL as floating values: their sums are shown as areas.
+    void totalsShowAreas()
+    {
+        TestDb::exec("UPDATE vt_owners SET area = 100, share_denominator = 3 WHERE owner_key <= 3");
+        open(QStringLiteral("1"), QStringLiteral("1"));
+        for (int row = 0; row < 3; ++row)
+            check(row, PanelVoting::FirstVoteColumn, true);
+        QCOMPARE(total(0, PanelVoting::VotesColumn), QStringLiteral("190"));
+        QCOMPARE(total(0, PanelVoting::FirstVoteColumn), QStringLiteral("100"));
+        QCOMPARE(total(1, PanelVoting::FirstVoteColumn), QStringLiteral("52,63"));
+    }
+
     // Shares, votes and percentages sort by their value, not as texts.
     void numbersSortByValue()
     {
