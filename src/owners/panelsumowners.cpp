@@ -3,6 +3,7 @@
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
 #include "columnwidths.h"
+#include "commonutilities.h"
 #include "decimaltext.h"
 #include "globals.h"
 #include "lookups.h"
@@ -186,7 +187,8 @@ void PanelSumOwners::loadRows()
     writePercentages();
     for (const int column : { ColumnShare, ColumnShareArea, ColumnPercent }) {
         if (QTableWidgetItem *cell = sumTable->totalTable->item(0, column))
-            cell->setText(commaDecimal(cell->text()));
+            cell->setText(column == ColumnShareArea ? areaText(cell->text())
+                                                    : commaDecimal(cell->text()));
     }
     const bool byPremises = cbTotalsByPremises->isChecked();
     pbPrint->setEnabled(!byPremises);

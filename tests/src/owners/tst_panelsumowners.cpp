@@ -192,6 +192,15 @@ private slots:
         QVERIFY(panel.pbPrint->isEnabled());
     }
 
+    // A third of an area comes from SQL as a floating value; the total is shown as an area.
+    void totalShownAsAnArea()
+    {
+        TestDb::exec("UPDATE vt_owners SET share_denominator = 3 WHERE owner_key = 6");
+        PanelSumOwners panel(nullptr, QString(), QString());
+        QVERIFY(load(panel, QStringLiteral("2"), false));
+        QCOMPARE(grandTotal(panel), (QStringList { "ИТОГО", "2/3", "31,77" }));
+    }
+
     void totalsByPremises()
     {
         PanelSumOwners panel(nullptr, QString(), QString());
