@@ -680,6 +680,7 @@ private:
         }
         for (int k = 0; k < m_filledSheets.size(); ++k)
             m_report.renameWorksheet(m_filledSheets.at(k), m_sheetNumbers.at(k));
+        numberSheetPages(m_report);
         return saveDocument(m_report, reportFileName(filePart, fileDatePart(header(MeetingDate))));
     }
 

@@ -149,6 +149,16 @@ public:
     void setValue(const QString &marker, const QString &value, int flags);
     bool setRowValue(const QString &marker, const QString &value, int flags);
     void fitRowHeight(const QDomElement &cell, const QString &text);
+    // The height in screen pixels of the text in the cell as the painter lays it out, wrapped
+    // when the cell's style wraps or wrap is set; 0 for turned text or a cell without width.
+    qreal cellTextHeight(const QDomElement &cell, const QString &text, bool wrap) const;
+    // A template's rows grow to hold the texts their cells already carry, as a spreadsheet
+    // program fits rows without a height of their own; no row shrinks.
+    void fitTemplateRows();
+    // Texts the painter draws as a QR code or a picture.
+    static bool cellIsPicture(const QString &text);
+    // The height in screen pixels of the text wrapped as the painter breaks it in a cell of that
+    // width.
     static float textHeight(const QFont &font, const CellAlignment &alignment, int width,
                             const QString &text);
     QDomElement cellStyle(const QDomElement &cell) const;

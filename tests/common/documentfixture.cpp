@@ -43,7 +43,6 @@ void usePageSize(int width, int height)
     metrics.resolution = 96;
     metrics.printableWidth = width;
     metrics.printableHeight = height;
-    metrics.logicalDpiX = 96;
     setPageMetrics(metrics);
 }
 

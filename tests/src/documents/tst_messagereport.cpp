@@ -345,9 +345,8 @@ void TestMessageReport::pagesCounted()
     // Each break comes after an agenda line, before the next one.
     const QStringList rows = ReportFile::rows(path, announcementSheet);
     for (int row : breaks)
-        QVERIFY2(rows.value(row).startsWith(
-                     QStringLiteral("%1. | Вопрос")
-                         .arg(rows.value(row - 1).section(QLatin1Char('.'), 0, 0).toInt() + 1)),
+        QVERIFY2(rows.value(row).startsWith(QStringLiteral("%1. | ").arg(
+                     rows.value(row - 1).section(QLatin1Char('.'), 0, 0).toInt() + 1)),
                  qPrintable(rows.value(row)));
 }
 

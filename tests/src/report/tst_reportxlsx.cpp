@@ -79,7 +79,7 @@ private:
 
 void TestReportXlsx::initTestCase()
 {
-    setPageMetrics({ 600, 4760, 6779, 96 });
+    setPageMetrics({ 600, 4760, 6779 });
     XmlReport report;
     QVERIFY(load(report, Report));
     m_copy = QDir::current().absoluteFilePath(QStringLiteral("Protocol_20261214.xlsx"));
