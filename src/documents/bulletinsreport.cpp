@@ -130,7 +130,7 @@ QString CreateBulletinsReport(QString meetingKey)
         printAgenda(report, items);
         printDocumentBlock(report, QStringLiteral("#BLOCK#REPORT_FOOTER#"),
                            { { QStringLiteral("#flat_num#"), premises, plainValue },
-                             { QStringLiteral("#owner_name#"), name, plainValue } });
+                             { QStringLiteral("#owner_name#"), name, fittedValue } });
         if (owner + 1 < owners.rowCount())
             report.insertPageBreak();
     }
