@@ -266,7 +266,7 @@ void FillMessageReport(XmlReport report, QString meetingKey, bool announcement, 
             printDocumentBlock(
                 report, block("HEADER_INDIVID"),
                 { { QStringLiteral("#flat_num#"), modelText(&owners, owner, 1), plainValue },
-                  { QStringLiteral("#House_address#"), texts.value(HouseName), plainValue },
+                  { QStringLiteral("#House_address#"), texts.value(HouseName), fittedValue },
                   { QStringLiteral("#owner_name#"), ownerName, fittedValue },
                   { QStringLiteral("#votes#"),
                     modelText(&owners, owner, 2).replace(QLatin1Char('.'), QLatin1Char(',')),

@@ -637,6 +637,7 @@ private:
     void printOwnersSignatures(const QString &signItem)
     {
         printSection("ALL_FOOTER_HEADER");
+        printSection("ALL_FOOTER_HEADER_1");
         const QString statement
             = QStringLiteral("SELECT P.person_name, MP.owner_key FROM %1vt_meeting_participants "
                              "MP JOIN %1vt_votes V ON V.participant_key = MP.participant_key JOIN "
@@ -646,11 +647,19 @@ private:
                   .arg(schemaPrefix, statementKey(signItem), code(VoteValue::For));
         if (!m_attendanceQuery.exec(statement))
             return;
-        while (m_attendanceQuery.next())
-            printSection(
-                "ALL_FOOTER_LINES",
+        while (m_attendanceQuery.next()) {
+            printDocumentBlock(
+                m_report, block("ALL_FOOTER_LINES"),
                 { { detailMarker(1), variantText(m_attendanceQuery.value(0)), fittedValue },
                   { detailMarker(2), ownerRoles(m_attendanceQuery.value(1)), fittedValue } });
+            // A line that no longer fits opens the next page under the column heads.
+            m_report.hasLastRow();
+            if (m_report.needPageBreak(true)) {
+                m_report.insertPageBreak();
+                printDocumentBlock(m_report, block("ALL_FOOTER_HEADER_1"));
+            }
+            m_report.hasLastRow();
+        }
     }
 
     // Takes an appendix sheet out of the workbook and out of the sheets to be renamed.

@@ -88,6 +88,7 @@ bool XmlReport::load(const QString &fileName)
 
 bool XmlReport::save(const QString &fileName, bool asXlsx)
 {
+    saveError.clear();
     setPrintArea(rowCount(), columnCount(), false);
     if (fileName.isEmpty())
         return false;

@@ -214,6 +214,8 @@ public:
     static QDomElement findStyleBorder(const QDomElement &style, int position);
     static QDomElement findBorder(const QDomElement &borders, const QString &positionName);
     static int cellColumn(const QDomElement &cell, bool honourOwnIndex);
+    // The column of a cell whose row's cells before it end at previousEnd.
+    static int nextCellColumn(const QDomElement &cell, int previousEnd, bool honourIndex);
     int cellLeft(const QDomElement &cell) const;
     int spanWidth(const QDomElement &cell, int column) const;
     int cellWidth(const QDomElement &cell) const;
@@ -286,6 +288,8 @@ public:
     float widthFactor = 0.75f;
     QList<BlockValues> blockValues;
     QString blockName;
+    // What the last save left out or could not write; empty after a whole save.
+    QString saveError;
 
 private:
     // Walks the cursor over the copy of the current block printed last, from blockAnchor, as

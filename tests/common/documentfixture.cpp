@@ -123,6 +123,20 @@ QStringList rows(const QString &path, const QString &sheet)
     return lines;
 }
 
+QList<double> rowHeights(const QString &path, const QString &sheet, const QString &cellText)
+{
+    XmlReport report;
+    QList<double> heights;
+    if (!loadSheet(report, path, sheet))
+        return heights;
+    for (QDomElement row = report.table.firstChildElement(QStringLiteral("Row")); !row.isNull();
+         row = row.nextSiblingElement(QStringLiteral("Row"))) {
+        if (XmlReport::findRowData(row, cellText).text() == cellText)
+            heights.append(double(report.rowHeightPoints(row, false)));
+    }
+    return heights;
+}
+
 QString text(const QString &path, const QString &sheet)
 {
     return rows(path, sheet).join(QLatin1Char('\n'));

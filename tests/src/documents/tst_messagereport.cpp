@@ -24,6 +24,7 @@ private slots:
     void initiators_data();
     void initiators();
     void individualNotices();
+    void longOwnerNameInNoticeHead();
     void pagesCounted();
     void longInitiatorList();
     void appendix();
@@ -316,6 +317,25 @@ void TestMessageReport::individualNotices()
     QCOMPARE(rows.filter(QStringLiteral("Уважаем")),
              QStringList({ "Уважаемый Иван Петрович !", "Уважаемая Мария Петровна !",
                            "Уважаемый (-ая) Ли  !", "Уважаемый Борис Борисович !" }));
+}
+
+void TestMessageReport::longOwnerNameInNoticeHead()
+{
+    const QString name
+        = QStringLiteral("Общество с ограниченной ответственностью «Управляющая компания по "
+                         "содержанию и ремонту общего имущества многоквартирных домов Энского "
+                         "городского округа имени первого председателя товарищества»");
+    QVERIFY(runSql(QStringLiteral("UPDATE persons SET person_name = '%1' WHERE person_name = "
+                                  "'Иванов Иван Петрович'")
+                       .arg(name)));
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    const QString path = CreateMessageReport(QStringLiteral("1"), false, true, false, QString());
+
+    // The name's row grows with its lines instead of running over "Количество голосов".
+    const QList<double> heights = ReportFile::rowHeights(path, individualSheet, name);
+    QCOMPARE(heights.size(), 1);
+    QVERIFY2(heights.first() > 60, qPrintable(QString::number(heights.first())));
 }
 
 void TestMessageReport::pagesCounted()

@@ -36,6 +36,7 @@ private slots:
     void mixedMeetingWithAQuorum();
     void mixedMeetingWithoutAQuorum();
     void noQuorumTextWithoutItsBlock();
+    void demoListsKeepHeadsAndTitles();
 };
 
 namespace {
@@ -808,6 +809,41 @@ void TestProtocolReport::noQuorumTextWithoutItsBlock()
     QVERIFY2(protocol.contains(noQuorumText(QStringLiteral("очного")).trimmed()),
              qPrintable(protocol));
     QVERIFY(!protocol.contains(QStringLiteral("#ORDER_HEADER_FACT_text#")));
+}
+
+void TestProtocolReport::demoListsKeepHeadsAndTitles()
+{
+    TestDb::createMain(QString(), true);
+    DocumentFolder folder;
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+
+    // The owners' signatures go over pages; each page of them opens with the column heads.
+    const QString protocol = QStringLiteral("Protocol");
+    const QStringList rows = ReportFile::rows(path, protocol);
+    const int listStart
+        = rows.indexOf(QRegularExpression(QStringLiteral("^Протокол подписан собственниками.*")));
+    QVERIFY(listStart > 0);
+    const QString heads = QStringLiteral("Фамилия, имя, отчество | Участие в собрании | Подпись | "
+                                         "Дата");
+    QCOMPARE(rows.value(listStart + 1), heads);
+    int continued = 0;
+    for (int row : ReportFile::rowBreaks(path, protocol)) {
+        if (row <= listStart)
+            continue;
+        ++continued;
+        QCOMPARE(rows.value(row), heads);
+    }
+    QVERIFY(continued > 0);
+
+    // Every list of the attendance appendix opens with its title line.
+    QString appendices;
+    for (const QString &sheet : ReportFile::sheets(path))
+        appendices += ReportFile::text(path, sheet);
+    for (const char *title : { "Собственники помещений, присутствовавшие на собрании",
+                               "Представители собственников помещений, присутствовавшие на "
+                               "собрании",
+                               "Лица, приглашённые для участия в общем собрании" })
+        QVERIFY2(appendices.contains(QString::fromUtf8(title)), title);
 }
 
 QTEST_MAIN(TestProtocolReport)
