@@ -20,8 +20,9 @@ const int maxCells = 500000;
 const int maxRow = 1048576;
 const int maxColumn = 16384;
 
-// Steps through the XML of one part of the workbook. A document type declaration (whose
-// entities could expand without end) or nesting deeper than any part needs is a failure.
+// Steps through the XML of a small part of the workbook (the workbook, its relations). A document
+// type declaration (whose entities could expand without end) or nesting deeper than any part
+// needs is a failure.
 class PartReader
 {
 public:
@@ -57,27 +58,9 @@ public:
     {
         return xml.isStartElement() && xml.name() == QLatin1String(name);
     }
-    bool isEnd(const char *name) const
-    {
-        return xml.isEndElement() && xml.name() == QLatin1String(name);
-    }
     QString attribute(const char *name) const
     {
         return xml.attributes().value(QLatin1String(name)).toString();
-    }
-    // The text up to the end of the element the reader stands on, which holds text only.
-    QString elementText()
-    {
-        QString text;
-        while (next() && !xml.isEndElement()) {
-            if (xml.isStartElement()) {
-                fail();
-                return QString();
-            }
-            if (xml.isCharacters())
-                text += xml.text();
-        }
-        return text;
     }
     bool failed() const { return m_failed; }
 
@@ -140,7 +123,6 @@ public:
         return readMarkup();
     }
 
-    Token token() const { return m_token; }
     template<int N> bool isStart(const char (&name)[N]) const
     {
         return m_token == StartTag && localName() == name;
@@ -152,11 +134,6 @@ public:
     // A start tag closed by "/>": no end tag follows.
     bool isEmptyElement() const { return m_token == StartTag && m_selfClosing; }
     bool failed() const { return m_failed; }
-    bool fail()
-    {
-        m_failed = true;
-        return false;
-    }
 
     // The raw value of the start tag's attribute of that name (entities left in); empty when
     // the tag has none.
@@ -192,7 +169,6 @@ public:
     {
         return ByteView { m_buffer.constData() + m_textFrom, m_textTo - m_textFrom };
     }
-    bool isCharacterData() const { return m_cdata; }
 
     // Appends the bytes of the element the scanner stands on, which holds text only, entities
     // replaced.
@@ -254,6 +230,12 @@ public:
     }
 
 private:
+    bool fail()
+    {
+        m_failed = true;
+        return false;
+    }
+
     static bool isBlank(char character)
     {
         return character == ' ' || character == '\t' || character == '\n' || character == '\r';
