@@ -65,6 +65,9 @@ public slots:
     void operateClearing();
     void GetArea(const QString &AccountCode);
     void GetShareReal();
+    // Before the save's transaction: whether a changed premises area is to be written to the
+    // register. A question inside it would hold the database while it waits.
+    bool validate() override;
     bool preSave() override;
     // Inside the save: the person becomes an owner in the housing register, the other owners
     // lose the mark on request when this one holds the whole share, an archived ownership
@@ -108,6 +111,9 @@ private:
     bool dropOwnerMark(const QString &personCode);
     bool writeBackArea();
     void focusAfterNextAccount();
+
+    // The user's answer to the area question of the save under way.
+    bool areaChangeWanted = false;
 };
 
 #endif // PANELTENANTS_H

@@ -135,12 +135,20 @@ private slots:
         QCOMPARE(panel->sumTable->totalRowCount, 2);
         QVERIFY(panel->lblResult->text().startsWith(QStringLiteral("Голосовали: ")));
 
+        // Neither a chairman nor an invited person makes a participant.
         DialogWatcher watcher;
         open(QStringLiteral("5"), QStringLiteral("8"));
-        QCOMPARE(watcher.count(), 1);
-        QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
-        QCOMPARE(watcher.last().text,
-                 QStringLiteral("Нет ни одного участника, голосование не возможно"));
+        QVERIFY(TestDb::runSql(QSqlDatabase::database(QStringLiteral("VT_BASE")),
+                               QStringLiteral("INSERT INTO vt_meeting_participants "
+                                              "(participant_key, meeting_key, participant_type, "
+                                              "invited_key) VALUES (19, 5, 30011, 1)")));
+        open(QStringLiteral("5"), QStringLiteral("8"));
+        QCOMPARE(watcher.count(), 2);
+        for (const SeenDialog &shown : watcher.seen) {
+            QCOMPARE(shown.title, QStringLiteral("Ошибка"));
+            QCOMPARE(shown.text,
+                     QStringLiteral("Нет ни одного участника, голосование не возможно"));
+        }
     }
 
     void ownersPercentages_data()
@@ -206,6 +214,20 @@ private slots:
         QTest::mouseClick(panel->pbOk, Qt::LeftButton);
         QVERIFY(panel->lblResult->text().startsWith(QStringLiteral("Голосовали: 30 голосов - за")));
         QCOMPARE(total(0, PanelVoting::FirstVoteColumn), QStringLiteral("30"));
+    }
+
+    // No number of decimals makes three thirds 100: the totals row takes 5, the closest, while
+    // the owners' column keeps its own choice.
+    void totalsRowPercentagesTakeTheirOwnDecimals()
+    {
+        open(QStringLiteral("3"), QStringLiteral("7"));
+        check(1, PanelVoting::FirstVoteColumn, false);
+        check(0, PanelVoting::FirstVoteColumn + 1, true);
+        check(2, PanelVoting::FirstVoteColumn, true);
+        QCOMPARE(panel->rowDecimals, 5);
+        QCOMPARE(totalsRow(1),
+                 (QStringList { "", "", "99,99999", "33,33333", "33,33333", "0,00000", "0,00000",
+                                "0,00000", "33,33333" }));
     }
 
     void absentOwnersCannotVote()

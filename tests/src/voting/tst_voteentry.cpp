@@ -45,6 +45,22 @@ class TestVoteEntry : public QObject
                     check(row, column, false);
             }
         }
+        // The vote column checked in the row, -1 for none.
+        int shownVote(int row) const
+        {
+            for (int column = firstVote; column < firstVote + 5; ++column) {
+                if (checked(row, column))
+                    return column;
+            }
+            return -1;
+        }
+        // The column of the row's stored vote, -1 for none.
+        int storedVote(int row) const
+        {
+            const QString value = stored(row).section(QLatin1Char('|'), 1);
+            const QStringList codes { "30016", "30017", "30018", "30019", "30021" };
+            return value.isEmpty() ? -1 : firstVote + codes.indexOf(value);
+        }
         QRgb colour(int row, int column) const
         {
             return table->item(row, column)->foreground().color().rgba();
@@ -111,6 +127,9 @@ private slots:
                 << kind << QList<int> { 2, 4 } << QStringLiteral("В 3, 5 строках") + tail;
             QTest::addRow("%s, row 3", qPrintable(kind))
                 << kind << QList<int> { 2 } << QStringLiteral("В 3 строке") + tail;
+            // Row 1 holds a stored vote, which it shows again after the save.
+            QTest::addRow("%s, rows 1 and 4", qPrintable(kind))
+                << kind << QList<int> { 0, 3 } << QStringLiteral("В 1, 4 строках") + tail;
         }
     }
 
@@ -146,8 +165,8 @@ private slots:
                          qPrintable(stored));
         }
         // The rows show what was stored: the incorrect ones their old votes again.
-        QCOMPARE(voting.checked(0, voting.firstVote), true);
-        QCOMPARE(voting.checked(1, voting.firstVote + 1), true);
+        for (int row = 0; row < 5; ++row)
+            QCOMPARE(voting.shownVote(row), voting.storedVote(row));
     }
 
     void nothingCheckedSavesNothing_data() { addSubjects(); }
@@ -173,11 +192,18 @@ private slots:
         QVERIFY(!voting.checked(0, voting.firstVote));
     }
 
-    void savingReplacesEveryVoteWithTheNextKey_data() { addSubjects(); }
+    void savingWritesTheChangedRowsUnderTheNextKeys_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("secondRow");
+        QTest::newRow("individual voting") << QStringLiteral("individual") << "2|30021";
+        QTest::newRow("voting by item") << QStringLiteral("by item") << "3|30021";
+    }
 
-    void savingReplacesEveryVoteWithTheNextKey()
+    void savingWritesTheChangedRowsUnderTheNextKeys()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, secondRow);
         const Subject voting = subject(kind);
         // A stored "did not vote" shows in the fifth vote column.
         QVERIFY(voting.checked(1, voting.firstVote + 4));
@@ -189,8 +215,9 @@ private slots:
 
         watcher.poll();
         QCOMPARE(watcher.count(), 0);
-        // The highest key was 4: each row got the next one in turn.
-        const QStringList expected { "5|30016", "6|30021", "7|30016", "8|30016", "9|30016" };
+        // The rows left as loaded keep their stored votes; the highest key was 4, and each new
+        // vote got the next one in turn.
+        const QStringList expected { "1|30016", secondRow, "5|30016", "6|30016", "7|30016" };
         for (int row = 0; row < 5; ++row)
             QCOMPARE(voting.stored(row), expected.at(row));
         QCOMPARE(VotingFixture::rows(QStringLiteral("SELECT count(*) FROM vt_votes")),
@@ -249,6 +276,11 @@ private slots:
         QCOMPARE(watcher.last().text, QStringLiteral("Единогласно голосовали:"));
         QVERIFY(voting.checked(0, voting.firstVote));
         QVERIFY(!voting.checked(2, voting.firstVote + 1));
+        // Nor does a column before the votes gain check boxes.
+        for (int row = 0; row < 5; ++row) {
+            for (int column = 0; column < voting.firstVote; ++column)
+                QVERIFY(!voting.table->item(row, column)->data(Qt::CheckStateRole).isValid());
+        }
 
         watcher.answerNextInput(QStringLiteral("против"));
         QTest::mouseClick(voting.pbAll, Qt::LeftButton);
@@ -260,9 +292,39 @@ private slots:
         QCOMPARE(allVotes(), before);
     }
 
-    void failedDeleteLeavesTheStoredVoteAlone_data() { addSubjects(); }
+    // An absent owner's stored vote shows beside the absence: such a row is incorrect.
+    void rowWithTwoChecksIsRefusedAndRed()
+    {
+        PanelVoting panel(nullptr, QStringLiteral("3"));
+        panel.populate();
+        panel.cmbItem->select(QStringLiteral("7"));
+        QTableWidget *table = panel.sumTable;
+        const int forColumn = PanelVoting::FirstVoteColumn;
+        QVERIFY(table->item(1, forColumn)->checkState() == Qt::Checked);
+        QVERIFY(table->item(1, PanelVoting::AbsentColumn)->checkState() == Qt::Checked);
+        const QRgb red = 0xFFFF003C;
+        QCOMPARE(table->item(1, 0)->foreground().color().rgba(), red);
+        for (const int row : { 0, 2 })
+            table->item(row, forColumn)->setCheckState(Qt::Checked);
+        DialogWatcher watcher;
 
-    void failedDeleteLeavesTheStoredVoteAlone()
+        QTest::mouseClick(panel.pbOk, Qt::LeftButton);
+
+        watcher.poll();
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral("В 2 строке данные не сохранены, поскольку не корректны. "
+                                "Проверьте результаты голосования!"));
+        QCOMPARE(VotingFixture::rows(QStringLiteral("SELECT vote_key, participant_key, vote_value "
+                                                    "FROM vt_votes WHERE item_key = 7 ORDER BY "
+                                                    "participant_key")),
+                 (QStringList { "5|12|30016", "4|13|30016", "6|14|30016" }));
+        QCOMPARE(table->item(1, 0)->foreground().color().rgba(), red);
+    }
+
+    void aFailedDeleteWritesNothing_data() { addSubjects(); }
+
+    void aFailedDeleteWritesNothing()
     {
         QFETCH(QString, kind);
         QVERIFY(TestDb::runSql(QSqlDatabase::database(QStringLiteral("VT_BASE")),
@@ -273,6 +335,7 @@ private slots:
         for (int row = 1; row < 5; ++row)
             voting.check(row, voting.firstVote, true);
         voting.check(0, voting.firstVote + 1, true);
+        const QStringList before = allVotes();
         DialogWatcher watcher;
 
         voting.save();
@@ -282,9 +345,11 @@ private slots:
         QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
         QVERIFY2(watcher.last().text.contains(QStringLiteral("vote locked")),
                  qPrintable(watcher.last().text));
-        QCOMPARE(voting.stored(0), QStringLiteral("1|30016"));
-        QVERIFY(voting.stored(1).endsWith(QStringLiteral("|30016")));
-        QVERIFY(voting.checked(0, voting.firstVote));
+        // All rows or none: the rows after the failed one are not written either, and the
+        // user's ticks stay to be saved again.
+        QCOMPARE(allVotes(), before);
+        QVERIFY(voting.checked(0, voting.firstVote + 1));
+        QVERIFY(voting.checked(1, voting.firstVote));
     }
 };
 
