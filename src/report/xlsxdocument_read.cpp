@@ -355,25 +355,34 @@ private:
     int tagEnd()
     {
         int at = m_position + 1;
-        char quote = 0;
         for (;;) {
-            if (at >= m_buffer.size() && !fill())
-                return -1;
             const char *bytes = m_buffer.constData();
-            const int size = m_buffer.size();
-            for (; at < size; ++at) {
-                const char character = bytes[at];
-                if (quote) {
-                    if (character == quote)
-                        quote = 0;
-                } else if (character == '>') {
-                    return at;
-                } else if (character == '"' || character == '\'') {
-                    quote = character;
-                } else if (character == '<') {
+            const char *end = bytes + m_buffer.size();
+            const char *from = bytes + at;
+            const auto *close
+                = static_cast<const char *>(std::memchr(from, '>', size_t(end - from)));
+            if (!close) {
+                if (!fill())
                     return -1;
-                }
+                continue;
             }
+            // A quoted value may hold a '>': the one found counts only when no quote opens
+            // before it.
+            const char *quote = from;
+            while (quote < close && *quote != '"' && *quote != '\'' && *quote != '<')
+                ++quote;
+            if (quote == close)
+                return int(close - bytes);
+            if (*quote == '<')
+                return -1;
+            const char *closing = static_cast<const char *>(
+                std::memchr(quote + 1, *quote, size_t(end - quote - 1)));
+            if (!closing) {
+                if (!fill())
+                    return -1;
+                continue;
+            }
+            at = int(closing - bytes) + 1;
         }
     }
 
@@ -399,7 +408,9 @@ private:
         m_attributesFrom = nameTo;
         m_attributesTo = contentEnd;
         m_position = end + 1;
-        const uint name = qHashBits(bytes + nameFrom, size_t(nameTo - nameFrom));
+        uint name = 2166136261u;
+        for (int at = nameFrom; at < nameTo; ++at)
+            name = (name ^ uchar(bytes[at])) * 16777619u;
         if (closing) {
             if (m_stack.isEmpty() || m_stack.last() != name)
                 return fail();
