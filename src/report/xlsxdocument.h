@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 // The look of one cell of an .xlsx workbook. Unset parts keep the library's defaults.
 class XlsxFormat
@@ -95,16 +97,29 @@ private:
 class XlsxReader
 {
 public:
-    explicit XlsxReader(const QString &fileName);
+    // The sheet is read in one pass as it is inflated; only the cells up to lastColumn are
+    // kept. progress hears the percentage of the sheet read and stops the reading with false,
+    // which leaves a sheet without cells.
+    explicit XlsxReader(const QString &fileName, int lastColumn = 16384,
+                        const std::function<bool(int)> &progress = nullptr);
 
     // Rows and columns count from 1; an empty or missing cell is an invalid value.
     QVariant read(int row, int column) const;
-    int cellCount() const { return m_cells.size(); }
+    int cellCount() const { return int(m_cells.size()); }
 
 private:
-    bool load(const QString &fileName);
+    bool load(const QString &fileName, const std::function<bool(int)> &progress);
 
-    QHash<QPair<int, int>, QVariant> m_cells;
+    struct Cell
+    {
+        int row;
+        int column;
+        QVariant value;
+    };
+
+    const int m_lastColumn;
+    // In row and column order, each cell once.
+    std::vector<Cell> m_cells;
 };
 
 #endif // XLSXDOCUMENT_H
