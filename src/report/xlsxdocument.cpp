@@ -188,5 +188,9 @@ bool XlsxDocument::save()
     lxw_workbook *book = m_workbook->book;
     m_workbook->book = nullptr; // closing frees it, whatever the result
     m_workbook->sheet = nullptr;
-    return workbook_close(book) == LXW_NO_ERROR;
+    const lxw_error result = workbook_close(book);
+    if (result == LXW_NO_ERROR)
+        return true;
+    m_error = QString::fromUtf8(lxw_strerror(result));
+    return false;
 }

@@ -68,11 +68,14 @@ public:
     void mergeCells(int firstRow, int firstColumn, int lastRow, int lastColumn,
                     const XlsxFormat &format);
     bool save();
+    // Why save failed.
+    QString errorString() const { return m_error; }
 
 private:
     struct Workbook;
     std::unique_ptr<Workbook> m_workbook;
     QHash<QPair<int, int>, QString> m_texts; // of the current sheet, for merged ranges
+    QString m_error;
 };
 
 // The cells of one sheet of an .xlsx workbook, read once when the reader is made: the sheet the
