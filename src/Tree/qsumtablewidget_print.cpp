@@ -1,6 +1,7 @@
 #include "qsumtablewidget.h"
 
 #include "commonutilities.h"
+#include "outputfile.h"
 #include "printreportfile.h"
 #include "qprndialog.h"
 #include "xmlreport.h"
@@ -91,8 +92,11 @@ int QSumTableWidget::printTable(const QString &dir, int mode, PrnSettings *setti
             ? uniqueFileName(folder, QStringLiteral("report"), QStringLiteral("xml"))
             : QStringLiteral("%1/%2.xml").arg(QDir::cleanPath(folder), name);
         // A file that could not be written is not handed on to be printed.
-        if (report.save(fileName, false))
-            printReport(fileName, settings);
+        if (!report.save(fileName, false)) {
+            showWriteFailure(fileName, report.errorString());
+            break;
+        }
+        printReport(fileName, settings);
         currentPart += 1;
     }
     return currentPart;

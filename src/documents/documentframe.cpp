@@ -2,6 +2,7 @@
 
 #include "QGUIExtender.h"
 #include "lookups.h"
+#include "outputfile.h"
 #include "xmlreport.h"
 
 #include <QDir>
@@ -200,6 +201,9 @@ QString reportFileName(const QString &kind, const QString &datePart)
 QString saveDocument(XmlReport &report, const QString &path)
 {
     report.setPrintArea(report.rowCount(), report.columnCount(), false);
-    report.save(path, false);
-    return path;
+    if (report.save(path, false))
+        return path;
+    // Nothing is printed of a file that is not there, nor of an older one of the same name.
+    showWriteFailure(path, report.errorString());
+    return QString();
 }

@@ -66,8 +66,8 @@ QString fileDatePart(const QString &date);
 // "<working folder>/Reports/<kind>_<datePart>.xml"; the folder is made when missing.
 QString reportFileName(const QString &kind, const QString &datePart);
 
-// Brings the print area up to the printed rows and writes the report file; the path is
-// returned whether or not the file could be written.
+// Brings the print area up to the printed rows and writes the report file; the path, or an empty
+// text after the message naming the file and the reason when it could not be written.
 QString saveDocument(XmlReport &report, const QString &path);
 
 #endif // DOCUMENTFRAME_H

@@ -299,7 +299,5 @@ QString CreateMessageReport(QString meetingKey, bool announcement, bool individu
     int pages = 0;
     FillMessageReport(report, meetingKey, announcement, individual, fileDate, pages, asAppendix,
                       appHeadText);
-    const QString path = reportFileName(QStringLiteral("Message"), fileDate);
-    report.save(path, false);
-    return path;
+    return saveDocument(report, reportFileName(QStringLiteral("Message"), fileDate));
 }

@@ -566,7 +566,10 @@ bool PanelTenants::preSave()
             cmbPersonCode->setFocus();
             return false;
         }
-        const QString stored = storedPersonText(person);
+        // A name that could not be read is no changed name.
+        QString stored;
+        if (!storedPersonText(person, &stored))
+            return false;
         if (shown != stored) {
             if (!stored.isEmpty()
                 && QMessageBox::question(this, tr("Изменение ФИО"),
@@ -581,11 +584,14 @@ bool PanelTenants::preSave()
     }
     if (!cmbList->currentCode().isEmpty())
         return true;
-    const QString archived = selectText(
-        QStringLiteral("SELECT archive FROM %4vt_owners WHERE person_code = %1 AND account_code "
-                       "= %2 AND ownership_date = %3")
-            .arg(key(person), key(cmbAccountCode->currentCode()),
-                 quotedOrNull(edOwnershipDate->dateEdit->dateText(true)), schemaPrefix));
+    QString archived;
+    // A duplicate check that failed proves no absence of a duplicate.
+    if (!readText(QStringLiteral("SELECT archive FROM %4vt_owners WHERE person_code = %1 AND "
+                                 "account_code = %2 AND ownership_date = %3")
+                      .arg(key(person), key(cmbAccountCode->currentCode()),
+                           quotedOrNull(edOwnershipDate->dateEdit->dateText(true)), schemaPrefix),
+                  &archived))
+        return false;
     if (archived.isEmpty())
         return true;
     QMessageBox::critical(this, tr("Ошибка ввода"),
@@ -596,10 +602,11 @@ bool PanelTenants::preSave()
     return false;
 }
 
-QString PanelTenants::storedPersonText(const QString &personCode)
+bool PanelTenants::storedPersonText(const QString &personCode, QString *text)
 {
-    return selectText(QStringLiteral("SELECT %3 FROM %1persons P WHERE P.person_code = %2")
-                          .arg(schemaPrefix, key(personCode), personText(QStringLiteral("P"))));
+    return readText(QStringLiteral("SELECT %3 FROM %1persons P WHERE P.person_code = %2")
+                        .arg(schemaPrefix, key(personCode), personText(QStringLiteral("P"))),
+                    text);
 }
 
 QString PanelTenants::editedPersonName(const QString &personCode)

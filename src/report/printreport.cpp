@@ -1,8 +1,10 @@
 #include "printreport.h"
 
 #include "celltextlayout.h"
+#include "outputfile.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -20,6 +22,17 @@ const int previewDpi = 96;
 const int printerDpi = 600;
 const int pdfDpi = 1200;
 const int excelEnvelopeDl = 27; // Excel's paper code of the DL envelope
+
+// A PDF whose writing stopped early (a full disk, a painter that could not begin) lacks the
+// end-of-file mark of its trailer.
+bool isCompletePdf(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return false;
+    file.seek(qMax<qint64>(0, file.size() - 64));
+    return file.readAll().contains("%%EOF");
+}
 
 // The row number a RowBreak names; 0 for a break without a readable number.
 int breakRow(const QDomElement &rowBreak)
@@ -73,11 +86,11 @@ QString PrintReport::siblingFileName(const QString &fileName, const QString &suf
     return fileName.left(fileName.size() - oldSuffix.size()) + suffix;
 }
 
-void PrintReport::printFile(const QString &fileName, bool preview, int copies, const QString &sheet,
+bool PrintReport::printFile(const QString &fileName, bool preview, int copies, const QString &sheet,
                             int fromPage, int toPage, bool toPdf, bool keepPdfClosed)
 {
     if (!report.load(fileName))
-        return;
+        return false;
     setPaperSize();
 
     if (preview && !toPdf) {
@@ -92,7 +105,7 @@ void PrintReport::printFile(const QString &fileName, bool preview, int copies, c
                 [this](QPrinter *target) { print(target); });
         dialog.setWindowState(Qt::WindowMaximized);
         dialog.exec();
-        return;
+        return true;
     }
 
     if (toPdf) {
@@ -100,16 +113,32 @@ void PrintReport::printFile(const QString &fileName, bool preview, int copies, c
         printer->setResolution(pdfDpi);
         scale = double(pdfDpi) / screenDpi;
         const QString pdfName = siblingFileName(fileName, QStringLiteral("pdf"));
-        printer->setOutputFileName(pdfName);
+        QString reason;
+        const QString temporary = temporaryFileBeside(pdfName, &reason);
+        if (temporary.isEmpty()) {
+            showWriteFailure(pdfName, reason);
+            return false;
+        }
+        printer->setOutputFileName(temporary);
         print(printer, sheet);
+        printer->setOutputFileName(QString());
+        if (!isCompletePdf(temporary)) {
+            QFile::remove(temporary);
+            showWriteFailure(pdfName, tr("файл записан не полностью"));
+            return false;
+        }
+        if (!replaceWithFile(temporary, pdfName, &reason)) {
+            showWriteFailure(pdfName, reason);
+            return false;
+        }
         if (!keepPdfClosed)
             QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(pdfName).absoluteFilePath()));
-        return;
+        return true;
     }
 
     // A range that ends before it starts prints nothing; the printer would turn it round.
     if (fromPage > toPage)
-        return;
+        return true;
     printer->setOutputFormat(QPrinter::NativeFormat);
     printer->setOutputFileName(QString());
     printer->setResolution(printerDpi);
@@ -117,6 +146,7 @@ void PrintReport::printFile(const QString &fileName, bool preview, int copies, c
     printer->setCopyCount(copies);
     printer->setFromTo(fromPage, toPage);
     print(printer, sheet);
+    return true;
 }
 
 void PrintReport::setPaperSize()

@@ -34,8 +34,10 @@ public:
     ~PrintReport() override;
 
     // The whole output of one report file. With toPdf the PDF is written (and, unless
-    // keepPdfClosed, handed to the desktop's viewer) instead of a preview or a print job.
-    void printFile(const QString &fileName, bool preview, int copies, const QString &sheet,
+    // keepPdfClosed, handed to the desktop's viewer) instead of a preview or a print job; a PDF
+    // that cannot be written completely is reported, and neither put in place nor shown. False
+    // when the file could not be loaded or its PDF was not written.
+    bool printFile(const QString &fileName, bool preview, int copies, const QString &sheet,
                    int fromPage, int toPage, bool toPdf, bool keepPdfClosed);
     void setPaperSize();
     void setupSheet(const QString &sheet);

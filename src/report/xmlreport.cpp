@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QDomNamedNodeMap>
 #include <QFile>
+#include <QSaveFile>
 #include <QTextStream>
 
 using namespace reportdom;
@@ -15,17 +16,25 @@ namespace {
 const QString BlockMark = QStringLiteral("#BLOCK#");
 
 // Writes a document as a report file: Windows-1251, a declaration naming it, four spaces per
-// level; the document's own declaration is not repeated.
-bool writeReportDocument(const QDomDocument &document, const QString &fileName)
+// level; the document's own declaration is not repeated. The file replaces an older one only
+// once it is complete.
+bool writeReportDocument(const QDomDocument &document, const QString &fileName, QString *reason)
 {
     if (fileName.isEmpty())
         return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        *reason = file.errorString();
         return false;
+    }
     QTextStream stream(&file);
     stream.setCodec(legacy8BitCodec());
     document.save(stream, 4, QDomNode::EncodingFromTextStream);
+    stream.flush();
+    if (stream.status() != QTextStream::Ok || !file.commit()) {
+        *reason = file.errorString();
+        return false;
+    }
     return true;
 }
 
@@ -90,11 +99,12 @@ bool XmlReport::save(const QString &fileName, bool asXlsx)
 {
     saveError.clear();
     setPrintArea(rowCount(), columnCount(), false);
+    saveError.clear();
     if (fileName.isEmpty())
         return false;
     if (asXlsx)
         return saveAsXlsx(fileName);
-    return writeReportDocument(document, fileName);
+    return writeReportDocument(document, fileName, &saveError);
 }
 
 void XmlReport::selectWorksheet(const QString &name)
@@ -374,7 +384,8 @@ bool XmlReport::currentRowContains(const QString &text) const
 
 bool XmlReport::saveBlocks(const QString &fileName) const
 {
-    return writeReportDocument(blockStore, fileName);
+    QString reason;
+    return writeReportDocument(blockStore, fileName, &reason);
 }
 
 void XmlReport::showAttributes(const QDomElement &element)

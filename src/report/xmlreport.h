@@ -101,7 +101,9 @@ public:
 
     // Files.
     bool load(const QString &fileName);
+    // The file is put in place only when written completely; errorString tells why it was not.
     bool save(const QString &fileName, bool asXlsx = false);
+    QString errorString() const { return saveError; }
 
     // Worksheets.
     void selectWorksheet(const QString &name);
@@ -292,6 +294,8 @@ public:
     QString saveError;
 
 private:
+    QString saveError;
+
     // Walks the cursor over the copy of the current block printed last, from blockAnchor, as
     // many rows as the block has; visit gets each row's position from 0 and ends the walk by
     // returning false.

@@ -1,8 +1,11 @@
 // The .xlsx copy of a report: every sheet converted cell by cell.
 
+#include "outputfile.h"
 #include "reportdom.h"
 #include "xlsxdocument.h"
 #include "xmlreport.h"
+
+#include <QFile>
 
 using namespace reportdom;
 
@@ -89,7 +92,10 @@ XlsxFormat cellFormat(const XmlReport &report, const QDomElement &cell)
 
 bool XmlReport::saveAsXlsx(const QString &fileName)
 {
-    XlsxDocument copy(fileName);
+    const QString temporary = temporaryFileBeside(fileName, &saveError);
+    if (temporary.isEmpty())
+        return false;
+    XlsxDocument copy(temporary);
     const QDomElement book = firstDescendant(document, QStringLiteral("Workbook"));
     const QDomNodeList sheets
         = book.isNull() ? QDomNodeList() : book.elementsByTagName(QStringLiteral("Worksheet"));
@@ -128,9 +134,12 @@ bool XmlReport::saveAsXlsx(const QString &fileName)
             }
         }
     }
-    const bool saved = copy.save();
-    saveError = copy.errorText();
-    return saved;
+    if (!copy.save()) {
+        saveError = copy.errorText();
+        QFile::remove(temporary);
+        return false;
+    }
+    return replaceWithFile(temporary, fileName, &saveError);
 }
 
 int XmlReport::xlsxBorderStyle(int lineStyle, int weight)
