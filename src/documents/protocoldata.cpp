@@ -106,7 +106,7 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
     const QString owner = QStringLiteral(
         "SELECT P.person_name, case when A.flat IS NULL then '' else A.flat end || case when "
         "A.room IS NULL then '' else ', комн. ' || A.room end, "
-        "share_numerator||'/'||share_denominator, replace(cast(round(%8, 4) as text), '.', ','), "
+        "share_numerator||'/'||share_denominator, replace(%8, '.', ','), "
         "%4, ownership_document, %3, ");
     const QString ownerJoins = QStringLiteral(
         " FROM %2vt_owners O JOIN %2accounts A ON A.account_code = O.account_code JOIN %2persons "
@@ -138,7 +138,7 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
                               50, ' '),
                    sqlDateText(QStringLiteral("ownership_date")), code(ParticipantType::Invited),
                    code(ParticipantType::OwnerPresent), code(ParticipantType::OwnerAbsent),
-                   shareVotes());
+                   sqlRoundedText(shareVotes(), 4));
     loadListModel(model, 11, statement);
 }
 

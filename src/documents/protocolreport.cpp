@@ -440,15 +440,17 @@ private:
         return tidyAreaText(selectText(
             QStringLiteral(
                 "SELECT case when area IS NULL or area = 0 then '' else 'Общая площадь жилых и "
-                "нежилых помещений в многоквартирном доме составляет '|| replace(cast(area as "
-                "text), '.', ',') ||' кв. м, из них ' || case when habited_area IS NULL or "
-                "habited_area = 0 then '' else replace(cast(habited_area as text), '.', ',') ||' "
+                "нежилых помещений в многоквартирном доме составляет '|| replace(%3, '.', ',') "
+                "||' кв. м, из них ' || case when habited_area IS NULL or "
+                "habited_area = 0 then '' else replace(%4, '.', ',') ||' "
                 "кв. м - площадь жилых помещений, ' end || case when unhabited_area IS NULL or "
-                "unhabited_area = 0 then '' else replace(cast(unhabited_area as text), '.', ',') "
+                "unhabited_area = 0 then '' else replace(%5, '.', ',') "
                 "||' кв. м. - площадь нежилых помещений.' end end, "
                 "current_year*100+current_month FROM %2house_additions WHERE house_code = %1 "
                 "ORDER BY 2 desc LIMIT 1")
-                .arg(statementKey(houseCode), schemaPrefix)));
+                .arg(statementKey(houseCode), schemaPrefix, sqlNumericText(QStringLiteral("area")),
+                     sqlNumericText(QStringLiteral("habited_area")),
+                     sqlNumericText(QStringLiteral("unhabited_area")))));
     }
 
     void printHouseAndQuorum()

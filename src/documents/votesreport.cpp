@@ -124,18 +124,19 @@ void LoadVotesRows(QStandardItemModel *model, QString meetingKey, QString itemKe
         = QStringLiteral(
               "SELECT P.person_name, case when A.flat IS NULL then '' else A.flat end || case "
               "when A.room IS NULL then '' else ', комн. ' || A.room end, "
-              "share_numerator||'/'||share_denominator, replace(cast(round(%7, 4) as text), '.', "
-              "','), case when vote_value = 30016 then 'V' else '' end, case when vote_value = "
+              "share_numerator||'/'||share_denominator, replace(%7, '.', ','), "
+              "case when vote_value = 30016 then 'V' else '' end, case when vote_value = "
               "30017 then 'V' else '' end, case when vote_value = 30018 then 'V' else '' end, "
               "case when vote_value = 30019 then 'V' else '' end, case when vote_value = 30021 "
-              "then 'V' else '' end, case when participant_type = %5 then 'V' else '' end, %6, %7 "
+              "then 'V' else '' end, case when participant_type = %5 then 'V' else '' end, %6, %8 "
               "FROM %2vt_owners O JOIN %2accounts A ON A.account_code = O.account_code JOIN "
               "%2persons P ON P.person_code = O.person_code JOIN %2VT_meeting_participants MP ON "
               "O.owner_key = MP.owner_key AND MP.meeting_key = %1 AND participant_type > %4 LEFT "
               "JOIN %2VT_votes HV ON HV.participant_key = MP.participant_key AND item_key = %3 "
               "WHERE O.archive = 0 ORDER BY 11, 1")
               .arg(statementKey(meetingKey), schemaPrefix, statementKey(itemKey), invitedType,
-                   ownerAbsentType, sqlPadLeft(flat, 50, ' '), shareVotes());
+                   ownerAbsentType, sqlPadLeft(flat, 50, ' '), sqlRoundedText(shareVotes(), 4),
+                   shareVotes());
     // The statement's columns, then the sort key and the owner's votes as summed, which give
     // the percentage computed in between and rounded once.
     const int exactVotesColumn = rowColumns;

@@ -408,8 +408,9 @@ QString PanelTenants::houseAreasText(const QString &houseCode)
 {
     const auto part = [](const char *column, const char *title) {
         return QStringLiteral("case when %1 IS NULL OR %1 = 0 then '' else '%2' || "
-                              "replace(cast(%1 AS text), '.', ',') || ', ' end")
-            .arg(QLatin1String(column), QString::fromUtf8(title));
+                              "replace(%3, '.', ',') || ', ' end")
+            .arg(QLatin1String(column), QString::fromUtf8(title),
+                 sqlNumericText(QLatin1String(column)));
     };
     QString registered = selectText(
         QStringLiteral("SELECT %3 || %4 || %5 FROM %1house_additions WHERE house_code = %2 "
@@ -781,13 +782,14 @@ QString PanelTenants::listQuery()
               .arg(paddedColumn(QStringLiteral("A.flat")), paddedColumn(QStringLiteral("A.room")));
     return QStringLiteral(
                "SELECT P.person_name || '  -  ' || %4, T.owner_key, P.person_name, %4, "
-               "replace(cast(T.area as text), '.', ','), T.share_numerator || '/'|| "
+               "replace(%6, '.', ','), T.share_numerator || '/'|| "
                "T.share_denominator, T.ownership_date, T.ownership_document, T.archive, "
                "T.account_code, %5, T.comment, replace(cast(T.ownership_date as text), '-', '') "
                "FROM %1vt_owners T JOIN %1persons P ON P.person_code = T.person_code JOIN "
                "%1accounts A ON A.account_code = T.account_code JOIN %1houses H ON H.house_code "
                "= A.house_code WHERE 1=1 %3 %2 ORDER BY 9, 11, 3")
-        .arg(schemaPrefix, inHouse, current, houseAddress(), order);
+        .arg(schemaPrefix, inHouse, current, houseAddress(), order,
+             sqlNumericText(QStringLiteral("T.area")));
 }
 
 void PanelTenants::newKey()
