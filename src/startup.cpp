@@ -53,6 +53,14 @@ void applyLook(QApplication *app)
     app->setStyleSheet(applicationStyleSheet());
 }
 
+void setLockWait(QSqlDatabase &db, int milliseconds)
+{
+    if (db.driverName() == QLatin1String("QSQLITE"))
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(milliseconds));
+    else if (db.driverName() == QLatin1String("QPSQL"))
+        db.setConnectOptions(QStringLiteral("options='-c lock_timeout=%1'").arg(milliseconds));
+}
+
 bool openConnection(const QString &driver, ConnectionSettings *settings,
                     const QString &connectionName)
 {
@@ -65,6 +73,7 @@ bool openConnection(const QString &driver, ConnectionSettings *settings,
     db.setDatabaseName(settings->databaseName);
     db.setUserName(settings->userName);
     db.setPassword(settings->password);
+    setLockWait(db);
     const bool opened = db.open();
     if (opened && driver == QLatin1String("QSQLITE"))
         registerUnicodeFunctions(db);

@@ -5,6 +5,7 @@
 
 class QApplication;
 class QIniFile;
+class QSqlDatabase;
 
 // The login data of one connection.
 struct ConnectionSettings
@@ -25,6 +26,11 @@ extern QIniFile iniSettings;
 bool prepareApplication(QApplication *app, const QString &iniName);
 void applyLook(QApplication *app);
 QString applicationStyleSheet();
+// How long a statement waits for a lock that another program holds before it fails: a few
+// seconds, so that a held database ends a save with one message instead of freezing it.
+const int lockWaitMilliseconds = 5000;
+// Sets that wait on a connection that is not open yet.
+void setLockWait(QSqlDatabase &db, int milliseconds = lockWaitMilliseconds);
 bool openConnection(const QString &driver, ConnectionSettings *settings,
                     const QString &connectionName);
 void closeConnection(const QString &connectionName);

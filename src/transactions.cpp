@@ -1,5 +1,7 @@
 #include "transactions.h"
 
+#include "qsqlquerywithlog.h"
+
 #include <QHash>
 
 namespace {
@@ -21,8 +23,8 @@ QString savepointName(int level)
     return QStringLiteral("vt_level_%1").arg(level);
 }
 
-// Runs one savepoint statement; a failure is kept as the connection's last error.
-bool execSavepoint(const QSqlDatabase &db, const QString &statement)
+// Runs one transaction statement; a failure is kept as the connection's last error.
+bool execStatement(const QSqlDatabase &db, const QString &statement)
 {
     QSqlQuery query(db);
     if (query.exec(statement))
@@ -41,8 +43,8 @@ bool rollbackLevel(QSqlDatabase db, TransactionState &state)
     } else {
         const QString savepoint = savepointName(state.depth);
         // ROLLBACK TO keeps the savepoint open; RELEASE closes the level.
-        ok = execSavepoint(db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint)
-            && execSavepoint(db, QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+        ok = execStatement(db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint)
+            && execStatement(db, QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
     }
     --state.depth;
     return ok;
@@ -54,12 +56,17 @@ bool beginTransaction(const QSqlDatabase &db)
 {
     TransactionState &state = states()[db.connectionName()];
     if (state.depth == 0) {
-        QSqlDatabase connection = db;
-        if (!connection.transaction()) {
-            state.error = connection.lastError();
-            return false;
+        if (db.driverName() == QLatin1String("QSQLITE")) {
+            if (!execStatement(db, QStringLiteral("BEGIN IMMEDIATE")))
+                return false;
+        } else {
+            QSqlDatabase connection = db;
+            if (!connection.transaction()) {
+                state.error = connection.lastError();
+                return false;
+            }
         }
-    } else if (!execSavepoint(db, QStringLiteral("SAVEPOINT ") + savepointName(state.depth + 1))) {
+    } else if (!execStatement(db, QStringLiteral("SAVEPOINT ") + savepointName(state.depth + 1))) {
         return false;
     }
     ++state.depth;
@@ -78,7 +85,7 @@ bool commitTransaction(const QSqlDatabase &db)
         if (!ok)
             state.error = connection.lastError();
     } else {
-        ok = execSavepoint(db, QStringLiteral("RELEASE SAVEPOINT ") + savepointName(state.depth));
+        ok = execStatement(db, QStringLiteral("RELEASE SAVEPOINT ") + savepointName(state.depth));
     }
     if (ok) {
         --state.depth;
@@ -131,4 +138,76 @@ bool runTransaction(QWidget *parent, const std::function<bool()> &steps, const Q
         return false;
     }
     return true;
+}
+
+bool runTransaction(const std::function<bool()> &steps, QSqlError *error, const QSqlDatabase &db)
+{
+    if (!beginTransaction(db)) {
+        *error = lastTransactionError(db);
+        return false;
+    }
+    if (!steps()) {
+        rollbackTransaction(db);
+        return false;
+    }
+    if (!commitTransaction(db)) {
+        *error = lastTransactionError(db);
+        return false;
+    }
+    return true;
+}
+
+bool isUniqueViolation(const QSqlError &error)
+{
+    // SQLite reports the constraint's class (19) or, with extended codes, the primary key
+    // (1555) or unique index (2067); PostgreSQL its SQLSTATE.
+    static const QStringList codes { QStringLiteral("19"), QStringLiteral("1555"),
+                                     QStringLiteral("2067"), QStringLiteral("23505") };
+    return codes.contains(error.nativeErrorCode());
+}
+
+bool insertRetryingOnce(const std::function<bool(QSqlError *error)> &insert, QSqlError *error,
+                        const QSqlDatabase &db)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // A failed statement aborts a PostgreSQL transaction: the savepoint keeps the rest.
+        if (!beginTransaction(db)) {
+            *error = lastTransactionError(db);
+            return false;
+        }
+        if (insert(error)) {
+            if (commitTransaction(db))
+                return true;
+            *error = lastTransactionError(db);
+            return false;
+        }
+        rollbackTransaction(db);
+        if (!isUniqueViolation(*error))
+            return false;
+    }
+    return false;
+}
+
+bool insertWithNewKey(const QString &maxKeyStatement,
+                      const std::function<QString(const QString &key)> &insertStatement,
+                      QSqlError *error, const QSqlDatabase &db)
+{
+    return insertRetryingOnce(
+        [&](QSqlError *failure) {
+            QSqlQuery maxKey(db);
+            if (!maxKey.exec(maxKeyStatement)) {
+                *failure = maxKey.lastError();
+                return false;
+            }
+            const QString key = maxKey.next() && !maxKey.isNull(0)
+                ? QString::number(maxKey.value(0).toLongLong() + 1)
+                : QStringLiteral("1");
+            maxKey.finish();
+            QSqlQueryWithLog query(db);
+            if (query.exec(insertStatement(key)))
+                return true;
+            *failure = query.lastError();
+            return false;
+        },
+        error, db);
 }

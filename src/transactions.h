@@ -8,8 +8,11 @@
 #include <functional>
 
 // Transactions that nest on one connection: the outermost level begins, commits or rolls back;
-// an inner level is a savepoint. Every result is checked: false means the step failed. A level
-// whose commit fails is rolled back and closed, so the caller's data is never half written.
+// an inner level is a savepoint. Every transaction of the program writes: on SQLite the outermost
+// level takes the write lock at its BEGIN (BEGIN IMMEDIATE), so that a key read inside cannot be
+// taken by another copy of the program before the row is stored. Every result is checked: false
+// means the step failed. A level whose commit fails is rolled back and closed, so the caller's data
+// is never half written.
 bool beginTransaction(const QSqlDatabase &db = mainDatabase);
 bool commitTransaction(const QSqlDatabase &db = mainDatabase);
 bool rollbackTransaction(const QSqlDatabase &db = mainDatabase);
@@ -23,5 +26,22 @@ void transactionErrorMessage(QWidget *parent, const QString &step,
 // otherwise. A BEGIN or COMMIT that fails is reported, owned by parent. True once committed.
 bool runTransaction(QWidget *parent, const std::function<bool()> &steps,
                     const QSqlDatabase &db = mainDatabase);
+
+// The same without any report: a failed BEGIN or COMMIT is written to *error, as the steps
+// write theirs.
+bool runTransaction(const std::function<bool()> &steps, QSqlError *error,
+                    const QSqlDatabase &db = mainDatabase);
+// The error says a unique key or constraint was violated: another copy stored the same key.
+bool isUniqueViolation(const QSqlError &error);
+// Runs an insert that takes a new key itself inside a savepoint of the running transaction; when
+// another copy stored the same key meanwhile (a unique violation) it runs once more, taking a
+// fresh key. False with *error when it fails.
+bool insertRetryingOnce(const std::function<bool(QSqlError *error)> &insert, QSqlError *error,
+                        const QSqlDatabase &db = mainDatabase);
+// Inserts one row under a new key, the value of maxKeyStatement plus one ("1" for none), retried
+// as above.
+bool insertWithNewKey(const QString &maxKeyStatement,
+                      const std::function<QString(const QString &key)> &insertStatement,
+                      QSqlError *error, const QSqlDatabase &db = mainDatabase);
 
 #endif // TRANSACTIONS_H

@@ -63,8 +63,12 @@ public:
 
     bool finish()
     {
-        const bool finished = process.waitForFinished(-1);
-        return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        // A client started before the splash may end while the splash lets events through:
+        // the process is then finished already, and waiting for it would report a failure.
+        if (process.state() != QProcess::NotRunning)
+            process.waitForFinished(-1);
+        return process.state() == QProcess::NotRunning && process.error() != QProcess::FailedToStart
+            && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
 
 private:

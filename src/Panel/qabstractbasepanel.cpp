@@ -143,23 +143,34 @@ bool QAbstractBasePanel::save()
     bool result = false;
     switch (saveMode) {
     case UpdateOrInsert:
-        if (recordExists()) {
+        if (recordExists())
             result = query.exec(updateQuery());
-        } else {
-            newKey();
-            result = query.exec(insertQuery());
-        }
+        else
+            result = insertUnderNewKey(query);
         break;
     case ReplaceRecord:
         result = query.exec(deleteQuery());
-        if (result && okToReinsert()) {
-            newKey();
-            result = query.exec(insertQuery());
-        }
+        if (result && okToReinsert())
+            result = insertUnderNewKey(query);
         break;
     }
     errorMessage(query, 1);
     return result;
+}
+
+// Another copy of the program may have stored the key just taken: once more with a fresh one.
+bool QAbstractBasePanel::insertUnderNewKey(QSqlQueryWithLog &query)
+{
+    QSqlError error;
+    return insertRetryingOnce(
+        [&](QSqlError *failure) {
+            newKey();
+            if (query.exec(insertQuery()))
+                return true;
+            *failure = query.lastError();
+            return false;
+        },
+        &error);
 }
 
 bool QAbstractBasePanel::postSave()

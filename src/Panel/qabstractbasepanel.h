@@ -4,6 +4,7 @@
 #include "qbasepanel.h"
 
 class QAction;
+class QSqlQueryWithLog;
 
 // How save() writes the edited record.
 enum SaveMode {
@@ -83,6 +84,8 @@ protected:
     bool confirmed(const QString &question);
 
 private:
+    bool insertUnderNewKey(QSqlQueryWithLog &query);
+
     int initTimer = 0;
 };
 

@@ -102,9 +102,10 @@ void PanelMeetingLines::buildWidgets()
     cbForSignature = new QCheckBox(tr("п. 1.1 ст. 136 ЖК"), this);
     cbForSignature->setObjectName(QStringLiteral("cbForSignature"));
     cbForSignature->setChecked(true);
-    // 120 pixels unless this platform's font needs more for the caption.
-    cbForSignature->setStyleSheet(QStringLiteral("QCheckBox {min-width: %1px; max-width: %1px; }")
-                                      .arg(qMax(120, cbForSignature->sizeHint().width())));
+    // 120 pixels unless this platform's font needs more for the caption and its box (a style
+    // sheet's width would leave the box out).
+    cbForSignature->ensurePolished();
+    cbForSignature->setFixedWidth(qMax(120, cbForSignature->sizeHint().width()));
     gridLayout->addWidget(cbForSignature, 2, 7);
 
     gridLayout->addWidget(fieldCaption(this, tr("Формулировка\nвопроса\nповестки дня"), true,
@@ -145,9 +146,13 @@ void PanelMeetingLines::buildWidgets()
         = QStringList { tr("Вопрос"), QStringLiteral("item_key"), tr("Тип принятия решения"),
                         QStringLiteral("item_number") };
     tblReference->hiddenColumns = QList<int> { 1, 3 };
-    tblReference->widths
-        = fitColumnWidths({ 630, 3, 100, 3 }, {}, { 1, 3 }, QApplication::desktop()->width(), 25);
-    tblReference->stretchColumn = -1;
+    // The decision type shows its whole title; the wording takes what it leaves.
+    tblReference->widths = widenToCaptions(
+        tblReference->horizontalHeader(),
+        fitColumnWidths({ 630, 3, 100, 3 }, {}, { 1, 3 }, QApplication::desktop()->width(), 25),
+        tblReference->titles, { 2 });
+    tblReference->stretchColumn = 0;
+    tblReference->refitOnResize = true;
     tblReference->fitFlags = 2;
 }
 
@@ -231,12 +236,20 @@ bool PanelMeetingLines::preSave()
                                  "имеются результаты голосования"));
         return false;
     }
-    // The two-digit number field would turn 100 into 10 and so number a second item 10.
-    if (!recordExists() && nextNumber().toInt() > maxItemNumber) {
-        QMessageBox::critical(
-            this, tr("Ошибка сохранения повестки дня"),
-            tr("В повестке дня не может быть больше %1 вопросов").arg(maxItemNumber));
-        return false;
+    if (!recordExists()) {
+        // Read again inside the save: another copy may have added an item since the number
+        // was proposed, and the two would share it.
+        const QString number = nextNumber();
+        if (number.isEmpty())
+            return false;
+        // The two-digit number field would turn 100 into 10 and so number a second item 10.
+        if (number.toInt() > maxItemNumber) {
+            QMessageBox::critical(
+                this, tr("Ошибка сохранения повестки дня"),
+                tr("В повестке дня не может быть больше %1 вопросов").arg(maxItemNumber));
+            return false;
+        }
+        edItemNumber->setText(number);
     }
     return true;
 }

@@ -42,10 +42,12 @@ QString personText(const QString &alias)
         .arg(alias, sqlDateText(alias + QStringLiteral(".birth_date")));
 }
 
-QString personName(const QString &shownText)
+QString personName(const QString &shownText, const QString &birthDate)
 {
-    const int bracket = shownText.indexOf(QLatin1String(" ("));
-    return bracket < 0 ? shownText : shownText.left(bracket);
+    if (birthDate.isEmpty())
+        return shownText;
+    const QString suffix = QStringLiteral(" (%1)").arg(birthDate);
+    return shownText.endsWith(suffix) ? shownText.chopped(suffix.size()) : shownText;
 }
 
 QString shownDate(const QString &text)

@@ -19,8 +19,9 @@ QString padded(const QString &expression);
 QString paddedColumn(const QString &column);
 // "Name (dd.MM.yyyy)" of a person of the housing register; "NIL" for a missing name.
 QString personText(const QString &alias);
-// The name part of a person's text: before the first " (", the whole text without one.
-QString personName(const QString &shownText);
+// The name part of a person's text: without the shown birth date (as personText shows it) at
+// its end; a name may hold parentheses of its own.
+QString personName(const QString &shownText, const QString &birthDate);
 
 // The ISO dates SQLite hands over, as the fields and tables show them ("dd.MM.yyyy").
 QString shownDate(const QString &text);

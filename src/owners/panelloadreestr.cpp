@@ -47,6 +47,18 @@ bool isDigit(QChar character)
     return character >= QLatin1Char('0') && character <= QLatin1Char('9');
 }
 
+// An extract keeps a right that has ended, marked in its text ("прекращено 14.03.2017").
+bool endedRight(const QString &right)
+{
+    return right.toLower().contains(QObject::tr("прекращ"));
+}
+
+// Joint owners hold the premises together, without shares.
+bool jointRight(const QString &right)
+{
+    return right.toLower().contains(QObject::tr("совместн"));
+}
+
 void refuse(const QString &text)
 {
     QMessageBox::critical(nullptr, QObject::tr("Ошибка"), text, QMessageBox::Ok);
@@ -224,14 +236,21 @@ void PanelLoadReestr::LoadFromFile(bool NeedLoad, const QString &LogName)
             if (!headers.at(index).contains(tr("Доля")))
                 text += QStringLiteral("%1 : %2; ").arg(headers.at(index), values.at(index));
         }
+        const QString right = values.at(HeaderRight);
+        if (endedRight(right))
+            continue;
         const QString numerator = values.at(HeaderShare);
         const QString denominator = values.at(HeaderShareDenominator);
-        if (denominator.isEmpty() || decimalCompare(denominator, QStringLiteral("="), "0"))
+        const bool joint = jointRight(right);
+        if (!joint
+            && (denominator.isEmpty() || decimalCompare(denominator, QStringLiteral("="), "0")))
             continue;
         ++shown;
         text.prepend(QStringLiteral("%1. ").arg(shown));
-        text += tr("Доля : %1/%2 (%3) ")
-                    .arg(numerator, denominator, decimalDiv(numerator, denominator));
+        // Each joint owner holds the whole premises together with the others: no share of it.
+        text += joint ? tr("Доля : совместная собственность ")
+                      : tr("Доля : %1/%2 (%3) ")
+                            .arg(numerator, denominator, decimalDiv(numerator, denominator));
         edListing->appendPlainText(text);
     }
     if (NeedLoad)
@@ -319,16 +338,29 @@ void PanelLoadReestr::UpdateOwner(const QStringList &ListValues, const QString &
     if (!flatRest.isEmpty())
         premises += QStringLiteral("%1(%2)").arg(premises.isEmpty() ? QString() : " ", flatRest);
 
+    // The whole number names the premises: "12А", "Н1" and "м/м 1" are none of flat 12 or 1.
+    QString number = flat;
+    if (number.startsWith(tr("кв."), Qt::CaseInsensitive))
+        number.remove(0, tr("кв.").size());
     QSqlQuery account(mainDatabase);
     account.prepare(QStringLiteral("SELECT account_code FROM %1accounts WHERE house_code = ? AND "
-                                   "flat = ? ORDER BY account_code")
+                                   "replace(flat, ' ', '') = ? ORDER BY account_code")
                         .arg(schemaPrefix));
     account.addBindValue(cmbHouseCode->currentCode());
-    account.addBindValue(flatNumber);
+    account.addBindValue(number);
     const QString accountCode
         = account.exec() && account.next() ? variantText(account.value(0)) : QString();
     ::errorMessage(this, account);
 
+    if (accountCode.isEmpty()) {
+        writeLog(
+            LogFileName,
+            QLatin1Char('\n')
+                + tr("%1; %2; помещение %3 не найдено в доме, строка не загружена")
+                      .arg(value(HeaderCadastralNumber), value(HeaderOwner), value(HeaderFlat)),
+            true);
+        return;
+    }
     const QStringList line {
         value(HeaderCadastralNumber),
         value(HeaderOwner),
@@ -338,7 +370,7 @@ void PanelLoadReestr::UpdateOwner(const QStringList &ListValues, const QString &
         legalEntity ? tr("юридическое лицо") : tr("физическое лицо"),
         nonResidential ? tr("нежилое") : tr("жилое"),
         tr("помещение %1").arg(premises),
-        tr("лицевой счет %1").arg(accountCode.isEmpty() ? tr("не найден") : accountCode),
+        tr("лицевой счет %1").arg(accountCode),
     };
     writeLog(LogFileName, QLatin1Char('\n') + line.join(QStringLiteral("; ")), true);
 }

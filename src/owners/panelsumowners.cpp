@@ -16,6 +16,7 @@
 #include "qsumtablewidget.h"
 #include "reestrreport.h"
 #include "sharetext.h"
+#include "transactions.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -297,34 +298,51 @@ void PanelSumOwners::GetSumShares()
 void PanelSumOwners::AddParticipants()
 {
     // The meeting's key enters every statement below as a number.
-    if (isIntegerKey(meetingKey)) {
-        for (int row = 0; row < sumTable->rowCount(); ++row) {
-            const QTableWidgetItem *ownerCell = sumTable->item(row, ColumnOwnerKey);
-            const QString owner = ownerCell ? ownerCell->text() : QString();
-            if (!isIntegerKey(owner))
-                continue;
-            const QString ownerLiteral = quotedOrNull(owner);
-            const QString present = selectText(
-                QStringLiteral("SELECT participant_key FROM %3VT_meeting_participants WHERE "
-                               "meeting_key = %1 AND owner_key = %2 AND participant_type > %4 ")
-                    .arg(meetingKey, ownerLiteral, schemaPrefix,
-                         QString::number(ParticipantType::Invited)));
-            if (!present.isEmpty())
-                continue;
-            const QString key = nextKey(QStringLiteral("SELECT MAX(participant_key) FROM "
-                                                       "VT_meeting_participants"));
-            if (key.isEmpty())
-                continue;
-            QSqlQueryWithLog insert(mainDatabase);
-            if (!insert.exec(QStringLiteral("INSERT INTO VT_meeting_participants "
-                                            "(participant_key, meeting_key, participant_type, "
-                                            "owner_key, invited_key, reason, self, comment) "
-                                            "VALUES (%1, %2, %4, %3, NULL, NULL, 1, '')")
-                                 .arg(key, meetingKey, ownerLiteral,
-                                      QString::number(ParticipantType::OwnerPresent))))
-                QMessageBox::critical(nullptr, tr("Ошибка"), insert.lastError().text(),
-                                      QMessageBox::Ok);
-        }
+    if (!isIntegerKey(meetingKey))
+        return;
+    QSqlError error;
+    // All owners or none: a run cut short would leave the meeting with part of the register.
+    const bool committed = runTransaction(
+        [&]() {
+            for (int row = 0; row < sumTable->rowCount(); ++row) {
+                const QTableWidgetItem *ownerCell = sumTable->item(row, ColumnOwnerKey);
+                const QString owner = ownerCell ? ownerCell->text() : QString();
+                if (!isIntegerKey(owner))
+                    continue;
+                const QString ownerLiteral = quotedOrNull(owner);
+                QSqlQuery present(mainDatabase);
+                // A check that failed is no proof that the owner is not there yet.
+                if (!present.exec(
+                        QStringLiteral("SELECT participant_key FROM %3VT_meeting_participants "
+                                       "WHERE meeting_key = %1 AND owner_key = %2 AND "
+                                       "participant_type > %4 ")
+                            .arg(meetingKey, ownerLiteral, schemaPrefix,
+                                 QString::number(ParticipantType::Invited)))) {
+                    error = present.lastError();
+                    return false;
+                }
+                if (present.next())
+                    continue;
+                present.finish();
+                const auto insert = [&](const QString &key) {
+                    return QStringLiteral("INSERT INTO VT_meeting_participants "
+                                          "(participant_key, meeting_key, participant_type, "
+                                          "owner_key, invited_key, reason, self, comment) "
+                                          "VALUES (%1, %2, %4, %3, NULL, NULL, 1, '')")
+                        .arg(key, meetingKey, ownerLiteral,
+                             QString::number(ParticipantType::OwnerPresent));
+                };
+                if (!insertWithNewKey(
+                        QStringLiteral("SELECT MAX(participant_key) FROM VT_meeting_participants"),
+                        insert, &error))
+                    return false;
+            }
+            return true;
+        },
+        &error);
+    if (!committed) {
+        QMessageBox::critical(nullptr, tr("Ошибка"), error.text(), QMessageBox::Ok);
+        return;
     }
     emit AddedParticipants();
 }

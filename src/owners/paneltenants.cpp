@@ -527,7 +527,7 @@ bool PanelTenants::preSave()
         if (shown == QLatin1String("NIL"))
             shown.clear();
         // Only the name is written; the birth date shown after it is not part of it.
-        const QString name = personName(shown);
+        const QString name = editedPersonName(person);
         if (shown.isEmpty() || name.isEmpty() || name == QLatin1String("NIL")) {
             QMessageBox::critical(this, tr("Ошибка ввода"),
                                   tr("Имя собственника не может быть пустым"));
@@ -570,6 +570,14 @@ QString PanelTenants::storedPersonText(const QString &personCode)
                           .arg(schemaPrefix, key(personCode), personText(QStringLiteral("P"))));
 }
 
+QString PanelTenants::editedPersonName(const QString &personCode)
+{
+    const QString birthDate = selectText(
+        QStringLiteral("SELECT %3 FROM %1persons P WHERE P.person_code = %2")
+            .arg(schemaPrefix, key(personCode), sqlDateText(QStringLiteral("P.birth_date"))));
+    return personName(cmbPersonCode->currentText(), birthDate);
+}
+
 bool PanelTenants::renamePerson(const QString &personCode, const QString &name)
 {
     QSqlQueryWithLog rename(mainDatabase);
@@ -586,7 +594,7 @@ void PanelTenants::cmbPersonCode_changed()
     cmbPersonCode->lineEdit()->setCursorPosition(0);
     clearInputs(this, edShareNumerator);
     cmbOwnerKind->setCurrentIndex(0);
-    QString name = personName(cmbPersonCode->currentText());
+    QString name = editedPersonName(cmbPersonCode->currentCode());
     if (name == QLatin1String("NIL"))
         name.clear();
     const QString premises = cmbAccountCode->currentCode();
@@ -614,6 +622,17 @@ void PanelTenants::cmbPersonCode_changed()
     const QString share = cell(ListShare);
     edShareNumerator->setText(share.section(QLatin1Char('/'), 0, 0));
     edShareDenominator->setText(share.section(QLatin1Char('/'), 1));
+    // The kind and the flag are not in the list: the row's own are read, so that saving a
+    // changed comment keeps them.
+    QSqlQuery kind(mainDatabase);
+    kind.exec(QStringLiteral("SELECT is_juristic, is_uninhabited FROM %1vt_owners WHERE owner_key "
+                             "= %2")
+                  .arg(schemaPrefix, key(cell(ListKey))));
+    ::errorMessage(nullptr, kind);
+    if (kind.next()) {
+        cmbOwnerKind->select(variantText(kind.value(0)));
+        cbUninhabited->setChecked(kind.value(1).toInt() != 0);
+    }
     GetShareReal();
     tblReference->selectRow(found);
 }

@@ -65,6 +65,9 @@ public slots:
     void operateClearing();
     void GetArea(const QString &AccountCode);
     void GetShareReal();
+    // Before the save's transaction: whether a changed premises area is to be written to the
+    // register. A question inside it would hold the database while it waits.
+    bool validate() override;
     bool preSave() override;
     // Inside the save: the person becomes an owner in the housing register, the other owners
     // lose the mark on request when this one holds the whole share, an archived ownership
@@ -101,11 +104,16 @@ private:
     QString houseAreasText(const QString &houseCode);
     // The person shown in cmbPersonCode as the register shows it: name and birth date.
     QString storedPersonText(const QString &personCode);
+    // The name typed or chosen for the person: the shown text without the person's birth date.
+    QString editedPersonName(const QString &personCode);
     bool renamePerson(const QString &personCode, const QString &name);
     bool registerOwner(const QString &personCode);
     bool dropOwnerMark(const QString &personCode);
     bool writeBackArea();
     void focusAfterNextAccount();
+
+    // The user's answer to the area question of the save under way.
+    bool areaChangeWanted = false;
 };
 
 #endif // PANELTENANTS_H

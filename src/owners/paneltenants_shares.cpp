@@ -178,19 +178,30 @@ bool PanelTenants::dropOwnerMark(const QString &personCode)
     return done;
 }
 
+bool PanelTenants::validate()
+{
+    if (!QReferencePanel::validate())
+        return false;
+    const QString registered = accountArea(cmbAccountCode->currentCode(), QString());
+    const QString area = edArea->numberText();
+    // An area that is not positive is refused by preSave: nothing to ask about then.
+    areaChangeWanted = decimalCompare(registered, QStringLiteral("="), QStringLiteral("0"))
+        || decimalCompare(registered, QStringLiteral("="), area)
+        || !decimalCompare(area, QStringLiteral(">"), QStringLiteral("0"))
+        || QMessageBox::question(this, tr("Изменение площади помещения"),
+                                 tr("Площадь помещения была равна %1. Изменить площадь на %2 ?")
+                                     .arg(registered, area),
+                                 QMessageBox::Yes | QMessageBox::No)
+            == QMessageBox::Yes;
+    return true;
+}
+
 bool PanelTenants::writeBackArea()
 {
     const QString account = cmbAccountCode->currentCode();
     const QString registered = accountArea(account, QString());
     const QString area = edArea->numberText();
-    if (decimalCompare(registered, QStringLiteral("="), area))
-        return true;
-    if (!decimalCompare(registered, QStringLiteral("="), QStringLiteral("0"))
-        && QMessageBox::question(this, tr("Изменение площади помещения"),
-                                 tr("Площадь помещения была равна %1. Изменить площадь на %2 ?")
-                                     .arg(registered, area),
-                                 QMessageBox::Yes | QMessageBox::No)
-            != QMessageBox::Yes)
+    if (!areaChangeWanted || decimalCompare(registered, QStringLiteral("="), area))
         return true;
     const QStringList codes
         = selectText(QStringLiteral("SELECT %3 FROM %2accounts A WHERE account_code = %1")

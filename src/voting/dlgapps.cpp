@@ -7,6 +7,7 @@
 #include "meetingcodes.h"
 #include "qsqlquerywithlog.h"
 #include "qsumtablewidget.h"
+#include "transactions.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -472,32 +473,45 @@ void PanelApps::SaveApps()
 {
     if (!AllName())
         return;
-    QSqlQueryWithLog query(mainDatabase);
     const QString key = keyOrNull(meetingKey);
-    // A list that could not be removed is not stored a second time beside it.
-    if (!query.exec(QStringLiteral("DELETE FROM %1vt_protocol_app WHERE meeting_key = %2 ")
-                        .arg(schemaPrefix, key))) {
-        QMessageBox::critical(this, tr("Ошибка"), query.lastError().text());
+    QSqlError error;
+    // The whole list or none of it: a list half written loses the user's appendices.
+    const bool saved = runTransaction(
+        [&]() {
+            QSqlQueryWithLog query(mainDatabase);
+            if (!query.exec(QStringLiteral("DELETE FROM %1vt_protocol_app WHERE meeting_key = %2 ")
+                                .arg(schemaPrefix, key))) {
+                error = query.lastError();
+                return false;
+            }
+            for (const int row : rowsInListOrder()) {
+                const int type = typeOf(row);
+                if (type == AppendixType::OwnersRegister || type == AppendixType::NoticeCopy
+                    || !isChecked(row))
+                    continue;
+                const QString sheets = sumTable->item(row, SheetsColumn)->text();
+                const auto insert = [&](const QString &appKey) {
+                    return QStringLiteral(
+                               "INSERT INTO %1vt_protocol_app (app_key, meeting_key, app_type, "
+                               "app_number, name, pages) VALUES (%2, %3, %4, %5, %6, %7)")
+                        .arg(schemaPrefix, keyOrNull(appKey), key, QString::number(type),
+                             keyOrNull(sumTable->item(row, NumberColumn)->text()),
+                             sqlQuoted(sumTable->item(row, NameColumn)->text()),
+                             sheets == automatic ? QStringLiteral("NULL")
+                                                 : sqlQuoted(sqlCut(sheets, sheetsLimit)));
+                };
+                if (!insertWithNewKey(QStringLiteral("SELECT max(app_key) FROM %1vt_protocol_app")
+                                          .arg(schemaPrefix),
+                                      insert, &error))
+                    return false;
+            }
+            return true;
+        },
+        &error);
+    if (!saved) {
+        // The list stays as the user left it, to be saved again.
+        QMessageBox::critical(this, tr("Ошибка"), error.text());
         return;
-    }
-    for (const int row : rowsInListOrder()) {
-        const int type = typeOf(row);
-        if (type == AppendixType::OwnersRegister || type == AppendixType::NoticeCopy
-            || !isChecked(row))
-            continue;
-        const QString sheets = sumTable->item(row, SheetsColumn)->text();
-        const QString appKey = nextKey(
-            QStringLiteral("SELECT max(app_key) FROM %1vt_protocol_app").arg(schemaPrefix));
-        const QString insert
-            = QStringLiteral("INSERT INTO %1vt_protocol_app (app_key, meeting_key, app_type, "
-                             "app_number, name, pages) VALUES (%2, %3, %4, %5, %6, %7)")
-                  .arg(schemaPrefix, keyOrNull(appKey), key, QString::number(type),
-                       keyOrNull(sumTable->item(row, NumberColumn)->text()),
-                       sqlQuoted(sumTable->item(row, NameColumn)->text()),
-                       sheets == automatic ? QStringLiteral("NULL")
-                                           : sqlQuoted(sqlCut(sheets, sheetsLimit)));
-        if (!query.exec(insert))
-            QMessageBox::critical(this, tr("Ошибка"), query.lastError().text());
     }
     loadRows();
 }

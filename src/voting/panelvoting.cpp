@@ -79,6 +79,8 @@ void PanelVoting::createWidgets()
     lblResult = new QLabel(tr("Итог голосования"), this);
     lblResult->setObjectName(QStringLiteral("lblResult"));
     lblResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A long result breaks into lines rather than widening the tab past the screen.
+    lblResult->setWordWrap(true);
     gridLayout->addWidget(lblResult, 3, 0, 1, 2);
 
     pbPrint->setEnabled(false);
@@ -93,6 +95,10 @@ void PanelVoting::createWidgets()
     sumTable->setSelectionMode(QAbstractItemView::SingleSelection);
     sumTable->treeColumn = -1;
     sumTable->groupCloseFlags = QSumTableWidget::InsertTotalRow | QSumTableWidget::AddToNextLevel;
+    // The names take what the other columns, each wide enough for its caption, leave of the
+    // table's width, whatever the screen.
+    sumTable->stretchColumn = OwnerColumn;
+    sumTable->setUpOnResize = true;
     sumTable->setUpTotalTable(true);
     // Qt starts a header's sort indicator descending: the load order is the running number.
     sumTable->horizontalHeader()->setSortIndicator(NumberOrderColumn, Qt::AscendingOrder);
@@ -138,8 +144,8 @@ void PanelVoting::setColumns()
     sumTable->setColumnsAlignment(alignments);
     const QList<int> fixedColumns { NumberColumn, PremisesColumn, ShareColumn, VotesColumn,
                                     PercentColumn };
-    sumTable->widths = VoteEntry::fitCaptions(
-        sumTable,
+    sumTable->widths = widenToCaptions(
+        sumTable->horizontalHeader(),
         fitColumnWidths({ 30, 250, 70, 70, 70, 70, 30, 30, 30, 30, 30, 30, 5, 5, 15 }, fixedColumns,
                         { ParticipantColumn, GroupColumn, PremisesOrderColumn, NumberOrderColumn },
                         QApplication::desktop()->width(), 25),
@@ -227,6 +233,9 @@ void PanelVoting::loadRows()
         sumTable->totalTable->setRowCount(0);
         return;
     }
+    // A count that could not be read was reported already; it is no count of none.
+    if (owners.isEmpty())
+        return;
     if (decimalCompare(owners, QStringLiteral("="), QStringLiteral("0"))) {
         QMessageBox::critical(nullptr, tr("Ошибка"),
                               tr("Нет ни одного участника, голосование не возможно"));
@@ -266,6 +275,7 @@ void PanelVoting::loadRows()
             withComma(decimalMul(hundred, decimalDiv(cellText(row, VotesColumn), votesTotal), 8)));
         setRowColor(row);
     }
+    votes.rememberLoadedVotes();
     SelectRoundingForColumn();
     ShareText shares = QStringLiteral("0/1");
     for (int row = 0; row < sumTable->rowCount(); ++row)
@@ -376,15 +386,10 @@ void PanelVoting::pbAll_clicked()
 void PanelVoting::SaveVotes()
 {
     const QString item = cmbItem->currentCode();
-    const bool saved = votes.save([this, &item](int row) {
-        const QString participant = cellText(row, ParticipantColumn);
-        const QString stored
-            = selectText(QStringLiteral("SELECT vote_key FROM VT_votes WHERE item_key = %1 AND "
-                                        "participant_key = %2")
-                             .arg(keyOrNull(item), keyOrNull(participant)));
-        return VoteEntry::RowKeys { stored, item, participant };
+    const VoteEntry::SaveResult result = votes.save([this, &item](int row) {
+        return VoteEntry::RowKeys { item, cellText(row, ParticipantColumn) };
     });
-    if (saved)
+    if (result == VoteEntry::Saved || result == VoteEntry::ChangedMeanwhile)
         loadRows();
 }
 

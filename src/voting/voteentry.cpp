@@ -3,11 +3,10 @@
 #include "QGUIExtender.h"
 #include "meetingcodes.h"
 #include "qsqlquerywithlog.h"
+#include "transactions.h"
 
 #include <QBrush>
 #include <QCoreApplication>
-#include <QFontMetrics>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSignalBlocker>
@@ -17,8 +16,8 @@ namespace {
 
 const QRgb correctRowColour = 0xFF000000;
 const QRgb incorrectRowColour = 0xFFFF003C;
-// Room beside a caption for the header section's frame and padding.
-const int captionMargin = 12;
+// On a row's first vote cell: the vote the row showed when it was loaded, 0 for none.
+const int loadedVoteRole = Qt::UserRole + 17;
 
 QString tr(const char *text)
 {
@@ -28,14 +27,6 @@ QString tr(const char *text)
 void showError(const QString &text)
 {
     QMessageBox::critical(nullptr, tr("Ошибка"), text);
-}
-
-bool execOrReport(QSqlQueryWithLog &query, const QString &statement)
-{
-    if (query.exec(statement))
-        return true;
-    showError(query.lastError().text());
-    return false;
 }
 
 } // namespace
@@ -48,20 +39,6 @@ VoteEntry::VoteEntry(QTableWidget *table, int firstVoteColumn, int checkColumnCo
     , firstVoteColumn(firstVoteColumn)
     , checkColumnCount(checkColumnCount)
 { }
-
-QList<int> VoteEntry::fitCaptions(const QTableWidget *table, QList<int> widths,
-                                  const QStringList &titles, const QList<int> &columns)
-{
-    const QFontMetrics metrics(table->horizontalHeader()->font());
-    for (const int column : columns) {
-        if (column >= widths.size())
-            continue;
-        for (const QString &line : titles.value(column).split(QLatin1Char('\n')))
-            widths[column]
-                = qMax(widths.at(column), metrics.horizontalAdvance(line) + captionMargin);
-    }
-    return widths;
-}
 
 QString VoteEntry::voteFlagColumns()
 {
@@ -164,13 +141,39 @@ void VoteEntry::checkVoteInEveryRow(int position)
         setChecked(row, firstVoteColumn + position, true);
 }
 
-bool VoteEntry::save(const std::function<RowKeys(int row)> &keysOfRow)
+void VoteEntry::rememberLoadedVotes()
 {
-    QSqlQueryWithLog query(mainDatabase);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        int vote = 0;
+        for (int position = 0; position < voteCodes.size(); ++position) {
+            if (isChecked(row, firstVoteColumn + position))
+                vote = voteCodes.at(position);
+        }
+        // Kept on the row's first vote cell, so that it moves with the row when it is sorted.
+        if (QTableWidgetItem *cell = table->item(row, firstVoteColumn))
+            cell->setData(loadedVoteRole, vote);
+    }
+}
+
+int VoteEntry::loadedVote(int row) const
+{
+    const QTableWidgetItem *cell = table->item(row, firstVoteColumn);
+    return cell ? cell->data(loadedVoteRole).toInt() : 0;
+}
+
+VoteEntry::SaveResult VoteEntry::save(const std::function<RowKeys(int row)> &keysOfRow)
+{
     if (checkedCellsInTable() == 0) {
         showError(tr("Не введены результаты голосования. Сохранение не выполнено!"));
-        return false;
+        return NothingChecked;
     }
+    struct Change
+    {
+        RowKeys keys;
+        int loaded;
+        int vote; // 0: no vote (the owner is absent)
+    };
+    QList<Change> changes;
     QStringList incorrectRows;
     for (int row = 0; row < table->rowCount(); ++row) {
         const int column = checkedColumn(row);
@@ -178,26 +181,67 @@ bool VoteEntry::save(const std::function<RowKeys(int row)> &keysOfRow)
             incorrectRows << QString::number(row + 1);
             continue;
         }
-        const RowKeys keys = keysOfRow(row);
-        // A vote that could not be deleted stays: a second one beside it would count twice.
-        if (!keys.storedVote.isEmpty()
-            && !execOrReport(query,
-                             QStringLiteral("DELETE FROM VT_votes WHERE vote_key = %1")
-                                 .arg(keyOrNull(keys.storedVote))))
-            continue;
-        if (!isVoteColumn(column))
-            continue;
-        const QString key = nextKey(QStringLiteral("SELECT MAX(vote_key) FROM VT_votes"));
-        execOrReport(query,
-                     QStringLiteral("INSERT INTO VT_votes (vote_key, item_key, participant_key, "
-                                    "vote_value) VALUES (%1, %2, %3, %4)")
-                         .arg(keyOrNull(key), keyOrNull(keys.item), keyOrNull(keys.participant))
-                         .arg(voteCodes.at(column - firstVoteColumn)));
+        const int vote = isVoteColumn(column) ? voteCodes.at(column - firstVoteColumn) : 0;
+        // Rows left as loaded are not written: they would undo what another copy saved.
+        if (vote != loadedVote(row))
+            changes.append({ keysOfRow(row), loadedVote(row), vote });
+    }
+
+    QSqlError error;
+    bool changedMeanwhile = false;
+    const auto writeChanges = [&]() {
+        for (const Change &change : changes) {
+            QSqlQuery stored(mainDatabase);
+            if (!stored.exec(
+                    QStringLiteral("SELECT vote_key, vote_value FROM VT_votes WHERE "
+                                   "item_key = %1 AND participant_key = %2")
+                        .arg(keyOrNull(change.keys.item), keyOrNull(change.keys.participant)))) {
+                error = stored.lastError();
+                return false;
+            }
+            const bool hasVote = stored.next();
+            const QString storedKey = hasVote ? stored.value(0).toString() : QString();
+            if ((hasVote ? stored.value(1).toInt() : 0) != change.loaded) {
+                changedMeanwhile = true;
+                return false;
+            }
+            stored.finish();
+            QSqlQueryWithLog query(mainDatabase);
+            if (hasVote
+                && !query.exec(QStringLiteral("DELETE FROM VT_votes WHERE vote_key = %1")
+                                   .arg(keyOrNull(storedKey)))) {
+                error = query.lastError();
+                return false;
+            }
+            if (change.vote != 0
+                && !insertWithNewKey(
+                    QStringLiteral("SELECT MAX(vote_key) FROM VT_votes"),
+                    [&change](const QString &key) {
+                        return QStringLiteral("INSERT INTO VT_votes (vote_key, item_key, "
+                                              "participant_key, vote_value) VALUES (%1, %2, "
+                                              "%3, %4)")
+                            .arg(keyOrNull(key), keyOrNull(change.keys.item),
+                                 keyOrNull(change.keys.participant))
+                            .arg(change.vote);
+                    },
+                    &error))
+                return false;
+        }
+        return true;
+    };
+    if (!runTransaction(writeChanges, &error)) {
+        if (changedMeanwhile) {
+            showError(tr("Голоса были изменены в другой копии программы после того, как эта их "
+                         "загрузила. Сохранение не выполнено, голоса загружены заново."));
+            return ChangedMeanwhile;
+        }
+        showError(error.text());
+        return Failed;
     }
     if (!incorrectRows.isEmpty())
         showError(tr("В %1 строк%2 данные не сохранены, поскольку не корректны. Проверьте "
                      "результаты голосования!")
                       .arg(incorrectRows.join(QStringLiteral(", ")),
                            incorrectRows.size() == 1 ? tr("е") : tr("ах")));
-    return true;
+    return Saved;
 }

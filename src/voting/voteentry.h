@@ -11,9 +11,8 @@ class QTableWidget;
 
 // The rules of the two vote panels: a row holds one check-box column per vote value (For ..
 // DidNotVote), on the item panel followed by the absence column; a row with exactly one checked
-// cell is black, any other red; checking a vote unchecks the rest of the row; a save deletes
-// the stored vote of each correct row and inserts the new one, row by row, outside any
-// transaction.
+// cell is black, any other red; checking a vote unchecks the rest of the row; a save writes the
+// rows the user changed, all in one transaction.
 class VoteEntry
 {
 public:
@@ -23,11 +22,6 @@ public:
     // firstVoteColumn: the first of the five vote columns; checkColumnCount: the vote columns and
     // the check columns after them.
     VoteEntry(QTableWidget *table, int firstVoteColumn, int checkColumnCount);
-
-    // The widths with each of the columns widened to its caption's widest line where the
-    // table's font needs more room than the widths allow.
-    static QList<int> fitCaptions(const QTableWidget *table, QList<int> widths,
-                                  const QStringList &titles, const QList<int> &columns);
 
     // "case when vote_value = <code> then 1 else 0 end" for each vote value, comma separated.
     static QString voteFlagColumns();
@@ -48,19 +42,28 @@ public:
     static int askUnanimousVote();
     void checkVoteInEveryRow(int position);
 
-    // What a row's save needs: the key of its stored vote (empty for none), and the item and
-    // participant keys.
+    // Notes the vote each row shows as loaded, so that a save knows what the user changed and
+    // what this copy saw stored; called after every load.
+    void rememberLoadedVotes();
+
+    // What a row's save needs: the item and participant keys.
     struct RowKeys
     {
-        QString storedVote;
         QString item;
         QString participant;
     };
-    // Writes every correct row and reports the others; false when nothing was checked at all,
-    // in which case nothing is written.
-    bool save(const std::function<RowKeys(int row)> &keysOfRow);
+    enum SaveResult {
+        NothingChecked, // nothing written; the table stays as the user left it
+        Failed, // nothing written and reported; the user's ticks stay to be saved again
+        Saved, // the changed rows written and the incorrect ones reported: reload
+        ChangedMeanwhile // another copy changed a vote this one loaded: nothing written, reload
+    };
+    // Writes the correct rows the user changed, all or none, and reports the incorrect rows.
+    SaveResult save(const std::function<RowKeys(int row)> &keysOfRow);
 
 private:
+    int loadedVote(int row) const;
+
     QTableWidget *table;
     const int firstVoteColumn;
     const int checkColumnCount;

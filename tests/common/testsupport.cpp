@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -180,6 +181,17 @@ void processPostedEvents()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar letter : text) {
+        if (letter.unicode() < 0x80)
+            QTest::keyClick(widget, letter.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(letter),
+                                Qt::NoModifier);
+    }
+}
+
 void sendFocusEvent(QWidget *widget, QEvent::Type type)
 {
     QFocusEvent event(type, Qt::TabFocusReason);
@@ -202,6 +214,44 @@ QStringList columnTexts(const QTableWidget *table, int column)
         texts << table->item(row, column)->text();
     return texts;
 }
+
+namespace TestColours {
+
+int distance(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+}
+
+QColor dominant(const QImage &image, const QRect &rect)
+{
+    QHash<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    QRgb most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(most))
+            most = it.key();
+    }
+    return QColor(most);
+}
+
+QColor text(const QImage &image, const QRect &rect)
+{
+    const QColor background = dominant(image, rect);
+    QColor text = background;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor pixel(image.pixel(x, y));
+            if (distance(pixel, background) > distance(text, background))
+                text = pixel;
+        }
+    }
+    return text;
+}
+
+} // namespace TestColours
 
 QStringList contextMenuTexts(QWidget *target, const QPoint &pos)
 {
@@ -383,13 +433,13 @@ QSqlDatabase createMain(const QString &extraSql, bool withDemoData)
     return db;
 }
 
-QSqlDatabase createMainFile(const QString &path, const QString &extraSql)
+QSqlDatabase createMainFile(const QString &path, const QString &extraSql, bool withDemoData)
 {
     drop(QStringLiteral("VT_BASE"));
     QFile::remove(path);
     QSqlDatabase db
         = createDatabase(QStringLiteral("VT_BASE"), path, QStringLiteral("db/main_schema.sql"),
-                         QString(), extraSql, false);
+                         QStringLiteral("db/demo_main.sql"), extraSql, withDemoData);
     setCurrentDatabase(QStringLiteral("VT_BASE"));
     return db;
 }

@@ -3,7 +3,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QList>
 #include <QObject>
@@ -146,6 +148,9 @@ bool showExposed(QWidget *window, const QSize &size);
 // did not happen waits for, rather than a fixed time.
 void processPostedEvents();
 
+// Types text key by key as QTest::keyClicks does, Cyrillic letters too.
+void typeText(QWidget *widget, const QString &text);
+
 // Delivers a focus change as the window system reports it, with no window shown.
 void sendFocusEvent(QWidget *widget, QEvent::Type type);
 
@@ -154,6 +159,18 @@ QStringList actionTexts(const QWidget *widget);
 
 // The texts of a table widget's column, top to bottom.
 QStringList columnTexts(const QTableWidget *table, int column);
+
+// Colours of a grabbed picture, for checks of how a colour scheme draws a widget.
+namespace TestColours {
+
+// The sum of the differences of red, green and blue.
+int distance(const QColor &a, const QColor &b);
+// The colour most pixels of the rectangle have: its background.
+QColor dominant(const QImage &image, const QRect &rect);
+// The colour of a text in the rectangle: the pixel that stands out most from the background.
+QColor text(const QImage &image, const QRect &rect);
+
+} // namespace TestColours
 
 // The texts of the context menu a widget opens for a click at pos (in its own coordinates); the
 // menu is closed again. Empty when the widget opens none.
@@ -251,7 +268,8 @@ QSqlDatabase createFias(const QString &extraSql = QString(), bool withDemoData =
 
 // The same main database in a file, which is made afresh: other connections see what it
 // commits.
-QSqlDatabase createMainFile(const QString &path, const QString &extraSql = QString());
+QSqlDatabase createMainFile(const QString &path, const QString &extraSql = QString(),
+                            bool withDemoData = false);
 
 // The first value of every row a statement gives over a connection of its own to a database
 // file: what another user sees, committed data only.

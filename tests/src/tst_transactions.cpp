@@ -1,3 +1,4 @@
+#include "startup.h"
 #include "testsupport.h"
 #include "transactions.h"
 
@@ -112,6 +113,87 @@ private slots:
         mainDatabase.close();
         QVERIFY(!beginTransaction());
         QCOMPARE(transactionDepth(), 0);
+    }
+
+    // Another copy stored the key just taken: the insert is run once more, and what the
+    // transaction wrote before stays.
+    void aTakenKeyIsRetriedOnceWithAFreshOne_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("inserted");
+        QTest::addColumn<int>("attempts");
+        QTest::newRow("taken, then free") << QStringList { "taken", "fresh" } << true << 2;
+        QTest::newRow("taken twice") << QStringList { "taken", "taken" } << false << 2;
+        QTest::newRow("free at once") << QStringList { "fresh" } << true << 1;
+    }
+
+    void aTakenKeyIsRetriedOnceWithAFreshOne()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(bool, inserted);
+        QFETCH(int, attempts);
+        QVERIFY(insert("taken"));
+        QVERIFY(beginTransaction());
+        QVERIFY(insert("before"));
+        int attempt = 0;
+        QSqlError error;
+        const bool done = insertRetryingOnce(
+            [&](QSqlError *failure) {
+                QSqlQuery query(mainDatabase);
+                if (query.exec(QStringLiteral("INSERT INTO t (v) VALUES ('%1')")
+                                   .arg(keys.value(attempt++))))
+                    return true;
+                *failure = query.lastError();
+                return false;
+            },
+            &error);
+        QCOMPARE(done, inserted);
+        QCOMPARE(attempt, attempts);
+        QVERIFY(commitTransaction());
+        QVERIFY(inserted || isUniqueViolation(error));
+        QCOMPARE(committedRows(),
+                 inserted ? QStringList({ "before", "fresh", "taken" })
+                          : QStringList({ "before", "taken" }));
+    }
+
+    void anyOtherFailureIsNotRetried()
+    {
+        QVERIFY(beginTransaction());
+        int attempts = 0;
+        QSqlError error;
+        QVERIFY(!insertRetryingOnce(
+            [&](QSqlError *failure) {
+                ++attempts;
+                QSqlQuery query(mainDatabase);
+                query.exec(QStringLiteral("INSERT INTO missing (v) VALUES ('x')"));
+                *failure = query.lastError();
+                return false;
+            },
+            &error));
+        QCOMPARE(attempts, 1);
+        QVERIFY(error.isValid());
+        QVERIFY(!isUniqueViolation(error));
+        QVERIFY(rollbackTransaction());
+    }
+
+    // A transaction holds the database for writing from its start: another connection cannot
+    // begin one until it ends, so no key read inside it is taken by another copy meanwhile.
+    void aTransactionHoldsTheWriteLockFromItsStart()
+    {
+        QSqlDatabase other
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("OTHER"));
+        other.setDatabaseName(m_file);
+        setLockWait(other, 100);
+        QVERIFY(other.open());
+        QVERIFY(beginTransaction());
+        QVERIFY(!beginTransaction(other));
+        QVERIFY(lastTransactionError(other).text().contains(QStringLiteral("locked")));
+        QVERIFY(commitTransaction());
+        QVERIFY(beginTransaction(other));
+        QVERIFY(rollbackTransaction(other));
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("OTHER"));
     }
 
     void depthIsKeptPerConnection()

@@ -112,6 +112,13 @@ private slots:
             << "Решение принято: 'за' отдано 10001 из 20000 голосов принимавших участие в "
                "собрании, что составляет 50,01% (более 50%) голосов от числа голосов "
                "принимавших участие в собрании ";
+        QTest::newRow("simple, a majority the percentage rounds to 50,00")
+            << "30013"
+            << "500.005"
+            << "499.995" << simple
+            << "Решение принято: 'за' отдано 500,005 из 1000,000 голосов принимавших участие в "
+               "собрании, что составляет 50,00% (более 50%) голосов от числа голосов "
+               "принимавших участие в собрании ";
         QTest::newRow("simple, nobody for")
             << "30013"
             << ""
@@ -187,6 +194,79 @@ private slots:
         QCOMPARE(lines.size(), 2);
         QVERIFY2(lines.at(0).endsWith(QStringLiteral("голосов собственников. ") + decisionLine),
                  qPrintable(lines.at(0)));
+        QCOMPARE(lines.at(1), outcome);
+    }
+
+    // "All owners' votes" are the house's: ballots not handed in and owners left off the
+    // list count against a rule over all votes. Without an area of the house for the month,
+    // every owner registered counts, with a vote row on the item or without.
+    void allOwnersVotes_data()
+    {
+        QTest::addColumn<bool>("houseArea");
+        QTest::addColumn<QString>("decisionType");
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QString>("outcome");
+        const QString allHalf = QStringLiteral("Тип принятия решения: более 50% (%1 голосов) от "
+                                               "общего числа голосов собственников.");
+        const QString twoThirds = QStringLiteral("Тип принятия решения: не менее 2/3 (%1 голосов) "
+                                                 "от общего числа голосов собственников.");
+        QTest::newRow("majority of a house of 1000")
+            << true << "30014"
+            << "Голосовали: 400 голосов - за; 50 голосов - отсутствующие из 1000 голосов "
+               "собственников. "
+                + allHalf.arg("500,00")
+            << "Решение не принято";
+        QTest::newRow("two thirds of a house of 1000")
+            << true << "30015"
+            << "Голосовали: 400 голосов - за; 50 голосов - отсутствующие из 1000 голосов "
+               "собственников. "
+                + twoThirds.arg("666,67")
+            << "Решение не принято";
+        QTest::newRow("majority of the owners registered")
+            << false << "30014"
+            << "Голосовали: 400 голосов - за; 50 голосов - отсутствующие из 750 голосов "
+               "собственников. "
+                + allHalf.arg("375,00")
+            << "Решение принято: более 50% от общего числа голосов собственников 'за'";
+        QTest::newRow("two thirds of the owners registered")
+            << false << "30015"
+            << "Голосовали: 400 голосов - за; 50 голосов - отсутствующие из 750 голосов "
+               "собственников. "
+                + twoThirds.arg("500,00")
+            << "Решение не принято";
+        QTest::newRow("simple majority keeps the votes taking part")
+            << true << "30013"
+            << "Голосовали: 400 голосов - за; 50 голосов - отсутствующие из 450 голосов "
+               "собственников. Тип принятия решения: простым большинством голосов."
+            << "Решение принято: 'за' отдано 400 из 400 голосов принимавших участие в "
+               "собрании, что составляет 100,00% (более 50%) голосов от числа голосов "
+               "принимавших участие в собрании ";
+    }
+
+    void allOwnersVotes()
+    {
+        QFETCH(bool, houseArea);
+        QFETCH(QString, decisionType);
+        QFETCH(QString, opening);
+        QFETCH(QString, outcome);
+        // Flats 1 and 2 of house 1 hold 1000 m² from March 2019 on; a later row is not used.
+        TestDb::exec("UPDATE vt_meetings SET meeting_date = '2019-04-20'");
+        if (houseArea) {
+            TestDb::exec("INSERT INTO accounts (account_code, house_code, flat_code, room_code) "
+                         "VALUES (1, 1, 1, NULL), (2, 1, 2, NULL)");
+            TestDb::exec("INSERT INTO Room_Info (Room_Code, flat_code, Area_Common, "
+                         "is_nonresidential, Current_Year, Current_Month) VALUES (1, NULL, 600, "
+                         "0, 2019, 3), (2, NULL, 400, 0, 2019, 3), (2, NULL, 4000, 0, 2019, 5)");
+        }
+        setDecisionType(decisionType);
+        addVote(VoteValue::For, "400");
+        addAbsent("50");
+        // Present, but without a ballot on the item.
+        addParticipant(ParticipantType::OwnerPresent, "300");
+
+        const QStringList lines = voteResultText("1").split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0), opening);
         QCOMPARE(lines.at(1), outcome);
     }
 

@@ -1,9 +1,13 @@
 #include "bulletinsreport.h"
 #include "documentfixture.h"
 #include "messagereport.h"
+#include "printoutput.h"
+#include "printreport.h"
 #include "protocolreport.h"
 #include "reestrreport.h"
+#include "standins.h"
 #include "testsupport.h"
+#include "xlapplication.h"
 
 #include <QtTest>
 
@@ -12,8 +16,26 @@ class TestDemoDocuments : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void printed();
+    void spreadsheetPrintKeepsPages();
 };
+
+namespace {
+
+// pdftotext ends every page with a form feed.
+int pdfPageCount(const QString &path)
+{
+    return pdfText(path).count(QLatin1Char('\f'));
+}
+
+} // namespace
+
+void TestDemoDocuments::initTestCase()
+{
+    // LibreOffice's profile for the spreadsheet print goes to a test data folder.
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void TestDemoDocuments::printed()
 {
@@ -51,6 +73,40 @@ void TestDemoDocuments::printed()
         for (const QString &wanted : expected.at(document))
             QVERIFY2(text.contains(wanted), qPrintable(wanted));
     }
+    TestDb::drop(QStringLiteral("VT_BASE"));
+}
+
+void TestDemoDocuments::spreadsheetPrintKeepsPages()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        QSKIP("LibreOffice is not installed");
+    usePageSize();
+    TestDb::createMain(QString(), true);
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    ProgramStandIns programs(folder.filePath(QStringLiteral("bin")));
+    programs.addLp();
+    const QString register_ = CreateReestrReport(QStringLiteral("1"));
+    QVERIFY(!register_.isEmpty());
+
+    // LibreOffice through the program's own path, its PDF caught on its way to the printer.
+    DialogWatcher watcher;
+    xlPrintReport(register_, false, 1, QString(), 0, 0);
+    watcher.poll();
+    QCOMPARE(watcher.count(), 0);
+    const QString printed = QDir(programs.dir).filePath(QStringLiteral("printed.pdf"));
+    const QString text = pdfText(printed).simplified();
+    // Long cells wrap instead of being cut at their edge.
+    for (const QString &wanted : { "Выписка из ЕГРН", "Смирнова Елена Викторовна" })
+        QVERIFY2(text.contains(wanted), qPrintable(wanted));
+
+    {
+        PrintReport painter(nullptr);
+        painter.printFile(register_, false, 1, QString(), 0, 0, true, true);
+    }
+    const int ours = pdfPageCount(PrintReport::siblingFileName(register_, QStringLiteral("pdf")));
+    QVERIFY(ours > 1);
+    QCOMPARE(pdfPageCount(printed), ours);
     TestDb::drop(QStringLiteral("VT_BASE"));
 }
 

@@ -219,6 +219,47 @@ private slots:
                  row);
     }
 
+    // An owner is registered once, present or absent; his roles are rows of their own.
+    void ownerRegisteredOnce_data()
+    {
+        QTest::addColumn<int>("registeredAs");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("present again") << 30012 << 30012 << true;
+        QTest::newRow("absent, then present") << 30020 << 30012 << true;
+        QTest::newRow("present, then absent") << 30012 << 30020 << true;
+        QTest::newRow("present and chairman") << 30012 << 30007 << false;
+        QTest::newRow("chairman and present") << 30007 << 30012 << false;
+    }
+    void ownerRegisteredOnce()
+    {
+        QFETCH(int, registeredAs);
+        QFETCH(int, type);
+        QFETCH(bool, refused);
+        addParticipant(1, registeredAs, "902");
+        addParticipant(2, 30012, "901");
+        refresh();
+        DialogWatcher boxes;
+        choose(type, "902");
+        QCOMPARE(saveNew(), !refused);
+        boxes.poll();
+        if (refused) {
+            QCOMPARE(boxes.titles(), QStringList { "Ошибка сохранения" });
+            QCOMPARE(boxes.last().text,
+                     QStringLiteral("Собственник Сидоров Пётр Петрович уже зарегистрирован на "
+                                    "собрании"));
+        }
+        // Nor may a saved owner row be turned into a second row of another owner.
+        load("902");
+        boxes.clear();
+        choose(30012, "902");
+        panel->operateSaving();
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Ошибка сохранения" });
+        QCOMPARE(participantRow("902").section(QLatin1Char('|'), 0, 1),
+                 QStringLiteral("30012|901"));
+    }
+
     // The contract belongs to the house and is valid strictly around the meeting's date.
     void firmsByTheHouseContract_data()
     {
@@ -749,8 +790,12 @@ private slots:
         const QString mismatch = QStringLiteral(
             "Не совпадают сумма площадей помещений (%1) и сумма площадей помещений участников "
             "собрания (%2). Проверьте список собственников!");
+        const QString noArea = QStringLiteral("Нет площади помещений дома на месяц собрания: "
+                                              "кворум определить нельзя. Проверьте площади "
+                                              "помещений дома!");
         const QString zero = QStringLiteral("Cумма площадей помещений участников собрания "
                                             "нулевая. Проверьте список собственников!");
+        // Until owners are listed the line stays empty, with no colour of its own.
         QTest::newRow("more present") << "902"
                                       << "901"
                                       << "40 60"
@@ -772,13 +817,19 @@ private slots:
                                              << "30 60" << mismatch.arg("90", "100") << "maroon";
         QTest::newRow("archived ownership") << "901 903" << QString() << "40 60"
                                             << "40 60" << mismatch.arg("100", "40") << "maroon";
-        QTest::newRow("no owners") << QString() << QString() << "40 60"
-                                   << "40 60" << mismatch.arg("100", QString()) << "maroon";
-        QTest::newRow("nothing") << QString() << QString() << "40 60" << QString() << zero
-                                 << "maroon";
+        QTest::newRow("no owners")
+            << QString() << QString() << "40 60" << "40 60" << QString() << QString();
+        QTest::newRow("nothing")
+            << QString() << QString() << "40 60" << QString() << QString() << QString();
+        QTest::newRow("areas as the user reads them")
+            << "901" << QString() << "40.5 60.25"
+            << "40.5 60.25" << mismatch.arg("100,75", "40,5") << "maroon";
+        QTest::newRow("zero areas") << "901" << QString() << "0 0"
+                                    << "0 0" << zero << "maroon";
+        // The owners listed are not the house: those present may hold a quarter of it.
         QTest::newRow("no house area") << "902"
                                        << "901"
-                                       << "40 60" << QString() << quorum << "Blue";
+                                       << "40 60" << QString() << noArea << "maroon";
         QTest::newRow("float sums") << "901 902" << QString() << "0.1 0.2"
                                     << "0.1 0.2" << quorum << "Blue";
     }
@@ -817,7 +868,8 @@ private slots:
         refresh();
         QCOMPARE(panel->lblQuorum1->text(), text);
         QCOMPARE(panel->lblQuorum1->styleSheet(),
-                 QStringLiteral("QLabel { color : %1; }").arg(colour));
+                 colour.isEmpty() ? QString()
+                                  : QStringLiteral("QLabel { color : %1; }").arg(colour));
     }
 
     void roles_data()

@@ -327,9 +327,15 @@ private slots:
         panel.cbUninhabited->setChecked(true);
         DialogWatcher dialogs;
         dialogs.answerNext(QDialogButtonBox::StandardButton(answer));
+        // The question is asked before the save's transaction, which would hold the database
+        // for every other copy while the user thinks.
+        int depthAtQuestion = -1;
+        QTimer::singleShot(0, [&] { depthAtQuestion = transactionDepth(); });
         panel.pbOk->click();
         dialogs.poll();
         QCOMPARE(dialogs.seen.value(0).text, question);
+        if (!question.isEmpty())
+            QCOMPARE(depthAtQuestion, 0);
         if (!question.isEmpty())
             QCOMPARE(dialogs.seen.value(0).title, QStringLiteral("Изменение площади помещения"));
         QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { "1" });

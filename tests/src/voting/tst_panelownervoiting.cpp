@@ -166,6 +166,70 @@ private slots:
         QCOMPARE(watcher.last().text, QStringLiteral("Не выбран голосующий"));
     }
 
+    // The owner is chosen as a user types: a ballot number and Enter, a name the completer
+    // fills and a click into the table. The votes saved are those of the owner shown.
+    void typedOwnerIsTheOwnerSaved()
+    {
+        open(QStringLiteral("1"));
+        auto window = std::make_unique<QWidget>();
+        panel->setParent(window.get());
+        QVERIFY(showActive(window.get()));
+        const QSumTableWidget *table = panel->sumTable;
+        const auto typeInto = [](QPopComboBox *combo, const QString &text) {
+            combo->setFocus();
+            combo->lineEdit()->selectAll();
+            typeText(combo->lineEdit(), text);
+        };
+
+        typeInto(panel->cmbBulletinCode, QStringLiteral("1"));
+        QTest::keyClick(panel->cmbBulletinCode->lineEdit(), Qt::Key_Return);
+        QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Абрамов Пётр Ильич"));
+        QCOMPARE(checkedVotes(table).first(), QStringLiteral("X...."));
+
+        typeInto(panel->cmbBulletinCode, QStringLiteral("3"));
+        QTest::keyClick(panel->cmbBulletinCode->lineEdit(), Qt::Key_Return);
+        QCOMPARE(panel->cmbAccountCode->currentText(), QStringLiteral("3"));
+        QCOMPARE(panel->cmbPersonCode->currentCode(), QStringLiteral("3"));
+        QCOMPARE(checkedVotes(table).first(), QStringLiteral("....."));
+
+        typeInto(panel->cmbPersonCode, QStringLiteral("Гро"));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualItemRect(table->item(1, 0)).center());
+        QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Громова Ольга Ивановна"));
+        QCOMPARE(panel->cmbBulletinCode->currentText(), QStringLiteral("4"));
+        table->item(0, PanelOwnerVoiting::FirstVoteColumn + 1)->setCheckState(Qt::Checked);
+        DialogWatcher watcher;
+        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+        watcher.poll();
+        // Only the first item is answered; the others are named as not saved.
+        QCOMPARE(watcher.count(), 1);
+        QVERIFY(watcher.last().text.startsWith(QStringLiteral("В 2, 3, 4, 5 строках")));
+        QCOMPARE(
+            VotingFixture::rows(QStringLiteral("SELECT participant_key, item_key, vote_value "
+                                               "FROM vt_votes WHERE item_key <= 5 ORDER BY 1, 2")),
+            (QStringList { "1|1|30016", "1|2|30021", "2|1|30021", "4|1|30017" }));
+
+        // A number on no ballot or a name of no owner gives way to the owner loaded.
+        QVERIFY(showActive(window.get()));
+        typeInto(panel->cmbBulletinCode, QStringLiteral("9"));
+        QTest::keyClick(panel->cmbBulletinCode->lineEdit(), Qt::Key_Return);
+        QCOMPARE(panel->cmbBulletinCode->currentText(), QStringLiteral("4"));
+        QCOMPARE(panel->cmbPersonCode->currentCode(), QStringLiteral("4"));
+        QCOMPARE(checkedVotes(table).first(), QStringLiteral(".X..."));
+        typeInto(panel->cmbPersonCode, QStringLiteral("Щукин"));
+        QTest::keyClick(panel->cmbPersonCode->lineEdit(), Qt::Key_Return);
+        QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Громова Ольга Ивановна"));
+
+        // Saved before the typed text is settled, the votes would go to the owner loaded.
+        typeInto(panel->cmbBulletinCode, QStringLiteral("2"));
+        panel->SaveVotes();
+        QCOMPARE(watcher.count(), 2);
+        QCOMPARE(watcher.last().text, QStringLiteral("Не выбран голосующий"));
+        QCOMPARE(VotingFixture::rows(QStringLiteral("SELECT count(*) FROM vt_votes")),
+                 QStringList { "5" });
+        panel->setParent(nullptr);
+    }
+
     void windowOfOneParticipant()
     {
         auto *window = new DlgOwnerVoiting(nullptr, QStringLiteral("1"), QStringLiteral("3"));

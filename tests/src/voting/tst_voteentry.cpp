@@ -192,11 +192,18 @@ private slots:
         QVERIFY(!voting.checked(0, voting.firstVote));
     }
 
-    void savingReplacesEveryVoteWithTheNextKey_data() { addSubjects(); }
+    void savingWritesTheChangedRowsUnderTheNextKeys_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("secondRow");
+        QTest::newRow("individual voting") << QStringLiteral("individual") << "2|30021";
+        QTest::newRow("voting by item") << QStringLiteral("by item") << "3|30021";
+    }
 
-    void savingReplacesEveryVoteWithTheNextKey()
+    void savingWritesTheChangedRowsUnderTheNextKeys()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, secondRow);
         const Subject voting = subject(kind);
         // A stored "did not vote" shows in the fifth vote column.
         QVERIFY(voting.checked(1, voting.firstVote + 4));
@@ -208,8 +215,9 @@ private slots:
 
         watcher.poll();
         QCOMPARE(watcher.count(), 0);
-        // The highest key was 4: each row got the next one in turn.
-        const QStringList expected { "5|30016", "6|30021", "7|30016", "8|30016", "9|30016" };
+        // The rows left as loaded keep their stored votes; the highest key was 4, and each new
+        // vote got the next one in turn.
+        const QStringList expected { "1|30016", secondRow, "5|30016", "6|30016", "7|30016" };
         for (int row = 0; row < 5; ++row)
             QCOMPARE(voting.stored(row), expected.at(row));
         QCOMPARE(VotingFixture::rows(QStringLiteral("SELECT count(*) FROM vt_votes")),
@@ -318,9 +326,9 @@ private slots:
         QCOMPARE(table->item(1, 0)->foreground().color().rgba(), red);
     }
 
-    void failedDeleteLeavesTheStoredVoteAlone_data() { addSubjects(); }
+    void aFailedDeleteWritesNothing_data() { addSubjects(); }
 
-    void failedDeleteLeavesTheStoredVoteAlone()
+    void aFailedDeleteWritesNothing()
     {
         QFETCH(QString, kind);
         QVERIFY(TestDb::runSql(QSqlDatabase::database(QStringLiteral("VT_BASE")),
@@ -331,6 +339,7 @@ private slots:
         for (int row = 1; row < 5; ++row)
             voting.check(row, voting.firstVote, true);
         voting.check(0, voting.firstVote + 1, true);
+        const QStringList before = allVotes();
         DialogWatcher watcher;
 
         voting.save();
@@ -340,9 +349,11 @@ private slots:
         QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
         QVERIFY2(watcher.last().text.contains(QStringLiteral("vote locked")),
                  qPrintable(watcher.last().text));
-        QCOMPARE(voting.stored(0), QStringLiteral("1|30016"));
-        QVERIFY(voting.stored(1).endsWith(QStringLiteral("|30016")));
-        QVERIFY(voting.checked(0, voting.firstVote));
+        // All rows or none: the rows after the failed one are not written either, and the
+        // user's ticks stay to be saved again.
+        QCOMPARE(allVotes(), before);
+        QVERIFY(voting.checked(0, voting.firstVote + 1));
+        QVERIFY(voting.checked(1, voting.firstVote));
     }
 };
 

@@ -1,0 +1,78 @@
+#include "othercopy.h"
+
+#include "QGUIExtender.h"
+#include "startup.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace OtherCopy {
+
+namespace {
+
+bool isSqlite(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String("QSQLITE");
+}
+
+bool exec(QSqlDatabase db, const QString &statement)
+{
+    QSqlQuery query(db);
+    if (query.exec(statement))
+        return true;
+    qWarning("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
+    return false;
+}
+
+} // namespace
+
+QSqlDatabase open(const QString &connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(mainDatabase.driverName(), connectionName);
+    db.setDatabaseName(mainDatabase.databaseName());
+    db.setHostName(mainDatabase.hostName());
+    db.setPort(mainDatabase.port());
+    db.setUserName(mainDatabase.userName());
+    db.setPassword(mainDatabase.password());
+    if (db.open() && isSqlite(db))
+        registerUnicodeFunctions(db);
+    return db;
+}
+
+bool setMainLockWait(int milliseconds)
+{
+    mainDatabase.close();
+    setLockWait(mainDatabase, milliseconds);
+    if (!mainDatabase.open())
+        return false;
+    return !isSqlite(mainDatabase) || registerUnicodeFunctions(mainDatabase);
+}
+
+bool holdForWriting(QSqlDatabase db)
+{
+    if (isSqlite(db))
+        return exec(db, QStringLiteral("BEGIN EXCLUSIVE"));
+    return false;
+}
+
+bool release(QSqlDatabase db)
+{
+    return exec(db, QStringLiteral("ROLLBACK"));
+}
+
+bool failInsertsFrom(const QString &table, int n)
+{
+    if (!isSqlite(mainDatabase))
+        return false;
+    // The count the failing INSERT raises is undone with it, so every later one fails too.
+    return exec(mainDatabase, QStringLiteral("CREATE TABLE vt_test_inserts (n INTEGER)"))
+        && exec(mainDatabase, QStringLiteral("INSERT INTO vt_test_inserts VALUES (0)"))
+        && exec(mainDatabase,
+                QStringLiteral("CREATE TRIGGER vt_test_fail_insert BEFORE INSERT ON %1 BEGIN "
+                               "UPDATE vt_test_inserts SET n = n + 1; SELECT RAISE(ABORT, 'disk "
+                               "I/O error') WHERE (SELECT n FROM vt_test_inserts) >= %2; END")
+                    .arg(table)
+                    .arg(n));
+}
+
+} // namespace OtherCopy

@@ -1,0 +1,26 @@
+#ifndef OTHERCOPY_H
+#define OTHERCOPY_H
+
+#include <QSqlDatabase>
+#include <QString>
+
+// What another copy of the program, or another program, does to the main database meanwhile.
+// The parts that depend on the kind of database are kept here, one function each.
+namespace OtherCopy {
+
+// A second connection to the database the main connection has open (a database file: an
+// in-memory database has no second connection).
+QSqlDatabase open(const QString &connectionName);
+// The main connection is closed and opened again with a lock wait of its own.
+bool setMainLockWait(int milliseconds);
+// The connection takes the database for writing, as another program saving at length does, and
+// keeps it until release.
+bool holdForWriting(QSqlDatabase db);
+bool release(QSqlDatabase db);
+// From now on the n-th INSERT into the table and every one after it fails on the main database,
+// as a save stops that is killed or that meets a full disk between its statements.
+bool failInsertsFrom(const QString &table, int n);
+
+} // namespace OtherCopy
+
+#endif // OTHERCOPY_H
