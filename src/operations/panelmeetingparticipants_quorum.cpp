@@ -52,11 +52,6 @@ void PanelMeetingParticipants::GetQuorum()
                      "участников собрания (%2). Проверьте список собственников!")
                       .arg(areaText(area), areaText(listed)),
                   undecided);
-    else if (decimalCompare(listed, QStringLiteral("="), QStringLiteral("0")))
-        showState(lblQuorum1,
-                  tr("Cумма площадей помещений участников собрания нулевая. Проверьте список "
-                     "собственников!"),
-                  undecided);
     else if (decimalCompare(present, QStringLiteral(">"), absent))
         showState(lblQuorum1, tr("Кворум имеется, собрание правомочно"), good);
     else

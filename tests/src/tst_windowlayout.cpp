@@ -36,8 +36,9 @@
 
 // The windows on the demo data as a user sees them on a 1280x800 and a 1600x900 screen: every
 // header caption whole, the columns a user works with in view without scrolling, no widget
-// past the window's right edge. With VT_LAYOUT_SHOTS naming a folder, each window is also saved
-// there as a picture to look at.
+// past the window's right edge, no label or button cut. With VT_LAYOUT_SHOTS naming a folder,
+// each window is also saved there as a picture to look at; VT_SCHEME names another colour scheme
+// than the grey one to look at.
 class TestWindowLayout : public QObject
 {
     Q_OBJECT

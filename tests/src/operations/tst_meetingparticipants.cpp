@@ -793,8 +793,6 @@ private slots:
         const QString noArea = QStringLiteral("Нет площади помещений дома на месяц собрания: "
                                               "кворум определить нельзя. Проверьте площади "
                                               "помещений дома!");
-        const QString zero = QStringLiteral("Cумма площадей помещений участников собрания "
-                                            "нулевая. Проверьте список собственников!");
         // Until owners are listed the line stays empty, with no colour of its own.
         QTest::newRow("more present") << "902"
                                       << "901"
@@ -817,15 +815,13 @@ private slots:
                                              << "30 60" << mismatch.arg("90", "100") << "maroon";
         QTest::newRow("archived ownership") << "901 903" << QString() << "40 60"
                                             << "40 60" << mismatch.arg("100", "40") << "maroon";
-        QTest::newRow("no owners")
-            << QString() << QString() << "40 60" << "40 60" << QString() << QString();
-        QTest::newRow("nothing")
-            << QString() << QString() << "40 60" << QString() << QString() << QString();
+        QTest::newRow("no owners") << QString() << QString() << "40 60"
+                                   << "40 60" << QString() << QString();
+        QTest::newRow("nothing") << QString() << QString() << "40 60" << QString() << QString()
+                                 << QString();
         QTest::newRow("areas as the user reads them")
             << "901" << QString() << "40.5 60.25"
             << "40.5 60.25" << mismatch.arg("100,75", "40,5") << "maroon";
-        QTest::newRow("zero areas") << "901" << QString() << "0 0"
-                                    << "0 0" << zero << "maroon";
         // The owners listed are not the house: those present may hold a quarter of it.
         QTest::newRow("no house area") << "902"
                                        << "901"
