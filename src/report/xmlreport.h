@@ -294,8 +294,6 @@ public:
     QString saveError;
 
 private:
-    QString saveError;
-
     // Walks the cursor over the copy of the current block printed last, from blockAnchor, as
     // many rows as the block has; visit gets each row's position from 0 and ends the walk by
     // returning false.
