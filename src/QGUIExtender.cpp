@@ -178,6 +178,17 @@ QString selectText(const QString &statement)
     return variantText(selectValue(statement));
 }
 
+bool readText(const QString &statement, QString *text)
+{
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(statement)) {
+        errorMessage(nullptr, query);
+        return false;
+    }
+    *text = query.next() ? variantText(query.value(0)) : QString();
+    return true;
+}
+
 bool execSql(const QString &statement)
 {
     if (statement.isEmpty())

@@ -36,6 +36,9 @@ int queryRowCount(QSqlQuery &query, const QSqlDatabase &db);
 QString nextKey(const QString &statement);
 QVariant selectValue(const QString &statement);
 QString selectText(const QString &statement);
+// selectText for a read whose failure must not pass for an empty result: false, after the same
+// report, when the statement failed.
+bool readText(const QString &statement, QString *text);
 bool execSql(const QString &statement);
 QString adjustmentValue(const QString &key, const QString &schema);
 void dropTempRelations(const QString &schema);

@@ -27,6 +27,12 @@ QString helpIndexFile;
 QStringList helpDirectories;
 KladrIndex kladrIndex;
 
+// The program's own tables, which every database it is started on must hold.
+static const QStringList mainTables { "vt_meetings", "vt_meeting_items", "vt_meeting_participants",
+                                      "vt_votes",    "vt_protocol_app",  "vt_owners",
+                                      "vt_inviteds", "Internal_Lists",   "Adjustment" };
+static const QStringList fiasTables { "AddrOb", "House" };
+
 static void initWidgetResources()
 {
     Q_INIT_RESOURCE(widgets);
@@ -88,14 +94,16 @@ int runApplication(int argc, char **argv)
         if (!prepareApplication(app.get(), iniName))
             return 1;
         connection.databaseName = QStringLiteral("vt_demo");
-        if (!openConnection(driver, &connection, QStringLiteral("VT_BASE")))
+        if (!openProgramDatabase(driver, &connection, QStringLiteral("VT_BASE"), mainTables))
             return 1;
     }
     spaceCommonSupport::initMonthNames();
     setCurrentDatabase(QStringLiteral("VT_BASE"));
 
     connection.databaseName = QStringLiteral("fias_demo");
-    openConnection(driver, &connection, QStringLiteral("FIAS_BASE"));
+    // A missing or damaged address database would fail every address look-up with a window.
+    if (!openProgramDatabase(driver, &connection, QStringLiteral("FIAS_BASE"), fiasTables))
+        return 1;
     fiasDatabase = QSqlDatabase::database(QStringLiteral("FIAS_BASE"), true);
 
     defaultFiasObject = adjustmentValue(QStringLiteral("44"), QString());

@@ -43,13 +43,14 @@ private:
         return key;
     }
 
-    void addVote(int voteValue, const QString &area, bool archived = false)
+    void addVote(int voteValue, const QString &area, bool archived = false, int item = 1)
     {
         const int participant = addParticipant(ParticipantType::OwnerPresent, area, archived);
         TestDb::exec(QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, participant_key, "
-                                    "vote_value) VALUES (%1, 1, %1, %2)")
+                                    "vote_value) VALUES (%1, %3, %1, %2)")
                          .arg(participant)
-                         .arg(voteValue));
+                         .arg(voteValue)
+                         .arg(item));
     }
 
     void addAbsent(const QString &area) { addParticipant(ParticipantType::OwnerAbsent, area); }
@@ -122,6 +123,14 @@ private slots:
             << "499.995" << simple
             << "Решение принято: 'за' отдано 500,005 из 1000,000 голосов принимавших участие в "
                "собрании, что составляет 50,00% (более 50%) голосов от числа голосов "
+               "принимавших участие в собрании ";
+        // Rounded to 5 decimals first, 50,004995 shows as 50,01.
+        QTest::newRow("simple, 50.004995 through 5 decimals")
+            << "30013"
+            << "10000999"
+            << "9999001" << simple
+            << "Решение принято: 'за' отдано 10000999 из 20000000 голосов принимавших участие в "
+               "собрании, что составляет 50,01% (более 50%) голосов от числа голосов "
                "принимавших участие в собрании ";
         QTest::newRow("simple, nobody for")
             << "30013"
@@ -336,6 +345,23 @@ private slots:
                            "воздержались; 1,25 голосов - испорченные; 5 голосов - не "
                            "голосовавшие; 3 голосов - отсутствующие из 21,75 голосов "
                            "собственников. ")));
+    }
+
+    // The absent owners are those of the item's meeting, archived ones left out. Item 2 of
+    // meeting 1 is taken: its key is that of meeting 2, which has an absent owner of its own.
+    void absentOwnersOfTheItemsMeeting()
+    {
+        addAbsent("3");
+        addParticipant(ParticipantType::OwnerAbsent, "7", true);
+        TestDb::exec("INSERT INTO vt_owners (owner_key, area, share_numerator, share_denominator, "
+                     "archive) VALUES (100, 1000, 1, 1, 0)");
+        TestDb::exec("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                     "participant_type, owner_key) VALUES (100, 2, 30020, 100)");
+        addVote(VoteValue::For, "6", false, 2);
+        const QString text = voteResultText("2");
+        QVERIFY2(text.startsWith(QStringLiteral("Голосовали: 6 голосов - за; 3 голосов - "
+                                                "отсутствующие из 9 голосов собственников. ")),
+                 qPrintable(text));
     }
 
     void sharesWeighTheArea()

@@ -315,10 +315,14 @@ private slots:
         QCOMPARE(watcher.last().text,
                  QStringLiteral("В 2 строке данные не сохранены, поскольку не корректны. "
                                 "Проверьте результаты голосования!"));
-        QCOMPARE(VotingFixture::rows(QStringLiteral("SELECT vote_key, participant_key, vote_value "
-                                                    "FROM vt_votes WHERE item_key = 7 ORDER BY "
+        QCOMPARE(VotingFixture::rows(QStringLiteral("SELECT participant_key, vote_value FROM "
+                                                    "vt_votes WHERE item_key = 7 ORDER BY "
                                                     "participant_key")),
-                 (QStringList { "5|12|30016", "4|13|30016", "6|14|30016" }));
+                 (QStringList { "12|30016", "13|30016", "14|30016" }));
+        // The absent owner's vote is the one stored before, untouched.
+        QCOMPARE(VotingFixture::rows(QStringLiteral("SELECT vote_key FROM vt_votes WHERE "
+                                                    "participant_key = 13")),
+                 QStringList { "4" });
         QCOMPARE(table->item(1, 0)->foreground().color().rgba(), red);
     }
 
