@@ -52,12 +52,13 @@ bool holdForWriting(QSqlDatabase db)
 {
     if (isSqlite(db))
         return exec(db, QStringLiteral("BEGIN EXCLUSIVE"));
-    // PostgreSQL locks what is written: every table is locked against writers, readers go on.
+    // Every table is locked as a restore or a change of the tables does: readers wait as well,
+    // as they do for SQLite's exclusive lock.
     return exec(db, QStringLiteral("BEGIN"))
         && exec(db,
                 QStringLiteral("DO $$DECLARE t record; BEGIN FOR t IN SELECT tablename FROM "
                                "pg_tables WHERE schemaname = 'public' LOOP EXECUTE "
-                               "format('LOCK TABLE %I IN EXCLUSIVE MODE', t.tablename); END "
+                               "format('LOCK TABLE %I IN ACCESS EXCLUSIVE MODE', t.tablename); END "
                                "LOOP; END$$"));
 }
 
