@@ -343,7 +343,8 @@ QString XmlReport::headerSection(const QString &text, const QString &code)
 
 void XmlReport::repeatMarkedCells(const QString &block, const QString &marker, int count)
 {
-    const QDomElement blockElement = blockStore.firstChildElement(block);
+    const QDomElement blockElement
+        = block.isEmpty() ? QDomElement() : blockStore.firstChildElement(block);
     if (blockElement.isNull())
         return;
     const QString index = QStringLiteral("ss:Index");

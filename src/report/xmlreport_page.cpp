@@ -75,6 +75,8 @@ void XmlReport::setPageStartHeight(int height)
 
 int XmlReport::blockHeight(const QString &name) const
 {
+    if (name.isEmpty())
+        return 0;
     return attributeInt(blockStore.firstChildElement(name), QStringLiteral("Height"));
 }
 
