@@ -48,15 +48,22 @@ QByteArray encodeWellFormed(const QString &text, QTextCodec *codec)
     return codec->fromUnicode(kept);
 }
 
+// Marks the start of a value of blanks only while the file is parsed.
+const QChar BlankValueMark(0xE000);
+
 // The parser keeps only 16 bits of a character reference: a character beyond the basic plane is
-// handed to it as the references of its two UTF-16 halves.
-QByteArray withPlaneHalves(QByteArray content)
+// handed to it as the references of its two UTF-16 halves. It also drops text of blanks only, so
+// a cell value of blanks only is handed to it behind a mark that restoreBlankValues removes.
+QByteArray forTheParser(const QByteArray &content, bool *marked)
 {
     static const QRegularExpression beyond(
         QStringLiteral("&#x(1[0-9a-fA-F]{4}|10[0-9a-fA-F]{4});"));
-    if (!content.contains("&#x1"))
+    static const QRegularExpression blanks(
+        QStringLiteral("(<Data\\b[^>]*>)([ \\t\\r\\n]+</Data>)"));
+    const QString text = QString::fromLatin1(content);
+    *marked = text.contains(blanks);
+    if (!content.contains("&#x1") && !*marked)
         return content;
-    QString text = QString::fromLatin1(content);
     QString result;
     int last = 0;
     QRegularExpressionMatchIterator references = beyond.globalMatch(text);
@@ -70,7 +77,20 @@ QByteArray withPlaneHalves(QByteArray content)
         last = reference.capturedEnd();
     }
     result += text.midRef(last);
+    result.replace(blanks, QStringLiteral("\\1&#x%1;\\2").arg(BlankValueMark.unicode(), 0, 16));
     return result.toLatin1();
+}
+
+// Takes the mark of forTheParser off the values of blanks only.
+void restoreBlankValues(const QDomDocument &document)
+{
+    const QDomNodeList values = document.elementsByTagName(QStringLiteral("Data"));
+    for (int i = 0; i < values.size(); ++i) {
+        QDomNode text = values.at(i).firstChild();
+        if (text.isText() && text.nodeValue().startsWith(BlankValueMark)
+            && text.nodeValue().mid(1).trimmed().isEmpty())
+            text.setNodeValue(text.nodeValue().mid(1));
+    }
 }
 
 // Writes a document as a report file: Windows-1251, a declaration naming it, four spaces per
@@ -173,10 +193,13 @@ bool XmlReport::load(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     // The parser reads the encoding the file's own declaration names.
-    if (!document.setContent(withPlaneHalves(file.readAll()), false)) {
+    bool marked = false;
+    if (!document.setContent(forTheParser(file.readAll(), &marked), false)) {
         document = QDomDocument(); // not the part the parser got through
         return false;
     }
+    if (marked)
+        restoreBlankValues(document);
     if (!withinSheetLimits(document)) {
         document = QDomDocument();
         return false;

@@ -379,7 +379,8 @@ void TestXmlReport::indexBeyondTheGridIsRefused()
 }
 
 // Characters beyond the basic plane come back as they were; control characters other than
-// tab and line ends, which XML cannot hold, are left out; the file stays well-formed.
+// tab and line ends, which XML cannot hold, are left out; the file stays well-formed. A value of
+// blanks only comes back too.
 void TestXmlReport::textTheFormatCannotHold()
 {
     XmlReport report;
@@ -396,6 +397,17 @@ void TestXmlReport::textTheFormatCannotHold()
     XmlReport again;
     QVERIFY(again.load(QStringLiteral("unusual.xml")));
     QCOMPARE(rowTexts(again.table).last(), QStringLiteral("d1 Дом \U0001F3E0 итаб"));
+
+    // A value of blanks only is kept as it was.
+    report.printBlock();
+    QDomElement data = report.currentRow.firstChildElement(QStringLiteral("Cell"))
+                           .firstChildElement(QStringLiteral("Data"));
+    data.firstChild().setNodeValue(QStringLiteral("   "));
+    QVERIFY(report.save(QStringLiteral("blanks.xml")));
+    QVERIFY(again.load(QStringLiteral("blanks.xml")));
+    QCOMPARE(XmlReport::cellText(again.table.lastChildElement(QStringLiteral("Row"))
+                                     .firstChildElement(QStringLiteral("Cell"))),
+             QStringLiteral("   "));
 }
 
 void TestXmlReport::emptyBlockNameFindsNoBlock()
