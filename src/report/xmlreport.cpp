@@ -220,7 +220,6 @@ bool XmlReport::load(const QString &fileName)
 
 bool XmlReport::save(const QString &fileName, bool asXlsx)
 {
-    saveError.clear();
     setPrintArea(rowCount(), columnCount(), false);
     saveError.clear();
     if (fileName.isEmpty())
