@@ -10,13 +10,17 @@
 #include "protocolreport.h"
 #include "qpopcombobox.h"
 #include "qprndialog.h"
+#include "qsumtablewidget.h"
+#include "registerextract.h"
 #include "startup.h"
+#include "xlsxdocument.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -82,6 +86,59 @@ void showAsUserSees(QWidget *panel)
     QApplication::processEvents();
 }
 
+// What a fill leaves in a table: its texts and check marks, its column widths.
+struct TableContents
+{
+    QList<int> widths; // -1 for a hidden column
+    QVector<QVector<QString>> texts;
+    QVector<QVector<QVariant>> checks;
+};
+
+TableContents contentsOf(const QTableWidget *table)
+{
+    TableContents contents;
+    for (int column = 0; column < table->columnCount(); ++column)
+        contents.widths << (table->isColumnHidden(column) ? -1 : table->columnWidth(column));
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QVector<QString> texts(table->columnCount());
+        QVector<QVariant> checks(table->columnCount());
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (const QTableWidgetItem *cell = table->item(row, column)) {
+                texts[column] = cell->text();
+                checks[column] = cell->data(Qt::CheckStateRole);
+            }
+        }
+        contents.texts << texts;
+        contents.checks << checks;
+    }
+    return contents;
+}
+
+// The floor of a table fill in this design: a bare QTableWidget shown as the panel's table is,
+// filled with the same texts and check marks, its rows fitted to their contents.
+bool fillBareTable(QTableWidget *table, const TableContents &contents)
+{
+    table->clear();
+    table->setColumnCount(contents.widths.size());
+    for (int column = 0; column < contents.widths.size(); ++column) {
+        table->setColumnHidden(column, contents.widths.at(column) < 0);
+        if (contents.widths.at(column) >= 0)
+            table->setColumnWidth(column, contents.widths.at(column));
+    }
+    table->setRowCount(contents.texts.size());
+    for (int row = 0; row < contents.texts.size(); ++row) {
+        for (int column = 0; column < contents.widths.size(); ++column) {
+            auto *cell = new QTableWidgetItem(contents.texts.at(row).at(column));
+            const QVariant check = contents.checks.at(row).at(column);
+            if (check.isValid())
+                cell->setData(Qt::CheckStateRole, check);
+            table->setItem(row, column, cell);
+        }
+    }
+    table->resizeRowsToContents();
+    return table->rowCount() > 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -123,20 +180,59 @@ int main(int argc, char *argv[])
     PanelSumOwners ownersRegister(nullptr, largeHouse, QString());
     showAsUserSees(&ownersRegister);
     ownersRegister.operateClearing(true);
-    table.addTraced(QStringLiteral("Owners register filled for the house (PanelSumOwners)"),
-                    QStringLiteral("its queries' reads"), 5, [&] { ownersRegister.loadRows(); });
+    const QString ownersFill
+        = QStringLiteral("Owners register filled for the house (PanelSumOwners)");
+    table.addTraced(ownersFill, QStringLiteral("its queries' reads"), 5,
+                    [&] { ownersRegister.loadRows(); });
+    QTableWidget bareTable;
+    bareTable.setWordWrap(ownersRegister.sumTable->wordWrap());
+    const TableContents owners = contentsOf(ownersRegister.sumTable);
+    table.add(
+        ownersFill, QStringLiteral("a bare QTableWidget of the same texts"), 2,
+        [&] {
+            ownersRegister.loadRows();
+            return ownersRegister.sumTable->rowCount() > 0;
+        },
+        [&] {
+            showAsUserSees(&bareTable);
+            return fillBareTable(&bareTable, owners);
+        });
     ownersRegister.hide();
     PanelVoting voting(nullptr, largeMeeting);
     showAsUserSees(&voting);
     voting.populate();
     voting.cmbItem->select(items.first());
-    table.addTraced(QStringLiteral("Voting table filled for item 1 (PanelVoting)"),
-                    QStringLiteral("its queries' reads"), 5, [&] { voting.cmbItem_changed(); });
+    const QString votingFill = QStringLiteral("Voting table filled for item 1 (PanelVoting)");
+    table.addTraced(votingFill, QStringLiteral("its queries' reads"), 5,
+                    [&] { voting.cmbItem_changed(); });
+    const TableContents votes = contentsOf(voting.sumTable);
+    table.add(
+        votingFill, QStringLiteral("a bare QTableWidget of the same texts"), 2,
+        [&] {
+            voting.cmbItem_changed();
+            return voting.sumTable->rowCount() > 0;
+        },
+        [&] {
+            showAsUserSees(&bareTable);
+            return fillBareTable(&bareTable, votes);
+        });
+    bareTable.hide();
     table.addTraced(QStringLiteral("Tallies of %1 items (voteResultText)").arg(items.size()),
                     QStringLiteral("SQL sums"), 2, [&] {
                         for (const QString &item : items)
                             voteResultText(item);
                     });
+    const QTemporaryDir extractDir;
+    const QString extract = extractDir.filePath(QStringLiteral("extract.xlsx"));
+    if (!writeRegisterExtract(extract, 5000)) {
+        err << "vt_benchmark: cannot write a register extract in " << extractDir.path() << "\n";
+        return 1;
+    }
+    table.add(
+        QStringLiteral("Register extract of 5000 rows read (XlsxReader)"),
+        QStringLiteral("libzip inflating its parts"), 3,
+        [&] { return XlsxReader(extract).cellCount() > 0; },
+        [&] { return inflateWorkbookParts(extract); });
     QString protocol;
     const QTemporaryDir office;
     table.add(

@@ -51,6 +51,8 @@ CREATE TABLE AddrOb (
 CREATE INDEX addrob_aoguid ON AddrOb (AOGUID, ActStatus);
 CREATE INDEX addrob_parent ON AddrOb (ParentGUID, AOLevel, ActStatus);
 CREATE INDEX addrob_plaincode ON AddrOb (PlainCode);
+-- The region list of the address dialog, asked at every opening.
+CREATE INDEX addrob_level ON AddrOb (AOLevel, ActStatus);
 
 -- Houses of the address objects. A row is in force while EndDate is not before today.
 CREATE TABLE House (

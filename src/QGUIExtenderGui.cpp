@@ -10,11 +10,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QTableView>
 #include <QTextEdit>
 #include <QTextStream>
 #include <QTimeEdit>
@@ -320,6 +324,39 @@ void setFontWeight(QWidget *widget, int weight)
     QFont font = widget->font();
     font.setWeight(weight);
     widget->setFont(font);
+}
+
+int headerCaptionWidth(const QHeaderView *header, const QString &caption)
+{
+    // The style sheet reaches a header when it is polished.
+    header->ensurePolished();
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.orientation = header->orientation();
+    QFont font = header->font();
+    font.setBold(true);
+    option.fontMetrics = QFontMetrics(font);
+    option.text = caption;
+    const QStyle *style = header->style();
+    int width = style->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+    // The arrow stands beside the caption, as wide as the style draws it, whatever the
+    // caption's height (the style's own hint reserves a square of that height).
+    const auto *view = qobject_cast<const QTableView *>(header->parentWidget());
+    if (header->isSortIndicatorShown() || (view && view->isSortingEnabled()))
+        width += style->pixelMetric(QStyle::PM_HeaderMarkSize, &option, header)
+            + style->pixelMetric(QStyle::PM_HeaderMargin, &option, header);
+    return width;
+}
+
+QList<int> widenToCaptions(const QHeaderView *header, QList<int> widths,
+                           const QStringList &captions, const QList<int> &columns)
+{
+    for (const int column : columns) {
+        if (column < widths.size())
+            widths[column]
+                = qMax(widths.at(column), headerCaptionWidth(header, captions.value(column)));
+    }
+    return widths;
 }
 
 void moveToScreenCentre(QWidget *window, const QScreen *screen)

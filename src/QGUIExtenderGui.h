@@ -1,11 +1,14 @@
 #ifndef QGUIEXTENDERGUI_H
 #define QGUIEXTENDERGUI_H
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class QEvent;
+class QHeaderView;
 class QObject;
 class QScreen;
 class QWidget;
@@ -48,6 +51,13 @@ void openHelp(const QString &windowName);
 
 // Gives the widget its own font of the weight (QFont::Weight).
 void setFontWeight(QWidget *widget, int weight);
+// The width a section of the header needs to show the caption whole (lines split at "\n"):
+// bold, as a highlighted section is drawn, with room for the sort arrow when the header or its
+// table sorts, and the frame and padding the current style gives a section.
+int headerCaptionWidth(const QHeaderView *header, const QString &caption);
+// The widths with each of the columns widened to show its whole caption (headerCaptionWidth).
+QList<int> widenToCaptions(const QHeaderView *header, QList<int> widths,
+                           const QStringList &captions, const QList<int> &columns);
 // Centres the window on the screen's available area; nothing without a screen.
 void moveToScreenCentre(QWidget *window, const QScreen *screen);
 

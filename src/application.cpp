@@ -16,6 +16,8 @@
 
 #include <memory>
 
+const QString serverSwitch = QStringLiteral("--server");
+
 bool logOperations = false;
 QString schemaPrefix;
 QString currentYear;
@@ -79,15 +81,22 @@ int runApplication(int argc, char **argv)
     logOperations = false;
     auto app = std::make_unique<QApplication>(argc, argv);
     initWidgetResources();
-    if (!prepareApplication(app.get(), QStringLiteral("Veltrana.ini")))
-        return 1;
-
+    const QString iniName = QStringLiteral("Veltrana.ini");
     const QString driver = QStringLiteral("QSQLITE");
     ConnectionSettings connection;
-    connection.databaseName = QStringLiteral("vt_demo");
     schemaPrefix = QString();
-    if (!openProgramDatabase(driver, &connection, QStringLiteral("VT_BASE"), mainTables))
-        return 1;
+    if (QApplication::arguments().contains(serverSwitch)) {
+        // The main database on the settings file's PostgreSQL server, after a login.
+        if (!startApplication(app.get(), iniName, QStringLiteral("QPSQL"),
+                              QStringLiteral("VT_BASE")))
+            return 1;
+    } else {
+        if (!prepareApplication(app.get(), iniName))
+            return 1;
+        connection.databaseName = QStringLiteral("vt_demo");
+        if (!openProgramDatabase(driver, &connection, QStringLiteral("VT_BASE"), mainTables))
+            return 1;
+    }
     spaceCommonSupport::initMonthNames();
     setCurrentDatabase(QStringLiteral("VT_BASE"));
 

@@ -79,15 +79,20 @@ public:
     // any.
     bool finish(QString *failure = nullptr)
     {
-        if (!process.waitForFinished(waitLimitMilliseconds)) {
-            const bool started = process.state() != QProcess::NotRunning;
+        // A client started before the splash may end while the splash lets events through:
+        // the process is then finished already, and waiting for it would report a failure.
+        if (process.state() != QProcess::NotRunning
+            && !process.waitForFinished(waitLimitMilliseconds)) {
             process.kill();
             process.waitForFinished();
             setFailure(failure,
-                       started ? QObject::tr("%1 не завершилась за %2 мин")
-                                     .arg(process.program())
-                                     .arg(waitLimitMilliseconds / 60000)
-                               : process.errorString());
+                       QObject::tr("%1 не завершилась за %2 мин")
+                           .arg(process.program())
+                           .arg(waitLimitMilliseconds / 60000));
+            return false;
+        }
+        if (process.error() == QProcess::FailedToStart) {
+            setFailure(failure, process.errorString());
             return false;
         }
         if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)

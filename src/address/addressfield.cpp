@@ -12,6 +12,9 @@ QPushButton *fieldButton(const QString &text, int side, QWidget *field)
     button->setAutoDefault(false);
     button->setMaximumSize(side, side);
     button->resize(side, side);
+    // The forms' style sheet pads buttons for words: a square of one line's height holds "..."
+    // only without that padding.
+    button->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
     // Enter moves on under the forms' keyboard convention instead of opening the dialog.
     button->setProperty("buttonNoClickByEnter", true);
     return button;
@@ -41,6 +44,14 @@ AddressFieldWidgets setUpAddressField(QWidget *field, const QString &objectName,
     else
         widgets.line->setFocusPolicy(Qt::NoFocus);
     widgets.layout->addWidget(widgets.line, 1);
+    // A long address shows its beginning (city, street) and is read whole in the tooltip: with
+    // a line that takes no focus there is no scrolling back to it.
+    QLineEdit *line = widgets.line;
+    QObject::connect(line, &QLineEdit::textChanged, line, [line](const QString &text) {
+        line->setToolTip(text);
+        if (!line->hasFocus())
+            line->setCursorPosition(0);
+    });
 
     const int side = widgets.line->height();
     widgets.choose = fieldButton(QStringLiteral("..."), side, field);

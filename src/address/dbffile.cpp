@@ -102,7 +102,8 @@ std::int64_t DbfFile::remainingBytes(std::FILE *file)
 
 bool DbfFile::readStructure(std::FILE *file)
 {
-    std::memset(header, 0, HeaderSize);
+    // An object read before lets go of its descriptors and records first.
+    clear();
     const std::int64_t fileSize = remainingBytes(file);
     if (std::fread(header, 1, HeaderSize, file) != HeaderSize)
         return false;

@@ -3,10 +3,31 @@
 #include "QGUIExtender.h"
 #include "fiasstatements.h"
 
+#include <QSet>
+
 namespace {
 
 const char objectStep[] = "SELECT AOGUID, AOLevel, ParentGUID FROM AddrOb WHERE AOGUID = ? AND "
                           "ActStatus = 1";
+
+// A walk up the parents of an address object. A damaged classifier may link its parents in a
+// circle: the walk ends at an object met before, and after more steps than the classifier has
+// levels; the address then stays without the levels above.
+class ParentWalk
+{
+public:
+    bool enters(const QString &code)
+    {
+        if (m_seen.size() >= maxDepth || m_seen.contains(code))
+            return false;
+        m_seen.insert(code);
+        return true;
+    }
+
+private:
+    static constexpr int maxDepth = 16;
+    QSet<QString> m_seen;
+};
 
 // The house, building or structure condition of the house search; an empty number matches
 // only a row without one.
@@ -77,8 +98,9 @@ void FiasAddress::setFromObject(const QString &code)
 {
     clear();
     QSqlQuery query(fiasDatabase);
+    ParentWalk walk;
     bool found = execFias(query, QLatin1String(objectStep), { code }) && query.next();
-    while (found) {
+    while (found && walk.enters(query.value(0).toString())) {
         const QString parent = query.value(2).toString();
         assignLevel(query.value(0).toString(), query.value(1).toInt());
         found = execFias(query, QLatin1String(objectStep), { parent }) && query.next();
@@ -230,8 +252,9 @@ void FiasAddress::setFromKladrCode(const QString &kladrCode, const QString &hous
         return;
     }
     // Only an object's current version names a level.
+    ParentWalk walk;
     bool found = query.next();
-    while (found) {
+    while (found && walk.enters(query.value(0).toString())) {
         const QString object = query.value(0).toString();
         const QString parent = query.value(2).toString();
         if (execFias(

@@ -8,12 +8,14 @@
 #include "qpopcombobox.h"
 #include "qsellineedit.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -352,6 +354,20 @@ void QFIASAddressDialog::applyHouseChoice(const QString &text)
         field->setEnabled(false);
 }
 
+void QFIASAddressDialog::leaveHouseList()
+{
+    {
+        // The text left in the list is no house typed by the user.
+        const QSignalBlocker quiet(cmbHouse);
+        cmbHouse->setCurrentIndex(-1);
+        cmbHouse->clearEditText();
+        cmbStreet->setFocus();
+    }
+    clearHouseParts();
+    populateLevel(HouseLevel);
+    populateObject();
+}
+
 void QFIASAddressDialog::setInitialFocus()
 {
     if (isChosen(cmbHouse))
@@ -548,6 +564,11 @@ bool QFIASAddressDialog::eventFilter(QObject *watched, QEvent *event)
     case KeyNone:
         return QDialog::eventFilter(watched, event);
     case KeyClear:
+        if (QWidget *focused = QApplication::focusWidget();
+            focused && (focused == cmbHouse || cmbHouse->isAncestorOf(focused))) {
+            leaveHouseList();
+            return true;
+        }
         clearInputs(this);
         cmbRegion->setFocus();
         return true;

@@ -87,6 +87,8 @@ private:
     void setInitialFocus();
     void clearHouseParts();
     void applyHouseChoice(const QString &text);
+    // Esc in the house list: the house is given up and the street list takes the focus.
+    void leaveHouseList();
     void acceptChoice();
     QString objectCondition() const;
 };

@@ -131,7 +131,8 @@ bool QFIASAddressLineEdit::saveAddress()
         "FIAS_House_Code, House, Building, Structure, Flat, Room, Postal_Index, Address");
 
     QString statement;
-    if (!addressKey.isEmpty()) {
+    const bool inserting = addressKey.isEmpty();
+    if (!inserting) {
         // The key is spliced into the statement: only a whole number goes in.
         if (!isIntegerKey(addressKey))
             return false;
@@ -146,6 +147,9 @@ bool QFIASAddressLineEdit::saveAddress()
     QSqlQueryWithLog query(mainDatabase);
     const bool saved = query.exec(statement);
     errorMessage(nullptr, query);
+    // A key whose row was never written would turn the next save into an update of nothing.
+    if (!saved && inserting)
+        addressKey.clear();
     return saved;
 }
 

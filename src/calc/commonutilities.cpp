@@ -1,5 +1,6 @@
 #include "commonutilities.h"
 
+#include "decimaltext.h"
 #include "legacycodec.h"
 
 #include <QCoreApplication>
@@ -37,6 +38,20 @@ QString programFolder()
 }
 
 } // namespace
+
+QString areaText(const QString &value)
+{
+    if (value.isEmpty())
+        return QString();
+    QString text = formatNumber(decimalRound(value, areaDecimals), 0, areaDecimals, false);
+    return text.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+bool sameArea(const QString &a, const QString &b)
+{
+    return decimalCompare(decimalRound(a, areaDecimals), QStringLiteral("="),
+                          decimalRound(b, areaDecimals));
+}
 
 QString formatNumber(const QString &value, int minDecimals, int maxDecimals, bool groupThousands)
 {

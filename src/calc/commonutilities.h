@@ -14,6 +14,15 @@ extern const QByteArray base64Alphabet;
 // trailing zeros dropped down to minDecimals, padded up to minDecimals, and with
 // groupThousands a space between every three integer digits. Keeps the value's "," or ".".
 QString formatNumber(const QString &value, int minDecimals, int maxDecimals, bool groupThousands);
+// The decimals areas are kept with: sums of areas and votes are compared and shown at them.
+constexpr int areaDecimals = 2;
+// An area, a number of votes or a sum of them as the user reads it: rounded half up to the
+// area's decimals, without trailing zeros, with a decimal comma ("100", "198,5"); empty for
+// an empty text.
+QString areaText(const QString &value);
+// Whether two areas or sums of votes agree at the area's decimals: the noise of a floating sum
+// never parts them.
+bool sameArea(const QString &a, const QString &b);
 
 // Deletes the plain files of dir matching any filter; an empty dir is the program's folder,
 // a relative one is taken from the working directory.

@@ -1,6 +1,7 @@
 #include "meetingdata.h"
 
 #include "QGUIExtender.h"
+#include "areas.h"
 #include "decimaltext.h"
 #include "globals.h"
 #include "qsqlquerywithlog.h"
@@ -13,13 +14,16 @@ const QString accepted = QStringLiteral("Решение принято");
 const QString notAccepted = QStringLiteral("Решение не принято");
 
 // The owners' votes of one item, each a sum of share numerator × area ÷ share denominator
-// over owners that are not archived. An empty text is a sum without rows.
+// over owners that are not archived. An empty text is a sum without rows. `total` is the
+// tally's own total; `allOwners` the votes of all owners of the house, which the rules over
+// all votes are measured against.
 struct VoteTally
 {
     DecimalText forVotes;
     DecimalText against;
     DecimalText absent;
     DecimalText total;
+    DecimalText allOwners;
 };
 
 QString withComma(QString number)
@@ -81,7 +85,9 @@ QString simpleMajority(const VoteTally &tally)
     const DecimalText taking = decimalSub(tally.total, tally.absent);
     const DecimalText percent
         = decimalRound(decimalMul(decimalDiv(tally.forVotes, taking), QStringLiteral("100"), 5), 2);
-    const bool passed = decimalCompare(percent, QStringLiteral(">"), QStringLiteral("50"));
+    // Decided on the exact votes: a majority that the rounded percentage shows as 50,00 passes.
+    const bool passed = decimalCompare(exactProduct(tally.forVotes, QStringLiteral("2")),
+                                       QStringLiteral(">"), taking);
     const QString outcome
         = QStringLiteral("%1: 'за' отдано %2 из %3 голосов принимавших участие в собрании, что "
                          "составляет %4% (%5 50%) голосов от числа голосов принимавших участие в "
@@ -108,9 +114,9 @@ QString outcomeOverAll(const QString &rule, bool forReaches, bool againstReaches
 QString majorityOfAll(const VoteTally &tally)
 {
     const QString half = QStringLiteral("0.5");
-    const QString threshold = decimalRound(decimalDiv(tally.total, QStringLiteral("2")), 2);
+    const QString threshold = decimalRound(decimalDiv(tally.allOwners, QStringLiteral("2")), 2);
     const auto overHalf = [&](const DecimalText &votes) {
-        return decimalCompare(decimalDiv(votes, tally.total), QStringLiteral(">"), half);
+        return decimalCompare(decimalDiv(votes, tally.allOwners), QStringLiteral(">"), half);
     };
     return QStringLiteral("Тип принятия решения: более 50% (%1 голосов) от общего числа голосов "
                           "собственников.\n")
@@ -122,11 +128,11 @@ QString majorityOfAll(const VoteTally &tally)
 QString twoThirdsOfAll(const VoteTally &tally)
 {
     const QString threshold = decimalRound(
-        decimalDiv(decimalMul(tally.total, QStringLiteral("2"), 8), QStringLiteral("3")), 2);
-    const DecimalText needed = exactProduct(tally.total, QStringLiteral("2"));
+        decimalDiv(decimalMul(tally.allOwners, QStringLiteral("2"), 8), QStringLiteral("3")), 2);
+    const DecimalText needed = exactProduct(tally.allOwners, QStringLiteral("2"));
     // Without any counted vote nothing is decided, although 0 × 3 reaches 0 × 2.
     const auto twoThirds = [&](const DecimalText &votes) {
-        return decimalIsNonZero(tally.total)
+        return decimalIsNonZero(tally.allOwners)
             && atLeast(exactProduct(votes, QStringLiteral("3")), needed);
     };
     return QStringLiteral("Тип принятия решения: не менее 2/3 (%1 голосов) от общего числа "
@@ -240,12 +246,59 @@ QString voteResultText(const QString &itemKey)
     // The separator after the last entry; without entries, the ": " of the opening.
     text.chop(2);
 
-    tally.total = withComma(tally.total);
-    text += QStringLiteral(" из %1 голосов собственников. ").arg(tally.total);
     const QString decisionType = selectText(
         QStringLiteral("SELECT decision_type FROM %1vt_meeting_items WHERE item_key = %2")
             .arg(schemaPrefix, itemKey));
+    // A missing ballot or an owner left off the list never makes "all votes" smaller.
+    if (decisionType != QString::number(DecisionType::SimpleMajority)) {
+        tally.allOwners = meetingHouseArea(meetingKey);
+        if (tally.allOwners.isEmpty())
+            tally.allOwners = registeredOwnersVotes(meetingKey);
+        if (tally.allOwners.isEmpty())
+            tally.allOwners = QStringLiteral("0");
+        tally.total = tally.allOwners;
+    }
+    tally.total = withComma(tally.total);
+    tally.allOwners = withComma(tally.allOwners);
+    text += QStringLiteral(" из %1 голосов собственников. ").arg(tally.total);
     return text + decisionText(decisionType, tally);
+}
+
+DecimalText meetingHouseArea(const QString &meetingKey)
+{
+    if (!isIntegerKey(meetingKey))
+        return DecimalText();
+    QSqlQuery meeting(mainDatabase);
+    const QString date = QStringLiteral("meeting_date");
+    if (!meeting.exec(QStringLiteral("SELECT house_code, %3, %4 FROM %1VT_meetings WHERE "
+                                     "meeting_key = %2")
+                          .arg(schemaPrefix, meetingKey, sqlDatePart(date, QStringLiteral("year")),
+                               sqlDatePart(date, QStringLiteral("month"))))
+        || !meeting.next())
+        return DecimalText();
+    const QString period = variantText(meeting.value(1))
+        + variantText(meeting.value(2)).rightJustified(2, QLatin1Char('0'));
+    const DecimalText area = houseArea(variantText(meeting.value(0)), period);
+    return decimalIsNonZero(area) ? area : DecimalText();
+}
+
+QString missingHouseAreaText()
+{
+    return QStringLiteral("Нет площади помещений дома на месяц собрания: кворум определить "
+                          "нельзя. Проверьте площади помещений дома!");
+}
+
+DecimalText registeredOwnersVotes(const QString &meetingKey)
+{
+    if (!isIntegerKey(meetingKey))
+        return DecimalText();
+    return selectText(ownerVotesSum()
+                      + QStringLiteral("FROM %1VT_meeting_participants MP JOIN %1vt_owners HO ON "
+                                       "HO.owner_key = MP.owner_key WHERE participant_type IN "
+                                       "(%3, %4) AND MP.meeting_key = %2 AND HO.archive = 0")
+                            .arg(schemaPrefix, meetingKey,
+                                 QString::number(ParticipantType::OwnerPresent),
+                                 QString::number(ParticipantType::OwnerAbsent)));
 }
 
 bool hasVotes(const QString &kind, const QString &key)

@@ -11,6 +11,14 @@
 // "Решение принято" or "Решение не принято". Exactly "Голосования не было" without vote rows.
 QString voteResultText(const QString &itemKey);
 
+// The area of the meeting's house for the month of its date: the votes of all the house's
+// owners. Empty when the house has no area (or only 0) for that month.
+QString meetingHouseArea(const QString &meetingKey);
+// Why no quorum can be judged while meetingHouseArea is empty.
+QString missingHouseAreaText();
+// The votes of the owners registered in the meeting, present and absent.
+QString registeredOwnersVotes(const QString &meetingKey);
+
 // Whether votes are recorded for a "Meeting", an "Item" or a "Participant" (case-sensitive).
 bool hasVotes(const QString &kind, const QString &key);
 // Whether the meeting has a participant of the ParticipantType code.

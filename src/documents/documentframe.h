@@ -51,9 +51,15 @@ struct MarkerValue
 bool printDocumentBlock(XmlReport &report, const QString &block,
                         std::initializer_list<MarkerValue> values = {});
 
-// A page check in flowing text: the page breaks before the rows that no longer fit; true when
-// it did.
-bool breakFlowingPage(XmlReport &report);
+// A page check in flowing text, after the rows printed since the last check: they move to the
+// next page whole when they fit on one, else they flow over as many pages as they need. Every
+// break ends a page after a row the pages before did not end at. The number of breaks made; the
+// cursor is left on the last row.
+int breakFlowingPage(XmlReport &report);
+
+// Every sheet of the workbook gets a page footer numbering its pages, "Лист 1", "Лист 2" and so
+// on from its first page, on paper, in the preview and in the PDF alike.
+void numberSheetPages(XmlReport &report);
 
 // "dd.MM.yyyy" → "yyyyMMdd", the date part of a report file name.
 QString fileDatePart(const QString &date);

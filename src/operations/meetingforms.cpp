@@ -30,6 +30,15 @@ void keepComboNarrow(QComboBox *combo)
     combo->setMinimumContentsLength(8);
 }
 
+void showWholeEntries(QComboBox *combo)
+{
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // A style sheet of its own: the application's minimum width comes back whenever the box is
+    // polished, and the layout may then squeeze it below its entries.
+    combo->setStyleSheet(
+        QStringLiteral("QComboBox {min-width: %1px; }").arg(combo->sizeHint().width()));
+}
+
 QPushButton *boldButton(QWidget *parent, const QString &name, const QString &text)
 {
     auto *button = new QPushButton(text, parent);
@@ -41,11 +50,17 @@ QPushButton *boldButton(QWidget *parent, const QString &name, const QString &tex
 
 QPlainTextEdit *fixedTextEdit(QWidget *parent, const QString &name, int height)
 {
+    return yieldingTextEdit(parent, name, height, height);
+}
+
+QPlainTextEdit *yieldingTextEdit(QWidget *parent, const QString &name, int minHeight, int maxHeight)
+{
     auto *edit = new QPlainTextEdit(parent);
     edit->setObjectName(name);
     edit->setTabChangesFocus(true);
-    edit->setStyleSheet(
-        QStringLiteral("QPlainTextEdit {min-height: %1px; max-height: %1px; }").arg(height));
+    edit->setStyleSheet(QStringLiteral("QPlainTextEdit {min-height: %1px; max-height: %2px; }")
+                            .arg(minHeight)
+                            .arg(maxHeight));
     return edit;
 }
 

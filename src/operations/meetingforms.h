@@ -19,10 +19,16 @@ QLabel *fieldCaption(QWidget *parent, const QString &text, bool bold,
 QLabel *wrappedCaption(QWidget *parent, const QString &text, bool bold);
 // A combo box that does not widen the form to its longest entry.
 void keepComboNarrow(QComboBox *combo);
+// A filled combo box made as wide as its longest entry, which it shows whole.
+void showWholeEntries(QComboBox *combo);
 // A bold button that Enter does not press by default.
 QPushButton *boldButton(QWidget *parent, const QString &name, const QString &text);
 // A multi-line text field of a fixed height; Tab leaves it.
 QPlainTextEdit *fixedTextEdit(QWidget *parent, const QString &name, int height);
+// A multi-line text field that takes up to maxHeight and gives way down to minHeight where
+// the form is low; Tab leaves it.
+QPlainTextEdit *yieldingTextEdit(QWidget *parent, const QString &name, int minHeight,
+                                 int maxHeight);
 // The typed text as an SQL literal for a column of limit characters, NULL when empty.
 QString typedTextLiteral(const QPlainTextEdit *edit, int limit);
 // The codes of one list of Internal_Lists (InternalListType) for a lookup combo box, ordered

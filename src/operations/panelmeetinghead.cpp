@@ -129,8 +129,9 @@ void PanelMeetingHead::buildInputs()
     gridLayout->removeWidget(edName);
     gridLayout->removeWidget(lblList);
     gridLayout->removeWidget(cmbList);
+    // The notification form, the last field of its row, takes what the other fields leave.
     for (int column = 0; column < 15; ++column)
-        gridLayout->setColumnStretch(column, column % 2 == 0 && column < 14 ? 0 : 1);
+        gridLayout->setColumnStretch(column, column < 9 || column % 2 == 0 ? 0 : 1);
 
     lblList->setText(tr("Список\nсобраний"));
     keepComboNarrow(cmbList);
@@ -159,6 +160,9 @@ void PanelMeetingHead::buildInputs()
     edNumber->setObjectName(QStringLiteral("edNumber"));
     edNumber->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[0-9]{0,2}")), edNumber));
     edNumber->setMaxLength(2);
+    // Two digits need little room; the forms further along the row need it more.
+    edNumber->setMaximumWidth(edNumber->fontMetrics().horizontalAdvance(QStringLiteral("000"))
+                              + 16);
     edNumber->setProperty("necessary", tr("Введите номер собрания"));
     gridLayout->addWidget(edNumber, 3, 1);
 
@@ -184,18 +188,10 @@ void PanelMeetingHead::buildInputs()
     gridLayout->addWidget(wrappedCaption(this, tr("Форма голосования"), true), 3, 8);
     cmbVotingForm = new QPopComboBox(this, true);
     cmbVotingForm->setObjectName(QStringLiteral("cmbVotingForm"));
-    keepComboNarrow(cmbVotingForm);
     cmbVotingForm->setProperty("necessary", tr("Выберите форму голосования"));
     cmbVotingForm->populate(internalListQuery(InternalListType::VotingForm, 2));
+    showWholeEntries(cmbVotingForm);
     gridLayout->addWidget(cmbVotingForm, 3, 9);
-
-    gridLayout->addWidget(wrappedCaption(this, tr("Форма уведомления о собрании"), true), 3, 10);
-    cmbNotification = new QPopComboBox(this, true);
-    cmbNotification->setObjectName(QStringLiteral("cmbNotification"));
-    keepComboNarrow(cmbNotification);
-    cmbNotification->setProperty("necessary", tr("Выберите форму уведомления о собрании"));
-    cmbNotification->populate(internalListQuery(InternalListType::NotificationForm, 1));
-    gridLayout->addWidget(cmbNotification, 3, 11, 1, 4);
 
     lblDecisionDate
         = wrappedCaption(this, tr("Окончание приема решений собственников: дата"), true);
@@ -210,6 +206,16 @@ void PanelMeetingHead::buildInputs()
     edProtocolDate = new QDateLineEditWithCalendar(this, true);
     edProtocolDate->setProperty("necessary", tr("Введите дату протокола"));
     gridLayout->addWidget(edProtocolDate, 4, 7);
+
+    // The notification form's entries are long: the field ends the shorter row of dates, where
+    // it has the room they need.
+    gridLayout->addWidget(wrappedCaption(this, tr("Форма уведомления о собрании"), true), 4, 8);
+    cmbNotification = new QPopComboBox(this, true);
+    cmbNotification->setObjectName(QStringLiteral("cmbNotification"));
+    keepComboNarrow(cmbNotification);
+    cmbNotification->setProperty("necessary", tr("Выберите форму уведомления о собрании"));
+    cmbNotification->populate(internalListQuery(InternalListType::NotificationForm, 1));
+    gridLayout->addWidget(cmbNotification, 4, 9, 1, 6);
 
     auto *lblPlaces = fieldCaption(this, tr("Место или адрес:"), true);
     lblPlaces->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -243,13 +249,18 @@ void PanelMeetingHead::buildInputs()
 
     cmbVotingForm_changed();
     // A whole date stays visible in this platform's fonts.
-    for (QDateLineEditWithCalendar *date : { edMeetingDate, edDecisionDate, edProtocolDate })
+    // A date needs no more, with the frame and padding of the colour scheme's fields: the room
+    // goes to the notification form at the end of the row.
+    for (QDateLineEditWithCalendar *date : { edMeetingDate, edDecisionDate, edProtocolDate }) {
         date->dateEdit->setMinimumWidth(
             qMax(date->dateEdit->minimumWidth(),
                  date->dateEdit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000"))));
+        date->setMaximumWidth(date->minimumSizeHint().width() + 16);
+    }
 
     tblReference->setSortingEnabled(true);
-    tblReference->stretchColumn = -1;
+    tblReference->stretchColumn = 6;
+    tblReference->refitOnResize = true;
     tblReference->fitFlags = 2;
 }
 
@@ -548,9 +559,7 @@ void PanelMeetingHead::operateColumnsInfo()
     QList<int> widths { 1, 1, 45, 70, 60, 150, 150, 50, 50, 80, 70, 1, 1, 1, 1 };
     // The fixed columns still show a whole date, time and title in this platform's fonts.
     const QFontMetrics cells = tblReference->fontMetrics();
-    QFont titleFont = tblReference->horizontalHeader()->font();
-    titleFont.setBold(true);
-    const QFontMetrics header(titleFont);
+    const QHeaderView *header = tblReference->horizontalHeader();
     const QString sample[] = { QString(),
                                QString(),
                                QStringLiteral("99"),
@@ -562,15 +571,15 @@ void PanelMeetingHead::operateColumnsInfo()
                                QString(),
                                QStringLiteral("00.00.0000"),
                                QStringLiteral("00.00.0000") };
-    for (int column : fixed) {
-        int room = cells.horizontalAdvance(sample[column]);
-        for (const QString &line : tblReference->titles.at(column).split(QLatin1Char('\n')))
-            room = qMax(room, header.horizontalAdvance(line));
-        widths[column] = qMax(widths.at(column), room + 12);
-    }
+    for (int column : fixed)
+        widths[column] = qMax(widths.at(column), cells.horizontalAdvance(sample[column]) + 12);
+    widths = widenToCaptions(header, widths, tblReference->titles, fixed);
     tblReference->hiddenColumns = hidden;
-    tblReference->widths
-        = fitColumnWidths(widths, fixed, hidden, QApplication::desktop()->width(), 25);
+    // Every title shows whole; the place takes what the other columns leave of the list's
+    // width.
+    tblReference->widths = widenToCaptions(
+        header, fitColumnWidths(widths, fixed, hidden, QApplication::desktop()->width(), 25),
+        tblReference->titles, { 5, 6, 7, 8 });
     tblReference->setUpColumns();
 }
 
@@ -586,8 +595,8 @@ bool PanelMeetingHead::preSave()
         QMessageBox::critical(
             nullptr, tr("Предупреждение"),
             tr("Протокол должен быть оформлен не позднее 10 дней после проведения собрания (см. "
-               "п.I.2 Приложения N 1 к приказу Министерства строительства и "
-               "жилищно-коммунального хозяйства РФ от 25 декабря 2015 г. N 937/пр)."));
+               "п. 2 Приложения N 1 к приказу Министерства строительства и "
+               "жилищно-коммунального хозяйства РФ от 28 января 2019 г. N 44/пр)."));
     }
     return true;
 }

@@ -34,7 +34,6 @@ namespace {
 const int itemTextLimit = 1000;
 const int wordingLimit = 500;
 const int commentLimit = 500;
-const int maxItemNumber = 99; // the number field holds two digits
 
 // The notice's own print options, after the report engine's.
 const unsigned int announcementOption = 32;
@@ -102,9 +101,10 @@ void PanelMeetingLines::buildWidgets()
     cbForSignature = new QCheckBox(tr("п. 1.1 ст. 136 ЖК"), this);
     cbForSignature->setObjectName(QStringLiteral("cbForSignature"));
     cbForSignature->setChecked(true);
-    // 120 pixels unless this platform's font needs more for the caption.
-    cbForSignature->setStyleSheet(QStringLiteral("QCheckBox {min-width: %1px; max-width: %1px; }")
-                                      .arg(qMax(120, cbForSignature->sizeHint().width())));
+    // 120 pixels unless this platform's font needs more for the caption and its box (a style
+    // sheet's width would leave the box out).
+    cbForSignature->ensurePolished();
+    cbForSignature->setFixedWidth(qMax(120, cbForSignature->sizeHint().width()));
     gridLayout->addWidget(cbForSignature, 2, 7);
 
     gridLayout->addWidget(fieldCaption(this, tr("Формулировка\nвопроса\nповестки дня"), true,
@@ -145,9 +145,13 @@ void PanelMeetingLines::buildWidgets()
         = QStringList { tr("Вопрос"), QStringLiteral("item_key"), tr("Тип принятия решения"),
                         QStringLiteral("item_number") };
     tblReference->hiddenColumns = QList<int> { 1, 3 };
-    tblReference->widths
-        = fitColumnWidths({ 630, 3, 100, 3 }, {}, { 1, 3 }, QApplication::desktop()->width(), 25);
-    tblReference->stretchColumn = -1;
+    // The decision type shows its whole title; the wording takes what it leaves.
+    tblReference->widths = widenToCaptions(
+        tblReference->horizontalHeader(),
+        fitColumnWidths({ 630, 3, 100, 3 }, {}, { 1, 3 }, QApplication::desktop()->width(), 25),
+        tblReference->titles, { 2 });
+    tblReference->stretchColumn = 0;
+    tblReference->refitOnResize = true;
     tblReference->fitFlags = 2;
 }
 
@@ -177,8 +181,7 @@ void PanelMeetingLines::SetItemNumber()
 {
     QString number;
     if (locked()) {
-        const QString lock = tr(
-            "Редактирование повестки дня не возможно, так как имеются результаты голосования!");
+        const QString lock = lockText();
         edItemNumber->setToolTip(lock);
         lblWarning->setText(lock);
     } else {
@@ -191,6 +194,11 @@ void PanelMeetingLines::SetItemNumber()
     cmbDecisionType->setFocus();
 }
 
+QString PanelMeetingLines::lockText()
+{
+    return tr("Редактирование повестки дня не возможно, так как имеются результаты голосования!");
+}
+
 void PanelMeetingLines::operateDeletion()
 {
     if (hasVotes(QStringLiteral("Item"), cmbList->currentCode())) {
@@ -199,7 +207,18 @@ void PanelMeetingLines::operateDeletion()
             tr("Имеются результаты голосования. Вопрос из повестки дня удалить нельзя!"));
         return;
     }
+    // Deleting an item would renumber the later ones, which ballots already carry.
+    if (locked()) {
+        QMessageBox::critical(nullptr, tr("Ошибка удаления"), lockText());
+        return;
+    }
     QReferencePanel::operateDeletion();
+}
+
+// A copy goes to the end of the agenda: no two items share a number.
+void PanelMeetingLines::copyFields()
+{
+    edItemNumber->setText(nextNumber());
 }
 
 void PanelMeetingLines::operateClearing(bool)
@@ -220,9 +239,9 @@ bool PanelMeetingLines::preSave()
     if (edItemText->toPlainText().toLower() == QStringLiteral("разное")) {
         QMessageBox::critical(
             this, tr("Ошибка формирования вопроса повестки дня"),
-            tr("Не допускается включать в повестку дня общего собрания пункт 'Разное'\n(см. п. "
-               "16 приложения 1 к Приказу Министерства строительства и жилищно-коммунального "
-               "хозяйства РФ от 25 декабря 2015 г. N 937/пр)"));
+            tr("Не допускается включать в повестку дня общего собрания пункт 'Разное'\n(см. "
+               "приложение N 1 к Приказу Министерства строительства и жилищно-коммунального "
+               "хозяйства РФ от 28 января 2019 г. N 44/пр)"));
         return false;
     }
     if (locked()) {
@@ -238,10 +257,10 @@ bool PanelMeetingLines::preSave()
         if (number.isEmpty())
             return false;
         // The two-digit number field would turn 100 into 10 and so number a second item 10.
-        if (number.toInt() > maxItemNumber) {
+        if (number.toInt() > MaxItemNumber) {
             QMessageBox::critical(
                 this, tr("Ошибка сохранения повестки дня"),
-                tr("В повестке дня не может быть больше %1 вопросов").arg(maxItemNumber));
+                tr("В повестке дня не может быть больше %1 вопросов").arg(MaxItemNumber));
             return false;
         }
         edItemNumber->setText(number);

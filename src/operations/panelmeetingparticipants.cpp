@@ -171,20 +171,28 @@ void PanelMeetingParticipants::buildWidgets()
         tr("Голосов"), tr("№ помещ. для упорядоч")
     };
     tblReference->hiddenColumns = QList<int> { 0, 1, 6 };
-    // The fixed premises column still shows its whole title in this platform's fonts.
-    QFont titleFont = tblReference->horizontalHeader()->font();
-    titleFont.setBold(true);
-    const int premisesWidth
-        = qMax(70, QFontMetrics(titleFont).horizontalAdvance(tblReference->titles.at(4)) + 12);
-    tblReference->widths = fitColumnWidths({ 3, 3, 100, 630, premisesWidth, 100, 5 }, { 4 },
-                                           { 0, 1, 6 }, QApplication::desktop()->width(), 25);
+    tblReference->setSortingEnabled(true);
+    // Type, premises and votes show their whole titles in this platform's fonts.
+    tblReference->widths
+        = widenToCaptions(tblReference->horizontalHeader(),
+                          fitColumnWidths({ 3, 3, 100, 630, 70, 100, 5 }, { 4 }, { 0, 1, 6 },
+                                          QApplication::desktop()->width(), 25),
+                          tblReference->titles, { 2, 4, 5 });
     // Votes to the right also where a row has none (an integer 0 among decimals).
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
     const int right = Qt::AlignRight | Qt::AlignVCenter;
     tblReference->setColumnsAlignment({ left, right, left, left, left, right, left });
-    tblReference->stretchColumn = -1;
+    // The type column also shows the longest type name in the list.
+    const int typeWidth = tblReference->widths.at(2);
+    connect(tblReference, &QPopTableView::columnsInfo, this, [this, typeWidth] {
+        const QAbstractItemView *view = tblReference;
+        tblReference->widths[2] = qMax(typeWidth, view->sizeHintForColumn(2));
+    });
+    // The names take what type, premises and votes leave of the list's width, so that those
+    // stay in view on any screen.
+    tblReference->stretchColumn = 3;
+    tblReference->refitOnResize = true;
     tblReference->fitFlags = 2;
-    tblReference->setSortingEnabled(true);
 }
 
 void PanelMeetingParticipants::followAllCheck(bool on)
@@ -486,6 +494,32 @@ QString PanelMeetingParticipants::participantValues(const QString &link)
                          isIntegerKey(link) ? link : QStringLiteral("0"),
                          keyOf(ParticipantSource::Firm) }
         .join(QStringLiteral(", "));
+}
+
+// An owner is registered in a meeting once, present or absent: a second row would count his
+// votes twice in the quorum and in every tally. His roles are rows of their own.
+bool PanelMeetingParticipants::okToSave()
+{
+    const QString type = cmbType->currentCode();
+    if (type != typeText(ParticipantType::OwnerPresent)
+        && type != typeText(ParticipantType::OwnerAbsent))
+        return true;
+    const QString owner = cmbParticipant->cmbComboBox->currentCode();
+    const QString edited = cmbList->currentCode();
+    const QString registered = selectText(
+        QStringLiteral("SELECT P.person_name FROM %1VT_meeting_participants MP JOIN %1vt_owners O "
+                       "ON O.owner_key = MP.owner_key JOIN %1persons P ON P.person_code = "
+                       "O.person_code WHERE MP.meeting_key = %2 AND MP.owner_key = %3 AND "
+                       "MP.participant_type IN (%4, %5)%6")
+            .arg(schemaPrefix, keyOrNull(meetingKey), keyOrNull(owner),
+                 typeText(ParticipantType::OwnerPresent), typeText(ParticipantType::OwnerAbsent),
+                 isIntegerKey(edited) ? QStringLiteral(" AND MP.participant_key <> %1").arg(edited)
+                                      : QString()));
+    if (registered.isEmpty())
+        return true;
+    QMessageBox::critical(nullptr, tr("Ошибка сохранения"),
+                          tr("Собственник %1 уже зарегистрирован на собрании").arg(registered));
+    return false;
 }
 
 QString PanelMeetingParticipants::insertQuery()

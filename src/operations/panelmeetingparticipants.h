@@ -62,6 +62,7 @@ public slots:
     int cmbParticipantType();
     void operateDeletion() override;
     bool postSave() override;
+    bool okToSave() override;
     void cbCurrent_insert();
     void cbCurrent_update();
     void cbCurrent_delete(const QString &ItemNum);

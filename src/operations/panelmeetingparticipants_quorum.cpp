@@ -1,7 +1,7 @@
 // Whether the meeting has a quorum by the owners listed, and whether its roles are filled.
 
 #include "QGUIExtender.h"
-#include "areas.h"
+#include "commonutilities.h"
 #include "decimaltext.h"
 #include "globals.h"
 #include "meetingcodes.h"
@@ -27,24 +27,7 @@ void showState(QLabel *label, const QString &text, const QString &style)
 
 void PanelMeetingParticipants::GetQuorum()
 {
-    QString houseCode;
-    QString period;
-    QSqlQuery meeting(mainDatabase);
-    const QString date = QStringLiteral("meeting_date");
-    if (meeting.exec(QStringLiteral("SELECT house_code, %3, %4 FROM %1VT_meetings WHERE "
-                                    "meeting_key = %2")
-                         .arg(schemaPrefix, keyOrNull(meetingKey),
-                              sqlDatePart(date, QStringLiteral("year")),
-                              sqlDatePart(date, QStringLiteral("month"))))
-        && meeting.next()) {
-        houseCode = variantText(meeting.value(0));
-        period = variantText(meeting.value(1))
-            + variantText(meeting.value(2)).rightJustified(2, QLatin1Char('0'));
-    }
-
-    DecimalText area = houseArea(houseCode, period);
-    if (area.isEmpty())
-        area = QStringLiteral("0");
+    const DecimalText area = meetingHouseArea(meetingKey);
     const auto votesOf = [this](int type) {
         return selectText(
             QStringLiteral("SELECT sum(%4) FROM %2VT_meeting_participants MP JOIN %2vt_owners O "
@@ -56,22 +39,18 @@ void PanelMeetingParticipants::GetQuorum()
     const DecimalText present = votesOf(ParticipantType::OwnerPresent);
     const DecimalText absent = votesOf(ParticipantType::OwnerAbsent);
     const DecimalText listed = decimalAdd(present, absent);
-    const QString zero = QStringLiteral("0");
-    // Without an area of the house for the month the owners listed stand for the house.
-    if (decimalCompare(area, QStringLiteral("="), zero)
-        && decimalCompare(listed, QStringLiteral(">"), zero))
-        area = listed;
 
-    if (decimalCompare(area, QStringLiteral("!="), listed))
+    // Until owners are listed there is nothing to judge, and the figures would stand empty.
+    if (present.isEmpty() && absent.isEmpty())
+        showState(lblQuorum1, QString(), QString());
+    // Without the house's area the owners present could hold any part of the house.
+    else if (area.isEmpty())
+        showState(lblQuorum1, missingHouseAreaText(), undecided);
+    else if (!sameArea(area, listed))
         showState(lblQuorum1,
                   tr("Не совпадают сумма площадей помещений (%1) и сумма площадей помещений "
                      "участников собрания (%2). Проверьте список собственников!")
-                      .arg(area, listed),
-                  undecided);
-    else if (decimalCompare(listed, QStringLiteral("="), zero))
-        showState(lblQuorum1,
-                  tr("Cумма площадей помещений участников собрания нулевая. Проверьте список "
-                     "собственников!"),
+                      .arg(areaText(area), areaText(listed)),
                   undecided);
     else if (decimalCompare(present, QStringLiteral(">"), absent))
         showState(lblQuorum1, tr("Кворум имеется, собрание правомочно"), good);

@@ -1,6 +1,7 @@
 #include "ownersql.h"
 
 #include "QGUIExtender.h"
+#include "decimaltext.h"
 
 #include <QDate>
 
@@ -42,16 +43,25 @@ QString personText(const QString &alias)
         .arg(alias, sqlDateText(alias + QStringLiteral(".birth_date")));
 }
 
-QString personName(const QString &shownText)
+QString personName(const QString &shownText, const QString &birthDate)
 {
-    const int bracket = shownText.indexOf(QLatin1String(" ("));
-    return bracket < 0 ? shownText : shownText.left(bracket);
+    if (birthDate.isEmpty())
+        return shownText;
+    const QString suffix = QStringLiteral(" (%1)").arg(birthDate);
+    return shownText.endsWith(suffix) ? shownText.chopped(suffix.size()) : shownText;
 }
 
 QString shownDate(const QString &text)
 {
     const QDate iso = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     return iso.isValid() ? iso.toString(QStringLiteral("dd.MM.yyyy")) : text;
+}
+
+DecimalText shareArea(const QString &numerator, const QString &denominator, const QString &area)
+{
+    if (!decimalCompare(denominator, QStringLiteral(">"), QStringLiteral("0")))
+        return QStringLiteral("0");
+    return decimalDiv(decimalMul(numerator, area, 8), denominator);
 }
 
 QString commaDecimal(QString text)

@@ -1,6 +1,8 @@
 #ifndef OWNERSQL_H
 #define OWNERSQL_H
 
+#include "decimaltext.h"
+
 #include <QString>
 
 // SQL pieces shared by the owners' panels.
@@ -19,11 +21,15 @@ QString padded(const QString &expression);
 QString paddedColumn(const QString &column);
 // "Name (dd.MM.yyyy)" of a person of the housing register; "NIL" for a missing name.
 QString personText(const QString &alias);
-// The name part of a person's text: before the first " (", the whole text without one.
-QString personName(const QString &shownText);
+// The name part of a person's text: without the shown birth date (as personText shows it) at
+// its end; a name may hold parentheses of its own.
+QString personName(const QString &shownText, const QString &birthDate);
 
 // The ISO dates SQLite hands over, as the fields and tables show them ("dd.MM.yyyy").
 QString shownDate(const QString &text);
+// An owner's share of the area, numerator × area ÷ denominator, exactly; "0" unless the
+// denominator is above 0.
+DecimalText shareArea(const QString &numerator, const QString &denominator, const QString &area);
 // A decimal text with a decimal comma.
 QString commaDecimal(QString text);
 

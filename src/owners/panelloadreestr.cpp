@@ -7,6 +7,7 @@
 #include "lookups.h"
 #include "qcontextsearch.h"
 #include "qpopcombobox.h"
+#include "qprogresspanel.h"
 #include "xlsxdocument.h"
 
 #include <QDateTime>
@@ -45,6 +46,18 @@ void writeLog(const QString &logName, const QString &text, bool append)
 bool isDigit(QChar character)
 {
     return character >= QLatin1Char('0') && character <= QLatin1Char('9');
+}
+
+// An extract keeps a right that has ended, marked in its text ("прекращено 14.03.2017").
+bool endedRight(const QString &right)
+{
+    return right.toLower().contains(QObject::tr("прекращ"));
+}
+
+// Joint owners hold the premises together, without shares.
+bool jointRight(const QString &right)
+{
+    return right.toLower().contains(QObject::tr("совместн"));
 }
 
 void refuse(const QString &text)
@@ -116,6 +129,10 @@ PanelLoadReestr::PanelLoadReestr(QWidget *parent)
     edListing = new QPlainTextEdit(this);
     edListing->setObjectName(QStringLiteral("edListing"));
     grid->addWidget(edListing, 3, 0, 1, 5);
+    progress = new QProgressPanel(this);
+    progress->setObjectName(QStringLiteral("progress"));
+    progress->hide();
+    grid->addWidget(progress, 4, 0, 1, 5);
 
     pbOk->setText(tr("Просмотр"));
     pbLoad = new QPushButton(tr("Загрузить в базу"), this);
@@ -129,6 +146,8 @@ PanelLoadReestr::PanelLoadReestr(QWidget *parent)
     connect(pbLoad, &QPushButton::clicked, this, &PanelLoadReestr::pbLoad_clicked);
     connect(pbOk, &QPushButton::clicked, this, &PanelLoadReestr::pbOk_clicked);
 }
+
+PanelLoadReestr::~PanelLoadReestr() = default;
 
 bool PanelLoadReestr::eventFilter(QObject *watched, QEvent *event)
 {
@@ -174,6 +193,7 @@ void PanelLoadReestr::operateClearing(bool changeFocus)
 {
     QAbstractBasePanel::operateClearing(changeFocus);
     lblFileName->clear();
+    m_extract.reset();
 }
 
 void PanelLoadReestr::pbContextSearchAddress_clicked()
@@ -206,10 +226,32 @@ QList<int> PanelLoadReestr::headerColumns(const XlsxReader &file) const
     return columns;
 }
 
+const XlsxReader &PanelLoadReestr::extract()
+{
+    const QString path = lblFileName->text();
+    if (m_extract && m_extractPath == path)
+        return *m_extract;
+    m_extract.reset();
+    progress->start(100);
+    progress->show();
+    m_extract = std::make_unique<XlsxReader>(path, headerColumnCount + 1, [this](int percent) {
+        progress->setValue(percent);
+        return !progress->cancelled;
+    });
+    progress->hide();
+    // A cancelled reading is not kept: the next preview reads the file again.
+    m_extractPath = progress->cancelled ? QString() : path;
+    return *m_extract;
+}
+
 void PanelLoadReestr::LoadFromFile(bool NeedLoad, const QString &LogName)
 {
+    // The reading lets the event loop run for its progress: a second click waits for it.
+    if (m_reading)
+        return;
+    m_reading = true;
     edListing->clear();
-    const XlsxReader file(lblFileName->text());
+    const XlsxReader &file = extract();
     const QList<int> columns = headerColumns(file);
     QStringList values;
     for (int index = 0; index < headers.size(); ++index)
@@ -217,6 +259,7 @@ void PanelLoadReestr::LoadFromFile(bool NeedLoad, const QString &LogName)
     // The first data row is always read; reading stops after the first row without a number.
     values[HeaderCadastralNumber] = QStringLiteral(" ");
     int shown = 0;
+    QStringList lines;
     for (int row = 1; !values.at(HeaderCadastralNumber).isEmpty(); ++row) {
         QString text = tr("Строка %1. ").arg(row);
         for (int index = 0; index < headers.size(); ++index) {
@@ -224,22 +267,33 @@ void PanelLoadReestr::LoadFromFile(bool NeedLoad, const QString &LogName)
             if (!headers.at(index).contains(tr("Доля")))
                 text += QStringLiteral("%1 : %2; ").arg(headers.at(index), values.at(index));
         }
+        const QString right = values.at(HeaderRight);
+        if (endedRight(right))
+            continue;
         const QString numerator = values.at(HeaderShare);
         const QString denominator = values.at(HeaderShareDenominator);
-        if (denominator.isEmpty() || decimalCompare(denominator, QStringLiteral("="), "0"))
+        const bool joint = jointRight(right);
+        if (!joint
+            && (denominator.isEmpty() || decimalCompare(denominator, QStringLiteral("="), "0")))
             continue;
         ++shown;
         text.prepend(QStringLiteral("%1. ").arg(shown));
-        text += tr("Доля : %1/%2 (%3) ")
-                    .arg(numerator, denominator, decimalDiv(numerator, denominator));
-        edListing->appendPlainText(text);
+        // Each joint owner holds the whole premises together with the others: no share of it.
+        text += joint ? tr("Доля : совместная собственность ")
+                      : tr("Доля : %1/%2 (%3) ")
+                            .arg(numerator, denominator, decimalDiv(numerator, denominator));
+        lines << text;
     }
+    edListing->setPlainText(lines.join(QLatin1Char('\n')));
     if (NeedLoad)
         writeLog(LogName, tr("\nЗакончена загрузка %1").arg(logMoment()), true);
+    m_reading = false;
 }
 
 void PanelLoadReestr::pbFromFile_clicked()
 {
+    // A file chosen again is read again: it may have changed.
+    m_extract.reset();
     lblFileName->setText(
         QFileDialog::getOpenFileName(this, tr("Открыть файл"), QDir::currentPath(),
                                      tr("Файл реестра (*.xls, *.xlsx);;All files (*.*)")));
@@ -319,16 +373,29 @@ void PanelLoadReestr::UpdateOwner(const QStringList &ListValues, const QString &
     if (!flatRest.isEmpty())
         premises += QStringLiteral("%1(%2)").arg(premises.isEmpty() ? QString() : " ", flatRest);
 
+    // The whole number names the premises: "12А", "Н1" and "м/м 1" are none of flat 12 or 1.
+    QString number = flat;
+    if (number.startsWith(tr("кв."), Qt::CaseInsensitive))
+        number.remove(0, tr("кв.").size());
     QSqlQuery account(mainDatabase);
     account.prepare(QStringLiteral("SELECT account_code FROM %1accounts WHERE house_code = ? AND "
-                                   "flat = ? ORDER BY account_code")
+                                   "replace(flat, ' ', '') = ? ORDER BY account_code")
                         .arg(schemaPrefix));
     account.addBindValue(cmbHouseCode->currentCode());
-    account.addBindValue(flatNumber);
+    account.addBindValue(number);
     const QString accountCode
         = account.exec() && account.next() ? variantText(account.value(0)) : QString();
     ::errorMessage(this, account);
 
+    if (accountCode.isEmpty()) {
+        writeLog(
+            LogFileName,
+            QLatin1Char('\n')
+                + tr("%1; %2; помещение %3 не найдено в доме, строка не загружена")
+                      .arg(value(HeaderCadastralNumber), value(HeaderOwner), value(HeaderFlat)),
+            true);
+        return;
+    }
     const QStringList line {
         value(HeaderCadastralNumber),
         value(HeaderOwner),
@@ -338,7 +405,7 @@ void PanelLoadReestr::UpdateOwner(const QStringList &ListValues, const QString &
         legalEntity ? tr("юридическое лицо") : tr("физическое лицо"),
         nonResidential ? tr("нежилое") : tr("жилое"),
         tr("помещение %1").arg(premises),
-        tr("лицевой счет %1").arg(accountCode.isEmpty() ? tr("не найден") : accountCode),
+        tr("лицевой счет %1").arg(accountCode),
     };
     writeLog(LogFileName, QLatin1Char('\n') + line.join(QStringLiteral("; ")), true);
 }

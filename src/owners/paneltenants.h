@@ -106,6 +106,8 @@ private:
     // The person shown in cmbPersonCode as the register shows it: name and birth date.
     // False when it cannot be read.
     bool storedPersonText(const QString &personCode, QString *text);
+    // The name typed or chosen for the person: the shown text without the person's birth date.
+    QString editedPersonName(const QString &personCode);
     bool renamePerson(const QString &personCode, const QString &name);
     bool registerOwner(const QString &personCode);
     bool dropOwnerMark(const QString &personCode);

@@ -2,11 +2,17 @@
 
 #include "xmlreport.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QPageSize>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -14,6 +20,8 @@ namespace {
 const int conversionTimeoutMs = 180000;
 const int lastRow = 65535;
 const int allPagesEnd = 32767;
+// Excel's paper size of the DL envelope; every other size prints on A4, as the painter does.
+const int excelEnvelopeDl = 27;
 
 QString notInstalledText(const QString &what)
 {
@@ -28,22 +36,58 @@ QString lastErrorLine(QProcess &process)
     return lines.isEmpty() ? process.errorString() : lines.last().trimmed();
 }
 
-// Runs a program to its end; false after a failure that has been shown.
+// The import filter by the file's own format: a zip archive is the .xlsx copy, a ".fods" file a
+// sheet taken from one, anything else a report file, which LibreOffice otherwise reads without
+// its wrapping and fonts.
+QString importFilterArgument(const QString &fileName)
+{
+    QString filter = QStringLiteral("MS Excel 2003 XML");
+    QFile file(fileName);
+    if (fileName.endsWith(QLatin1String(".fods")))
+        filter = QStringLiteral("OpenDocument Spreadsheet Flat XML");
+    else if (file.open(QIODevice::ReadOnly) && file.read(2) == "PK")
+        filter = QStringLiteral("Calc MS Excel 2007 XML");
+    return QStringLiteral("--infilter=") + filter;
+}
+
+// Runs a program to its end, the window kept painted under a wait cursor and a progress note;
+// false after a failure that has been shown.
 bool runProgram(const QString &function, const QString &program, const QStringList &arguments,
                 const QString &member)
 {
+    QProgressDialog progress(QStringLiteral("Идёт подготовка к печати в LibreOffice Calc…"),
+                             QString(), 0, 0, QApplication::activeWindow());
+    progress.setWindowTitle(QStringLiteral("Печать"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    progress.show();
+
     QProcess process;
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop,
+                     &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     process.start(program, arguments);
-    if (!process.waitForStarted()) {
-        dispErrorMessage(function, QFileInfo(program).fileName(), member, -1,
-                         process.errorString());
-        return false;
-    }
-    if (!process.waitForFinished(conversionTimeoutMs)) {
+    limit.start(conversionTimeoutMs);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const bool timedOut = process.state() != QProcess::NotRunning;
+    if (timedOut) {
         process.kill();
         process.waitForFinished();
+    }
+    progress.close();
+    QApplication::restoreOverrideCursor();
+
+    if (process.error() == QProcess::FailedToStart || timedOut) {
         dispErrorMessage(function, QFileInfo(program).fileName(), member, -1,
-                         process.errorString());
+                         timedOut
+                             ? QStringLiteral("нет ответа за %1 с").arg(conversionTimeoutMs / 1000)
+                             : process.errorString());
         return false;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
@@ -118,6 +162,74 @@ int columnNumber(const QString &letters)
     return number;
 }
 
+// The row style like style but starting a page, added to the automatic styles once.
+QString breakingRowStyle(QDomDocument &flat, const QString &style)
+{
+    const QString name = style + QStringLiteral("-page");
+    const QDomElement styles
+        = flat.elementsByTagName(QStringLiteral("office:automatic-styles")).item(0).toElement();
+    QDomElement original;
+    for (QDomElement candidate = styles.firstChildElement(QStringLiteral("style:style"));
+         !candidate.isNull();
+         candidate = candidate.nextSiblingElement(QStringLiteral("style:style"))) {
+        const QString candidateName = candidate.attribute(QStringLiteral("style:name"));
+        if (candidateName == name)
+            return name;
+        if (candidateName == style)
+            original = candidate;
+    }
+    QDomElement copy = original.isNull() ? flat.createElement(QStringLiteral("style:style"))
+                                         : original.cloneNode(true).toElement();
+    copy.setAttribute(QStringLiteral("style:name"), name);
+    copy.setAttribute(QStringLiteral("style:family"), QStringLiteral("table-row"));
+    QDomElement properties = copy.firstChildElement(QStringLiteral("style:table-row-properties"));
+    if (properties.isNull())
+        properties
+            = copy.appendChild(flat.createElement(QStringLiteral("style:table-row-properties")))
+                  .toElement();
+    properties.setAttribute(QStringLiteral("fo:break-before"), QStringLiteral("page"));
+    QDomElement(styles).appendChild(copy);
+    return name;
+}
+
+// The row element of row first (from 1), split out of a run of repeated rows when it is in one;
+// null when the sheet has fewer rows.
+QDomElement rowElement(const QDomElement &table, int first)
+{
+    const QString repeated = QStringLiteral("table:number-rows-repeated");
+    const QDomNodeList rows = table.elementsByTagName(QStringLiteral("table:table-row"));
+    int start = 1;
+    for (int i = 0; i < rows.size(); ++i) {
+        QDomElement row = rows.item(i).toElement();
+        const int count = qMax(1, row.attribute(repeated, QStringLiteral("1")).toInt());
+        if (first >= start + count) {
+            start += count;
+            continue;
+        }
+        // Rows start..first-1 stay in a copy before, rows first+1.. go to a copy after.
+        const auto setCount = [&repeated](QDomElement element, int number) {
+            if (number > 1)
+                element.setAttribute(repeated, number);
+            else
+                element.removeAttribute(repeated);
+        };
+        if (first > start) {
+            QDomElement before = row.cloneNode(true).toElement();
+            setCount(before, first - start);
+            row.parentNode().insertBefore(before, row);
+        }
+        const int after = start + count - 1 - first;
+        if (after > 0) {
+            QDomElement rest = row.cloneNode(true).toElement();
+            setCount(rest, after);
+            row.parentNode().insertAfter(rest, row);
+        }
+        setCount(row, 1);
+        return row;
+    }
+    return QDomElement();
+}
+
 } // namespace
 
 CXlApplication::CXlApplication()
@@ -168,8 +280,9 @@ bool CXlApplication::SetVisible(bool visible)
         return true;
     if (workbookFile.isEmpty())
         return false;
-    if (!QProcess::startDetached(
-            program, { QStringLiteral("--calc"), QStringLiteral("--nologo"), workbookFile })) {
+    if (!QProcess::startDetached(program,
+                                 { QStringLiteral("--calc"), QStringLiteral("--nologo"),
+                                   importFilterArgument(workbookFile), workbookFile })) {
         dispErrorMessage(QStringLiteral("CXlApplication::SetVisible"), QStringLiteral("soffice"),
                          workbookFile, -1, QStringLiteral("не запускается"));
         return false;
@@ -188,12 +301,10 @@ bool CXlApplication::PrintOut(int copies, int fromPage, int toPage)
                          QString());
         return false;
     }
-    QString source = workbookFile;
-    if (!worksheetName.isEmpty()) {
-        source = singleSheetCopy();
-        if (source.isEmpty())
-            return false;
-    }
+    // As the spreadsheet program prints its active sheet: the named one, else the first.
+    const QString source = singleSheetCopy();
+    if (source.isEmpty())
+        return false;
     QString filter = QStringLiteral("pdf:calc_pdf_Export");
     if (fromPage > 1 || toPage < allPagesEnd)
         filter += QStringLiteral(R"(:{"PageRange":{"type":"string","value":"%1-%2"}})")
@@ -222,9 +333,11 @@ QTemporaryDir *CXlApplication::workDir()
 
 QString CXlApplication::profileArgument()
 {
-    return QStringLiteral("-env:UserInstallation=")
-        + QUrl::fromLocalFile(QDir(workDir()->path()).filePath(QStringLiteral("profile")))
-              .toString();
+    // Kept between runs: setting a profile up costs LibreOffice most of half a minute.
+    const QString folder
+        = QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+              .filePath(QStringLiteral("libreoffice-profile"));
+    return QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(folder).toString();
 }
 
 QString CXlApplication::convert(const QString &function, const QString &source,
@@ -234,14 +347,15 @@ QString CXlApplication::convert(const QString &function, const QString &source,
         return QString();
     if (!runProgram(function, program,
                     { profileArgument(), QStringLiteral("--headless"),
-                      QStringLiteral("--norestore"), QStringLiteral("--convert-to"), filter,
-                      QStringLiteral("--outdir"), outDir, source },
-                    source))
+                      QStringLiteral("--norestore"), importFilterArgument(source),
+                      QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outDir,
+                      source },
+                    workbookFile))
         return QString();
     const QString converted
         = QDir(outDir).filePath(QFileInfo(source).completeBaseName() + QLatin1Char('.') + suffix);
     if (!QFileInfo::exists(converted)) {
-        dispErrorMessage(function, QStringLiteral("soffice"), source, -1,
+        dispErrorMessage(function, QStringLiteral("soffice"), workbookFile, -1,
                          QStringLiteral("нет файла %1").arg(converted));
         return QString();
     }
@@ -250,49 +364,146 @@ QString CXlApplication::convert(const QString &function, const QString &source,
 
 QString CXlApplication::singleSheetCopy()
 {
-    const QString function = QStringLiteral("CXlApplication::ActivateWorksheet");
-    QString workbook = workbookFile;
+    // A failure to convert belongs to the print, a missing sheet to its choice.
+    const QString function = QStringLiteral("CXlApplication::PrintOut");
+    const QString sheetFunction = QStringLiteral("CXlApplication::ActivateWorksheet");
+    const QDir work(workDir()->path());
+    const QString baseName = QFileInfo(workbookFile).completeBaseName();
     XmlReport report;
-    if (!report.load(workbook)) {
-        // Not an XML Spreadsheet file (the .xlsx copy): the program converts it into one.
-        workbook = convert(function, workbookFile, QStringLiteral("xml:MS Excel 2003 XML"),
-                           QStringLiteral("xml"),
-                           QDir(workDir()->path()).filePath(QStringLiteral("xml")));
-        if (workbook.isEmpty() || !report.load(workbook)) {
-            dispErrorMessage(function, QString(),
-                             QStringLiteral("Не удаётся прочитать файл \"%1\".").arg(workbookFile),
-                             0, QString());
-            return QString();
-        }
+    QString workbook = workbookFile;
+    const bool reportFile = report.load(workbookFile);
+    if (reportFile) {
+        const QString kept
+            = keepOneSheet(report.workbook, QStringLiteral("Worksheet"), QStringLiteral("ss:Name"));
+        if (kept.isNull())
+            return noSheetMessage(sheetFunction);
+        report.selectWorksheet(kept);
+        QDir().mkpath(work.filePath(QStringLiteral("xml")));
+        workbook = work.filePath(QStringLiteral("xml/") + baseName + QStringLiteral(".xml"));
+        if (!report.save(workbook, false))
+            return notWrittenMessage(function, workbook);
     }
-    bool found = false;
-    QDomElement sheet = report.workbook.firstChildElement(QStringLiteral("Worksheet"));
-    while (!sheet.isNull()) {
-        const QDomElement next = sheet.nextSiblingElement(QStringLiteral("Worksheet"));
-        if (sheet.attribute(QStringLiteral("ss:Name")) == worksheetName)
-            found = true;
-        else
-            report.workbook.removeChild(sheet);
-        sheet = next;
-    }
-    if (!found) {
-        dispErrorMessage(
-            function, QString(),
-            QStringLiteral("В книге \"%1\" нет листа \"%2\".").arg(workbookFile, worksheetName), 0,
-            QString());
+    // The flat OpenDocument form is plain XML, one element a sheet, and LibreOffice prints it
+    // with the page set up there: its own reading of a report file loses margins and paper.
+    const QString converted = convert(function, workbook, QStringLiteral("fods"),
+                                      QStringLiteral("fods"), work.filePath("fods"));
+    if (converted.isEmpty())
         return QString();
-    }
-    report.selectWorksheet(worksheetName);
-    const QString copy
-        = QDir(workDir()->path())
-              .filePath(QFileInfo(workbookFile).completeBaseName() + QStringLiteral(".xml"));
-    if (!report.save(copy, false)) {
+    QFile file(converted);
+    QDomDocument flat;
+    if (!file.open(QIODevice::ReadOnly) || !flat.setContent(&file, false)) {
         dispErrorMessage(function, QString(),
-                         QStringLiteral("Не удаётся записать файл \"%1\".").arg(copy), 0,
+                         QStringLiteral("Не удаётся прочитать файл \"%1\".").arg(workbookFile), 0,
                          QString());
         return QString();
     }
+    file.close();
+    if (reportFile) {
+        setUpPages(flat, report);
+    } else if (keepOneSheet(
+                   flat.elementsByTagName(QStringLiteral("office:spreadsheet")).item(0).toElement(),
+                   QStringLiteral("table:table"), QStringLiteral("table:name"))
+                   .isNull()) {
+        return noSheetMessage(sheetFunction);
+    }
+    const QString copy = work.filePath(baseName + QStringLiteral(".fods"));
+    QFile out(copy);
+    if (!out.open(QIODevice::WriteOnly))
+        return notWrittenMessage(function, copy);
+    QTextStream stream(&out);
+    flat.save(stream, -1, QDomNode::EncodingFromDocument);
+    stream.flush();
+    if (stream.status() != QTextStream::Ok || !out.flush())
+        return notWrittenMessage(function, copy);
     return copy;
+}
+
+QString CXlApplication::noSheetMessage(const QString &function) const
+{
+    dispErrorMessage(
+        function, QString(),
+        QStringLiteral("В книге \"%1\" нет листа \"%2\".").arg(workbookFile, worksheetName), 0,
+        QString());
+    return QString();
+}
+
+QString CXlApplication::notWrittenMessage(const QString &function, const QString &fileName)
+{
+    dispErrorMessage(function, QString(),
+                     QStringLiteral("Не удаётся записать файл \"%1\".").arg(fileName), 0,
+                     QString());
+    return QString();
+}
+
+void CXlApplication::setUpPages(QDomDocument &flat, const XmlReport &sheet)
+{
+    const bool landscape = sheet.isLandscape();
+    QSizeF paper = QPageSize(sheet.paperSizeIndex() == excelEnvelopeDl ? QPageSize::EnvelopeDL
+                                                                       : QPageSize::A4)
+                       .size(QPageSize::Millimeter);
+    if (landscape)
+        paper.transpose();
+    float left = 0;
+    float right = 0;
+    float top = 0;
+    float bottom = 0;
+    sheet.pageMargins(left, right, top, bottom);
+    const auto mm
+        = [](double value) { return QString::number(value, 'f', 2) + QStringLiteral("mm"); };
+    const auto cm
+        = [](float value) { return QString::number(value, 'f', 3) + QStringLiteral("cm"); };
+    const QDomNodeList layouts
+        = flat.elementsByTagName(QStringLiteral("style:page-layout-properties"));
+    for (int i = 0; i < layouts.size(); ++i) {
+        QDomElement layout = layouts.item(i).toElement();
+        layout.setAttribute(QStringLiteral("fo:page-width"), mm(paper.width()));
+        layout.setAttribute(QStringLiteral("fo:page-height"), mm(paper.height()));
+        layout.setAttribute(QStringLiteral("style:print-orientation"),
+                            landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+        layout.setAttribute(QStringLiteral("fo:margin-left"), cm(left));
+        layout.setAttribute(QStringLiteral("fo:margin-right"), cm(right));
+        layout.setAttribute(QStringLiteral("fo:margin-top"), cm(top));
+        layout.setAttribute(QStringLiteral("fo:margin-bottom"), cm(bottom));
+    }
+    // The report's own page breaks, which LibreOffice's reading drops as well.
+    const QDomElement table
+        = flat.elementsByTagName(QStringLiteral("table:table")).item(0).toElement();
+    const QDomNodeList breaks = sheet.worksheet.elementsByTagName(QStringLiteral("RowBreak"));
+    for (int i = 0; i < breaks.size() && !table.isNull(); ++i) {
+        const int last = breaks.item(i).firstChildElement(QStringLiteral("Row")).text().toInt();
+        QDomElement row = rowElement(table, last + 1);
+        if (!row.isNull())
+            row.setAttribute(
+                QStringLiteral("table:style-name"),
+                breakingRowStyle(flat, row.attribute(QStringLiteral("table:style-name"))));
+    }
+    // The report has no page head or foot: LibreOffice's own would take room from the rows.
+    for (const QString &tag : { QStringLiteral("style:header"), QStringLiteral("style:footer") }) {
+        const QDomNodeList parts = flat.elementsByTagName(tag);
+        for (int i = 0; i < parts.size(); ++i) {
+            QDomElement part = parts.item(i).toElement();
+            while (part.hasChildNodes())
+                part.removeChild(part.firstChild());
+            part.setAttribute(QStringLiteral("style:display"), QStringLiteral("false"));
+        }
+    }
+}
+
+QString CXlApplication::keepOneSheet(QDomElement parent, const QString &tag,
+                                     const QString &nameAttribute) const
+{
+    QString kept;
+    QDomElement sheet = parent.firstChildElement(tag);
+    while (!sheet.isNull()) {
+        const QDomElement next = sheet.nextSiblingElement(tag);
+        const QString name = sheet.attribute(nameAttribute, QStringLiteral(""));
+        if (kept.isNull() && (worksheetName.isEmpty() || name == worksheetName))
+            kept = name;
+        else
+            parent.removeChild(sheet);
+        sheet = next;
+    }
+    return kept;
 }
 
 void xlPrintReport(const QString &fileName, bool preview, int copies, const QString &sheetName,

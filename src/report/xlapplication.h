@@ -1,11 +1,14 @@
 #ifndef XLAPPLICATION_H
 #define XLAPPLICATION_H
 
+#include <QDomElement>
 #include <QString>
 
 #include <memory>
 
+class QDomDocument;
 class QTemporaryDir;
+class XmlReport;
 
 // Excel's window state "maximised".
 enum { XlMaximized = -4137 };
@@ -23,13 +26,13 @@ public:
     CXlApplication &operator=(const CXlApplication &) = delete;
 
     bool Open(const QString &fileName);
-    // Later output covers only this worksheet.
+    // Later output covers only this worksheet; without one, only the first.
     bool ActivateWorksheet(const QString &name);
     bool SetWindowState(int state);
     // Visible: the program opens the workbook and stays running for the user.
     bool SetVisible(bool visible);
-    // Pages fromPage..toPage of the workbook (or of the activated worksheet) go copies times to
-    // the default printer: converted to PDF by the program, then handed to "lp".
+    // Pages fromPage..toPage of the activated worksheet (the first one when none is) go copies
+    // times to the default printer: converted to PDF by the program, then handed to "lp".
     bool PrintOut(int copies, int fromPage, int toPage);
     bool Quit();
 
@@ -41,21 +44,32 @@ public:
     int windowState = 0;
 
 private:
-    // A private profile keeps headless runs apart from a program the user has open.
+    // A profile of the program's own in the user's data folder keeps headless runs apart from a
+    // LibreOffice the user has open.
     QString profileArgument();
     // Runs soffice headless to convert source into outDir with filter; the converted file's
     // path, empty after a failure that has been shown.
     QString convert(const QString &function, const QString &source, const QString &filter,
                     const QString &suffix, const QString &outDir);
-    // The workbook with only worksheetName left, as an XML Spreadsheet file in the work folder.
+    // The workbook with only worksheetName (the first sheet when none is named) left, as a flat
+    // OpenDocument file in the work folder; a report file's pages set up as the file has them.
     QString singleSheetCopy();
+    static void setUpPages(QDomDocument &flat, const XmlReport &sheet);
+    // The failure boxes of singleSheetCopy; both give an empty text.
+    QString noSheetMessage(const QString &function) const;
+    static QString notWrittenMessage(const QString &function, const QString &fileName);
+    // Removes the children tagged tag of parent but the sheet to print; its name, a null text
+    // when the workbook has no such sheet.
+    QString keepOneSheet(QDomElement parent, const QString &tag,
+                         const QString &nameAttribute) const;
     QTemporaryDir *workDir();
 
     std::unique_ptr<QTemporaryDir> temporaryDir;
 };
 
 // Opens fileName in the spreadsheet program and prints it (pages 0 mean all) or leaves it shown.
-// sheetName may be empty: then the whole workbook is output.
+// sheetName may be empty: then the first sheet is printed, as the spreadsheet program prints its
+// active sheet.
 void xlPrintReport(const QString &fileName, bool preview, int copies, const QString &sheetName,
                    int fromPage, int toPage);
 

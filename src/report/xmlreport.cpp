@@ -97,6 +97,7 @@ bool XmlReport::load(const QString &fileName)
 
 bool XmlReport::save(const QString &fileName, bool asXlsx)
 {
+    saveError.clear();
     setPrintArea(rowCount(), columnCount(), false);
     saveError.clear();
     if (fileName.isEmpty())
@@ -296,6 +297,14 @@ void XmlReport::cutBlocks()
 {
     resetRowCursor();
     resetBlock();
+    // Only a template still holds its block rows; a report file keeps the heights it was given.
+    for (QDomElement row = table.firstChildElement(QStringLiteral("Row")); !row.isNull();
+         row = reportdom::nextRow(row)) {
+        if (rowContains(row, BlockMark)) {
+            fitTemplateRows();
+            break;
+        }
+    }
     while (nextRow()) {
         if (currentRowContains(BlockMark))
             cutBlock();

@@ -119,21 +119,23 @@ bool XmlReport::saveAsXlsx(const QString &fileName)
         for (int i = 0; i < rows.size(); ++i, ++r) {
             const QDomElement row = rows.item(i).toElement();
             copy.setRowHeight(r, r, rowHeightPoints(row, false));
-            const QDomNodeList cells = row.elementsByTagName(QStringLiteral("Cell"));
-            for (int j = 0; j < cells.size(); ++j) {
-                const QDomElement cell = cells.item(j).toElement();
-                const int c = cellColumn(cell, true);
+            // Columns counted along the row as it is walked: a long row stays linear.
+            int end = 0;
+            for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
+                 cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
+                const int c = nextCellColumn(cell, end, true);
                 const XlsxFormat format = cellFormat(*this, cell);
                 copy.write(r, c, cellText(cell), format);
                 const int down = attributeInt(cell, QStringLiteral("ss:MergeDown"));
                 const int across = attributeInt(cell, QStringLiteral("ss:MergeAcross"));
                 if (down != 0 || across != 0)
                     copy.mergeCells(r, c, r + down, c + across, format);
+                end = c + across;
             }
         }
     }
     if (!copy.save()) {
-        saveError = copy.errorString();
+        saveError = copy.errorText();
         QFile::remove(temporary);
         return false;
     }

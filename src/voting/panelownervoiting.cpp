@@ -84,12 +84,19 @@ void PanelOwnerVoiting::createWidgets()
     sumTable->setSelectionMode(QAbstractItemView::SingleSelection);
     sumTable->treeColumn = -1;
     sumTable->groupCloseFlags = QSumTableWidget::InsertTotalRow;
+    // The questions take what the vote columns, each wide enough for its caption, leave of the
+    // table's width, whatever the screen.
+    sumTable->stretchColumn = ItemColumn;
+    sumTable->setUpOnResize = true;
     setColumns();
     populate();
 
     setTabOrder(pbOk, pbAll);
     setTabOrder(pbAll, pbPrint);
     connectCombos(true);
+    for (QPopComboBox *combo : { cmbBulletinCode, cmbAccountCode, cmbPersonCode })
+        connect(combo, &QAbstractPopComboBox::selectionChanged, this,
+                [this, combo] { resolveTypedOwner(combo); });
     connect(pbAll, &QPushButton::clicked, this, &PanelOwnerVoiting::pbAll_clicked);
     connectCellRule(true);
     connect(pbOk, &QPushButton::clicked, this, &PanelOwnerVoiting::SaveVotes);
@@ -112,11 +119,11 @@ void PanelOwnerVoiting::setColumns()
                                     int(Qt::AlignRight | Qt::AlignHCenter | Qt::AlignVCenter),
                                     centred, centred, centred, centred, centred });
     const int total = participantKey.isEmpty() ? QApplication::desktop()->width() : windowWidth;
-    sumTable->widths = VoteEntry::fitCaptions(
-        sumTable,
-        fitColumnWidths({ 300, 3, 3, 90, 90, 90, 90, 90 }, votes.checkColumns(),
-                        { ItemKeyColumn, VoteKeyColumn }, total, 25),
-        sumTable->titles, votes.checkColumns());
+    sumTable->widths
+        = widenToCaptions(sumTable->horizontalHeader(),
+                          fitColumnWidths({ 300, 3, 3, 90, 90, 90, 90, 90 }, votes.checkColumns(),
+                                          { ItemKeyColumn, VoteKeyColumn }, total, 25),
+                          sumTable->titles, votes.checkColumns());
     sumTable->hiddenColumns = { ItemKeyColumn, VoteKeyColumn };
     sumTable->setCheckColumns(votes.checkColumns());
     sumTable->blankCheckText = true;
@@ -149,6 +156,35 @@ void PanelOwnerVoiting::emptyTable()
 {
     sumTable->clearContents();
     sumTable->setRowCount(0);
+    loadedParticipant.clear();
+}
+
+// A text typed into a combo chooses the owner it names in all three combos; a text naming no
+// owner gives way to the owner loaded, so that the votes on screen always belong to the owner
+// shown. Ballot numbers are matched whole: "2" never chooses ballot 20.
+void PanelOwnerVoiting::resolveTypedOwner(QPopComboBox *combo)
+{
+    const QString typed = combo->currentText();
+    if (typed.isEmpty() || typed == combo->itemText(combo->currentIndex()))
+        return;
+    int row = combo->findText(typed, Qt::MatchFixedString);
+    if (row < 0 && combo != cmbBulletinCode)
+        row = combo->findText(typed, Qt::MatchStartsWith);
+    if (row >= 0 && row != combo->currentIndex()) {
+        cmbItem_changed(row);
+        return;
+    }
+    combo->lineEdit()->setText(combo->itemText(combo->currentIndex()));
+}
+
+bool PanelOwnerVoiting::showsLoadedOwner() const
+{
+    const int row = cmbPersonCode->currentIndex();
+    for (const QPopComboBox *combo : { cmbBulletinCode, cmbAccountCode, cmbPersonCode }) {
+        if (combo->currentIndex() != row || combo->currentText() != combo->itemText(row))
+            return false;
+    }
+    return row >= 0 && cmbPersonCode->currentCode() == loadedParticipant;
 }
 
 void PanelOwnerVoiting::clearFields()
@@ -256,6 +292,7 @@ void PanelOwnerVoiting::loadRows()
             .arg(schemaPrefix, keyOrNull(participant), keyOrNull(meetingKey),
                  VoteEntry::voteFlagColumns()),
         true);
+    loadedParticipant = participant;
     sumTable->resizeRowsToContents();
     for (int row = 0; row < sumTable->rowCount(); ++row)
         setRowColor(row);
@@ -293,7 +330,7 @@ void PanelOwnerVoiting::pbAll_clicked()
 void PanelOwnerVoiting::SaveVotes()
 {
     const QString participant = cmbPersonCode->currentCode();
-    if (participant.isEmpty()) {
+    if (participant.isEmpty() || !showsLoadedOwner()) {
         QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбран голосующий"));
         return;
     }

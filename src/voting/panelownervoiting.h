@@ -69,8 +69,12 @@ private:
     void connectCombos(bool on);
     void connectCellRule(bool on);
     void emptyTable();
+    void resolveTypedOwner(QPopComboBox *combo);
+    // The three combos name one owner and the table holds that owner's votes.
+    bool showsLoadedOwner() const;
 
     VoteEntry votes;
+    QString loadedParticipant; // whose votes the table holds
 };
 
 #endif // PANELOWNERVOITING_H

@@ -2,8 +2,8 @@
 
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
-#include "areas.h"
 #include "columnwidths.h"
+#include "commonutilities.h"
 #include "decimaltext.h"
 #include "dlgapps.h"
 #include "globals.h"
@@ -32,9 +32,12 @@ namespace {
 const int minuteLimit = 2000;
 const int listColumnFilled = 5;
 
+// Rows of the minutes' list that stay in view however low the screen: the editors give way.
+const int listRowsInView = 8;
+
 QPlainTextEdit *minuteEdit(QWidget *parent, const QString &name, const QString &prompt)
 {
-    QPlainTextEdit *edit = fixedTextEdit(parent, name, 150);
+    QPlainTextEdit *edit = yieldingTextEdit(parent, name, 60, 150);
     edit->setProperty("necessary", prompt);
     return edit;
 }
@@ -135,6 +138,8 @@ void PanelProtocolLines::buildWidgets()
                           QApplication::desktop()->width(), 25);
     tblReference->stretchColumn = -1;
     tblReference->fitFlags = 2;
+    // The rows under a header of up to two rows' height.
+    tblReference->setMinimumHeight((listRowsInView + 2) * tblReference->rowHeight);
 }
 
 void PanelProtocolLines::populate()
@@ -209,31 +214,8 @@ void PanelProtocolLines::pbApps_clicked()
 
 bool PanelProtocolLines::areasAgree() const
 {
-    QString houseCode;
-    QString period;
-    QSqlQuery meeting(mainDatabase);
-    if (meeting.exec(QStringLiteral("SELECT house_code, %3, %4 FROM %1VT_meetings WHERE "
-                                    "meeting_key = %2")
-                         .arg(schemaPrefix, keyOrNull(meetingKey),
-                              sqlDatePart(QStringLiteral("meeting_date"), QStringLiteral("year")),
-                              sqlDatePart(QStringLiteral("meeting_date"), QStringLiteral("month"))))
-        && meeting.next()) {
-        houseCode = variantText(meeting.value(0));
-        period = variantText(meeting.value(1))
-            + variantText(meeting.value(2)).rightJustified(2, QLatin1Char('0'));
-    }
-    const QString votes = selectText(
-        QStringLiteral("SELECT sum(case when share_denominator > 0 then "
-                       "share_numerator*%4/share_denominator else 0 end) FROM "
-                       "%2VT_meeting_participants MP JOIN %2vt_owners O ON MP.owner_key = "
-                       "O.owner_key WHERE MP.meeting_key = %1 AND O.archive = 0 AND "
-                       "participant_type>%3")
-            .arg(keyOrNull(meetingKey), schemaPrefix, QString::number(ParticipantType::Invited),
-                 sqlCastReal(QStringLiteral("area"))));
-    const QString area = houseArea(houseCode, period);
-    if (area.isEmpty())
-        return true;
-    return decimalCompare(area, QStringLiteral("="), votes);
+    const QString area = meetingHouseArea(meetingKey);
+    return !area.isEmpty() && sameArea(area, registeredOwnersVotes(meetingKey));
 }
 
 QString PanelProtocolLines::readinessMessage() const
@@ -245,6 +227,8 @@ QString PanelProtocolLines::readinessMessage() const
         if (list->index(row, listColumnFilled).data().toString() == QLatin1String("1"))
             ++filled;
     }
+    if (filled == rows && meetingHouseArea(meetingKey).isEmpty())
+        return missingHouseAreaText();
     if (filled == rows && !areasAgree())
         return tr("Не корректно значение суммы площадей помещений участников собрания.\n"
                   "Проверьте список собственников!");
@@ -335,9 +319,10 @@ QString PanelProtocolLines::listQuery()
                "SELECT item_number || '. ' || case when length(item_text)>60 then %3||'...' else "
                "item_text end, item_key, case when length(listen)>60 then %4||'...' else listen "
                "end, case when length(propose)>60 then %5||'...' else propose end, case when "
-               "length(decide)>60 then %6||'...' else decide end, case when length(trim(listen))>0 "
-               "then 1 else 0 end+case when length(trim(propose))>0 then 1 else 0 end+case when "
-               "length(trim(decide))>0 then 1 else 0 end =3 FROM %1VT_meeting_items MI WHERE "
+               "length(decide)>60 then %6||'...' else decide end, case when case when "
+               "length(trim(listen))>0 then 1 else 0 end+case when length(trim(propose))>0 then 1 "
+               "else 0 end+case when length(trim(decide))>0 then 1 else 0 end =3 then 1 else 0 "
+               "end FROM %1VT_meeting_items MI WHERE "
                "meeting_key = %2 ORDER BY 1")
         .arg(schemaPrefix, keyOrNull(meetingKey), sqlSubstr(QStringLiteral("item_text"), sixty),
              sqlSubstr(QStringLiteral("listen"), sixty),

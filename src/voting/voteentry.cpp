@@ -7,8 +7,6 @@
 
 #include <QBrush>
 #include <QCoreApplication>
-#include <QFontMetrics>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSignalBlocker>
@@ -18,8 +16,6 @@ namespace {
 
 const QRgb correctRowColour = 0xFF000000;
 const QRgb incorrectRowColour = 0xFFFF003C;
-// Room beside a caption for the header section's frame and padding.
-const int captionMargin = 12;
 // On a row's first vote cell: the vote the row showed when it was loaded, 0 for none.
 const int loadedVoteRole = Qt::UserRole + 17;
 
@@ -43,20 +39,6 @@ VoteEntry::VoteEntry(QTableWidget *table, int firstVoteColumn, int checkColumnCo
     , firstVoteColumn(firstVoteColumn)
     , checkColumnCount(checkColumnCount)
 { }
-
-QList<int> VoteEntry::fitCaptions(const QTableWidget *table, QList<int> widths,
-                                  const QStringList &titles, const QList<int> &columns)
-{
-    const QFontMetrics metrics(table->horizontalHeader()->font());
-    for (const int column : columns) {
-        if (column >= widths.size())
-            continue;
-        for (const QString &line : titles.value(column).split(QLatin1Char('\n')))
-            widths[column]
-                = qMax(widths.at(column), metrics.horizontalAdvance(line) + captionMargin);
-    }
-    return widths;
-}
 
 QString VoteEntry::voteFlagColumns()
 {

@@ -23,11 +23,6 @@ public:
     // the check columns after them.
     VoteEntry(QTableWidget *table, int firstVoteColumn, int checkColumnCount);
 
-    // The widths with each of the columns widened to its caption's widest line where the
-    // table's font needs more room than the widths allow.
-    static QList<int> fitCaptions(const QTableWidget *table, QList<int> widths,
-                                  const QStringList &titles, const QList<int> &columns);
-
     // "case when vote_value = <code> then 1 else 0 end" for each vote value, comma separated.
     static QString voteFlagColumns();
 

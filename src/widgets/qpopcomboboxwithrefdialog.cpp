@@ -29,6 +29,8 @@ QPopComboBoxWithRefDialog::QPopComboBoxWithRefDialog(QWidget *parent)
     pbSelect->setText(tr("..."));
     const int side = cmbComboBox->height();
     pbSelect->setFixedSize(side, side);
+    // A square button has no room for the padding a colour scheme gives push buttons.
+    pbSelect->setStyleSheet(QStringLiteral("QPushButton {padding: 0px; }"));
     // Tab and Enter never stop on the button.
     pbSelect->setFocusPolicy(Qt::NoFocus);
     mainHLayout->addWidget(pbSelect);

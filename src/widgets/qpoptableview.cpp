@@ -60,6 +60,18 @@ void QPopTableView::setUpColumns()
         fitColumnsWidth(fitFlags & 0x02);
     else if (stretchColumn >= 0)
         stretchColumnWidth(stretchColumn);
+    // Without rows there is nothing to fit: an empty list still shows its titles whole.
+    if (model && model->rowCount() == 0)
+        widenToTitles();
+}
+
+void QPopTableView::widenToTitles()
+{
+    const QHeaderView *header = horizontalHeader();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (!isColumnHidden(column))
+            setColumnWidth(column, qMax(columnWidth(column), header->sectionSizeHint(column)));
+    }
 }
 
 void QPopTableView::setColumnsTitles(const QStringList &titles)

@@ -51,6 +51,8 @@ public:
     void setColumnsHidden(const QList<int> &columns);
     void stretchColumnWidth(int column);
     void fitColumnsWidth(bool shrink);
+    // Each shown column at least as wide as its title.
+    void widenToTitles();
     void setRowsHeight(int height);
     QModelIndexList selectedRows(int column) const;
     // The cells of column in the rows the model reports as marked, in row order.

@@ -40,7 +40,7 @@ for a in "$@"; do
 done
 if [ -n "$format" ]; then
     base=$(basename "$last"); base=${base%.*}
-    if [ "$format" = xml ]; then cp "$last" "$outdir/$base.xml"; else printf PDF > "$outdir/$base.$format"; fi
+    case "$format" in xml|fods) cp "$last" "$outdir/$base.$format" ;; *) printf PDF > "$outdir/$base.$format" ;; esac
 fi
 )"));
 }

@@ -16,7 +16,8 @@ public:
     ProgramStandIns &operator=(const ProgramStandIns &) = delete;
 
     // A stand-in of soffice: a --convert-to call writes <outdir>/<base>.<format> (a copy of
-    // the source for "xml", the text "PDF" otherwise); the source's existence is logged as
+    // the source for "xml" and "fods", the text "PDF" otherwise); the source's existence is logged
+    // as
     // "[exists]" after the arguments and the source copied to <dir>/soffice.log.source.
     void addSoffice();
     // A stand-in of lp: its last argument is also copied to <dir>/printed.pdf.

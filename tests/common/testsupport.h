@@ -3,7 +3,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QList>
 #include <QObject>
@@ -146,6 +148,9 @@ bool showExposed(QWidget *window, const QSize &size);
 // did not happen waits for, rather than a fixed time.
 void processPostedEvents();
 
+// Types text key by key as QTest::keyClicks does, Cyrillic letters too.
+void typeText(QWidget *widget, const QString &text);
+
 // Delivers a focus change as the window system reports it, with no window shown.
 void sendFocusEvent(QWidget *widget, QEvent::Type type);
 
@@ -154,6 +159,18 @@ QStringList actionTexts(const QWidget *widget);
 
 // The texts of a table widget's column, top to bottom.
 QStringList columnTexts(const QTableWidget *table, int column);
+
+// Colours of a grabbed picture, for checks of how a colour scheme draws a widget.
+namespace TestColours {
+
+// The sum of the differences of red, green and blue.
+int distance(const QColor &a, const QColor &b);
+// The colour most pixels of the rectangle have: its background.
+QColor dominant(const QImage &image, const QRect &rect);
+// The colour of a text in the rectangle: the pixel that stands out most from the background.
+QColor text(const QImage &image, const QRect &rect);
+
+} // namespace TestColours
 
 // The texts of the context menu a widget opens for a click at pos (in its own coordinates); the
 // menu is closed again. Empty when the widget opens none.
@@ -241,6 +258,16 @@ namespace TestDb {
 // warning on the first failure.
 bool runSqlFile(QSqlDatabase db, const QString &path);
 bool runSql(QSqlDatabase db, const QString &script);
+
+// True when the test program runs on PostgreSQL (VT_TEST_DRIVER=QPSQL): the databases below
+// are then made on the program's one PostgreSQL test server, each afresh from the same schema
+// and demo files, instead of in memory.
+bool onServer();
+// A connection to a database of that server, as its superuser.
+QSqlDatabase openServerDatabase(const QString &connectionName, const QString &databaseName);
+// The main database as createMain makes it on that server, whichever database the program runs
+// on.
+QSqlDatabase createMainOnServer(const QString &extraSql = QString(), bool withDemoData = false);
 
 // A fresh in-memory main database named "VT_BASE" with the project's schema, made current for
 // every SQL helper; extraSql (optional) is run after the schema.

@@ -35,6 +35,19 @@ private slots:
         checkColumns(TestDb::createFias(QString(), true), QStringLiteral("db/fias_tables.txt"));
     }
 
+    void regionListUsesAnIndex()
+    {
+        // The address dialog asks for the regions at every opening: no scan of all objects.
+        QSqlQuery plan(TestDb::createFias(QString(), true));
+        QVERIFY(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT OffName, AOGUID FROM Addrob "
+                                         "WHERE AOLevel = 1 AND ActStatus = 1 ORDER BY OffName")));
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(3).toString();
+        QVERIFY2(steps.join(QLatin1Char('\n')).contains(QStringLiteral("addrob_level")),
+                 qPrintable(steps.join(QLatin1Char('\n'))));
+    }
+
     void demoMeetingHouseIsConsistent()
     {
         QSqlDatabase db = TestDb::createMain(QString(), true);

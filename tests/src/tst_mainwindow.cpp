@@ -113,41 +113,6 @@ private:
         QVERIFY2(QFile::copy(source, target), qPrintable(source));
     }
 
-    static int colourDistance(const QColor &a, const QColor &b)
-    {
-        return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
-    }
-
-    static QColor dominantColour(const QImage &image, const QRect &rect)
-    {
-        QHash<QRgb, int> counts;
-        for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            for (int x = rect.left(); x <= rect.right(); ++x)
-                ++counts[image.pixel(x, y)];
-        }
-        QRgb most = 0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-            if (it.value() > counts.value(most))
-                most = it.key();
-        }
-        return QColor(most);
-    }
-
-    // The colour of an entry's text: the pixel that stands out most from its background.
-    static QColor textColour(const QImage &image, const QRect &rect)
-    {
-        const QColor background = dominantColour(image, rect);
-        QColor text = background;
-        for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            for (int x = rect.left(); x <= rect.right(); ++x) {
-                const QColor pixel(image.pixel(x, y));
-                if (colourDistance(pixel, background) > colourDistance(text, background))
-                    text = pixel;
-            }
-        }
-        return text;
-    }
-
     static const QString meetingsTitle;
     static const QString ownersTitle;
     QStringList copiedDocuments;
@@ -557,12 +522,13 @@ private slots:
         const auto entry = [&](const char *name) {
             return service->actionGeometry(window.findChild<QAction *>(QLatin1String(name)));
         };
-        const QColor background = dominantColour(image, entry("actUnload_FTP"));
-        const QColor disabled = textColour(image, entry("actUnload_FTP"));
-        const QColor enabled = textColour(image, entry("actUnloadWithName"));
-        QVERIFY2(colourDistance(disabled, enabled) > 60,
+        const QColor background = TestColours::dominant(image, entry("actUnload_FTP"));
+        const QColor disabled = TestColours::text(image, entry("actUnload_FTP"));
+        const QColor enabled = TestColours::text(image, entry("actUnloadWithName"));
+        QVERIFY2(TestColours::distance(disabled, enabled) > 60,
                  qPrintable(disabled.name() + QLatin1Char(' ') + enabled.name()));
-        QVERIFY(colourDistance(disabled, background) < colourDistance(enabled, background));
+        QVERIFY(TestColours::distance(disabled, background)
+                < TestColours::distance(enabled, background));
     }
 
     void theAboutBoxOpensOverTheMainWindow()

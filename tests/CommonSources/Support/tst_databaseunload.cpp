@@ -332,6 +332,47 @@ private slots:
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
+    // pg_restore starts before its splash, so it may end while the splash lets events through,
+    // as it does on a loaded machine: its result still counts.
+    void countsAClientThatEndsWhileTheSplashIsUp_data()
+    {
+        QTest::addColumn<QByteArray>("exitCode");
+        QTest::addColumn<bool>("result");
+
+        QTest::newRow("exit 0") << QByteArray("0") << true;
+        QTest::newRow("exit 1") << QByteArray("1") << false;
+        QTest::newRow("killed") << QByteArray("kill") << false;
+    }
+
+    void countsAClientThatEndsWhileTheSplashIsUp()
+    {
+        QFETCH(QByteArray, exitCode);
+        QFETCH(bool, result);
+
+        QVERIFY(setExitCode(exitCode));
+        QTemporaryDir dir;
+        bool waited = false;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, this, [&] {
+            if (waited || !shownSplash())
+                return;
+            waited = true;
+            // The client has run once it noted its run; a while later it has ended and the
+            // event loop has seen it end.
+            if (QTest::qWaitFor([&] { return runs() == 1; }))
+                QTest::qWait(300);
+        });
+        probe.start(0);
+        const bool restored = restoreDatabase(m_binDir, QString(), QString(), QString(),
+                                              dir.filePath(QStringLiteral("x.backup")),
+                                              QStringLiteral("vt_demo"), false);
+        probe.stop();
+        QVERIFY(waited);
+        QCOMPARE(runs(), 1);
+        QCOMPARE(restored, result);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
     void showsSplashAndWaitCursorWhileRunning_data()
     {
         QTest::addColumn<bool>("restore");

@@ -307,6 +307,29 @@ private slots:
         QVERIFY(file.openRead(encoded("stream.dbf").constData(), 1));
     }
 
+    void reuse()
+    {
+        // Under memcheck a descriptor block kept from the file read before shows as a leak.
+        const QList<Field> two = { { "A", 'C', 2 }, { "B", 'C', 3 } };
+        const QList<Field> one = { { "C", 'C', 4 } };
+        QVERIFY(writeTable(path("two.dbf"), two, { fieldRow(two, { "a", "b" }) }));
+        QVERIFY(writeTable(path("one.dbf"), one, { fieldRow(one, { "c" }) }));
+        DbfFile file;
+        QVERIFY(file.readFile(encoded("two.dbf").constData()));
+        QVERIFY(file.readFile(encoded("one.dbf").constData()));
+        QCOMPARE(file.fieldCountHeld(), 1);
+        char name[12];
+        QVERIFY(file.fieldName(0, name, sizeof name));
+        QCOMPARE(QByteArray(name), QByteArray("C"));
+        QVERIFY(file.openRead(encoded("two.dbf").constData(), 1));
+        QCOMPARE(file.fieldCountHeld(), 2);
+        QVERIFY(file.readFile(encoded("one.dbf").constData()));
+        unsigned char row[5];
+        QVERIFY(file.recordToFields(0, row, 5));
+        QCOMPARE(bytes(row, 5), QByteArray("c\0\0\0\0", 5));
+        file.closeRead();
+    }
+
     void brokenFiles_data()
     {
         QTest::addColumn<QByteArray>("data");

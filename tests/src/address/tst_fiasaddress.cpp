@@ -4,6 +4,7 @@
 #include "qerrdialog.h"
 #include "testsupport.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -241,6 +242,33 @@ private slots:
             QVERIFY(!address.hasObjectCode());
             QVERIFY(address.streetName.isEmpty());
         }
+        QCOMPARE(errorWindows(), 0);
+    }
+
+    void parentLoopEnds()
+    {
+        // A street and a city that name each other as parent, under a region-less KLADR code.
+        QVERIFY(TestDb::runSql(
+            fiasDatabase,
+            QStringLiteral(
+                "INSERT INTO AddrOb (AOGUID, AOLevel, ParentGUID, OffName, ShortName, PlainCode, "
+                "ActStatus) VALUES ('loop-street', 7, 'loop-city', 'Кольцевая', 'ул', "
+                "'990000010000001', 1), ('loop-city', 4, 'loop-street', 'Петля', 'г', "
+                "'99000001000', 1), ('self', 7, 'self', 'Сама', 'ул', '990000010000002', 1);")));
+        QElapsedTimer clock;
+        clock.start();
+        FiasAddress address;
+        address.setFromObject(QStringLiteral("loop-street"));
+        QCOMPARE(address.streetName, QStringLiteral("Кольцевая ул"));
+        QCOMPARE(address.cityName, QStringLiteral("Петля г"));
+        QVERIFY(address.regionCode.isEmpty());
+        address.setFromObject(QStringLiteral("self"));
+        QCOMPARE(address.streetCode, QStringLiteral("self"));
+        address.setFromKladrCode(QStringLiteral("99000001000000100"), QStringLiteral("1"),
+                                 QString(), QString(), QString());
+        QCOMPARE(address.cityCode, QStringLiteral("loop-city"));
+        QVERIFY(address.regionCode.isEmpty());
+        QVERIFY(clock.elapsed() < 1000);
         QCOMPARE(errorWindows(), 0);
     }
 

@@ -263,6 +263,32 @@ private slots:
         QCOMPARE(address.flat, QStringLiteral("1"));
     }
 
+    void escapeInTheHouseListGoesBackToTheStreets_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a house typed") << "7";
+        QTest::newRow("a house of the list") << "20";
+    }
+
+    void escapeInTheHouseListGoesBackToTheStreets()
+    {
+        QFETCH(QString, typed);
+        address.setFromObject(QLatin1String(gardenStreetCode));
+        open();
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->cmbHouse);
+        QTest::keyClicks(dialog->cmbHouse, typed);
+        QTest::keyClick(dialog->cmbHouse, Qt::Key_Escape);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(QApplication::focusWidget(), dialog->cmbStreet);
+        QCOMPARE(dialog->cmbStreet->currentCode(), QLatin1String(gardenStreetCode));
+        QCOMPARE(dialog->cmbHouse->currentIndex(), -1);
+        QVERIFY(dialog->cmbHouse->count() > 0);
+        QCOMPARE(fieldTexts().mid(0, 3), QStringList({ "", "", "" }));
+        QVERIFY(dialog->edHouse->isEnabled());
+        QVERIFY(dialog->edCodes->toPlainText().contains(
+            QStringLiteral("Улица: %1\n").arg(QLatin1String(gardenStreetCode))));
+    }
+
     void modalRun()
     {
         address.setFromObject(QLatin1String(gardenStreetCode));

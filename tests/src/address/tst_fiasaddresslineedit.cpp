@@ -10,8 +10,11 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QtTest>
 
 using namespace FiasFixture;
@@ -65,6 +68,38 @@ private slots:
         QFIASAddressLineEdit typed(nullptr, 1);
         QCOMPARE(typed.focusProxy(), typed.edText);
         QCOMPARE(typed.pbAddress->focusPolicy(), Qt::NoFocus);
+    }
+
+    void readableUnderTheStyleSheet()
+    {
+        const QString sheet
+            = QString::fromUtf8(TestFiles::read(QStringLiteral(VT_SOURCE_DIR "/res/starter.qss")));
+        QVERIFY(!sheet.isEmpty());
+        qApp->setStyleSheet(sheet);
+        const auto unstyled = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        QFIASAddressLineEdit field(nullptr, 2);
+        field.resize(200, field.sizeHint().height());
+        QVERIFY(showActive(&field));
+        // The buttons' texts fit inside their padding.
+        for (QPushButton *button : { field.pbAddress, field.pbClear }) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.rect = button->rect();
+            option.text = button->text();
+            const QRect contents
+                = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            QVERIFY2(contents.width() >= button->fontMetrics().horizontalAdvance(button->text()),
+                     qPrintable(button->text()));
+        }
+        // A long address shows its beginning and, whole, in the tooltip.
+        field.setAddressParts(QLatin1String(regionCode), QString(), QLatin1String(cityCode),
+                              QString(), QLatin1String(gardenStreetCode), QString(),
+                              QStringLiteral("5"), QString(), QString(), QStringLiteral("117"),
+                              QString());
+        const QString text = field.edText->text();
+        QVERIFY(text.startsWith(QStringLiteral("Энск г, Садовая ул")));
+        QCOMPARE(field.edText->cursorPosition(), 0);
+        QCOMPARE(field.edText->toolTip(), text);
     }
 
     void defaultsPresetEmptyAddress()
@@ -206,6 +241,31 @@ private slots:
         QVERIFY(textOnly.saveAddress());
         QCOMPARE(textOnly.addressKey, QStringLiteral("2"));
         QCOMPARE(addressRows().value(1), QStringLiteral("2|NULL|NULL|NULL|NULL|д. Пустошь"));
+    }
+
+    void failedInsertIsSavedAgain()
+    {
+        QFIASAddressLineEdit field(nullptr, 2);
+        field.setAddressParts(QString(), QString(), QLatin1String(cityCode), QString(),
+                              QLatin1String(gardenStreetCode), QString(), QStringLiteral("5"),
+                              QString(), QString(), QString(), QString());
+        QVERIFY(QSqlQuery(mainDatabase)
+                    .exec("CREATE TRIGGER refuse BEFORE INSERT ON Addresses BEGIN SELECT "
+                          "RAISE(FAIL, 'refused'); END"));
+        {
+            DebugCapture capture;
+            QVERIFY(!field.saveAddress());
+        }
+        QVERIFY(field.addressKey.isEmpty());
+        qDeleteAll(topLevelWindows<QErrDialog>());
+
+        // The next save writes the row rather than updating one that does not exist.
+        QVERIFY(QSqlQuery(mainDatabase).exec("DROP TRIGGER refuse"));
+        QVERIFY(field.saveAddress());
+        QCOMPARE(field.addressKey, QStringLiteral("1"));
+        QCOMPARE(addressRows(),
+                 QStringList { QStringLiteral("1|%1|5|NULL|162602|Энск г, Садовая ул, д. 5")
+                                   .arg(QLatin1String(gardenStreetCode)) });
     }
 
     void loadAddress()

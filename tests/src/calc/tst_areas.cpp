@@ -186,6 +186,10 @@ private slots:
         QCOMPARE(thisMonth(201), (QList<QVariantList> { { qlonglong(102), 17.25, qlonglong(0) } }));
         QCOMPARE(premisesArea("", "", "201", ""), QStringLiteral("17.25"));
         QCOMPARE(premisesArea("", "", "201", "201904"), QStringLiteral("15.25"));
+        // An update of the month's row takes the flag it is given, not only the area.
+        QVERIFY(saveRoomArea("18", "201", 1));
+        QCOMPARE(thisMonth(201),
+                 (QList<QVariantList> { { qlonglong(102), qlonglong(18), qlonglong(1) } }));
 
         QVERIFY(saveRoomArea("12", "999", 0));
         const QList<QVariantList> first = thisMonth(999);

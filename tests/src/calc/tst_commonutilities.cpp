@@ -42,6 +42,42 @@ private slots:
         QCOMPARE(::formatNumber(value, minDecimals, maxDecimals, group), expected);
     }
 
+    // Sums of areas and votes as floating SQL returns them are read at the area's hundredths.
+    void areasAsTheUserReadsThem_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("floating noise") << "100.00000000000003"
+                                        << "100";
+        QTest::newRow("a comma kept") << "195,3000000000002"
+                                      << "195,3";
+        QTest::newRow("a third") << "2244.93666666667"
+                                 << "2244,94";
+        QTest::newRow("trailing zeros") << "229.25000000000"
+                                        << "229,25";
+        QTest::newRow("a half rounds up") << "0.005"
+                                          << "0,01";
+        QTest::newRow("negative") << "-12.5"
+                                  << "-12,5";
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void areasAsTheUserReadsThem()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        QCOMPARE(areaText(value), shown);
+        QVERIFY(value.isEmpty() || sameArea(value, shown));
+    }
+
+    void sameAreaAtHundredths()
+    {
+        QVERIFY(sameArea("100.0", "100.00000000000003"));
+        QVERIFY(sameArea("99.99999999999999", "100"));
+        QVERIFY(!sameArea("100", "100.01"));
+        QVERIFY(!sameArea("100", "99.994"));
+        QVERIFY(sameArea(QString(), "0"));
+    }
+
     void removeFilesDeletesOnlyMatchingFiles()
     {
         QTemporaryDir dir;

@@ -60,6 +60,12 @@ private slots:
                                   << "39614081257132168796771975169";
         QTest::newRow("add back, shifted") << "39614081257132168796771975171"
                                            << "9903520314283042199192993793";
+        // Words {0, 2^31 - 1, 2^31 + 1} by {2^32 - 1, 2^31 + 1}: after one correction the
+        // trial remainder is exactly one word's base and the trial digit is already right.
+        QTest::newRow("remainder reaches the base") << "39614081284802284903041335296"
+                                                    << "9223372045444710399";
+        QTest::newRow("remainder reaches the base, shifted") << "19807040642401142451520667648"
+                                                             << "4611686022722355199";
         QTest::newRow("equal") << allOnes64 << allOnes64;
         QTest::newRow("dividend smaller") << "5" << allOnes64;
     }

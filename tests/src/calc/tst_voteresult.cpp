@@ -1,4 +1,5 @@
 #include "QGUIExtender.h"
+#include "decimaltext.h"
 #include "meetingdata.h"
 #include "qerrdialog.h"
 #include "testsupport.h"
@@ -23,13 +24,16 @@ private:
     }
 
     // An owner of `area` taking part in meeting 1 as participantType; returns the participant.
+    // A weight of three decimals, which no area column holds, is half of twice the area.
     int addParticipant(int participantType, const QString &area, bool archived = false)
     {
         const int key = ++m_lastKey;
+        const bool halved = area.section(QLatin1Char('.'), 1).size() > 2;
         TestDb::exec(QStringLiteral("INSERT INTO vt_owners (owner_key, area, share_numerator, "
-                                    "share_denominator, archive) VALUES (%1, %2, 1, 1, %3)")
+                                    "share_denominator, archive) VALUES (%1, %2, 1, %3, %4)")
                          .arg(key)
-                         .arg(area)
+                         .arg(halved ? decimalMul(area, QStringLiteral("2"), 2) : area)
+                         .arg(halved ? 2 : 1)
                          .arg(archived ? 1 : 0));
         TestDb::exec(
             QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
@@ -39,13 +43,14 @@ private:
         return key;
     }
 
-    void addVote(int voteValue, const QString &area, bool archived = false)
+    void addVote(int voteValue, const QString &area, bool archived = false, int item = 1)
     {
         const int participant = addParticipant(ParticipantType::OwnerPresent, area, archived);
         TestDb::exec(QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, participant_key, "
-                                    "vote_value) VALUES (%1, 1, %1, %2)")
+                                    "vote_value) VALUES (%1, %3, %1, %2)")
                          .arg(participant)
-                         .arg(voteValue));
+                         .arg(voteValue)
+                         .arg(item));
     }
 
     void addAbsent(const QString &area) { addParticipant(ParticipantType::OwnerAbsent, area); }
@@ -110,6 +115,21 @@ private slots:
             << "10001"
             << "9999" << simple
             << "Решение принято: 'за' отдано 10001 из 20000 голосов принимавших участие в "
+               "собрании, что составляет 50,01% (более 50%) голосов от числа голосов "
+               "принимавших участие в собрании ";
+        QTest::newRow("simple, a majority the percentage rounds to 50,00")
+            << "30013"
+            << "500.005"
+            << "499.995" << simple
+            << "Решение принято: 'за' отдано 500,005 из 1000,000 голосов принимавших участие в "
+               "собрании, что составляет 50,00% (более 50%) голосов от числа голосов "
+               "принимавших участие в собрании ";
+        // Rounded to 5 decimals first, 50,004995 shows as 50,01.
+        QTest::newRow("simple, 50.004995 through 5 decimals")
+            << "30013"
+            << "10000999"
+            << "9999001" << simple
+            << "Решение принято: 'за' отдано 10000999 из 20000000 голосов принимавших участие в "
                "собрании, что составляет 50,01% (более 50%) голосов от числа голосов "
                "принимавших участие в собрании ";
         QTest::newRow("simple, nobody for")
@@ -190,6 +210,79 @@ private slots:
         QCOMPARE(lines.at(1), outcome);
     }
 
+    // "All owners' votes" are the house's: ballots not handed in and owners left off the
+    // list count against a rule over all votes. Without an area of the house for the month,
+    // every owner registered counts, with a vote row on the item or without.
+    void allOwnersVotes_data()
+    {
+        QTest::addColumn<bool>("houseArea");
+        QTest::addColumn<QString>("decisionType");
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QString>("outcome");
+        const QString allHalf = QStringLiteral("Тип принятия решения: более 50% (%1 голосов) от "
+                                               "общего числа голосов собственников.");
+        const QString twoThirds = QStringLiteral("Тип принятия решения: не менее 2/3 (%1 голосов) "
+                                                 "от общего числа голосов собственников.");
+        QTest::newRow("majority of a house of 1000")
+            << true << "30014"
+            << "Голосовали: 400 голосов - за; 50 голосов - отсутствующие из 1000 голосов "
+               "собственников. "
+                + allHalf.arg("500,00")
+            << "Решение не принято";
+        QTest::newRow("two thirds of a house of 1000")
+            << true << "30015"
+            << "Голосовали: 400 голосов - за; 50 голосов - отсутствующие из 1000 голосов "
+               "собственников. "
+                + twoThirds.arg("666,67")
+            << "Решение не принято";
+        QTest::newRow("majority of the owners registered")
+            << false << "30014"
+            << "Голосовали: 400 голосов - за; 50 голосов - отсутствующие из 750 голосов "
+               "собственников. "
+                + allHalf.arg("375,00")
+            << "Решение принято: более 50% от общего числа голосов собственников 'за'";
+        QTest::newRow("two thirds of the owners registered")
+            << false << "30015"
+            << "Голосовали: 400 голосов - за; 50 голосов - отсутствующие из 750 голосов "
+               "собственников. "
+                + twoThirds.arg("500,00")
+            << "Решение не принято";
+        QTest::newRow("simple majority keeps the votes taking part")
+            << true << "30013"
+            << "Голосовали: 400 голосов - за; 50 голосов - отсутствующие из 450 голосов "
+               "собственников. Тип принятия решения: простым большинством голосов."
+            << "Решение принято: 'за' отдано 400 из 400 голосов принимавших участие в "
+               "собрании, что составляет 100,00% (более 50%) голосов от числа голосов "
+               "принимавших участие в собрании ";
+    }
+
+    void allOwnersVotes()
+    {
+        QFETCH(bool, houseArea);
+        QFETCH(QString, decisionType);
+        QFETCH(QString, opening);
+        QFETCH(QString, outcome);
+        // Flats 1 and 2 of house 1 hold 1000 m² from March 2019 on; a later row is not used.
+        TestDb::exec("UPDATE vt_meetings SET meeting_date = '2019-04-20'");
+        if (houseArea) {
+            TestDb::exec("INSERT INTO accounts (account_code, house_code, flat_code, room_code) "
+                         "VALUES (1, 1, 1, NULL), (2, 1, 2, NULL)");
+            TestDb::exec("INSERT INTO Room_Info (Room_Code, flat_code, Area_Common, "
+                         "is_nonresidential, Current_Year, Current_Month) VALUES (1, NULL, 600, "
+                         "0, 2019, 3), (2, NULL, 400, 0, 2019, 3), (2, NULL, 4000, 0, 2019, 5)");
+        }
+        setDecisionType(decisionType);
+        addVote(VoteValue::For, "400");
+        addAbsent("50");
+        // Present, but without a ballot on the item.
+        addParticipant(ParticipantType::OwnerPresent, "300");
+
+        const QStringList lines = voteResultText("1").split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0), opening);
+        QCOMPARE(lines.at(1), outcome);
+    }
+
     void withoutVoteRows()
     {
         addAbsent("10");
@@ -252,6 +345,23 @@ private slots:
                            "воздержались; 1,25 голосов - испорченные; 5 голосов - не "
                            "голосовавшие; 3 голосов - отсутствующие из 21,75 голосов "
                            "собственников. ")));
+    }
+
+    // The absent owners are those of the item's meeting, archived ones left out. Item 2 of
+    // meeting 1 is taken: its key is that of meeting 2, which has an absent owner of its own.
+    void absentOwnersOfTheItemsMeeting()
+    {
+        addAbsent("3");
+        addParticipant(ParticipantType::OwnerAbsent, "7", true);
+        TestDb::exec("INSERT INTO vt_owners (owner_key, area, share_numerator, share_denominator, "
+                     "archive) VALUES (100, 1000, 1, 1, 0)");
+        TestDb::exec("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                     "participant_type, owner_key) VALUES (100, 2, 30020, 100)");
+        addVote(VoteValue::For, "6", false, 2);
+        const QString text = voteResultText("2");
+        QVERIFY2(text.startsWith(QStringLiteral("Голосовали: 6 голосов - за; 3 голосов - "
+                                                "отсутствующие из 9 голосов собственников. ")),
+                 qPrintable(text));
     }
 
     void sharesWeighTheArea()

@@ -1,9 +1,13 @@
 #include "bulletinsreport.h"
 #include "documentfixture.h"
 #include "messagereport.h"
+#include "printoutput.h"
+#include "printreport.h"
 #include "protocolreport.h"
 #include "reestrreport.h"
+#include "standins.h"
 #include "testsupport.h"
+#include "xlapplication.h"
 
 #include <QtTest>
 
@@ -12,8 +16,26 @@ class TestDemoDocuments : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void printed();
+    void spreadsheetPrintKeepsPages();
 };
+
+namespace {
+
+// pdftotext ends every page with a form feed.
+int pdfPageCount(const QString &path)
+{
+    return pdfText(path).count(QLatin1Char('\f'));
+}
+
+} // namespace
+
+void TestDemoDocuments::initTestCase()
+{
+    // LibreOffice's profile for the spreadsheet print goes to a test data folder.
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void TestDemoDocuments::printed()
 {
@@ -51,6 +73,50 @@ void TestDemoDocuments::printed()
         for (const QString &wanted : expected.at(document))
             QVERIFY2(text.contains(wanted), qPrintable(wanted));
     }
+    TestDb::drop(QStringLiteral("VT_BASE"));
+}
+
+void TestDemoDocuments::spreadsheetPrintKeepsPages()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        QSKIP("LibreOffice is not installed");
+    usePageSize();
+    TestDb::createMain(QString(), true);
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    ProgramStandIns programs(folder.filePath(QStringLiteral("bin")));
+    programs.addLp();
+    const QString printed = QDir(programs.dir).filePath(QStringLiteral("printed.pdf"));
+    DialogWatcher watcher;
+    // LibreOffice through the program's own path, its PDF caught on its way to the printer.
+    const auto printedPages = [&](const QString &report) {
+        QFile::remove(printed);
+        xlPrintReport(report, false, 1, QString(), 0, 0);
+        watcher.poll();
+        return pdfPageCount(printed);
+    };
+    const auto ourPages = [](const QString &report) {
+        PrintReport painter(nullptr);
+        painter.printFile(report, false, 1, QString(), 0, 0, true, true);
+        return pdfPageCount(PrintReport::siblingFileName(report, QStringLiteral("pdf")));
+    };
+
+    // Long cells wrap instead of being cut at their edge, which doubled the register's pages.
+    const QString register_ = CreateReestrReport(QStringLiteral("1"));
+    const int registerPages = printedPages(register_);
+    QCOMPARE(watcher.count(), 0);
+    const QString text = pdfText(printed).simplified();
+    for (const QString &wanted : { "АБ № 107919", "Выписка из ЕГРН", "Смирнова Елена Викторовна" })
+        QVERIFY2(text.contains(wanted), qPrintable(wanted));
+    const int ourRegisterPages = ourPages(register_);
+    QVERIFY(ourRegisterPages > 1);
+    QVERIFY2(registerPages < 2 * ourRegisterPages,
+             qPrintable(QStringLiteral("%1 / %2").arg(registerPages).arg(ourRegisterPages)));
+
+    // The ballots keep the report's page setup and breaks: one page per owner, as ours.
+    const QString ballots = CreateBulletinsReport(QStringLiteral("1"));
+    QCOMPARE(printedPages(ballots), ourPages(ballots));
+    QCOMPARE(watcher.count(), 0);
     TestDb::drop(QStringLiteral("VT_BASE"));
 }
 

@@ -27,8 +27,10 @@ namespace {
 
 // House 1: flats 9 and 10 (owners present), flat 2 (a legal person on uninhabited premises,
 // absent), an archived owner. Meeting 1: the firm initiator, two representatives of flat 9, one
-// of the absent owner, votes on item 1. Meeting 2: three owners of 30 votes each, items
-// 1 (For, Against, Abstained), 2 (For, Against), 3 (all For), 10 (no vote) and the elected.
+// of the absent owner, votes on item 1 (flat 9 For, flat 10 did not vote, the archived owner
+// For) and flat 9's "did not vote" on item 2. Meeting 2: three owners of 30 votes each, two of
+// them also in roles, items 1 (For, Against, Abstained), 2 (For, Against), 3 (all For),
+// 10 (no vote) and the elected.
 const char *const protocolSql = R"(
 INSERT INTO Internal_Lists (Internal_List_Key, Internal_List_Name, Internal_List_Type_Key) VALUES
     (30001, 'очно-заочное', 3000), (30003, 'размещение сообщения в помещении дома', 3001);
@@ -64,6 +66,7 @@ INSERT INTO vt_inviteds (invited_key, invited_name, document, owner_key) VALUES
 INSERT INTO vt_meeting_items (item_key, meeting_key, item_number, item_text, listen, propose,
     decide, decision_type) VALUES
     (1, 1, 1, 'О председателе', 'Слушали', 'Предложено', 'Решили', 30013),
+    (2, 1, 2, 'О секретаре', 'Слушали', 'Предложено', 'Решили', 30013),
     (3, 2, 1, 'О крыше', NULL, NULL, NULL, 30014),
     (4, 2, 2, 'О подъезде', NULL, NULL, NULL, 30013),
     (5, 2, 10, 'О парковке', NULL, NULL, NULL, 30013),
@@ -79,9 +82,10 @@ INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_t
     (22, 2, 30012, 3, NULL, NULL, 0),
     (30, 2, 30007, 1, NULL, NULL, 0), (31, 2, 30007, 2, NULL, NULL, NULL),
     (32, 2, 30008, 3, NULL, NULL, 1), (33, 2, 30008, 2, NULL, NULL, 3),
-    (34, 2, 30010, 1, NULL, NULL, 1000), (35, 2, 30010, 2, NULL, NULL, 0);
+    (34, 2, 30010, 1, NULL, NULL, 1000), (35, 2, 30010, 2, NULL, NULL, 0),
+    (36, 2, 30006, 3, NULL, NULL, 10);
 INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES
-    (1, 1, 1, 30016), (2, 1, 2, 30021), (3, 1, 4, 30016),
+    (1, 1, 1, 30016), (2, 1, 2, 30021), (3, 1, 4, 30016), (4, 2, 1, 30021),
     (10, 3, 20, 30016), (11, 3, 21, 30017), (12, 3, 22, 30018),
     (13, 4, 20, 30016), (14, 4, 21, 30017),
     (15, 6, 20, 30016), (16, 6, 21, 30016), (17, 6, 22, 30016);
@@ -139,23 +143,26 @@ void TestProtocolData::initiatorsByContractDate()
 
 void TestProtocolData::registerRows()
 {
+    // The votes keep four decimals.
+    TestDb::exec(QStringLiteral("UPDATE vt_owners SET area = 60.0246 WHERE owner_key = 2"));
     QStandardItemModel model;
     LoadProtocolReestr(&model, QStringLiteral("1"));
-    QCOMPARE(model.columnCount(), 10);
+    QCOMPARE(model.columnCount(), 11);
     QStringList rows = rowsWithout(model, 6);
-    // One row per representative; the represented absent owner is in none; 9 before 10.
+    // One row per representative; the represented absent owner is in none; 9 before 10. Flat
+    // 9's "did not vote" on item 2 is no decision cast.
     QCOMPARE(rows.size(), 3);
     QStringList represented = rows.mid(0, 2);
     represented.sort();
     QCOMPARE(represented,
              QStringList({ "Петров Пётр Петрович|9|1/1|30,0|06.05.2010|Свидетельство 1|1|; "
-                           "Орлов О.О.|; Доверенность 2",
+                           "Орлов О.О.|; Доверенность 2|30012",
                            "Петров Пётр Петрович|9|1/1|30,0|06.05.2010|Свидетельство 1|1|; "
-                           "Сидоров С.С.|; Доверенность 1" }));
+                           "Сидоров С.С.|; Доверенность 1|30012" }));
     // A DidNotVote row is no decision cast.
     QCOMPARE(rows.at(2),
-             QStringLiteral("Андреева Анна Ивановна|10, комн. 2|1/2|30,0|07.06.2011|"
-                            "Свидетельство 2|0||"));
+             QStringLiteral("Андреева Анна Ивановна|10, комн. 2|1/2|30,0123|07.06.2011|"
+                            "Свидетельство 2|0|||30012"));
     QCOMPARE(modelText(&model, 0, 6), QString(49, QLatin1Char(' ')) + QLatin1Char('9'));
 }
 
@@ -164,8 +171,12 @@ void TestProtocolData::shareSums()
     QCOMPARE(GetProtocolShareSums(0, 0, QStringLiteral("1")), QStringLiteral("30"));
     // The archived legal person's record counts in no sum.
     QCOMPARE(GetProtocolShareSums(1, 0, QStringLiteral("1")), QStringLiteral("30"));
-    QCOMPARE(GetProtocolShareSums(1, 1, QStringLiteral("1")), QStringLiteral("30"));
+    // Only owners with a vote take part: the absent owner of flat 2 in meeting 1 does not.
+    QCOMPARE(GetProtocolShareSums(1, 1, QStringLiteral("1")), QString());
+    QCOMPARE(GetProtocolShareSums(1, 1, QStringLiteral("2")), QStringLiteral("30"));
     QCOMPARE(GetProtocolShareSums(2, 0, QStringLiteral("1")), QString());
+    // An owner in roles as well counts once.
+    QCOMPARE(GetProtocolShareSums(0, 0, QStringLiteral("2")), QStringLiteral("30"));
 }
 
 void TestProtocolData::itemPercentages()
@@ -195,6 +206,16 @@ void TestProtocolData::itemPercentages()
     LoadProtocolItems(&model, QStringLiteral("2"), QString(), QString());
     QCOMPARE(modelRows(model).at(0),
              QStringLiteral("1|О крыше||||30|30|30|0|0||0.00|0.00|0.00|0.00|0.00|0.00|30014|||||"));
+    // Two thirds of those taking part come nowhere near 100 at any decimals: 2 are kept. The
+    // not-voted third has no say in that choice (with it 5 would make 99.99999).
+    LoadProtocolItems(&model, QStringLiteral("2"), QStringLiteral("120"), QStringLiteral("30"));
+    QCOMPARE(modelRows(model).at(1).section(QLatin1Char('|'), 18),
+             QStringLiteral("33.33|33.33|0.00|0.00|0.00"));
+
+    // The archived owner's vote For counts nowhere.
+    LoadProtocolItems(&model, QStringLiteral("1"), QStringLiteral("90"), QStringLiteral("30"));
+    QCOMPARE(modelRows(model).at(0).section(QLatin1Char('|'), 5, 10),
+             QStringLiteral("30|0|0|0|30|30"));
     LoadProtocolItems(nullptr, QStringLiteral("2"), QStringLiteral("90"), QStringLiteral("0"));
 }
 
@@ -215,6 +236,10 @@ void TestProtocolData::elected()
     LoadProtocolCounters(&counters, QStringLiteral("2"), &byItem);
     QCOMPARE(modelRows(counters), QStringList { "Андреева Анна Ивановна" });
     QVERIFY(!byItem);
+    // Elected by an item never voted on: left out.
+    QCOMPARE(LoadProtocolElected(QStringLiteral("30006"), QStringLiteral("2"), &byItem),
+             QStringList());
+    QVERIFY(byItem);
     watcher.poll();
     QCOMPARE(watcher.titles(), QStringList());
 }

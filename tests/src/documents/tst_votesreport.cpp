@@ -16,6 +16,7 @@ private slots:
     void cleanup();
     void loaders();
     void ownerLinesAndTotals();
+    void percentageRoundedOnce();
     void totals_data();
     void totals();
     void headRepeatedOnOverflow();
@@ -25,15 +26,16 @@ private slots:
 namespace {
 
 // House 1: flats 10, 2 and 3 (room 1) of 30 votes each, an owner whose account is gone, an
-// archived owner. Meeting 1 (05.04.2019, no. 7): the three flats, item 3 voted For, Against,
-// Abstained, item 4 without votes. Meeting 2: the three flats and the owner without account.
+// archived owner; the names are not in the order of the premises. Meeting 1 (05.04.2019,
+// no. 7): the three flats, item 3 voted For, Against, Abstained, item 4 without votes, item 5
+// voted For by all. Meeting 2: the three flats and the owner without account.
 // Meeting 3: flat 10 present, flat 2 absent. Meeting 4: an invited person only.
 const char *const votesSql = R"(
 INSERT INTO houses (house_code, house_name) VALUES (1, 'г. Энск, ул. Полевая, д. 1');
 INSERT INTO accounts (account_code, house_code, flat, room) VALUES
     (11, 1, '2', NULL), (12, 1, '10', NULL), (13, 1, '3', '1');
 INSERT INTO persons (person_code, person_name) VALUES
-    (1, 'Петров Пётр Петрович'), (2, 'Андреева Анна Ивановна'), (3, 'Ким Ли'),
+    (1, 'Петров Пётр Петрович'), (2, 'Андреева Анна Ивановна'), (3, 'Юн Ли'),
     (4, 'Зуев Захар Юрьевич');
 INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, share_numerator,
     share_denominator) VALUES
@@ -44,6 +46,7 @@ INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, meeting_date) 
     (4, 1, 10, '2019-07-08');
 INSERT INTO vt_meeting_items (item_key, meeting_key, item_number, item_text) VALUES
     (5, 1, 3, 'О ремонте крыши'), (6, 1, 4, 'О благоустройстве двора'),
+    (10, 1, 5, 'О замене лифта'),
     (7, 2, 1, 'О ремонте подъезда'), (8, 3, 1, 'Об уборке'), (9, 4, 1, 'О парковке');
 INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, owner_key,
     invited_key) VALUES
@@ -54,7 +57,8 @@ INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_t
     (12, 4, 30011, NULL, 1);
 INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES
     (1, 5, 1, 30016), (2, 5, 2, 30017), (3, 5, 3, 30018), (4, 5, 5, 30016),
-    (5, 7, 6, 30016), (6, 7, 7, 30016), (7, 7, 8, 30019), (8, 7, 9, 30016);
+    (5, 7, 6, 30016), (6, 7, 7, 30016), (7, 7, 8, 30019), (8, 7, 9, 30016),
+    (9, 10, 1, 30016), (10, 10, 2, 30016), (11, 10, 3, 30016);
 )";
 
 // Every row of the saved sheet with all its cells' texts, empty ones included, joined by "|".
@@ -112,13 +116,14 @@ void TestVotesReport::loaders()
              QStringList { "по адресу г. Энск, ул. Полевая, д. 1|05.04.2019|7|3|О ремонте крыши" });
 
     QStandardItemModel rows;
-    LoadVotesRows(&rows, QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("120"), 3);
+    LoadVotesRows(&rows, QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("180"), 3);
     QCOMPARE(rows.columnCount(), 11);
-    // Flat 2 before 10; the owner without an account takes no line.
+    // In the order of the premises, flat 2 before 10; the owner without an account takes no
+    // line. A sixth of the votes is 16,667 rounded.
     QCOMPARE(modelRows(rows),
-             QStringList({ "Андреева Анна Ивановна|2|1/1|30,0|25,000|V|||||",
-                           "Ким Ли|3, комн. 1|1/2|30,0|25,000||||V||",
-                           "Петров Пётр Петрович|10|1/1|30,0|25,000|V|||||" }));
+             QStringList({ "Андреева Анна Ивановна|2|1/1|30,0|16,667|V|||||",
+                           "Юн Ли|3, комн. 1|1/2|30,0|16,667||||V||",
+                           "Петров Пётр Петрович|10|1/1|30,0|16,667|V|||||" }));
 
     LoadVotesHeader(nullptr, QStringLiteral("1"), QStringLiteral("5"));
     LoadVotesRows(nullptr, QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("90"), 2);
@@ -138,7 +143,7 @@ void TestVotesReport::ownerLinesAndTotals()
     QVERIFY(rows.join('\n').contains(QStringLiteral("О ремонте крыши")));
     // Each line 33,33 of the 90 votes; the percentages add up as printed.
     for (const char *line : { "1|Андреева Анна Ивановна|2|1/1|30,0|33,33||V||||",
-                              "2|Ким Ли|3, комн. 1|1/2|30,0|33,33|||V|||",
+                              "2|Юн Ли|3, комн. 1|1/2|30,0|33,33|||V|||",
                               "3|Петров Пётр Петрович|10|1/1|30,0|33,33|V|||||" })
         QVERIFY2(rows.contains(QString::fromUtf8(line)), line);
     QCOMPARE(rowsStarting(rows, QStringLiteral("Итого")),
@@ -152,6 +157,18 @@ void TestVotesReport::ownerLinesAndTotals()
     QVERIFY(text.contains(QStringLiteral("Председатель собрания")));
 }
 
+// 2,69496 of 100 votes is 2,69 %, as the voting tab shows it: never rounded first to four
+// decimals (2,6950) and then to two (2,70).
+void TestVotesReport::percentageRoundedOnce()
+{
+    TestDb::exec("UPDATE vt_owners SET area = 2.69496 WHERE owner_key = 1");
+    QStandardItemModel rows;
+    LoadVotesRows(&rows, QStringLiteral("3"), QStringLiteral("8"), QStringLiteral("100"), 2);
+    QCOMPARE(modelRows(rows),
+             QStringList({ "Андреева Анна Ивановна|2|1/1|30,0|30,00||||||V",
+                           "Петров Пётр Петрович|10|1/1|2,695|2,69||||||" }));
+}
+
 void TestVotesReport::totals_data()
 {
     QTest::addColumn<QString>("meeting");
@@ -159,6 +176,11 @@ void TestVotesReport::totals_data()
     QTest::addColumn<QString>("sums");
     QTest::addColumn<QString>("percentages");
 
+    QTest::newRow("all for") << "1"
+                             << "10"
+                             << "Итого|90|99,99|90|0|0|0|0|0"
+                             << "% от общего числа голосов|100,00|100,00|0,00|0,00|0,00|0,00|"
+                                "0,00";
     // No mark at all: the twelve sums and percentages stay empty.
     QTest::newRow("no votes, no absence") << "1"
                                           << "6"

@@ -219,6 +219,47 @@ private slots:
                  row);
     }
 
+    // An owner is registered once, present or absent; his roles are rows of their own.
+    void ownerRegisteredOnce_data()
+    {
+        QTest::addColumn<int>("registeredAs");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("present again") << 30012 << 30012 << true;
+        QTest::newRow("absent, then present") << 30020 << 30012 << true;
+        QTest::newRow("present, then absent") << 30012 << 30020 << true;
+        QTest::newRow("present and chairman") << 30012 << 30007 << false;
+        QTest::newRow("chairman and present") << 30007 << 30012 << false;
+    }
+    void ownerRegisteredOnce()
+    {
+        QFETCH(int, registeredAs);
+        QFETCH(int, type);
+        QFETCH(bool, refused);
+        addParticipant(1, registeredAs, "902");
+        addParticipant(2, 30012, "901");
+        refresh();
+        DialogWatcher boxes;
+        choose(type, "902");
+        QCOMPARE(saveNew(), !refused);
+        boxes.poll();
+        if (refused) {
+            QCOMPARE(boxes.titles(), QStringList { "Ошибка сохранения" });
+            QCOMPARE(boxes.last().text,
+                     QStringLiteral("Собственник Сидоров Пётр Петрович уже зарегистрирован на "
+                                    "собрании"));
+        }
+        // Nor may a saved owner row be turned into a second row of another owner.
+        load("902");
+        boxes.clear();
+        choose(30012, "902");
+        panel->operateSaving();
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Ошибка сохранения" });
+        QCOMPARE(participantRow("902").section(QLatin1Char('|'), 0, 1),
+                 QStringLiteral("30012|901"));
+    }
+
     // The contract belongs to the house and is valid strictly around the meeting's date.
     void firmsByTheHouseContract_data()
     {
@@ -465,6 +506,28 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return panel->cmbList->count() == 2; }));
     }
 
+    // The agenda numbers its items with two digits: an election never becomes item 100.
+    void electionNumberFitsTheAgenda()
+    {
+        for (int number = 1; number <= 99; ++number)
+            addItem(number, QStringLiteral("Вопрос %1").arg(number), "Да");
+        DialogWatcher boxes;
+        choose(30007, "901");
+        panel->cbCurrent->setChecked(true);
+        boxes.answerNextInput(QStringLiteral("100"));
+        boxes.answerNext(QDialogButtonBox::Yes);
+        QVERIFY(saveNew());
+        QCOMPARE(
+            boxes.titles(),
+            (QStringList { "Добавить выборы в повестку дня", "Изменение вопроса повестки дня" }));
+        QCOMPARE(TestDb::rowTexts("SELECT max(item_number), count(*) FROM vt_meeting_items WHERE "
+                                  "meeting_key = 9"),
+                 QStringList { "99|99" });
+        QCOMPARE(link(TestDb::rowTexts("SELECT max(participant_key) FROM vt_meeting_participants")
+                          .value(0)),
+                 QStringLiteral("99"));
+    }
+
     // Electing on an empty agenda makes item 1 with the election.
     void electionMakesAnItem_data()
     {
@@ -474,7 +537,7 @@ private slots:
         QTest::newRow("chairman") << 30007 << "Выборы председателя."
                                   << "Выбрать председателем собрания И. С. Петрова.";
         QTest::newRow("secretary") << 30008 << "Выборы секретаря."
-                                   << "Выбрать серетарем собрания И. С. Петрова.";
+                                   << "Выбрать секретарем собрания И. С. Петрова.";
         QTest::newRow("counting member")
             << 30010 << "Выборы члена счётной комиссии."
             << "Выбрать счётную комиссию в составе: Петров Иван Сергеевич.";
@@ -519,7 +582,7 @@ private slots:
                                 "Изменение вопроса повестки дня" }));
         QCOMPARE(agenda(),
                  QStringList { "1|30013|Выборы членов счётной комиссии. |Выбрать счётную "
-                               "комиссию в составе: Петров Иван Сергеевич,  Сидоров Пётр "
+                               "комиссию в составе: Петров Иван Сергеевич, Сидоров Пётр "
                                "Петрович." });
         QCOMPARE(TestDb::rowTexts("SELECT election_in_current FROM vt_meeting_participants "
                                   "ORDER BY participant_key DESC LIMIT 2"),
@@ -721,7 +784,7 @@ private slots:
 
     void deletingAnElectedParticipantRemovesTheItem()
     {
-        addItem(1, "Выборы секретаря.", "Выбрать серетарем собрания П. П. Сидорова.");
+        addItem(1, "Выборы секретаря.", "Выбрать секретарем собрания П. П. Сидорова.");
         addItem(2, "Второй", "Да");
         addParticipant(8, 30008, "902", "1");
         refresh();
@@ -740,8 +803,8 @@ private slots:
     {
         QTest::addColumn<QString>("present");
         QTest::addColumn<QString>("absent");
-        QTest::addColumn<bool>("houseArea");
-        QTest::addColumn<QString>("areas"); // of flats 2 and 10, for owners and rooms
+        QTest::addColumn<QString>("owners"); // areas of the owners of flats 2 and 10
+        QTest::addColumn<QString>("rooms"); // areas of flats 2 and 10 that month; empty for none
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("colour");
         const QString quorum = QStringLiteral("Кворум имеется, собрание правомочно");
@@ -749,50 +812,72 @@ private slots:
         const QString mismatch = QStringLiteral(
             "Не совпадают сумма площадей помещений (%1) и сумма площадей помещений участников "
             "собрания (%2). Проверьте список собственников!");
-        const QString zero = QStringLiteral("Cумма площадей помещений участников собрания "
-                                            "нулевая. Проверьте список собственников!");
+        const QString noArea = QStringLiteral("Нет площади помещений дома на месяц собрания: "
+                                              "кворум определить нельзя. Проверьте площади "
+                                              "помещений дома!");
+        // Until owners are listed the line stays empty, with no colour of its own.
         QTest::newRow("more present") << "902"
-                                      << "901" << true << "40 60" << quorum << "Blue";
+                                      << "901"
+                                      << "40 60"
+                                      << "40 60" << quorum << "Blue";
         QTest::newRow("fewer present") << "901"
-                                       << "902" << true << "40 60" << noQuorum << "Red";
+                                       << "902"
+                                       << "40 60"
+                                       << "40 60" << noQuorum << "Red";
         QTest::newRow("equal") << "901"
-                               << "902" << true << "50 50" << noQuorum << "Red";
-        QTest::newRow("part of the house")
-            << "901" << QString() << true << "40 60" << mismatch.arg("100", "40") << "maroon";
-        QTest::newRow("archived ownership")
-            << "901 903" << QString() << true << "40 60" << mismatch.arg("100", "40") << "maroon";
-        QTest::newRow("no owners") << QString() << QString() << true << "40 60"
-                                   << mismatch.arg("100", QString()) << "maroon";
-        QTest::newRow("nothing") << QString() << QString() << false << "40 60" << zero << "maroon";
+                               << "902"
+                               << "50 50"
+                               << "50 50" << noQuorum << "Red";
+        QTest::newRow("all absent") << QString() << "901 902"
+                                    << "40 60"
+                                    << "40 60" << noQuorum << "Red";
+        QTest::newRow("part of the house") << "901" << QString() << "40 60"
+                                           << "40 60" << mismatch.arg("100", "40") << "maroon";
+        QTest::newRow("more than the house") << "901 902" << QString() << "40 60"
+                                             << "30 60" << mismatch.arg("90", "100") << "maroon";
+        QTest::newRow("archived ownership") << "901 903" << QString() << "40 60"
+                                            << "40 60" << mismatch.arg("100", "40") << "maroon";
+        QTest::newRow("no owners") << QString() << QString() << "40 60"
+                                   << "40 60" << QString() << QString();
+        QTest::newRow("nothing") << QString() << QString() << "40 60" << QString() << QString()
+                                 << QString();
+        QTest::newRow("areas as the user reads them")
+            << "901" << QString() << "40.5 60.25"
+            << "40.5 60.25" << mismatch.arg("100,75", "40,5") << "maroon";
+        // The owners listed are not the house: those present may hold a quarter of it.
         QTest::newRow("no house area") << "902"
-                                       << "901" << false << "40 60" << quorum << "Blue";
-        QTest::newRow("float sums")
-            << "901 902" << QString() << true << "0.1 0.2" << quorum << "Blue";
+                                       << "901"
+                                       << "40 60" << QString() << noArea << "maroon";
+        QTest::newRow("float sums") << "901 902" << QString() << "0.1 0.2"
+                                    << "0.1 0.2" << quorum << "Blue";
     }
     void quorum()
     {
         QFETCH(QString, present);
         QFETCH(QString, absent);
-        QFETCH(bool, houseArea);
-        QFETCH(QString, areas);
+        QFETCH(QString, owners);
+        QFETCH(QString, rooms);
         QFETCH(QString, text);
         QFETCH(QString, colour);
-        const QStringList flatAreas = areas.split(' ');
+        const QStringList ownerAreas = owners.split(' ');
         TestDb::exec(QStringLiteral("UPDATE vt_owners SET area = %1 WHERE account_code = 901")
-                         .arg(flatAreas.at(0)));
+                         .arg(ownerAreas.at(0)));
         TestDb::exec(QStringLiteral("UPDATE vt_owners SET area = %1 WHERE account_code = 902")
-                         .arg(flatAreas.at(1)));
+                         .arg(ownerAreas.at(1)));
         // Areas of the meeting's month come from January; May's must not count.
-        TestDb::exec(
-            QStringLiteral("UPDATE Room_Info SET Area_Common = %1 WHERE Room_Code = 9002 AND "
-                           "Current_Month = 1")
-                .arg(flatAreas.at(0)));
-        TestDb::exec(
-            QStringLiteral("UPDATE Room_Info SET Area_Common = %1 WHERE Room_Code = 9010 AND "
-                           "Current_Month = 1")
-                .arg(flatAreas.at(1)));
-        if (!houseArea)
+        if (rooms.isEmpty()) {
             TestDb::exec("DELETE FROM Room_Info WHERE Current_Month = 1");
+        } else {
+            const QStringList roomAreas = rooms.split(' ');
+            TestDb::exec(
+                QStringLiteral("UPDATE Room_Info SET Area_Common = %1 WHERE Room_Code = 9002 AND "
+                               "Current_Month = 1")
+                    .arg(roomAreas.at(0)));
+            TestDb::exec(
+                QStringLiteral("UPDATE Room_Info SET Area_Common = %1 WHERE Room_Code = 9010 AND "
+                               "Current_Month = 1")
+                    .arg(roomAreas.at(1)));
+        }
         int key = 1;
         for (const QString &owner : present.split(' ', Qt::SkipEmptyParts))
             addParticipant(key++, 30012, owner);
@@ -801,7 +886,8 @@ private slots:
         refresh();
         QCOMPARE(panel->lblQuorum1->text(), text);
         QCOMPARE(panel->lblQuorum1->styleSheet(),
-                 QStringLiteral("QLabel { color : %1; }").arg(colour));
+                 colour.isEmpty() ? QString()
+                                  : QStringLiteral("QLabel { color : %1; }").arg(colour));
     }
 
     void roles_data()

@@ -1,4 +1,5 @@
 #include "QGUIExtender.h"
+#include "application.h"
 #include "frmsumowners.h"
 #include "mainwindow.h"
 #include "panelmeetinghead.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -85,6 +87,37 @@ private slots:
         QCOMPARE(hub->head->cmbHouse->count(), 3);
         QVERIFY(hub->pbOk->isHidden());
         QCOMPARE(hub->tabWidget->focusPolicy(), Qt::NoFocus);
+    }
+
+    // The tabs that wait for a meeting look disabled under both colour schemes, as the menus'
+    // disabled entries do.
+    void disabledTabsLookDisabled_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("grey") << ":/files/res/starter.qss";
+        QTest::newRow("dark orange") << ":/files/res/darkOrange.qss";
+    }
+    void disabledTabsLookDisabled()
+    {
+        QFETCH(QString, scheme);
+        QVERIFY(applyColorScheme(qApp, scheme));
+        QVERIFY(showExposed(hub, QSize(1280, 800)));
+        QTabBar *bar = hub->tabWidget->findChild<QTabBar *>();
+        QVERIFY(!bar->isTabEnabled(1));
+        const QImage waiting = bar->grab().toImage();
+        hub->head->cmbList->select(QStringLiteral("1"));
+        QVERIFY(bar->isTabEnabled(1));
+        const QImage chosen = bar->grab().toImage();
+        qApp->setStyleSheet(QString());
+
+        const QRect participants = bar->tabRect(1).adjusted(3, 3, -3, -3);
+        const QColor background = TestColours::dominant(chosen, participants);
+        const QColor disabled = TestColours::text(waiting, participants);
+        const QColor enabled = TestColours::text(chosen, participants);
+        QVERIFY2(TestColours::distance(disabled, enabled) > 60,
+                 qPrintable(disabled.name() + QLatin1Char(' ') + enabled.name()));
+        QVERIFY(TestColours::distance(disabled, background)
+                < TestColours::distance(enabled, background));
     }
 
     void choosingAMeetingFillsTheOtherTabs()

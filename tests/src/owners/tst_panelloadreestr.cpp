@@ -4,6 +4,7 @@
 #include "qcontextsearch.h"
 #include "qerrdialog.h"
 #include "qpopcombobox.h"
+#include "qprogresspanel.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -24,7 +25,8 @@ using Rows = QList<QStringList>;
 static const char *housesSql = R"(
 INSERT INTO houses (house_code, house_name, house) VALUES
     (1, 'г. Энск, ул. Садовая, д. 5', '5'), (2, 'г. Энск, ул. Мира, д. 1', '1');
-INSERT INTO accounts (account_code, house_code, flat) VALUES (7, 1, '12'), (8, 2, '12');
+INSERT INTO accounts (account_code, house_code, flat) VALUES (7, 1, '12'), (8, 2, '12'),
+    (9, 1, '12А'), (10, 1, '1');
 )";
 
 class TestPanelLoadReestr : public QObject
@@ -185,6 +187,66 @@ private slots:
                                line(2, 4, "35:4", "12", "3", "0.3333333333333333333"),
                                line(3, 5, "", "12", "4", "0.2500000000000000000") }));
         QVERIFY(logs().isEmpty());
+    }
+
+    void jointAndEndedRights()
+    {
+        const auto row = [](const QString &number, const QString &owner, const QString &share,
+                            const QString &denominator, const QString &right) {
+            return QStringList {
+                number, "12",        "45.3", "-", "Жилое помещение", owner, "Физическое лицо",
+                share,  denominator, right
+            };
+        };
+        const QString joint
+            = QStringLiteral("Общая совместная собственность, № 35-1 от 01.02.2010");
+        choose(workbook(
+            "rights.xlsx",
+            { headerRow(), row("35:1", "Иванов", "", "", joint),
+              row("35:1", "Иванова", "", "", joint),
+              row("35:2", "Петров", "1", "2",
+                  "Общая долевая собственность (прекращено 14.03.2017), № 35-2"),
+              row("35:2", "Сидоров", "1", "1", "Собственность, № 35-3"),
+              row("35:3", "Орлов", "", "", "Собственность (прекращено 01.01.2001), № 35-4") }));
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        const auto shown = [](int shown, int row, const QString &number, const QString &owner,
+                              const QString &right, const QString &share) {
+            return QStringLiteral("%1. Строка %2. Кадастровый номер : %3; Квартира : 12; Площадь "
+                                  ": 45.3; Тип : Жилое помещение; Собственник : %4; Тип "
+                                  "собственника : Физическое лицо; Право : %5; Доля : %6 ")
+                .arg(QString::number(shown), QString::number(row), number, owner, right, share);
+        };
+        // Both joint owners hold the premises; the ended right is not counted with the new one.
+        QCOMPARE(listing(),
+                 QStringList({ shown(1, 1, "35:1", "Иванов", joint, "совместная собственность"),
+                               shown(2, 2, "35:1", "Иванова", joint, "совместная собственность"),
+                               shown(3, 4, "35:2", "Сидоров", "Собственность, № 35-3",
+                                     "1/1 (1.0000000000000000000)") }));
+    }
+
+    void readsTheFileOncePerChoice()
+    {
+        const QString file = workbook("once.xlsx", { headerRow(), dataRow("35:1", "2") });
+        choose(file);
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        const QStringList first = listing();
+        QCOMPARE(first, QStringList(line(1, 1, "35:1", "12", "2", "0.5000000000000000000")));
+        QVERIFY(m_panel->progress->isHidden());
+
+        // The file changed on disk: preview and load list what was read when it was chosen...
+        QCOMPARE(workbook("once.xlsx", { headerRow(), dataRow("35:9", "2") }), file);
+        m_panel->cmbHouseCode->select(QStringLiteral("1"));
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        QCOMPARE(listing(), first);
+        QTest::mouseClick(m_panel->pbLoad, Qt::LeftButton);
+        QCOMPARE(listing(), first);
+        // ...until a file is chosen again.
+        const WhenShown<QFileDialog> cancel([](QFileDialog *dialog) { dialog->reject(); });
+        QTest::mouseClick(m_panel->pbFromFile, Qt::LeftButton);
+        QVERIFY(cancel.done());
+        choose(file);
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        QCOMPARE(listing(), QStringList(line(1, 1, "35:9", "12", "2", "0.5000000000000000000")));
     }
 
     void readsTheDemoExtract()
@@ -360,14 +422,23 @@ private slots:
                                  "1",    "2",      "Собственность № 35-35/012-35/012/2017-1234" };
         };
         m_panel->UpdateOwner(values("кв. 12", "Жилое помещение"), log);
-        m_panel->UpdateOwner(values("чердак", "Нежилое помещение"), log);
+        m_panel->UpdateOwner(values("12А", "Жилое помещение"), log);
+        // Premises of their own are not taken for the flat of the same digits.
+        for (const char *flat : { "чердак", "45Б", "Н1", "м/м 1", "12 Б" })
+            m_panel->UpdateOwner(values(QString::fromUtf8(flat), "Нежилое помещение"), log);
+        const auto unmatched = [](const QString &flat) {
+            return QStringLiteral("35:1; Иванов; помещение %1 не найдено в доме, строка не "
+                                  "загружена")
+                .arg(flat);
+        };
         QCOMPARE(QString::fromUtf8(TestFiles::read(log)).split(QLatin1Char('\n')),
                  QStringList({ "",
                                "35:1; Иванов; площадь 45.3; доля 1/2; право /2017-1234; "
                                "юридическое лицо; жилое; помещение 12 (кв.); лицевой счет 7",
                                "35:1; Иванов; площадь 45.3; доля 1/2; право /2017-1234; "
-                               "юридическое лицо; нежилое; помещение (чердак); "
-                               "лицевой счет не найден" }));
+                               "юридическое лицо; жилое; помещение 12 (А); лицевой счет 9",
+                               unmatched("чердак"), unmatched("45Б"), unmatched("Н1"),
+                               unmatched("м/м 1"), unmatched("12 Б") }));
     }
 
     void mainMenuOpensTheWindow()

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -76,6 +77,34 @@ private slots:
         QVERIFY(children.indexOf(panel.cmbPersonCode) < children.indexOf(panel.edArea));
         QVERIFY(children.indexOf(panel.edArea) < children.indexOf(panel.edShareNumerator));
         QVERIFY(children.indexOf(panel.edComment) < children.indexOf(panel.pbCheckSum));
+    }
+
+    void formAsTheUserSeesIt()
+    {
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               ownersInsert()
+                                   + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 1, 1, 0, 0);"));
+        PanelTenants panel(nullptr, QString(), false);
+        panel.resize(1200, 800);
+        QVERIFY(ready(&panel));
+        // No house, no areas to speak of.
+        QCOMPARE(panel.lblAreas->text(), QString());
+        // The archive's bold title is whole.
+        const QHeaderView *header = panel.tblReference->horizontalHeader();
+        QFont bold = header->font();
+        bold.setBold(true);
+        QVERIFY(header->sectionSize(8) > QFontMetrics(bold).horizontalAdvance("Архив") + 8);
+        // A name with the birth date fits the owner's field.
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("101"));
+        const QString shown = panel.cmbPersonCode->currentText();
+        QCOMPARE(shown, QStringLiteral("Петров Пётр Ильич (02.01.1970)"));
+        QVERIFY(panel.cmbPersonCode->lineEdit()->width()
+                > panel.cmbPersonCode->fontMetrics().horizontalAdvance(
+                    QStringLiteral("Константинопольский Константин Константинович (01.01.2000)")));
+        QVERIFY(!panel.lblAreas->text().isEmpty());
+        panel.cmbHouseCode->setFocus();
+        panel.operateClearing();
+        QCOMPARE(panel.lblAreas->text(), QString());
     }
 
     void choosingAHouse()
@@ -165,7 +194,7 @@ private slots:
         QVERIFY(TestDb::runSql(
             mainDatabase,
             ownersInsert()
-                + "(1, 1, 101, '2015-05-05', 'Договор', 'Старый', 0, 44.5, 1, 1, 0, 1),"
+                + "(1, 1, 101, '2015-05-05', 'Договор', 'Старый', 0, 44.5, 1, 1, 1, 1),"
                   "(2, 1, 101, '2001-01-01', 'Архивный', NULL, 1, 40, 1, 1, 0, 0);"));
         PanelTenants panel(nullptr, QString(), false);
         QVERIFY(ready(&panel));
@@ -176,6 +205,9 @@ private slots:
         QCOMPARE(panel.edComment->toPlainText(), QStringLiteral("Старый"));
         QCOMPARE(panel.edArea->numberText(), QStringLiteral("44.50"));
         QCOMPARE(panel.tblReference->selectedRows(0).size(), 1);
+        // The kind and the flag are the row's own, though the list does not show them.
+        QCOMPARE(panel.cmbOwnerKind->currentCode(), QStringLiteral("1"));
+        QVERIFY(panel.cbUninhabited->isChecked());
 
         // Saving updates that row: no second row, and a two-line comment with a quote survives.
         panel.edComment->setPlainText(QStringLiteral("Первая строка\nвторая, с 'кавычкой'"));
@@ -184,9 +216,9 @@ private slots:
         panel.pbOk->click();
         dialogs.poll();
         QCOMPARE(dialogs.titles(), QStringList { "Изменение площади помещения" });
-        // The kind of owner is not in the list, so taking the row from it reset the kind.
-        QCOMPARE(rows("SELECT owner_key, archive, comment, is_juristic FROM vt_owners ORDER BY 1"),
-                 (QStringList { "1|0|Первая строка\nвторая, с 'кавычкой'|0", "2|1||0" }));
+        QCOMPARE(rows("SELECT owner_key, archive, comment, is_juristic, is_uninhabited FROM "
+                      "vt_owners ORDER BY 1"),
+                 (QStringList { "1|0|Первая строка\nвторая, с 'кавычкой'|1|1", "2|1||0|0" }));
     }
 
     void anArchivedRowIsNotTaken()
@@ -308,6 +340,44 @@ private slots:
                  QStringList { stored });
         QCOMPARE(rows("SELECT count(*) FROM vt_owners"),
                  QStringList { answer == QDialogButtonBox::Yes ? "1" : "0" });
+    }
+
+    void aNameWithParentheses_data()
+    {
+        QTest::addColumn<QString>("birthDate");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("with a birth date") << "'1970-01-02'"
+                                           << " (02.01.1970)";
+        QTest::newRow("without one") << "NULL" << QString();
+    }
+
+    void aNameWithParentheses()
+    {
+        QFETCH(QString, birthDate);
+        QFETCH(QString, suffix);
+        QVERIFY(TestDb::runSql(
+            mainDatabase,
+            QStringLiteral("UPDATE persons SET person_name = 'ООО Лютик (филиал № 2)', "
+                           "birth_date = %1 WHERE person_code = 1;")
+                    .arg(birthDate)
+                + ownersInsert() + "(1, 1, 101, '2015-05-05', 'Устав', NULL, 0, 44, 1, 1, 0, 1);"));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("101"));
+        // The owner entered before is found by his whole name.
+        QCOMPARE(panel.cmbPersonCode->currentText(), "ООО Лютик (филиал № 2)" + suffix);
+        QCOMPARE(panel.cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(panel.edDocument->toPlainText(), QStringLiteral("Устав"));
+
+        panel.cmbPersonCode->setEditText("ООО Лютик (филиал № 3)" + suffix);
+        DialogWatcher dialogs;
+        dialogs.answerNext(QDialogButtonBox::Yes);
+        panel.pbOk->click();
+        dialogs.poll();
+        QCOMPARE(dialogs.titles().value(0), QStringLiteral("Изменение ФИО"));
+        QCOMPARE(rows("SELECT person_name FROM persons WHERE person_code = 1"),
+                 QStringList { "ООО Лютик (филиал № 3)" });
+        QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { "1" });
     }
 
     void shareAsDecimal_data()

@@ -183,28 +183,73 @@ private slots:
         }
     }
 
+    // Either mark of an owner, the code or the relationship, spares the question.
+    void anOwnerByEitherMarkIsNotAsked_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("relationship");
+        QTest::newRow("owner code, other relationship") << "1310"
+                                                        << "'наниматель'";
+        QTest::newRow("owner code, no relationship") << "1310"
+                                                     << "NULL";
+        QTest::newRow("relationship only") << "NULL"
+                                           << "'собственник'";
+    }
+
+    void anOwnerByEitherMarkIsNotAsked()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, relationship);
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               QStringLiteral("UPDATE persons SET ownership_code = %1, "
+                                              "relationship = %2 WHERE person_code = 6")
+                                   .arg(code, relationship)));
+        const QString marks = personMarks("6");
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("103"));
+        panel.cmbPersonCode->select(QStringLiteral("6"));
+        fillOwner(&panel, "1", "1", "20.5", "01.02.2020");
+        DialogWatcher dialogs;
+        panel.pbOk->click();
+        dialogs.poll();
+        QCOMPARE(dialogs.titles(), QStringList());
+        QCOMPARE(rows("SELECT person_code, account_code FROM vt_owners"), QStringList { "6|103" });
+        QCOMPARE(personMarks("6"), marks);
+    }
+
     void wholeShareOfANewOwner_data()
     {
+        QTest::addColumn<QString>("numerator");
         QTest::addColumn<QString>("denominator");
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("archive");
         QTest::addColumn<int>("questions");
         QTest::addColumn<QString>("marks");
-        QTest::newRow("1/1, yes") << "1" << int(QDialogButtonBox::Yes) << false << 2
+        QTest::newRow("1/1, yes") << "1"
+                                  << "1" << int(QDialogButtonBox::Yes) << false << 2
                                   << "4|||2 5|||2 8|1310|собственник|2";
         QTest::newRow("1/1, no")
+            << "1"
             << "1" << int(QDialogButtonBox::No) << false << 2
             << "4|1310|собственник|1 5|1310|собственник|1 8|1310|собственник|2";
         QTest::newRow("2/2 asks once")
+            << "2"
+            << "2" << int(QDialogButtonBox::Yes) << false << 1
+            << "4|1310|собственник|1 5|1310|собственник|1 8|1310|собственник|2";
+        QTest::newRow("1/2 asks once")
+            << "1"
             << "2" << int(QDialogButtonBox::Yes) << false << 1
             << "4|1310|собственник|1 5|1310|собственник|1 8|1310|собственник|2";
         QTest::newRow("archived loses the mark")
+            << "2"
             << "2" << int(QDialogButtonBox::Yes) << true << 1
             << "4|1310|собственник|1 5|1310|собственник|1 8|||2";
     }
 
     void wholeShareOfANewOwner()
     {
+        QFETCH(QString, numerator);
         QFETCH(QString, denominator);
         QFETCH(int, answer);
         QFETCH(bool, archive);
@@ -214,7 +259,7 @@ private slots:
         QVERIFY(ready(&panel));
         choosePremises(&panel, QStringLiteral("1"), QStringLiteral("102"));
         panel.cmbPersonCode->select(QStringLiteral("8"));
-        fillOwner(&panel, denominator, denominator, "50", "01.02.2020");
+        fillOwner(&panel, numerator, denominator, "50", "01.02.2020");
         panel.cbArchive->setChecked(archive);
         DialogWatcher dialogs;
         dialogs.answerNext(QDialogButtonBox::Yes);
@@ -311,6 +356,12 @@ private slots:
         panel.cmbHouseCode->select(QStringLiteral("1"));
         // In the order of the list: flat 2 (101, 104), flat 10 (102), flat 12 room 2 (103).
         QCOMPARE(panel.GetNextAccount(), QStringLiteral("101"));
+        // Without a living registered owner 101 is passed over; 104 of the same flat has one.
+        const QString deathOfTheOwner
+            = QStringLiteral("UPDATE persons SET death_date = %1 WHERE person_code = 1");
+        QVERIFY(TestDb::runSql(mainDatabase, deathOfTheOwner.arg("'2019-01-01'")));
+        QCOMPARE(panel.GetNextAccount(), QStringLiteral("104"));
+        QVERIFY(TestDb::runSql(mainDatabase, deathOfTheOwner.arg("NULL")));
         QVERIFY(TestDb::runSql(mainDatabase,
                                ownersInsert()
                                    + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 1, 1, 0, 0);"));

@@ -12,6 +12,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -107,6 +108,19 @@ private slots:
         QVERIFY(panel->edName->text().isEmpty());
         QVERIFY(panel->edStartDate->dateEdit->text().isEmpty());
         QVERIFY(panel->edContractNumber->text().isEmpty());
+    }
+
+    void emptyListShowsItsTitles()
+    {
+        panel->cmbHouse->select(QStringLiteral("2"));
+        QCOMPARE(panel->tblReference->model->rowCount(), 0);
+        const QHeaderView *header = panel->tblReference->horizontalHeader();
+        for (int column = 0; column < header->count(); ++column) {
+            if (!header->isSectionHidden(column))
+                QVERIFY2(
+                    header->sectionSize(column) >= header->sectionSizeHint(column),
+                    qPrintable(header->model()->headerData(column, Qt::Horizontal).toString()));
+        }
     }
 
     void periodCheck_data()

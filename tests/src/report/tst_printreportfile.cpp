@@ -99,7 +99,8 @@ void TestPrintReportFile::xlsxCopyFirstForSpreadsheetPreview()
     QTRY_COMPARE(m_programs->calls(QStringLiteral("soffice")).size(), 1);
     // Shown instead of the report file, and already written when the program started.
     QCOMPARE(m_programs->calls(QStringLiteral("soffice")).first(),
-             QStringList({ "--calc", "--nologo", xlsx, "[exists]" }));
+             QStringList(
+                 { "--calc", "--nologo", "--infilter=Calc MS Excel 2007 XML", xlsx, "[exists]" }));
 }
 
 void TestPrintReportFile::pdfAndCopyBesideFileInXmlFolder_data()
@@ -149,8 +150,12 @@ void TestPrintReportFile::spreadsheetPrintForOtherActions()
     printReportFile(m_report, &settings);
 
     const QList<QStringList> soffice = m_programs->calls(QStringLiteral("soffice"));
-    QCOMPARE(soffice.size(), 1);
-    QCOMPARE(soffice.first().at(soffice.first().size() - 2), m_report);
+    // The report's first sheet is read, then printed from a work folder.
+    QCOMPARE(soffice.size(), 2);
+    QCOMPARE(QFileInfo(soffice.first().at(soffice.first().size() - 2)).fileName(),
+             QFileInfo(m_report).fileName());
+    QCOMPARE(QFileInfo(soffice.last().at(soffice.last().size() - 2)).fileName(),
+             QStringLiteral("Reestr_20240101.fods"));
     QCOMPARE(m_programs->calls(QStringLiteral("lp")).size(), 1);
     QCOMPARE(m_programs->calls(QStringLiteral("lp")).first().mid(0, 2), QStringList({ "-n", "2" }));
     // The PDF option belongs to the painter alone.

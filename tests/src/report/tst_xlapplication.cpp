@@ -9,6 +9,7 @@
 #include "xmlreport.h"
 
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QtTest>
 
 using namespace ReportFixtures;
@@ -37,11 +38,13 @@ class TestXlApplication : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void printArguments_data();
     void printArguments();
     void sheetNameLeavesOnlyThatSheet();
+    void printShowsProgressAndKeepsProfile();
     void previewStartsProgramAndReturns();
     void missingProgramShowsBox();
     void missingFileShowsBox();
@@ -57,6 +60,12 @@ private:
     QTemporaryDir *m_dir = nullptr;
     ProgramStandIns *m_programs = nullptr;
 };
+
+void TestXlApplication::initTestCase()
+{
+    // The program's LibreOffice profile goes to a test data folder, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void TestXlApplication::init()
 {
@@ -106,15 +115,30 @@ void TestXlApplication::printArguments()
 
     watcher.poll();
     QCOMPARE(watcher.count(), 0);
+    // The report is read into the flat OpenDocument form, where its pages are set up, and that
+    // is printed.
     const QList<QStringList> soffice = m_programs->calls(QStringLiteral("soffice"));
-    QCOMPARE(soffice.size(), 1);
-    const QStringList call = soffice.first();
+    QCOMPARE(soffice.size(), 2);
+    const QStringList reading = soffice.first();
+    // Without its import filter LibreOffice loses the report's wrapping and fonts.
+    QVERIFY(reading.contains(QStringLiteral("--infilter=MS Excel 2003 XML")));
+    QCOMPARE(argumentAfter(reading, QStringLiteral("--convert-to")), QStringLiteral("fods"));
+    QCOMPARE(QFileInfo(reading.at(reading.size() - 2)).fileName(), QStringLiteral("Реестр.xml"));
+    const QStringList call = soffice.last();
     QVERIFY(call.first().startsWith(QStringLiteral("-env:UserInstallation=file:///")));
     QVERIFY(call.contains(QStringLiteral("--headless")));
+    QVERIFY(call.contains(QStringLiteral("--infilter=OpenDocument Spreadsheet Flat XML")));
     QCOMPARE(argumentAfter(call, QStringLiteral("--convert-to")), filter);
-    // The Cyrillic path arrives as it is, and the file existed when the program ran.
-    QCOMPARE(call.at(call.size() - 2), report);
+    // The Cyrillic name arrives as it is, and the file existed when the program ran.
+    QCOMPARE(QFileInfo(call.at(call.size() - 2)).fileName(), QStringLiteral("Реестр.fods"));
     QCOMPARE(call.last(), QStringLiteral("[exists]"));
+    // No sheet named: the first one only, as the spreadsheet program prints its active sheet.
+    XmlReport printed;
+    QVERIFY(printed.load(QDir(m_programs->dir).filePath(QStringLiteral("soffice.log.source"))));
+    const QDomNodeList sheets = printed.workbook.elementsByTagName(QStringLiteral("Worksheet"));
+    QCOMPARE(sheets.size(), 1);
+    QCOMPARE(sheets.at(0).toElement().attribute(QStringLiteral("ss:Name")),
+             QStringLiteral("Первый"));
 
     const QList<QStringList> lp = m_programs->calls(QStringLiteral("lp"));
     QCOMPARE(lp.size(), 1);
@@ -137,10 +161,9 @@ void TestXlApplication::sheetNameLeavesOnlyThatSheet()
     watcher.poll();
     QCOMPARE(watcher.count(), 0);
     const QList<QStringList> soffice = m_programs->calls(QStringLiteral("soffice"));
-    QCOMPARE(soffice.size(), 1);
-    const QString printed = soffice.first().at(soffice.first().size() - 2);
-    QVERIFY(printed != report);
-    QCOMPARE(QFileInfo(printed).fileName(), QStringLiteral("Реестр.xml"));
+    QCOMPARE(soffice.size(), 2);
+    const QString printed = soffice.last().at(soffice.last().size() - 2);
+    QCOMPARE(QFileInfo(printed).fileName(), QStringLiteral("Реестр.fods"));
     XmlReport copy;
     QVERIFY(copy.load(QDir(m_programs->dir).filePath(QStringLiteral("soffice.log.source"))));
     const QDomNodeList sheets = copy.workbook.elementsByTagName(QStringLiteral("Worksheet"));
@@ -154,7 +177,54 @@ void TestXlApplication::sheetNameLeavesOnlyThatSheet()
     QTRY_COMPARE(watcher.count(), 1);
     QCOMPARE(watcher.last().title, QStringLiteral("CXlApplication::ActivateWorksheet"));
     QVERIFY(watcher.last().text.contains(QStringLiteral("Третий")));
-    QCOMPARE(m_programs->calls(QStringLiteral("soffice")).size(), 1);
+    QCOMPARE(m_programs->calls(QStringLiteral("soffice")).size(), 2);
+}
+
+void TestXlApplication::printShowsProgressAndKeepsProfile()
+{
+    m_programs->addSoffice();
+    m_programs->addLp();
+    // A slow program, as LibreOffice is: the window shows that it waits.
+    const QString script = QDir(m_programs->dir).filePath(QStringLiteral("soffice"));
+    QString body = QString::fromUtf8(ReportFixtures::fileBytes(script));
+    body.insert(body.indexOf(QLatin1Char('\n')) + 1, QStringLiteral("sleep 0.5\n"));
+    QVERIFY(writeUtf8(script, body));
+    const QString report = writeReport(QStringLiteral("Реестр.xml"), twoSheets());
+    bool waitCursor = false;
+    QString progressText;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        if (QApplication::overrideCursor()
+            && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
+            waitCursor = true;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<QProgressDialog *>(widget);
+            if (progress && progress->isVisible())
+                progressText = progress->labelText();
+        }
+    });
+    watch.start(20);
+    DialogWatcher watcher;
+
+    xlPrintReport(report, false, 1, QString(), 0, 0);
+    xlPrintReport(report, false, 1, QString(), 0, 0);
+
+    watcher.poll();
+    QCOMPARE(watcher.count(), 0);
+    QVERIFY(waitCursor);
+    QVERIFY2(progressText.contains(QStringLiteral("LibreOffice")), qPrintable(progressText));
+    QVERIFY(!QApplication::overrideCursor());
+    // One profile, kept in the user's data folder, serves every run.
+    const QList<QStringList> calls = m_programs->calls(QStringLiteral("soffice"));
+    QCOMPARE(calls.size(), 4);
+    const QString profile = calls.at(0).first();
+    for (const QStringList &call : calls)
+        QCOMPARE(call.first(), profile);
+    const QString dataFolder = QUrl::fromLocalFile(QStandardPaths::writableLocation(
+                                                       QStandardPaths::AppLocalDataLocation))
+                                   .toString();
+    QVERIFY2(profile.startsWith(QStringLiteral("-env:UserInstallation=") + dataFolder + "/"),
+             qPrintable(profile));
 }
 
 void TestXlApplication::previewStartsProgramAndReturns()
@@ -166,8 +236,9 @@ void TestXlApplication::previewStartsProgramAndReturns()
     xlPrintReport(report, true, 2, QStringLiteral("Второй"), 0, 0);
 
     QTRY_COMPARE(m_programs->calls(QStringLiteral("soffice")).size(), 1);
-    QCOMPARE(m_programs->calls(QStringLiteral("soffice")).first(),
-             QStringList({ "--calc", "--nologo", report, "[exists]" }));
+    QCOMPARE(
+        m_programs->calls(QStringLiteral("soffice")).first(),
+        QStringList({ "--calc", "--nologo", "--infilter=MS Excel 2003 XML", report, "[exists]" }));
     QVERIFY(m_programs->calls(QStringLiteral("lp")).isEmpty());
 }
 
@@ -307,13 +378,13 @@ void TestXlApplication::realProgramPrintsReportAndCopy()
     // The report file, one sheet of it.
     xlPrintReport(report, false, 2, QStringLiteral("Второй"), 0, 0);
     watcher.poll();
-    QCOMPARE(watcher.count(), 0);
+    QVERIFY2(watcher.count() == 0, qPrintable(watcher.seen.value(0).text));
     QString text = pdfText(printed);
     QVERIFY2(text.contains(QStringLiteral("Текст второго")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("Текст первого")));
     QCOMPARE(m_programs->calls(QStringLiteral("lp")).first().mid(0, 2), QStringList({ "-n", "2" }));
 
-    // Its .xlsx copy, whole: both sheets reach the printer.
+    // Its .xlsx copy, read with its own filter; no sheet named: the first one is printed.
     XmlReport copy;
     QVERIFY(copy.load(report));
     const QString xlsx = m_dir->filePath(QStringLiteral("Отчёты/Реестр собраний.xlsx"));
@@ -321,10 +392,10 @@ void TestXlApplication::realProgramPrintsReportAndCopy()
     QFile::remove(printed);
     xlPrintReport(xlsx, false, 1, QString(), 0, 0);
     watcher.poll();
-    QCOMPARE(watcher.count(), 0);
+    QVERIFY2(watcher.count() == 0, qPrintable(watcher.seen.value(0).text));
     text = pdfText(printed);
     QVERIFY2(text.contains(QStringLiteral("Текст первого")), qPrintable(text));
-    QVERIFY(text.contains(QStringLiteral("Текст второго")));
+    QVERIFY(!text.contains(QStringLiteral("Текст второго")));
 }
 
 QTEST_MAIN(TestXlApplication)

@@ -30,6 +30,17 @@ class TestPanelOwnerVoiting : public QObject
             texts << combo->itemText(index);
         return texts;
     }
+    // Chooses an owner as a user does: the text typed into the combo, then Enter.
+    static void typeOwner(QPopComboBox *combo, const QString &text)
+    {
+        QWidget *window = combo->window();
+        if (!window->isActiveWindow())
+            QVERIFY(showActive(window));
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        typeText(combo->lineEdit(), text);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    }
     static QStringList everyRow(const QString &marks)
     {
         return QVector<QString>(5, marks).toList();
@@ -70,14 +81,14 @@ private slots:
         QVERIFY(!panel->pbAll->isEnabled());
         QVERIFY(panel->pbPrint->isHidden());
 
-        panel->cmbBulletinCode->select(1);
+        typeOwner(panel->cmbBulletinCode, QStringLiteral("3"));
         QCOMPARE(panel->cmbAccountCode->currentText(), QStringLiteral("12"));
         QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Морозов Юрий Олегович"));
         QCOMPARE(panel->cmbPersonCode->currentCode(), QStringLiteral("14"));
         QVERIFY(panel->pbAll->isEnabled());
         QCOMPARE(panel->sumTable->rowCount(), 1);
 
-        panel->cmbAccountCode->select(0);
+        typeOwner(panel->cmbAccountCode, QStringLiteral("10"));
         QCOMPARE(panel->cmbBulletinCode->currentText(), QStringLiteral("1"));
         QCOMPARE(panel->cmbPersonCode->currentCode(), QStringLiteral("12"));
 
@@ -91,7 +102,7 @@ private slots:
         open(QStringLiteral("4"));
         DialogWatcher watcher;
         for (int round = 1; round <= 2; ++round) {
-            panel->cmbPersonCode->select(0);
+            typeOwner(panel->cmbPersonCode, QStringLiteral("Абрамов Пётр Ильич"));
             QCOMPARE(watcher.count(), round);
             QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
             QCOMPARE(watcher.last().text,
@@ -105,7 +116,7 @@ private slots:
     void oneRowPerItem()
     {
         open(QStringLiteral("1"));
-        panel->cmbBulletinCode->select(2);
+        typeOwner(panel->cmbBulletinCode, QStringLiteral("3"));
         const QSumTableWidget *table = panel->sumTable;
         QCOMPARE(table->columnCount(), 8);
         QVERIFY(table->isColumnHidden(PanelOwnerVoiting::ItemKeyColumn));
@@ -124,7 +135,7 @@ private slots:
         QCOMPARE(table->item(0, PanelOwnerVoiting::FirstVoteColumn)->text(), QString());
 
         // Owner 1 voted For on item 1 and did not vote on item 2.
-        panel->cmbBulletinCode->select(0);
+        typeOwner(panel->cmbPersonCode, QStringLiteral("Абр"));
         QCOMPARE(checkedVotes(table).mid(0, 3), (QStringList { "X....", "....X", "....." }));
         QCOMPARE(columnTexts(table, PanelOwnerVoiting::VoteKeyColumn).mid(0, 3),
                  (QStringList { "1", "2", "" }));
@@ -136,7 +147,7 @@ private slots:
         auto window = std::make_unique<QWidget>();
         panel->setParent(window.get());
         QVERIFY(showActive(window.get()));
-        panel->cmbBulletinCode->select(2);
+        typeOwner(panel->cmbBulletinCode, QStringLiteral("3"));
         const QSumTableWidget *table = panel->sumTable;
         const int didNotVote = PanelOwnerVoiting::FirstVoteColumn + 4;
         for (int row = 0; row < 5; ++row)
@@ -166,6 +177,70 @@ private slots:
         QCOMPARE(watcher.last().text, QStringLiteral("Не выбран голосующий"));
     }
 
+    // The owner is chosen as a user types: a ballot number and Enter, a name the completer
+    // fills and a click into the table. The votes saved are those of the owner shown.
+    void typedOwnerIsTheOwnerSaved()
+    {
+        open(QStringLiteral("1"));
+        auto window = std::make_unique<QWidget>();
+        panel->setParent(window.get());
+        QVERIFY(showActive(window.get()));
+        const QSumTableWidget *table = panel->sumTable;
+        const auto typeInto = [](QPopComboBox *combo, const QString &text) {
+            combo->setFocus();
+            combo->lineEdit()->selectAll();
+            typeText(combo->lineEdit(), text);
+        };
+
+        typeInto(panel->cmbBulletinCode, QStringLiteral("1"));
+        QTest::keyClick(panel->cmbBulletinCode->lineEdit(), Qt::Key_Return);
+        QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Абрамов Пётр Ильич"));
+        QCOMPARE(checkedVotes(table).first(), QStringLiteral("X...."));
+
+        typeInto(panel->cmbBulletinCode, QStringLiteral("3"));
+        QTest::keyClick(panel->cmbBulletinCode->lineEdit(), Qt::Key_Return);
+        QCOMPARE(panel->cmbAccountCode->currentText(), QStringLiteral("3"));
+        QCOMPARE(panel->cmbPersonCode->currentCode(), QStringLiteral("3"));
+        QCOMPARE(checkedVotes(table).first(), QStringLiteral("....."));
+
+        typeInto(panel->cmbPersonCode, QStringLiteral("Гро"));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualItemRect(table->item(1, 0)).center());
+        QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Громова Ольга Ивановна"));
+        QCOMPARE(panel->cmbBulletinCode->currentText(), QStringLiteral("4"));
+        table->item(0, PanelOwnerVoiting::FirstVoteColumn + 1)->setCheckState(Qt::Checked);
+        DialogWatcher watcher;
+        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+        watcher.poll();
+        // Only the first item is answered; the others are named as not saved.
+        QCOMPARE(watcher.count(), 1);
+        QVERIFY(watcher.last().text.startsWith(QStringLiteral("В 2, 3, 4, 5 строках")));
+        QCOMPARE(
+            VotingFixture::rows(QStringLiteral("SELECT participant_key, item_key, vote_value "
+                                               "FROM vt_votes WHERE item_key <= 5 ORDER BY 1, 2")),
+            (QStringList { "1|1|30016", "1|2|30021", "2|1|30021", "4|1|30017" }));
+
+        // A number on no ballot or a name of no owner gives way to the owner loaded.
+        QVERIFY(showActive(window.get()));
+        typeInto(panel->cmbBulletinCode, QStringLiteral("9"));
+        QTest::keyClick(panel->cmbBulletinCode->lineEdit(), Qt::Key_Return);
+        QCOMPARE(panel->cmbBulletinCode->currentText(), QStringLiteral("4"));
+        QCOMPARE(panel->cmbPersonCode->currentCode(), QStringLiteral("4"));
+        QCOMPARE(checkedVotes(table).first(), QStringLiteral(".X..."));
+        typeInto(panel->cmbPersonCode, QStringLiteral("Щукин"));
+        QTest::keyClick(panel->cmbPersonCode->lineEdit(), Qt::Key_Return);
+        QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Громова Ольга Ивановна"));
+
+        // Saved before the typed text is settled, the votes would go to the owner loaded.
+        typeInto(panel->cmbBulletinCode, QStringLiteral("2"));
+        panel->SaveVotes();
+        QCOMPARE(watcher.count(), 2);
+        QCOMPARE(watcher.last().text, QStringLiteral("Не выбран голосующий"));
+        QCOMPARE(VotingFixture::rows(QStringLiteral("SELECT count(*) FROM vt_votes")),
+                 QStringList { "5" });
+        panel->setParent(nullptr);
+    }
+
     void windowOfOneParticipant()
     {
         auto *window = new DlgOwnerVoiting(nullptr, QStringLiteral("1"), QStringLiteral("3"));
@@ -182,7 +257,7 @@ private slots:
         QCOMPARE(owner->sumTable->rowCount(), 5);
 
         // The ballot may still switch owners.
-        owner->cmbBulletinCode->select(0);
+        typeOwner(owner->cmbBulletinCode, QStringLiteral("1"));
         QCOMPARE(owner->cmbPersonCode->currentCode(), QStringLiteral("1"));
         QCOMPARE(checkedVotes(owner->sumTable).first(), QStringLiteral("X...."));
 

@@ -135,12 +135,20 @@ private slots:
         QCOMPARE(panel->sumTable->totalRowCount, 2);
         QVERIFY(panel->lblResult->text().startsWith(QStringLiteral("Голосовали: ")));
 
+        // Neither a chairman nor an invited person makes a participant.
         DialogWatcher watcher;
         open(QStringLiteral("5"), QStringLiteral("8"));
-        QCOMPARE(watcher.count(), 1);
-        QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
-        QCOMPARE(watcher.last().text,
-                 QStringLiteral("Нет ни одного участника, голосование не возможно"));
+        QVERIFY(TestDb::runSql(QSqlDatabase::database(QStringLiteral("VT_BASE")),
+                               QStringLiteral("INSERT INTO vt_meeting_participants "
+                                              "(participant_key, meeting_key, participant_type, "
+                                              "invited_key) VALUES (19, 5, 30011, 1)")));
+        open(QStringLiteral("5"), QStringLiteral("8"));
+        QCOMPARE(watcher.count(), 2);
+        for (const SeenDialog &shown : watcher.seen) {
+            QCOMPARE(shown.title, QStringLiteral("Ошибка"));
+            QCOMPARE(shown.text,
+                     QStringLiteral("Нет ни одного участника, голосование не возможно"));
+        }
     }
 
     void ownersPercentages_data()
@@ -208,6 +216,20 @@ private slots:
         QCOMPARE(total(0, PanelVoting::FirstVoteColumn), QStringLiteral("30"));
     }
 
+    // No number of decimals makes three thirds 100: the totals row takes 5, the closest, while
+    // the owners' column keeps its own choice.
+    void totalsRowPercentagesTakeTheirOwnDecimals()
+    {
+        open(QStringLiteral("3"), QStringLiteral("7"));
+        check(1, PanelVoting::FirstVoteColumn, false);
+        check(0, PanelVoting::FirstVoteColumn + 1, true);
+        check(2, PanelVoting::FirstVoteColumn, true);
+        QCOMPARE(panel->rowDecimals, 5);
+        QCOMPARE(totalsRow(1),
+                 (QStringList { "", "", "99,99999", "33,33333", "33,33333", "0,00000", "0,00000",
+                                "0,00000", "33,33333" }));
+    }
+
     void absentOwnersCannotVote()
     {
         open(QStringLiteral("3"), QStringLiteral("7"));
@@ -267,6 +289,42 @@ private slots:
         header->setSortIndicator(PanelVoting::NumberColumn, Qt::DescendingOrder);
         panel->ChangeOrder(PanelVoting::NumberColumn);
         QCOMPARE(column(PanelVoting::NumberColumn), (QStringList { "5", "4", "3", "2", "1" }));
+    }
+
+    // Thirds of an area come from SQL as floating values: their sums are shown as areas.
+    void totalsShowAreas()
+    {
+        TestDb::exec("UPDATE vt_owners SET area = 100, share_denominator = 3 WHERE owner_key <= 3");
+        open(QStringLiteral("1"), QStringLiteral("1"));
+        for (int row = 0; row < 3; ++row)
+            check(row, PanelVoting::FirstVoteColumn, true);
+        QCOMPARE(total(0, PanelVoting::VotesColumn), QStringLiteral("190"));
+        QCOMPARE(total(0, PanelVoting::FirstVoteColumn), QStringLiteral("100"));
+        QCOMPARE(total(1, PanelVoting::FirstVoteColumn), QStringLiteral("52,63"));
+    }
+
+    // Shares, votes and percentages sort by their value, not as texts.
+    void numbersSortByValue()
+    {
+        TestDb::exec("UPDATE vt_owners SET area = 100 WHERE owner_key = 1");
+        TestDb::exec("UPDATE vt_owners SET area = 25, share_denominator = 2 WHERE owner_key = 2");
+        TestDb::exec("UPDATE vt_owners SET area = 5 WHERE owner_key = 3");
+        TestDb::exec("UPDATE vt_owners SET area = 60, share_numerator = 2, share_denominator = 3 "
+                     "WHERE owner_key = 4");
+        TestDb::exec("UPDATE vt_owners SET area = 500, share_denominator = 10 WHERE owner_key = 5");
+        open(QStringLiteral("1"), QStringLiteral("1"));
+        QHeaderView *header = panel->sumTable->horizontalHeader();
+        const QStringList byVotes { "5", "12,5", "40", "50", "100" };
+        header->setSortIndicator(PanelVoting::VotesColumn, Qt::AscendingOrder);
+        QCOMPARE(column(PanelVoting::VotesColumn), byVotes);
+        header->setSortIndicator(PanelVoting::OwnerColumn, Qt::AscendingOrder);
+        // The percentage sorts by the votes.
+        header->setSortIndicator(PanelVoting::PercentColumn, Qt::AscendingOrder);
+        panel->ChangeOrder(PanelVoting::PercentColumn);
+        QCOMPARE(column(PanelVoting::VotesColumn), byVotes);
+        header->setSortIndicator(PanelVoting::ShareColumn, Qt::AscendingOrder);
+        QCOMPARE(column(PanelVoting::ShareColumn),
+                 (QStringList { "1/10", "1/2", "2/3", "1/1", "1/1" }));
     }
 
     void clearingForgetsTheItem()

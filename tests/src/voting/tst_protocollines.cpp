@@ -26,6 +26,8 @@ const QString incomplete = QStringLiteral(
 const QString areasDiffer = QStringLiteral("Не корректно значение суммы площадей помещений "
                                            "участников собрания.\nПроверьте список собственников!");
 const QString noAgenda = QStringLiteral("Заполните повестку дня!");
+const QString noHouseArea = QStringLiteral("Нет площади помещений дома на месяц собрания: кворум "
+                                           "определить нельзя. Проверьте площади помещений дома!");
 const QString rolesMissing
     = QStringLiteral("Введены не все типы участников собрания.\nПерейдите на вкладку 'Участники' "
                      "и введите необходимых участников");
@@ -41,6 +43,10 @@ const QString blankDecision
 const QString biggerOwner = QStringLiteral("UPDATE vt_owners SET area = area + 0.01 WHERE "
                                            "owner_key = (SELECT owner_key FROM "
                                            "vt_meeting_participants WHERE participant_key = 1);");
+// Below the hundredth areas are kept with: what a floating sum adds.
+const QString noisyOwner = QStringLiteral("UPDATE vt_owners SET area = area + 0.000001 WHERE "
+                                          "owner_key = (SELECT owner_key FROM "
+                                          "vt_meeting_participants WHERE participant_key = 1);");
 const QString noItems
     = QStringLiteral("DELETE FROM vt_votes; DELETE FROM vt_meeting_items WHERE meeting_key = 1;");
 const QString noCounting = QStringLiteral(
@@ -122,11 +128,12 @@ private slots:
             << emptyDecision + biggerOwner << incomplete;
         QTest::newRow("a decision of blanks is empty") << blankDecision << incomplete;
         QTest::newRow("areas differ") << biggerOwner << areasDiffer;
+        QTest::newRow("areas differ below a hundredth") << noisyOwner << QString();
         QTest::newRow("empty agenda") << noItems << noAgenda;
         QTest::newRow("empty agenda, areas differ") << noItems + biggerOwner << areasDiffer;
         QTest::newRow("no counting member") << noCounting << rolesMissing;
         QTest::newRow("no appendices") << noLists << noAppendices;
-        QTest::newRow("no house area, any votes") << houseWithoutArea + biggerOwner << QString();
+        QTest::newRow("no house area") << houseWithoutArea << noHouseArea;
     }
 
     void readinessRulesInTheirOrder()
@@ -187,11 +194,13 @@ private slots:
         panel->cmbPrintType->select(QStringLiteral("AppInvitedesBlank"));
         QCOMPARE(panel->pbPrint->toolTip(), QString());
         DialogWatcher watcher;
+        // A print dialog shown against the check is closed, so that the test fails, not hangs.
+        const WhenShown<QPrnDialog> printDialog([](QPrnDialog *shown) { shown->reject(); });
         panel->pbPrint->click();
         watcher.poll();
         QCOMPARE(watcher.titles(), QStringList { "Ошибка" });
         QCOMPARE(watcher.last().text, noAppendices);
-        QVERIFY(topLevelWindows<QPrnDialog>().isEmpty());
+        QVERIFY(!printDialog.done());
     }
 
     void printHandsTheChosenSheetToTheBuilder_data()
@@ -220,8 +229,12 @@ private slots:
             shown->lstOptions->setCheckedFlags(PrnSavePdf);
             QTest::mouseClick(shown->pbPrint, Qt::LeftButton);
         });
+        // Closes a refusal or an error instead of waiting on it.
+        DialogWatcher watcher;
         panel->pbPrint->click();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        watcher.poll();
+        QCOMPARE(watcher.titles(), QStringList());
         QVERIFY(dialog.done());
         QCOMPARE(title, QStringLiteral("Протокол"));
         QCOMPARE(folder.reports(), (QStringList { report + ".pdf", report + ".xml" }));
@@ -317,7 +330,10 @@ private slots:
     {
         open(QStringLiteral("1"));
         QVERIFY(showActive(panel));
+        DialogWatcher watcher;
         panel->pbApps->click();
+        watcher.poll();
+        QCOMPARE(watcher.titles(), QStringList());
         const QList<DlgApps *> windows = topLevelWindows<DlgApps>();
         QCOMPARE(windows.size(), 1);
         QVERIFY(windows.first()->isVisible());

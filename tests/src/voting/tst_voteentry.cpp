@@ -45,6 +45,22 @@ class TestVoteEntry : public QObject
                     check(row, column, false);
             }
         }
+        // The vote column checked in the row, -1 for none.
+        int shownVote(int row) const
+        {
+            for (int column = firstVote; column < firstVote + 5; ++column) {
+                if (checked(row, column))
+                    return column;
+            }
+            return -1;
+        }
+        // The column of the row's stored vote, -1 for none.
+        int storedVote(int row) const
+        {
+            const QString value = stored(row).section(QLatin1Char('|'), 1);
+            const QStringList codes { "30016", "30017", "30018", "30019", "30021" };
+            return value.isEmpty() ? -1 : firstVote + codes.indexOf(value);
+        }
         QRgb colour(int row, int column) const
         {
             return table->item(row, column)->foreground().color().rgba();
@@ -111,6 +127,9 @@ private slots:
                 << kind << QList<int> { 2, 4 } << QStringLiteral("В 3, 5 строках") + tail;
             QTest::addRow("%s, row 3", qPrintable(kind))
                 << kind << QList<int> { 2 } << QStringLiteral("В 3 строке") + tail;
+            // Row 1 holds a stored vote, which it shows again after the save.
+            QTest::addRow("%s, rows 1 and 4", qPrintable(kind))
+                << kind << QList<int> { 0, 3 } << QStringLiteral("В 1, 4 строках") + tail;
         }
     }
 
@@ -146,8 +165,8 @@ private slots:
                          qPrintable(stored));
         }
         // The rows show what was stored: the incorrect ones their old votes again.
-        QCOMPARE(voting.checked(0, voting.firstVote), true);
-        QCOMPARE(voting.checked(1, voting.firstVote + 1), true);
+        for (int row = 0; row < 5; ++row)
+            QCOMPARE(voting.shownVote(row), voting.storedVote(row));
     }
 
     void nothingCheckedSavesNothing_data() { addSubjects(); }
@@ -257,6 +276,11 @@ private slots:
         QCOMPARE(watcher.last().text, QStringLiteral("Единогласно голосовали:"));
         QVERIFY(voting.checked(0, voting.firstVote));
         QVERIFY(!voting.checked(2, voting.firstVote + 1));
+        // Nor does a column before the votes gain check boxes.
+        for (int row = 0; row < 5; ++row) {
+            for (int column = 0; column < voting.firstVote; ++column)
+                QVERIFY(!voting.table->item(row, column)->data(Qt::CheckStateRole).isValid());
+        }
 
         watcher.answerNextInput(QStringLiteral("против"));
         QTest::mouseClick(voting.pbAll, Qt::LeftButton);
@@ -266,6 +290,40 @@ private slots:
             QCOMPARE(voting.colour(row, 0), QRgb(0xFF000000));
         }
         QCOMPARE(allVotes(), before);
+    }
+
+    // An absent owner's stored vote shows beside the absence: such a row is incorrect.
+    void rowWithTwoChecksIsRefusedAndRed()
+    {
+        PanelVoting panel(nullptr, QStringLiteral("3"));
+        panel.populate();
+        panel.cmbItem->select(QStringLiteral("7"));
+        QTableWidget *table = panel.sumTable;
+        const int forColumn = PanelVoting::FirstVoteColumn;
+        QVERIFY(table->item(1, forColumn)->checkState() == Qt::Checked);
+        QVERIFY(table->item(1, PanelVoting::AbsentColumn)->checkState() == Qt::Checked);
+        const QRgb red = 0xFFFF003C;
+        QCOMPARE(table->item(1, 0)->foreground().color().rgba(), red);
+        for (const int row : { 0, 2 })
+            table->item(row, forColumn)->setCheckState(Qt::Checked);
+        DialogWatcher watcher;
+
+        QTest::mouseClick(panel.pbOk, Qt::LeftButton);
+
+        watcher.poll();
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral("В 2 строке данные не сохранены, поскольку не корректны. "
+                                "Проверьте результаты голосования!"));
+        QCOMPARE(VotingFixture::rows(QStringLiteral("SELECT participant_key, vote_value FROM "
+                                                    "vt_votes WHERE item_key = 7 ORDER BY "
+                                                    "participant_key")),
+                 (QStringList { "12|30016", "13|30016", "14|30016" }));
+        // The absent owner's vote is the one stored before, untouched.
+        QCOMPARE(VotingFixture::rows(QStringLiteral("SELECT vote_key FROM vt_votes WHERE "
+                                                    "participant_key = 13")),
+                 QStringList { "4" });
+        QCOMPARE(table->item(1, 0)->foreground().color().rgba(), red);
     }
 
     void aFailedDeleteWritesNothing_data() { addSubjects(); }
