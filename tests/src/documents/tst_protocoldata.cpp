@@ -143,8 +143,9 @@ void TestProtocolData::initiatorsByContractDate()
 
 void TestProtocolData::registerRows()
 {
-    // The votes keep four decimals.
-    TestDb::exec(QStringLiteral("UPDATE vt_owners SET area = 60.0246 WHERE owner_key = 2"));
+    // The votes keep four decimals: a third of 60.01.
+    TestDb::exec(QStringLiteral(
+        "UPDATE vt_owners SET area = 60.01, share_denominator = 3 WHERE owner_key = 2"));
     QStandardItemModel model;
     LoadProtocolReestr(&model, QStringLiteral("1"));
     QCOMPARE(model.columnCount(), 11);
@@ -161,7 +162,7 @@ void TestProtocolData::registerRows()
                            "Сидоров С.С.|; Доверенность 1|30012" }));
     // A DidNotVote row is no decision cast.
     QCOMPARE(rows.at(2),
-             QStringLiteral("Андреева Анна Ивановна|10, комн. 2|1/2|30,0123|07.06.2011|"
+             QStringLiteral("Андреева Анна Ивановна|10, комн. 2|1/3|20,0033|07.06.2011|"
                             "Свидетельство 2|0|||30012"));
     QCOMPARE(modelText(&model, 0, 6), QString(49, QLatin1Char(' ')) + QLatin1Char('9'));
 }

@@ -203,12 +203,13 @@ private slots:
     }
 
     // A third of an area comes from SQL as a floating value; the total is shown as an area.
+    // Shares of several premises add up to nothing meaningful: the total leaves them out.
     void totalShownAsAnArea()
     {
         TestDb::exec("UPDATE vt_owners SET share_denominator = 3 WHERE owner_key = 6");
         PanelSumOwners panel(nullptr, QString(), QString());
         QVERIFY(load(panel, QStringLiteral("2"), false));
-        QCOMPARE(grandTotal(panel), (QStringList { "ИТОГО", "2/3", "31,77" }));
+        QCOMPARE(grandTotal(panel), (QStringList { "ИТОГО", "", "31,77" }));
     }
 
     void totalsByPremises()
