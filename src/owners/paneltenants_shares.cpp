@@ -187,7 +187,7 @@ bool PanelTenants::validate()
     QString shown = cmbPersonCode->currentText();
     if (shown == QLatin1String("NIL"))
         shown.clear();
-    const QString name = personName(shown);
+    const QString name = person.isEmpty() ? QString() : editedPersonName(person);
     QString stored;
     // A name that preSave refuses, or that cannot be read, is not asked about.
     if (!person.isEmpty() && !name.isEmpty() && name != QLatin1String("NIL")
