@@ -18,6 +18,7 @@
 #include <QDesktopWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -268,11 +269,16 @@ void PanelVoting::loadRows()
         true);
     sumTable->resizeRowsToContents();
 
+    // Many owners hold equal votes: each distinct number of votes is divided once.
     const QString votesTotal = totalCell(0, VotesColumn)->text();
+    QHash<QString, QString> percentOfVotes;
     for (int row = 0; row < sumTable->rowCount(); ++row) {
-        setCellText(
-            row, PercentColumn,
-            withComma(decimalMul(hundred, decimalDiv(cellText(row, VotesColumn), votesTotal), 8)));
+        const QString rowVotes = cellText(row, VotesColumn);
+        auto percent = percentOfVotes.constFind(rowVotes);
+        if (percent == percentOfVotes.cend())
+            percent = percentOfVotes.insert(
+                rowVotes, withComma(decimalMul(hundred, decimalDiv(rowVotes, votesTotal), 8)));
+        setCellText(row, PercentColumn, percent.value());
         setRowColor(row);
     }
     votes.rememberLoadedVotes();
