@@ -645,7 +645,7 @@ private:
                              "MP JOIN %1vt_votes V ON V.participant_key = MP.participant_key JOIN "
                              "%1vt_owners O ON O.owner_key = MP.owner_key JOIN %1persons P ON "
                              "P.person_code = O.person_code WHERE V.vote_value = %3 AND "
-                             "V.item_key = %2 ORDER BY 1")
+                             "V.item_key = %2 ORDER BY 1, 2")
                   .arg(schemaPrefix, statementKey(signItem), code(VoteValue::For));
         if (!m_attendanceQuery.exec(statement))
             return;

@@ -108,8 +108,8 @@ void PanelInviteds::setupUi()
 
 QString PanelInviteds::listQuery()
 {
-    return QStringLiteral("SELECT invited_name, invited_key, delegate_name, document, owner_key "
-                          "IS NOT NULL FROM VT_inviteds ORDER BY 1");
+    return QStringLiteral("SELECT invited_name, invited_key, delegate_name, document, case when "
+                          "owner_key IS NOT NULL then 1 else 0 end FROM VT_inviteds ORDER BY 1");
 }
 
 QString PanelInviteds::selectQuery()

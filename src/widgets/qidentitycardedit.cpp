@@ -83,11 +83,14 @@ void QIdentityCardEdit::clear()
     cardKey.clear();
     cmbType->setCurrentIndex(-1);
     edNumber->clear();
-    cmbPlace->populate(
-        orDefault(placeQuery, "SELECT DISTINCT Paper_Place, Paper_Place FROM Identity_Cards"));
+    // Sorted, so that both databases list them alike.
+    cmbPlace->populate(orDefault(placeQuery,
+                                 "SELECT DISTINCT Paper_Place, Paper_Place FROM Identity_Cards "
+                                 "ORDER BY 1 NULLS FIRST"));
     dateEdit->clear();
-    cmbDepartment->populate(orDefault(
-        departmentQuery, "SELECT DISTINCT Department_Code, Department_Code FROM Identity_Cards"));
+    cmbDepartment->populate(orDefault(departmentQuery,
+                                      "SELECT DISTINCT Department_Code, Department_Code FROM "
+                                      "Identity_Cards ORDER BY 1 NULLS FIRST"));
 }
 
 void QIdentityCardEdit::load(const QString &cardKey)

@@ -129,6 +129,9 @@ private slots:
         QCOMPARE(table->model->index(0, 0).data().toString(), QStringLiteral("А"));
         QCOMPARE(table->model->index(0, 4).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         QCOMPARE(table->model->index(1, 4).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        // The mark is a number on either database.
+        QCOMPARE(TestDb::rowTexts(window->panel->listQuery()),
+                 QStringList({ "А|2|NULL|NULL|0", "Б|1|NULL|NULL|1" }));
     }
 
     void save_data()

@@ -61,6 +61,26 @@ private slots:
 
     void cleanup() { qDeleteAll(topLevelWindows<QErrDialog>()); }
 
+    // The places and departments typed before are offered sorted, whatever order they were
+    // stored in, on either database.
+    void earlierEntriesAreOfferedSorted()
+    {
+        TestDb::exec(QStringLiteral(
+            "INSERT INTO Identity_Cards (Card_Key, Paper_Place, Department_Code) VALUES "
+            "(1, 'Отделом УФМС', '350-012'), (2, 'Отделом ЗАГС', '100-001'), "
+            "(3, 'Отделом УФМС', '350-012'), (4, 'Отделением', '200-002')"));
+        QIdentityCardEdit card(nullptr, QString(), QString());
+        card.clear();
+        QStringList places;
+        for (int i = 0; i < card.cmbPlace->count(); ++i)
+            places << card.cmbPlace->itemText(i);
+        QStringList departments;
+        for (int i = 0; i < card.cmbDepartment->count(); ++i)
+            departments << card.cmbDepartment->itemText(i);
+        QCOMPARE(places, QStringList({ "Отделением", "Отделом ЗАГС", "Отделом УФМС" }));
+        QCOMPARE(departments, QStringList({ "100-001", "200-002", "350-012" }));
+    }
+
     void layout()
     {
         QIdentityCardEdit card(nullptr, QString(), QString());
