@@ -11,7 +11,9 @@
 #include "qpopcombobox.h"
 #include "qprndialog.h"
 #include "qsumtablewidget.h"
+#include "registerextract.h"
 #include "startup.h"
+#include "xlsxdocument.h"
 
 #include <QApplication>
 #include <QDir>
@@ -220,6 +222,17 @@ int main(int argc, char *argv[])
                         for (const QString &item : items)
                             voteResultText(item);
                     });
+    const QTemporaryDir extractDir;
+    const QString extract = extractDir.filePath(QStringLiteral("extract.xlsx"));
+    if (!writeRegisterExtract(extract, 5000)) {
+        err << "vt_benchmark: cannot write a register extract in " << extractDir.path() << "\n";
+        return 1;
+    }
+    table.add(
+        QStringLiteral("Register extract of 5000 rows read (XlsxReader)"),
+        QStringLiteral("libzip inflating its parts"), 3,
+        [&] { return XlsxReader(extract).cellCount() > 0; },
+        [&] { return inflateWorkbookParts(extract); });
     QString protocol;
     const QTemporaryDir office;
     table.add(

@@ -32,6 +32,7 @@ Server=
 ServerPG=
 User=
 Password=
+Base=vt_demo
 ColorScheme=:/files/res/starter.qss
 INI
 fi

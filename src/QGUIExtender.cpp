@@ -178,6 +178,17 @@ QString selectText(const QString &statement)
     return variantText(selectValue(statement));
 }
 
+bool readText(const QString &statement, QString *text)
+{
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(statement)) {
+        errorMessage(nullptr, query);
+        return false;
+    }
+    *text = query.next() ? variantText(query.value(0)) : QString();
+    return true;
+}
+
 bool execSql(const QString &statement)
 {
     if (statement.isEmpty())
@@ -297,6 +308,21 @@ void errorMessage(QWidget *parent, const QSqlQuery &query)
     errorMessage(parent, query.lastQuery(), query.lastError());
 }
 
+QString sqlDialectForm(const QString &sqliteForm, const QString &postgresForm)
+{
+    return mainDatabase.driverName() == QLatin1String("QPSQL") ? postgresForm : sqliteForm;
+}
+
+namespace {
+
+// instr(text, part) of SQLite is strpos(text, part) on PostgreSQL.
+QString positionFunction()
+{
+    return sqlDialectForm(QStringLiteral("instr"), QStringLiteral("strpos"));
+}
+
+} // namespace
+
 QString sqlSubstr(const QString &expression, const QString &length)
 {
     return QStringLiteral("substr(%1, 1, %2)").arg(expression, length);
@@ -322,7 +348,7 @@ QString sqlPadLeft(const QString &expression, int width, QChar pad)
 
 QString sqlInstr(const QString &text, const QString &part)
 {
-    return QStringLiteral(" instr(%1, %2)").arg(text, part);
+    return QStringLiteral(" %1(%2, %3)").arg(positionFunction(), text, part);
 }
 
 QString sqlDatePart(const QString &expression, const QString &part)
@@ -344,17 +370,39 @@ QString sqlDatePart(const QString &expression, const QString &part)
 
 QString sqlCastReal(const QString &expression)
 {
-    return QStringLiteral("cast(%1 as real)").arg(expression);
+    // PostgreSQL's real has only six digits.
+    return sqlDialectForm(QStringLiteral("cast(%1 as real)"),
+                          QStringLiteral("cast(%1 as double precision)"))
+        .arg(expression);
+}
+
+QString sqlRoundedText(const QString &expression, int decimals)
+{
+    // PostgreSQL rounds only numerics and writes every decimal of their scale: trailing zeros
+    // go, one decimal stays, as in SQLite's text of a real.
+    return sqlDialectForm(QStringLiteral("cast(round(%1, %2) as text)"),
+                          QStringLiteral("regexp_replace(cast(round(cast(%1 as numeric), %2) as "
+                                         "text), '(\\.\\d)(\\d*?)0+$', '\\1\\2')"))
+        .arg(expression, QString::number(decimals));
+}
+
+QString sqlNumericText(const QString &expression)
+{
+    // SQLite keeps a NUMERIC value as an integer when it is whole, else as a real; PostgreSQL
+    // writes the column's scale.
+    return sqlDialectForm(QStringLiteral("cast(%1 as text)"),
+                          QStringLiteral("cast(trim_scale(%1) as text)"))
+        .arg(expression);
 }
 
 QString sqlHouseSortJoin()
 {
     return QStringLiteral(
                "(SELECT house_code AS code, case when NoChifr='' then house else case when "
-               "instr(house, NoChifr) = 0 then house else substr(house, 1, instr(house, "
+               "%2(house, NoChifr) = 0 then house else substr(house, 1, %2(house, "
                "NoChifr)-1)end end AS Hleft, case when NoChifr='' then '' else case when "
-               "instr(house, NoChifr) = 0 then '' else substr(house, instr(house, NoChifr), "
-               "length(house)-instr(house, NoChifr)+1) end end AS Hright FROM(SELECT house_code, "
+               "%2(house, NoChifr) = 0 then '' else substr(house, %2(house, NoChifr), "
+               "length(house)-%2(house, NoChifr)+1) end end AS Hright FROM(SELECT house_code, "
                "house, replace(replace(replace(replace(replace(replace(replace(replace(replace("
                "replace(house, '0', ''), '1', ''), '2', ''), '3', ''), '4', ''), '5', ''), '6', "
                "''), '7', ''), '8', ''), '9', '') AS NoChifr FROM %1houses) AS DopTab1) AS DopTab "
@@ -362,13 +410,15 @@ QString sqlHouseSortJoin()
                "COALESCE(Slen, 0) AS Slen FROM (SELECT max(length(house)) AS Hlen, "
                "max(length(building)) AS Blen, max(length(structure)) AS Slen FROM %1houses) AS "
                "LenTab0) LenTab ")
-        .arg(schemaPrefix);
+        .arg(schemaPrefix, positionFunction());
 }
 
 QString sqlHouseSortKey()
 {
     const QString blanks(50, QLatin1Char(' '));
-    QStringList parts { QStringLiteral("substr(house_name, 1, instr(house_name, 'д. '))") };
+    QStringList parts {
+        QStringLiteral("substr(house_name, 1, %1(house_name, 'д. '))").arg(positionFunction())
+    };
     const QList<QPair<QString, QString>> components {
         { QStringLiteral("Hlen"), QStringLiteral("Hleft") },
         { QStringLiteral("Hlen"), QStringLiteral("Hright") },

@@ -36,6 +36,9 @@ int queryRowCount(QSqlQuery &query, const QSqlDatabase &db);
 QString nextKey(const QString &statement);
 QVariant selectValue(const QString &statement);
 QString selectText(const QString &statement);
+// selectText for a read whose failure must not pass for an empty result: false, after the same
+// report, when the statement failed.
+bool readText(const QString &statement, QString *text);
 bool execSql(const QString &statement);
 QString adjustmentValue(const QString &key, const QString &schema);
 void dropTempRelations(const QString &schema);
@@ -50,7 +53,10 @@ void errorMessage(QWidget *parent, const QString &statement, const QSqlError &er
 bool debugSqlError(const QSqlQuery &query);
 bool debugSqlError(const QString &statement, const QSqlError &error);
 
-// SQL fragments for the expressions whose spelling depends on the database (SQLite here).
+// SQL fragments for the expressions whose spelling depends on the database: SQLite's, or
+// PostgreSQL's when the main connection is a server one.
+// The form of the main connection's dialect: the PostgreSQL form on a QPSQL connection.
+QString sqlDialectForm(const QString &sqliteForm, const QString &postgresForm);
 QString sqlSubstr(const QString &expression, const QString &length);
 QString sqlTimeText(const QString &expression);
 QString sqlDateText(const QString &expression);
@@ -58,6 +64,10 @@ QString sqlPadLeft(const QString &expression, int width, QChar pad);
 QString sqlInstr(const QString &text, const QString &part);
 QString sqlDatePart(const QString &expression, const QString &part);
 QString sqlCastReal(const QString &expression);
+// A real expression rounded to some decimals as SQLite writes a real: "0.5", "60.0", "0.3333".
+QString sqlRoundedText(const QString &expression, int decimals);
+// A stored NUMERIC column as SQLite gives it back as text: "45.5", "60", no trailing zeros.
+QString sqlNumericText(const QString &expression);
 // The join that splits house numbers into number and suffix; follows JOIN, houses aliased H.
 QString sqlHouseSortJoin();
 // Sort key of a house: street, then number, suffix, building and structure right-aligned.

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+const QString serverSwitch = QStringLiteral("--server");
+
 bool logOperations = false;
 QString schemaPrefix;
 QString currentYear;
@@ -24,6 +26,12 @@ QString defaultFiasObject;
 QString helpIndexFile;
 QStringList helpDirectories;
 KladrIndex kladrIndex;
+
+// The program's own tables, which every database it is started on must hold.
+static const QStringList mainTables { "vt_meetings", "vt_meeting_items", "vt_meeting_participants",
+                                      "vt_votes",    "vt_protocol_app",  "vt_owners",
+                                      "vt_inviteds", "Internal_Lists",   "Adjustment" };
+static const QStringList fiasTables { "AddrOb", "House" };
 
 static void initWidgetResources()
 {
@@ -73,20 +81,29 @@ int runApplication(int argc, char **argv)
     logOperations = false;
     auto app = std::make_unique<QApplication>(argc, argv);
     initWidgetResources();
-    if (!prepareApplication(app.get(), QStringLiteral("Veltrana.ini")))
-        return 1;
-
+    const QString iniName = QStringLiteral("Veltrana.ini");
     const QString driver = QStringLiteral("QSQLITE");
     ConnectionSettings connection;
-    connection.databaseName = QStringLiteral("vt_demo");
     schemaPrefix = QString();
-    if (!openConnection(driver, &connection, QStringLiteral("VT_BASE")))
-        return 1;
+    if (QApplication::arguments().contains(serverSwitch)) {
+        // The main database on the settings file's PostgreSQL server, after a login.
+        if (!startApplication(app.get(), iniName, QStringLiteral("QPSQL"),
+                              QStringLiteral("VT_BASE")))
+            return 1;
+    } else {
+        if (!prepareApplication(app.get(), iniName))
+            return 1;
+        connection.databaseName = QStringLiteral("vt_demo");
+        if (!openProgramDatabase(driver, &connection, QStringLiteral("VT_BASE"), mainTables))
+            return 1;
+    }
     spaceCommonSupport::initMonthNames();
     setCurrentDatabase(QStringLiteral("VT_BASE"));
 
     connection.databaseName = QStringLiteral("fias_demo");
-    openConnection(driver, &connection, QStringLiteral("FIAS_BASE"));
+    // A missing or damaged address database would fail every address look-up with a window.
+    if (!openProgramDatabase(driver, &connection, QStringLiteral("FIAS_BASE"), fiasTables))
+        return 1;
     fiasDatabase = QSqlDatabase::database(QStringLiteral("FIAS_BASE"), true);
 
     defaultFiasObject = adjustmentValue(QStringLiteral("44"), QString());

@@ -6,6 +6,10 @@
 class QApplication;
 class QDate;
 
+// The program's argument that starts it on a PostgreSQL server: the login start-up opens the
+// main database there; the FIAS database stays the demo one.
+extern const QString serverSwitch;
+
 // The program's whole run: start-up, event loop and shut-down; returns the exit code.
 int runApplication(int argc, char **argv);
 

@@ -6,9 +6,11 @@
 #include "qlogindialog.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QTranslator>
 
 QIniFile iniSettings;
@@ -81,6 +83,56 @@ bool openConnection(const QString &driver, ConnectionSettings *settings,
         QMessageBox::critical(nullptr, QObject::tr("Ошибка"), db.lastError().text(),
                               QMessageBox::Ok);
     return opened;
+}
+
+namespace {
+
+void showConnectionFailure(const QString &text)
+{
+    QMessageBox::critical(nullptr, QObject::tr("Ошибка"), text, QMessageBox::Ok);
+}
+
+// What makes the database unusable: a table that cannot be read, or on SQLite a damaged file;
+// no error when it is sound.
+QSqlError databaseDamage(const QSqlDatabase &db, const QStringList &tables)
+{
+    for (const QString &table : tables) {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("SELECT 1 FROM %1 WHERE 1 = 0").arg(table)))
+            return query.lastError();
+    }
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return QSqlError();
+    QSqlQuery check(db);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check(1)")))
+        return check.lastError();
+    // The check lists what it found page by page; the message says it as SQLite itself does.
+    if (check.next() && check.value(0).toString() != QLatin1String("ok"))
+        return QSqlError(QStringLiteral("database disk image is malformed"), QString(),
+                         QSqlError::StatementError);
+    return QSqlError();
+}
+
+} // namespace
+
+bool openProgramDatabase(const QString &driver, ConnectionSettings *settings,
+                         const QString &connectionName, const QStringList &tables)
+{
+    if (!settings)
+        return false;
+    // SQLite would make an empty file of a missing database and leave it behind.
+    if (driver == QLatin1String("QSQLITE") && !QFileInfo::exists(settings->databaseName)) {
+        showConnectionFailure(
+            QObject::tr("Не найден файл базы данных %1").arg(settings->databaseName));
+        return false;
+    }
+    if (!openConnection(driver, settings, connectionName))
+        return false;
+    const QSqlError damage = databaseDamage(QSqlDatabase::database(connectionName, false), tables);
+    if (!damage.isValid())
+        return true;
+    showConnectionFailure(damage.text());
+    return false;
 }
 
 void closeConnection(const QString &connectionName)

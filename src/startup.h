@@ -2,6 +2,7 @@
 #define STARTUP_H
 
 #include <QString>
+#include <QStringList>
 
 class QApplication;
 class QIniFile;
@@ -33,6 +34,11 @@ const int lockWaitMilliseconds = 5000;
 void setLockWait(QSqlDatabase &db, int milliseconds = lockWaitMilliseconds);
 bool openConnection(const QString &driver, ConnectionSettings *settings,
                     const QString &connectionName);
+// Opens a database the program keeps its data in, as openConnection does; a database file that
+// is missing is not created, and a database that cannot be read or lacks one of the tables is
+// refused with the critical box "Ошибка" like a connection that fails.
+bool openProgramDatabase(const QString &driver, ConnectionSettings *settings,
+                         const QString &connectionName, const QStringList &tables);
 void closeConnection(const QString &connectionName);
 
 // The login start-up of a server edition: settings, look, login data, one named connection;

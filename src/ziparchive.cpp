@@ -45,3 +45,30 @@ QByteArray ZipArchive::entry(const QString &name, qint64 maxBytes, bool *found) 
     *found = count == 0;
     return *found ? bytes : QByteArray();
 }
+
+ZipEntryStream::ZipEntryStream(const ZipArchive &archive, const QString &name)
+{
+    if (!archive.m_archive)
+        return;
+    const QByteArray entryName = name.toUtf8();
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(archive.m_archive, entryName.constData(), 0, &stat) == 0
+        && (stat.valid & ZIP_STAT_SIZE))
+        m_claimedSize = qint64(stat.size);
+    m_file = zip_fopen(archive.m_archive, entryName.constData(), 0);
+}
+
+ZipEntryStream::~ZipEntryStream()
+{
+    if (m_file)
+        zip_fclose(m_file);
+}
+
+qint64 ZipEntryStream::read(char *data, qint64 size)
+{
+    if (!m_file)
+        return -1;
+    const zip_int64_t count = zip_fread(m_file, data, zip_uint64_t(size));
+    return count < 0 ? -1 : qint64(count);
+}

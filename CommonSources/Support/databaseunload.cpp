@@ -2,11 +2,14 @@
 
 #include "QGUIExtender.h"
 #include "commonSupport.h"
+#include "qsqlquerywithlog.h"
+#include "transactions.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHostInfo>
 #include <QPixmap>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -16,6 +19,14 @@
 #include <memory>
 
 namespace {
+
+// A server that takes the connection and never answers would hold the program at its start and
+// at its end for good: the client gives up connecting after this many seconds (unless the
+// environment says otherwise), and the whole run is ended after the wait limit.
+const char *const connectTimeoutSeconds = "10";
+const int waitLimitMilliseconds = 30 * 60 * 1000;
+// The operation types 1 to 3 are the logged statements; a failed unload is logged as 4.
+const int unloadFailedOperation = 4;
 
 // One argument per value, so no setting can add options of its own; an empty host or user is
 // left to the client's defaults.
@@ -50,6 +61,9 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (!password.isEmpty())
             environment.insert(QStringLiteral("PGPASSWORD"), password);
+        if (!environment.contains(QStringLiteral("PGCONNECT_TIMEOUT")))
+            environment.insert(QStringLiteral("PGCONNECT_TIMEOUT"),
+                               QLatin1String(connectTimeoutSeconds));
         process.setProcessEnvironment(environment);
     }
 
@@ -61,17 +75,45 @@ public:
         process.closeWriteChannel();
     }
 
-    bool finish()
+    // failure (when given) gets why the run failed: the program's own last words when it said
+    // any.
+    bool finish(QString *failure = nullptr)
     {
         // A client started before the splash may end while the splash lets events through:
         // the process is then finished already, and waiting for it would report a failure.
-        if (process.state() != QProcess::NotRunning)
-            process.waitForFinished(-1);
-        return process.state() == QProcess::NotRunning && process.error() != QProcess::FailedToStart
-            && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        if (process.state() != QProcess::NotRunning
+            && !process.waitForFinished(waitLimitMilliseconds)) {
+            process.kill();
+            process.waitForFinished();
+            setFailure(failure,
+                       QObject::tr("%1 не завершилась за %2 мин")
+                           .arg(process.program())
+                           .arg(waitLimitMilliseconds / 60000));
+            return false;
+        }
+        if (process.error() == QProcess::FailedToStart) {
+            setFailure(failure, process.errorString());
+            return false;
+        }
+        if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+            return true;
+        const QStringList said = QString::fromLocal8Bit(process.readAllStandardError())
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        setFailure(failure,
+                   said.isEmpty() ? QObject::tr("%1 завершилась с кодом %2")
+                                        .arg(process.program())
+                                        .arg(process.exitCode())
+                                  : said.last().trimmed());
+        return false;
     }
 
 private:
+    static void setFailure(QString *failure, const QString &text)
+    {
+        if (failure)
+            *failure = text;
+    }
+
     QProcess process;
 };
 
@@ -94,7 +136,7 @@ QString dbnameArgument(const QString &database)
 
 bool backupDatabase(const QString &binDir, const QString &host, const QString &user,
                     const QString &password, const QString &file, const QString &database,
-                    bool silent)
+                    bool silent, QString *failure)
 {
     WaitCursor cursor;
     ClientProgramRun run(binDir, QStringLiteral("pg_dump"),
@@ -108,7 +150,7 @@ bool backupDatabase(const QString &binDir, const QString &host, const QString &u
         splash = showSplash(QStringLiteral(":/img/res/backup_static.png"),
                             QObject::tr("Идет выгрузка базы"));
     run.start();
-    return run.finish();
+    return run.finish(failure);
 }
 
 bool restoreDatabase(const QString &binDir, const QString &host, const QString &user,
@@ -128,6 +170,62 @@ bool restoreDatabase(const QString &binDir, const QString &host, const QString &
                             QObject::tr("Идет загрузка базы"));
     return run.finish();
 }
+
+namespace {
+
+// The unload leaves no message; a failed one is kept in the operation log, whatever its switch
+// says, so that it can be found: the table "backup", the file and the reason.
+void logFailedUnload(const QString &fileName, const QString &reason)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QString key;
+    QSqlError error;
+    runTransaction(
+        [&] {
+            return insertWithNewKey(
+                       QStringLiteral("SELECT MAX(Log_Code) FROM Operation_Log"),
+                       [&](const QString &newKey) {
+                           key = newKey;
+                           return QStringLiteral(
+                                      "INSERT INTO Operation_Log (Log_Code, Operation_Type, "
+                                      "Operation_Date, Operation_Time, Host_Name, User_Name, "
+                                      "Table_Name) VALUES (%1, %2, '%3', '%4', %5, %6, 'backup')")
+                               .arg(newKey)
+                               .arg(unloadFailedOperation)
+                               .arg(now.toString(QStringLiteral("yyyy-MM-dd")),
+                                    now.toString(QStringLiteral("hh:mm:ss")),
+                                    sqlQuoted(QHostInfo::localHostName()),
+                                    sqlQuoted(mainDatabase.userName()));
+                       },
+                       &error)
+                && QSqlQueryWithLog(mainDatabase)
+                       .exec(QStringLiteral("INSERT INTO Operation_Log_Lines (Log_Code, "
+                                            "Column_Name, Column_Old_Value, Column_New_Value) "
+                                            "VALUES (%1, %2, NULL, %3)")
+                                 .arg(key, sqlQuoted(fileName), sqlQuoted(reason)));
+        },
+        &error);
+}
+
+// pg_dump empties its file before it even connects: it writes beside the backup, and only a
+// complete dump replaces the one there.
+void dumpInPlace(const QString &dumpPath, const QString &server, const QString &user,
+                 const QString &password, const QString &fileName, const QString &databaseName)
+{
+    const QString partial = fileName + QStringLiteral(".part");
+    QString failure;
+    if (backupDatabase(dumpPath, server, user, password, partial, databaseName, false, &failure)) {
+        QFile::remove(fileName);
+        QFile dumped(partial);
+        if (dumped.rename(fileName))
+            return;
+        failure = dumped.errorString();
+    }
+    QFile::remove(partial);
+    logFailedUnload(fileName, failure);
+}
+
+} // namespace
 
 namespace spaceCommonSupport {
 
@@ -158,7 +256,7 @@ QString unloadBase(const QString &unloadPath, const QString &dumpPath, const QSt
         dump = mode.isEmpty();
     }
     if (dump)
-        backupDatabase(dumpPath, server, user, password, fileName, databaseName, false);
+        dumpInPlace(dumpPath, server, user, password, fileName, databaseName);
     return fileName;
 }
 

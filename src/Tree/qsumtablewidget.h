@@ -100,14 +100,14 @@ public:
     // Writes the table under dir (relative: the working folder's "Reports") as name.xml, or a
     // unique "report" file, and outputs it; 0 for an empty table, else files written + 1.
     int printTable(const QString &dir, int mode, PrnSettings *settings, const QString &name);
-    void setBlockName(int part, const QString &name);
-    void setPageText(int index, const QString &text);
-    void setTitle(int index, const QString &text);
-    void setSignature(int index, const QString &name, const QString &profession);
-    void clearTitles();
-    void clearSignatures();
-    void setDefaultBlockNames();
-    void setDefaultPageTexts();
+    virtual void setBlockName(int part, const QString &name);
+    virtual void setPageText(int index, const QString &text);
+    virtual void setTitle(int index, const QString &text);
+    virtual void setSignature(int index, const QString &name, const QString &profession);
+    virtual void clearTitles();
+    virtual void clearSignatures();
+    virtual void setDefaultBlockNames();
+    virtual void setDefaultPageTexts();
     void splitIntoParts();
     // With bits 2 and 1 set, hidden excluded columns are left out.
     int columnsWidthSum(int flags) const;

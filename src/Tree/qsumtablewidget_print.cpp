@@ -1,6 +1,7 @@
 #include "qsumtablewidget.h"
 
 #include "commonutilities.h"
+#include "outputfile.h"
 #include "printreportfile.h"
 #include "qprndialog.h"
 #include "xmlreport.h"
@@ -9,6 +10,12 @@
 #include <QDir>
 
 namespace {
+
+// The merge of a cell spanning that many grid columns; a grid of no columns merges nothing.
+int mergeAcross(int span)
+{
+    return qMax(span - 1, 0);
+}
 
 const char *const defaultBlockNames[]
     = { "#BLOCK#UPPER_TITLE#", "#BLOCK#REPORT_HEADER#", "#BLOCK#PAGE_HEADER#",
@@ -85,8 +92,11 @@ int QSumTableWidget::printTable(const QString &dir, int mode, PrnSettings *setti
             ? uniqueFileName(folder, QStringLiteral("report"), QStringLiteral("xml"))
             : QStringLiteral("%1/%2.xml").arg(QDir::cleanPath(folder), name);
         // A file that could not be written is not handed on to be printed.
-        if (report.save(fileName, false))
-            printReport(fileName, settings);
+        if (!report.save(fileName, false)) {
+            showWriteFailure(fileName, report.errorString());
+            break;
+        }
+        printReport(fileName, settings);
         currentPart += 1;
     }
     return currentPart;
@@ -284,7 +294,7 @@ void QSumTableWidget::printExcelHeader(XmlReport *report, bool upper, int grid)
     const int first = upper ? 0 : 3;
     report->addBlockRow();
     for (int k = 0; k < 3; ++k) {
-        report->addCell(0, spans[k] - 1, QStringLiteral("HeaderStyle%1").arg(k + 1));
+        report->addCell(0, mergeAcross(spans[k]), QStringLiteral("HeaderStyle%1").arg(k + 1));
         report->addData(pageTexts[first + k]);
         report->addNamedCell(QStringLiteral("Print_Area"));
     }
@@ -300,7 +310,7 @@ void QSumTableWidget::printExcelTitles(XmlReport *report, int grid)
                                                        { "Style3", "#DetailTitle#" } };
     for (const auto &row : rows) {
         report->addBlockRow();
-        report->addCell(0, grid - 1, QString::fromLatin1(row.first));
+        report->addCell(0, mergeAcross(grid), QString::fromLatin1(row.first));
         report->addData(QString::fromLatin1(row.second));
         report->addNamedCell(QStringLiteral("Print_Area"));
     }
@@ -352,7 +362,7 @@ void QSumTableWidget::printExcelColumnHeader(XmlReport *report, int firstIndex,
     report->addBlockRow();
     int index = firstIndex;
     for (const QGroupTotals::Entry &entry : widths.entries()) {
-        report->addCell(0, shareOf(entry) - 1,
+        report->addCell(0, mergeAcross(shareOf(entry)),
                         lastPart ? QStringLiteral("Style6") : QStringLiteral("Style4"));
         report->addData(QStringLiteral("#Header%1#").arg(index++));
         report->addNamedCell(QStringLiteral("Print_Area"));
@@ -378,7 +388,7 @@ int QSumTableWidget::printExcelColumns(XmlReport *report, int firstIndex,
             style = QStringLiteral("ColStyle2");
         if (wrapColumns.contains(column))
             style += QStringLiteral("Wrap");
-        report->addCell(0, shareOf(entry) - 1, style);
+        report->addCell(0, mergeAcross(shareOf(entry)), style);
         report->addData(QStringLiteral("#Col%1#").arg(index++));
         report->addNamedCell(QStringLiteral("Print_Area"));
     }
@@ -449,11 +459,11 @@ void QSumTableWidget::printColumnHeader(XmlReport *report)
     if (report->selectBlock(blockNames[PageHeader])) {
         report->printBlock();
         int k = 0;
+        // Every printed column keeps its number, with or without a header item.
         for (const QGroupTotals::Entry &entry : printWidths.entries()) {
             const QTableWidgetItem *header = horizontalHeaderItem(entry.key.first().toInt());
-            if (!header)
-                continue;
-            report->setValue(QStringLiteral("#Header%1#").arg(k++), header->text(), valueFitted);
+            report->setValue(QStringLiteral("#Header%1#").arg(k++),
+                             header ? header->text() : QString(), valueFitted);
         }
     }
     emit afterPrintHeader(report);
@@ -492,11 +502,11 @@ void QSumTableWidget::printDetail(XmlReport *report)
         for (const QGroupTotals::Entry &entry : printWidths.entries()) {
             const int column = entry.key.first().toInt();
             const QTableWidgetItem *cell = row.first->item(row.second, column);
-            if (!cell)
-                continue;
             const int flags
                 = fitRowHeights && wrapColumns.contains(column) ? valueFitted : valuePlain;
-            report->setValue(QStringLiteral("#Col%1#").arg(k++), printedText(column, cell), flags);
+            // A missing cell prints empty in its own column.
+            report->setValue(QStringLiteral("#Col%1#").arg(k++),
+                             cell ? printedText(column, cell) : QString(), flags);
         }
         if (!noPageBreaks && report->needPageBreak(true)) {
             printPageBreak(report);

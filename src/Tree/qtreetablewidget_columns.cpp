@@ -17,6 +17,22 @@ QList<QVariant> formatKey(int column)
     return QList<QVariant>() << QVariant(column);
 }
 
+// A number as a sort key: a decimal comma reads as a point, and a share "n/d" (with an optional
+// whole part, "1 1/2") sorts by its value.
+double numberSortKey(const QString &text)
+{
+    QString number = text.trimmed();
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    const int slash = number.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return number.toDouble();
+    const int blank = number.lastIndexOf(QLatin1Char(' '), slash);
+    const double whole = blank < 0 ? 0 : number.left(blank).toDouble();
+    const double denominator = number.mid(slash + 1).toDouble();
+    const double numerator = number.mid(blank + 1, slash - blank - 1).toDouble();
+    return denominator > 0 ? whole + numerator / denominator : whole;
+}
+
 } // namespace
 
 bool QUserSortedTableWidgetItem::operator<(const QTableWidgetItem &other) const
@@ -148,7 +164,7 @@ QVariant QTreeTableWidget::typedValue(int column, const QString &text) const
     case QVariant::Date:
         return QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
     case QVariant::Double:
-        return text.toDouble();
+        return numberSortKey(text);
     case QVariant::Int:
         return text.toInt();
     default:

@@ -52,6 +52,8 @@ enum Code { For = 30016, Against = 30017, Abstained = 30018, Spoiled = 30019, Di
 // vt_meeting_participants.election_in_current: 0 no election, N the electing item's number,
 // RenumberSwapValue only while two links are exchanged, ElectionNotInAgenda once the item is gone.
 constexpr int RenumberSwapValue = 200;
+// The agenda's number field holds two digits.
+constexpr int MaxItemNumber = 99;
 constexpr int ElectionNotInAgenda = 1000;
 
 // vt_protocol_app.app_type: the program's own codes of the protocol's appendices.

@@ -14,6 +14,9 @@ namespace {
 const int maxBlankCopies = 500;
 
 const QString headingMarker = QStringLiteral("#AppHeadText#");
+// The register's column of the participant type (LoadProtocolReestr).
+const int participantTypeColumn = 10;
+const QString absentOwner = QString::number(ParticipantType::OwnerAbsent);
 
 QString detailMarker(int number)
 {
@@ -169,15 +172,20 @@ void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport re
     if (blank) {
         list.printBlankForm(5);
     } else {
-        for (int row = 0; row < rowCount(reestr); ++row)
+        int listed = 0;
+        for (int row = 0; row < rowCount(reestr); ++row) {
+            // Owners listed as absent were not present.
+            if (modelText(reestr, row, participantTypeColumn) == absentOwner)
+                continue;
             list.printRow(
-                { { detailMarker(1), QString::number(row + 1), plainValue },
+                { { detailMarker(1), QString::number(++listed), plainValue },
                   { detailMarker(2), withRepresentative(reestr, row, 0, 8, withRepresentatives),
                     fittedValue },
                   { detailMarker(3), modelText(reestr, row, 1), fittedValue },
                   { detailMarker(4), modelText(reestr, row, 3), fittedValue },
                   { detailMarker(5), withRepresentative(reestr, row, 5, 9, withRepresentatives),
                     fittedValue } });
+        }
     }
     list.finish(pages);
 }

@@ -117,7 +117,7 @@ QString CreateBulletinsReport(QString meetingKey)
                            { { QStringLiteral("#header_text#"), headerText, plainValue },
                              { QStringLiteral("#k#"), QString::number(owner + 1), plainValue } });
         printDocumentBlock(report, QStringLiteral("#BLOCK#APPEAL#"),
-                           { { QStringLiteral("#appeal_name#"), appealText(name), plainValue } });
+                           { { QStringLiteral("#appeal_name#"), appealText(name), fittedValue } });
         printDocumentBlock(report, QStringLiteral("#BLOCK#GENERAL_PART#"),
                            { { QStringLiteral("#general_text#"), generalText, fittedValue } });
         if (!decisionDate.isEmpty())
@@ -130,7 +130,8 @@ QString CreateBulletinsReport(QString meetingKey)
         printAgenda(report, items);
         printDocumentBlock(report, QStringLiteral("#BLOCK#REPORT_FOOTER#"),
                            { { QStringLiteral("#flat_num#"), premises, plainValue },
-                             { QStringLiteral("#owner_name#"), name, plainValue } });
+                             { QStringLiteral("#owner_name#"), name, fittedValue } });
+        breakFlowingPage(report);
         if (owner + 1 < owners.rowCount())
             report.insertPageBreak();
     }

@@ -2,6 +2,7 @@
 
 #include "QGUIExtender.h"
 #include "lookups.h"
+#include "outputfile.h"
 #include "xmlreport.h"
 
 #include <QDir>
@@ -105,14 +106,84 @@ bool printDocumentBlock(XmlReport &report, const QString &block,
     return true;
 }
 
-bool breakFlowingPage(XmlReport &report)
+int breakFlowingPage(XmlReport &report)
 {
-    report.hasLastRow();
-    const bool broken = report.needPageBreak(true);
-    if (broken)
-        report.insertPageBreak();
-    report.hasLastRow();
-    return broken;
+    if (!report.hasLastRow())
+        return 0;
+    const QDomElement last = report.currentRow;
+    const QDomElement first = report.lastMeasuredRow.isNull()
+        ? report.table.firstChildElement(QStringLiteral("Row"))
+        : report.lastMeasuredRow.nextSiblingElement(QStringLiteral("Row"));
+    int height = 0;
+    for (QDomElement row = first; !row.isNull();
+         row = row.nextSiblingElement(QStringLiteral("Row"))) {
+        height += report.rowHeight(row, false);
+        if (row == last)
+            break;
+    }
+    int breaks = 0;
+    if (report.pageFill + height > report.pageHeight) {
+        const bool pageHoldsRows = report.pageFill > report.pageStartHeight;
+        if (pageHoldsRows && !first.isNull()
+            && report.pageStartHeight + height <= report.pageHeight) {
+            // The block moves to the next page whole.
+            report.currentRow = first.previousSiblingElement(QStringLiteral("Row"));
+            report.insertPageBreak();
+            report.pageFill += height;
+            breaks = 1;
+        } else {
+            // Taller than a page: it flows over as many pages as it needs, a page ending before
+            // the row that no longer fits. A row taller than a page keeps one to itself.
+            for (QDomElement row = first; !row.isNull();
+                 row = row.nextSiblingElement(QStringLiteral("Row"))) {
+                const int rowHeight = report.rowHeight(row, false);
+                if (report.pageFill + rowHeight > report.pageHeight
+                    && report.pageFill > report.pageStartHeight) {
+                    report.currentRow = row.previousSiblingElement(QStringLiteral("Row"));
+                    report.insertPageBreak();
+                    ++breaks;
+                }
+                report.pageFill += rowHeight;
+                if (row == last)
+                    break;
+            }
+        }
+    } else {
+        report.pageFill += height;
+    }
+    report.currentRow = last;
+    report.lastMeasuredRow = last;
+    return breaks;
+}
+
+void numberSheetPages(XmlReport &report)
+{
+    const QString excelNamespace = QStringLiteral("urn:schemas-microsoft-com:office:excel");
+    for (QDomElement sheet = report.workbook.firstChildElement(QStringLiteral("Worksheet"));
+         !sheet.isNull(); sheet = sheet.nextSiblingElement(QStringLiteral("Worksheet"))) {
+        QDomElement options = sheet.firstChildElement(QStringLiteral("WorksheetOptions"));
+        if (options.isNull()) {
+            options = report.document.createElement(QStringLiteral("WorksheetOptions"));
+            options.setAttribute(QStringLiteral("xmlns"), excelNamespace);
+            sheet.insertAfter(options, sheet.firstChildElement(QStringLiteral("Table")));
+        }
+        QDomElement pageSetup = options.firstChildElement(QStringLiteral("PageSetup"));
+        if (pageSetup.isNull())
+            pageSetup
+                = options
+                      .insertBefore(report.document.createElement(QStringLiteral("PageSetup")),
+                                    options.firstChild())
+                      .toElement();
+        QDomElement footer = pageSetup.firstChildElement(QStringLiteral("Footer"));
+        if (footer.isNull())
+            footer = pageSetup
+                         .insertBefore(report.document.createElement(QStringLiteral("Footer")),
+                                       pageSetup.firstChildElement(QStringLiteral("PageMargins")))
+                         .toElement();
+        // Spreadsheet programs read the same codes: &C centres, &P is the page number.
+        footer.setAttribute(QStringLiteral("x:Margin"), QStringLiteral("0.2"));
+        footer.setAttribute(QStringLiteral("x:Data"), QStringLiteral("&CЛист &P"));
+    }
 }
 
 QString fileDatePart(const QString &date)
@@ -130,6 +201,9 @@ QString reportFileName(const QString &kind, const QString &datePart)
 QString saveDocument(XmlReport &report, const QString &path)
 {
     report.setPrintArea(report.rowCount(), report.columnCount(), false);
-    report.save(path, false);
-    return path;
+    if (report.save(path, false))
+        return path;
+    // Nothing is printed of a file that is not there, nor of an older one of the same name.
+    showWriteFailure(path, report.errorString());
+    return QString();
 }

@@ -50,9 +50,15 @@ struct MarkerValue
 bool printDocumentBlock(XmlReport &report, const QString &block,
                         std::initializer_list<MarkerValue> values = {});
 
-// A page check in flowing text: the page breaks before the rows that no longer fit; true when
-// it did.
-bool breakFlowingPage(XmlReport &report);
+// A page check in flowing text, after the rows printed since the last check: they move to the
+// next page whole when they fit on one, else they flow over as many pages as they need. Every
+// break ends a page after a row the pages before did not end at. The number of breaks made; the
+// cursor is left on the last row.
+int breakFlowingPage(XmlReport &report);
+
+// Every sheet of the workbook gets a page footer numbering its pages, "Лист 1", "Лист 2" and so
+// on from its first page, on paper, in the preview and in the PDF alike.
+void numberSheetPages(XmlReport &report);
 
 // "dd.MM.yyyy" → "yyyyMMdd", the date part of a report file name.
 QString fileDatePart(const QString &date);
@@ -60,8 +66,8 @@ QString fileDatePart(const QString &date);
 // "<working folder>/Reports/<kind>_<datePart>.xml"; the folder is made when missing.
 QString reportFileName(const QString &kind, const QString &datePart);
 
-// Brings the print area up to the printed rows and writes the report file; the path is
-// returned whether or not the file could be written.
+// Brings the print area up to the printed rows and writes the report file; the path, or an empty
+// text after the message naming the file and the reason when it could not be written.
 QString saveDocument(XmlReport &report, const QString &path);
 
 #endif // DOCUMENTFRAME_H

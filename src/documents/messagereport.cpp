@@ -77,11 +77,7 @@ public:
 
     int pages() const { return m_pages; }
 
-    void pageCheck()
-    {
-        if (breakFlowingPage(m_report))
-            ++m_pages;
-    }
+    void pageCheck() { m_pages += breakFlowingPage(m_report); }
 
     void printBody(const QStandardItemModel &items)
     {
@@ -257,7 +253,11 @@ void FillMessageReport(XmlReport report, QString meetingKey, bool announcement, 
                                { { QStringLiteral("#AppHeadText#"), appHeadText, fittedValue } });
         if (notice == 1) {
             report.selectWorksheet(announcementSheet);
+            // The notices' rows without a height of their own keep the announcement's.
+            const QString rowHeight = report.table.attribute(QStringLiteral("ss:DefaultRowHeight"));
             report.addWorksheet(QStringLiteral("Notify"), 40, 100);
+            if (!rowHeight.isEmpty())
+                report.table.setAttribute(QStringLiteral("ss:DefaultRowHeight"), rowHeight);
             report.addColumn(9, 68);
         }
         const int owner = notice - 1;
@@ -266,8 +266,8 @@ void FillMessageReport(XmlReport report, QString meetingKey, bool announcement, 
             printDocumentBlock(
                 report, block("HEADER_INDIVID"),
                 { { QStringLiteral("#flat_num#"), modelText(&owners, owner, 1), plainValue },
-                  { QStringLiteral("#House_address#"), texts.value(HouseName), plainValue },
-                  { QStringLiteral("#owner_name#"), ownerName, plainValue },
+                  { QStringLiteral("#House_address#"), texts.value(HouseName), fittedValue },
+                  { QStringLiteral("#owner_name#"), ownerName, fittedValue },
                   { QStringLiteral("#votes#"),
                     modelText(&owners, owner, 2).replace(QLatin1Char('.'), QLatin1Char(',')),
                     plainValue } });
@@ -276,7 +276,7 @@ void FillMessageReport(XmlReport report, QString meetingKey, bool announcement, 
         if (notice >= 1)
             printDocumentBlock(
                 report, block("APPEAL"),
-                { { QStringLiteral("#appeal_name#"), appealText(ownerName), plainValue } });
+                { { QStringLiteral("#appeal_name#"), appealText(ownerName), fittedValue } });
         filler.printBody(items);
         filler.printInitiators(initiators);
         if (notice > 0 && notice < last)
@@ -299,7 +299,5 @@ QString CreateMessageReport(QString meetingKey, bool announcement, bool individu
     int pages = 0;
     FillMessageReport(report, meetingKey, announcement, individual, fileDate, pages, asAppendix,
                       appHeadText);
-    const QString path = reportFileName(QStringLiteral("Message"), fileDate);
-    report.save(path, false);
-    return path;
+    return saveDocument(report, reportFileName(QStringLiteral("Message"), fileDate));
 }

@@ -106,7 +106,7 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
     const QString owner = QStringLiteral(
         "SELECT P.person_name, case when A.flat IS NULL then '' else A.flat end || case when "
         "A.room IS NULL then '' else ', комн. ' || A.room end, "
-        "share_numerator||'/'||share_denominator, replace(cast(round(%8, 4) as text), '.', ','), "
+        "share_numerator||'/'||share_denominator, replace(%8, '.', ','), "
         "%4, ownership_document, %3, ");
     const QString ownerJoins = QStringLiteral(
         " FROM %2vt_owners O JOIN %2accounts A ON A.account_code = O.account_code JOIN %2persons "
@@ -117,36 +117,42 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
     const QString statement
         = (owner
            + QStringLiteral("sum(case when vote_value <30020 then 1 else 0 end), '; '|| "
-                            "invited_name , '; '|| document")
+                            "invited_name , '; '|| document, MP.participant_type")
            + ownerJoins
            + QStringLiteral(
                "JOIN %2VT_meeting_participants MP2 ON M.meeting_key = MP2.meeting_key AND "
                "(MP2.participant_type = %5 AND MP.participant_type = %6) JOIN %2vt_inviteds MI "
                "ON MP2.invited_key = MI.invited_key AND MP.owner_key = MI.owner_key WHERE "
-               "M.meeting_key = %1 AND O.archive = 0 GROUP by 1,2,3,4,5,6,7,9,10 UNION ALL ")
-           + owner + QStringLiteral("sum(case when vote_value <%7 then 1 else 0 end), '', ''")
+               "M.meeting_key = %1 AND O.archive = 0 GROUP by 1,2,3,4,5,6,7,9,10,11 UNION ALL ")
+           + owner
+           + QStringLiteral("sum(case when vote_value <%7 then 1 else 0 end), '', '', "
+                            "MP.participant_type")
            + ownerJoins
            + QStringLiteral(
                "WHERE M.meeting_key = %1 AND O.archive = 0 AND NOT (MP.owner_key IN (SELECT "
                "MI.owner_key FROM %2VT_meeting_participants MP JOIN %2vt_inviteds MI ON "
                "MP.invited_key = MI.invited_key WHERE MP.meeting_key = %1 AND MI.owner_key IS NOT "
-               "NULL)) GROUP by 1,2,3,4,5,6,7,9,10 ORDER BY 7, 1"))
+               "NULL)) GROUP by 1,2,3,4,5,6,7,9,10,11 ORDER BY 7, 1"))
               .arg(statementKey(meetingKey), schemaPrefix,
                    sqlPadLeft(QStringLiteral("case when A.flat IS NULL then '' else A.flat  end"),
                               50, ' '),
                    sqlDateText(QStringLiteral("ownership_date")), code(ParticipantType::Invited),
                    code(ParticipantType::OwnerPresent), code(ParticipantType::OwnerAbsent),
-                   shareVotes());
-    loadListModel(model, 10, statement);
+                   sqlRoundedText(shareVotes(), 4));
+    loadListModel(model, 11, statement);
 }
 
+// Those taking part are the owners with a vote on the meeting's agenda, as the protocol counts
+// them beside this table; owners listed as absent or without a ballot stay out.
 QString GetProtocolShareSums(int ownerKind, int uninhabited, QString meetingKey)
 {
     return selectText(QStringLiteral("SELECT sum(%6) FROM %1VT_meeting_participants MP JOIN "
                                      "%1vt_owners O ON MP.owner_key = O.owner_key WHERE "
                                      "MP.meeting_key = %2 AND O.archive = 0 AND "
                                      "participant_type>%5 AND is_juristic = %3 AND "
-                                     "is_uninhabited = %4")
+                                     "is_uninhabited = %4 AND MP.participant_key IN (SELECT "
+                                     "V.participant_key FROM %1vt_votes V JOIN %1vt_meeting_items "
+                                     "MI ON MI.item_key = V.item_key WHERE MI.meeting_key = %2)")
                           .arg(schemaPrefix, statementKey(meetingKey), code(ownerKind),
                                code(uninhabited), code(ParticipantType::Invited), shareVotes()));
 }

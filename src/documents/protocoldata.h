@@ -20,7 +20,7 @@ void LoadProtocolInitiators(QStandardItemModel *model, QString meetingKey, QStri
 
 // One row per owner taking part, and per representative of an owner present: name, premises,
 // share, votes, ownership date and document, sort key, number of decisions cast, "; " and the
-// representative's name, "; " and the representative's document.
+// representative's name, "; " and the representative's document, the participant type.
 void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey);
 
 // The votes of the owners taking part whose kind (is_juristic) and uninhabited flag are the

@@ -2,6 +2,7 @@
 
 #include "QGUIExtender.h"
 #include "appendixsheets.h"
+#include "commonutilities.h"
 #include "decimaltext.h"
 #include "documentframe.h"
 #include "globals.h"
@@ -171,6 +172,7 @@ private:
     {
         if (!printDocumentBlock(m_report, block(name), values))
             return false;
+        m_lastSection = block(name);
         if (m_report.sheetName == protocolSheet)
             breakFlowingPage(m_report);
         return true;
@@ -377,24 +379,32 @@ private:
         selectProtocol();
     }
 
+    // Each person present counted once: an owner whose representative came is counted as the
+    // representative.
     QString attendance()
     {
+        const QString represented
+            = QStringLiteral("SELECT MI2.owner_key FROM %1vt_meeting_participants MP2 JOIN "
+                             "%1vt_inviteds MI2 ON MP2.invited_key = MI2.invited_key WHERE "
+                             "MP2.meeting_key = %2 AND MP2.participant_type = %3 AND "
+                             "MI2.owner_key IS NOT NULL")
+                  .arg(schemaPrefix, m_key, code(ParticipantType::Invited));
         const QString statement
             = QStringLiteral(
-                  "SELECT count(MP.participant_key)-count(MP.invited_key) as owners, "
-                  "count(MI.owner_key) as owner_delegates, "
-                  "count(MP.invited_key)-count(MI.owner_key) "
-                  "as invited, count(MP.participant_key) as all_participant FROM "
+                  "SELECT count(case when MP.invited_key IS NULL AND MP.owner_key NOT IN (%5) "
+                  "then 1 end) as owners, count(MI.owner_key) as owner_delegates, "
+                  "count(MP.invited_key)-count(MI.owner_key) as invited FROM "
                   "%1vt_meeting_participants MP LEFT JOIN %1vt_inviteds MI ON MP.invited_key = "
                   "MI.invited_key WHERE meeting_key = %2 AND (participant_type = %3 OR "
                   "participant_type = %4)")
                   .arg(schemaPrefix, m_key, code(ParticipantType::Invited),
-                       code(ParticipantType::OwnerPresent));
+                       code(ParticipantType::OwnerPresent), represented);
         if (!m_attendanceQuery.exec(statement) || !m_attendanceQuery.next())
             return QString();
         const auto value
             = [this](int column) { return variantText(m_attendanceQuery.value(column)); };
-        return attendanceText(m_appendixNumber, value(0), value(1), value(2), value(3));
+        const int all = value(0).toInt() + value(1).toInt() + value(2).toInt();
+        return attendanceText(m_appendixNumber, value(0), value(1), value(2), QString::number(all));
     }
 
     void printAttendance()
@@ -430,15 +440,17 @@ private:
         return tidyAreaText(selectText(
             QStringLiteral(
                 "SELECT case when area IS NULL or area = 0 then '' else 'Общая площадь жилых и "
-                "нежилых помещений в многоквартирном доме составляет '|| replace(cast(area as "
-                "text), '.', ',') ||' кв. м, из них ' || case when habited_area IS NULL or "
-                "habited_area = 0 then '' else replace(cast(habited_area as text), '.', ',') ||' "
+                "нежилых помещений в многоквартирном доме составляет '|| replace(%3, '.', ',') "
+                "||' кв. м, из них ' || case when habited_area IS NULL or "
+                "habited_area = 0 then '' else replace(%4, '.', ',') ||' "
                 "кв. м - площадь жилых помещений, ' end || case when unhabited_area IS NULL or "
-                "unhabited_area = 0 then '' else replace(cast(unhabited_area as text), '.', ',') "
+                "unhabited_area = 0 then '' else replace(%5, '.', ',') "
                 "||' кв. м. - площадь нежилых помещений.' end end, "
                 "current_year*100+current_month FROM %2house_additions WHERE house_code = %1 "
                 "ORDER BY 2 desc LIMIT 1")
-                .arg(statementKey(houseCode), schemaPrefix)));
+                .arg(statementKey(houseCode), schemaPrefix, sqlNumericText(QStringLiteral("area")),
+                     sqlNumericText(QStringLiteral("habited_area")),
+                     sqlNumericText(QStringLiteral("unhabited_area")))));
     }
 
     void printHouseAndQuorum()
@@ -451,14 +463,16 @@ private:
         for (int uninhabited = 0; uninhabited <= 1; ++uninhabited)
             for (int kind = 0; kind <= 2; ++kind)
                 m_report.setValue(QStringLiteral("#area%1%2#").arg(uninhabited).arg(kind),
-                                  withComma(GetProtocolShareSums(kind, uninhabited, m_key)),
+                                  areaText(GetProtocolShareSums(kind, uninhabited, m_key)),
                                   plainValue);
-        m_report.setValue(QStringLiteral("#area2#"), ownerVotesText(m_ownerVotes), fittedValue);
+        m_report.setValue(QStringLiteral("#area2#"), ownerVotesText(areaText(m_ownerVotes)),
+                          fittedValue);
         const QString percent = withComma(decimalRound(
             decimalDiv(m_votedVotes, decimalDiv(m_ownerVotes, QStringLiteral("100"))), 2));
         m_votedVotes = withComma(m_votedVotes);
         m_report.setValue(QStringLiteral("#info#"),
-                          participationText(m_votedCount, m_votedVotes, percent), fittedValue);
+                          participationText(m_votedCount, areaText(m_votedVotes), percent),
+                          fittedValue);
         m_report.setValue(QStringLiteral("#quorum_info#"), quorumText(hasQuorum()), fittedValue);
         breakFlowingPage(m_report);
     }
@@ -472,11 +486,14 @@ private:
                 { { QStringLiteral("#item_number#"), modelText(&m_items, row, 0), plainValue },
                   { QStringLiteral("#item_text#"), modelText(&m_items, row, 1), fittedValue } });
         const bool quorum = hasQuorum();
-        if (printDocumentBlock(
-                m_report, block("ORDER_HEADER_FACT"),
-                { { QStringLiteral("#ORDER_HEADER_FACT_text#"),
-                    quorum ? QString() : noQuorumText(header(FormGenitive)), fittedValue } }))
+        const MarkerValue factText { QStringLiteral("#ORDER_HEADER_FACT_text#"),
+                                     quorum ? QString() : noQuorumText(header(FormGenitive)),
+                                     fittedValue };
+        if (printDocumentBlock(m_report, block("ORDER_HEADER_FACT"), { factText }))
             breakFlowingPage(m_report);
+        // A template without the block carries the text on the rows printed last.
+        else if (m_report.selectBlock(m_lastSection))
+            m_report.setValue(factText.marker, factText.value, factText.flags);
         if (!quorum)
             return;
         for (int row = 0; row < m_items.rowCount(); ++row)
@@ -492,7 +509,7 @@ private:
                                  { QStringLiteral("#item_listen#"), cell(2), fittedValue },
                                  { QStringLiteral("#item_propose#"), cell(3), fittedValue } })) {
             for (int k = 1; k <= 6; ++k) {
-                m_report.setValue(detailMarker(2 * k - 1), withComma(cell(firstVoteColumn + k - 1)),
+                m_report.setValue(detailMarker(2 * k - 1), areaText(cell(firstVoteColumn + k - 1)),
                                   plainValue);
                 m_report.setValue(detailMarker(2 * k), withComma(cell(firstShareColumn + k - 1)),
                                   plainValue);
@@ -586,10 +603,10 @@ private:
             = selectText(QStringLiteral("SELECT item_key FROM %1VT_meeting_items WHERE meeting_key "
                                         "= %2 AND for_signature = 1")
                              .arg(schemaPrefix, m_key));
-        if (!signItem.isEmpty()) {
+        // The chairman, the secretary and the commission sign every protocol, also one that
+        // the owners who voted for an item sign as well.
+        if (!signItem.isEmpty())
             printOwnersSignatures(signItem);
-            return;
-        }
         const bool signInitiators = !(hasQuorum() && !m_chairmanName.isEmpty()
                                       && !m_secretaryName.isEmpty() && m_counters.rowCount() > 0);
         if (!m_chairmanName.isEmpty())
@@ -606,7 +623,7 @@ private:
                            : MarkerValue { QStringLiteral("#counters#"), QString(), fittedValue },
                   { QStringLiteral("#counter_name#"), modelText(&m_counters, row, 0),
                     fittedValue } });
-        if (!signInitiators)
+        if (!signItem.isEmpty() || !signInitiators)
             return;
         const QString firstCaption = m_initiators.rowCount() <= 1 ? QStringLiteral("Инициатор ")
                                                                   : QStringLiteral("Инициаторы: ");
@@ -622,6 +639,7 @@ private:
     void printOwnersSignatures(const QString &signItem)
     {
         printSection("ALL_FOOTER_HEADER");
+        printSection("ALL_FOOTER_HEADER_1");
         const QString statement
             = QStringLiteral("SELECT P.person_name, MP.owner_key FROM %1vt_meeting_participants "
                              "MP JOIN %1vt_votes V ON V.participant_key = MP.participant_key JOIN "
@@ -631,11 +649,19 @@ private:
                   .arg(schemaPrefix, statementKey(signItem), code(VoteValue::For));
         if (!m_attendanceQuery.exec(statement))
             return;
-        while (m_attendanceQuery.next())
-            printSection(
-                "ALL_FOOTER_LINES",
+        while (m_attendanceQuery.next()) {
+            printDocumentBlock(
+                m_report, block("ALL_FOOTER_LINES"),
                 { { detailMarker(1), variantText(m_attendanceQuery.value(0)), fittedValue },
                   { detailMarker(2), ownerRoles(m_attendanceQuery.value(1)), fittedValue } });
+            // A line that no longer fits opens the next page under the column heads.
+            m_report.hasLastRow();
+            if (m_report.needPageBreak(true)) {
+                m_report.insertPageBreak();
+                printDocumentBlock(m_report, block("ALL_FOOTER_HEADER_1"));
+            }
+            m_report.hasLastRow();
+        }
     }
 
     // Takes an appendix sheet out of the workbook and out of the sheets to be renamed.
@@ -665,6 +691,7 @@ private:
         }
         for (int k = 0; k < m_filledSheets.size(); ++k)
             m_report.renameWorksheet(m_filledSheets.at(k), m_sheetNumbers.at(k));
+        numberSheetPages(m_report);
         return saveDocument(m_report, reportFileName(filePart, fileDatePart(header(MeetingDate))));
     }
 
@@ -686,6 +713,7 @@ private:
     bool m_secretaryByItem = false;
     bool m_countersByItem = false;
     QString m_appHeadText;
+    QString m_lastSection; // the block of the protocol's sheet printed last
     QStringList m_appendixList;
     QStringList m_filledSheets;
     QStringList m_sheetNumbers;

@@ -24,14 +24,16 @@ void LoadReestrRows(QStandardItemModel *model, QString houseCode)
         = QStringLiteral(
               "SELECT P.person_name, case when A.flat IS NULL then '' else A.flat end || case "
               "when A.room IS NULL then '' else ', комн. ' || A.room end, "
-              "share_numerator||'/'||share_denominator, replace(cast(round(case when "
-              "share_denominator > 0 then share_numerator*%5/share_denominator else 0 end, 4) as "
-              "text), '.', ','), %4, ownership_document, %3 FROM %2vt_owners O JOIN %2accounts A "
+              "share_numerator||'/'||share_denominator, replace(%5, '.', ','), %4, "
+              "ownership_document, %3 FROM %2vt_owners O JOIN %2accounts A "
               "ON A.account_code = O.account_code JOIN %2persons P ON P.person_code = "
               "O.person_code WHERE A.house_code = %1 AND O.archive = 0 ORDER BY 7, 1")
               .arg(statementKey(houseCode), schemaPrefix, sqlPadLeft(flat, 50, ' '),
                    sqlDateText(QStringLiteral("ownership_date")),
-                   sqlCastReal(QStringLiteral("area")));
+                   sqlRoundedText(QStringLiteral("case when share_denominator > 0 then "
+                                                 "share_numerator*%1/share_denominator else 0 end")
+                                      .arg(sqlCastReal(QStringLiteral("area"))),
+                                  4));
     loadListModel(model, 6, statement);
 }
 

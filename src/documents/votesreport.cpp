@@ -1,6 +1,7 @@
 #include "votesreport.h"
 
 #include "QGUIExtender.h"
+#include "commonutilities.h"
 #include "decimaltext.h"
 #include "documentframe.h"
 #include "globals.h"
@@ -90,12 +91,12 @@ void printTotals(XmlReport &report, const QStringList &totals, const QString &to
     report.setValue(QStringLiteral("#perc0#"), commaDecimal(percentSum), plainValue);
     for (int k = 1; k <= markColumns; ++k) {
         const QString sum = totals.at(k - 1);
-        report.setValue(QStringLiteral("#di_%1#").arg(k), marked ? commaDecimal(sum) : QString(),
+        report.setValue(QStringLiteral("#di_%1#").arg(k), marked ? areaText(sum) : QString(),
                         plainValue);
         report.setValue(QStringLiteral("#di_%1#").arg(k + markColumns),
                         marked ? percentage(sum) : QString(), plainValue);
     }
-    report.setValue(QStringLiteral("#sum0#"), commaDecimal(totals.at(markColumns)), plainValue);
+    report.setValue(QStringLiteral("#sum0#"), areaText(totals.at(markColumns)), plainValue);
     report.setValue(QStringLiteral("#sum1#"), percentage(totals.at(markColumns)), plainValue);
 }
 
@@ -123,27 +124,31 @@ void LoadVotesRows(QStandardItemModel *model, QString meetingKey, QString itemKe
         = QStringLiteral(
               "SELECT P.person_name, case when A.flat IS NULL then '' else A.flat end || case "
               "when A.room IS NULL then '' else ', комн. ' || A.room end, "
-              "share_numerator||'/'||share_denominator, replace(cast(round(%7, 4) as text), '.', "
-              "','), case when vote_value = 30016 then 'V' else '' end, case when vote_value = "
+              "share_numerator||'/'||share_denominator, replace(%7, '.', ','), "
+              "case when vote_value = 30016 then 'V' else '' end, case when vote_value = "
               "30017 then 'V' else '' end, case when vote_value = 30018 then 'V' else '' end, "
               "case when vote_value = 30019 then 'V' else '' end, case when vote_value = 30021 "
-              "then 'V' else '' end, case when participant_type = %5 then 'V' else '' end, %6 "
+              "then 'V' else '' end, case when participant_type = %5 then 'V' else '' end, %6, %8 "
               "FROM %2vt_owners O JOIN %2accounts A ON A.account_code = O.account_code JOIN "
               "%2persons P ON P.person_code = O.person_code JOIN %2VT_meeting_participants MP ON "
               "O.owner_key = MP.owner_key AND MP.meeting_key = %1 AND participant_type > %4 LEFT "
               "JOIN %2VT_votes HV ON HV.participant_key = MP.participant_key AND item_key = %3 "
               "WHERE O.archive = 0 ORDER BY 11, 1")
               .arg(statementKey(meetingKey), schemaPrefix, statementKey(itemKey), invitedType,
-                   ownerAbsentType, sqlPadLeft(flat, 50, ' '), shareVotes());
-    // The statement's columns without the sort key; the percentage is computed in between.
-    loadListModel(model, rowColumns - 1, statement);
+                   ownerAbsentType, sqlPadLeft(flat, 50, ' '), sqlRoundedText(shareVotes(), 4),
+                   shareVotes());
+    // The statement's columns, then the sort key and the owner's votes as summed, which give
+    // the percentage computed in between and rounded once.
+    const int exactVotesColumn = rowColumns;
+    loadListModel(model, rowColumns + 1, statement);
+    const QString hundredth = decimalDiv(totalVotes, QStringLiteral("100"));
     model->insertColumn(4);
     for (int row = 0; row < model->rowCount(); ++row) {
-        const QString share = decimalDiv(modelText(model, row, 3), totalVotes);
-        const QString percent
-            = decimalRound(decimalMul(share, QStringLiteral("100"), decimals + 2), decimals);
+        const QString percent = decimalRound(
+            decimalDiv(modelText(model, row, exactVotesColumn + 1), hundredth), decimals);
         model->setData(model->index(row, 4), commaDecimal(percent), Qt::EditRole);
     }
+    model->removeColumns(rowColumns, 2);
 }
 
 QString CreateVotesReport(QString meetingKey, QString itemKey, int totalsDecimals, int rowDecimals)

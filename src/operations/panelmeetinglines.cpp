@@ -34,7 +34,6 @@ namespace {
 const int itemTextLimit = 1000;
 const int wordingLimit = 500;
 const int commentLimit = 500;
-const int maxItemNumber = 99; // the number field holds two digits
 
 // The notice's own print options, after the report engine's.
 const unsigned int announcementOption = 32;
@@ -182,8 +181,7 @@ void PanelMeetingLines::SetItemNumber()
 {
     QString number;
     if (locked()) {
-        const QString lock = tr(
-            "Редактирование повестки дня не возможно, так как имеются результаты голосования!");
+        const QString lock = lockText();
         edItemNumber->setToolTip(lock);
         lblWarning->setText(lock);
     } else {
@@ -196,6 +194,11 @@ void PanelMeetingLines::SetItemNumber()
     cmbDecisionType->setFocus();
 }
 
+QString PanelMeetingLines::lockText()
+{
+    return tr("Редактирование повестки дня не возможно, так как имеются результаты голосования!");
+}
+
 void PanelMeetingLines::operateDeletion()
 {
     if (hasVotes(QStringLiteral("Item"), cmbList->currentCode())) {
@@ -204,7 +207,18 @@ void PanelMeetingLines::operateDeletion()
             tr("Имеются результаты голосования. Вопрос из повестки дня удалить нельзя!"));
         return;
     }
+    // Deleting an item would renumber the later ones, which ballots already carry.
+    if (locked()) {
+        QMessageBox::critical(nullptr, tr("Ошибка удаления"), lockText());
+        return;
+    }
     QReferencePanel::operateDeletion();
+}
+
+// A copy goes to the end of the agenda: no two items share a number.
+void PanelMeetingLines::copyFields()
+{
+    edItemNumber->setText(nextNumber());
 }
 
 void PanelMeetingLines::operateClearing(bool)
@@ -225,9 +239,9 @@ bool PanelMeetingLines::preSave()
     if (edItemText->toPlainText().toLower() == QStringLiteral("разное")) {
         QMessageBox::critical(
             this, tr("Ошибка формирования вопроса повестки дня"),
-            tr("Не допускается включать в повестку дня общего собрания пункт 'Разное'\n(см. п. "
-               "16 приложения 1 к Приказу Министерства строительства и жилищно-коммунального "
-               "хозяйства РФ от 25 декабря 2015 г. N 937/пр)"));
+            tr("Не допускается включать в повестку дня общего собрания пункт 'Разное'\n(см. "
+               "приложение N 1 к Приказу Министерства строительства и жилищно-коммунального "
+               "хозяйства РФ от 28 января 2019 г. N 44/пр)"));
         return false;
     }
     if (locked()) {
@@ -243,10 +257,10 @@ bool PanelMeetingLines::preSave()
         if (number.isEmpty())
             return false;
         // The two-digit number field would turn 100 into 10 and so number a second item 10.
-        if (number.toInt() > maxItemNumber) {
+        if (number.toInt() > MaxItemNumber) {
             QMessageBox::critical(
                 this, tr("Ошибка сохранения повестки дня"),
-                tr("В повестке дня не может быть больше %1 вопросов").arg(maxItemNumber));
+                tr("В повестке дня не может быть больше %1 вопросов").arg(MaxItemNumber));
             return false;
         }
         edItemNumber->setText(number);

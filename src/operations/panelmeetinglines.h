@@ -61,11 +61,13 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void newKey() override;
+    void copyFields() override;
 
 private:
     void buildWidgets();
     // Whether a vote of the meeting is recorded.
     bool locked() const;
+    static QString lockText();
     // The largest item number of the meeting plus one, "1" for an empty agenda.
     QString nextNumber() const;
     // The wording put to the vote as it enters a quoted literal.

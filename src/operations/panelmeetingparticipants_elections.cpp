@@ -82,9 +82,10 @@ void PanelMeetingParticipants::cbCurrent_insert()
                                      .arg(schemaPrefix, keyOrNull(meetingKey)))
                              .toInt();
         bool accepted = false;
-        const int number = QInputDialog::getInt(
-            this, tr("Добавить выборы в повестку дня"),
-            tr("Введите номер вопроса для добавления в повестку"), next, 1, 100, 1, &accepted);
+        const int number
+            = QInputDialog::getInt(this, tr("Добавить выборы в повестку дня"),
+                                   tr("Введите номер вопроса для добавления в повестку"), next, 1,
+                                   MaxItemNumber, 1, &accepted);
         const QString chosen = QString::number(number);
         const bool existing = number < next;
         QStringList item { QString(), QString(), QString() };
@@ -119,14 +120,15 @@ bool PanelMeetingParticipants::AddItemChoise(QString itemText, QString ItemPropo
     QString decision = election;
     decision.replace(QStringLiteral("Выборы"), QStringLiteral("Выбрать"))
         .replace(QStringLiteral("председателя"), QStringLiteral("председателем собрания"))
-        .replace(QStringLiteral("секретаря"), QStringLiteral("серетарем собрания"));
+        .replace(QStringLiteral("секретаря"), QStringLiteral("секретарем собрания"));
     const QString name = cmbParticipant->cmbComboBox->currentText();
     if (!decision.contains(QStringLiteral("комиссии"))) {
         decision += QLatin1Char(' ') + shortNameAccusative(name, true);
     } else {
         if (ItemPropose.contains(commissionProposal)) {
+            // The blank before the next name comes with the join below.
             ItemPropose.chop(1);
-            ItemPropose += QStringLiteral(", ");
+            ItemPropose += QLatin1Char(',');
             decision.clear();
         } else {
             decision = commissionProposal;

@@ -1,6 +1,7 @@
 #include "ownersql.h"
 
 #include "QGUIExtender.h"
+#include "decimaltext.h"
 
 #include <QDate>
 
@@ -54,6 +55,13 @@ QString shownDate(const QString &text)
 {
     const QDate iso = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     return iso.isValid() ? iso.toString(QStringLiteral("dd.MM.yyyy")) : text;
+}
+
+DecimalText shareArea(const QString &numerator, const QString &denominator, const QString &area)
+{
+    if (!decimalCompare(denominator, QStringLiteral(">"), QStringLiteral("0")))
+        return QStringLiteral("0");
+    return decimalDiv(decimalMul(numerator, area, 8), denominator);
 }
 
 QString commaDecimal(QString text)

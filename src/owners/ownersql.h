@@ -1,6 +1,8 @@
 #ifndef OWNERSQL_H
 #define OWNERSQL_H
 
+#include "decimaltext.h"
+
 #include <QString>
 
 // SQL pieces shared by the owners' panels.
@@ -25,6 +27,9 @@ QString personName(const QString &shownText, const QString &birthDate);
 
 // The ISO dates SQLite hands over, as the fields and tables show them ("dd.MM.yyyy").
 QString shownDate(const QString &text);
+// An owner's share of the area, numerator × area ÷ denominator, exactly; "0" unless the
+// denominator is above 0.
+DecimalText shareArea(const QString &numerator, const QString &denominator, const QString &area);
 // A decimal text with a decimal comma.
 QString commaDecimal(QString text);
 

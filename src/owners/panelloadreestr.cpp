@@ -7,6 +7,7 @@
 #include "lookups.h"
 #include "qcontextsearch.h"
 #include "qpopcombobox.h"
+#include "qprogresspanel.h"
 #include "xlsxdocument.h"
 
 #include <QDateTime>
@@ -128,6 +129,10 @@ PanelLoadReestr::PanelLoadReestr(QWidget *parent)
     edListing = new QPlainTextEdit(this);
     edListing->setObjectName(QStringLiteral("edListing"));
     grid->addWidget(edListing, 3, 0, 1, 5);
+    progress = new QProgressPanel(this);
+    progress->setObjectName(QStringLiteral("progress"));
+    progress->hide();
+    grid->addWidget(progress, 4, 0, 1, 5);
 
     pbOk->setText(tr("Просмотр"));
     pbLoad = new QPushButton(tr("Загрузить в базу"), this);
@@ -141,6 +146,8 @@ PanelLoadReestr::PanelLoadReestr(QWidget *parent)
     connect(pbLoad, &QPushButton::clicked, this, &PanelLoadReestr::pbLoad_clicked);
     connect(pbOk, &QPushButton::clicked, this, &PanelLoadReestr::pbOk_clicked);
 }
+
+PanelLoadReestr::~PanelLoadReestr() = default;
 
 bool PanelLoadReestr::eventFilter(QObject *watched, QEvent *event)
 {
@@ -186,6 +193,7 @@ void PanelLoadReestr::operateClearing(bool changeFocus)
 {
     QAbstractBasePanel::operateClearing(changeFocus);
     lblFileName->clear();
+    m_extract.reset();
 }
 
 void PanelLoadReestr::pbContextSearchAddress_clicked()
@@ -218,10 +226,32 @@ QList<int> PanelLoadReestr::headerColumns(const XlsxReader &file) const
     return columns;
 }
 
+const XlsxReader &PanelLoadReestr::extract()
+{
+    const QString path = lblFileName->text();
+    if (m_extract && m_extractPath == path)
+        return *m_extract;
+    m_extract.reset();
+    progress->start(100);
+    progress->show();
+    m_extract = std::make_unique<XlsxReader>(path, headerColumnCount + 1, [this](int percent) {
+        progress->setValue(percent);
+        return !progress->cancelled;
+    });
+    progress->hide();
+    // A cancelled reading is not kept: the next preview reads the file again.
+    m_extractPath = progress->cancelled ? QString() : path;
+    return *m_extract;
+}
+
 void PanelLoadReestr::LoadFromFile(bool NeedLoad, const QString &LogName)
 {
+    // The reading lets the event loop run for its progress: a second click waits for it.
+    if (m_reading)
+        return;
+    m_reading = true;
     edListing->clear();
-    const XlsxReader file(lblFileName->text());
+    const XlsxReader &file = extract();
     const QList<int> columns = headerColumns(file);
     QStringList values;
     for (int index = 0; index < headers.size(); ++index)
@@ -229,6 +259,7 @@ void PanelLoadReestr::LoadFromFile(bool NeedLoad, const QString &LogName)
     // The first data row is always read; reading stops after the first row without a number.
     values[HeaderCadastralNumber] = QStringLiteral(" ");
     int shown = 0;
+    QStringList lines;
     for (int row = 1; !values.at(HeaderCadastralNumber).isEmpty(); ++row) {
         QString text = tr("Строка %1. ").arg(row);
         for (int index = 0; index < headers.size(); ++index) {
@@ -251,14 +282,18 @@ void PanelLoadReestr::LoadFromFile(bool NeedLoad, const QString &LogName)
         text += joint ? tr("Доля : совместная собственность ")
                       : tr("Доля : %1/%2 (%3) ")
                             .arg(numerator, denominator, decimalDiv(numerator, denominator));
-        edListing->appendPlainText(text);
+        lines << text;
     }
+    edListing->setPlainText(lines.join(QLatin1Char('\n')));
     if (NeedLoad)
         writeLog(LogName, tr("\nЗакончена загрузка %1").arg(logMoment()), true);
+    m_reading = false;
 }
 
 void PanelLoadReestr::pbFromFile_clicked()
 {
+    // A file chosen again is read again: it may have changed.
+    m_extract.reset();
     lblFileName->setText(
         QFileDialog::getOpenFileName(this, tr("Открыть файл"), QDir::currentPath(),
                                      tr("Файл реестра (*.xls, *.xlsx);;All files (*.*)")));

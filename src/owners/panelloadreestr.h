@@ -5,14 +5,17 @@
 
 #include <QStringList>
 
+#include <memory>
+
 class QLabel;
 class QPlainTextEdit;
 class QPopComboBox;
+class QProgressPanel;
 class XlsxReader;
 
 // The preview of a state-register extract (.xlsx) for a house: its rows listed as text, and a
 // load that frames the same listing with an import log in the folder "Reesters". Nothing is
-// written to the database.
+// written to the database. The file is read once for each choice of it, showing its progress.
 class PanelLoadReestr : public QAbstractBasePanel
 {
     Q_OBJECT
@@ -31,6 +34,7 @@ public:
     };
 
     explicit PanelLoadReestr(QWidget *parent);
+    ~PanelLoadReestr() override;
 
     QLabel *lblExplanation = nullptr;
     QLabel *lblHouse = nullptr;
@@ -40,6 +44,7 @@ public:
     QLabel *lblFileName = nullptr; // the chosen file's path, the only place that holds it
     QPlainTextEdit *edListing = nullptr;
     QPushButton *pbLoad = nullptr;
+    QProgressPanel *progress = nullptr; // shown while the file is read
     const QStringList headers;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -70,8 +75,14 @@ public slots:
 
 private:
     bool fileChosen();
+    // The chosen file's sheet, read when the file was chosen anew; empty after a cancel.
+    const XlsxReader &extract();
     // The column of each expected header in the header row; 0 for a missing one.
     QList<int> headerColumns(const XlsxReader &file) const;
+
+    std::unique_ptr<XlsxReader> m_extract;
+    QString m_extractPath; // the file m_extract was read from
+    bool m_reading = false;
 };
 
 #endif // PANELLOADREESTR_H

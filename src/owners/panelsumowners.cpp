@@ -3,6 +3,7 @@
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
 #include "columnwidths.h"
+#include "commonutilities.h"
 #include "decimaltext.h"
 #include "globals.h"
 #include "lookups.h"
@@ -160,7 +161,8 @@ QString PanelSumOwners::registerQuery(const QString &house) const
                "when A.room IS NULL then '' else ', комн. ' || A.room end, "
                "share_numerator||'/'||share_denominator, case when share_denominator > 0 then "
                "share_numerator*%3/share_denominator else 0 end, 0, ownership_date, "
-               "ownership_document, 1, %4, owner_key FROM %1vt_owners O JOIN %1persons P ON "
+               "ownership_document, 1, %4, owner_key, share_numerator, share_denominator, "
+               "O.area FROM %1vt_owners O JOIN %1persons P ON "
                "P.person_code = O.person_code JOIN %1accounts A ON A.account_code = "
                "O.account_code WHERE O.archive = 0 AND A.house_code = %2 ORDER BY 9, 1, 4")
         .arg(schemaPrefix, house, sqlCastReal(QStringLiteral("O.area")),
@@ -181,12 +183,14 @@ void PanelSumOwners::loadRows()
     sumTable->totalModel.setColumnsFlags({ ColumnShareArea, ColumnPercent }, summedFlags);
     rowCounter = 0;
     sumTable->populate(registerQuery(house), true);
+    writePercentages();
+    roundShareAreas();
     widenShortColumns();
     sumTable->resizeRowsToContents();
-    writePercentages();
     for (const int column : { ColumnShare, ColumnShareArea, ColumnPercent }) {
         if (QTableWidgetItem *cell = sumTable->totalTable->item(0, column))
-            cell->setText(commaDecimal(cell->text()));
+            cell->setText(column == ColumnShareArea ? areaText(cell->text())
+                                                    : commaDecimal(cell->text()));
     }
     const bool byPremises = cbTotalsByPremises->isChecked();
     pbPrint->setEnabled(!byPremises);
@@ -221,6 +225,24 @@ void PanelSumOwners::writePercentages()
             decimalMul(decimalDiv(area->text(), total), QStringLiteral("100"), 8), 2);
         cell->setText(commaDecimal(percent));
     }
+}
+
+// The share areas are summed exactly; they are shown at the areas' two decimals.
+void PanelSumOwners::roundShareAreas()
+{
+    const auto round = [](QTableWidgetItem *cell) {
+        if (!cell || cell->text().isEmpty())
+            return;
+        const bool comma = cell->text().contains(QLatin1Char(','));
+        QString text = decimalRound(cell->text(), 2);
+        while (text.contains(QLatin1Char('.'))
+               && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
+            text.chop(1);
+        cell->setText(comma ? commaDecimal(text) : text);
+    };
+    for (int row = 0; row < sumTable->rowCount(); ++row)
+        round(sumTable->item(row, ColumnShareArea));
+    round(sumTable->totalTable->item(0, ColumnShareArea));
 }
 
 void PanelSumOwners::populate()
@@ -284,15 +306,27 @@ void PanelSumOwners::ContextAddress(const QString &AddressKey)
     cmbHouseCode->select(AddressKey);
 }
 
+// Shares are fractions of one premises: their sum says something only while the register
+// holds a single premises, else the cell stays empty rather than count the premises.
 void PanelSumOwners::GetSumShares()
 {
     ShareText sum = QStringLiteral("0/1");
+    QString premises;
+    bool onePremises = true;
     for (int row = 0; row < sumTable->rowCount(); ++row) {
-        if (const QTableWidgetItem *share = sumTable->item(row, ColumnShare))
-            sum = addShares(sum, share->text());
+        const QTableWidgetItem *share = sumTable->item(row, ColumnShare);
+        if (!share || share->text().isEmpty())
+            continue;
+        sum = addShares(sum, share->text());
+        const QTableWidgetItem *code = sumTable->item(row, ColumnPremisesCode);
+        const QString rowPremises = code ? code->text() : QString();
+        if (premises.isNull())
+            premises = rowPremises;
+        else if (rowPremises != premises)
+            onePremises = false;
     }
     if (QTableWidgetItem *cell = sumTable->totalTable->item(0, ColumnShare))
-        cell->setText(commaDecimal(sum));
+        cell->setText(onePremises ? commaDecimal(sum) : QString());
 }
 
 void PanelSumOwners::AddParticipants()
@@ -388,7 +422,12 @@ void PanelSumOwners::getData(const QSqlQuery &qry)
     totals.setCellText(0, ColumnOwner, variantText(qry.value(0)));
     totals.setCellText(0, ColumnPremises, variantText(qry.value(1)));
     totals.setCellText(0, ColumnShare, commaDecimal(variantText(qry.value(2))));
-    totals.setCellText(0, ColumnShareArea, commaDecimal(variantText(qry.value(3))));
+    // Worked out from the exact parts: the database's floating product would add noise to
+    // every total.
+    totals.setCellText(
+        0, ColumnShareArea,
+        commaDecimal(shareArea(variantText(qry.value(10)), variantText(qry.value(11)),
+                               variantText(qry.value(12)))));
     totals.setCellText(0, ColumnPercent, commaDecimal(variantText(qry.value(4))));
     totals.setCellText(0, ColumnDate, shownDate(variantText(qry.value(5))));
     for (int column = ColumnDocument; column < ColumnCount; ++column)
@@ -400,7 +439,12 @@ void PanelSumOwners::insertCurrentRow()
     sumTable->closeTotal(0, QSumTableWidget::InsertTotalRow | QSumTableWidget::AddToNextLevel);
 }
 
-void PanelSumOwners::finishTotal(int, const QString &) { }
+void PanelSumOwners::finishTotal(int totalIndex, const QString &)
+{
+    // A premises' total follows its owners.
+    if (cbTotalsByPremises->isChecked() && totalIndex == 1)
+        sumTable->totalModel.setGroupRow(1, sumTable->rowCount());
+}
 
 void PanelSumOwners::needCheckTotalData(SummaryMatrix::iterator) { }
 

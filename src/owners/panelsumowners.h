@@ -77,6 +77,7 @@ private:
     void setUpRegisterColumns();
     void widenShortColumns();
     void writePercentages();
+    void roundShareAreas();
     QString registerQuery(const QString &house) const;
     void enableOutput(bool enable);
 };

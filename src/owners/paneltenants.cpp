@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
 using namespace OwnerSql;
 
@@ -92,6 +94,21 @@ QString textLiteral(const QString &text, int length)
 {
     return sqlQuoted(sqlCut(text, length));
 }
+
+// An address cut to fit shows its end, where the flat and room stand.
+class AddressTailDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = Qt::ElideLeft;
+        option->features &= ~QStyleOptionViewItem::WrapText;
+    }
+};
 
 bool holdsFocus(const QWidget *widget)
 {
@@ -156,6 +173,9 @@ void PanelTenants::createForm()
     cmbPersonCode->setObjectName(QStringLiteral("cmbPersonCode"));
     cmbPersonCode->setMaxVisibleItems(30);
     cmbPersonCode->setProperty("necessary", tr("Выберите собственика"));
+    // Room for a full name with the birth date after it.
+    cmbPersonCode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbPersonCode->setMinimumContentsLength(40);
 
     lblArea = caption(this, tr("Площадь"));
     edArea = new QDoubleEdit(10, 2, this);
@@ -221,15 +241,21 @@ void PanelTenants::layOutForm()
     // The areas' text is long: it may also use the empty column before the check box.
     grid->addWidget(lblAreas, 3, 0, 1, 13);
     grid->addWidget(cbWithArchive, 3, 13);
-    const QList<QWidget *> row4 { lblAccount,         cmbAccountCode,   lblPerson,
-                                  cmbPersonCode,      lblArea,          edArea,
-                                  lblShare,           edShareNumerator, lblShareSlash,
-                                  edShareDenominator, lblShareReal,     lblDate,
-                                  edOwnershipDate,    cbArchive };
-    for (int column = 0; column < row4.size(); ++column)
-        grid->addWidget(row4.at(column), 4, column);
-    grid->addWidget(cbUninhabited, 5, 1);
-    grid->addWidget(cmbOwnerKind, 5, 3);
+    // The owner's name with the birth date takes the rest of the premises' row; the figures of
+    // the ownership follow the owner's kind below it.
+    grid->addWidget(lblAccount, 4, 0);
+    grid->addWidget(cmbAccountCode, 4, 1);
+    grid->addWidget(lblPerson, 4, 2);
+    grid->addWidget(cmbPersonCode, 4, 3, 1, 11);
+    const QList<QWidget *> row5 { cbUninhabited,    nullptr,       cmbOwnerKind,
+                                  lblArea,          edArea,        lblShare,
+                                  edShareNumerator, lblShareSlash, edShareDenominator,
+                                  lblShareReal,     lblDate,       edOwnershipDate,
+                                  cbArchive };
+    for (int column = 0; column < row5.size(); ++column) {
+        if (row5.at(column))
+            grid->addWidget(row5.at(column), 5, column + 1);
+    }
     grid->addWidget(lblDocument, 6, 0, Qt::AlignTop);
     grid->addWidget(edDocument, 6, 1, 1, 13);
     grid->addWidget(lblComment, 7, 0);
@@ -265,9 +291,14 @@ void PanelTenants::setUpList()
                                          tr("Дата для упорядочивания") };
     tblReference->hiddenColumns = QList<int> { ListText,          ListKey,     ListAccount,
                                                ListPremisesOrder, ListComment, ListDateOrder };
-    tblReference->widths
-        = fitColumnWidths(QList<int> { 3, 3, 200, 200, 80, 80, 80, 200, 30, 5, 5, 5, 20 },
-                          QList<int> { ListDocument }, tblReference->hiddenColumns, 1200, 25);
+    // The archive's column is as wide as its bold title.
+    QFont titleFont = tblReference->horizontalHeader()->font();
+    titleFont.setBold(true);
+    const int archiveWidth = QFontMetrics(titleFont).horizontalAdvance(tr("Архив")) + 16;
+    tblReference->widths = fitColumnWidths(
+        QList<int> { 3, 3, 200, 200, 80, 80, 80, 200, archiveWidth, 5, 5, 5, 20 },
+        QList<int> { ListDocument, ListArchive }, tblReference->hiddenColumns, 1200, 25);
+    tblReference->setItemDelegateForColumn(ListPremises, new AddressTailDelegate(tblReference));
     tblReference->fitFlags = 0x02;
     tblReference->stretchColumn = -1;
     tblReference->setCheckColumns(QList<int> { ListArchive });
@@ -368,7 +399,8 @@ void PanelTenants::cmbHouseCode_changed()
             .arg(schemaPrefix, quotedKey(house), paddedColumn(QStringLiteral("A.flat")),
                  paddedColumn(QStringLiteral("A.room"))));
     populateList();
-    lblAreas->setText(houseAreasText(house));
+    // Without a house there are no areas to speak of.
+    lblAreas->setText(house.isEmpty() ? QString() : houseAreasText(house));
     cmbAccountCode->setFocus();
 }
 
@@ -376,8 +408,9 @@ QString PanelTenants::houseAreasText(const QString &houseCode)
 {
     const auto part = [](const char *column, const char *title) {
         return QStringLiteral("case when %1 IS NULL OR %1 = 0 then '' else '%2' || "
-                              "replace(cast(%1 AS text), '.', ',') || ', ' end")
-            .arg(QLatin1String(column), QString::fromUtf8(title));
+                              "replace(%3, '.', ',') || ', ' end")
+            .arg(QLatin1String(column), QString::fromUtf8(title),
+                 sqlNumericText(QLatin1String(column)));
     };
     QString registered = selectText(
         QStringLiteral("SELECT %3 || %4 || %5 FROM %1house_additions WHERE house_code = %2 "
@@ -534,7 +567,10 @@ bool PanelTenants::preSave()
             cmbPersonCode->setFocus();
             return false;
         }
-        const QString stored = storedPersonText(person);
+        // A name that could not be read is no changed name.
+        QString stored;
+        if (!storedPersonText(person, &stored))
+            return false;
         if (shown != stored) {
             if (!stored.isEmpty()
                 && QMessageBox::question(this, tr("Изменение ФИО"),
@@ -549,11 +585,14 @@ bool PanelTenants::preSave()
     }
     if (!cmbList->currentCode().isEmpty())
         return true;
-    const QString archived = selectText(
-        QStringLiteral("SELECT archive FROM %4vt_owners WHERE person_code = %1 AND account_code "
-                       "= %2 AND ownership_date = %3")
-            .arg(key(person), key(cmbAccountCode->currentCode()),
-                 quotedOrNull(edOwnershipDate->dateEdit->dateText(true)), schemaPrefix));
+    QString archived;
+    // A duplicate check that failed proves no absence of a duplicate.
+    if (!readText(QStringLiteral("SELECT archive FROM %4vt_owners WHERE person_code = %1 AND "
+                                 "account_code = %2 AND ownership_date = %3")
+                      .arg(key(person), key(cmbAccountCode->currentCode()),
+                           quotedOrNull(edOwnershipDate->dateEdit->dateText(true)), schemaPrefix),
+                  &archived))
+        return false;
     if (archived.isEmpty())
         return true;
     QMessageBox::critical(this, tr("Ошибка ввода"),
@@ -564,10 +603,11 @@ bool PanelTenants::preSave()
     return false;
 }
 
-QString PanelTenants::storedPersonText(const QString &personCode)
+bool PanelTenants::storedPersonText(const QString &personCode, QString *text)
 {
-    return selectText(QStringLiteral("SELECT %3 FROM %1persons P WHERE P.person_code = %2")
-                          .arg(schemaPrefix, key(personCode), personText(QStringLiteral("P"))));
+    return readText(QStringLiteral("SELECT %3 FROM %1persons P WHERE P.person_code = %2")
+                        .arg(schemaPrefix, key(personCode), personText(QStringLiteral("P"))),
+                    text);
 }
 
 QString PanelTenants::editedPersonName(const QString &personCode)
@@ -742,13 +782,14 @@ QString PanelTenants::listQuery()
               .arg(paddedColumn(QStringLiteral("A.flat")), paddedColumn(QStringLiteral("A.room")));
     return QStringLiteral(
                "SELECT P.person_name || '  -  ' || %4, T.owner_key, P.person_name, %4, "
-               "replace(cast(T.area as text), '.', ','), T.share_numerator || '/'|| "
+               "replace(%6, '.', ','), T.share_numerator || '/'|| "
                "T.share_denominator, T.ownership_date, T.ownership_document, T.archive, "
                "T.account_code, %5, T.comment, replace(cast(T.ownership_date as text), '-', '') "
                "FROM %1vt_owners T JOIN %1persons P ON P.person_code = T.person_code JOIN "
                "%1accounts A ON A.account_code = T.account_code JOIN %1houses H ON H.house_code "
                "= A.house_code WHERE 1=1 %3 %2 ORDER BY 9, 11, 3")
-        .arg(schemaPrefix, inHouse, current, houseAddress(), order);
+        .arg(schemaPrefix, inHouse, current, houseAddress(), order,
+             sqlNumericText(QStringLiteral("T.area")));
 }
 
 void PanelTenants::newKey()

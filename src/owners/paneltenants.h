@@ -103,7 +103,8 @@ private:
     QString ownersAreaSum(const QString &houseCode);
     QString houseAreasText(const QString &houseCode);
     // The person shown in cmbPersonCode as the register shows it: name and birth date.
-    QString storedPersonText(const QString &personCode);
+    // False when it cannot be read.
+    bool storedPersonText(const QString &personCode, QString *text);
     // The name typed or chosen for the person: the shown text without the person's birth date.
     QString editedPersonName(const QString &personCode);
     bool renamePerson(const QString &personCode, const QString &name);

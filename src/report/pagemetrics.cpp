@@ -1,9 +1,7 @@
 #include "pagemetrics.h"
 
-#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPrinter>
-#include <QScreen>
 
 #include <optional>
 
@@ -25,8 +23,6 @@ PageMetrics systemMetrics()
     const QRect area = printer.pageLayout().paintRectPixels(metrics.resolution);
     metrics.printableWidth = area.width();
     metrics.printableHeight = area.height();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        metrics.logicalDpiX = qRound(screen->logicalDotsPerInchX());
     return metrics;
 }
 

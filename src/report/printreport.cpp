@@ -1,7 +1,12 @@
 #include "printreport.h"
 
+#include "celltextlayout.h"
+#include "outputfile.h"
+
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -17,6 +22,17 @@ const int previewDpi = 96;
 const int printerDpi = 600;
 const int pdfDpi = 1200;
 const int excelEnvelopeDl = 27; // Excel's paper code of the DL envelope
+
+// A PDF whose writing stopped early (a full disk, a painter that could not begin) lacks the
+// end-of-file mark of its trailer.
+bool isCompletePdf(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return false;
+    file.seek(qMax<qint64>(0, file.size() - 64));
+    return file.readAll().contains("%%EOF");
+}
 
 // The row number a RowBreak names; 0 for a break without a readable number.
 int breakRow(const QDomElement &rowBreak)
@@ -70,11 +86,11 @@ QString PrintReport::siblingFileName(const QString &fileName, const QString &suf
     return fileName.left(fileName.size() - oldSuffix.size()) + suffix;
 }
 
-void PrintReport::printFile(const QString &fileName, bool preview, int copies, const QString &sheet,
+bool PrintReport::printFile(const QString &fileName, bool preview, int copies, const QString &sheet,
                             int fromPage, int toPage, bool toPdf, bool keepPdfClosed)
 {
     if (!report.load(fileName))
-        return;
+        return false;
     setPaperSize();
 
     if (preview && !toPdf) {
@@ -89,7 +105,7 @@ void PrintReport::printFile(const QString &fileName, bool preview, int copies, c
                 [this](QPrinter *target) { print(target); });
         dialog.setWindowState(Qt::WindowMaximized);
         dialog.exec();
-        return;
+        return true;
     }
 
     if (toPdf) {
@@ -97,16 +113,32 @@ void PrintReport::printFile(const QString &fileName, bool preview, int copies, c
         printer->setResolution(pdfDpi);
         scale = double(pdfDpi) / screenDpi;
         const QString pdfName = siblingFileName(fileName, QStringLiteral("pdf"));
-        printer->setOutputFileName(pdfName);
+        QString reason;
+        const QString temporary = temporaryFileBeside(pdfName, &reason);
+        if (temporary.isEmpty()) {
+            showWriteFailure(pdfName, reason);
+            return false;
+        }
+        printer->setOutputFileName(temporary);
         print(printer, sheet);
+        printer->setOutputFileName(QString());
+        if (!isCompletePdf(temporary)) {
+            QFile::remove(temporary);
+            showWriteFailure(pdfName, tr("файл записан не полностью"));
+            return false;
+        }
+        if (!replaceWithFile(temporary, pdfName, &reason)) {
+            showWriteFailure(pdfName, reason);
+            return false;
+        }
         if (!keepPdfClosed)
             QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(pdfName).absoluteFilePath()));
-        return;
+        return true;
     }
 
     // A range that ends before it starts prints nothing; the printer would turn it round.
     if (fromPage > toPage)
-        return;
+        return true;
     printer->setOutputFormat(QPrinter::NativeFormat);
     printer->setOutputFileName(QString());
     printer->setResolution(printerDpi);
@@ -114,6 +146,7 @@ void PrintReport::printFile(const QString &fileName, bool preview, int copies, c
     printer->setCopyCount(copies);
     printer->setFromTo(fromPage, toPage);
     print(printer, sheet);
+    return true;
 }
 
 void PrintReport::setPaperSize()
@@ -187,9 +220,11 @@ void PrintReport::setupSheet(const QString &sheet)
 
 void PrintReport::readMargins()
 {
+    int left = 0;
     int right = 0;
+    int top = 0;
     int bottom = 0;
-    report.pageMarginsPixels(leftMargin, right, topMargin, bottom);
+    report.pageMarginsPixels(left, right, top, bottom);
 }
 
 void PrintReport::paginate()
@@ -223,7 +258,8 @@ void PrintReport::paginate()
 
 void PrintReport::drawPage(QPainter *painter, int pageNumber)
 {
-    const int defaultHeight = report.defaultRowHeight(true);
+    // Rows without a height of their own take the height the page fill counted for them.
+    const int defaultHeight = report.defaultRowHeight(false);
     int y = topMargin;
     if (pageNumber < 1 || pageNumber > pages.size())
         return;
@@ -236,4 +272,68 @@ void PrintReport::drawPage(QPainter *painter, int pageNumber)
         const int height = report.currentRowHeight(true);
         y += height != 0 ? height : defaultHeight;
     }
+    drawFooter(painter, pageNumber);
+}
+
+void PrintReport::drawFooter(QPainter *painter, int pageNumber)
+{
+    const QDomElement footer = report.pageSetup.firstChildElement(QStringLiteral("Footer"));
+    const QString data = footer.attribute(QStringLiteral("x:Data"));
+    if (data.isEmpty())
+        return;
+    // The parts of the footer; text before any part code is centred, as spreadsheets take it.
+    QString parts[3];
+    int part = 1;
+    for (int i = 0; i < data.size(); ++i) {
+        const QChar c = data.at(i);
+        if (c != QLatin1Char('&') || i + 1 == data.size()) {
+            parts[part] += c;
+            continue;
+        }
+        const QChar code = data.at(++i).toUpper();
+        if (code == QLatin1Char('L'))
+            part = 0;
+        else if (code == QLatin1Char('C'))
+            part = 1;
+        else if (code == QLatin1Char('R'))
+            part = 2;
+        else if (code == QLatin1Char('P'))
+            parts[part] += QString::number(pageNumber);
+        else if (code == QLatin1Char('N'))
+            parts[part] += QString::number(pages.size());
+        else if (code == QLatin1Char('&'))
+            parts[part] += c;
+    }
+
+    // The paper's edges in screen pixels from the printable area's corner, where painting starts.
+    const QPageLayout layout = printer->pageLayout();
+    const QRectF paper = layout.fullRectPoints();
+    const QRectF printable = layout.paintRectPoints();
+    const qreal pointsToScreen = screenDpi / 72.0;
+    const qreal paperBottom = (paper.bottom() - printable.top()) * pointsToScreen;
+    const qreal paperRight = (paper.right() - printable.left()) * pointsToScreen;
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+    report.pageMarginsPixels(left, right, top, bottom);
+    const qreal bottomEdge
+        = paperBottom - footer.attribute(QStringLiteral("x:Margin")).toDouble() * screenDpi;
+
+    CellFont font;
+    font.name = QStringLiteral("Arial Cyr");
+    font.size = 9;
+    const int alignments[3] = { ExcelLeft, ExcelCenter, ExcelRight };
+    const qreal width = paperRight - right - left;
+    painter->save();
+    painter->setPen(Qt::black);
+    painter->scale(scale, scale);
+    for (int i = 0; i < 3; ++i) {
+        if (parts[i].isEmpty())
+            continue;
+        const CellTextLayout text(cellTextFont(font), parts[i], width, alignments[i], false);
+        text.draw(painter, QRectF(left, bottomEdge - text.height(), width, text.height()),
+                  ExcelTop);
+    }
+    painter->restore();
 }

@@ -34,13 +34,19 @@ public:
     ~PrintReport() override;
 
     // The whole output of one report file. With toPdf the PDF is written (and, unless
-    // keepPdfClosed, handed to the desktop's viewer) instead of a preview or a print job.
-    void printFile(const QString &fileName, bool preview, int copies, const QString &sheet,
+    // keepPdfClosed, handed to the desktop's viewer) instead of a preview or a print job; a PDF
+    // that cannot be written completely is reported, and neither put in place nor shown. False
+    // when the file could not be loaded or its PDF was not written.
+    bool printFile(const QString &fileName, bool preview, int copies, const QString &sheet,
                    int fromPage, int toPage, bool toPdf, bool keepPdfClosed);
     void setPaperSize();
     void setupSheet(const QString &sheet);
     void paginate();
     void drawPage(QPainter *painter, int pageNumber);
+    // The sheet's page footer (PageSetup/Footer), its codes &L, &C and &R starting the left,
+    // centred and right parts and &P and &N standing for the page number and the page count;
+    // its text ends the footer's margin above the paper's lower edge.
+    void drawFooter(QPainter *painter, int pageNumber);
     void readMargins();
 
     // One cell of the current page; left is the page's left margin and top the top of the
@@ -54,6 +60,9 @@ public:
     void drawBorderLine(QPainter *painter, int xa, int ya, int xb, int yb, int weight, QRgb colour);
     void drawQrCode(QPainter *painter, int x1, int y1, int x2, int y2, const QString &text);
     void drawImage(QPainter *painter, int x1, int y1, int x2, int y2, const QString &fileName);
+    // The height in screen pixels of a text cell's lines as drawCell lays them out; 0 for a cell
+    // without text, a QR code, a picture or turned text.
+    qreal paintedTextHeight(const QDomElement &cell) const;
 
     // The report file's name with its extension replaced, in the same folder.
     static QString siblingFileName(const QString &fileName, const QString &suffix);

@@ -1,11 +1,12 @@
 #include "printreport.h"
 
+#include "celltextlayout.h"
+
 #include <QColor>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
 #include <QPen>
-#include <QTextOption>
 
 #include <qrencode.h>
 
@@ -17,32 +18,6 @@ const QString imagePrefix = QStringLiteral("#Image#");
 QColor opaque(QRgb colour)
 {
     return QColor(qRed(colour), qGreen(colour), qBlue(colour));
-}
-
-Qt::Alignment horizontalAlignment(int code)
-{
-    switch (code) {
-    case ExcelCenter:
-        return Qt::AlignHCenter;
-    case ExcelRight:
-        return Qt::AlignRight;
-    default:
-        return Qt::AlignLeft;
-    }
-}
-
-Qt::Alignment verticalAlignment(int code)
-{
-    switch (code) {
-    case ExcelTop:
-        return Qt::AlignTop;
-    case ExcelCenter:
-        return Qt::AlignVCenter;
-    case ExcelBottom:
-        return Qt::AlignBottom;
-    default:
-        return Qt::Alignment();
-    }
 }
 
 } // namespace
@@ -109,29 +84,38 @@ void PrintReport::drawCellText(QPainter *painter, int x1, int y1, int x2, int y2
     if (text.isEmpty())
         return;
     painter->save();
-    QFont face(font.name, font.size);
-    face.setWeight(font.flags & FontBold ? QFont::Bold : QFont::Normal);
-    face.setItalic(font.flags & FontItalic);
-    face.setUnderline(font.flags & FontUnderline);
-    painter->setFont(face);
     painter->setPen(opaque(font.colour));
     painter->setBrush(Qt::NoBrush);
 
-    // One screen pixel of room to the left and right border.
-    const QRectF textRect(x1 + scale, y1, (x2 - x1 + 1) - 2 * scale, y2 - y1 + 1);
-    QTextOption option(horizontalAlignment(alignment.horizontal)
-                       | verticalAlignment(alignment.vertical));
-    option.setWrapMode(alignment.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                      : QTextOption::NoWrap);
-
+    // The lines are laid out in screen pixels and scaled onto the device, so that every device
+    // breaks them where the row height was measured.
+    const qreal width = (x2 - x1 + 1) / scale;
+    const qreal height = (y2 - y1 + 1) / scale;
     if (alignment.rotation == 0) {
-        painter->drawText(textRect, text, option);
+        painter->translate(x1, y1);
+        painter->scale(scale, scale);
+        const CellTextLayout lines(cellTextFont(font), text, CellTextLayout::textWidth(width),
+                                   alignment.horizontal, alignment.wrap);
+        lines.draw(painter, QRectF(1, 0, CellTextLayout::textWidth(width), height),
+                   alignment.vertical);
     } else {
+        // Turned text runs along the cell's height, its lines across the cell's width.
+        const QRectF textRect(x1 + scale, y1, (x2 - x1 + 1) - 2 * scale, y2 - y1 + 1);
         painter->translate(alignment.rotation > 0 ? textRect.bottomLeft() : textRect.topRight());
         painter->rotate(-alignment.rotation);
-        painter->drawText(QRectF(0, 0, textRect.height(), textRect.width()), text, option);
+        painter->scale(scale, scale);
+        const CellTextLayout lines(cellTextFont(font), text, height, alignment.horizontal,
+                                   alignment.wrap);
+        lines.draw(painter, QRectF(0, 0, height, CellTextLayout::textWidth(width)),
+                   alignment.vertical);
     }
     painter->restore();
+}
+
+qreal PrintReport::paintedTextHeight(const QDomElement &cell) const
+{
+    const QString text = XmlReport::cellText(cell);
+    return XmlReport::cellIsPicture(text) ? 0 : report.cellTextHeight(cell, text, false);
 }
 
 void PrintReport::drawBorderLine(QPainter *painter, int xa, int ya, int xb, int yb, int weight,

@@ -1,5 +1,6 @@
 #include "printreportfile.h"
 
+#include "outputfile.h"
 #include "printreport.h"
 #include "qprndialog.h"
 #include "xlapplication.h"
@@ -9,11 +10,15 @@
 static const unsigned int keepPdfClosedOption = 32;
 
 // The copy holds whatever the load left, as the painter draws nothing of an unreadable file.
-static void saveXlsxCopy(const QString &fileName, const QString &xlsxName)
+// False, after the message, when the copy could not be written.
+static bool saveXlsxCopy(const QString &fileName, const QString &xlsxName)
 {
     XmlReport copy;
     copy.load(fileName);
-    copy.save(xlsxName, true);
+    if (copy.save(xlsxName, true))
+        return true;
+    showWriteFailure(xlsxName, copy.errorString());
+    return false;
 }
 
 void printReportFile(QString fileName, PrnSettings *settings)
@@ -24,15 +29,19 @@ void printReportFile(QString fileName, PrnSettings *settings)
     const QString xlsxName = PrintReport::siblingFileName(fileName, QStringLiteral("xlsx"));
     if (settings->action == PrnPrint || settings->action == PrnPreview) {
         PrintReport painter(nullptr);
-        painter.printFile(fileName, settings->action == PrnPreview, settings->copies,
-                          settings->sheetName, settings->startPage, settings->endPage,
-                          settings->options & PrnSavePdf, settings->options & keepPdfClosedOption);
-        if (saveXlsx)
+        const bool output = painter.printFile(
+            fileName, settings->action == PrnPreview, settings->copies, settings->sheetName,
+            settings->startPage, settings->endPage, settings->options & PrnSavePdf,
+            settings->options & keepPdfClosedOption);
+        // A PDF that failed has been reported: one message, and no copy beside a missing file.
+        if (saveXlsx && (output || !(settings->options & PrnSavePdf)))
             saveXlsxCopy(fileName, xlsxName);
         return;
     }
     if (saveXlsx) {
-        saveXlsxCopy(fileName, xlsxName);
+        // An older copy of the same name is never shown as the new one.
+        if (!saveXlsxCopy(fileName, xlsxName))
+            return;
         fileName = xlsxName;
     }
     xlPrintReport(fileName, settings->action == PrnXlPreview, settings->copies, settings->sheetName,

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -204,8 +205,25 @@ bool QPrnDialog::eventFilter(QObject *watched, QEvent *event)
 
 void QPrnDialog::acceptChecked()
 {
-    if (checkNecessaryFields(this))
+    if (checkNecessaryFields(this) && checkNumberRanges())
         accept();
+}
+
+bool QPrnDialog::checkNumberRanges()
+{
+    for (QSelLineEdit *field : { edCopies, edStartPage, edEndPage }) {
+        const auto *range = qobject_cast<const QIntValidator *>(field->validator());
+        if (!field->isVisibleTo(this) || !field->isEnabled() || !range
+            || field->hasAcceptableInput())
+            continue;
+        QMessageBox::critical(
+            this, tr("Ошибка"),
+            tr("Введите число от %1 до %2").arg(range->bottom()).arg(range->top()));
+        field->setFocus();
+        field->selectAll();
+        return false;
+    }
+    return true;
 }
 
 void QPrnDialog::pbPrint_clicked()

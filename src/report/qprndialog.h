@@ -107,6 +107,9 @@ private:
                                  const QString &prompt);
     QPushButton *newButton(const QString &objectName, const QString &text,
                            void (QPrnDialog::*slot)());
+    // A visible number outside its field's range ("0" pages, a page beyond 32767) is refused
+    // with a message and the field gets the focus.
+    bool checkNumberRanges();
     void acceptChecked();
 };
 

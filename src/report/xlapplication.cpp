@@ -162,6 +162,74 @@ int columnNumber(const QString &letters)
     return number;
 }
 
+// The row style like style but starting a page, added to the automatic styles once.
+QString breakingRowStyle(QDomDocument &flat, const QString &style)
+{
+    const QString name = style + QStringLiteral("-page");
+    const QDomElement styles
+        = flat.elementsByTagName(QStringLiteral("office:automatic-styles")).item(0).toElement();
+    QDomElement original;
+    for (QDomElement candidate = styles.firstChildElement(QStringLiteral("style:style"));
+         !candidate.isNull();
+         candidate = candidate.nextSiblingElement(QStringLiteral("style:style"))) {
+        const QString candidateName = candidate.attribute(QStringLiteral("style:name"));
+        if (candidateName == name)
+            return name;
+        if (candidateName == style)
+            original = candidate;
+    }
+    QDomElement copy = original.isNull() ? flat.createElement(QStringLiteral("style:style"))
+                                         : original.cloneNode(true).toElement();
+    copy.setAttribute(QStringLiteral("style:name"), name);
+    copy.setAttribute(QStringLiteral("style:family"), QStringLiteral("table-row"));
+    QDomElement properties = copy.firstChildElement(QStringLiteral("style:table-row-properties"));
+    if (properties.isNull())
+        properties
+            = copy.appendChild(flat.createElement(QStringLiteral("style:table-row-properties")))
+                  .toElement();
+    properties.setAttribute(QStringLiteral("fo:break-before"), QStringLiteral("page"));
+    QDomElement(styles).appendChild(copy);
+    return name;
+}
+
+// The row element of row first (from 1), split out of a run of repeated rows when it is in one;
+// null when the sheet has fewer rows.
+QDomElement rowElement(const QDomElement &table, int first)
+{
+    const QString repeated = QStringLiteral("table:number-rows-repeated");
+    const QDomNodeList rows = table.elementsByTagName(QStringLiteral("table:table-row"));
+    int start = 1;
+    for (int i = 0; i < rows.size(); ++i) {
+        QDomElement row = rows.item(i).toElement();
+        const int count = qMax(1, row.attribute(repeated, QStringLiteral("1")).toInt());
+        if (first >= start + count) {
+            start += count;
+            continue;
+        }
+        // Rows start..first-1 stay in a copy before, rows first+1.. go to a copy after.
+        const auto setCount = [&repeated](QDomElement element, int number) {
+            if (number > 1)
+                element.setAttribute(repeated, number);
+            else
+                element.removeAttribute(repeated);
+        };
+        if (first > start) {
+            QDomElement before = row.cloneNode(true).toElement();
+            setCount(before, first - start);
+            row.parentNode().insertBefore(before, row);
+        }
+        const int after = start + count - 1 - first;
+        if (after > 0) {
+            QDomElement rest = row.cloneNode(true).toElement();
+            setCount(rest, after);
+            row.parentNode().insertAfter(rest, row);
+        }
+        setCount(row, 1);
+        return row;
+    }
+    return QDomElement();
+}
+
 } // namespace
 
 CXlApplication::CXlApplication()
@@ -396,6 +464,18 @@ void CXlApplication::setUpPages(QDomDocument &flat, const XmlReport &sheet)
         layout.setAttribute(QStringLiteral("fo:margin-right"), cm(right));
         layout.setAttribute(QStringLiteral("fo:margin-top"), cm(top));
         layout.setAttribute(QStringLiteral("fo:margin-bottom"), cm(bottom));
+    }
+    // The report's own page breaks, which LibreOffice's reading drops as well.
+    const QDomElement table
+        = flat.elementsByTagName(QStringLiteral("table:table")).item(0).toElement();
+    const QDomNodeList breaks = sheet.worksheet.elementsByTagName(QStringLiteral("RowBreak"));
+    for (int i = 0; i < breaks.size() && !table.isNull(); ++i) {
+        const int last = breaks.item(i).firstChildElement(QStringLiteral("Row")).text().toInt();
+        QDomElement row = rowElement(table, last + 1);
+        if (!row.isNull())
+            row.setAttribute(
+                QStringLiteral("table:style-name"),
+                breakingRowStyle(flat, row.attribute(QStringLiteral("table:style-name"))));
     }
     // The report has no page head or foot: LibreOffice's own would take room from the rows.
     for (const QString &tag : { QStringLiteral("style:header"), QStringLiteral("style:footer") }) {

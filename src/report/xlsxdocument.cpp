@@ -4,10 +4,15 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <clocale>
 #include <locale.h>
 
 namespace {
+
+// Excel's column geometry: a width counts digits of 7 pixels, plus 5 pixels of padding.
+const double maxDigitPixels = 7;
+const double paddingPixels = 5;
 
 // The library's colour value: its 0 means "unset", black has a code of its own.
 lxw_color_t libraryColour(QRgb colour)
@@ -139,17 +144,34 @@ void XlsxDocument::addSheet(const QString &name)
     m_workbook->sheet = nullptr;
     if (!m_workbook->book)
         return;
-    if (!name.isEmpty())
+    // Spreadsheet programs take sheet names in any letter case as one; the library only knows
+    // the Latin letters' cases.
+    const bool repeated
+        = std::any_of(m_sheetNames.cbegin(), m_sheetNames.cend(), [&name](const QString &earlier) {
+              return earlier.compare(name, Qt::CaseInsensitive) == 0;
+          });
+    if (!name.isEmpty() && !repeated)
         m_workbook->sheet = workbook_add_worksheet(m_workbook->book, name.toUtf8().constData());
     if (!m_workbook->sheet)
         m_workbook->sheet = workbook_add_worksheet(m_workbook->book, nullptr);
+    if (m_workbook->sheet) {
+        m_sheetName = QString::fromUtf8(m_workbook->sheet->name);
+        m_sheetNames.append(m_sheetName);
+    }
 }
 
 void XlsxDocument::setColumnWidth(int firstColumn, int lastColumn, double width)
 {
-    if (m_workbook->sheet && firstColumn >= 1 && lastColumn >= firstColumn)
-        worksheet_set_column(m_workbook->sheet, lxw_col_t(firstColumn - 1),
-                             lxw_col_t(lastColumn - 1), width, nullptr);
+    if (!m_workbook->sheet || firstColumn < 1 || lastColumn < firstColumn)
+        return;
+    // The library adds Excel's padding of 5 pixels (on a digit of 7) to the width it is given,
+    // so it is given the width without it: the file then holds the report's own width.
+    const double pixels = qRound(qBound(0.0, width, 255.0) * maxDigitPixels);
+    const double unpadded = pixels >= maxDigitPixels + paddingPixels
+        ? (pixels - paddingPixels) / maxDigitPixels
+        : pixels / (maxDigitPixels + paddingPixels);
+    worksheet_set_column(m_workbook->sheet, lxw_col_t(firstColumn - 1), lxw_col_t(lastColumn - 1),
+                         unpadded, nullptr);
 }
 
 void XlsxDocument::setRowHeight(int firstRow, int lastRow, double height)
@@ -165,8 +187,29 @@ void XlsxDocument::write(int row, int column, const QString &text, const XlsxFor
     if (!m_workbook->sheet || row < 1 || column < 1)
         return;
     m_texts.insert(qMakePair(row, column), text);
-    worksheet_write_string(m_workbook->sheet, lxw_row_t(row - 1), lxw_col_t(column - 1),
-                           text.toUtf8().constData(), m_workbook->format(format));
+    noteLoss(worksheet_write_string(m_workbook->sheet, lxw_row_t(row - 1), lxw_col_t(column - 1),
+                                    text.toUtf8().constData(), m_workbook->format(format)),
+             row, column);
+}
+
+void XlsxDocument::noteLoss(int result, int row, int column)
+{
+    if (result == LXW_NO_ERROR)
+        return;
+    const QString cell = QStringLiteral("Лист \"%1\", строка %2, столбец %3: ")
+                             .arg(m_sheetName)
+                             .arg(row)
+                             .arg(column);
+    if (result == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
+        m_losses.append(cell + QStringLiteral("текст длиннее 32767 знаков не вошёл в файл."));
+    else if (result == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)
+        m_losses.append(cell
+                        + QStringLiteral("ячейка за пределами листа (1048576 строк, 16384 "
+                                         "столбца) не вошла в файл."));
+    else
+        m_losses.append(cell
+                        + QStringLiteral("ячейка не вошла в файл (%1).")
+                              .arg(QString::fromUtf8(lxw_strerror(lxw_error(result)))));
 }
 
 void XlsxDocument::mergeCells(int firstRow, int firstColumn, int lastRow, int lastColumn,
@@ -175,9 +218,11 @@ void XlsxDocument::mergeCells(int firstRow, int firstColumn, int lastRow, int la
     if (!m_workbook->sheet || firstRow < 1 || firstColumn < 1)
         return;
     const QString text = m_texts.value(qMakePair(firstRow, firstColumn));
-    worksheet_merge_range(m_workbook->sheet, lxw_row_t(firstRow - 1), lxw_col_t(firstColumn - 1),
-                          lxw_row_t(lastRow - 1), lxw_col_t(lastColumn - 1),
-                          text.toUtf8().constData(), m_workbook->format(format));
+    noteLoss(worksheet_merge_range(m_workbook->sheet, lxw_row_t(firstRow - 1),
+                                   lxw_col_t(firstColumn - 1), lxw_row_t(lastRow - 1),
+                                   lxw_col_t(lastColumn - 1), text.toUtf8().constData(),
+                                   m_workbook->format(format)),
+             firstRow, firstColumn);
 }
 
 bool XlsxDocument::save()
@@ -188,5 +233,9 @@ bool XlsxDocument::save()
     lxw_workbook *book = m_workbook->book;
     m_workbook->book = nullptr; // closing frees it, whatever the result
     m_workbook->sheet = nullptr;
-    return workbook_close(book) == LXW_NO_ERROR;
+    const lxw_error result = workbook_close(book);
+    if (result != LXW_NO_ERROR)
+        m_losses.append(
+            QStringLiteral("Файл не записан: %1.").arg(QString::fromUtf8(lxw_strerror(result))));
+    return m_losses.isEmpty();
 }

@@ -5,9 +5,12 @@
 #include <QPair>
 #include <QRgb>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 // The look of one cell of an .xlsx workbook. Unset parts keep the library's defaults.
 class XlsxFormat
@@ -58,21 +61,32 @@ public:
     XlsxDocument &operator=(const XlsxDocument &) = delete;
 
     // Adds a sheet and makes it current. An empty name, or one the format refuses (too long,
-    // forbidden characters, a repeated name), lets the library name the sheet.
+    // forbidden characters, a name that repeats an earlier one in any letter case), lets the
+    // library name the sheet.
     void addSheet(const QString &name);
-    // Widths in the library's character units, heights in points.
+    // Widths as the file holds them (Excel's character units, its padding included), taken to
+    // whole pixels as Excel does; heights in points.
     void setColumnWidth(int firstColumn, int lastColumn, double width);
     void setRowHeight(int firstRow, int lastRow, double height);
     void write(int row, int column, const QString &text, const XlsxFormat &format);
     // Merges the rectangle; it shows the text written into its top left cell.
     void mergeCells(int firstRow, int firstColumn, int lastRow, int lastColumn,
                     const XlsxFormat &format);
+    // False also when a text or a cell the format cannot hold was left out (a text over 32,767
+    // characters, a row past 1,048,576 or a column past 16,384); errorText says what.
     bool save();
+    QString errorText() const { return m_losses.join(QLatin1Char('\n')); }
 
 private:
+    // Notes a cell the library refused.
+    void noteLoss(int result, int row, int column);
+
     struct Workbook;
     std::unique_ptr<Workbook> m_workbook;
     QHash<QPair<int, int>, QString> m_texts; // of the current sheet, for merged ranges
+    QStringList m_sheetNames;
+    QString m_sheetName;
+    QStringList m_losses;
 };
 
 // The cells of one sheet of an .xlsx workbook, read once when the reader is made: the sheet the
@@ -83,16 +97,29 @@ private:
 class XlsxReader
 {
 public:
-    explicit XlsxReader(const QString &fileName);
+    // The sheet is read in one pass as it is inflated; only the cells up to lastColumn are
+    // kept. progress hears the percentage of the sheet read and stops the reading with false,
+    // which leaves a sheet without cells.
+    explicit XlsxReader(const QString &fileName, int lastColumn = 16384,
+                        const std::function<bool(int)> &progress = nullptr);
 
     // Rows and columns count from 1; an empty or missing cell is an invalid value.
     QVariant read(int row, int column) const;
-    int cellCount() const { return m_cells.size(); }
+    int cellCount() const { return int(m_cells.size()); }
 
 private:
-    bool load(const QString &fileName);
+    bool load(const QString &fileName, const std::function<bool(int)> &progress);
 
-    QHash<QPair<int, int>, QVariant> m_cells;
+    struct Cell
+    {
+        int row;
+        int column;
+        QVariant value;
+    };
+
+    const int m_lastColumn;
+    // In row and column order, each cell once.
+    std::vector<Cell> m_cells;
 };
 
 #endif // XLSXDOCUMENT_H

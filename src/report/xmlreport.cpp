@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QDomNamedNodeMap>
 #include <QFile>
+#include <QSaveFile>
 #include <QTextStream>
 
 using namespace reportdom;
@@ -15,17 +16,25 @@ namespace {
 const QString BlockMark = QStringLiteral("#BLOCK#");
 
 // Writes a document as a report file: Windows-1251, a declaration naming it, four spaces per
-// level; the document's own declaration is not repeated.
-bool writeReportDocument(const QDomDocument &document, const QString &fileName)
+// level; the document's own declaration is not repeated. The file replaces an older one only
+// once it is complete.
+bool writeReportDocument(const QDomDocument &document, const QString &fileName, QString *reason)
 {
     if (fileName.isEmpty())
         return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        *reason = file.errorString();
         return false;
+    }
     QTextStream stream(&file);
     stream.setCodec(legacy8BitCodec());
     document.save(stream, 4, QDomNode::EncodingFromTextStream);
+    stream.flush();
+    if (stream.status() != QTextStream::Ok || !file.commit()) {
+        *reason = file.errorString();
+        return false;
+    }
     return true;
 }
 
@@ -88,12 +97,14 @@ bool XmlReport::load(const QString &fileName)
 
 bool XmlReport::save(const QString &fileName, bool asXlsx)
 {
+    saveError.clear();
     setPrintArea(rowCount(), columnCount(), false);
+    saveError.clear();
     if (fileName.isEmpty())
         return false;
     if (asXlsx)
         return saveAsXlsx(fileName);
-    return writeReportDocument(document, fileName);
+    return writeReportDocument(document, fileName, &saveError);
 }
 
 void XmlReport::selectWorksheet(const QString &name)
@@ -286,6 +297,14 @@ void XmlReport::cutBlocks()
 {
     resetRowCursor();
     resetBlock();
+    // Only a template still holds its block rows; a report file keeps the heights it was given.
+    for (QDomElement row = table.firstChildElement(QStringLiteral("Row")); !row.isNull();
+         row = reportdom::nextRow(row)) {
+        if (rowContains(row, BlockMark)) {
+            fitTemplateRows();
+            break;
+        }
+    }
     while (nextRow()) {
         if (currentRowContains(BlockMark))
             cutBlock();
@@ -365,7 +384,8 @@ bool XmlReport::currentRowContains(const QString &text) const
 
 bool XmlReport::saveBlocks(const QString &fileName) const
 {
-    return writeReportDocument(blockStore, fileName);
+    QString reason;
+    return writeReportDocument(blockStore, fileName, &reason);
 }
 
 void XmlReport::showAttributes(const QDomElement &element)

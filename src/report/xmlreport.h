@@ -101,7 +101,9 @@ public:
 
     // Files.
     bool load(const QString &fileName);
+    // The file is put in place only when written completely; errorString tells why it was not.
     bool save(const QString &fileName, bool asXlsx = false);
+    QString errorString() const { return saveError; }
 
     // Worksheets.
     void selectWorksheet(const QString &name);
@@ -149,6 +151,16 @@ public:
     void setValue(const QString &marker, const QString &value, int flags);
     bool setRowValue(const QString &marker, const QString &value, int flags);
     void fitRowHeight(const QDomElement &cell, const QString &text);
+    // The height in screen pixels of the text in the cell as the painter lays it out, wrapped
+    // when the cell's style wraps or wrap is set; 0 for turned text or a cell without width.
+    qreal cellTextHeight(const QDomElement &cell, const QString &text, bool wrap) const;
+    // A template's rows grow to hold the texts their cells already carry, as a spreadsheet
+    // program fits rows without a height of their own; no row shrinks.
+    void fitTemplateRows();
+    // Texts the painter draws as a QR code or a picture.
+    static bool cellIsPicture(const QString &text);
+    // The height in screen pixels of the text wrapped as the painter breaks it in a cell of that
+    // width.
     static float textHeight(const QFont &font, const CellAlignment &alignment, int width,
                             const QString &text);
     QDomElement cellStyle(const QDomElement &cell) const;
@@ -204,6 +216,8 @@ public:
     static QDomElement findStyleBorder(const QDomElement &style, int position);
     static QDomElement findBorder(const QDomElement &borders, const QString &positionName);
     static int cellColumn(const QDomElement &cell, bool honourOwnIndex);
+    // The column of a cell whose row's cells before it end at previousEnd.
+    static int nextCellColumn(const QDomElement &cell, int previousEnd, bool honourIndex);
     int cellLeft(const QDomElement &cell) const;
     int spanWidth(const QDomElement &cell, int column) const;
     int cellWidth(const QDomElement &cell) const;
@@ -276,6 +290,8 @@ public:
     float widthFactor = 0.75f;
     QList<BlockValues> blockValues;
     QString blockName;
+    // What the last save left out or could not write; empty after a whole save.
+    QString saveError;
 
 private:
     // Walks the cursor over the copy of the current block printed last, from blockAnchor, as

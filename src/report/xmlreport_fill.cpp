@@ -1,9 +1,8 @@
 // Template filling: blocks printed after the row cursor, markers replaced by values.
 
+#include "celltextlayout.h"
 #include "reportdom.h"
 #include "xmlreport.h"
-
-#include <QFontMetrics>
 
 using namespace reportdom;
 
@@ -79,61 +78,65 @@ bool XmlReport::setRowValue(const QString &marker, const QString &value, int fla
 
 void XmlReport::fitRowHeight(const QDomElement &cell, const QString &text)
 {
-    if (cell.isNull() || text.isEmpty())
+    if (cell.isNull() || text.isEmpty() || effectiveCellStyle(cell).isNull())
         return;
-    const QDomElement style = cellStyle(cell);
-    CellFont cellFont;
-    if (style.isNull() || !readFont(style, &cellFont))
-        return;
-    CellAlignment alignment;
-    readAlignment(style, &alignment);
-    QFont font(cellFont.name);
-    if (cellFont.size > 0)
-        font.setPointSize(cellFont.size);
-    font.setWeight((cellFont.flags & FontBold) ? QFont::Bold : QFont::Normal);
-    font.setItalic(cellFont.flags & FontItalic);
-    font.setUnderline(cellFont.flags & FontUnderline);
-    const int width = cellWidth(cell);
-    if (width == 0)
-        return;
-    const float height = textHeight(font, alignment, width, text);
+    const qreal height = cellTextHeight(cell, text, true);
     QDomElement row = cell.parentNode().toElement();
-    if (row.isNull())
+    if (height == 0 || row.isNull())
         return;
     const double current = attributeNumber(row, QStringLiteral("ss:Height"));
-    const double fitted = double(height) * double(heightMargin) * double(pointToPixel);
+    const double fitted = height * double(heightMargin) * double(pointToPixel);
     if (fitted > current)
         row.setAttribute(QStringLiteral("ss:Height"), shortNumber(fitted));
+}
+
+qreal XmlReport::cellTextHeight(const QDomElement &cell, const QString &text, bool wrap) const
+{
+    const QDomElement style = effectiveCellStyle(cell);
+    CellFont font;
+    font.name = QStringLiteral("Arial Cyr");
+    readFont(style, &font);
+    CellAlignment alignment;
+    readAlignment(style, &alignment);
+    const int width = cellWidth(cell);
+    if (text.isEmpty() || width == 0 || alignment.rotation != 0)
+        return 0;
+    const CellTextLayout lines(cellTextFont(font), text, CellTextLayout::textWidth(width),
+                               alignment.horizontal, wrap || alignment.wrap);
+    return lines.height();
+}
+
+bool XmlReport::cellIsPicture(const QString &text)
+{
+    return text.startsWith(QLatin1String("#QR#")) || text.startsWith(QLatin1String("#Image#"));
+}
+
+void XmlReport::fitTemplateRows()
+{
+    for (QDomElement row = table.firstChildElement(QStringLiteral("Row")); !row.isNull();
+         row = reportdom::nextRow(row)) {
+        // A row of no height is hidden on purpose.
+        if (row.hasAttribute(QStringLiteral("ss:Height")) && rowHeight(row, true) == 0)
+            continue;
+        qreal needed = 0;
+        for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
+             cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
+            const QString text = cellText(cell);
+            if (!text.contains(QLatin1String("#BLOCK#")) && !cellIsPicture(text))
+                needed = qMax(needed, cellTextHeight(cell, text, false));
+        }
+        if (needed > rowHeight(row, false))
+            row.setAttribute(QStringLiteral("ss:Height"),
+                             shortNumber(needed * double(heightMargin) * double(pointToPixel)));
+    }
 }
 
 float XmlReport::textHeight(const QFont &font, const CellAlignment &alignment, int width,
                             const QString &text)
 {
-    int flags = Qt::TextWordWrap;
-    switch (alignment.horizontal) {
-    case ExcelLeft:
-        flags |= Qt::AlignLeft;
-        break;
-    case ExcelCenter:
-        flags |= Qt::AlignHCenter;
-        break;
-    case ExcelRight:
-        flags |= Qt::AlignRight;
-        break;
-    }
-    switch (alignment.vertical) {
-    case ExcelTop:
-        flags |= Qt::AlignTop;
-        break;
-    case ExcelCenter:
-        flags |= Qt::AlignVCenter;
-        break;
-    case ExcelBottom:
-        flags |= Qt::AlignBottom;
-        break;
-    }
-    const QRect bounds = QFontMetrics(font).boundingRect(QRect(0, 0, width, 10000), flags, text);
-    return float(bounds.bottom() - bounds.top());
+    const CellTextLayout lines(font, text, CellTextLayout::textWidth(width), alignment.horizontal,
+                               true);
+    return float(lines.height());
 }
 
 QDomElement XmlReport::cellStyle(const QDomElement &cell) const

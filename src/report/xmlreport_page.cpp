@@ -8,6 +8,12 @@
 
 using namespace reportdom;
 
+namespace {
+
+const float screenDpi = 96;
+
+} // namespace
+
 bool XmlReport::isLandscape() const
 {
     const QDomElement layout = firstDescendant(pageSetup, QStringLiteral("Layout"));
@@ -53,7 +59,8 @@ bool XmlReport::calcPageSize()
     float left, right, top, bottom;
     pageMargins(left, right, top, bottom);
     dotsPerCm = float(metrics.resolution) / 2.54f;
-    dotRatio = metrics.logicalDpiX == 0 ? 0 : float(metrics.resolution) / metrics.logicalDpiX;
+    // Rows are measured in pixels of a 96 dpi screen, and so is the page, on any desktop.
+    dotRatio = float(metrics.resolution) / screenDpi;
     if (dotRatio != 0) {
         pageWidth = int((width - dotsPerCm * (left + right)) / dotRatio);
         pageHeight = int((height - dotsPerCm * (top + bottom)) / dotRatio);

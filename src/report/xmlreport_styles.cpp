@@ -178,18 +178,22 @@ int XmlReport::cellColumn(const QDomElement &cell, bool honourOwnIndex)
 {
     if (cell.isNull())
         return 0;
-    const QString index = QStringLiteral("ss:Index");
     int end = 0;
     for (QDomElement c = cell.parentNode().firstChildElement(QStringLiteral("Cell")); !c.isNull();
          c = c.nextSiblingElement(QStringLiteral("Cell"))) {
         const bool own = c == cell;
-        const int column
-            = c.hasAttribute(index) && (!own || honourOwnIndex) ? attributeInt(c, index) : end + 1;
+        const int column = nextCellColumn(c, end, !own || honourOwnIndex);
         if (own)
             return column;
         end = column + attributeInt(c, QStringLiteral("ss:MergeAcross"));
     }
     return end;
+}
+
+int XmlReport::nextCellColumn(const QDomElement &cell, int previousEnd, bool honourIndex)
+{
+    const QString index = QStringLiteral("ss:Index");
+    return honourIndex && cell.hasAttribute(index) ? attributeInt(cell, index) : previousEnd + 1;
 }
 
 int XmlReport::cellLeft(const QDomElement &cell) const

@@ -1,8 +1,11 @@
 // The .xlsx copy of a report: every sheet converted cell by cell.
 
+#include "outputfile.h"
 #include "reportdom.h"
 #include "xlsxdocument.h"
 #include "xmlreport.h"
+
+#include <QFile>
 
 using namespace reportdom;
 
@@ -89,7 +92,10 @@ XlsxFormat cellFormat(const XmlReport &report, const QDomElement &cell)
 
 bool XmlReport::saveAsXlsx(const QString &fileName)
 {
-    XlsxDocument copy(fileName);
+    const QString temporary = temporaryFileBeside(fileName, &saveError);
+    if (temporary.isEmpty())
+        return false;
+    XlsxDocument copy(temporary);
     const QDomElement book = firstDescendant(document, QStringLiteral("Workbook"));
     const QDomNodeList sheets
         = book.isNull() ? QDomNodeList() : book.elementsByTagName(QStringLiteral("Worksheet"));
@@ -113,20 +119,27 @@ bool XmlReport::saveAsXlsx(const QString &fileName)
         for (int i = 0; i < rows.size(); ++i, ++r) {
             const QDomElement row = rows.item(i).toElement();
             copy.setRowHeight(r, r, rowHeightPoints(row, false));
-            const QDomNodeList cells = row.elementsByTagName(QStringLiteral("Cell"));
-            for (int j = 0; j < cells.size(); ++j) {
-                const QDomElement cell = cells.item(j).toElement();
-                const int c = cellColumn(cell, true);
+            // Columns counted along the row as it is walked: a long row stays linear.
+            int end = 0;
+            for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
+                 cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
+                const int c = nextCellColumn(cell, end, true);
                 const XlsxFormat format = cellFormat(*this, cell);
                 copy.write(r, c, cellText(cell), format);
                 const int down = attributeInt(cell, QStringLiteral("ss:MergeDown"));
                 const int across = attributeInt(cell, QStringLiteral("ss:MergeAcross"));
                 if (down != 0 || across != 0)
                     copy.mergeCells(r, c, r + down, c + across, format);
+                end = c + across;
             }
         }
     }
-    return copy.save();
+    if (!copy.save()) {
+        saveError = copy.errorText();
+        QFile::remove(temporary);
+        return false;
+    }
+    return replaceWithFile(temporary, fileName, &saveError);
 }
 
 int XmlReport::xlsxBorderStyle(int lineStyle, int weight)

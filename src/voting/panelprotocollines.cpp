@@ -319,9 +319,10 @@ QString PanelProtocolLines::listQuery()
                "SELECT item_number || '. ' || case when length(item_text)>60 then %3||'...' else "
                "item_text end, item_key, case when length(listen)>60 then %4||'...' else listen "
                "end, case when length(propose)>60 then %5||'...' else propose end, case when "
-               "length(decide)>60 then %6||'...' else decide end, case when length(trim(listen))>0 "
-               "then 1 else 0 end+case when length(trim(propose))>0 then 1 else 0 end+case when "
-               "length(trim(decide))>0 then 1 else 0 end =3 FROM %1VT_meeting_items MI WHERE "
+               "length(decide)>60 then %6||'...' else decide end, case when case when "
+               "length(trim(listen))>0 then 1 else 0 end+case when length(trim(propose))>0 then 1 "
+               "else 0 end+case when length(trim(decide))>0 then 1 else 0 end =3 then 1 else 0 "
+               "end FROM %1VT_meeting_items MI WHERE "
                "meeting_key = %2 ORDER BY 1")
         .arg(schemaPrefix, keyOrNull(meetingKey), sqlSubstr(QStringLiteral("item_text"), sixty),
              sqlSubstr(QStringLiteral("listen"), sixty),

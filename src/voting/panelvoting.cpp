@@ -3,6 +3,7 @@
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
 #include "columnwidths.h"
+#include "commonutilities.h"
 #include "decimaltext.h"
 #include "globals.h"
 #include "meetingcodes.h"
@@ -155,6 +156,11 @@ void PanelVoting::setColumns()
     sumTable->setCheckColumns(votes.checkColumns());
     sumTable->blankCheckText = true;
     sumTable->setColumnsFormat({ NumberOrderColumn }, 0, 0, true);
+    // Shares, votes and percentages sort by their value: "5" before "12,5" before "100".
+    sumTable->columnTypes
+        = QVector<QVariant::Type>(NumberOrderColumn + 1, QVariant::String).toList();
+    for (const int column : { ShareColumn, VotesColumn, PercentColumn })
+        sumTable->columnTypes[column] = QVariant::Double;
     sumTable->setAlternatingRowColors(true);
     sumTable->setUpColumns();
 }
@@ -268,7 +274,7 @@ void PanelVoting::loadRows()
         true);
     sumTable->resizeRowsToContents();
 
-    const QString votesTotal = totalCell(0, VotesColumn)->text();
+    votesTotal = totalCell(0, VotesColumn)->text();
     for (int row = 0; row < sumTable->rowCount(); ++row) {
         setCellText(
             row, PercentColumn,
@@ -281,8 +287,8 @@ void PanelVoting::loadRows()
     for (int row = 0; row < sumTable->rowCount(); ++row)
         shares = addShares(shares, cellText(row, ShareColumn));
     totalCell(0, ShareColumn)->setText(shares);
-    for (const int column : { VotesColumn, PercentColumn })
-        totalCell(0, column)->setText(withComma(totalCell(0, column)->text()));
+    totalCell(0, VotesColumn)->setText(areaText(votesTotal));
+    totalCell(0, PercentColumn)->setText(withComma(totalCell(0, PercentColumn)->text()));
     sumTable->totalTable->insertRow(1, 0);
     sumTable->totalRowCount = 2;
     sumTable->updateTotalTableGeometry();
@@ -304,14 +310,14 @@ void PanelVoting::GetSumTotal()
     };
     setTotal(0, PremisesColumn, tr("голосов"));
     setTotal(1, PremisesColumn, tr("процентов"));
-    const QString onePercent = decimalDiv(totalCell(0, VotesColumn)->text(), hundred);
+    const QString onePercent = decimalDiv(votesTotal, hundred);
     for (const int column : votes.checkColumns()) {
         DecimalText sum = QStringLiteral("0");
         for (int row = 0; row < sumTable->rowCount(); ++row) {
             if (votes.isChecked(row, column))
                 sum = decimalAdd(sum, cellText(row, VotesColumn));
         }
-        totalCell(0, column)->setText(withComma(sum));
+        totalCell(0, column)->setText(areaText(sum));
         setTotal(1, column, withComma(decimalDiv(sum, onePercent)));
     }
     SelectRoundingForRow();

@@ -85,6 +85,7 @@ private:
     QTableWidgetItem *totalCell(int row, int column) const;
 
     VoteEntry votes;
+    QString votesTotal; // the exact sum of the votes column, which the percentages divide
 };
 
 #endif // PANELVOTING_H

@@ -164,10 +164,12 @@ QString QPopStandardItemModel::formatValue(int column, const QString &text) cons
         return formatNumber(text, values.at(0).toInt(), values.at(1).toInt(),
                             values.at(2).toInt() != 0);
     }
-    // SQLite hands dates over as ISO text; they are shown as everywhere else. The main
-    // database decides, whichever database this model reads.
-    if (mainDatabase.driverName() == QLatin1String("QSQLITE") && text.size() == 10
-        && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-'))
+    // SQLite and the PostgreSQL server, with the same schema, hand dates over as ISO text; they
+    // are shown as everywhere else. The main database decides, whichever database this model
+    // reads.
+    const QString driver = mainDatabase.driverName();
+    if ((driver == QLatin1String("QSQLITE") || driver == QLatin1String("QPSQL"))
+        && text.size() == 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-'))
         return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"))
             .toString(QStringLiteral("dd.MM.yyyy"));
     return text;

@@ -43,7 +43,6 @@ void usePageSize(int width, int height)
     metrics.resolution = 96;
     metrics.printableWidth = width;
     metrics.printableHeight = height;
-    metrics.logicalDpiX = 96;
     setPageMetrics(metrics);
 }
 
@@ -122,6 +121,20 @@ QStringList rows(const QString &path, const QString &sheet)
         lines.append(cells.join(QStringLiteral(" | ")));
     }
     return lines;
+}
+
+QList<double> rowHeights(const QString &path, const QString &sheet, const QString &cellText)
+{
+    XmlReport report;
+    QList<double> heights;
+    if (!loadSheet(report, path, sheet))
+        return heights;
+    for (QDomElement row = report.table.firstChildElement(QStringLiteral("Row")); !row.isNull();
+         row = row.nextSiblingElement(QStringLiteral("Row"))) {
+        if (XmlReport::findRowData(row, cellText).text() == cellText)
+            heights.append(double(report.rowHeightPoints(row, false)));
+    }
+    return heights;
 }
 
 QString text(const QString &path, const QString &sheet)

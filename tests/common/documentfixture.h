@@ -53,6 +53,8 @@ namespace ReportFile {
 QStringList rows(const QString &path, const QString &sheet = QString());
 // All rows of the sheet in one text, lines joined by "\n".
 QString text(const QString &path, const QString &sheet = QString());
+// The heights in points of the sheet's rows that hold a cell of exactly this text.
+QList<double> rowHeights(const QString &path, const QString &sheet, const QString &cellText);
 // The numbers of the rows after which the sheet's pages break.
 QList<int> rowBreaks(const QString &path, const QString &sheet = QString());
 // The heights of the sheet's pages in pixels as the page breaks split its rows; pageHeight

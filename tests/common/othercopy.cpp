@@ -52,7 +52,13 @@ bool holdForWriting(QSqlDatabase db)
 {
     if (isSqlite(db))
         return exec(db, QStringLiteral("BEGIN EXCLUSIVE"));
-    return false;
+    // PostgreSQL locks what is written: every table is locked against writers, readers go on.
+    return exec(db, QStringLiteral("BEGIN"))
+        && exec(db,
+                QStringLiteral("DO $$DECLARE t record; BEGIN FOR t IN SELECT tablename FROM "
+                               "pg_tables WHERE schemaname = 'public' LOOP EXECUTE "
+                               "format('LOCK TABLE %I IN EXCLUSIVE MODE', t.tablename); END "
+                               "LOOP; END$$"));
 }
 
 bool release(QSqlDatabase db)
@@ -62,17 +68,28 @@ bool release(QSqlDatabase db)
 
 bool failInsertsFrom(const QString &table, int n)
 {
-    if (!isSqlite(mainDatabase))
-        return false;
     // The count the failing INSERT raises is undone with it, so every later one fails too.
-    return exec(mainDatabase, QStringLiteral("CREATE TABLE vt_test_inserts (n INTEGER)"))
-        && exec(mainDatabase, QStringLiteral("INSERT INTO vt_test_inserts VALUES (0)"))
+    if (!exec(mainDatabase, QStringLiteral("CREATE TABLE vt_test_inserts (n INTEGER)"))
+        || !exec(mainDatabase, QStringLiteral("INSERT INTO vt_test_inserts VALUES (0)")))
+        return false;
+    if (isSqlite(mainDatabase))
+        return exec(mainDatabase,
+                    QStringLiteral("CREATE TRIGGER vt_test_fail_insert BEFORE INSERT ON %1 BEGIN "
+                                   "UPDATE vt_test_inserts SET n = n + 1; SELECT RAISE(ABORT, "
+                                   "'disk I/O error') WHERE (SELECT n FROM vt_test_inserts) >= "
+                                   "%2; END")
+                        .arg(table)
+                        .arg(n));
+    return exec(mainDatabase,
+                QStringLiteral("CREATE FUNCTION vt_test_fail_insert() RETURNS trigger LANGUAGE "
+                               "plpgsql AS $$BEGIN UPDATE vt_test_inserts SET n = n + 1; IF "
+                               "(SELECT n FROM vt_test_inserts) >= %1 THEN RAISE EXCEPTION 'disk "
+                               "I/O error'; END IF; RETURN NEW; END$$")
+                    .arg(n))
         && exec(mainDatabase,
-                QStringLiteral("CREATE TRIGGER vt_test_fail_insert BEFORE INSERT ON %1 BEGIN "
-                               "UPDATE vt_test_inserts SET n = n + 1; SELECT RAISE(ABORT, 'disk "
-                               "I/O error') WHERE (SELECT n FROM vt_test_inserts) >= %2; END")
-                    .arg(table)
-                    .arg(n));
+                QStringLiteral("CREATE TRIGGER vt_test_fail_insert BEFORE INSERT ON %1 FOR EACH "
+                               "ROW EXECUTE FUNCTION vt_test_fail_insert()")
+                    .arg(table));
 }
 
 } // namespace OtherCopy

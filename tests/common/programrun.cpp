@@ -66,7 +66,7 @@ int runProgram(int argc, char **argv)
     return runApplication(argc, argv);
 }
 
-Result run(const QString &folder)
+Result run(const QString &folder, const QStringList &arguments)
 {
     Result result;
     QProcess program;
@@ -76,7 +76,7 @@ Result run(const QString &folder)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QCoreApplication::applicationFilePath(), QStringList());
+    program.start(QCoreApplication::applicationFilePath(), arguments);
     if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
         return result;
     result.finished = true;

@@ -19,7 +19,7 @@ struct Result
 
 bool isProgramRun();
 int runProgram(int argc, char **argv);
-Result run(const QString &folder);
+Result run(const QString &folder, const QStringList &arguments = QStringList());
 
 // An SQLite database file built from SQL files of the source tree.
 bool buildSqliteDatabase(const QString &path, const QStringList &sqlFiles);

@@ -2,6 +2,7 @@
 
 #include "QGUIExtender.h"
 #include "globals.h"
+#include "pgtestserver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -405,10 +406,137 @@ bool runSqlFile(QSqlDatabase db, const QString &path)
     return ok;
 }
 
+bool onServer()
+{
+    return qEnvironmentVariable("VT_TEST_DRIVER") == QLatin1String("QPSQL");
+}
+
+namespace {
+
+const char serverConnection[] = "PG_TEST_ADMIN";
+
+PgTestServer *server = nullptr;
+QtMessageHandler testMessageHandler = nullptr;
+
+// A fatal message aborts the program: the server goes first, or it would outlive the test.
+void stopServerOnFatal(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg && server)
+        server->stop();
+    if (testMessageHandler)
+        testMessageHandler(type, context, message);
+}
+
+// The test program's one PostgreSQL server, started on first use with a template database for
+// each schema, with and without the demo data, and stopped when the application ends.
+PgTestServer *testServer()
+{
+    if (server)
+        return server;
+    testMessageHandler = qInstallMessageHandler(stopServerOnFatal);
+    server = new PgTestServer;
+    if (!server->start())
+        qFatal("The PostgreSQL test server does not start: %s", qPrintable(server->errorString()));
+    if (!server->createMainDatabase(QStringLiteral("tmpl_main"), false)
+        || !server->createMainDatabase(QStringLiteral("tmpl_main_demo"), true)
+        || !server->createFiasDatabase(QStringLiteral("tmpl_fias"), false)
+        || !server->createFiasDatabase(QStringLiteral("tmpl_fias_demo"), true))
+        qFatal("The schema does not load into PostgreSQL: %s", qPrintable(server->errorString()));
+    QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), serverConnection);
+    admin.setHostName(PgTestServer::host());
+    admin.setPort(server->port());
+    admin.setUserName(QStringLiteral("postgres"));
+    admin.setDatabaseName(QStringLiteral("postgres"));
+    if (!admin.open())
+        qFatal("No connection to the test server: %s", qPrintable(admin.lastError().text()));
+    qAddPostRoutine([] {
+        QSqlDatabase::database(serverConnection, false).close();
+        QSqlDatabase::removeDatabase(serverConnection);
+        delete server;
+        server = nullptr;
+    });
+    return server;
+}
+
+// A fresh database copied from a template; nobody may be connected to the old one.
+void recreateServerDatabase(const QString &name, const QString &templateName)
+{
+    testServer();
+    QSqlQuery query(QSqlDatabase::database(serverConnection));
+    QStringList statements {
+        QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, templateName)
+    };
+    if (query.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name))
+        && query.next())
+        statements.prepend(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
+    for (const QString &statement : qAsConst(statements)) {
+        if (!query.exec(statement))
+            qFatal("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
+    }
+}
+
+// The server's database for a main or FIAS connection: its name is the connection's in lower
+// case, or the name of a database file when the test keeps one.
+QString serverDatabaseName(const QString &connectionName, const QString &databaseName)
+{
+    if (databaseName == QLatin1String(":memory:"))
+        return connectionName.toLower();
+    QString name = QStringLiteral("vt_file_") + QFileInfo(databaseName).completeBaseName();
+    for (QChar &c : name) {
+        if (!c.isLetterOrNumber() || c.unicode() > 127)
+            c = QLatin1Char('_');
+    }
+    return name.toLower();
+}
+
+} // namespace
+
+QSqlDatabase openServerDatabase(const QString &connectionName, const QString &databaseName)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    db.setHostName(PgTestServer::host());
+    db.setPort(testServer()->port());
+    db.setUserName(QStringLiteral("postgres"));
+    db.setDatabaseName(databaseName);
+    if (!db.open())
+        qFatal("Cannot open the test database %s: %s", qPrintable(databaseName),
+               qPrintable(db.lastError().text()));
+    return db;
+}
+
+static QSqlDatabase createServerDatabase(const QString &connectionName, const QString &databaseName,
+                                         const QString &kind, const QString &extraSql,
+                                         bool withDemoData)
+{
+    drop(connectionName);
+    const QString name = serverDatabaseName(connectionName, databaseName);
+    recreateServerDatabase(
+        name,
+        QStringLiteral("tmpl_%1%2").arg(kind, withDemoData ? QStringLiteral("_demo") : QString()));
+    QSqlDatabase db = openServerDatabase(connectionName, name);
+    if (!extraSql.isEmpty() && !runSql(db, extraSql))
+        qFatal("Test data does not load");
+    return db;
+}
+
+QSqlDatabase createMainOnServer(const QString &extraSql, bool withDemoData)
+{
+    QSqlDatabase db = createServerDatabase(QStringLiteral("VT_BASE"), QStringLiteral(":memory:"),
+                                           QStringLiteral("main"), extraSql, withDemoData);
+    setCurrentDatabase(QStringLiteral("VT_BASE"));
+    return db;
+}
+
 static QSqlDatabase createDatabase(const QString &connectionName, const QString &databaseName,
                                    const QString &schemaFile, const QString &demoFile,
                                    const QString &extraSql, bool withDemoData)
 {
+    if (onServer())
+        return createServerDatabase(connectionName, databaseName,
+                                    schemaFile.contains(QLatin1String("fias"))
+                                        ? QStringLiteral("fias")
+                                        : QStringLiteral("main"),
+                                    extraSql, withDemoData);
     drop(connectionName);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(databaseName);
@@ -471,9 +599,15 @@ QStringList committedValues(const QString &path, const QString &statement)
     const QString connectionName = QStringLiteral("COMMITTED_READER");
     QStringList values;
     {
-        QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        reader.setDatabaseName(path);
-        if (reader.open()) {
+        QSqlDatabase reader;
+        if (onServer()) {
+            reader = openServerDatabase(connectionName,
+                                        serverDatabaseName(QStringLiteral("VT_BASE"), path));
+        } else {
+            reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+            reader.setDatabaseName(path);
+        }
+        if (reader.isOpen() || reader.open()) {
             QSqlQuery query(statement, reader);
             while (query.next())
                 values << query.value(0).toString();

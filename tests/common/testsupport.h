@@ -259,6 +259,16 @@ namespace TestDb {
 bool runSqlFile(QSqlDatabase db, const QString &path);
 bool runSql(QSqlDatabase db, const QString &script);
 
+// True when the test program runs on PostgreSQL (VT_TEST_DRIVER=QPSQL): the databases below
+// are then made on the program's one PostgreSQL test server, each afresh from the same schema
+// and demo files, instead of in memory.
+bool onServer();
+// A connection to a database of that server, as its superuser.
+QSqlDatabase openServerDatabase(const QString &connectionName, const QString &databaseName);
+// The main database as createMain makes it on that server, whichever database the program runs
+// on.
+QSqlDatabase createMainOnServer(const QString &extraSql = QString(), bool withDemoData = false);
+
 // A fresh in-memory main database named "VT_BASE" with the project's schema, made current for
 // every SQL helper; extraSql (optional) is run after the schema.
 QSqlDatabase createMain(const QString &extraSql = QString(), bool withDemoData = false);

@@ -1,4 +1,6 @@
+#include "application.h"
 #include "pgtestserver.h"
+#include "programrun.h"
 #include "qlogindialog.h"
 #include "qsellineedit.h"
 #include "startup.h"
@@ -76,6 +78,28 @@ private slots:
         QCOMPARE(watcher.count(), 0);
     }
 
+    // The program itself started with the server switch: its main database is the server's,
+    // its FIAS database the demo file beside it.
+    void serverSwitchStartsTheProgramOnTheServer()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(TestFiles::write(folder.filePath(QStringLiteral("Veltrana.ini")),
+                                 QStringLiteral("[Main]\nAutoUnload=0\nAutoLogin=1\nServer=%1\n"
+                                                "Base=vt_demo\nUser=vt_login\nPassword=%2\n")
+                                     .arg(PgTestServer::host(), m_password)
+                                     .toUtf8()));
+        QVERIFY(ProgramRun::buildSqliteDatabase(
+            folder.filePath(QStringLiteral("fias_demo")),
+            { QStringLiteral("db/fias_schema.sql"), QStringLiteral("db/demo_fias.sql") }));
+
+        const ProgramRun::Result run = ProgramRun::run(folder.path(), { serverSwitch });
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.seen, QStringList { QStringLiteral("main window") });
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("vt_demo"))));
+    }
+
     void theDialogChoosesTheBase()
     {
         QVERIFY(
@@ -148,5 +172,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLoginStartup)
+VT_PROGRAM_RUN_MAIN(TestLoginStartup)
 #include "tst_loginstartup.moc"

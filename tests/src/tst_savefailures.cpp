@@ -5,6 +5,7 @@
 #include "panelownervoiting.h"
 #include "panelsumowners.h"
 #include "panelvoting.h"
+#include "qerrdialog.h"
 #include "qpopcombobox.h"
 #include "qsellineedit.h"
 #include "qsumtablewidget.h"
@@ -240,6 +241,29 @@ private slots:
         QCOMPARE(watcher.count(), 0);
         for (int row = 0; row < 5; ++row)
             QCOMPARE(voting.stored(row), QStringLiteral("30018"));
+    }
+
+    // A count that cannot be read is reported as the failure it is, not as a meeting without
+    // owners.
+    void aFailedCountIsNoCountOfNone()
+    {
+        QVERIFY(m_dir.isValid());
+        TestDb::createMainFile(databaseFile(), VotingFixture::sql());
+        QVERIFY(OtherCopy::setMainLockWait(100));
+        PanelVoting panel(nullptr, QStringLiteral("1"));
+        panel.populate();
+        QSqlDatabase holder = OtherCopy::open(otherCopy);
+        QVERIFY(OtherCopy::holdForWriting(holder));
+        DialogWatcher watcher;
+
+        panel.cmbItem->select(QStringLiteral("1"));
+
+        watcher.poll();
+        QVERIFY(OtherCopy::release(holder));
+        QVERIFY(!topLevelWindows<QErrDialog>().isEmpty());
+        for (const SeenDialog &seen : qAsConst(watcher.seen))
+            QVERIFY2(!seen.text.contains(QStringLiteral("Нет ни одного участника")),
+                     qPrintable(seen.text));
     }
 
     void twoCopiesKeepEachOthersVotes_data() { addVotePanels(); }

@@ -77,7 +77,8 @@ private slots:
         QCOMPARE(text, expected);
     }
 
-    void executedOnSqlite()
+    // Run on SQLite and, as tst_sqlfragments_pg, on PostgreSQL: the same values.
+    void executed()
     {
         TestDb::createMain();
         QCOMPARE(column("SELECT " + sqlDateText("'2019-04-30'")), QStringList { "30.04.2019" });
@@ -91,6 +92,54 @@ private slots:
         QCOMPARE(column("SELECT" + sqlInstr("'abcabc'", "'ca'")), QStringList { "3" });
         QCOMPARE(column("SELECT " + sqlSubstr("'Садовая'", "3")), QStringList { "Сад" });
         QCOMPARE(column("SELECT " + sqlCastReal("'2.5'") + " * 2"), QStringList { "5" });
+        // Eight digits stay exact: no single precision.
+        QCOMPARE(column("SELECT " + sqlRoundedText(sqlCastReal("'1234567.89'"), 2)),
+                 QStringList { "1234567.89" });
+    }
+
+    void roundedText_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("third") << "1 * 1.0 / 3"
+                               << "0.3333";
+        QTest::newRow("half") << "1 * 1.0 / 2"
+                              << "0.5";
+        QTest::newRow("whole") << "60 * 1.0"
+                               << "60.0";
+        QTest::newRow("integer zero") << "0"
+                                      << "0.0";
+        QTest::newRow("two decimals") << "49 * 1.0 / 4"
+                                      << "12.25";
+        QTest::newRow("rounded up") << "2 * 1.0 / 3"
+                                    << "0.6667";
+        QTest::newRow("ten thousandth") << "1 * 1.0 / 10000"
+                                        << "0.0001";
+        QTest::newRow("negative") << "-7 * 1.0 / 4"
+                                  << "-1.75";
+    }
+
+    // A real rounded to four decimals reads as SQLite writes a real, on either database.
+    void roundedText()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        TestDb::createMain();
+        QCOMPARE(column("SELECT " + sqlRoundedText(sqlCastReal(expression), 4)),
+                 QStringList { expected });
+    }
+
+    // Stored areas read back as text: whole ones without decimals, others without trailing
+    // zeros, as SQLite keeps them.
+    void numericText()
+    {
+        TestDb::createMain(QStringLiteral("CREATE TABLE areas (n INTEGER, area NUMERIC(10, 2));"
+                                          "INSERT INTO areas VALUES (1, 45.50);"
+                                          "INSERT INTO areas VALUES (2, '60.00');"
+                                          "INSERT INTO areas VALUES (3, 0.05);"
+                                          "INSERT INTO areas VALUES (4, 1234.56);"));
+        QCOMPARE(column("SELECT " + sqlNumericText("area") + " FROM areas ORDER BY n"),
+                 QStringList({ "45.5", "60", "0.05", "1234.56" }));
     }
 
     void houseOrder()
@@ -144,10 +193,13 @@ private slots:
         QVERIFY(sqlHouseSortKey().endsWith(QStringLiteral("structure end ")));
 
         QSqlDatabase db = TestDb::createMain();
-        QVERIFY(TestDb::runSql(db,
-                               QStringLiteral("ATTACH DATABASE ':memory:' AS s;"
-                                              "CREATE TABLE s.houses AS SELECT * FROM houses;")
-                                   + QString(houses()).replace("INTO houses", "INTO s.houses")));
+        const QString schema = TestDb::onServer()
+            ? QStringLiteral("CREATE SCHEMA s;")
+            : QStringLiteral("ATTACH DATABASE ':memory:' AS s;");
+        QVERIFY(
+            TestDb::runSql(db,
+                           schema + QStringLiteral("CREATE TABLE s.houses AS SELECT * FROM houses;")
+                               + QString(houses()).replace("INTO houses", "INTO s.houses")));
         const QStringList expected { "30", "1", "1 корп. 1", "1а", "2", "2а", "10", "11", "20" };
         QCOMPARE(column(houseOrderSql("s.houses")), expected);
         schemaPrefix.clear();

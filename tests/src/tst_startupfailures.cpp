@@ -32,7 +32,7 @@ private slots:
         QCOMPARE(run.seen, QStringList { failedOpenBox() });
     }
 
-    void aFiasDatabaseThatDoesNotOpenIsReportedAndTheRunGoesOn()
+    void aFiasDatabaseThatDoesNotOpenEndsTheRun()
     {
         QTemporaryDir dir;
         QVERIFY(TestFiles::write(dir.filePath(QStringLiteral("Veltrana.ini")), "AutoUnload=0\n"));
@@ -42,8 +42,81 @@ private slots:
 
         const ProgramRun::Result run = ProgramRun::run(dir.path());
         QVERIFY(run.finished);
-        QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.seen, QStringList({ failedOpenBox(), QStringLiteral("main window") }));
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.seen, QStringList { failedOpenBox() });
+    }
+
+    // A database that is missing is not made, and one that is damaged or not the program's is
+    // not worked on: one box, exit code 1, no main window.
+    void aMissingOrDamagedDatabaseEndsTheRun_data()
+    {
+        QTest::addColumn<QString>("mainDatabase");
+        QTest::addColumn<QString>("fiasDatabase");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("main missing") << "missing"
+                                      << "sound"
+                                      << "Не найден файл базы данных vt_demo";
+        QTest::newRow("FIAS missing") << "sound"
+                                      << "missing"
+                                      << "Не найден файл базы данных fias_demo";
+        QTest::newRow("main is no database") << "garbage"
+                                             << "sound"
+                                             << "file is not a database";
+        QTest::newRow("main without the program's tables") << "foreign"
+                                                           << "sound"
+                                                           << "no such table";
+        QTest::newRow("main damaged inside") << "damaged"
+                                             << "sound"
+                                             << "malformed";
+        QTest::newRow("FIAS is no database") << "sound"
+                                             << "garbage"
+                                             << "file is not a database";
+    }
+
+    void aMissingOrDamagedDatabaseEndsTheRun()
+    {
+        QFETCH(QString, mainDatabase);
+        QFETCH(QString, fiasDatabase);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QVERIFY(TestFiles::write(dir.filePath(QStringLiteral("Veltrana.ini")), "AutoUnload=0\n"));
+        const auto make = [&](const QString &name, const QString &state, const QString &schema) {
+            const QString path = dir.filePath(name);
+            if (state == QLatin1String("missing"))
+                return true;
+            if (state == QLatin1String("garbage"))
+                return TestFiles::write(path, QByteArray(8192, 'x'));
+            if (state == QLatin1String("foreign"))
+                return ProgramRun::buildSqliteDatabase(path,
+                                                       { QStringLiteral("db/fias_schema.sql") });
+            QStringList sql { schema };
+            if (state == QLatin1String("damaged"))
+                sql << QStringLiteral("db/demo_main.sql");
+            if (!ProgramRun::buildSqliteDatabase(path, sql))
+                return false;
+            if (state == QLatin1String("sound"))
+                return true;
+            // Pages after the schema overwritten, as a disk or a copy gone wrong leaves them.
+            QFile file(path);
+            return file.open(QIODevice::ReadWrite) && file.seek(4096 * 4)
+                && file.write(QByteArray(4096 * 4, char(0xA5))) == 4096 * 4;
+        };
+        QVERIFY(
+            make(QStringLiteral("vt_demo"), mainDatabase, QStringLiteral("db/main_schema.sql")));
+        QVERIFY(
+            make(QStringLiteral("fias_demo"), fiasDatabase, QStringLiteral("db/fias_schema.sql")));
+
+        const ProgramRun::Result run = ProgramRun::run(dir.path());
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.seen.size(), 1);
+        QVERIFY2(run.seen.first().startsWith(
+                     QStringLiteral("box|%1|Ошибка|").arg(int(QMessageBox::Critical))),
+                 qPrintable(run.seen.first()));
+        QVERIFY2(run.seen.first().contains(message), qPrintable(run.seen.first()));
+        QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("vt_demo"))), mainDatabase != "missing");
+        QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("fias_demo"))),
+                 fiasDatabase != "missing");
     }
 };
 

@@ -1,7 +1,9 @@
+#include "othercopy.h"
 #include "startup.h"
 #include "testsupport.h"
 #include "transactions.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,11 +33,12 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_file = m_dir.filePath(QStringLiteral("tx.sqlite"));
-        TestDb::createMainFile(m_file,
-                               QStringLiteral("PRAGMA foreign_keys = ON;"
-                                              "CREATE TABLE t (v TEXT PRIMARY KEY);"
-                                              "CREATE TABLE child (v TEXT REFERENCES t (v) "
-                                              "DEFERRABLE INITIALLY DEFERRED)"));
+        TestDb::createMainFile(
+            m_file,
+            (TestDb::onServer() ? QString() : QStringLiteral("PRAGMA foreign_keys = ON;"))
+                + QStringLiteral("CREATE TABLE t (v TEXT PRIMARY KEY);"
+                                 "CREATE TABLE child (v TEXT REFERENCES t (v) "
+                                 "DEFERRABLE INITIALLY DEFERRED)"));
     }
 
     void cleanup()
@@ -180,6 +183,9 @@ private slots:
     // begin one until it ends, so no key read inside it is taken by another copy meanwhile.
     void aTransactionHoldsTheWriteLockFromItsStart()
     {
+        if (TestDb::onServer())
+            QSKIP("PostgreSQL locks what a transaction writes, not the database at its start: "
+                  "see aKeyWrittenMeanwhileWaitsBoundedly");
         QSqlDatabase other
             = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("OTHER"));
         other.setDatabaseName(m_file);
@@ -191,6 +197,34 @@ private slots:
         QVERIFY(commitTransaction());
         QVERIFY(beginTransaction(other));
         QVERIFY(rollbackTransaction(other));
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("OTHER"));
+    }
+
+    // Another copy writing the key an unfinished transaction wrote gives up within its lock
+    // wait; once the transaction is committed it finds the key taken, which a save retries.
+    void aKeyWrittenMeanwhileWaitsBoundedly()
+    {
+        QSqlDatabase other = OtherCopy::open(QStringLiteral("OTHER"));
+        other.close();
+        setLockWait(other, 100);
+        QVERIFY(other.open());
+        QVERIFY(beginTransaction());
+        QVERIFY(insert("k"));
+        QSqlQuery write(other);
+        const QString statement = QStringLiteral("INSERT INTO t (v) VALUES ('k')");
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!(beginTransaction(other) && write.exec(statement)));
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        if (transactionDepth(other) > 0)
+            QVERIFY(rollbackTransaction(other));
+        QVERIFY(commitTransaction());
+        QVERIFY(!write.exec(statement));
+        QVERIFY2(isUniqueViolation(write.lastError()), qPrintable(write.lastError().text()));
+        QCOMPARE(committedRows(), QStringList { "k" });
+        write = QSqlQuery();
         other.close();
         other = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("OTHER"));

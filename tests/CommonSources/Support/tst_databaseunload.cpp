@@ -286,8 +286,14 @@ private slots:
         }
         mainDatabase.setDatabaseName(QStringLiteral("vt_demo"));
 
-        expected.replaceInStrings(QRegularExpression(QStringLiteral("^FILE$")), file);
+        // A dump writes beside the backup and is put in its place once complete.
+        const QString written = restore ? file : file + QStringLiteral(".part");
+        expected.replaceInStrings(QRegularExpression(QStringLiteral("^FILE$")), written);
         QCOMPARE(arguments(), expected);
+        if (!restore) {
+            QCOMPARE(TestFiles::read(file), QByteArray("PGDMP"));
+            QVERIFY(!QFile::exists(written));
+        }
         QCOMPARE(passwordSeen(), childPassword);
         if (!password.isEmpty()) {
             for (const QString &message : debug.messages())

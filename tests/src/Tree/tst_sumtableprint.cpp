@@ -90,6 +90,8 @@ class TestSumTablePrint : public QObject
 private slots:
     void workbookOfPortraitMode();
     void elevenColumnsInPrintOrder();
+    void missingCellKeepsItsColumn();
+    void modeWithoutGridMergesNothing();
     void checkedRowsAndTotalsRow_data();
     void checkedRowsAndTotalsRow();
     void splitIntoParts();
@@ -172,6 +174,38 @@ void TestSumTablePrint::elevenColumnsInPrintOrder()
     QCOMPARE(header.last(), QStringLiteral("H10"));
     QCOMPARE(detail.mid(8), QStringList({ "v8", "v9", "v10" }));
     QCOMPARE(spans, 147);
+}
+
+// A row without an item in its second column prints an empty cell there; the later values stay
+// in their own columns and no marker is left.
+void TestSumTablePrint::missingCellKeepsItsColumn()
+{
+    QSumTableWidget table;
+    fillTable(table, { { "Иванов", "10.50", "кв. 1" } });
+    delete table.takeItem(0, 1);
+    table.outputMode = 13;
+    QTemporaryDir dir;
+    const QString file = savedPrintout(table, dir);
+    QVERIFY(!file.isEmpty());
+    const QList<QStringList> rows = sheetRows(file);
+    QStringList detail;
+    for (const QString &cell : rows.at(7))
+        detail << cell.section(QLatin1Char('/'), 2);
+    QCOMPARE(detail, QStringList({ "Иванов", "", "кв. 1" }));
+}
+
+// A mode outside the layouts builds cells of no grid width: they carry no merge at all.
+void TestSumTablePrint::modeWithoutGridMergesNothing()
+{
+    QSumTableWidget table;
+    fillTable(table, { { "Иванов", "10.50", "кв. 1" } });
+    table.outputMode = 3;
+    QTemporaryDir dir;
+    const QString file = savedPrintout(table, dir);
+    QVERIFY(!file.isEmpty());
+    QFile xml(file);
+    QVERIFY(xml.open(QIODevice::ReadOnly));
+    QVERIFY(!xml.readAll().contains("ss:MergeAcross=\"-"));
 }
 
 void TestSumTablePrint::checkedRowsAndTotalsRow_data()

@@ -200,7 +200,13 @@ private slots:
         QTest::newRow("false word") << int(QVariant::Bool) << "False" << QVariant(false);
         QTest::newRow("empty bool") << int(QVariant::Bool) << "" << QVariant(false);
         QTest::newRow("double") << int(QVariant::Double) << "9.5" << QVariant(9.5);
-        QTest::newRow("not a double") << int(QVariant::Double) << "9,5" << QVariant(0.0);
+        // Cells show a decimal comma, and shares sort by their value.
+        QTest::newRow("decimal comma") << int(QVariant::Double) << "9,5" << QVariant(9.5);
+        QTest::newRow("share") << int(QVariant::Double) << "1/4" << QVariant(0.25);
+        QTest::newRow("share with a whole part")
+            << int(QVariant::Double) << "2 1/2" << QVariant(2.5);
+        QTest::newRow("share over zero") << int(QVariant::Double) << "1/0" << QVariant(0.0);
+        QTest::newRow("not a double") << int(QVariant::Double) << "abc" << QVariant(0.0);
         QTest::newRow("int") << int(QVariant::Int) << "42" << QVariant(42);
         QTest::newRow("not an int") << int(QVariant::Int) << "4.2" << QVariant(0);
         QTest::newRow("string") << int(QVariant::String) << "abc" << QVariant("abc");

@@ -1,4 +1,5 @@
 #include "QGUIExtender.h"
+#include "decimaltext.h"
 #include "meetingdata.h"
 #include "qerrdialog.h"
 #include "testsupport.h"
@@ -23,13 +24,16 @@ private:
     }
 
     // An owner of `area` taking part in meeting 1 as participantType; returns the participant.
+    // A weight of three decimals, which no area column holds, is half of twice the area.
     int addParticipant(int participantType, const QString &area, bool archived = false)
     {
         const int key = ++m_lastKey;
+        const bool halved = area.section(QLatin1Char('.'), 1).size() > 2;
         TestDb::exec(QStringLiteral("INSERT INTO vt_owners (owner_key, area, share_numerator, "
-                                    "share_denominator, archive) VALUES (%1, %2, 1, 1, %3)")
+                                    "share_denominator, archive) VALUES (%1, %2, 1, %3, %4)")
                          .arg(key)
-                         .arg(area)
+                         .arg(halved ? decimalMul(area, QStringLiteral("2"), 2) : area)
+                         .arg(halved ? 2 : 1)
                          .arg(archived ? 1 : 0));
         TestDb::exec(
             QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "

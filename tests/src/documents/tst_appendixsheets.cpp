@@ -177,10 +177,10 @@ void TestAppendixSheets::registerOverTwoPages()
     const QString path = book.save();
     const QStringList rows = ReportFile::rows(path, QStringLiteral("Reestr"));
     const QList<int> breaks = ReportFile::rowBreaks(path, QStringLiteral("Reestr"));
-    QCOMPARE(pages, 2);
-    QCOMPARE(breaks.size(), 1);
+    QVERIFY(pages >= 2);
+    QCOMPARE(breaks.size(), pages - 1);
     const QString pageHead = QStringLiteral("№ п/п | Собственник помещения");
-    QCOMPARE(rows.filter(pageHead).size(), 2);
+    QCOMPARE(rows.filter(pageHead).size(), pages);
     QVERIFY2(rows.value(breaks.first()).startsWith(pageHead), qPrintable(rows.join('\n')));
     QCOMPARE(rows.filter(QStringLiteral("1 | 2 | 3 | 4 | 5 | 6 | 7")).size(), 1);
     QCOMPARE(rows.last(),

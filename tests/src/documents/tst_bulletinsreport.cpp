@@ -17,6 +17,7 @@ private slots:
     void withoutDecisionDate();
     void withoutOwners();
     void runningNumberWithoutBlock();
+    void longOwnerNameFitsFooter();
 };
 
 namespace {
@@ -155,6 +156,27 @@ void TestBulletinsReport::runningNumberWithoutBlock()
     QCOMPARE(rows.filter(ballotTitle),
              QStringList({ ballotTitle + "1", ballotTitle + "2", ballotTitle + "3" }));
     QVERIFY(rows.filter(QStringLiteral("Многоквартирный дом:")).isEmpty());
+}
+
+void TestBulletinsReport::longOwnerNameFitsFooter()
+{
+    const QString name
+        = QStringLiteral("Общество с ограниченной ответственностью «Управляющая компания по "
+                         "содержанию и ремонту общего имущества многоквартирных домов Энского "
+                         "городского округа имени первого председателя товарищества»");
+    QVERIFY(
+        TestDb::runSql(QSqlDatabase::database(QStringLiteral("VT_BASE")),
+                       QStringLiteral("UPDATE persons SET person_name = '%1' WHERE person_name = "
+                                      "'Иванов Иван Петрович'")
+                           .arg(name)));
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    const QString path = CreateBulletinsReport(QStringLiteral("1"));
+
+    // The signature block's name goes over several lines; its row is as tall as they are.
+    const QList<double> heights = ReportFile::rowHeights(path, QStringLiteral("Meeting"), name);
+    QCOMPARE(heights.size(), 1);
+    QVERIFY2(heights.first() > 45, qPrintable(QString::number(heights.first())));
 }
 
 QTEST_MAIN(TestBulletinsReport)

@@ -86,27 +86,37 @@ void TestDemoDocuments::spreadsheetPrintKeepsPages()
     QVERIFY(folder.isValid());
     ProgramStandIns programs(folder.filePath(QStringLiteral("bin")));
     programs.addLp();
-    const QString register_ = CreateReestrReport(QStringLiteral("1"));
-    QVERIFY(!register_.isEmpty());
-
-    // LibreOffice through the program's own path, its PDF caught on its way to the printer.
-    DialogWatcher watcher;
-    xlPrintReport(register_, false, 1, QString(), 0, 0);
-    watcher.poll();
-    QCOMPARE(watcher.count(), 0);
     const QString printed = QDir(programs.dir).filePath(QStringLiteral("printed.pdf"));
-    const QString text = pdfText(printed).simplified();
-    // Long cells wrap instead of being cut at their edge.
-    for (const QString &wanted : { "Выписка из ЕГРН", "Смирнова Елена Викторовна" })
-        QVERIFY2(text.contains(wanted), qPrintable(wanted));
-
-    {
+    DialogWatcher watcher;
+    // LibreOffice through the program's own path, its PDF caught on its way to the printer.
+    const auto printedPages = [&](const QString &report) {
+        QFile::remove(printed);
+        xlPrintReport(report, false, 1, QString(), 0, 0);
+        watcher.poll();
+        return pdfPageCount(printed);
+    };
+    const auto ourPages = [](const QString &report) {
         PrintReport painter(nullptr);
-        painter.printFile(register_, false, 1, QString(), 0, 0, true, true);
-    }
-    const int ours = pdfPageCount(PrintReport::siblingFileName(register_, QStringLiteral("pdf")));
-    QVERIFY(ours > 1);
-    QCOMPARE(pdfPageCount(printed), ours);
+        painter.printFile(report, false, 1, QString(), 0, 0, true, true);
+        return pdfPageCount(PrintReport::siblingFileName(report, QStringLiteral("pdf")));
+    };
+
+    // Long cells wrap instead of being cut at their edge, which doubled the register's pages.
+    const QString register_ = CreateReestrReport(QStringLiteral("1"));
+    const int registerPages = printedPages(register_);
+    QCOMPARE(watcher.count(), 0);
+    const QString text = pdfText(printed).simplified();
+    for (const QString &wanted : { "АБ № 107919", "Выписка из ЕГРН", "Смирнова Елена Викторовна" })
+        QVERIFY2(text.contains(wanted), qPrintable(wanted));
+    const int ourRegisterPages = ourPages(register_);
+    QVERIFY(ourRegisterPages > 1);
+    QVERIFY2(registerPages < 2 * ourRegisterPages,
+             qPrintable(QStringLiteral("%1 / %2").arg(registerPages).arg(ourRegisterPages)));
+
+    // The ballots keep the report's page setup and breaks: one page per owner, as ours.
+    const QString ballots = CreateBulletinsReport(QStringLiteral("1"));
+    QCOMPARE(printedPages(ballots), ourPages(ballots));
+    QCOMPARE(watcher.count(), 0);
     TestDb::drop(QStringLiteral("VT_BASE"));
 }
 

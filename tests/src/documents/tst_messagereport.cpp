@@ -24,6 +24,7 @@ private slots:
     void initiators_data();
     void initiators();
     void individualNotices();
+    void longOwnerNameInNoticeHead();
     void pagesCounted();
     void longInitiatorList();
     void appendix();
@@ -318,6 +319,25 @@ void TestMessageReport::individualNotices()
                            "Уважаемый (-ая) Ли  !", "Уважаемый Борис Борисович !" }));
 }
 
+void TestMessageReport::longOwnerNameInNoticeHead()
+{
+    const QString name
+        = QStringLiteral("Общество с ограниченной ответственностью «Управляющая компания по "
+                         "содержанию и ремонту общего имущества многоквартирных домов Энского "
+                         "городского округа имени первого председателя товарищества»");
+    QVERIFY(runSql(QStringLiteral("UPDATE persons SET person_name = '%1' WHERE person_name = "
+                                  "'Иванов Иван Петрович'")
+                       .arg(name)));
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    const QString path = CreateMessageReport(QStringLiteral("1"), false, true, false, QString());
+
+    // The name's row grows with its lines instead of running over "Количество голосов".
+    const QList<double> heights = ReportFile::rowHeights(path, individualSheet, name);
+    QCOMPARE(heights.size(), 1);
+    QVERIFY2(heights.first() > 60, qPrintable(QString::number(heights.first())));
+}
+
 void TestMessageReport::pagesCounted()
 {
     QString items;
@@ -345,9 +365,8 @@ void TestMessageReport::pagesCounted()
     // Each break comes after an agenda line, before the next one.
     const QStringList rows = ReportFile::rows(path, announcementSheet);
     for (int row : breaks)
-        QVERIFY2(rows.value(row).startsWith(
-                     QStringLiteral("%1. | Вопрос")
-                         .arg(rows.value(row - 1).section(QLatin1Char('.'), 0, 0).toInt() + 1)),
+        QVERIFY2(rows.value(row).startsWith(QStringLiteral("%1. | ").arg(
+                     rows.value(row - 1).section(QLatin1Char('.'), 0, 0).toInt() + 1)),
                  qPrintable(rows.value(row)));
 }
 

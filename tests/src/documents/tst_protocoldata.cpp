@@ -147,7 +147,7 @@ void TestProtocolData::registerRows()
     TestDb::exec(QStringLiteral("UPDATE vt_owners SET area = 60.0246 WHERE owner_key = 2"));
     QStandardItemModel model;
     LoadProtocolReestr(&model, QStringLiteral("1"));
-    QCOMPARE(model.columnCount(), 10);
+    QCOMPARE(model.columnCount(), 11);
     QStringList rows = rowsWithout(model, 6);
     // One row per representative; the represented absent owner is in none; 9 before 10. Flat
     // 9's "did not vote" on item 2 is no decision cast.
@@ -156,13 +156,13 @@ void TestProtocolData::registerRows()
     represented.sort();
     QCOMPARE(represented,
              QStringList({ "Петров Пётр Петрович|9|1/1|30,0|06.05.2010|Свидетельство 1|1|; "
-                           "Орлов О.О.|; Доверенность 2",
+                           "Орлов О.О.|; Доверенность 2|30012",
                            "Петров Пётр Петрович|9|1/1|30,0|06.05.2010|Свидетельство 1|1|; "
-                           "Сидоров С.С.|; Доверенность 1" }));
+                           "Сидоров С.С.|; Доверенность 1|30012" }));
     // A DidNotVote row is no decision cast.
     QCOMPARE(rows.at(2),
              QStringLiteral("Андреева Анна Ивановна|10, комн. 2|1/2|30,0123|07.06.2011|"
-                            "Свидетельство 2|0||"));
+                            "Свидетельство 2|0|||30012"));
     QCOMPARE(modelText(&model, 0, 6), QString(49, QLatin1Char(' ')) + QLatin1Char('9'));
 }
 
@@ -171,7 +171,9 @@ void TestProtocolData::shareSums()
     QCOMPARE(GetProtocolShareSums(0, 0, QStringLiteral("1")), QStringLiteral("30"));
     // The archived legal person's record counts in no sum.
     QCOMPARE(GetProtocolShareSums(1, 0, QStringLiteral("1")), QStringLiteral("30"));
-    QCOMPARE(GetProtocolShareSums(1, 1, QStringLiteral("1")), QStringLiteral("30"));
+    // Only owners with a vote take part: the absent owner of flat 2 in meeting 1 does not.
+    QCOMPARE(GetProtocolShareSums(1, 1, QStringLiteral("1")), QString());
+    QCOMPARE(GetProtocolShareSums(1, 1, QStringLiteral("2")), QStringLiteral("30"));
     QCOMPARE(GetProtocolShareSums(2, 0, QStringLiteral("1")), QString());
     // An owner in roles as well counts once.
     QCOMPARE(GetProtocolShareSums(0, 0, QStringLiteral("2")), QStringLiteral("30"));

@@ -1,3 +1,4 @@
+#include "commonutilities.h"
 #include "documentfixture.h"
 #include "printreportfile.h"
 #include "protocolreport.h"
@@ -32,6 +33,10 @@ private slots:
     void decisionsAndSignatures();
     void longProtocolGoesOverPages();
     void demoMeetingAsPdf();
+    void mixedMeetingWithAQuorum();
+    void mixedMeetingWithoutAQuorum();
+    void noQuorumTextWithoutItsBlock();
+    void demoListsKeepHeadsAndTitles();
 };
 
 namespace {
@@ -113,6 +118,77 @@ void verifyPrintAreas(const QString &path)
                  qPrintable(sheet + QStringLiteral(": ") + area));
         QCOMPARE(report.table.attribute(QStringLiteral("ss:ExpandedRowCount")).toInt(), rows);
     }
+}
+
+// A mixed-form meeting 1 of house 1: Иванов (1/3 of 100) and Орлов (a legal person on
+// non-residential premises, 60) vote in person; Иванова (1/2 of 100) through her representative
+// Сидоров; Павлова (municipal, 40) votes too; Ким Ли (40) is listed as absent. Иванов called
+// the meeting and is the chairman elected by item 1 (simple majority); Павлова is the
+// secretary, Орлов the counting commission. Item 2 decides by a majority of all votes. The
+// house has areas for 2018 and, different, for 2019.
+const char *const mixedMeetingSql = R"(
+INSERT INTO accounts (account_code, house_code, flat, room) VALUES (15, 1, '5', NULL),
+    (16, 1, '6', NULL);
+INSERT INTO persons (person_code, person_name) VALUES (5, 'Орлов Олег Олегович'),
+    (6, 'Павлова Полина Павловна');
+INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, share_numerator,
+    share_denominator, is_juristic, is_uninhabited) VALUES (5, 5, 15, 0, 60, 1, 1, 1, 1),
+    (6, 6, 16, 0, 40, 1, 1, 2, 0);
+UPDATE vt_owners SET is_juristic = 0, is_uninhabited = 0 WHERE owner_key < 5;
+INSERT INTO vt_inviteds (invited_key, invited_name, document, owner_key) VALUES
+    (1, 'Сидоров Семён Семёнович', 'Доверенность 1', 2);
+INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, owner_key,
+    invited_key, election_in_current) VALUES
+    (1, 1, 30012, 1, NULL, 0), (2, 1, 30012, 2, NULL, 0), (3, 1, 30020, 3, NULL, 0),
+    (4, 1, 30012, 5, NULL, 0), (5, 1, 30012, 6, NULL, 0), (6, 1, 30011, NULL, 1, 0),
+    (7, 1, 30006, 1, NULL, 0), (8, 1, 30007, 1, NULL, 1), (9, 1, 30008, 6, NULL, 0),
+    (10, 1, 30010, 5, NULL, 0);
+UPDATE vt_meeting_items SET decision_type = 30013, decide = 'Избрать Иванова И. П.'
+    WHERE item_key = 1;
+UPDATE vt_meeting_items SET decision_type = 30014, decide = 'Отремонтировать' WHERE item_key = 2;
+INSERT INTO house_additions (addition_code, house_code, current_year, current_month, area,
+    habited_area, unhabited_area) VALUES (1, 1, 2018, 1, 500, 400, 100),
+    (2, 1, 2019, 1, 223.33, 163.33, 60);
+)";
+
+// Every owner but the absent one votes: item 1 For but Павлова, item 2 as it comes.
+const char *const mixedVotesSql = R"(
+INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES
+    (1, 1, 1, 30016), (2, 1, 2, 30016), (3, 1, 4, 30016), (4, 1, 5, 30017),
+    (5, 2, 1, 30016), (6, 2, 2, 30017), (7, 2, 4, 30016), (8, 2, 5, 30018);
+)";
+
+// The texts of every cell of the first row of a sheet that begins with `first`, empty cells
+// included, joined by "|".
+QString rowCells(const QString &path, const QString &sheet, const QString &first)
+{
+    XmlReport report;
+    if (!report.load(path))
+        return QString();
+    report.selectWorksheet(sheet);
+    for (QDomElement row = report.table.firstChildElement(QStringLiteral("Row")); !row.isNull();
+         row = row.nextSiblingElement(QStringLiteral("Row"))) {
+        QStringList cells;
+        for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
+             cell = cell.nextSiblingElement(QStringLiteral("Cell")))
+            cells << cell.firstChildElement(QStringLiteral("Data")).text();
+        if (cells.value(0) == first)
+            return cells.join(QLatin1Char('|'));
+    }
+    return QString();
+}
+
+// The sum of the owners' votes of a condition on the participants (MP) of meeting 1, as
+// the user reads an area.
+QString votesInDatabase(const QString &condition)
+{
+    return areaText(TestDb::rowTexts(QStringLiteral("SELECT sum(share_numerator * 1.0 * area / "
+                                                    "share_denominator) FROM "
+                                                    "vt_meeting_participants MP JOIN vt_owners O "
+                                                    "ON O.owner_key = MP.owner_key WHERE "
+                                                    "MP.meeting_key = 1 AND %1")
+                                         .arg(condition))
+                        .value(0));
 }
 
 QString pdfText(const QString &pdf)
@@ -391,7 +467,7 @@ void TestProtocolReport::appendices()
     QCOMPARE(appendixLines(path), lines);
     QVERIFY(ReportFile::text(path, QStringLiteral("Protocol"))
                 .contains(QStringLiteral(
-                    "Присутствующие на собрании: всего - 4 чел., из них: собственников - 2 чел., "
+                    "Присутствующие на собрании: всего - 3 чел., из них: собственников - 1 чел., "
                     "представителей собственников - 1 чел., приглашенных - 1 чел., список "
                     "прилагается (приложение № 4 к настоящему протоколу).")));
     if (sheets.contains(QStringLiteral("App_5"))) {
@@ -479,17 +555,19 @@ void TestProtocolReport::decisionsAndSignatures_data()
         "0,00 | 0,00 | 0,00",
         "РЕШИЛИ (ПОСТАНОВИЛИ): Избрать Иванова И. П."
     };
-    QTest::newRow("owners who voted for sign")
-        << base + officers + counters
+    QTest::newRow("owners who voted for sign") << base + officers + counters
             + "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
               "participant_type, owner_key) VALUES (34, 1, 30006, 5);"
               "UPDATE vt_meeting_items SET for_signature = 1 WHERE item_key = 1;"
-        << decisions
+                                               << decisions
             + QStringList { "Андреев Андрей Андреевич | Член счётной комиссии",
                             "Орлов Олег Олегович | Инициатор собрания, ",
                             "Орлов Олег Олегович | Председатель собрания, ",
-                            "Орлов Олег Олегович | Член счётной комиссии, " }
-        << QStringList { "Секретарь общего собрания | ", "Инициатор  | " };
+                            "Орлов Олег Олегович | Член счётной комиссии, ",
+                            "Председатель общего собрания | Орлов Олег Олегович",
+                            "Секретарь общего собрания | Павлова Полина Павловна",
+                            "Члены счётной комиссии:  | Андреев Андрей Андреевич |" }
+                                               << QStringList { "Инициатор  | " };
     QTest::newRow("officers sign")
         << base + officers + counters
         << decisions
@@ -592,6 +670,180 @@ void TestProtocolReport::demoMeetingAsPdf()
            "1. Реестр собственников (на",
            "Приложения к протоколу:", "Протокол подписан собственниками помещений" })
         QVERIFY2(text.contains(QString::fromUtf8(wanted)), wanted);
+}
+
+// The figures of the protocol are those of the database, under captions that name them.
+void TestProtocolReport::mixedMeetingWithAQuorum()
+{
+    TestDb::createMain(
+        meetingFixtureSql() + QString::fromUtf8(mixedMeetingSql) + QString::fromUtf8(mixedVotesSql)
+        + appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL", "53, 4, 'Голосовали', NULL",
+                    "55, 4, 'Представители среди присутствующих', NULL" }));
+    DocumentFolder folder;
+
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+
+    const QStringList rows = ReportFile::rows(path, QStringLiteral("Protocol"));
+    const QString protocol = rows.join('\n');
+    const QString allOwners = votesInDatabase(QStringLiteral("participant_type > 30011"));
+    const QString voters = votesInDatabase(
+        QStringLiteral("MP.participant_key IN (SELECT participant_key FROM vt_votes)"));
+    QCOMPARE(allOwners, QStringLiteral("223,33"));
+    QCOMPARE(voters, QStringLiteral("183,33"));
+    for (const QString &text :
+         { QStringLiteral("Очное обсуждение вопросов повестки дня и принятие решений по вопросам, "
+                          "поставленным на голосование, проводились 15.04.2019 в 18:00 по "
+                          "адресу двор дома."),
+           QStringLiteral("Заочный этап голосования проводился с 15.04.2019 по 25.04.2019."),
+           // Each person present once: Иванова came as her representative.
+           QStringLiteral("Присутствующие на собрании: всего - 4 чел., из них: собственников - 3 "
+                          "чел., представителей собственников - 1 чел., список прилагается "
+                          "(приложение № 4 к настоящему протоколу)."),
+           QStringLiteral("Секретарь общего собрания: Павлова Полина Павловна"),
+           QStringLiteral("Члены счётной комиссии:  | Орлов Олег Олегович"),
+           // The house's latest period, not its first.
+           QStringLiteral("Общая площадь жилых и нежилых помещений в многоквартирном доме "
+                          "составляет 223,33 кв. м, из них 163,33 кв. м - площадь жилых "
+                          "помещений, 60 кв. м. - площадь нежилых помещений."),
+           QStringLiteral("Общее количество голосов собственников в многоквартирном доме "
+                          "составляет  %1 (один голос равен одному квадратному метру).")
+               .arg(allOwners),
+           QStringLiteral("В собрании приняли участие собственники (представители собственников) "
+                          "помещений в количестве 4 человек, обладающие %1 голосов, что "
+                          "составляет 82,09% от общего числа голосов всех собственников "
+                          "помещений.")
+               .arg(voters),
+           QStringLiteral("Председатель общего собрания | Иванов Иван Петрович"),
+           QStringLiteral("Секретарь общего собрания | Павлова Полина Павловна"),
+           QStringLiteral("Члены счётной комиссии:  | Орлов Олег Олегович") })
+        QVERIFY2(protocol.contains(text), qPrintable(text + QStringLiteral("\n---\n") + protocol));
+    // Elected by item 1, the chairman is named in its decision, not in the head.
+    QVERIFY(!protocol.contains(QStringLiteral("Председатель общего собрания: ")));
+    // Those taking part are those who voted, by kind of owner and premises.
+    QCOMPARE(rowCells(path, QStringLiteral("Protocol"), QStringLiteral("жилые помещения")),
+             QStringLiteral("жилые помещения|83,33||40"));
+    QCOMPARE(rowCells(path, QStringLiteral("Protocol"), QStringLiteral("нежилые помещения")),
+             QStringLiteral("нежилые помещения||60|"));
+    // Item 1: For Иванов, Иванова and Орлов; Against Павлова; Ким Ли took no part.
+    QCOMPARE(rows.filter(QStringLiteral("количество голосов |")),
+             (QStringList { "количество голосов | 143,33 | 40 | 0 | 0 | 0 | 40",
+                            "количество голосов | 93,33 | 50 | 40 | 0 | 0 | 40" }));
+    QCOMPARE(rows.filter(QStringLiteral("% от общего числа голосов собственников |")).value(0),
+             QStringLiteral("% от общего числа голосов собственников | 64,18 | 17,91 | 0,00 | "
+                            "0,00 | 0,00 | 17,91"));
+    QCOMPARE(rows.filter(QStringLiteral("принявших участие в голосовании |")),
+             QStringList { "% от числа голосов собственников, принявших участие в голосовании | "
+                           "78,18 | 21,82 | 0,00 | 0,00 | 0,00" });
+
+    // Those present sign for their ballots; the representative stands beside Иванова; the
+    // absent owner is not among those present.
+    const QString present = ReportFile::text(path, QStringLiteral("App_4_1"));
+    QVERIFY(present.contains(QStringLiteral("Дата и подпись о получении бюллетеня")));
+    QVERIFY2(present.contains(QStringLiteral("Иванова Мария Петровна; Сидоров Семён Семёнович")),
+             qPrintable(present));
+    for (const char *name :
+         { "Иванов Иван Петрович", "Орлов Олег Олегович", "Павлова Полина Павловна" })
+        QVERIFY(present.contains(QString::fromUtf8(name)));
+    QVERIFY(!present.contains(QStringLiteral("Ким Ли")));
+    QVERIFY(ReportFile::text(path, QStringLiteral("App_4_2"))
+                .contains(QStringLiteral("Приложение № 4 (продолжение)")));
+}
+
+void TestProtocolReport::mixedMeetingWithoutAQuorum()
+{
+    // Only Павлова and Орлов vote: 100 of 223,33 votes.
+    TestDb::createMain(
+        meetingFixtureSql() + QString::fromUtf8(mixedMeetingSql)
+        + "INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) "
+          "VALUES (1, 1, 5, 30016), (2, 1, 4, 30016);"
+        + appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL",
+                    "52, 4, 'Получили бюллетени', NULL", "54, 4, 'Приглашённые', NULL",
+                    "56, 4, 'Представители среди приглашённых', NULL" }));
+    DocumentFolder folder;
+
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+
+    const QString protocol = ReportFile::text(path, QStringLiteral("Protocol"));
+    QVERIFY(protocol.contains(QStringLiteral("Собрание не правомочно.")));
+    QVERIFY(protocol.contains(QStringLiteral("По причине отсутствия кворума")));
+    // Without a quorum nobody was elected: no chairman, secretary or commission is named.
+    for (const char *role :
+         { "Председатель общего собрания", "Секретарь общего собрания", "Члены счётной комиссии" })
+        QVERIFY2(!protocol.contains(QString::fromUtf8(role)), role);
+    QVERIFY(protocol.contains(QStringLiteral("Инициатор  | Иванов Иван Петрович")));
+    QCOMPARE(rowCells(path, QStringLiteral("Protocol"), QStringLiteral("жилые помещения")),
+             QStringLiteral("жилые помещения|||40"));
+
+    const QString present = ReportFile::text(path, QStringLiteral("App_4_1"));
+    QVERIFY(present.contains(QStringLiteral("Подпись")));
+    QVERIFY(!present.contains(QStringLiteral("получении бюллетеня")));
+    QVERIFY(!present.contains(QStringLiteral("Сидоров")));
+    const QString invited = ReportFile::text(path, QStringLiteral("App_4_2"));
+    QVERIFY2(invited.contains(QStringLiteral("Сидоров Семён Семёнович")), qPrintable(invited));
+}
+
+// A site's template whose agenda block also carries the text of the decisions' head.
+void TestProtocolReport::noQuorumTextWithoutItsBlock()
+{
+    TestDb::createMain(meetingFixtureSql() + voters()
+                       + "UPDATE vt_meeting_participants SET meeting_key = 3;");
+    DocumentFolder folder;
+    QFile source(folder.filePath(QStringLiteral("Templates/WP.xml")));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QByteArray workbook = source.readAll();
+    const QByteArray blockRow
+        = "<Row><Cell><Data ss:Type=\"String\">#BLOCK#ORDER_HEADER_FACT#</Data>"
+          "</Cell></Row>";
+    QCOMPARE(workbook.count(blockRow), 1);
+    workbook.replace(blockRow, QByteArray());
+    QVERIFY(QDir(folder.filePath(QStringLiteral("Templates"))).mkpath(QStringLiteral("Local")));
+    QFile local(folder.filePath(QStringLiteral("Templates/Local/WP.xml")));
+    QVERIFY(local.open(QIODevice::WriteOnly));
+    local.write(workbook);
+    local.close();
+
+    const QString path = CreateProtocolReport(QStringLiteral("3"), QStringLiteral("0"), false);
+
+    const QString protocol = ReportFile::text(path, QStringLiteral("Protocol"));
+    QVERIFY(protocol.contains(QStringLiteral("Собрание не правомочно.")));
+    QVERIFY2(protocol.contains(noQuorumText(QStringLiteral("очного")).trimmed()),
+             qPrintable(protocol));
+    QVERIFY(!protocol.contains(QStringLiteral("#ORDER_HEADER_FACT_text#")));
+}
+
+void TestProtocolReport::demoListsKeepHeadsAndTitles()
+{
+    TestDb::createMain(QString(), true);
+    DocumentFolder folder;
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+
+    // The owners' signatures go over pages; each page of them opens with the column heads.
+    const QString protocol = QStringLiteral("Protocol");
+    const QStringList rows = ReportFile::rows(path, protocol);
+    const int listStart
+        = rows.indexOf(QRegularExpression(QStringLiteral("^Протокол подписан собственниками.*")));
+    QVERIFY(listStart > 0);
+    const QString heads = QStringLiteral("Фамилия, имя, отчество | Участие в собрании | Подпись | "
+                                         "Дата");
+    QCOMPARE(rows.value(listStart + 1), heads);
+    int continued = 0;
+    for (int row : ReportFile::rowBreaks(path, protocol)) {
+        if (row <= listStart)
+            continue;
+        ++continued;
+        QCOMPARE(rows.value(row), heads);
+    }
+    QVERIFY(continued > 0);
+
+    // Every list of the attendance appendix opens with its title line.
+    QString appendices;
+    for (const QString &sheet : ReportFile::sheets(path))
+        appendices += ReportFile::text(path, sheet);
+    for (const char *title : { "Собственники помещений, присутствовавшие на собрании",
+                               "Представители собственников помещений, присутствовавшие на "
+                               "собрании",
+                               "Лица, приглашённые для участия в общем собрании" })
+        QVERIFY2(appendices.contains(QString::fromUtf8(title)), title);
 }
 
 QTEST_MAIN(TestProtocolReport)

@@ -207,6 +207,7 @@ void TestTemplates::blocksAndMarkers_data()
                { "#BLOCK#REPORT_FOOTER#", {} },
                { "#BLOCK#REPORT_FOOTER_LINES#", { "#AppList#" } },
                { "#BLOCK#ALL_FOOTER_HEADER#", {} },
+               { "#BLOCK#ALL_FOOTER_HEADER_1#", {} },
                { "#BLOCK#ALL_FOOTER_LINES#", detailMarkers(2) },
                { "#BLOCK#BOSS_FOOTER#", { "#boss_name#" } },
                { "#BLOCK#SECRETARY_FOOTER#", { "#secretary_name#" } },

@@ -16,6 +16,7 @@ private slots:
     void cleanup();
     void loaders();
     void ownerLinesAndTotals();
+    void percentageRoundedOnce();
     void totals_data();
     void totals();
     void headRepeatedOnOverflow();
@@ -154,6 +155,18 @@ void TestVotesReport::ownerLinesAndTotals()
     QVERIFY(!text.contains(QStringLiteral("#df_")));
     QVERIFY(!text.contains(QStringLiteral("#BLOCK#")));
     QVERIFY(text.contains(QStringLiteral("Председатель собрания")));
+}
+
+// 2,69496 of 100 votes is 2,69 %, as the voting tab shows it: never rounded first to four
+// decimals (2,6950) and then to two (2,70).
+void TestVotesReport::percentageRoundedOnce()
+{
+    TestDb::exec("UPDATE vt_owners SET area = 2.69496 WHERE owner_key = 1");
+    QStandardItemModel rows;
+    LoadVotesRows(&rows, QStringLiteral("3"), QStringLiteral("8"), QStringLiteral("100"), 2);
+    QCOMPARE(modelRows(rows),
+             QStringList({ "Андреева Анна Ивановна|2|1/1|30,0|30,00||||||V",
+                           "Петров Пётр Петрович|10|1/1|2,695|2,69||||||" }));
 }
 
 void TestVotesReport::totals_data()

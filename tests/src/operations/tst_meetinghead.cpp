@@ -233,9 +233,11 @@ private slots:
         QCOMPARE(boxes.count(), warned ? 1 : 0);
         if (warned) {
             QCOMPARE(boxes.last().title, QStringLiteral("Предупреждение"));
-            QVERIFY(boxes.last().text.startsWith(
-                QStringLiteral("Протокол должен быть оформлен не позднее 10 дней после "
-                               "проведения собрания")));
+            QCOMPARE(boxes.last().text,
+                     QStringLiteral("Протокол должен быть оформлен не позднее 10 дней после "
+                                    "проведения собрания (см. п. 2 Приложения N 1 к приказу "
+                                    "Министерства строительства и жилищно-коммунального "
+                                    "хозяйства РФ от 28 января 2019 г. N 44/пр)."));
         }
         // The warning does not stop the save.
         QCOMPARE(selectText("SELECT protocol_date FROM vt_meetings WHERE meeting_key = " + meeting),

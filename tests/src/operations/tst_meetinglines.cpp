@@ -219,9 +219,11 @@ private slots:
         if (refused) {
             QCOMPARE(boxes.last().title,
                      QStringLiteral("Ошибка формирования вопроса повестки дня"));
-            QVERIFY(boxes.last().text.startsWith(
-                QStringLiteral("Не допускается включать в повестку дня общего собрания пункт "
-                               "'Разное'")));
+            QCOMPARE(boxes.last().text,
+                     QStringLiteral("Не допускается включать в повестку дня общего собрания "
+                                    "пункт 'Разное'\n(см. приложение N 1 к Приказу Министерства "
+                                    "строительства и жилищно-коммунального хозяйства РФ от 28 "
+                                    "января 2019 г. N 44/пр)"));
         }
         QCOMPARE(column("SELECT count(*) FROM vt_meeting_items WHERE meeting_key = 3"),
                  refused ? QStringLiteral("0") : QStringLiteral("1"));
@@ -271,17 +273,35 @@ private slots:
                  QStringLiteral(
                      "Имеются результаты голосования. Вопрос из повестки дня удалить нельзя!"));
 
-        // An item without votes can still go.
+        // Nor may an item without votes go: the later items, voted ones too, would be
+        // renumbered under the ballots that carry their numbers.
         boxes.clear();
-        TestDb::exec("UPDATE vt_votes SET item_key = 32 WHERE vote_key = 300");
         TestDb::exec(
             "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, item_number) "
             "VALUES (33, 3, 30013, 3)");
+        TestDb::exec("UPDATE vt_votes SET item_key = 33 WHERE vote_key = 300");
         showMeeting("3");
-        selectItem("31");
+        selectItem("32");
         boxes.answerNext(QDialogButtonBox::Yes);
         panel->operateDeletion();
-        QCOMPARE(agenda(), QStringLiteral("32:1,33:2"));
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Ошибка удаления" });
+        QCOMPARE(boxes.last().text, lock);
+        QCOMPARE(agenda(), QStringLiteral("31:1,32:2,33:3"));
+    }
+
+    // A copy of an item joins the agenda at its end; numbers stay 1..n.
+    void aCopyTakesTheNextNumber()
+    {
+        DialogWatcher boxes;
+        makeAgenda(3);
+        showMeeting("3");
+        selectItem("32");
+        boxes.answerNext(QDialogButtonBox::Yes);
+        panel->actCopy->trigger();
+        QCOMPARE(column("SELECT item_number || ':' || item_text FROM vt_meeting_items WHERE "
+                        "meeting_key = 3 ORDER BY item_number"),
+                 QStringLiteral("1:Вопрос 1,2:Вопрос 2,3:Вопрос 3,4:Вопрос 2"));
     }
 
     void movingAnItemSwapsItsElections()

@@ -506,6 +506,28 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return panel->cmbList->count() == 2; }));
     }
 
+    // The agenda numbers its items with two digits: an election never becomes item 100.
+    void electionNumberFitsTheAgenda()
+    {
+        for (int number = 1; number <= 99; ++number)
+            addItem(number, QStringLiteral("Вопрос %1").arg(number), "Да");
+        DialogWatcher boxes;
+        choose(30007, "901");
+        panel->cbCurrent->setChecked(true);
+        boxes.answerNextInput(QStringLiteral("100"));
+        boxes.answerNext(QDialogButtonBox::Yes);
+        QVERIFY(saveNew());
+        QCOMPARE(
+            boxes.titles(),
+            (QStringList { "Добавить выборы в повестку дня", "Изменение вопроса повестки дня" }));
+        QCOMPARE(TestDb::rowTexts("SELECT max(item_number), count(*) FROM vt_meeting_items WHERE "
+                                  "meeting_key = 9"),
+                 QStringList { "99|99" });
+        QCOMPARE(link(TestDb::rowTexts("SELECT max(participant_key) FROM vt_meeting_participants")
+                          .value(0)),
+                 QStringLiteral("99"));
+    }
+
     // Electing on an empty agenda makes item 1 with the election.
     void electionMakesAnItem_data()
     {
@@ -515,7 +537,7 @@ private slots:
         QTest::newRow("chairman") << 30007 << "Выборы председателя."
                                   << "Выбрать председателем собрания И. С. Петрова.";
         QTest::newRow("secretary") << 30008 << "Выборы секретаря."
-                                   << "Выбрать серетарем собрания И. С. Петрова.";
+                                   << "Выбрать секретарем собрания И. С. Петрова.";
         QTest::newRow("counting member")
             << 30010 << "Выборы члена счётной комиссии."
             << "Выбрать счётную комиссию в составе: Петров Иван Сергеевич.";
@@ -560,7 +582,7 @@ private slots:
                                 "Изменение вопроса повестки дня" }));
         QCOMPARE(agenda(),
                  QStringList { "1|30013|Выборы членов счётной комиссии. |Выбрать счётную "
-                               "комиссию в составе: Петров Иван Сергеевич,  Сидоров Пётр "
+                               "комиссию в составе: Петров Иван Сергеевич, Сидоров Пётр "
                                "Петрович." });
         QCOMPARE(TestDb::rowTexts("SELECT election_in_current FROM vt_meeting_participants "
                                   "ORDER BY participant_key DESC LIMIT 2"),
@@ -762,7 +784,7 @@ private slots:
 
     void deletingAnElectedParticipantRemovesTheItem()
     {
-        addItem(1, "Выборы секретаря.", "Выбрать серетарем собрания П. П. Сидорова.");
+        addItem(1, "Выборы секретаря.", "Выбрать секретарем собрания П. П. Сидорова.");
         addItem(2, "Второй", "Да");
         addParticipant(8, 30008, "902", "1");
         refresh();

@@ -4,6 +4,7 @@
 #include "qcontextsearch.h"
 #include "qerrdialog.h"
 #include "qpopcombobox.h"
+#include "qprogresspanel.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -221,6 +222,31 @@ private slots:
                                shown(2, 2, "35:1", "Иванова", joint, "совместная собственность"),
                                shown(3, 4, "35:2", "Сидоров", "Собственность, № 35-3",
                                      "1/1 (1.0000000000000000000)") }));
+    }
+
+    void readsTheFileOncePerChoice()
+    {
+        const QString file = workbook("once.xlsx", { headerRow(), dataRow("35:1", "2") });
+        choose(file);
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        const QStringList first = listing();
+        QCOMPARE(first, QStringList(line(1, 1, "35:1", "12", "2", "0.5000000000000000000")));
+        QVERIFY(m_panel->progress->isHidden());
+
+        // The file changed on disk: preview and load list what was read when it was chosen...
+        QCOMPARE(workbook("once.xlsx", { headerRow(), dataRow("35:9", "2") }), file);
+        m_panel->cmbHouseCode->select(QStringLiteral("1"));
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        QCOMPARE(listing(), first);
+        QTest::mouseClick(m_panel->pbLoad, Qt::LeftButton);
+        QCOMPARE(listing(), first);
+        // ...until a file is chosen again.
+        const WhenShown<QFileDialog> cancel([](QFileDialog *dialog) { dialog->reject(); });
+        QTest::mouseClick(m_panel->pbFromFile, Qt::LeftButton);
+        QVERIFY(cancel.done());
+        choose(file);
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        QCOMPARE(listing(), QStringList(line(1, 1, "35:9", "12", "2", "0.5000000000000000000")));
     }
 
     void readsTheDemoExtract()

@@ -20,17 +20,19 @@
 // House 1: flat 2 held by Андреев and Борисова, half each of 60.5; flat 10 with two rooms of one
 // owner each (25 and 15); an archived owner of flat 2. House 2: an owner whose share has a zero
 // denominator and one third of 45.3, which floating point reads as 15.099999999999998. House 3
-// has no owners. Meeting 1 of house 1: Андреев takes part as an owner, Борисова as an absent
-// owner, Васильев is the chairman.
+// has no owners; house 4 one flat of 50 in thirds. Meeting 1 of house 1: Андреев takes part as
+// an owner, Борисова as an absent owner, Васильев is the chairman.
 static const char *registerSql = R"(
 INSERT INTO houses (house_code, house_name, house) VALUES
     (1, 'г. Энск, ул. Садовая, д. 5', '5'), (2, 'г. Энск, ул. Мира, д. 1', '1'),
-    (3, 'г. Энск, ул. Пустая, д. 9', '9');
+    (3, 'г. Энск, ул. Пустая, д. 9', '9'), (4, 'г. Энск, ул. Мира, д. 3', '3');
 INSERT INTO accounts (account_code, house_code, flat, room) VALUES
-    (1, 1, '2', NULL), (2, 1, '10', '1'), (3, 1, '10', '2'), (4, 2, '1', NULL), (5, 2, '2', NULL);
+    (1, 1, '2', NULL), (2, 1, '10', '1'), (3, 1, '10', '2'), (4, 2, '1', NULL), (5, 2, '2', NULL),
+    (6, 4, '3', NULL);
 INSERT INTO persons (person_code, person_name) VALUES
     (1, 'Андреев Андрей'), (2, 'Борисова Бэлла'), (3, 'Васильев Василий'),
-    (4, 'Григорьев Григорий'), (5, 'Дмитриев Дмитрий'), (6, 'Егоров Егор'), (7, 'Жуков Жан');
+    (4, 'Григорьев Григорий'), (5, 'Дмитриев Дмитрий'), (6, 'Егоров Егор'), (7, 'Жуков Жан'),
+    (8, 'Зайцев Захар'), (9, 'Ильин Иван'), (10, 'Козлов Кирилл');
 INSERT INTO vt_owners (owner_key, person_code, account_code, archive, share_numerator,
                        share_denominator, area, ownership_date, ownership_document) VALUES
     (1, 2, 1, 0, 1, 2, 60.5, '2015-03-01', 'Свидетельство 2'),
@@ -39,7 +41,9 @@ INSERT INTO vt_owners (owner_key, person_code, account_code, archive, share_nume
     (4, 4, 3, 0, 1, 1, 15, NULL, NULL),
     (5, 5, 1, 1, 1, 1, 60.5, '1999-01-01', 'Договор'),
     (6, 6, 4, 0, 1, 0, 50, NULL, NULL),
-    (7, 7, 5, 0, 1, 3, 45.3, NULL, NULL);
+    (7, 7, 5, 0, 1, 3, 45.3, NULL, NULL),
+    (8, 8, 6, 0, 1, 3, 50, NULL, NULL), (9, 9, 6, 0, 1, 3, 50, NULL, NULL),
+    (10, 10, 6, 0, 1, 3, 50, NULL, NULL);
 INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, owner_key,
                                      self) VALUES
     (1, 1, 30012, 2, 1), (2, 1, 30020, 1, 1), (3, 1, 30007, 3, 1);
@@ -104,7 +108,7 @@ private slots:
         QVERIFY(dock.cbTotalsByPremises->isVisible());
         QVERIFY(!dock.pbAddParticipants->isVisible());
         QVERIFY(!dock.pbPrint->isEnabled());
-        QCOMPARE(dock.cmbHouseCode->count(), 3);
+        QCOMPARE(dock.cmbHouseCode->count(), 4);
         QCOMPARE(dock.cmbHouseCode->currentIndex(), -1);
         QCOMPARE(QApplication::focusWidget(), dock.cmbHouseCode);
 
@@ -152,11 +156,17 @@ private slots:
             << QStringList { "2", "2", "10, комн. 1", "10, комн. 2" }
             << QStringList { "30,25", "30,25", "25", "15" }
             << QStringList { "30,10", "30,10", "24,88", "14,93" }
-            << QStringList { "ИТОГО", "3", "100,5" };
+            << QStringList { "ИТОГО", "", "100,5" };
         QTest::newRow("a zero denominator counts as nothing")
             << "2" << QStringList { "1", "2" } << QStringList { "Егоров Егор", "Жуков Жан" }
             << QStringList { "1", "2" } << QStringList { "0", "15,1" }
-            << QStringList { "0,00", "100,00" } << QStringList { "ИТОГО", "1/3", "15,1" };
+            << QStringList { "0,00", "100,00" } << QStringList { "ИТОГО", "", "15,1" };
+        // Thirds of 50 read from floating point would add up to 50.0000000000001.
+        QTest::newRow("one premises in thirds")
+            << "4" << QStringList { "1", "2", "3" }
+            << QStringList { "Зайцев Захар", "Ильин Иван", "Козлов Кирилл" }
+            << QStringList { "3", "3", "3" } << QStringList { "16,67", "16,67", "16,67" }
+            << QStringList { "33,33", "33,33", "33,33" } << QStringList { "ИТОГО", "1", "50" };
     }
 
     void houseRegister()
@@ -192,23 +202,32 @@ private slots:
         QVERIFY(panel.pbPrint->isEnabled());
     }
 
+    // A third of an area comes from SQL as a floating value; the total is shown as an area.
+    void totalShownAsAnArea()
+    {
+        TestDb::exec("UPDATE vt_owners SET share_denominator = 3 WHERE owner_key = 6");
+        PanelSumOwners panel(nullptr, QString(), QString());
+        QVERIFY(load(panel, QStringLiteral("2"), false));
+        QCOMPARE(grandTotal(panel), (QStringList { "ИТОГО", "2/3", "31,77" }));
+    }
+
     void totalsByPremises()
     {
         PanelSumOwners panel(nullptr, QString(), QString());
         QVERIFY(load(panel, QStringLiteral("1"), true));
         QSumTableWidget *table = panel.sumTable;
-        // A premises' total heads its owners and keeps the decimal point of the sum.
+        // A premises' total follows its owners and keeps the decimal point of the sum.
         QCOMPARE(
             columnTexts(table, PanelSumOwners::ColumnOwner),
-            QStringList({ "Итого по помещению 2", "Андреев Андрей", "Борисова Бэлла",
-                          "Итого по помещению 10", "Васильев Василий", "Григорьев Григорий" }));
+            QStringList({ "Андреев Андрей", "Борисова Бэлла", "Итого по помещению 2",
+                          "Васильев Василий", "Григорьев Григорий", "Итого по помещению 10" }));
         QCOMPARE(columnTexts(table, PanelSumOwners::ColumnNumber),
-                 QStringList({ "", "1", "2", "", "3", "4" }));
+                 QStringList({ "1", "2", "", "3", "4", "" }));
         QCOMPARE(columnTexts(table, PanelSumOwners::ColumnShareArea),
-                 QStringList({ "60.50", "30,25", "30,25", "40", "25", "15" }));
+                 QStringList({ "30,25", "30,25", "60.5", "25", "15", "40" }));
         QCOMPARE(columnTexts(table, PanelSumOwners::ColumnPercent),
-                 QStringList({ "60,20", "30,10", "30,10", "39,80", "24,88", "14,93" }));
-        QCOMPARE(grandTotal(panel), QStringList({ "ИТОГО", "3", "100,5" }));
+                 QStringList({ "30,10", "30,10", "60,20", "24,88", "14,93", "39,80" }));
+        QCOMPARE(grandTotal(panel), QStringList({ "ИТОГО", "", "100,5" }));
         QVERIFY(!panel.pbPrint->isEnabled());
         QCOMPARE(panel.pbPrint->toolTip(),
                  QStringLiteral("Печать c итогом по помещениям не доступна!"));

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -76,6 +77,34 @@ private slots:
         QVERIFY(children.indexOf(panel.cmbPersonCode) < children.indexOf(panel.edArea));
         QVERIFY(children.indexOf(panel.edArea) < children.indexOf(panel.edShareNumerator));
         QVERIFY(children.indexOf(panel.edComment) < children.indexOf(panel.pbCheckSum));
+    }
+
+    void formAsTheUserSeesIt()
+    {
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               ownersInsert()
+                                   + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 1, 1, 0, 0);"));
+        PanelTenants panel(nullptr, QString(), false);
+        panel.resize(1200, 800);
+        QVERIFY(ready(&panel));
+        // No house, no areas to speak of.
+        QCOMPARE(panel.lblAreas->text(), QString());
+        // The archive's bold title is whole.
+        const QHeaderView *header = panel.tblReference->horizontalHeader();
+        QFont bold = header->font();
+        bold.setBold(true);
+        QVERIFY(header->sectionSize(8) > QFontMetrics(bold).horizontalAdvance("Архив") + 8);
+        // A name with the birth date fits the owner's field.
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("101"));
+        const QString shown = panel.cmbPersonCode->currentText();
+        QCOMPARE(shown, QStringLiteral("Петров Пётр Ильич (02.01.1970)"));
+        QVERIFY(panel.cmbPersonCode->lineEdit()->width()
+                > panel.cmbPersonCode->fontMetrics().horizontalAdvance(
+                    QStringLiteral("Константинопольский Константин Константинович (01.01.2000)")));
+        QVERIFY(!panel.lblAreas->text().isEmpty());
+        panel.cmbHouseCode->setFocus();
+        panel.operateClearing();
+        QCOMPARE(panel.lblAreas->text(), QString());
     }
 
     void choosingAHouse()

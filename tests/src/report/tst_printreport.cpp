@@ -154,7 +154,6 @@ private slots:
         metrics.resolution = 600;
         metrics.printableWidth = 4960;
         metrics.printableHeight = 7016;
-        metrics.logicalDpiX = 96;
         setPageMetrics(metrics);
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_viewer, "open");
     }

@@ -344,6 +344,49 @@ private slots:
         QCOMPARE(settings.endPage, 4);
     }
 
+    void pageOutsideTheRangeIsRefused_data()
+    {
+        QTest::addColumn<QString>("typedStart");
+        QTest::addColumn<QString>("storedEnd");
+        QTest::newRow("start page 0") << "0"
+                                      << "5";
+        QTest::newRow("end page 99999") << "2"
+                                        << "99999";
+    }
+
+    // A page typed as 0, or one beyond 32767 handed in, is not sent to the printer.
+    void pageOutsideTheRangeIsRefused()
+    {
+        QFETCH(QString, typedStart);
+        QFETCH(QString, storedEnd);
+        DialogWatcher watcher;
+        bool stayedOpen = false;
+        QWidget *focus = nullptr;
+        QWidget *wrongField = nullptr;
+        const WhenShown<QPrnDialog> shows([&](QPrnDialog *dialog) {
+            dialog->edStartPage->clear();
+            QTest::keyClicks(dialog->edStartPage, typedStart);
+            QTest::mouseClick(dialog->pbPrint, Qt::LeftButton);
+            stayedOpen = dialog->isVisible();
+            focus = dialog->focusWidget();
+            wrongField = typedStart == QLatin1String("0") ? dialog->edStartPage : dialog->edEndPage;
+            dialog->edStartPage->setText(QStringLiteral("2"));
+            dialog->edEndPage->setText(QStringLiteral("3"));
+            QTest::mouseClick(dialog->pbPrint, Qt::LeftButton);
+        });
+        PrnSettings settings;
+        settings.endPage = storedEnd.toInt();
+        QCOMPARE(showPrnDialog(nullptr, QString(), PrnShowCopies | PrnShowPages, QStringList(),
+                               QStringList(), 0, &settings),
+                 1);
+        QVERIFY(stayedOpen);
+        QCOMPARE(focus, wrongField);
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.last().text, QStringLiteral("Введите число от 1 до 32767"));
+        QCOMPARE(settings.startPage, 2);
+        QCOMPARE(settings.endPage, 3);
+    }
+
     void keyboardAndCancel_data()
     {
         QTest::addColumn<DialogAction>("action");

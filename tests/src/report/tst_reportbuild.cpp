@@ -53,7 +53,7 @@ private slots:
 
 void TestReportBuild::initTestCase()
 {
-    setPageMetrics({ 600, 4760, 6779, 96 });
+    setPageMetrics({ 600, 4760, 6779 });
 }
 
 void TestReportBuild::newWorkbookStructure()

@@ -1,3 +1,4 @@
+#include "celltextlayout.h"
 #include "pagemetrics.h"
 #include "reportfixtures.h"
 #include "xmlreport.h"
@@ -68,6 +69,7 @@ private slots:
     void printsIntoEmptyTable();
     void fitsRowHeights();
     void fitNeedsStyleFontAndWidth();
+    void fitCountsBrokenTokens();
     void listedMarkers();
 
 private:
@@ -76,7 +78,7 @@ private:
 
 void TestReportFill::initTestCase()
 {
-    setPageMetrics({ 600, 4760, 6779, 96 });
+    setPageMetrics({ 600, 4760, 6779 });
 }
 
 void TestReportFill::init()
@@ -245,10 +247,6 @@ void TestReportFill::fitNeedsStyleFontAndWidth()
     QVERIFY(m_report.selectBlock(QStringLiteral("#BLOCK#FIT#")));
     m_report.printBlock();
     QDomElement row = m_report.table.lastChildElement(QStringLiteral("Row"));
-    // A style without a font reads none: the Style "Default" is missing too.
-    m_report.setValue(QStringLiteral("#plain#"), QStringLiteral("текст"), ValueFitHeight);
-    QVERIFY(!row.hasAttribute(QStringLiteral("ss:Height")));
-
     m_report.setColumnWidths(0);
     m_report.setValue(QStringLiteral("#text#"), QStringLiteral("текст"), ValueFitHeight);
     QVERIFY(!row.hasAttribute(QStringLiteral("ss:Height")));
@@ -257,6 +255,33 @@ void TestReportFill::fitNeedsStyleFontAndWidth()
     m_report.readColumnWidths();
     m_report.fitRowHeight(row.firstChildElement(), QString());
     QVERIFY(!row.hasAttribute(QStringLiteral("ss:Height")));
+
+    // A style without a font is measured in the font the painter draws it with.
+    m_report.setValue(QStringLiteral("#plain#"), QStringLiteral("текст"), ValueFitHeight);
+    CellFont painted;
+    painted.name = QStringLiteral("Arial Cyr");
+    const float height = XmlReport::textHeight(cellTextFont(painted), CellAlignment(), 64,
+                                               QStringLiteral("текст"));
+    QCOMPARE(row.attribute(QStringLiteral("ss:Height")),
+             QString::number(height * 1.1 * 0.75, 'g', 6));
+}
+
+// A token wider than its cell is broken inside it, as the painter breaks it, and the row is fitted
+// to every line: word wrapping alone would leave the token on one line overflowing the cell.
+void TestReportFill::fitCountsBrokenTokens()
+{
+    QVERIFY(m_report.selectBlock(QStringLiteral("#BLOCK#FIT#")));
+    m_report.printBlock();
+    const QDomElement row = m_report.table.lastChildElement(QStringLiteral("Row"));
+    const QString text = QStringLiteral("Выписка из ЕГРН 35:28:0102003:285-35/012/2017-6");
+    m_report.setValue(QStringLiteral("#text#"), text, ValuePlain | ValueFitHeight);
+
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(8);
+    const CellTextLayout line(font, QStringLiteral("Выписка"), 126, ExcelLeft, true);
+    const CellTextLayout painted(font, text, CellTextLayout::textWidth(128), ExcelLeft, true);
+    QVERIFY(qRound(painted.height() / line.height()) >= 3);
+    QVERIFY(m_report.rowHeight(row, false) >= painted.height());
 }
 
 void TestReportFill::listedMarkers()

@@ -43,7 +43,7 @@ QString printArea(const XmlReport &report)
     return QString();
 }
 
-const PageMetrics Printer600 = { 600, 4760, 6779, 96 };
+const PageMetrics Printer600 = { 600, 4760, 6779 };
 
 } // namespace
 
@@ -70,7 +70,6 @@ void TestReportPage::systemMetricsArePositive()
     const PageMetrics system = pageMetrics();
     QVERIFY(system.resolution > 0);
     QVERIFY(system.printableHeight > 0);
-    QVERIFY(system.logicalDpiX > 0);
     XmlReport report;
     QVERIFY(load(report, workbook(PageSheet)));
     QVERIFY(report.pageHeight > 0);

@@ -59,7 +59,7 @@ private:
 void TestReportReadback::initTestCase()
 {
     // A page of 300 rows' pixels: a fixed row, the header and six 40-pixel details per page.
-    setPageMetrics({ 600, 4760, 1875, 96 });
+    setPageMetrics({ 600, 4760, 1875 });
     XmlReport report;
     QVERIFY(load(report, Template));
     QCOMPARE(report.pageHeight, 300);

@@ -79,7 +79,7 @@ private:
 
 void TestReportStyles::initTestCase()
 {
-    setPageMetrics({ 600, 4760, 6779, 96 });
+    setPageMetrics({ 600, 4760, 6779 });
     QVERIFY(load(m_report, workbook(Sheet, Styles)));
 }
 

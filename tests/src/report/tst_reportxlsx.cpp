@@ -1,8 +1,11 @@
 #include "pagemetrics.h"
 #include "reportfixtures.h"
+#include "xlsxdocument.h"
 #include "xmlreport.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <clocale>
@@ -72,6 +75,11 @@ private slots:
     void writesCopyUnderCommaLocale();
     void calcReadsCopy();
     void copyOfNothing();
+    void columnWidthsInPixels_data();
+    void columnWidthsInPixels();
+    void lossesAreReported();
+    void sheetNamesDistinctInAnyCase();
+    void longRowIsLinear();
 
 private:
     QString m_copy;
@@ -79,7 +87,7 @@ private:
 
 void TestReportXlsx::initTestCase()
 {
-    setPageMetrics({ 600, 4760, 6779, 96 });
+    setPageMetrics({ 600, 4760, 6779 });
     XmlReport report;
     QVERIFY(load(report, Report));
     m_copy = QDir::current().absoluteFilePath(QStringLiteral("Protocol_20261214.xlsx"));
@@ -124,11 +132,11 @@ void TestReportXlsx::writesCopy()
     QVERIFY(!book.contains("definedName")); // no print area in the copy
 
     const QByteArray sheet = zipEntry(m_copy, QStringLiteral("xl/worksheets/sheet1.xml"));
-    // Widths of 48 and 24 points are 9.125 and 4.5625 in the library's unit, which it writes
-    // padded as Excel does.
-    QVERIFY2(sheet.contains("<col min=\"1\" max=\"3\" width=\"9.85546875\" customWidth=\"1\"/>"),
+    // Widths of 48 and 24 points are 9.125 and 4.5625: columns of 64 and 32 pixels, which the
+    // file holds as Excel writes such columns, with no padding added.
+    QVERIFY2(sheet.contains("<col min=\"1\" max=\"3\" width=\"9.140625\" customWidth=\"1\"/>"),
              sheet.constData());
-    QVERIFY(sheet.contains("<col min=\"4\" max=\"4\" width=\"5.28515625\" customWidth=\"1\"/>"));
+    QVERIFY(sheet.contains("<col min=\"4\" max=\"4\" width=\"4.5703125\" customWidth=\"1\"/>"));
     QVERIFY(sheet.contains("<row r=\"1\" spans=\"1:8\" ht=\"12.75\" customHeight=\"1\""));
     QVERIFY(sheet.contains("<row r=\"2\" spans=\"1:8\" ht=\"30\" customHeight=\"1\""));
     QVERIFY(sheet.contains("<row r=\"4\" ht=\"12.75\" customHeight=\"1\"/>"));
@@ -207,6 +215,117 @@ void TestReportXlsx::copyOfNothing()
     QVERIFY(!zipEntry(QStringLiteral("nothing.xlsx"), QStringLiteral("xl/workbook.xml")).isEmpty());
     QVERIFY(!report.save(QString(), true));
     QVERIFY(!report.save(QStringLiteral("no/such/folder/copy.xlsx"), true));
+}
+
+void TestReportXlsx::columnWidthsInPixels_data()
+{
+    QTest::addColumn<double>("points");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("narrow") << 4.5 << 6;
+    QTest::newRow("just wider than the padding") << 9.0 << 12;
+    QTest::newRow("report column") << 140.0 << 186;
+    QTest::newRow("zero") << 0.0 << 0;
+}
+
+void TestReportXlsx::columnWidthsInPixels()
+{
+    QFETCH(double, points);
+    QFETCH(int, pixels);
+    XmlReport report;
+    QVERIFY(load(report,
+                 workbook(worksheet(QStringLiteral("Лист"),
+                                    QStringLiteral("<Column ss:Width=\"%1\"/>").arg(points)
+                                        + row({ QStringLiteral("x") })))));
+    QVERIFY(report.save(QStringLiteral("widths.xlsx"), true));
+    const QString sheet = QString::fromUtf8(
+        zipEntry(QStringLiteral("widths.xlsx"), QStringLiteral("xl/worksheets/sheet1.xml")));
+    const QRegularExpressionMatch width
+        = QRegularExpression(QStringLiteral("<col min=\"1\" max=\"1\" width=\"([0-9.]+)\""))
+              .match(sheet);
+    QVERIFY2(width.hasMatch(), qPrintable(sheet));
+    // Excel's reading of a width: whole pixels of a 7-pixel digit, its padding included.
+    const double stored = width.captured(1).toDouble();
+    QCOMPARE(int((256 * stored + int(128 / 7)) / 256 * 7), pixels);
+}
+
+void TestReportXlsx::lossesAreReported()
+{
+    // The longest text a cell holds goes in whole; one character more is reported lost.
+    for (int length : { 32767, 32768 }) {
+        XmlReport report;
+        QVERIFY(load(report,
+                     workbook(worksheet(
+                         QStringLiteral("Протокол"),
+                         row({ QStringLiteral("начало"), QString(length, QChar(0x0436)) })))));
+        const bool whole = length <= 32767;
+        QCOMPARE(report.save(QStringLiteral("long.xlsx"), true), whole);
+        QCOMPARE(report.saveError.isEmpty(), whole);
+        if (!whole) {
+            QVERIFY2(report.saveError.contains(QStringLiteral("32767")),
+                     qPrintable(report.saveError));
+            QVERIFY(report.saveError.contains(QStringLiteral("\"Протокол\", строка 1, столбец 2")));
+        }
+    }
+
+    // Rows and columns past the format's grid.
+    XlsxDocument copy(QStringLiteral("grid.xlsx"));
+    copy.addSheet(QStringLiteral("Лист"));
+    copy.write(1048576, 16384, QStringLiteral("последняя"), XlsxFormat());
+    copy.write(1048577, 1, QStringLiteral("ниже"), XlsxFormat());
+    copy.write(1, 16385, QStringLiteral("правее"), XlsxFormat());
+    QVERIFY(!copy.save());
+    const QStringList losses = copy.errorText().split(QLatin1Char('\n'));
+    QCOMPARE(losses.size(), 2);
+    QVERIFY2(losses.first().contains(QStringLiteral("строка 1048577, столбец 1")),
+             qPrintable(losses.first()));
+    QVERIFY(losses.last().contains(QStringLiteral("строка 1, столбец 16385")));
+    QVERIFY(QFileInfo::exists(QStringLiteral("grid.xlsx")));
+}
+
+void TestReportXlsx::sheetNamesDistinctInAnyCase()
+{
+    XmlReport report;
+    QVERIFY(load(report,
+                 workbook(worksheet(QStringLiteral("Итоги"), row({ QStringLiteral("1") }))
+                          + worksheet(QStringLiteral("ИТОГИ"), row({ QStringLiteral("2") }))
+                          + worksheet(QStringLiteral("Summary"), row({ QStringLiteral("3") }))
+                          + worksheet(QStringLiteral("SUMMARY"), row({ QStringLiteral("4") })))));
+    QVERIFY(report.save(QStringLiteral("names.xlsx"), true));
+    const QString book = QString::fromUtf8(
+        zipEntry(QStringLiteral("names.xlsx"), QStringLiteral("xl/workbook.xml")));
+    QStringList names;
+    auto sheets = QRegularExpression(QStringLiteral("<sheet name=\"([^\"]*)\"")).globalMatch(book);
+    while (sheets.hasNext())
+        names.append(sheets.next().captured(1));
+    QCOMPARE(names.size(), 4);
+    QCOMPARE(names.at(0), QStringLiteral("Итоги"));
+    QCOMPARE(names.at(2), QStringLiteral("Summary"));
+    for (int i = 0; i < names.size(); ++i) {
+        for (int j = i + 1; j < names.size(); ++j)
+            QVERIFY2(names.at(i).compare(names.at(j), Qt::CaseInsensitive) != 0,
+                     qPrintable(names.join(QLatin1Char(','))));
+    }
+}
+
+void TestReportXlsx::longRowIsLinear()
+{
+    const int count = 16000;
+    QString cells;
+    for (int c = 1; c <= count; ++c)
+        cells += cell(QString::number(c));
+    XmlReport report;
+    QVERIFY(load(
+        report,
+        workbook(worksheet(QStringLiteral("Лист"), QStringLiteral("<Row>%1</Row>").arg(cells)))));
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(report.save(QStringLiteral("wide.xlsx"), true));
+    // Counting each cell's column from the row's start took twelve seconds here.
+    QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
+    const QByteArray sheet
+        = zipEntry(QStringLiteral("wide.xlsx"), QStringLiteral("xl/worksheets/sheet1.xml"));
+    QVERIFY(sheet.contains("<c r=\"A1\" t=\"s\">"));
+    QVERIFY(sheet.contains("<c r=\"WQJ1\" t=\"s\">")); // column 16,000
 }
 
 QTEST_MAIN(TestReportXlsx)

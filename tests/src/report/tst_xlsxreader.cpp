@@ -7,6 +7,8 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
+
 // Workbooks written by libxlsxwriter, the way a spreadsheet program saves them, and damaged or
 // hostile files that must read as sheets without cells.
 class TestXlsxReader : public QObject
@@ -142,6 +144,57 @@ private slots:
         const QString file = writeParts("placed.xlsx", plainWorkbook(), sheet);
         QVERIFY(!file.isEmpty());
         QCOMPARE(texts(XlsxReader(file), 3, 3), QStringList({ "||", "|x|7", "1.5||" }));
+
+        // A row listed late and a cell written twice, which keeps its last value.
+        const QString late = writeParts(
+            "late.xlsx", plainWorkbook(),
+            sheetOf(R"(<row r="2"><c r="A2"><v>2</v></c></row><row r="1"><c r="C1"><v>9</v></c>
+<c r="C1"><v>8</v></c></row>)"));
+        const XlsxReader reader(late);
+        QCOMPARE(texts(reader, 2, 3), QStringList({ "||8", "2||" }));
+        QCOMPARE(reader.cellCount(), 2);
+    }
+
+    // What a spreadsheet program may write around the values: prefixes, comments, character
+    // data sections, entities, quoted ">" and cells without a value.
+    void markupAroundTheValues()
+    {
+        const QByteArray sheet = "<?xml version='1.0'?>"
+                                 "<x:worksheet xmlns:x='http://schemas.openxmlformats.org/"
+                                 "spreadsheetml/2006/main'><!-- a note > -->"
+                                 "<x:sheetData><x:row r='1' x:note='a > b'>"
+                                 "<x:c r='A1' t='inlineStr'><x:is><x:t>a &amp; b &#1046;"
+                                 "&#x416;</x:t></x:is></x:c><x:c r='B1'/>"
+                                 "<x:c r='C1' t='str'><x:f/><x:v><![CDATA[<c&d>]]></x:v></x:c>"
+                                 "</x:row></x:sheetData></x:worksheet>";
+        const QString file = writeParts("markup.xlsx", plainWorkbook(), sheet);
+        QCOMPARE(texts(XlsxReader(file), 1, 3), QStringList({ "a & b ЖЖ||<c&d>" }));
+    }
+
+    void keptColumnsAndProgress()
+    {
+        const QString file = path("progress.xlsx");
+        lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+        for (int row = 0; row < 2000; ++row) {
+            for (int column = 0; column < 3; ++column)
+                worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column), row, nullptr);
+        }
+        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+
+        QList<int> seen;
+        const XlsxReader reader(file, 2, [&seen](int percent) {
+            seen << percent;
+            return true;
+        });
+        QCOMPARE(reader.cellCount(), 4000);
+        QVERIFY(!reader.read(1, 3).isValid());
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.last(), 100);
+        QVERIFY(std::is_sorted(seen.cbegin(), seen.cend()));
+
+        // Stopped, the reading leaves no cells.
+        QCOMPARE(XlsxReader(file, 3, [](int) { return false; }).cellCount(), 0);
     }
 
     void unreadableFilesHaveNoCells_data()
@@ -182,6 +235,15 @@ private slots:
         QTest::newRow("too many cells")
             << writeParts("many.xlsx", plainWorkbook(),
                           sheetOf(QByteArray("<row><c><v>1</v></c></row>").repeated(500001)));
+        QTest::newRow("row beyond the sheet, then one counted on")
+            << writeParts("lastrow.xlsx", plainWorkbook(),
+                          sheetOf(R"(<row r="2147483647"/><row><c><v>1</v></c></row>)"));
+        QTest::newRow("unbalanced tags")
+            << writeParts("unbalanced.xlsx", plainWorkbook(),
+                          sheetOf(R"(<row r="1"><c r="A1"><v>1</c></v></row>)"));
+        QTest::newRow("unknown entity")
+            << writeParts("entity.xlsx", plainWorkbook(),
+                          sheetOf(R"(<row r="1"><c r="A1" t="str"><v>&nbsp;</v></c></row>)"));
         QTest::newRow("cell outside a sheet") << writeParts(
             "outside.xlsx", plainWorkbook(), sheetOf(R"(<row r="1"><c r="A1"><v>1</v></c>
 <c r="ZZZZ1"><v>2</v></c></row>)"));

@@ -81,7 +81,7 @@ private slots:
 
 void TestXmlReport::initTestCase()
 {
-    setPageMetrics({ 600, 4760, 6779, 96 });
+    setPageMetrics({ 600, 4760, 6779 });
 }
 
 void TestXmlReport::cutsBlocksWithHeights()

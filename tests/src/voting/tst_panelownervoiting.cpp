@@ -30,6 +30,17 @@ class TestPanelOwnerVoiting : public QObject
             texts << combo->itemText(index);
         return texts;
     }
+    // Chooses an owner as a user does: the text typed into the combo, then Enter.
+    static void typeOwner(QPopComboBox *combo, const QString &text)
+    {
+        QWidget *window = combo->window();
+        if (!window->isActiveWindow())
+            QVERIFY(showActive(window));
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        typeText(combo->lineEdit(), text);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    }
     static QStringList everyRow(const QString &marks)
     {
         return QVector<QString>(5, marks).toList();
@@ -70,14 +81,14 @@ private slots:
         QVERIFY(!panel->pbAll->isEnabled());
         QVERIFY(panel->pbPrint->isHidden());
 
-        panel->cmbBulletinCode->select(1);
+        typeOwner(panel->cmbBulletinCode, QStringLiteral("3"));
         QCOMPARE(panel->cmbAccountCode->currentText(), QStringLiteral("12"));
         QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Морозов Юрий Олегович"));
         QCOMPARE(panel->cmbPersonCode->currentCode(), QStringLiteral("14"));
         QVERIFY(panel->pbAll->isEnabled());
         QCOMPARE(panel->sumTable->rowCount(), 1);
 
-        panel->cmbAccountCode->select(0);
+        typeOwner(panel->cmbAccountCode, QStringLiteral("10"));
         QCOMPARE(panel->cmbBulletinCode->currentText(), QStringLiteral("1"));
         QCOMPARE(panel->cmbPersonCode->currentCode(), QStringLiteral("12"));
 
@@ -91,7 +102,7 @@ private slots:
         open(QStringLiteral("4"));
         DialogWatcher watcher;
         for (int round = 1; round <= 2; ++round) {
-            panel->cmbPersonCode->select(0);
+            typeOwner(panel->cmbPersonCode, QStringLiteral("Абрамов Пётр Ильич"));
             QCOMPARE(watcher.count(), round);
             QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
             QCOMPARE(watcher.last().text,
@@ -105,7 +116,7 @@ private slots:
     void oneRowPerItem()
     {
         open(QStringLiteral("1"));
-        panel->cmbBulletinCode->select(2);
+        typeOwner(panel->cmbBulletinCode, QStringLiteral("3"));
         const QSumTableWidget *table = panel->sumTable;
         QCOMPARE(table->columnCount(), 8);
         QVERIFY(table->isColumnHidden(PanelOwnerVoiting::ItemKeyColumn));
@@ -124,7 +135,7 @@ private slots:
         QCOMPARE(table->item(0, PanelOwnerVoiting::FirstVoteColumn)->text(), QString());
 
         // Owner 1 voted For on item 1 and did not vote on item 2.
-        panel->cmbBulletinCode->select(0);
+        typeOwner(panel->cmbPersonCode, QStringLiteral("Абр"));
         QCOMPARE(checkedVotes(table).mid(0, 3), (QStringList { "X....", "....X", "....." }));
         QCOMPARE(columnTexts(table, PanelOwnerVoiting::VoteKeyColumn).mid(0, 3),
                  (QStringList { "1", "2", "" }));
@@ -136,7 +147,7 @@ private slots:
         auto window = std::make_unique<QWidget>();
         panel->setParent(window.get());
         QVERIFY(showActive(window.get()));
-        panel->cmbBulletinCode->select(2);
+        typeOwner(panel->cmbBulletinCode, QStringLiteral("3"));
         const QSumTableWidget *table = panel->sumTable;
         const int didNotVote = PanelOwnerVoiting::FirstVoteColumn + 4;
         for (int row = 0; row < 5; ++row)
@@ -246,7 +257,7 @@ private slots:
         QCOMPARE(owner->sumTable->rowCount(), 5);
 
         // The ballot may still switch owners.
-        owner->cmbBulletinCode->select(0);
+        typeOwner(owner->cmbBulletinCode, QStringLiteral("1"));
         QCOMPARE(owner->cmbPersonCode->currentCode(), QStringLiteral("1"));
         QCOMPARE(checkedVotes(owner->sumTable).first(), QStringLiteral("X...."));
 

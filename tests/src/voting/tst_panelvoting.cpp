@@ -291,6 +291,42 @@ private slots:
         QCOMPARE(column(PanelVoting::NumberColumn), (QStringList { "5", "4", "3", "2", "1" }));
     }
 
+    // Thirds of an area come from SQL as floating values: their sums are shown as areas.
+    void totalsShowAreas()
+    {
+        TestDb::exec("UPDATE vt_owners SET area = 100, share_denominator = 3 WHERE owner_key <= 3");
+        open(QStringLiteral("1"), QStringLiteral("1"));
+        for (int row = 0; row < 3; ++row)
+            check(row, PanelVoting::FirstVoteColumn, true);
+        QCOMPARE(total(0, PanelVoting::VotesColumn), QStringLiteral("190"));
+        QCOMPARE(total(0, PanelVoting::FirstVoteColumn), QStringLiteral("100"));
+        QCOMPARE(total(1, PanelVoting::FirstVoteColumn), QStringLiteral("52,63"));
+    }
+
+    // Shares, votes and percentages sort by their value, not as texts.
+    void numbersSortByValue()
+    {
+        TestDb::exec("UPDATE vt_owners SET area = 100 WHERE owner_key = 1");
+        TestDb::exec("UPDATE vt_owners SET area = 25, share_denominator = 2 WHERE owner_key = 2");
+        TestDb::exec("UPDATE vt_owners SET area = 5 WHERE owner_key = 3");
+        TestDb::exec("UPDATE vt_owners SET area = 60, share_numerator = 2, share_denominator = 3 "
+                     "WHERE owner_key = 4");
+        TestDb::exec("UPDATE vt_owners SET area = 500, share_denominator = 10 WHERE owner_key = 5");
+        open(QStringLiteral("1"), QStringLiteral("1"));
+        QHeaderView *header = panel->sumTable->horizontalHeader();
+        const QStringList byVotes { "5", "12,5", "40", "50", "100" };
+        header->setSortIndicator(PanelVoting::VotesColumn, Qt::AscendingOrder);
+        QCOMPARE(column(PanelVoting::VotesColumn), byVotes);
+        header->setSortIndicator(PanelVoting::OwnerColumn, Qt::AscendingOrder);
+        // The percentage sorts by the votes.
+        header->setSortIndicator(PanelVoting::PercentColumn, Qt::AscendingOrder);
+        panel->ChangeOrder(PanelVoting::PercentColumn);
+        QCOMPARE(column(PanelVoting::VotesColumn), byVotes);
+        header->setSortIndicator(PanelVoting::ShareColumn, Qt::AscendingOrder);
+        QCOMPARE(column(PanelVoting::ShareColumn),
+                 (QStringList { "1/10", "1/2", "2/3", "1/1", "1/1" }));
+    }
+
     void clearingForgetsTheItem()
     {
         open(QStringLiteral("1"), QStringLiteral("1"));

@@ -83,13 +83,16 @@ private slots:
         QTest::newRow("formatted column never a date")
             << ""
             << "" << true << "2019-04-30" << formatNumber(QStringLiteral("2019-04-30"), 2, 2, true);
-        QTest::newRow("main database elsewhere") << "QPSQL"
+        QTest::newRow("main database on the server") << "QPSQL"
+                                                     << "" << false << "2019-04-30"
+                                                     << "30.04.2019";
+        QTest::newRow("main database elsewhere") << "QMYSQL"
                                                  << "" << false << "2019-04-30"
                                                  << "2019-04-30";
         QTest::newRow("model elsewhere, main on SQLite") << ""
-                                                         << "QPSQL" << false << "2019-04-30"
+                                                         << "QMYSQL" << false << "2019-04-30"
                                                          << "30.04.2019";
-        QTest::newRow("main elsewhere, model on SQLite") << "QPSQL"
+        QTest::newRow("main elsewhere, model on SQLite") << "QMYSQL"
                                                          << "QSQLITE" << false << "2019-04-30"
                                                          << "2019-04-30";
     }

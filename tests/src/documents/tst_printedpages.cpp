@@ -1,0 +1,266 @@
+#include "QGUIExtender.h"
+#include "bulletinsreport.h"
+#include "documentfixture.h"
+#include "messagereport.h"
+#include "printoutput.h"
+#include "printreport.h"
+#include "protocolreport.h"
+#include "reestrreport.h"
+#include "testsupport.h"
+#include "votesreport.h"
+
+#include <QPageLayout>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QtTest>
+
+// What reaches the paper of the five documents of the demo meeting, on desktops of different
+// resolutions: every painted line inside its row, every row inside the page's margins, the same
+// pages everywhere, nothing of a long protocol lost and every sheet of it numbered.
+class TestPrintedPages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void onDesktop_data();
+    void onDesktop();
+    void documentsPrinted();
+
+private:
+    QMap<QString, QStringList> m_pages; // by data set: the pages of each sheet
+};
+
+namespace {
+
+const char resultVariable[] = "VT_PRINTED_PAGES_RESULT";
+const char edgeVariable[] = "VT_PRINTED_PAGES_EDGE";
+
+// Words to the given length, as a long list of works or a long name is written.
+QString longText(const QString &words, int length)
+{
+    QString text;
+    while (text.size() < length)
+        text += words + QLatin1Char(' ');
+    return text.left(length).trimmed();
+}
+
+// The edge data: a name of 200 characters and minutes of 2,000 characters in what was heard,
+// proposed and decided on the first item.
+void useEdgeData()
+{
+    QSqlQuery query(mainDatabase);
+    QVERIFY(query.exec(QStringLiteral("UPDATE persons SET person_name = '%1' WHERE person_code = 3")
+                           .arg(longText(QStringLiteral("Смирнов-Константинопольский Алексей "
+                                                        "Владимирович"),
+                                         200))));
+    const QString works = longText(QStringLiteral("замена кровельного покрытия, ремонт "
+                                                  "водосточной системы и козырьков подъездов, "
+                                                  "35:28:0102003:285-35/012/2017-6,"),
+                                   2000);
+    QVERIFY(query.exec(QStringLiteral("UPDATE vt_meeting_items SET listen = '%1', propose = '%1', "
+                                      "decide = '%1' WHERE item_key = 1")
+                           .arg(works)));
+}
+
+// Cells whose painted lines are taller than their rows, and pages whose rows reach into the
+// bottom margin, of every sheet of a report file; pages receives "file/sheet: count".
+QStringList printedFaults(const QString &path, QStringList *pages)
+{
+    QStringList faults;
+    PrintReport painter(nullptr);
+    if (!painter.report.load(path))
+        return { QStringLiteral("%1 cannot be read").arg(path) };
+    painter.setPaperSize();
+    const QString file = QFileInfo(path).fileName();
+    QStringList sheets;
+    for (QDomElement sheet = painter.report.workbook.firstChildElement(QStringLiteral("Worksheet"));
+         !sheet.isNull(); sheet = sheet.nextSiblingElement(QStringLiteral("Worksheet")))
+        sheets << sheet.attribute(QStringLiteral("ss:Name"));
+    for (const QString &sheet : qAsConst(sheets)) {
+        painter.setupSheet(sheet);
+        XmlReport &report = painter.report;
+        const int defaultHeight = report.defaultRowHeight(false);
+        int left, right, top, bottom;
+        report.pageMarginsPixels(left, right, top, bottom);
+        const qreal paperBottom
+            = painter.printer->pageLayout().paintRectPoints().height() * 96 / 72;
+        for (const PrintPage &page : qAsConst(painter.pages)) {
+            report.setCurrentRow(page.rowBefore);
+            int y = top;
+            while (report.nextRow() && report.currentRow != page.rowAfter) {
+                for (QDomElement cell = report.currentRow.firstChildElement(QStringLiteral("Cell"));
+                     !cell.isNull(); cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
+                    const qreal text = painter.paintedTextHeight(cell);
+                    const int height = report.mergedCellHeight(cell, true, defaultHeight);
+                    if (text > height)
+                        faults << QStringLiteral("%1/%2 row %3: text %4 px in a row of %5 px: %6")
+                                      .arg(file, sheet)
+                                      .arg(report.currentRowNumber())
+                                      .arg(text)
+                                      .arg(height)
+                                      .arg(XmlReport::cellText(cell).left(60));
+                }
+                const int height = report.currentRowHeight(true);
+                y += height != 0 ? height : defaultHeight;
+            }
+            if (y > paperBottom - bottom)
+                faults
+                    << QStringLiteral(
+                           "%1/%2 page %3 ends at %4 px below the margin at %5 px (fill %6 of %7)")
+                           .arg(file, sheet)
+                           .arg(page.pageNumber)
+                           .arg(y)
+                           .arg(paperBottom - bottom)
+                           .arg(y - top)
+                           .arg(report.pageHeight);
+        }
+        *pages << QStringLiteral("%1/%2: %3").arg(file, sheet).arg(painter.pages.size());
+    }
+    return faults;
+}
+
+// The text of each page of a PDF.
+QStringList pdfPages(const QString &path)
+{
+    QStringList pages = pdfText(path).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+QString selectFirst(const QString &statement)
+{
+    QSqlQuery query(mainDatabase);
+    query.exec(statement);
+    return query.next() ? query.value(0).toString() : QString();
+}
+
+} // namespace
+
+void TestPrintedPages::onDesktop_data()
+{
+    QTest::addColumn<bool>("edge");
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("demo at 96 dpi") << false << 96;
+    QTest::newRow("demo at 120 dpi") << false << 120;
+    QTest::newRow("edge data at 96 dpi") << true << 96;
+    QTest::newRow("edge data at 120 dpi") << true << 120;
+}
+
+// Each resolution is a desktop of its own: the documents are built and printed by this program
+// started again with the desktop's font resolution set.
+void TestPrintedPages::onDesktop()
+{
+    QFETCH(bool, edge);
+    QFETCH(int, dpi);
+    QTemporaryDir dir;
+    const QString result = dir.filePath(QStringLiteral("pages.txt"));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_FONT_DPI"), QString::number(dpi));
+    environment.insert(QLatin1String(resultVariable), result);
+    environment.insert(QLatin1String(edgeVariable), edge ? QStringLiteral("1") : QString());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("documentsPrinted") });
+    QVERIFY(child.waitForFinished(240000));
+    const QString output = QString::fromUtf8(child.readAll());
+    QVERIFY2(child.exitCode() == 0, qPrintable(output));
+    QFile file(result);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList pages = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    QVERIFY(pages.size() > 5);
+    const QString set = edge ? QStringLiteral("edge") : QStringLiteral("demo");
+    if (m_pages.contains(set))
+        QCOMPARE(pages, m_pages.value(set));
+    else
+        m_pages.insert(set, pages);
+}
+
+void TestPrintedPages::documentsPrinted()
+{
+    const QString result = qEnvironmentVariable(resultVariable);
+    if (result.isEmpty())
+        QSKIP("run by onDesktop on a desktop of its own");
+    const bool edge = !qEnvironmentVariableIsEmpty(edgeVariable);
+    // The pages are those of the printer the painter paints on.
+    TestDb::createMain(QString(), true);
+    if (edge)
+        useEdgeData();
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    const QString protocol = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+    const QStringList paths {
+        CreateReestrReport(QStringLiteral("1")),
+        CreateMessageReport(QStringLiteral("1"), true, true, false, QString()),
+        CreateBulletinsReport(QStringLiteral("1")),
+        CreateVotesReport(QStringLiteral("1"), QStringLiteral("1"), 2, 2),
+        protocol,
+    };
+    QStringList pages;
+    QStringList faults;
+    for (const QString &path : paths)
+        faults << printedFaults(path, &pages);
+    for (const QString &fault : qAsConst(faults))
+        qWarning().noquote() << fault;
+    QVERIFY(faults.isEmpty());
+
+    // The list of appendices names the pages each appendix the protocol fills has.
+    const QRegularExpression listed(
+        QStringLiteral("^(\\d+)\\. (Реестр собственников|Копия сообщения|Список инициаторов|Список "
+                       "присутствующих).* \\(на (\\d+) лист"));
+    const QStringList protocolRows = ReportFile::rows(protocol, QStringLiteral("Protocol"));
+    int checked = 0;
+    for (const QString &row : protocolRows) {
+        const QRegularExpressionMatch match = listed.match(row);
+        if (!match.hasMatch())
+            continue;
+        const QString number = match.captured(1);
+        int sheetPages = 0;
+        for (const QString &line : qAsConst(pages)) {
+            const QRegularExpression sheet(QStringLiteral("/App_%1(_\\d+)?: (\\d+)$").arg(number));
+            const QRegularExpressionMatch found = sheet.match(line);
+            if (found.hasMatch())
+                sheetPages += found.captured(2).toInt();
+        }
+        QCOMPARE(QString::number(sheetPages) + QLatin1Char(' ') + number,
+                 match.captured(3) + QLatin1Char(' ') + number);
+        ++checked;
+    }
+    QVERIFY(checked >= 3);
+
+    // The protocol on paper keeps its end, and every page carries its number.
+    PrintReport painter(nullptr);
+    painter.printFile(protocol, false, 1, QString(), 1, 32767, true, true);
+    const QStringList pdf = pdfPages(PrintReport::siblingFileName(protocol, QStringLiteral("pdf")));
+    int painted = 0;
+    for (const QString &line : qAsConst(pages))
+        if (line.startsWith(QFileInfo(protocol).fileName()))
+            painted += line.section(QLatin1Char(' '), -1).toInt();
+    QCOMPARE(pdf.size(), painted);
+    for (int page = 0; page < pdf.size(); ++page)
+        QVERIFY2(pdf.at(page).contains(QRegularExpression(QStringLiteral("Лист \\d+"))),
+                 qPrintable(QStringLiteral("page %1 has no number").arg(page + 1)));
+    const QString text = pdf.join(QLatin1Char(' ')).simplified();
+    const QString lastDecision
+        = selectFirst(QStringLiteral("SELECT decide FROM vt_meeting_items WHERE meeting_key = 1 "
+                                     "ORDER BY item_number DESC LIMIT 1"));
+    const QString lastSigner = selectFirst(QStringLiteral(
+        "SELECT max(P.person_name) FROM vt_meeting_participants MP JOIN vt_votes V ON "
+        "V.participant_key = MP.participant_key JOIN vt_owners O ON O.owner_key = MP.owner_key "
+        "JOIN persons P ON P.person_code = O.person_code JOIN vt_meeting_items I ON I.item_key = "
+        "V.item_key WHERE V.vote_value = 30016 AND I.meeting_key = 1 AND I.for_signature = 1"));
+    QVERIFY(!lastSigner.isEmpty());
+    for (const QString &wanted :
+         { lastDecision.left(60).simplified(), QStringLiteral("1. Реестр собственников"),
+           QStringLiteral("Протокол подписан собственниками помещений"), lastSigner })
+        QVERIFY2(text.contains(wanted), qPrintable(wanted));
+
+    QFile file(result);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(pages.join(QLatin1Char('\n')).toUtf8());
+    TestDb::drop(QStringLiteral("VT_BASE"));
+}
+
+QTEST_MAIN(TestPrintedPages)
+#include "tst_printedpages.moc"
