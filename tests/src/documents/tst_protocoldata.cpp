@@ -143,8 +143,8 @@ void TestProtocolData::initiatorsByContractDate()
 
 void TestProtocolData::registerRows()
 {
-    // The votes keep four decimals.
-    TestDb::exec(QStringLiteral("UPDATE vt_owners SET area = 60.0246 WHERE owner_key = 2"));
+    // Half of 60,05 keeps its third decimal: the votes are rounded to four.
+    TestDb::exec(QStringLiteral("UPDATE vt_owners SET area = 60.05 WHERE owner_key = 2"));
     QStandardItemModel model;
     LoadProtocolReestr(&model, QStringLiteral("1"));
     QCOMPARE(model.columnCount(), 11);
@@ -161,7 +161,7 @@ void TestProtocolData::registerRows()
                            "Сидоров С.С.|; Доверенность 1|30012" }));
     // A DidNotVote row is no decision cast.
     QCOMPARE(rows.at(2),
-             QStringLiteral("Андреева Анна Ивановна|10, комн. 2|1/2|30,0123|07.06.2011|"
+             QStringLiteral("Андреева Анна Ивановна|10, комн. 2|1/2|30,025|07.06.2011|"
                             "Свидетельство 2|0|||30012"));
     QCOMPARE(modelText(&model, 0, 6), QString(49, QLatin1Char(' ')) + QLatin1Char('9'));
 }
