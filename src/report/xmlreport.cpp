@@ -6,9 +6,9 @@
 #include <QDebug>
 #include <QDomNamedNodeMap>
 #include <QFile>
-#include <QSaveFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTextCodec>
 #include <QTextStream>
 
