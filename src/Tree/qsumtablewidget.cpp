@@ -57,6 +57,7 @@ bool QSumTableWidget::beginFill(bool clear)
     const bool sorting = isSortingEnabled();
     setSortingEnabled(false);
     setUpdatesEnabled(false);
+    filling = true;
     if (clear)
         setRowCount(0);
     if (clear || clearTotalsOnPopulate)
@@ -68,6 +69,8 @@ bool QSumTableWidget::beginFill(bool clear)
 
 void QSumTableWidget::endFill(bool sorting)
 {
+    filling = false;
+    updateGeometries();
     setUpdatesEnabled(true);
     setSortingEnabled(sorting);
     QApplication::restoreOverrideCursor();
@@ -302,6 +305,13 @@ void QSumTableWidget::resizeEvent(QResizeEvent *event)
 {
     QTreeTableWidget::resizeEvent(event);
     updateTotalTableGeometry();
+}
+
+void QSumTableWidget::updateGeometries()
+{
+    if (filling)
+        return;
+    QTreeTableWidget::updateGeometries();
 }
 
 // The table's own geometry update gives the viewport its full height back; this runs after it

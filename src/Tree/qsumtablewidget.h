@@ -166,6 +166,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void updateGeometries() override;
 
 private:
     // Wait cursor, sorting and updates off, the rows cleared; returns whether sorting was on.
@@ -185,6 +186,9 @@ private:
     bool isPrintable(int column) const;
     QString printedText(int column, const QTableWidgetItem *item) const;
 
+    // While the rows are filled the table is not drawn: its geometry, which every run of the
+    // event loop under the progress bar would otherwise lay out anew, is laid out at the end.
+    bool filling = false;
     int progressSteps = 0; // rows filled since startProgress()
     int progressMaximum = 0;
 };

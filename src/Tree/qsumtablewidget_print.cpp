@@ -223,6 +223,8 @@ void QSumTableWidget::printExcel(XmlReport *report)
     printExcelHeader(report, false, grid);
     report->setPageMargins(2, 1, 0.7f, 0.7f);
     report->setLandscape(outputMode != 8);
+    // A grid wider than the page is shrunk to it rather than cut at its edge.
+    report->setFitToPageWidth();
 }
 
 int QSumTableWidget::createExcelWorkbook(XmlReport *report)

@@ -38,11 +38,16 @@ public:
                               option.rect.height() > 0 };
         auto known = sizes.constFind(look);
         if (known == sizes.cend())
-            known = sizes.insert(look, QStyledItemDelegate::sizeHint(option, index));
+            known = sizes.insert(
+                look, QStyledItemDelegate::sizeHint(withForeground(option, index), index));
         return known.value();
     }
 
-    void forget() { sizes.clear(); }
+    void forget()
+    {
+        sizes.clear();
+        basePalette = colouredPalette = QPalette();
+    }
 
 private:
     struct CellLook
@@ -69,7 +74,30 @@ private:
             ^ uint(look.alignment << 4) ^ uint(look.checkState + 2) ^ uint(look.hasHeight);
     }
 
+    // The option with the palette the base would make for a cell of this foreground. The cells
+    // share a few colours, and the base would copy the whole palette for every cell it measures.
+    QStyleOptionViewItem withForeground(const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+    {
+        const QVariant foreground = index.data(Qt::ForegroundRole);
+        if (!foreground.canConvert<QBrush>())
+            return option;
+        const QBrush brush = qvariant_cast<QBrush>(foreground);
+        if (!basePalette.isCopyOf(option.palette) || textBrush != brush) {
+            basePalette = option.palette;
+            textBrush = brush;
+            colouredPalette = option.palette;
+            colouredPalette.setBrush(QPalette::Text, brush);
+        }
+        QStyleOptionViewItem coloured(option);
+        coloured.palette = colouredPalette;
+        return coloured;
+    }
+
     mutable QHash<CellLook, QSize> sizes;
+    mutable QPalette basePalette;
+    mutable QBrush textBrush;
+    mutable QPalette colouredPalette;
 };
 
 QTreeTableWidget::QTreeTableWidget(QWidget *parent)
@@ -103,6 +131,14 @@ void QTreeTableWidget::resizeRowsToContents()
 {
     measuringDelegate->measuring = true;
     QTableWidget::resizeRowsToContents();
+    measuringDelegate->measuring = false;
+    measuringDelegate->forget();
+}
+
+void QTreeTableWidget::resizeColumnToContents(int column)
+{
+    measuringDelegate->measuring = true;
+    QTableWidget::resizeColumnToContents(column);
     measuringDelegate->measuring = false;
     measuringDelegate->forget();
 }

@@ -148,6 +148,8 @@ public slots:
     // QTableView's fit of every row's height to its cells, with cells that look alike (same
     // column, text, check box and alignment, no font or icon of their own) measured once.
     void resizeRowsToContents();
+    // QTableView's fit of the column's width to its cells, measured as resizeRowsToContents does.
+    void resizeColumnToContents(int column);
     void insertRow(int row, int level);
     void operateSelection();
     void operateSelectionSelected();

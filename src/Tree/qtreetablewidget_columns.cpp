@@ -133,6 +133,8 @@ QString QTreeTableWidget::formatValue(int column, const QString &text) const
 {
     if (blankZeros && !decimalIsNonZero(text))
         return QString();
+    if (numberFormats.rows.isEmpty())
+        return text;
     const auto format = numberFormats.find(formatKey(column));
     if (format == numberFormats.rows.cend())
         return text;

@@ -6,6 +6,7 @@
 #include "xmlreport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSqlQuery>
 #include <QStandardItemModel>
@@ -46,10 +47,17 @@ void resetModel(QStandardItemModel *model, int columns)
 
 bool loadDocumentTemplate(XmlReport &report, const QString &fileName)
 {
-    if (report.load(templatePath(fileName, QStringLiteral("Templates"))))
+    const QString path = templatePath(fileName, QStringLiteral("Templates"));
+    if (report.load(path))
         return true;
-    QMessageBox::critical(nullptr, QStringLiteral("Ошибка открытия файла"),
-                          QStringLiteral("Не найден файл шаблона"), QMessageBox::Ok);
+    // The user replaces or repairs the file the message names.
+    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    QMessageBox::critical(
+        nullptr, QStringLiteral("Ошибка открытия файла"),
+        QFileInfo(path).isFile()
+            ? QStringLiteral("Файл шаблона %1 не удалось прочитать как шаблон").arg(shown)
+            : QStringLiteral("Не найден файл шаблона %1").arg(shown),
+        QMessageBox::Ok);
     return false;
 }
 

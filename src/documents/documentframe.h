@@ -13,8 +13,9 @@ class QStandardItemModel;
 // What every meeting document builder shares: the template, the loaders' models, the filling of
 // blocks and the report file.
 
-// Loads the document's template from "Templates" (a site's "Templates/Local" first); shows
-// "Не найден файл шаблона" and gives false when it cannot be loaded.
+// Loads the document's template from "Templates" (a site's "Templates/Local" first); gives false
+// after a message naming the file, missing or not readable as a template, when it cannot be
+// loaded.
 bool loadDocumentTemplate(XmlReport &report, const QString &fileName);
 
 // A record key as it may stand in a statement: the key when it is a whole number, else nothing,

@@ -650,17 +650,21 @@ private:
         if (!m_attendanceQuery.exec(statement))
             return;
         while (m_attendanceQuery.next()) {
+            m_report.hasLastRow();
+            const QDomElement before = m_report.currentRow;
             printDocumentBlock(
                 m_report, block("ALL_FOOTER_LINES"),
                 { { detailMarker(1), variantText(m_attendanceQuery.value(0)), fittedValue },
                   { detailMarker(2), ownerRoles(m_attendanceQuery.value(1)), fittedValue } });
-            // A line that no longer fits opens the next page under the column heads.
-            m_report.hasLastRow();
-            if (m_report.needPageBreak(true)) {
-                m_report.insertPageBreak();
-                printDocumentBlock(m_report, block("ALL_FOOTER_HEADER_1"));
-            }
-            m_report.hasLastRow();
+            if (breakFlowingPage(m_report) == 0)
+                continue;
+            // The line went over to the next page: the column heads open that page, and the
+            // page is measured again from its start.
+            m_report.currentRow = before;
+            printDocumentBlock(m_report, block("ALL_FOOTER_HEADER_1"));
+            m_report.lastMeasuredRow = before;
+            m_report.pageFill = m_report.pageStartHeight;
+            breakFlowingPage(m_report);
         }
     }
 

@@ -53,6 +53,22 @@ QString personName(const QString &shownText, const QString &birthDate)
 
 QString shownDate(const QString &text)
 {
+    // The stored form is read by hand: the format parser would cost a register fill more than
+    // all its other texts.
+    const auto digitsAt = [&text](int from, int count) {
+        for (int index = from; index < from + count; ++index) {
+            if (text.at(index) < QLatin1Char('0') || text.at(index) > QLatin1Char('9'))
+                return false;
+        }
+        return true;
+    };
+    if (text.size() == 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')
+        && digitsAt(0, 4) && digitsAt(5, 2) && digitsAt(8, 2)) {
+        if (!QDate(text.leftRef(4).toInt(), text.midRef(5, 2).toInt(), text.midRef(8, 2).toInt())
+                 .isValid())
+            return text;
+        return text.mid(8, 2) + QLatin1Char('.') + text.mid(5, 2) + QLatin1Char('.') + text.left(4);
+    }
     const QDate iso = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     return iso.isValid() ? iso.toString(QStringLiteral("dd.MM.yyyy")) : text;
 }

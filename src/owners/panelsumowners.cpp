@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -211,19 +212,26 @@ void PanelSumOwners::widenShortColumns()
     }
 }
 
-// Each row's share of the house's total share of the area, in percent.
+// Each row's share of the house's total share of the area, in percent. Many owners hold equal
+// areas: each distinct area is divided once.
 void PanelSumOwners::writePercentages()
 {
     const QTableWidgetItem *grandTotal = sumTable->totalTable->item(0, ColumnShareArea);
     const QString total = grandTotal ? grandTotal->text() : QString();
+    QHash<QString, QString> percentOfArea;
     for (int row = 0; row < sumTable->rowCount(); ++row) {
         QTableWidgetItem *cell = sumTable->item(row, ColumnPercent);
         const QTableWidgetItem *area = sumTable->item(row, ColumnShareArea);
         if (!cell || !area)
             continue;
-        const DecimalText percent = decimalRound(
-            decimalMul(decimalDiv(area->text(), total), QStringLiteral("100"), 8), 2);
-        cell->setText(commaDecimal(percent));
+        const QString areaText = area->text();
+        auto percent = percentOfArea.constFind(areaText);
+        if (percent == percentOfArea.cend())
+            percent = percentOfArea.insert(
+                areaText,
+                commaDecimal(decimalRound(
+                    decimalMul(decimalDiv(areaText, total), QStringLiteral("100"), 8), 2)));
+        cell->setText(percent.value());
     }
 }
 

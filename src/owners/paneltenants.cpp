@@ -572,12 +572,8 @@ bool PanelTenants::preSave()
         if (!storedPersonText(person, &stored))
             return false;
         if (shown != stored) {
-            if (!stored.isEmpty()
-                && QMessageBox::question(this, tr("Изменение ФИО"),
-                                         tr("ФИО собственника были изменены. Сохранить "
-                                            "изменения в базе?"),
-                                         QMessageBox::Yes | QMessageBox::No)
-                    != QMessageBox::Yes)
+            // Asked before the transaction; a name stored meanwhile was not asked about.
+            if (!stored.isEmpty() && renameAccepted != shown)
                 return false;
             if (!renamePerson(person, name))
                 return false;

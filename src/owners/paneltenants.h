@@ -65,8 +65,9 @@ public slots:
     void operateClearing();
     void GetArea(const QString &AccountCode);
     void GetShareReal();
-    // Before the save's transaction: whether a changed premises area is to be written to the
-    // register. A question inside it would hold the database while it waits.
+    // Before the save's transaction: whether a changed name is stored and a changed premises
+    // area written to the register. A question inside it would hold the database while it
+    // waits.
     bool validate() override;
     bool preSave() override;
     // Inside the save: the person becomes an owner in the housing register, the other owners
@@ -113,7 +114,9 @@ private:
     bool writeBackArea();
     void focusAfterNextAccount();
 
-    // The user's answer to the area question of the save under way.
+    // The user's answers to the questions of the save under way: the name to be stored in
+    // place of the one the register holds, and whether a changed area is written back.
+    QString renameAccepted;
     bool areaChangeWanted = false;
 };
 

@@ -182,6 +182,24 @@ bool PanelTenants::validate()
 {
     if (!QReferencePanel::validate())
         return false;
+    renameAccepted.clear();
+    const QString person = cmbPersonCode->currentCode();
+    QString shown = cmbPersonCode->currentText();
+    if (shown == QLatin1String("NIL"))
+        shown.clear();
+    const QString name = person.isEmpty() ? QString() : editedPersonName(person);
+    QString stored;
+    // A name that preSave refuses, or that cannot be read, is not asked about.
+    if (!person.isEmpty() && !name.isEmpty() && name != QLatin1String("NIL")
+        && storedPersonText(person, &stored) && !stored.isEmpty() && shown != stored) {
+        if (QMessageBox::question(this, tr("Изменение ФИО"),
+                                  tr("ФИО собственника были изменены. Сохранить изменения в "
+                                     "базе?"),
+                                  QMessageBox::Yes | QMessageBox::No)
+            != QMessageBox::Yes)
+            return false;
+        renameAccepted = shown;
+    }
     const QString registered = accountArea(cmbAccountCode->currentCode(), QString());
     const QString area = edArea->numberText();
     // An area that is not positive is refused by preSave: nothing to ask about then.

@@ -260,18 +260,26 @@ void PrintReport::drawPage(QPainter *painter, int pageNumber)
 {
     // Rows without a height of their own take the height the page fill counted for them.
     const int defaultHeight = report.defaultRowHeight(false);
-    int y = topMargin;
+    int y = 0;
     if (pageNumber < 1 || pageNumber > pages.size())
         return;
     const PrintPage &page = pages.at(pageNumber - 1);
+    // A sheet fitted to the page's width is drawn shrunk from its margins' corner.
+    const double deviceScale = scale;
+    const double shrink = report.pageWidthScale();
+    painter->save();
+    painter->translate(int(leftMargin * scale), int(topMargin * scale));
+    scale *= shrink;
     report.setCurrentRow(page.rowBefore);
     while (report.nextRow() && report.currentRow != page.rowAfter) {
         for (QDomElement cell = report.currentRow.firstChildElement(QStringLiteral("Cell"));
              !cell.isNull(); cell = cell.nextSiblingElement(QStringLiteral("Cell")))
-            drawCell(painter, cell, leftMargin, y, defaultHeight);
+            drawCell(painter, cell, 0, y, defaultHeight);
         const int height = report.currentRowHeight(true);
         y += height != 0 ? height : defaultHeight;
     }
+    scale = deviceScale;
+    painter->restore();
     drawFooter(painter, pageNumber);
 }
 

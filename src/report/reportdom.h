@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QtGlobal>
 
 #include <cmath>
 
@@ -31,12 +32,14 @@ inline double attributeNumber(const QDomElement &element, const QString &name, d
 // Points divided by a scale, truncated to whole pixels. The tiny allowance keeps a width
 // written as 6 × 0.87 = "5.22" points at 6 pixels when read back: the quotient of the rounded
 // decimal and the single-precision factor falls just short of 6.
+// Sizes beyond any sheet are held at a bound that sums of thousands of rows cannot overflow.
 inline int truncatedPixels(double points, double scale)
 {
-    if (scale == 0)
+    const double bound = 100000;
+    if (scale == 0 || !std::isfinite(points / scale))
         return 0;
     const double pixels = points / scale;
-    return int(std::trunc(pixels + (pixels < 0 ? -1e-4 : 1e-4)));
+    return int(std::trunc(qBound(-bound, pixels + (pixels < 0 ? -1e-4 : 1e-4), bound)));
 }
 
 // A number in its shortest decimal form with at most six significant digits and a point.

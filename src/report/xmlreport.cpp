@@ -6,7 +6,10 @@
 #include <QDebug>
 #include <QDomNamedNodeMap>
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QTextCodec>
 #include <QTextStream>
 
 using namespace reportdom;
@@ -14,6 +17,82 @@ using namespace reportdom;
 namespace {
 
 const QString BlockMark = QStringLiteral("#BLOCK#");
+
+// The written text in the file's 8-bit encoding with only what XML 1.0 can hold: a character
+// the encoding lacks is written as a reference to its code (one reference for a character beyond
+// the basic plane), control characters other than tab and line ends are left out (a vertical tab
+// pasted from a word processor).
+QByteArray encodeWellFormed(const QString &text, QTextCodec *codec)
+{
+    static QHash<ushort, bool> encodable;
+    QString kept;
+    kept.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const ushort code = c.unicode();
+        if (code < 0x80) {
+            if (code >= 0x20 || code == '\t' || code == '\n' || code == '\r')
+                kept += c;
+            continue;
+        }
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            kept += QStringLiteral("&#x%1;").arg(QChar::surrogateToUcs4(c, text.at(++i)), 0, 16);
+            continue;
+        }
+        if (c.isSurrogate())
+            continue;
+        auto known = encodable.find(code);
+        if (known == encodable.end())
+            known = encodable.insert(code, codec->canEncode(c));
+        kept += known.value() ? QString(c) : QStringLiteral("&#x%1;").arg(code, 0, 16);
+    }
+    return codec->fromUnicode(kept);
+}
+
+// Marks the start of a value of blanks only while the file is parsed.
+const QChar BlankValueMark(0xE000);
+
+// The parser keeps only 16 bits of a character reference: a character beyond the basic plane is
+// handed to it as the references of its two UTF-16 halves. It also drops text of blanks only, so
+// a cell value of blanks only is handed to it behind a mark that restoreBlankValues removes.
+QByteArray forTheParser(const QByteArray &content, bool *marked)
+{
+    static const QRegularExpression beyond(
+        QStringLiteral("&#x(1[0-9a-fA-F]{4}|10[0-9a-fA-F]{4});"));
+    static const QRegularExpression blanks(
+        QStringLiteral("(<Data\\b[^>]*>)([ \\t\\r\\n]+</Data>)"));
+    const QString text = QString::fromLatin1(content);
+    *marked = text.contains(blanks);
+    if (!content.contains("&#x1") && !*marked)
+        return content;
+    QString result;
+    int last = 0;
+    QRegularExpressionMatchIterator references = beyond.globalMatch(text);
+    while (references.hasNext()) {
+        const QRegularExpressionMatch reference = references.next();
+        const uint code = reference.captured(1).toUInt(nullptr, 16);
+        result += text.midRef(last, reference.capturedStart() - last);
+        result += QStringLiteral("&#x%1;&#x%2;")
+                      .arg(QChar::highSurrogate(code), 0, 16)
+                      .arg(QChar::lowSurrogate(code), 0, 16);
+        last = reference.capturedEnd();
+    }
+    result += text.midRef(last);
+    result.replace(blanks, QStringLiteral("\\1&#x%1;\\2").arg(BlankValueMark.unicode(), 0, 16));
+    return result.toLatin1();
+}
+
+// Takes the mark of forTheParser off the values of blanks only.
+void restoreBlankValues(const QDomDocument &document)
+{
+    const QDomNodeList values = document.elementsByTagName(QStringLiteral("Data"));
+    for (int i = 0; i < values.size(); ++i) {
+        QDomNode text = values.at(i).firstChild();
+        if (text.isText() && text.nodeValue().startsWith(BlankValueMark)
+            && text.nodeValue().mid(1).trimmed().isEmpty())
+            text.setNodeValue(text.nodeValue().mid(1));
+    }
+}
 
 // Writes a document as a report file: Windows-1251, a declaration naming it, four spaces per
 // level; the document's own declaration is not repeated. The file replaces an older one only
@@ -27,13 +106,50 @@ bool writeReportDocument(const QDomDocument &document, const QString &fileName, 
         *reason = file.errorString();
         return false;
     }
-    QTextStream stream(&file);
-    stream.setCodec(legacy8BitCodec());
-    document.save(stream, 4, QDomNode::EncodingFromTextStream);
-    stream.flush();
-    if (stream.status() != QTextStream::Ok || !file.commit()) {
+    QString text;
+    {
+        QTextStream stream(&text);
+        stream.setCodec("UTF-8"); // every character as it is, encoded below
+        document.save(stream, 4, QDomNode::EncodingFromTextStream);
+    }
+    QTextCodec *codec = legacy8BitCodec();
+    const QString written = QStringLiteral("encoding=\"UTF-8\"");
+    const int declared = text.indexOf(written);
+    if (declared >= 0 && declared < text.indexOf(QLatin1String("?>")))
+        text.replace(declared, written.size(),
+                     QStringLiteral("encoding=\"%1\"").arg(QString::fromLatin1(codec->name())));
+    if (file.write(encodeWellFormed(text, codec)) < 0 || !file.commit()) {
         *reason = file.errorString();
         return false;
+    }
+    return true;
+}
+
+// Whether every row and column a sheet names lies inside a spreadsheet's grid: an index or span
+// beyond it would have the rows made explicit one by one until memory runs out.
+bool withinSheetLimits(const QDomDocument &document)
+{
+    const int maxRows = 1048576;
+    const int maxColumns = 16384;
+    const struct
+    {
+        const char *tag;
+        int limit;
+    } limits[] = { { "Row", maxRows }, { "Column", maxColumns }, { "Cell", maxColumns } };
+    for (const auto &limit : limits) {
+        const QDomNodeList elements = document.elementsByTagName(QLatin1String(limit.tag));
+        for (int i = 0; i < elements.size(); ++i) {
+            const QDomElement element = elements.at(i).toElement();
+            for (const char *name : { "ss:Index", "ss:Span", "ss:MergeAcross", "ss:MergeDown" }) {
+                const QString value = element.attribute(QLatin1String(name));
+                if (value.isEmpty())
+                    continue;
+                bool ok = false;
+                const qlonglong number = value.toLongLong(&ok);
+                if (ok && number > limit.limit)
+                    return false;
+            }
+        }
     }
     return true;
 }
@@ -84,8 +200,15 @@ bool XmlReport::load(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     // The parser reads the encoding the file's own declaration names.
-    if (!document.setContent(&file, false)) {
+    bool marked = false;
+    if (!document.setContent(forTheParser(file.readAll(), &marked), false)) {
         document = QDomDocument(); // not the part the parser got through
+        return false;
+    }
+    if (marked)
+        restoreBlankValues(document);
+    if (!withinSheetLimits(document)) {
+        document = QDomDocument();
         return false;
     }
     workbook = findWorkbook();
@@ -97,7 +220,6 @@ bool XmlReport::load(const QString &fileName)
 
 bool XmlReport::save(const QString &fileName, bool asXlsx)
 {
-    saveError.clear();
     setPrintArea(rowCount(), columnCount(), false);
     saveError.clear();
     if (fileName.isEmpty())

@@ -175,6 +175,9 @@ public:
     void pageMargins(float &left, float &right, float &top, float &bottom) const; // centimetres
     void pageMarginsPixels(int &left, int &right, int &top, int &bottom) const;
     bool calcPageSize();
+    // How much a sheet marked to fit the page's width (WorksheetOptions/FitToPage with
+    // Print/FitWidth) is shrunk so that its columns fit: 1 when they fit or it is not marked.
+    double pageWidthScale() const;
     void setPageStartHeight(int height);
     int blockHeight(const QString &name) const;
     bool needPageBreak(bool wholeBlock);
@@ -232,6 +235,8 @@ public:
     void addNamedRange(const QString &name, const QString &range);
     void setLandscape(bool landscape);
     void setPageMargins(float left, float right, float top, float bottom);
+    // The sheet is printed shrunk to the page's width, as spreadsheets read FitToPage/FitWidth.
+    void setFitToPageWidth();
     void addColumn(int width, int span);
     void addStyle(const QString &id, int horizontal, int vertical, bool wrap, bool shrink,
                   int borderPositions, int borderLineStyle, int borderWeight,

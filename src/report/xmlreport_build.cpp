@@ -110,6 +110,27 @@ void XmlReport::setLandscape(bool landscape)
     calcPageSize();
 }
 
+void XmlReport::setFitToPageWidth()
+{
+    QDomElement options = pageSetup.parentNode().toElement();
+    if (options.isNull())
+        return;
+    if (options.firstChildElement(QStringLiteral("FitToPage")).isNull())
+        options.insertAfter(document.createElement(QStringLiteral("FitToPage")), pageSetup);
+    if (printOptions.isNull())
+        printOptions = appendElement(options, QStringLiteral("Print"));
+    for (const auto &fit : { qMakePair(QStringLiteral("FitWidth"), QStringLiteral("1")),
+                             qMakePair(QStringLiteral("FitHeight"), QStringLiteral("0")) }) {
+        QDomElement element = printOptions.firstChildElement(fit.first);
+        if (element.isNull())
+            element = appendElement(printOptions, fit.first);
+        while (element.hasChildNodes())
+            element.removeChild(element.firstChild());
+        element.appendChild(document.createTextNode(fit.second));
+    }
+    calcPageSize();
+}
+
 void XmlReport::setPageMargins(float left, float right, float top, float bottom)
 {
     if (pageSetup.isNull())
@@ -343,7 +364,8 @@ QString XmlReport::headerSection(const QString &text, const QString &code)
 
 void XmlReport::repeatMarkedCells(const QString &block, const QString &marker, int count)
 {
-    const QDomElement blockElement = blockStore.firstChildElement(block);
+    const QDomElement blockElement
+        = block.isEmpty() ? QDomElement() : blockStore.firstChildElement(block);
     if (blockElement.isNull())
         return;
     const QString index = QStringLiteral("ss:Index");

@@ -8,7 +8,8 @@ using namespace reportdom;
 
 bool XmlReport::selectBlock(const QString &name)
 {
-    currentBlock = blockStore.firstChildElement(name);
+    // An empty name would find the first block of all.
+    currentBlock = name.isEmpty() ? QDomElement() : blockStore.firstChildElement(name);
     blockName = name;
     return !currentBlock.isNull();
 }

@@ -65,7 +65,29 @@ bool XmlReport::calcPageSize()
         pageWidth = int((width - dotsPerCm * (left + right)) / dotRatio);
         pageHeight = int((height - dotsPerCm * (top + bottom)) / dotRatio);
     }
+    // A sheet shrunk to the page's width holds that many more rows on a page.
+    const double shrink = pageWidthScale();
+    pageWidth = int(pageWidth / shrink);
+    pageHeight = int(pageHeight / shrink);
     return true;
+}
+
+double XmlReport::pageWidthScale() const
+{
+    const QDomElement options = pageSetup.parentNode().toElement();
+    if (options.firstChildElement(QStringLiteral("FitToPage")).isNull()
+        || firstDescendant(printOptions, QStringLiteral("FitWidth")).text().toInt() < 1)
+        return 1;
+    float left, right, top, bottom;
+    pageMargins(left, right, top, bottom);
+    const PageMetrics metrics = pageMetrics();
+    const double printable = isLandscape() ? metrics.printableHeight : metrics.printableWidth;
+    const double room = dotRatio == 0 ? 0 : (printable - dotsPerCm * (left + right)) / dotRatio;
+    int width = 0;
+    const int columns = qBound(0, columnCount(), int(MaxColumns));
+    for (int column = 1; column <= columns; ++column)
+        width += columnWidths[column - 1];
+    return width > room && room > 0 ? room / width : 1;
 }
 
 void XmlReport::setPageStartHeight(int height)
@@ -75,6 +97,8 @@ void XmlReport::setPageStartHeight(int height)
 
 int XmlReport::blockHeight(const QString &name) const
 {
+    if (name.isEmpty())
+        return 0;
     return attributeInt(blockStore.firstChildElement(name), QStringLiteral("Height"));
 }
 

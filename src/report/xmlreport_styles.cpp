@@ -142,10 +142,16 @@ QRgb XmlReport::readColor(const QDomElement &element, const QString &attribute, 
     const QString text = element.attribute(attribute);
     if (element.isNull() || text.isEmpty())
         return fallback;
+    // Two hexadecimal digits, nothing else: a sign or a blank makes the channel 0.
     const auto channel = [&text](int position) {
-        bool ok = false;
-        const int value = text.mid(position, 2).toInt(&ok, 16);
-        return ok && text.mid(position, 2).size() == 2 ? value : 0;
+        const QString pair = text.mid(position, 2);
+        const auto hexDigit = [](QChar c) {
+            return (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+        };
+        if (pair.size() != 2 || !hexDigit(pair.at(0)) || !hexDigit(pair.at(1)))
+            return 0;
+        return pair.toInt(nullptr, 16);
     };
     return qRgba(channel(1), channel(3), channel(5), 255);
 }

@@ -19,6 +19,7 @@
 #include <QDesktopWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -275,10 +276,15 @@ void PanelVoting::loadRows()
     sumTable->resizeRowsToContents();
 
     votesTotal = totalCell(0, VotesColumn)->text();
+    // Many owners hold equal votes: each distinct number of votes is divided once.
+    QHash<QString, QString> percentOfVotes;
     for (int row = 0; row < sumTable->rowCount(); ++row) {
-        setCellText(
-            row, PercentColumn,
-            withComma(decimalMul(hundred, decimalDiv(cellText(row, VotesColumn), votesTotal), 8)));
+        const QString rowVotes = cellText(row, VotesColumn);
+        auto percent = percentOfVotes.constFind(rowVotes);
+        if (percent == percentOfVotes.cend())
+            percent = percentOfVotes.insert(
+                rowVotes, withComma(decimalMul(hundred, decimalDiv(rowVotes, votesTotal), 8)));
+        setCellText(row, PercentColumn, percent.value());
         setRowColor(row);
     }
     votes.rememberLoadedVotes();

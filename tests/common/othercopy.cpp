@@ -48,18 +48,35 @@ bool setMainLockWait(int milliseconds)
     return !isSqlite(mainDatabase) || registerUnicodeFunctions(mainDatabase);
 }
 
-bool holdForWriting(QSqlDatabase db)
+namespace {
+
+// PostgreSQL locks tables: every table of the database in the mode given.
+bool lockEveryTable(QSqlDatabase db, const QString &mode)
 {
-    if (isSqlite(db))
-        return exec(db, QStringLiteral("BEGIN EXCLUSIVE"));
-    // Every table is locked as a restore or a change of the tables does: readers wait as well,
-    // as they do for SQLite's exclusive lock.
     return exec(db, QStringLiteral("BEGIN"))
         && exec(db,
                 QStringLiteral("DO $$DECLARE t record; BEGIN FOR t IN SELECT tablename FROM "
                                "pg_tables WHERE schemaname = 'public' LOOP EXECUTE "
-                               "format('LOCK TABLE %I IN ACCESS EXCLUSIVE MODE', t.tablename); END "
-                               "LOOP; END$$"));
+                               "format('LOCK TABLE %I IN %1 MODE', t.tablename); END "
+                               "LOOP; END$$")
+                    .arg(mode));
+}
+
+} // namespace
+
+bool holdForWriting(QSqlDatabase db)
+{
+    if (isSqlite(db))
+        return exec(db, QStringLiteral("BEGIN EXCLUSIVE"));
+    // Locked against writers; readers go on.
+    return lockEveryTable(db, QStringLiteral("EXCLUSIVE"));
+}
+
+bool holdAgainstReading(QSqlDatabase db)
+{
+    if (isSqlite(db))
+        return exec(db, QStringLiteral("BEGIN EXCLUSIVE"));
+    return lockEveryTable(db, QStringLiteral("ACCESS EXCLUSIVE"));
 }
 
 bool release(QSqlDatabase db)

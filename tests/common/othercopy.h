@@ -16,6 +16,8 @@ bool setMainLockWait(int milliseconds);
 // The connection takes the database for writing, as another program saving at length does, and
 // keeps it until release.
 bool holdForWriting(QSqlDatabase db);
+// The same, and readers wait as well: every read of the main connection fails after its wait.
+bool holdAgainstReading(QSqlDatabase db);
 bool release(QSqlDatabase db);
 // From now on the n-th INSERT into the table and every one after it fails on the main database,
 // as a save stops that is killed or that meets a full disk between its statements.

@@ -253,7 +253,7 @@ private slots:
         PanelVoting panel(nullptr, QStringLiteral("1"));
         panel.populate();
         QSqlDatabase holder = OtherCopy::open(otherCopy);
-        QVERIFY(OtherCopy::holdForWriting(holder));
+        QVERIFY(OtherCopy::holdAgainstReading(holder));
         DialogWatcher watcher;
 
         panel.cmbItem->select(QStringLiteral("1"));

@@ -97,6 +97,7 @@ private slots:
     void splitIntoParts();
     void printTableToPdf();
     void emptyTablePrintsNothing();
+    void wideGridFitsThePage();
 };
 
 void TestSumTablePrint::workbookOfPortraitMode()
@@ -293,6 +294,30 @@ void TestSumTablePrint::printTableToPdf()
                  .entryList({ QStringLiteral("report*.xml") })
                  .size(),
              1);
+}
+
+// The widest layouts are shrunk to the page: the last column, its header and the page number at
+// the right edge all reach the PDF, and the page holds more rows than unshrunk.
+void TestSumTablePrint::wideGridFitsThePage()
+{
+    QSumTableWidget table;
+    fillTable(table, { { "Иванов И. И.", "52.30", "кв. 1, последняя колонка" } });
+    table.setHorizontalHeaderLabels({ "Собственник", "Площадь", "Примечание справа" });
+    QTemporaryDir dir;
+    QVERIFY(QDir::setCurrent(dir.path()));
+    PrnSettings settings;
+    settings.action = PrnPrint;
+    settings.options = PrnSavePdf | 32; // kept closed
+    QCOMPARE(table.printTable(QStringLiteral("sum"), 19, &settings, QStringLiteral("t")), 2);
+    const QString text = pdfText(dir.filePath(QStringLiteral("Reports/sum/t.pdf"))).simplified();
+    for (const QString &expected :
+         { "Примечание справа", "кв. 1, последняя колонка", "Страница 1", "Иванов И. И." })
+        QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
+
+    XmlReport report;
+    QVERIFY(report.load(dir.filePath(QStringLiteral("Reports/sum/t.xml"))));
+    QVERIFY(report.pageWidthScale() < 0.7);
+    QVERIFY(report.pageWidth > 500 * 6 - 5); // the grid of 500 columns of 6 pixels
 }
 
 void TestSumTablePrint::emptyTablePrintsNothing()

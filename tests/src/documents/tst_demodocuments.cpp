@@ -104,7 +104,7 @@ void TestDemoDocuments::spreadsheetPrintKeepsPages()
     // Long cells wrap instead of being cut at their edge, which doubled the register's pages.
     const QString register_ = CreateReestrReport(QStringLiteral("1"));
     const int registerPages = printedPages(register_);
-    QCOMPARE(watcher.count(), 0);
+    QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
     const QString text = pdfText(printed).simplified();
     for (const QString &wanted : { "АБ № 107919", "Выписка из ЕГРН", "Смирнова Елена Викторовна" })
         QVERIFY2(text.contains(wanted), qPrintable(wanted));

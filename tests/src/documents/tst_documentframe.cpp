@@ -81,13 +81,17 @@ void TestDocumentFrame::localTemplateFirst()
 void TestDocumentFrame::templateNotLoaded_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("missing") << QByteArray();
-    QTest::newRow("not a workbook") << QByteArray("<Workbook><Worksheet></Workbook>");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << QByteArray() << QStringLiteral("Не найден файл шаблона %1");
+    QTest::newRow("not a workbook") << QByteArray("<Workbook><Worksheet></Workbook>")
+                                    << QStringLiteral("Файл шаблона %1 не удалось прочитать как "
+                                                      "шаблон");
 }
 
 void TestDocumentFrame::templateNotLoaded()
 {
     QFETCH(QByteArray, content);
+    QFETCH(QString, message);
     DocumentFolder folder;
     QVERIFY(folder.isValid());
     const QString shipped = folder.filePath(QStringLiteral("Templates/WB.xml"));
@@ -100,7 +104,8 @@ void TestDocumentFrame::templateNotLoaded()
     watcher.poll();
     QCOMPARE(watcher.count(), 1);
     QCOMPARE(watcher.last().title, QStringLiteral("Ошибка открытия файла"));
-    QCOMPARE(watcher.last().text, QStringLiteral("Не найден файл шаблона"));
+    QCOMPARE(watcher.last().text,
+             message.arg(QDir::toNativeSeparators(QFileInfo(shipped).absoluteFilePath())));
     QCOMPARE(watcher.last().icon, int(QMessageBox::Critical));
     QCOMPARE(folder.reports(), QStringList());
 }

@@ -29,8 +29,8 @@ namespace {
 // absent), an archived owner. Meeting 1: the firm initiator, two representatives of flat 9, one
 // of the absent owner, votes on item 1 (flat 9 For, flat 10 did not vote, the archived owner
 // For) and flat 9's "did not vote" on item 2. Meeting 2: three owners of 30 votes each, two of
-// them also in roles, items 1 (For, Against, Abstained), 2 (For, Against), 3 (all For),
-// 10 (no vote) and the elected.
+// them also in roles (a vote kept on owner 1's chairman record), items 1 (For, Against, Abstained),
+// 2 (For, Against), 3 (all For), 10 (no vote) and the elected.
 const char *const protocolSql = R"(
 INSERT INTO Internal_Lists (Internal_List_Key, Internal_List_Name, Internal_List_Type_Key) VALUES
     (30001, 'очно-заочное', 3000), (30003, 'размещение сообщения в помещении дома', 3001);
@@ -88,7 +88,7 @@ INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES
     (1, 1, 1, 30016), (2, 1, 2, 30021), (3, 1, 4, 30016), (4, 2, 1, 30021),
     (10, 3, 20, 30016), (11, 3, 21, 30017), (12, 3, 22, 30018),
     (13, 4, 20, 30016), (14, 4, 21, 30017),
-    (15, 6, 20, 30016), (16, 6, 21, 30016), (17, 6, 22, 30016);
+    (15, 6, 20, 30016), (16, 6, 21, 30016), (17, 6, 22, 30016), (18, 4, 30, 30016);
 INSERT INTO vt_protocol_app (app_key, meeting_key, app_type, app_number, name, pages) VALUES
     (1, 1, 1, 2, 'Реестр', NULL), (2, 1, 1, 1, 'Доверенности', '3'),
     (3, 1, 2, 1, 'Сообщение', '1'), (4, 2, 1, 1, 'Реестр', NULL);
@@ -176,7 +176,7 @@ void TestProtocolData::shareSums()
     QCOMPARE(GetProtocolShareSums(1, 1, QStringLiteral("1")), QString());
     QCOMPARE(GetProtocolShareSums(1, 1, QStringLiteral("2")), QStringLiteral("30"));
     QCOMPARE(GetProtocolShareSums(2, 0, QStringLiteral("1")), QString());
-    // An owner in roles as well counts once.
+    // An owner in roles as well counts once, though a vote stayed on his chairman record.
     QCOMPARE(GetProtocolShareSums(0, 0, QStringLiteral("2")), QStringLiteral("30"));
 }
 

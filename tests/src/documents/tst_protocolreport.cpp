@@ -826,9 +826,13 @@ void TestProtocolReport::demoListsKeepHeadsAndTitles()
     const QString heads = QStringLiteral("Фамилия, имя, отчество | Участие в собрании | Подпись | "
                                          "Дата");
     QCOMPARE(rows.value(listStart + 1), heads);
+    // The officers sign below the list.
+    const int listEnd = rows.indexOf(
+        QRegularExpression(QStringLiteral("^Председатель общего собрания.*")), listStart);
+    QVERIFY(listEnd > listStart);
     int continued = 0;
     for (int row : ReportFile::rowBreaks(path, protocol)) {
-        if (row <= listStart)
+        if (row <= listStart || row >= listEnd)
             continue;
         ++continued;
         QCOMPARE(rows.value(row), heads);

@@ -327,8 +327,12 @@ private slots:
         panel.cmbPersonCode->setEditText(QStringLiteral("Петров Павел Ильич (02.01.1970)"));
         DialogWatcher dialogs;
         dialogs.answerNext(QDialogButtonBox::StandardButton(answer));
+        // Asked before the save's transaction, which would hold the database meanwhile.
+        int depthAtQuestion = -1;
+        QTimer::singleShot(0, [&] { depthAtQuestion = transactionDepth(); });
         panel.pbOk->click();
         dialogs.poll();
+        QCOMPARE(depthAtQuestion, 0);
         QCOMPARE(dialogs.titles().value(0), QStringLiteral("Изменение ФИО"));
         QCOMPARE(dialogs.seen.value(0).text,
                  QStringLiteral("ФИО собственника были изменены. Сохранить изменения в базе?"));

@@ -217,6 +217,8 @@ void TestReportStyles::readsColours_data()
     QTest::newRow("lower case") << "#00ff7f" << uint(qRgba(0, 255, 127, 255));
     QTest::newRow("not hexadecimal") << "#GG1020" << uint(qRgba(0, 16, 32, 255));
     QTest::newRow("short") << "#FF" << uint(qRgba(255, 0, 0, 255));
+    QTest::newRow("signed pairs") << "#-1-1-1" << uint(qRgba(0, 0, 0, 255));
+    QTest::newRow("padded pair") << "# 1FF+1" << uint(qRgba(0, 255, 0, 255));
     QTest::newRow("empty: fallback") << "" << uint(qRgba(1, 2, 3, 4));
 }
 

@@ -4,6 +4,7 @@
 #include "xmlreport.h"
 
 #include <QTextCodec>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace ReportFixtures;
@@ -73,6 +74,10 @@ private slots:
     void copyFillsTheSameWorkbook();
     void unknownSheetLeavesNothingSelected();
     void failedLoads();
+    void indexBeyondTheGridIsRefused_data();
+    void indexBeyondTheGridIsRefused();
+    void textTheFormatCannotHold();
+    void emptyBlockNameFindsNoBlock();
     void secondLoadForgetsBlocks();
     void saveWithoutNameStillUpdatesPrintArea();
     void removesAndRenamesSheets();
@@ -349,6 +354,71 @@ void TestXmlReport::failedLoads()
     QVERIFY(!report.load(QStringLiteral("broken.xml")));
     QVERIFY(report.findWorkbook().isNull());
     QVERIFY(!report.save(QStringLiteral("no/such/folder/report.xml")));
+}
+
+void TestXmlReport::indexBeyondTheGridIsRefused_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::newRow("row index") << row({ "a" }, QStringLiteral("ss:Index=\"2147483647\""));
+    QTest::newRow("row span") << row({ "a" }, QStringLiteral("ss:Span=\"99999999999\""));
+    QTest::newRow("cell index") << QStringLiteral(
+        "<Row><Cell ss:Index=\"20000\"><Data ss:Type=\"String\">a</Data>"
+        "</Cell></Row>");
+}
+
+// A row or column beyond a spreadsheet's grid would be made explicit until memory runs out.
+void TestXmlReport::indexBeyondTheGridIsRefused()
+{
+    QFETCH(QString, content);
+    XmlReport report;
+    QVERIFY(!load(report, workbook(worksheet(QStringLiteral("S"), content))));
+    QVERIFY(report.findWorkbook().isNull());
+    QVERIFY(load(report,
+                 workbook(worksheet(QStringLiteral("S"),
+                                    row({ "a" }, QStringLiteral("ss:Index=\"1048576\""))))));
+}
+
+// Characters beyond the basic plane come back as they were; control characters other than
+// tab and line ends, which XML cannot hold, are left out; the file stays well-formed. A value of
+// blanks only comes back too.
+void TestXmlReport::textTheFormatCannotHold()
+{
+    XmlReport report;
+    QVERIFY(load(report, workbook(BlocksSheet)));
+    QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#D#")));
+    report.printBlock();
+    report.setValue(QStringLiteral("#value#"), QStringLiteral("Дом \U0001F3E0 и\vтаб\x01"),
+                    ValuePlain);
+    QVERIFY(report.save(QStringLiteral("unusual.xml")));
+    QXmlStreamReader reader(fileBytes(QStringLiteral("unusual.xml")));
+    while (!reader.atEnd())
+        reader.readNext();
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    XmlReport again;
+    QVERIFY(again.load(QStringLiteral("unusual.xml")));
+    QCOMPARE(rowTexts(again.table).last(), QStringLiteral("d1 Дом \U0001F3E0 итаб"));
+
+    // A value of blanks only is kept as it was.
+    report.printBlock();
+    QDomElement data = report.currentRow.firstChildElement(QStringLiteral("Cell"))
+                           .firstChildElement(QStringLiteral("Data"));
+    data.firstChild().setNodeValue(QStringLiteral("   "));
+    QVERIFY(report.save(QStringLiteral("blanks.xml")));
+    QVERIFY(again.load(QStringLiteral("blanks.xml")));
+    QCOMPARE(XmlReport::cellText(again.table.lastChildElement(QStringLiteral("Row"))
+                                     .firstChildElement(QStringLiteral("Cell"))),
+             QStringLiteral("   "));
+}
+
+void TestXmlReport::emptyBlockNameFindsNoBlock()
+{
+    XmlReport report;
+    QVERIFY(load(report, workbook(BlocksSheet)));
+    QVERIFY(!report.selectBlock(QString()));
+    QCOMPARE(report.blockHeight(QString()), 0);
+    const int rows = report.rowCount();
+    report.printBlock();
+    QCOMPARE(report.rowCount(), rows);
 }
 
 void TestXmlReport::secondLoadForgetsBlocks()
