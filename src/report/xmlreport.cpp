@@ -118,7 +118,14 @@ bool writeReportDocument(const QDomDocument &document, const QString &fileName, 
     if (declared >= 0 && declared < text.indexOf(QLatin1String("?>")))
         text.replace(declared, written.size(),
                      QStringLiteral("encoding=\"%1\"").arg(QString::fromLatin1(codec->name())));
-    if (file.write(encodeWellFormed(text, codec)) < 0 || !file.commit()) {
+    const QByteArray bytes = encodeWellFormed(text, codec);
+    // A full disk lets part of the text through before the write stops.
+    if (file.write(bytes) != bytes.size()) {
+        *reason = file.error() != QFileDevice::NoError ? file.errorString() : qt_error_string();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
         *reason = file.errorString();
         return false;
     }
