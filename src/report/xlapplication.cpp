@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPageSize>
@@ -18,6 +19,8 @@
 namespace {
 
 const int conversionTimeoutMs = 180000;
+// A lock left by a run that ended badly is not waited on longer.
+const int profileWaitMs = 10000;
 const int lastRow = 65535;
 const int allPagesEnd = 32767;
 // Excel's paper size of the DL envelope; every other size prints on A4, as the painter does.
@@ -331,13 +334,31 @@ QTemporaryDir *CXlApplication::workDir()
     return temporaryDir->isValid() ? temporaryDir.get() : nullptr;
 }
 
-QString CXlApplication::profileArgument()
+QString CXlApplication::profileFolder()
 {
     // Kept between runs: setting a profile up costs LibreOffice most of half a minute.
-    const QString folder
-        = QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
-              .filePath(QStringLiteral("libreoffice-profile"));
-    return QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(folder).toString();
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+        .filePath(QStringLiteral("libreoffice-profile"));
+}
+
+QString CXlApplication::profileArgument()
+{
+    return QStringLiteral("-env:UserInstallation=")
+        + QUrl::fromLocalFile(profileFolder()).toString();
+}
+
+void CXlApplication::waitForProfile()
+{
+    // A run that has just ended may still hold the profile for a moment; one started then
+    // hands its work to the ending one and fails.
+    const QString lock = QDir(profileFolder()).filePath(QStringLiteral("user/.lock"));
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo::exists(lock) && waited.elapsed() < profileWaitMs) {
+        QEventLoop pause;
+        QTimer::singleShot(100, &pause, &QEventLoop::quit);
+        pause.exec(QEventLoop::ExcludeUserInputEvents);
+    }
 }
 
 QString CXlApplication::convert(const QString &function, const QString &source,
@@ -345,6 +366,7 @@ QString CXlApplication::convert(const QString &function, const QString &source,
 {
     if (!QDir().mkpath(outDir))
         return QString();
+    waitForProfile();
     if (!runProgram(function, program,
                     { profileArgument(), QStringLiteral("--headless"),
                       QStringLiteral("--norestore"), importFilterArgument(source),
