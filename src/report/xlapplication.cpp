@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPageSize>
@@ -18,6 +19,10 @@
 namespace {
 
 const int conversionTimeoutMs = 180000;
+// LibreOffice now and then fails a conversion on a kept profile that the next run passes.
+const int conversionAttempts = 2;
+// A lock left by a run that ended badly is not waited on longer.
+const int profileWaitMs = 10000;
 const int lastRow = 65535;
 const int allPagesEnd = 32767;
 // Excel's paper size of the DL envelope; every other size prints on A4, as the painter does.
@@ -50,10 +55,11 @@ QString importFilterArgument(const QString &fileName)
     return QStringLiteral("--infilter=") + filter;
 }
 
-// Runs a program to its end, the window kept painted under a wait cursor and a progress note;
-// false after a failure that has been shown.
+// Runs a program to its end, the window kept painted under a wait cursor and a progress note,
+// starting it again after a failed run while attempts last; false after a failure that has been
+// shown.
 bool runProgram(const QString &function, const QString &program, const QStringList &arguments,
-                const QString &member)
+                const QString &member, int attempts = 1)
 {
     QProgressDialog progress(QStringLiteral("Идёт подготовка к печати в LibreOffice Calc…"),
                              QString(), 0, 0, QApplication::activeWindow());
@@ -71,14 +77,25 @@ bool runProgram(const QString &function, const QString &program, const QStringLi
                      &QEventLoop::quit);
     QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    process.start(program, arguments);
-    limit.start(conversionTimeoutMs);
-    if (process.state() != QProcess::NotRunning)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    const bool timedOut = process.state() != QProcess::NotRunning;
-    if (timedOut) {
-        process.kill();
-        process.waitForFinished();
+    bool timedOut = false;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        process.start(program, arguments);
+        limit.start(conversionTimeoutMs);
+        if (process.state() != QProcess::NotRunning)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        timedOut = process.state() != QProcess::NotRunning;
+        if (timedOut) {
+            process.kill();
+            process.waitForFinished();
+        }
+        const bool failed = process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0;
+        if (timedOut || process.error() == QProcess::FailedToStart || !failed)
+            break;
+        if (attempt < attempts) {
+            QEventLoop pause;
+            QTimer::singleShot(1000, &pause, &QEventLoop::quit);
+            pause.exec(QEventLoop::ExcludeUserInputEvents);
+        }
     }
     progress.close();
     QApplication::restoreOverrideCursor();
@@ -331,13 +348,31 @@ QTemporaryDir *CXlApplication::workDir()
     return temporaryDir->isValid() ? temporaryDir.get() : nullptr;
 }
 
-QString CXlApplication::profileArgument()
+QString CXlApplication::profileFolder()
 {
     // Kept between runs: setting a profile up costs LibreOffice most of half a minute.
-    const QString folder
-        = QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
-              .filePath(QStringLiteral("libreoffice-profile"));
-    return QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(folder).toString();
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+        .filePath(QStringLiteral("libreoffice-profile"));
+}
+
+QString CXlApplication::profileArgument()
+{
+    return QStringLiteral("-env:UserInstallation=")
+        + QUrl::fromLocalFile(profileFolder()).toString();
+}
+
+void CXlApplication::waitForProfile()
+{
+    // A run that has just ended may still hold the profile for a moment; one started then
+    // hands its work to the ending one and fails.
+    const QString lock = QDir(profileFolder()).filePath(QStringLiteral("user/.lock"));
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo::exists(lock) && waited.elapsed() < profileWaitMs) {
+        QEventLoop pause;
+        QTimer::singleShot(100, &pause, &QEventLoop::quit);
+        pause.exec(QEventLoop::ExcludeUserInputEvents);
+    }
 }
 
 QString CXlApplication::convert(const QString &function, const QString &source,
@@ -345,12 +380,13 @@ QString CXlApplication::convert(const QString &function, const QString &source,
 {
     if (!QDir().mkpath(outDir))
         return QString();
+    waitForProfile();
     if (!runProgram(function, program,
                     { profileArgument(), QStringLiteral("--headless"),
                       QStringLiteral("--norestore"), importFilterArgument(source),
                       QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outDir,
                       source },
-                    workbookFile))
+                    workbookFile, conversionAttempts))
         return QString();
     const QString converted
         = QDir(outDir).filePath(QFileInfo(source).completeBaseName() + QLatin1Char('.') + suffix);

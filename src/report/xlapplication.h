@@ -46,7 +46,10 @@ public:
 private:
     // A profile of the program's own in the user's data folder keeps headless runs apart from a
     // LibreOffice the user has open.
-    QString profileArgument();
+    static QString profileFolder();
+    static QString profileArgument();
+    // Waits, the window kept painted, until no other run holds the profile.
+    static void waitForProfile();
     // Runs soffice headless to convert source into outDir with filter; the converted file's
     // path, empty after a failure that has been shown.
     QString convert(const QString &function, const QString &source, const QString &filter,

@@ -101,7 +101,7 @@ void TestDemoDocuments::spreadsheetPrintKeepsPages()
         return pdfPageCount(PrintReport::siblingFileName(report, QStringLiteral("pdf")));
     };
 
-    // Long cells wrap instead of being cut at their edge, which doubled the register's pages.
+    // Long cells wrap instead of being cut at their edge, and the pages are ours.
     const QString register_ = CreateReestrReport(QStringLiteral("1"));
     const int registerPages = printedPages(register_);
     QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
@@ -110,13 +110,13 @@ void TestDemoDocuments::spreadsheetPrintKeepsPages()
         QVERIFY2(text.contains(wanted), qPrintable(wanted));
     const int ourRegisterPages = ourPages(register_);
     QVERIFY(ourRegisterPages > 1);
-    QVERIFY2(registerPages < 2 * ourRegisterPages,
-             qPrintable(QStringLiteral("%1 / %2").arg(registerPages).arg(ourRegisterPages)));
+    QCOMPARE(registerPages, ourRegisterPages);
 
     // The ballots keep the report's page setup and breaks: one page per owner, as ours.
     const QString ballots = CreateBulletinsReport(QStringLiteral("1"));
-    QCOMPARE(printedPages(ballots), ourPages(ballots));
-    QCOMPARE(watcher.count(), 0);
+    const int printedBallots = printedPages(ballots);
+    QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
+    QCOMPARE(printedBallots, ourPages(ballots));
     TestDb::drop(QStringLiteral("VT_BASE"));
 }
 
