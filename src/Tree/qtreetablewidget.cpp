@@ -38,16 +38,11 @@ public:
                               option.rect.height() > 0 };
         auto known = sizes.constFind(look);
         if (known == sizes.cend())
-            known = sizes.insert(
-                look, QStyledItemDelegate::sizeHint(withForeground(option, index), index));
+            known = sizes.insert(look, QStyledItemDelegate::sizeHint(option, index));
         return known.value();
     }
 
-    void forget()
-    {
-        sizes.clear();
-        basePalette = colouredPalette = QPalette();
-    }
+    void forget() { sizes.clear(); }
 
 private:
     struct CellLook
@@ -74,30 +69,7 @@ private:
             ^ uint(look.alignment << 4) ^ uint(look.checkState + 2) ^ uint(look.hasHeight);
     }
 
-    // The option with the palette the base would make for a cell of this foreground. The cells
-    // share a few colours, and the base would copy the whole palette for every cell it measures.
-    QStyleOptionViewItem withForeground(const QStyleOptionViewItem &option,
-                                        const QModelIndex &index) const
-    {
-        const QVariant foreground = index.data(Qt::ForegroundRole);
-        if (!foreground.canConvert<QBrush>())
-            return option;
-        const QBrush brush = qvariant_cast<QBrush>(foreground);
-        if (!basePalette.isCopyOf(option.palette) || textBrush != brush) {
-            basePalette = option.palette;
-            textBrush = brush;
-            colouredPalette = option.palette;
-            colouredPalette.setBrush(QPalette::Text, brush);
-        }
-        QStyleOptionViewItem coloured(option);
-        coloured.palette = colouredPalette;
-        return coloured;
-    }
-
     mutable QHash<CellLook, QSize> sizes;
-    mutable QPalette basePalette;
-    mutable QBrush textBrush;
-    mutable QPalette colouredPalette;
 };
 
 QTreeTableWidget::QTreeTableWidget(QWidget *parent)
