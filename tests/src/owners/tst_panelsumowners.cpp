@@ -8,6 +8,7 @@
 #include "qprndialog.h"
 #include "qsumtablewidget.h"
 #include "testsupport.h"
+#include "viewerrecorder.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -48,17 +49,6 @@ INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_t
                                      self) VALUES
     (1, 1, 30012, 2, 1), (2, 1, 30020, 1, 1), (3, 1, 30007, 3, 1);
 )";
-
-// Records the files handed to the desktop's viewer instead of opening them.
-class ViewerRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
 
 class TestPanelSumOwners : public QObject
 {

@@ -4,6 +4,7 @@
 #include "reportfixtures.h"
 #include "standins.h"
 #include "testsupport.h"
+#include "viewerrecorder.h"
 #include "xmlreport.h"
 
 #include <QDesktopServices>
@@ -16,17 +17,6 @@
 using namespace ReportFixtures;
 
 namespace {
-
-// Records the files handed to the desktop's viewer instead of opening them.
-class ViewerRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
 
 // While it lives, no file of the process grows beyond a few kilobytes: every write past that
 // fails, as on a full disk.

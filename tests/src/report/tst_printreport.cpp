@@ -2,6 +2,7 @@
 #include "printreport.h"
 #include "reportfixtures.h"
 #include "testsupport.h"
+#include "viewerrecorder.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -108,17 +109,6 @@ int pdfPageCount(const QString &pdf)
 }
 
 } // namespace
-
-// Records the files handed to the desktop's viewer instead of opening them.
-class ViewerRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
 
 class TestPrintReport : public QObject
 {
