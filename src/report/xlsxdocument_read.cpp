@@ -4,12 +4,12 @@
 
 #include <QDir>
 #include <QStringList>
-#include <QVector>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -116,7 +116,7 @@ public:
         }
         if (m_position >= m_buffer.size() && !fill()) {
             m_finished = true;
-            return m_failed || !m_stack.isEmpty() || !m_rootSeen ? fail() : false;
+            return m_failed || !m_stack.empty() || !m_rootSeen ? fail() : false;
         }
         if (m_buffer.at(m_position) != '<')
             return readText();
@@ -252,8 +252,12 @@ private:
     {
         if (m_ended)
             return false;
-        char chunk[65536];
-        const qint64 count = m_source->read(chunk, sizeof chunk);
+        // Inflated straight behind what the buffer holds.
+        const int held = m_buffer.size();
+        const int chunk = 65536;
+        m_buffer.resize(held + chunk);
+        const qint64 count = m_source->read(m_buffer.data() + held, chunk);
+        m_buffer.resize(held + int(qMax<qint64>(0, count)));
         if (count <= 0) {
             m_ended = true;
             if (count < 0)
@@ -266,7 +270,6 @@ private:
             fail();
             return false;
         }
-        m_buffer.append(chunk, int(count));
         return true;
     }
 
@@ -287,14 +290,21 @@ private:
 
     bool readText()
     {
-        int end = m_buffer.indexOf('<', m_position);
-        while (end < 0) {
-            const int searched = m_buffer.size();
+        int searched = m_position;
+        int end;
+        for (;;) {
+            const char *bytes = m_buffer.constData();
+            const auto *found = static_cast<const char *>(
+                std::memchr(bytes + searched, '<', size_t(m_buffer.size() - searched)));
+            if (found) {
+                end = int(found - bytes);
+                break;
+            }
+            searched = m_buffer.size();
             if (!fill()) {
                 end = m_buffer.size();
                 break;
             }
-            end = m_buffer.indexOf('<', searched);
         }
         m_token = Text;
         m_cdata = false;
@@ -302,7 +312,7 @@ private:
         m_textTo = end;
         m_position = end;
         // Outside the root only blanks may stand.
-        if (m_stack.isEmpty()) {
+        if (m_stack.empty()) {
             for (int at = m_textFrom; at < m_textTo; ++at) {
                 if (!isBlank(m_buffer.at(at)))
                     return fail();
@@ -327,7 +337,7 @@ private:
             return skipPast("-->");
         if (startsWith("<![CDATA[", 9)) {
             const int end = find("]]>", m_position + 9);
-            if (end < 0 || m_stack.isEmpty())
+            if (end < 0 || m_stack.empty())
                 return fail();
             m_token = Text;
             m_cdata = true;
@@ -355,34 +365,26 @@ private:
     int tagEnd()
     {
         int at = m_position + 1;
+        // A quoted value may hold a '>' or a '<'.
+        char quote = 0;
         for (;;) {
             const char *bytes = m_buffer.constData();
-            const char *end = bytes + m_buffer.size();
-            const char *from = bytes + at;
-            const auto *close
-                = static_cast<const char *>(std::memchr(from, '>', size_t(end - from)));
-            if (!close) {
-                if (!fill())
+            const int size = m_buffer.size();
+            for (; at < size; ++at) {
+                const char character = bytes[at];
+                if (quote) {
+                    if (character == quote)
+                        quote = 0;
+                } else if (character == '>') {
+                    return at;
+                } else if (character == '"' || character == '\'') {
+                    quote = character;
+                } else if (character == '<') {
                     return -1;
-                continue;
+                }
             }
-            // A quoted value may hold a '>': the one found counts only when no quote opens
-            // before it.
-            const char *quote = from;
-            while (quote < close && *quote != '"' && *quote != '\'' && *quote != '<')
-                ++quote;
-            if (quote == close)
-                return int(close - bytes);
-            if (*quote == '<')
+            if (!fill())
                 return -1;
-            const char *closing = static_cast<const char *>(
-                std::memchr(quote + 1, *quote, size_t(end - quote - 1)));
-            if (!closing) {
-                if (!fill())
-                    return -1;
-                continue;
-            }
-            at = int(closing - bytes) + 1;
         }
     }
 
@@ -412,20 +414,20 @@ private:
         for (int at = nameFrom; at < nameTo; ++at)
             name = (name ^ uchar(bytes[at])) * 16777619u;
         if (closing) {
-            if (m_stack.isEmpty() || m_stack.last() != name)
+            if (m_stack.empty() || m_stack.back() != name)
                 return fail();
-            m_stack.removeLast();
+            m_stack.pop_back();
             m_token = EndTag;
             return true;
         }
-        if (m_stack.isEmpty() && m_rootSeen)
+        if (m_stack.empty() && m_rootSeen)
             return fail();
         m_rootSeen = true;
         m_token = StartTag;
         if (!m_selfClosing) {
             if (m_stack.size() >= maxDepth)
                 return fail();
-            m_stack.append(name);
+            m_stack.push_back(name);
         }
         return true;
     }
@@ -440,7 +442,7 @@ private:
     bool m_failed = false;
     bool m_rootSeen = false;
     // The open elements, each by a hash of its name: an end tag must close the last.
-    QVector<uint> m_stack;
+    std::vector<uint> m_stack;
 
     Token m_token = NoToken;
     bool m_selfClosing = false;
@@ -570,7 +572,7 @@ bool readSharedStrings(const ZipArchive &archive, QStringList *strings)
         if (part.isStart("si")) {
             if (strings->size() >= maxCells || !stringItemBytes(part, "si", &bytes))
                 return false;
-            *strings << QString::fromUtf8(bytes);
+            *strings << QString::fromUtf8(bytes.constData(), bytes.size());
         }
     }
     return !part.failed();
@@ -603,12 +605,12 @@ QVariant cellValue(CellType type, const QByteArray &bytes, const QStringList &sh
         return bytes.trimmed() == "1";
     case NumberCell: {
         const double number = bytes.toDouble(&ok);
-        return ok ? QVariant(number) : QVariant(QString::fromUtf8(bytes));
+        return ok ? QVariant(number) : QVariant(QString::fromUtf8(bytes.constData(), bytes.size()));
     }
     case TextCell:
         break;
     }
-    return QString::fromUtf8(bytes);
+    return QString::fromUtf8(bytes.constData(), bytes.size());
 }
 
 } // namespace
