@@ -127,9 +127,8 @@ void BenchTable::addPart(const QString &name, const QList<qint64> &times, int pa
     const qint64 time = median(times.mid(qMax(0, times.size() - m_runs)));
     QString line = QStringLiteral("of which %1 %2").arg(name, milliseconds(time));
     if (pages > 0)
-        line += QStringLiteral("; %1 pages, %2 per page")
-                    .arg(pages)
-                    .arg(milliseconds(time / pages));
+        line
+            += QStringLiteral("; %1 pages, %2 per page").arg(pages).arg(milliseconds(time / pages));
     m_figures.last().parts << line;
 }
 
