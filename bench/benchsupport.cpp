@@ -86,7 +86,7 @@ BenchTable::BenchTable(int runs)
 void BenchTable::addTraced(const QString &name, const QString &floorName, double target,
                            const std::function<void()> &work)
 {
-    Figure figure { name, floorName, target, {}, {}, false };
+    Figure figure { name, floorName, target, {}, {}, false, {} };
     measure(figure, [&work](qint64 *workTime, qint64 *floorTime) {
         QStringList statements;
         QElapsedTimer timer;
@@ -105,7 +105,7 @@ void BenchTable::addTraced(const QString &name, const QString &floorName, double
 void BenchTable::add(const QString &name, const QString &floorName, double target,
                      const std::function<bool()> &work, const std::function<bool()> &floor)
 {
-    Figure figure { name, floorName, target, {}, {}, false };
+    Figure figure { name, floorName, target, {}, {}, false, {} };
     measure(figure, [&](qint64 *workTime, qint64 *floorTime) {
         QElapsedTimer timer;
         timer.start();
@@ -118,6 +118,18 @@ void BenchTable::add(const QString &name, const QString &floorName, double targe
         *floorTime = timer.nsecsElapsed();
         return true;
     });
+}
+
+void BenchTable::addPart(const QString &name, const QList<qint64> &times, int pages)
+{
+    if (m_figures.isEmpty() || m_figures.last().failed)
+        return;
+    const qint64 time = median(times.mid(qMax(0, times.size() - m_runs)));
+    QString line = QStringLiteral("of which %1 %2").arg(name, milliseconds(time));
+    if (pages > 0)
+        line
+            += QStringLiteral("; %1 pages, %2 per page").arg(pages).arg(milliseconds(time / pages));
+    m_figures.last().parts << line;
 }
 
 void BenchTable::measure(Figure figure, const std::function<bool(qint64 *, qint64 *)> &run)
@@ -157,6 +169,8 @@ bool BenchTable::report() const
             << milliseconds(floor) << "; ratio " << QString::number(ratio, 'f', 2) << " (target "
             << QString::number(figure.target) << ", " << (ratio <= figure.target ? "met" : "missed")
             << ')' << Qt::endl;
+        for (const QString &part : figure.parts)
+            out << "        " << part << Qt::endl;
     }
     return allRan;
 }

@@ -42,6 +42,9 @@ public:
     // Times work and floor; each gives false when it failed, which ends the figure.
     void add(const QString &name, const QString &floorName, double target,
              const std::function<bool()> &work, const std::function<bool()> &floor);
+    // Adds to the last figure the median of one of its parts, timed by the work itself once per
+    // run (untimed first run included); with pages, also its share per page.
+    void addPart(const QString &name, const QList<qint64> &times, int pages = 0);
     // Writes the table to the standard output; false when some figure failed.
     bool report() const;
 
@@ -54,6 +57,7 @@ private:
         QList<qint64> work;
         QList<qint64> floor;
         bool failed = false;
+        QStringList parts; // lines written under the figure
     };
 
     // Runs measure (which gives the two times of one run, or false) a first time untimed when

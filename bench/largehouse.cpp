@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
@@ -41,8 +42,18 @@ QStringList itemKeys()
     return keys;
 }
 
-// The report painter's PDF of a report file, kept closed as the notice keeps it.
-bool paintPdf(const QString &reportFile)
+// The pages of a PDF written by Qt's PDF writer, which keeps its page objects uncompressed.
+int pdfPageCount(const QString &pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return file.readAll().count("/Type /Page\n");
+}
+
+// The report painter's PDF of a report file, kept closed as the notice keeps it; pages gets its
+// page count.
+bool paintPdf(const QString &reportFile, int *pages)
 {
     const QString pdf = QFileInfo(reportFile).path() + QLatin1Char('/')
         + QFileInfo(reportFile).completeBaseName() + QStringLiteral(".pdf");
@@ -51,7 +62,8 @@ bool paintPdf(const QString &reportFile)
     settings.action = PrnPrint;
     settings.options = PrnSavePdf | 32;
     printReportFile(reportFile, &settings);
-    return QFileInfo(pdf).size() > 0;
+    *pages = pdfPageCount(pdf);
+    return *pages > 0;
 }
 
 // LibreOffice's headless PDF conversion of a report file, with a profile of its own in profile.
@@ -235,13 +247,26 @@ int main(int argc, char *argv[])
         [&] { return inflateWorkbookParts(extract); });
     QString protocol;
     const QTemporaryDir office;
+    QList<qint64> buildTimes;
+    QList<qint64> paintTimes;
+    int pages = 0;
     table.add(
         QStringLiteral("Protocol built and painted to PDF (CreateProtocolReport)"),
-        QStringLiteral("LibreOffice's PDF conversion of the same file"), 1,
+        QStringLiteral("LibreOffice's PDF conversion of the same file"), 0.1,
         [&] {
+            QElapsedTimer timer;
+            timer.start();
             protocol = CreateProtocolReport(largeMeeting, QStringLiteral("0"), false);
-            return !protocol.isEmpty() && paintPdf(protocol);
+            buildTimes << timer.nsecsElapsed();
+            if (protocol.isEmpty())
+                return false;
+            timer.start();
+            const bool painted = paintPdf(protocol, &pages);
+            paintTimes << timer.nsecsElapsed();
+            return painted;
         },
         [&] { return officePdf(QFileInfo(protocol).absoluteFilePath(), office.path()); });
+    table.addPart(QStringLiteral("built (CreateProtocolReport)"), buildTimes);
+    table.addPart(QStringLiteral("painted (printReportFile)"), paintTimes, pages);
     return table.report() ? 0 : 1;
 }

@@ -72,9 +72,7 @@ void PrintReport::drawCell(QPainter *painter, const QDomElement &cell, int left,
 
 void PrintReport::fillInterior(QPainter *painter, int x1, int y1, int x2, int y2, QRgb colour)
 {
-    painter->save();
     painter->fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), opaque(colour));
-    painter->restore();
 }
 
 void PrintReport::drawCellText(QPainter *painter, int x1, int y1, int x2, int y2,
@@ -121,10 +119,8 @@ qreal PrintReport::paintedTextHeight(const QDomElement &cell) const
 void PrintReport::drawBorderLine(QPainter *painter, int xa, int ya, int xb, int yb, int weight,
                                  QRgb colour)
 {
-    painter->save();
     painter->setPen(QPen(opaque(colour), weight, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter->drawLine(xa, ya, xb, yb);
-    painter->restore();
 }
 
 void PrintReport::drawQrCode(QPainter *painter, int x1, int y1, int x2, int y2, const QString &text)

@@ -300,9 +300,9 @@ QDomElement XmlReport::findWorksheet()
     const QDomElement book = firstDescendant(document, QStringLiteral("Workbook"));
     if (book.isNull())
         return QDomElement();
-    const QDomNodeList sheets = book.elementsByTagName(QStringLiteral("Worksheet"));
-    for (int i = 0; i < sheets.size(); ++i) {
-        QDomElement sheet = sheets.item(i).toElement();
+    // The sheets are the workbook's children; a search of its whole tree would visit every cell.
+    for (QDomElement sheet = book.firstChildElement(QStringLiteral("Worksheet")); !sheet.isNull();
+         sheet = sheet.nextSiblingElement(QStringLiteral("Worksheet"))) {
         if (sheetName.isEmpty()) {
             sheetName = sheet.attribute(QStringLiteral("ss:Name"));
             return sheet;
@@ -337,9 +337,9 @@ void XmlReport::readColumnWidths()
     if (table.isNull())
         return;
     int next = 1;
-    const QDomNodeList columns = table.elementsByTagName(QStringLiteral("Column"));
-    for (int i = 0; i < columns.size(); ++i) {
-        const QDomElement column = columns.item(i).toElement();
+    // The columns are the table's children; a search of its whole tree would visit every cell.
+    for (QDomElement column = table.firstChildElement(QStringLiteral("Column")); !column.isNull();
+         column = column.nextSiblingElement(QStringLiteral("Column"))) {
         const int index = attributeInt(column, QStringLiteral("ss:Index"), next);
         const int count = attributeInt(column, QStringLiteral("ss:Span")) + 1;
         const int width = column.hasAttribute(QStringLiteral("ss:Width"))
