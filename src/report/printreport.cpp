@@ -2,14 +2,15 @@
 
 #include "celltextlayout.h"
 #include "outputfile.h"
+#include "pagepreview.h"
 
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QUrl>
@@ -65,6 +66,15 @@ QList<int> pageSequence(int first, int last, int copies, bool collate)
     return sequence;
 }
 
+void setPageHints(QPainter *painter)
+{
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setRenderHint(QPainter::TextAntialiasing, false);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // A PDF would otherwise keep pictures and QR codes as JPEG, which greys small pictures.
+    painter->setRenderHint(QPainter::LosslessImageRendering, true);
+}
+
 } // namespace
 
 PrintReport::PrintReport(QObject *parent)
@@ -94,15 +104,17 @@ bool PrintReport::printFile(const QString &fileName, bool preview, int copies, c
     setPaperSize();
 
     if (preview && !toPdf) {
-        printer->setResolution(previewDpi);
         scale = 1.0;
-        QPrintPreviewDialog dialog(printer, parentWidget,
-                                   Qt::Window | Qt::WindowMinMaxButtonsHint
-                                       | Qt::WindowCloseButtonHint);
+        PagePreview dialog(previewPages(), parentWidget);
         dialog.setWindowTitle(fileName);
-        // The preview always shows every worksheet.
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-                [this](QPrinter *target) { print(target); });
+        // The preview always shows every worksheet; printing from it prints them all.
+        connect(&dialog, &PagePreview::printRequested, this, [this] {
+            printer->setOutputFormat(QPrinter::NativeFormat);
+            printer->setResolution(printerDpi);
+            scale = double(printerDpi) / screenDpi;
+            print(printer);
+            scale = 1.0;
+        });
         dialog.setWindowState(Qt::WindowMaximized);
         dialog.exec();
         return true;
@@ -163,14 +175,7 @@ void PrintReport::print(QPrinter *printer, const QString &sheet)
     const int copies = printer->supportsMultipleCopies() ? 1 : printer->copyCount();
     const bool collate = printer->collateCopies();
 
-    QStringList sheets;
-    for (QDomElement worksheet = report.workbook.firstChildElement(QStringLiteral("Worksheet"));
-         !worksheet.isNull();
-         worksheet = worksheet.nextSiblingElement(QStringLiteral("Worksheet"))) {
-        const QString name = worksheet.attribute(QStringLiteral("ss:Name"));
-        if (sheet.isEmpty() || sheet == name)
-            sheets.append(name);
-    }
+    const QStringList sheets = sheetNames(sheet);
     // The first page takes its orientation when the output begins.
     if (!sheets.isEmpty())
         setupSheet(sheets.first());
@@ -178,11 +183,7 @@ void PrintReport::print(QPrinter *printer, const QString &sheet)
     QPainter painter;
     if (!painter.begin(printer))
         return;
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    // A PDF would otherwise keep pictures and QR codes as JPEG, which greys small pictures.
-    painter.setRenderHint(QPainter::LosslessImageRendering, true);
+    setPageHints(&painter);
 
     bool firstPage = true;
     for (const QString &name : qAsConst(sheets)) {
@@ -207,6 +208,44 @@ void PrintReport::print(QPrinter *printer, const QString &sheet)
         }
     }
     painter.end();
+}
+
+QStringList PrintReport::sheetNames(const QString &sheet) const
+{
+    QStringList sheets;
+    for (QDomElement worksheet = report.workbook.firstChildElement(QStringLiteral("Worksheet"));
+         !worksheet.isNull();
+         worksheet = worksheet.nextSiblingElement(QStringLiteral("Worksheet"))) {
+        const QString name = worksheet.attribute(QStringLiteral("ss:Name"));
+        if (sheet.isEmpty() || sheet == name)
+            sheets.append(name);
+    }
+    return sheets;
+}
+
+QList<QImage> PrintReport::previewPages()
+{
+    printer->setResolution(previewDpi);
+    QList<QImage> images;
+    for (const QString &name : sheetNames(QString())) {
+        setupSheet(name);
+        const QPageLayout layout = printer->pageLayout();
+        for (int page = 1; page <= pages.size(); ++page) {
+            QImage image(layout.fullRectPixels(previewDpi).size(), QImage::Format_RGB32);
+            const int dotsPerMetre = qRound(previewDpi / 0.0254);
+            image.setDotsPerMeterX(dotsPerMetre);
+            image.setDotsPerMeterY(dotsPerMetre);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            setPageHints(&painter);
+            // A printer paints from its printable area's corner.
+            painter.translate(layout.paintRectPixels(previewDpi).topLeft());
+            drawPage(&painter, page);
+            painter.end();
+            images.append(image);
+        }
+    }
+    return images;
 }
 
 void PrintReport::setupSheet(const QString &sheet)

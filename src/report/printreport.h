@@ -8,7 +8,9 @@
 #include <QObject>
 #include <QRgb>
 #include <QString>
+#include <QStringList>
 
+class QImage;
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -40,6 +42,10 @@ public:
     bool printFile(const QString &fileName, bool preview, int copies, const QString &sheet,
                    int fromPage, int toPage, bool toPdf, bool keepPdfClosed);
     void setPaperSize();
+    // The worksheets' names in the file's order; only the one named sheet when it is given.
+    QStringList sheetNames(const QString &sheet) const;
+    // Every worksheet's pages at preview resolution, each on paper of its sheet's orientation.
+    QList<QImage> previewPages();
     void setupSheet(const QString &sheet);
     void paginate();
     void drawPage(QPainter *painter, int pageNumber);

@@ -1,4 +1,5 @@
 #include "pagemetrics.h"
+#include "pagepreview.h"
 #include "printreport.h"
 #include "reportfixtures.h"
 #include "testsupport.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -267,8 +267,7 @@ private slots:
         const QString pdf = m_dir.filePath(QStringLiteral("xml-reports/report.pdf"));
         QFile::remove(pdf);
 
-        const WhenShown<QPrintPreviewDialog> previewShown(
-            [](QPrintPreviewDialog *dialog) { dialog->close(); });
+        const WhenShown<PagePreview> previewShown([](PagePreview *dialog) { dialog->close(); });
         PrintReport painter(nullptr);
         // Copies and page range do not reach the PDF: it holds every page once.
         painter.printFile(path, preview, 2, QString(), 2, 2, true, keepClosed);
@@ -396,6 +395,24 @@ private slots:
                                           m_dir.filePath(QStringLiteral("orientation.pdf")) });
         QVERIFY2(info.contains(QStringLiteral("Page    1 size:  842 x 595 pts")), qPrintable(info));
         QVERIFY2(info.contains(QStringLiteral("Page    2 size:  595 x 842 pts")), qPrintable(info));
+
+        // The preview keeps each page's own paper too, not the last sheet's.
+        QList<QSize> previewSizes;
+        const WhenShown<PagePreview> previewShown([&](PagePreview *dialog) {
+            for (const QImage &page : dialog->pages())
+                previewSizes.append(page.size());
+            dialog->close();
+        });
+        painter.printFile(path, true, 1, QString(), 1, 1, false, false);
+        QVERIFY(previewShown.done());
+        // A4 at 96 dpi, give or take Qt's rounding of the paper's edges to pixels.
+        const QList<QSize> expected = { QSize(1123, 794), QSize(794, 1123) };
+        QCOMPARE(previewSizes.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            QVERIFY2(qAbs(previewSizes.at(i).width() - expected.at(i).width()) <= 1
+                         && qAbs(previewSizes.at(i).height() - expected.at(i).height()) <= 1,
+                     qPrintable(QString::number(i)));
+        }
     }
 
     void qrCodeAndPictureInThePdf()
@@ -454,7 +471,7 @@ private slots:
                                          numberedSheet(QStringLiteral("Лист1"), 3, { "1" }));
         QString title;
         bool maximised = false;
-        const WhenShown<QPrintPreviewDialog> previewShown([&](QPrintPreviewDialog *dialog) {
+        const WhenShown<PagePreview> previewShown([&](PagePreview *dialog) {
             title = dialog->windowTitle();
             maximised = dialog->windowState() & Qt::WindowMaximized;
             QTimer::singleShot(200, dialog, &QWidget::close);
@@ -467,7 +484,7 @@ private slots:
         QVERIFY(maximised);
         QCOMPARE(painter.scale, 1.0);
         QCOMPARE(painter.pages.size(), 2);
-        QVERIFY(topLevelWindows<QPrintPreviewDialog>().isEmpty());
+        QVERIFY(topLevelWindows<PagePreview>().isEmpty());
         QVERIFY(m_viewer.opened.isEmpty());
     }
 };

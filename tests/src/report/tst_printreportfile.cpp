@@ -1,6 +1,7 @@
 // The output of a report file by action and option, with the real painter and recording
 // stand-ins of the spreadsheet program, the printer and the PDF viewer.
 
+#include "pagepreview.h"
 #include "printreportfile.h"
 #include "qprndialog.h"
 #include "reportfixtures.h"
@@ -8,7 +9,6 @@
 #include "testsupport.h"
 
 #include <QDesktopServices>
-#include <QPrintPreviewDialog>
 #include <QtTest>
 
 using namespace ReportFixtures;
@@ -74,7 +74,7 @@ void TestPrintReportFile::xlsxCopyAfterPreviewCloses()
     settings.options = PrnSaveXlsx;
     const QString xlsx = m_dir->filePath(QStringLiteral("xmlout.xml/Reestr_20240101.xlsx"));
     bool copyWhileShown = true;
-    WhenShown<QPrintPreviewDialog> closer([&](QPrintPreviewDialog *dialog) {
+    WhenShown<PagePreview> closer([&](PagePreview *dialog) {
         copyWhileShown = QFileInfo::exists(xlsx);
         dialog->reject();
     });
