@@ -2,6 +2,7 @@
 
 #include "celltextlayout.h"
 #include "outputfile.h"
+#include "reportdom.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -326,7 +327,7 @@ void PrintReport::drawFooter(QPainter *painter, int pageNumber)
     int bottom = 0;
     report.pageMarginsPixels(left, right, top, bottom);
     const qreal bottomEdge
-        = paperBottom - footer.attribute(QStringLiteral("x:Margin")).toDouble() * screenDpi;
+        = paperBottom - reportdom::attributeNumber(footer, QStringLiteral("x:Margin")) * screenDpi;
 
     CellFont font;
     font.name = QStringLiteral("Arial Cyr");
