@@ -3,6 +3,7 @@
 #include "celltextlayout.h"
 #include "outputfile.h"
 #include "pagepreview.h"
+#include "reportdom.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -365,7 +366,7 @@ void PrintReport::drawFooter(QPainter *painter, int pageNumber)
     int bottom = 0;
     report.pageMarginsPixels(left, right, top, bottom);
     const qreal bottomEdge
-        = paperBottom - footer.attribute(QStringLiteral("x:Margin")).toDouble() * screenDpi;
+        = paperBottom - reportdom::attributeNumber(footer, QStringLiteral("x:Margin")) * screenDpi;
 
     CellFont font;
     font.name = QStringLiteral("Arial Cyr");

@@ -1,6 +1,7 @@
 #include "printreport.h"
 
 #include "celltextlayout.h"
+#include "reportdom.h"
 
 #include <QColor>
 #include <QImage>
@@ -29,10 +30,11 @@ void PrintReport::drawCell(QPainter *painter, const QDomElement &cell, int left,
         return;
     const QDomElement style = report.effectiveCellStyle(cell);
 
-    const int x1 = int((left + report.cellLeft(cell)) * scale);
-    const int y1 = int(top * scale);
-    const int x2 = int(report.cellWidth(cell) * scale + x1);
-    const int y2 = int(report.mergedCellHeight(cell, true, defaultRowHeight) * scale + y1);
+    const int x1 = reportdom::boundedPixels((double(left) + report.cellLeft(cell)) * scale);
+    const int y1 = reportdom::boundedPixels(top * scale);
+    const int x2 = reportdom::boundedPixels(report.cellWidth(cell) * scale + x1);
+    const int y2 = reportdom::boundedPixels(
+        report.mergedCellHeight(cell, true, defaultRowHeight) * scale + y1);
 
     QRgb interior = qRgb(255, 255, 255);
     if (report.readInterior(style, &interior))

@@ -13,20 +13,35 @@
 
 namespace reportdom {
 
+// Attribute values are held far beyond any sheet's limits (1,048,576 rows, 16,384 columns,
+// 409 points) yet where sums and products of them stay inside an int.
+constexpr int attributeBound = 1 << 24;
+
 // An attribute read as an integer: fallback when absent, 0 when it is not an integer ("10.5").
 inline int attributeInt(const QDomElement &element, const QString &name, int fallback = 0)
 {
     if (!element.hasAttribute(name))
         return fallback;
-    return element.attribute(name).toInt();
+    return qBound(-attributeBound, element.attribute(name).toInt(), attributeBound);
 }
 
-// An attribute read as a decimal number with a point: fallback when absent, 0 when unreadable.
+// An attribute read as a decimal number with a point: fallback when absent, 0 when unreadable
+// or not finite ("nan", "inf").
 inline double attributeNumber(const QDomElement &element, const QString &name, double fallback = 0)
 {
     if (!element.hasAttribute(name))
         return fallback;
-    return element.attribute(name).toDouble();
+    const double value = element.attribute(name).toDouble();
+    return std::isfinite(value) ? qBound(-double(attributeBound), value, double(attributeBound))
+                                : 0;
+}
+
+// A length in device pixels truncated to an int: not a number reads as 0, and a product of
+// extreme sizes is held where sums of them cannot overflow.
+inline int boundedPixels(double pixels)
+{
+    const double bound = 1e9;
+    return std::isnan(pixels) ? 0 : int(std::trunc(qBound(-bound, pixels, bound)));
 }
 
 // Points divided by a scale, truncated to whole pixels. The tiny allowance keeps a width

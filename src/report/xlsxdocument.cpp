@@ -178,8 +178,10 @@ void XlsxDocument::setRowHeight(int firstRow, int lastRow, double height)
 {
     if (!m_workbook->sheet || firstRow < 1)
         return;
+    // Spreadsheets hold a row at 409 points at most.
+    const double points = qBound(0.0, height, 409.0);
     for (int row = firstRow; row <= lastRow; ++row)
-        worksheet_set_row(m_workbook->sheet, lxw_row_t(row - 1), height, nullptr);
+        worksheet_set_row(m_workbook->sheet, lxw_row_t(row - 1), points, nullptr);
 }
 
 void XlsxDocument::write(int row, int column, const QString &text, const XlsxFormat &format)

@@ -44,7 +44,7 @@ void XmlReport::pageMarginsPixels(int &left, int &right, int &top, int &bottom) 
     pageMargins(margins[0], margins[1], margins[2], margins[3]);
     int *pixels[4] = { &left, &right, &top, &bottom };
     for (int i = 0; i < 4; ++i)
-        *pixels[i] = dotRatio == 0 ? 0 : int(margins[i] * dotsPerCm / dotRatio);
+        *pixels[i] = dotRatio == 0 ? 0 : boundedPixels(margins[i] * dotsPerCm / dotRatio);
 }
 
 bool XmlReport::calcPageSize()
@@ -62,13 +62,13 @@ bool XmlReport::calcPageSize()
     // Rows are measured in pixels of a 96 dpi screen, and so is the page, on any desktop.
     dotRatio = float(metrics.resolution) / screenDpi;
     if (dotRatio != 0) {
-        pageWidth = int((width - dotsPerCm * (left + right)) / dotRatio);
-        pageHeight = int((height - dotsPerCm * (top + bottom)) / dotRatio);
+        pageWidth = boundedPixels((width - dotsPerCm * (left + right)) / dotRatio);
+        pageHeight = boundedPixels((height - dotsPerCm * (top + bottom)) / dotRatio);
     }
     // A sheet shrunk to the page's width holds that many more rows on a page.
     const double shrink = pageWidthScale();
-    pageWidth = int(pageWidth / shrink);
-    pageHeight = int(pageHeight / shrink);
+    pageWidth = boundedPixels(pageWidth / shrink);
+    pageHeight = boundedPixels(pageHeight / shrink);
     return true;
 }
 

@@ -56,12 +56,12 @@ int XmlReport::mergedCellHeight(const QDomElement &cell, bool explicitOnly, int 
     if (defaultHeight <= 0)
         defaultHeight = reportdom::truncatedPixels(defaultRowPoints, pointToPixel);
     const int rows = reportdom::attributeInt(cell, QStringLiteral("ss:MergeDown")) + 1;
-    int height = 0;
+    qint64 height = 0;
     QDomElement row = cell.parentNode().toElement();
     for (int i = 0; i < rows && !row.isNull(); ++i) {
         const int measured = rowHeight(row, explicitOnly);
         height += measured == 0 && explicitOnly ? defaultHeight : measured;
         row = reportdom::nextRow(row);
     }
-    return height;
+    return reportdom::boundedPixels(double(height));
 }

@@ -79,7 +79,7 @@ bool XmlReport::readAlignment(const QDomElement &style, CellAlignment *out)
         verticalNames(), alignment.attribute(QStringLiteral("ss:Vertical")), out->vertical);
     out->wrap = switchedOn(alignment, QStringLiteral("ss:WrapText"));
     out->shrink = switchedOn(alignment, QStringLiteral("ss:ShrinkToFit"));
-    out->rotation = attributeInt(alignment, QStringLiteral("ss:Rotate"));
+    out->rotation = qBound(-90, attributeInt(alignment, QStringLiteral("ss:Rotate")), 90);
     return true;
 }
 
@@ -96,7 +96,8 @@ bool XmlReport::readFont(const QDomElement &style, CellFont *out) const
         return false;
     out->name = font.attribute(QStringLiteral("ss:FontName"));
     out->charset = attributeInt(font, QStringLiteral("x:CharSet"), 1);
-    out->size = attributeInt(font, QStringLiteral("ss:Size"), 10);
+    // The spreadsheet programs hold a font at 409 points at most.
+    out->size = qBound(0, attributeInt(font, QStringLiteral("ss:Size"), 10), 409);
     out->colour = readColor(font, QStringLiteral("ss:Color"), OpaqueBlack);
     out->flags = 0;
     if (switchedOn(font, QStringLiteral("ss:Bold")))
@@ -120,7 +121,7 @@ bool XmlReport::readBorder(const QDomElement &style, int position, BorderLine *o
         return false;
     out->lineStyle
         = codeOfName(lineStyleNames(), border.attribute(QStringLiteral("ss:LineStyle")), 0);
-    out->weight = attributeInt(border, QStringLiteral("ss:Weight"));
+    out->weight = qBound(0, attributeInt(border, QStringLiteral("ss:Weight")), 3);
     out->colour = readColor(border, QStringLiteral("ss:Color"), OpaqueBlack);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "pagemetrics.h"
 #include "pagepreview.h"
 #include "printreport.h"
+#include "reportdom.h"
 #include "reportfixtures.h"
 #include "testsupport.h"
 #include "viewerrecorder.h"
@@ -243,6 +244,66 @@ private slots:
         painter.print(painter.printer, sheet);
         QCOMPARE(pdfPageCount(pdf), heads.size());
         QCOMPARE(pageHeads(pdf), heads);
+    }
+
+    // Sizes, styles and page settings far beyond a sheet's limits, or not numbers at all, are
+    // held at bounds as they are read: the report saves, paints and is copied to .xlsx.
+    void extremeAttributeValues_data()
+    {
+        QTest::addColumn<QString>("value");
+        for (const char *value :
+             { "1e30", "-1e30", "2147483647", "-2147483648", "99999999999", "nan", "inf", "-inf" })
+            QTest::newRow(value) << QString::fromLatin1(value);
+    }
+
+    void extremeAttributeValues()
+    {
+        QFETCH(QString, value);
+        const double number = value.toDouble();
+        QVERIFY(qAbs(reportdom::truncatedPixels(number, 0.75)) <= 100000);
+        QVERIFY(qAbs(reportdom::truncatedPixels(1, number)) <= 100000);
+        QVERIFY(qAbs(reportdom::boundedPixels(number)) <= 1000000000);
+
+        const QString styles
+            = QStringLiteral(
+                  "<Style ss:ID=\"x\"><Alignment ss:Rotate=\"%1\" ss:Indent=\"%1\" "
+                  "ss:WrapText=\"1\"/>"
+                  "<Borders><Border ss:Position=\"Left\" ss:LineStyle=\"Continuous\" "
+                  "ss:Weight=\"%1\"/></Borders><Font ss:FontName=\"Arial\" ss:Size=\"%1\"/>"
+                  "</Style>\n")
+                  .arg(value);
+        const QString options
+            = QStringLiteral(
+                  "<WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\"><PageSetup>"
+                  "<Footer x:Margin=\"%1\" x:Data=\"&amp;P\"/>"
+                  "<PageMargins x:Bottom=\"%1\" x:Left=\"%1\" x:Right=\"%1\" x:Top=\"%1\"/>"
+                  "</PageSetup><FitToPage/><Print><FitWidth>%1</FitWidth><FitHeight>%1</FitHeight>"
+                  "<Scale>%1</Scale><PaperSizeIndex>%1</PaperSizeIndex></Print></WorksheetOptions>")
+                  .arg(value);
+        const QString content
+            = QStringLiteral("<Column ss:Width=\"%1\"/><Column ss:Width=\"20\"/>").arg(value)
+            + ReportFixtures::row({ QStringLiteral("текст"), QStringLiteral("ещё") },
+                                  QStringLiteral("ss:Height=\"%1\" ss:StyleID=\"x\"").arg(value))
+            + ReportFixtures::row({ QStringLiteral("строка") });
+        const QString path = m_dir.filePath(QStringLiteral("extreme.xml"));
+        QVERIFY(TestFiles::write(
+            path,
+            ReportFixtures::workbook(
+                ReportFixtures::worksheet(
+                    QStringLiteral("S"), content,
+                    QStringLiteral("ss:DefaultColumnWidth=\"%1\" ss:DefaultRowHeight=\"%1\"")
+                        .arg(value),
+                    options),
+                styles)
+                .toUtf8()));
+
+        PrintReport painter(nullptr);
+        QVERIFY(painter.report.load(path));
+        QVERIFY(painter.report.save(m_dir.filePath(QStringLiteral("extreme-saved.xml"))));
+        painter.report.saveAsXlsx(m_dir.filePath(QStringLiteral("extreme.xlsx")));
+        const QString pdf = toPdfPrinter(painter, QStringLiteral("extreme.pdf"));
+        painter.print(painter.printer);
+        QVERIFY(QFileInfo(pdf).size() > 0);
     }
 
     void pdfBesideTheReport_data()
