@@ -31,7 +31,7 @@ private:
 
 struct zip_file;
 
-// One entry of an archive read from the start a piece at a time; closed with the object, which
+// One entry of an archive read from the start a chunk at a time; closed with the object, which
 // must not outlive its archive.
 class ZipEntryStream
 {

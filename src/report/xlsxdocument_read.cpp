@@ -77,7 +77,7 @@ private:
     int m_depth = 0;
 };
 
-// A piece of the part being read; valid until the scanner steps on.
+// A stretch of the part being read; valid until the scanner steps on.
 struct ByteView
 {
     const char *data = nullptr;
@@ -91,7 +91,7 @@ struct ByteView
 };
 
 // Steps through the XML of a large part (a sheet, the shared strings) as it is inflated, holding
-// only the piece being read: tags, their attributes when asked for, and texts. What a
+// only the stretch being read: tags, their attributes when asked for, and texts. What a
 // spreadsheet part never holds, a document type declaration, nesting deeper than any part needs,
 // unbalanced tags or an unknown entity, is a failure.
 class XmlScanner
@@ -109,7 +109,7 @@ public:
     {
         if (m_failed || m_finished)
             return false;
-        // What is read is let go of between tokens, so the buffer holds about one piece.
+        // What is read is let go of between tokens, so the buffer holds about one stretch.
         if (m_position > 65536) {
             m_buffer.remove(0, m_position);
             m_position = 0;

@@ -108,6 +108,20 @@ private:
         QTest::newRow("voting by item") << QStringLiteral("by item");
     }
 
+    // A second copy of the program, on a connection of its own, ticks rows and saves its votes.
+    void saveInOtherCopy(const QString &kind, const QList<QPair<int, int>> &ticks)
+    {
+        OtherCopy::open(otherCopy);
+        setCurrentDatabase(otherCopy);
+        {
+            const VotePanel theirs(kind);
+            for (const auto &tick : ticks)
+                theirs.tick(tick.first, tick.second);
+            theirs.save();
+        }
+        setCurrentDatabase(QStringLiteral("VT_BASE"));
+    }
+
 private slots:
     void cleanup()
     {
@@ -275,16 +289,8 @@ private slots:
         TestDb::createMainFile(databaseFile(), VotingFixture::sql());
         VotePanel::voteEveryRow(kind);
         const VotePanel mine(kind);
-        OtherCopy::open(otherCopy);
-        setCurrentDatabase(otherCopy);
         DialogWatcher watcher;
-        {
-            const VotePanel theirs(kind);
-            theirs.tick(2, 1);
-            theirs.tick(3, 3);
-            theirs.save();
-        }
-        setCurrentDatabase(QStringLiteral("VT_BASE"));
+        saveInOtherCopy(kind, { { 2, 1 }, { 3, 3 } });
         mine.tick(4, 2);
 
         mine.save();
@@ -308,17 +314,10 @@ private slots:
         TestDb::createMainFile(databaseFile(), VotingFixture::sql());
         VotePanel::voteEveryRow(kind);
         const VotePanel mine(kind);
-        OtherCopy::open(otherCopy);
-        setCurrentDatabase(otherCopy);
         DialogWatcher watcher;
-        {
-            const VotePanel theirs(kind);
-            theirs.tick(0, 1);
-            theirs.save();
-        }
+        saveInOtherCopy(kind, { { 0, 1 } });
         watcher.poll();
         QCOMPARE(watcher.count(), 0);
-        setCurrentDatabase(QStringLiteral("VT_BASE"));
         const QStringList theirVotes = allVotes();
         mine.tick(0, 2);
         mine.tick(2, 3);

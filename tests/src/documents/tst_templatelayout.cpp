@@ -29,17 +29,17 @@ QFont cellFont(const XmlReport &report, const QDomElement &style)
     return font;
 }
 
-// The pieces a line can break into: words, and the parts of a word after its hyphens.
-QStringList unbreakablePieces(const QString &text)
+// The fragments a line can break into: words, and the parts of a word after its hyphens.
+QStringList unbreakableFragments(const QString &text)
 {
-    QStringList pieces;
+    QStringList fragments;
     for (const QString &word :
          text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
         auto parts = QRegularExpression(QStringLiteral("[^-]+-?")).globalMatch(word);
         while (parts.hasNext())
-            pieces.append(parts.next().captured());
+            fragments.append(parts.next().captured());
     }
-    return pieces;
+    return fragments;
 }
 
 } // namespace
@@ -82,9 +82,10 @@ void TestTemplateLayout::fixedTextsFit()
             // The painter keeps a pixel clear on either side.
             const int width = report.spanWidth(cell, XmlReport::cellColumn(cell, true)) - 2;
             const QString where = QStringLiteral("%1 \"%2\"").arg(sheetName, text);
-            for (const QString &piece : unbreakablePieces(text)) {
-                if (QFontMetrics(font).horizontalAdvance(piece) > width)
-                    faults << QStringLiteral("%1: \"%2\" is wider than its cell").arg(where, piece);
+            for (const QString &fragment : unbreakableFragments(text)) {
+                if (QFontMetrics(font).horizontalAdvance(fragment) > width)
+                    faults
+                        << QStringLiteral("%1: \"%2\" is wider than its cell").arg(where, fragment);
             }
             CellAlignment alignment;
             XmlReport::readAlignment(style, &alignment);
