@@ -7,21 +7,12 @@
 #include "reportfixtures.h"
 #include "standins.h"
 #include "testsupport.h"
+#include "viewerrecorder.h"
 
 #include <QDesktopServices>
 #include <QtTest>
 
 using namespace ReportFixtures;
-
-// Records what the program hands to the desktop to open.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 class TestPrintReportFile : public QObject
 {
@@ -41,7 +32,7 @@ private slots:
 private:
     QTemporaryDir *m_dir = nullptr;
     ProgramStandIns *m_programs = nullptr;
-    UrlRecorder m_viewer;
+    ViewerRecorder m_viewer;
     QString m_report;
 };
 
