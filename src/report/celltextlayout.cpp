@@ -91,3 +91,31 @@ void CellTextLayout::draw(QPainter *painter, const QRectF &box, int vertical) co
     if (clip)
         painter->restore();
 }
+
+bool CellTextLayouts::Key::operator==(const Key &other) const
+{
+    return fontName == other.fontName && fontSize == other.fontSize && fontFlags == other.fontFlags
+        && text == other.text && width == other.width && horizontal == other.horizontal
+        && wrap == other.wrap;
+}
+
+uint qHash(const CellTextLayouts::Key &key, uint seed)
+{
+    // The text tells most keys apart; a column's width and font seldom change.
+    return qHash(key.text, seed) ^ qHash(key.width) ^ uint(key.fontSize << 8)
+        ^ uint(key.horizontal << 4) ^ uint(key.fontFlags << 1) ^ uint(key.wrap);
+}
+
+const CellTextLayout &CellTextLayouts::layout(const CellFont &font, const QString &text,
+                                              qreal width, int horizontal, bool wrap)
+{
+    const Key key { font.name, font.size, font.flags, text, width, horizontal, wrap };
+    auto known = m_layouts.constFind(key);
+    if (known != m_layouts.constEnd())
+        return **known;
+    if (m_layouts.size() >= capacity)
+        m_layouts.clear();
+    return **m_layouts.insert(key,
+                              QSharedPointer<const CellTextLayout>::create(
+                                  cellTextFont(font), text, width, horizontal, wrap));
+}

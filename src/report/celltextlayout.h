@@ -4,7 +4,9 @@
 #include "xmlreport.h"
 
 #include <QFont>
+#include <QHash>
 #include <QRectF>
+#include <QSharedPointer>
 #include <QString>
 #include <QTextLayout>
 
@@ -38,6 +40,36 @@ public:
 private:
     QTextLayout m_layout;
     qreal m_height = 0;
+};
+
+// Cell texts laid out once and reused: a report repeats a few texts ("1/1", the column heads, the
+// vote words) in most of its cells, and the painter meets again the texts its rows were fitted to.
+class CellTextLayouts
+{
+public:
+    // Valid until the next call.
+    const CellTextLayout &layout(const CellFont &font, const QString &text, qreal width,
+                                 int horizontal, bool wrap);
+
+private:
+    struct Key
+    {
+        QString fontName;
+        int fontSize;
+        int fontFlags;
+        QString text;
+        qreal width;
+        int horizontal;
+        bool wrap;
+
+        bool operator==(const Key &other) const;
+    };
+    friend uint qHash(const Key &key, uint seed);
+
+    // Enough for the distinct texts of a house of a few thousand premises; beyond it the cache
+    // starts afresh rather than keep the order of use of every entry.
+    static const int capacity = 20000;
+    QHash<Key, QSharedPointer<const CellTextLayout>> m_layouts;
 };
 
 #endif // CELLTEXTLAYOUT_H

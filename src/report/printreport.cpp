@@ -252,6 +252,7 @@ QList<QImage> PrintReport::previewPages()
 void PrintReport::setupSheet(const QString &sheet)
 {
     report.selectWorksheet(sheet);
+    cellLooks.clear();
     readMargins();
     paginate();
     printer->setPageOrientation(report.isLandscape() ? QPageLayout::Landscape

@@ -4,6 +4,7 @@
 #include "xmlreport.h"
 
 #include <QDomElement>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QRgb>
@@ -84,6 +85,20 @@ public:
 public slots:
     // Paints every worksheet, or only the one named sheet, as one output.
     void print(QPrinter *printer, const QString &sheet = QString());
+
+private:
+    // What a cell's style paints; a sheet of thousands of cells has a few dozen styles.
+    struct CellLook
+    {
+        bool filled = false;
+        QRgb interior = 0;
+        CellFont font;
+        CellAlignment alignment;
+        BorderLine borders[4]; // left, top, right, bottom
+    };
+    const CellLook &cellLook(const QDomElement &cell);
+
+    QHash<QString, CellLook> cellLooks; // by style id, of the worksheet selected last
 };
 
 #endif // PRINTREPORT_H

@@ -21,14 +21,34 @@ QColor opaque(QRgb colour)
     return QColor(qRed(colour), qGreen(colour), qBlue(colour));
 }
 
+// The order of CellLook::borders.
+const int borderSides[] = { BorderLeft, BorderTop, BorderRight, BorderBottom };
+
 } // namespace
+
+const PrintReport::CellLook &PrintReport::cellLook(const QDomElement &cell)
+{
+    const QString id = report.effectiveStyleId(cell);
+    auto known = cellLooks.constFind(id);
+    if (known != cellLooks.constEnd())
+        return *known;
+    const QDomElement style = report.effectiveCellStyle(cell);
+    CellLook look;
+    look.filled = report.readInterior(style, &look.interior);
+    look.font.name = QStringLiteral("Arial Cyr");
+    report.readAlignment(style, &look.alignment);
+    report.readFont(style, &look.font);
+    for (int side = 0; side < 4; ++side)
+        report.readBorder(style, borderSides[side], &look.borders[side]);
+    return *cellLooks.insert(id, look);
+}
 
 void PrintReport::drawCell(QPainter *painter, const QDomElement &cell, int left, int top,
                            int defaultRowHeight)
 {
     if (cell.isNull())
         return;
-    const QDomElement style = report.effectiveCellStyle(cell);
+    const CellLook &look = cellLook(cell);
 
     const int x1 = reportdom::boundedPixels((double(left) + report.cellLeft(cell)) * scale);
     const int y1 = reportdom::boundedPixels(top * scale);
@@ -36,39 +56,25 @@ void PrintReport::drawCell(QPainter *painter, const QDomElement &cell, int left,
     const int y2 = reportdom::boundedPixels(
         report.mergedCellHeight(cell, true, defaultRowHeight) * scale + y1);
 
-    QRgb interior = qRgb(255, 255, 255);
-    if (report.readInterior(style, &interior))
-        fillInterior(painter, x1, y1, x2, y2, interior);
+    if (look.filled)
+        fillInterior(painter, x1, y1, x2, y2, look.interior);
 
     const QString text = report.cellText(cell);
-    if (text.startsWith(qrPrefix)) {
+    if (text.startsWith(qrPrefix))
         drawQrCode(painter, x1, y1, x2, y2, text.mid(qrPrefix.size()));
-    } else if (text.startsWith(imagePrefix)) {
+    else if (text.startsWith(imagePrefix))
         drawImage(painter, x1, y1, x2, y2, QString(text).remove(imagePrefix));
-    } else if (!text.isEmpty()) {
-        CellAlignment alignment;
-        CellFont font;
-        font.name = QStringLiteral("Arial Cyr");
-        report.readAlignment(style, &alignment);
-        report.readFont(style, &font);
-        drawCellText(painter, x1, y1, x2, y2, text, font, alignment);
-    }
+    else if (!text.isEmpty())
+        drawCellText(painter, x1, y1, x2, y2, text, look.font, look.alignment);
 
     // Each side runs from corner to corner, so neighbouring cells share their edge line.
-    struct Side
-    {
-        int position;
-        int xa, ya, xb, yb;
-    };
-    const Side sides[] = { { BorderLeft, x1, y2, x1, y1 },
-                           { BorderTop, x1, y1, x2, y1 },
-                           { BorderRight, x2, y1, x2, y2 },
-                           { BorderBottom, x2, y2, x1, y2 } };
-    for (const Side &side : sides) {
-        BorderLine border;
-        if (report.readBorder(style, side.position, &border) && border.lineStyle != 0)
-            drawBorderLine(painter, side.xa, side.ya, side.xb, side.yb, border.weight,
-                           border.colour);
+    const QLine sides[] = { QLine(x1, y2, x1, y1), QLine(x1, y1, x2, y1), QLine(x2, y1, x2, y2),
+                            QLine(x2, y2, x1, y2) };
+    for (int side = 0; side < 4; ++side) {
+        const BorderLine &border = look.borders[side];
+        if (border.lineStyle != 0)
+            drawBorderLine(painter, sides[side].x1(), sides[side].y1(), sides[side].x2(),
+                           sides[side].y2(), border.weight, border.colour);
     }
 }
 
@@ -94,8 +100,8 @@ void PrintReport::drawCellText(QPainter *painter, int x1, int y1, int x2, int y2
     if (alignment.rotation == 0) {
         painter->translate(x1, y1);
         painter->scale(scale, scale);
-        const CellTextLayout lines(cellTextFont(font), text, CellTextLayout::textWidth(width),
-                                   alignment.horizontal, alignment.wrap);
+        const CellTextLayout &lines = report.cellTextLayout(
+            font, text, CellTextLayout::textWidth(width), alignment.horizontal, alignment.wrap);
         lines.draw(painter, QRectF(1, 0, CellTextLayout::textWidth(width), height),
                    alignment.vertical);
     } else {
@@ -104,8 +110,8 @@ void PrintReport::drawCellText(QPainter *painter, int x1, int y1, int x2, int y2
         painter->translate(alignment.rotation > 0 ? textRect.bottomLeft() : textRect.topRight());
         painter->rotate(-alignment.rotation);
         painter->scale(scale, scale);
-        const CellTextLayout lines(cellTextFont(font), text, height, alignment.horizontal,
-                                   alignment.wrap);
+        const CellTextLayout &lines
+            = report.cellTextLayout(font, text, height, alignment.horizontal, alignment.wrap);
         lines.draw(painter, QRectF(0, 0, height, CellTextLayout::textWidth(width)),
                    alignment.vertical);
     }

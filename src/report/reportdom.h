@@ -73,22 +73,22 @@ inline QDomElement previousRow(const QDomElement &row)
     return row.previousSiblingElement(QStringLiteral("Row"));
 }
 
+// The node after node in document order, staying below parent; null after the last.
+inline QDomNode nextDescendant(QDomNode node, const QDomNode &parent)
+{
+    if (node.hasChildNodes())
+        return node.firstChild();
+    while (node != parent && node.nextSibling().isNull())
+        node = node.parentNode();
+    return node == parent ? QDomNode() : node.nextSibling();
+}
+
 // The first element of that tag anywhere below parent, in document order; the walk stops there.
 inline QDomElement firstDescendant(const QDomNode &parent, const QString &tag)
 {
-    QDomNode node = parent.firstChild();
-    while (!node.isNull()) {
+    for (QDomNode node = parent.firstChild(); !node.isNull(); node = nextDescendant(node, parent)) {
         if (node.isElement() && node.nodeName() == tag)
             return node.toElement();
-        if (node.hasChildNodes()) {
-            node = node.firstChild();
-            continue;
-        }
-        while (node != parent && node.nextSibling().isNull())
-            node = node.parentNode();
-        if (node == parent)
-            break;
-        node = node.nextSibling();
     }
     return QDomElement();
 }

@@ -1,5 +1,6 @@
 #include "xmlreport.h"
 
+#include "celltextlayout.h"
 #include "legacycodec.h"
 #include "reportdom.h"
 
@@ -44,7 +45,10 @@ QByteArray encodeWellFormed(const QString &text, QTextCodec *codec)
         auto known = encodable.find(code);
         if (known == encodable.end())
             known = encodable.insert(code, codec->canEncode(c));
-        kept += known.value() ? QString(c) : QStringLiteral("&#x%1;").arg(code, 0, 16);
+        if (known.value())
+            kept += c;
+        else
+            kept += QStringLiteral("&#x%1;").arg(code, 0, 16);
     }
     return codec->fromUnicode(kept);
 }
@@ -132,30 +136,37 @@ bool writeReportDocument(const QDomDocument &document, const QString &fileName, 
     return true;
 }
 
+// The largest index or span a spreadsheet's grid holds for an element of that tag; 0 for others.
+int sheetLimit(const QString &tag)
+{
+    if (tag == QLatin1String("Row"))
+        return 1048576;
+    if (tag == QLatin1String("Column") || tag == QLatin1String("Cell"))
+        return 16384;
+    return 0;
+}
+
 // Whether every row and column a sheet names lies inside a spreadsheet's grid: an index or span
 // beyond it would have the rows made explicit one by one until memory runs out.
 bool withinSheetLimits(const QDomDocument &document)
 {
-    const int maxRows = 1048576;
-    const int maxColumns = 16384;
-    const struct
-    {
-        const char *tag;
-        int limit;
-    } limits[] = { { "Row", maxRows }, { "Column", maxColumns }, { "Cell", maxColumns } };
-    for (const auto &limit : limits) {
-        const QDomNodeList elements = document.elementsByTagName(QLatin1String(limit.tag));
-        for (int i = 0; i < elements.size(); ++i) {
-            const QDomElement element = elements.at(i).toElement();
-            for (const char *name : { "ss:Index", "ss:Span", "ss:MergeAcross", "ss:MergeDown" }) {
-                const QString value = element.attribute(QLatin1String(name));
-                if (value.isEmpty())
-                    continue;
-                bool ok = false;
-                const qlonglong number = value.toLongLong(&ok);
-                if (ok && number > limit.limit)
-                    return false;
-            }
+    // One walk: the file of a large house holds tens of thousands of cells.
+    for (QDomNode node = document.firstChild(); !node.isNull();
+         node = reportdom::nextDescendant(node, document)) {
+        if (!node.isElement())
+            continue;
+        const int limit = sheetLimit(node.nodeName());
+        if (limit == 0)
+            continue;
+        const QDomElement element = node.toElement();
+        for (const char *name : { "ss:Index", "ss:Span", "ss:MergeAcross", "ss:MergeDown" }) {
+            const QString value = element.attribute(QLatin1String(name));
+            if (value.isEmpty())
+                continue;
+            bool ok = false;
+            const qlonglong number = value.toLongLong(&ok);
+            if (ok && number > limit)
+                return false;
         }
     }
     return true;
@@ -166,6 +177,7 @@ bool withinSheetLimits(const QDomDocument &document)
 XmlReport::XmlReport()
     // The block store exists from the start, so that copies share it before anything is cut.
     : blockStore(QString())
+    , textLayouts(new CellTextLayouts)
 {
     clear();
     setWidthScale(true);
@@ -220,6 +232,7 @@ bool XmlReport::load(const QString &fileName)
     }
     workbook = findWorkbook();
     styles = findStyles();
+    styleIndex.clear();
     clearBlocks();
     selectWorksheet(QString());
     return true;
@@ -427,13 +440,12 @@ void XmlReport::cutBlocks()
     resetRowCursor();
     resetBlock();
     // Only a template still holds its block rows; a report file keeps the heights it was given.
-    for (QDomElement row = table.firstChildElement(QStringLiteral("Row")); !row.isNull();
-         row = reportdom::nextRow(row)) {
-        if (rowContains(row, BlockMark)) {
-            fitTemplateRows();
-            break;
-        }
-    }
+    QDomElement row = table.firstChildElement(QStringLiteral("Row"));
+    while (!row.isNull() && !rowContains(row, BlockMark))
+        row = reportdom::nextRow(row);
+    if (row.isNull())
+        return;
+    fitTemplateRows();
     while (nextRow()) {
         if (currentRowContains(BlockMark))
             cutBlock();

@@ -4,8 +4,10 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QRgb>
+#include <QSharedPointer>
 #include <QString>
 #include <QStringList>
 
@@ -86,6 +88,9 @@ struct BlockValues
 // One report workbook in the XML Spreadsheet 2003 format, with the row blocks cut from its
 // template. A copy shares the workbook and the blocks (the DOM handles are shared); its cursors
 // and page counters are its own.
+class CellTextLayout;
+class CellTextLayouts;
+
 class XmlReport
 {
 public:
@@ -154,6 +159,9 @@ public:
     // The height in screen pixels of the text in the cell as the painter lays it out, wrapped
     // when the cell's style wraps or wrap is set; 0 for turned text or a cell without width.
     qreal cellTextHeight(const QDomElement &cell, const QString &text, bool wrap) const;
+    // The lines of a cell's text as the painter draws them; valid until the next call.
+    const CellTextLayout &cellTextLayout(const CellFont &font, const QString &text, qreal width,
+                                         int horizontal, bool wrap) const;
     // A template's rows grow to hold the texts their cells already carry, as a spreadsheet
     // program fits rows without a height of their own; no row shrinks.
     void fitTemplateRows();
@@ -209,6 +217,8 @@ public:
 
     // Cell styles and geometry; widths and edges in pixels of columnWidths.
     QDomElement findStyle(const QString &id) const;
+    // The style id a cell takes: its own, else its row's, else its table's.
+    QString effectiveStyleId(const QDomElement &cell) const;
     QDomElement effectiveCellStyle(const QDomElement &cell) const;
     static QString cellText(const QDomElement &cell);
     static bool readAlignment(const QDomElement &style, CellAlignment *out);
@@ -271,6 +281,7 @@ public:
     QDomDocument document;
     QDomElement workbook;
     QDomElement styles;
+    mutable QHash<QString, QDomElement> styleIndex; // of effectiveCellStyle, by id
     QDomElement worksheet;
     QDomElement table;
     QDomElement pageSetup;
@@ -295,6 +306,8 @@ public:
     float widthFactor = 0.75f;
     QList<BlockValues> blockValues;
     QString blockName;
+    // Shared with copies: a layout depends on nothing but its key.
+    QSharedPointer<CellTextLayouts> textLayouts;
     // What the last save left out or could not write; empty after a whole save.
     QString saveError;
 

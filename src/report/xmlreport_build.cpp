@@ -57,6 +57,7 @@ void XmlReport::newWorkbook(const QString &name, int rows, int cols)
     excelWorkbook.setAttribute(QStringLiteral("xmlns"), ExcelNamespace);
     appendElement(excelWorkbook, QStringLiteral("RefModeR1C1"));
     styles = appendElement(workbook, QStringLiteral("Styles"));
+    styleIndex.clear();
     addStyle(QStringLiteral("Default"), ExcelLeft, ExcelBottom, false, false, 0, 0, 0, QString(), 0,
              0);
     addWorksheet(name, rows, cols);

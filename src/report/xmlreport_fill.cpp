@@ -102,9 +102,15 @@ qreal XmlReport::cellTextHeight(const QDomElement &cell, const QString &text, bo
     const int width = cellWidth(cell);
     if (text.isEmpty() || width == 0 || alignment.rotation != 0)
         return 0;
-    const CellTextLayout lines(cellTextFont(font), text, CellTextLayout::textWidth(width),
-                               alignment.horizontal, wrap || alignment.wrap);
-    return lines.height();
+    return cellTextLayout(font, text, CellTextLayout::textWidth(width), alignment.horizontal,
+                          wrap || alignment.wrap)
+        .height();
+}
+
+const CellTextLayout &XmlReport::cellTextLayout(const CellFont &font, const QString &text,
+                                                qreal width, int horizontal, bool wrap) const
+{
+    return textLayouts->layout(font, text, width, horizontal, wrap);
 }
 
 bool XmlReport::cellIsPicture(const QString &text)

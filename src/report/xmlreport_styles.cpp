@@ -40,22 +40,35 @@ QDomElement XmlReport::findStyle(const QString &id) const
     return QDomElement();
 }
 
-QDomElement XmlReport::effectiveCellStyle(const QDomElement &cell) const
+QString XmlReport::effectiveStyleId(const QDomElement &cell) const
 {
-    if (styles.isNull() || table.isNull() || cell.isNull())
-        return QDomElement();
+    if (table.isNull() || cell.isNull())
+        return QString();
     const QString styleId = QStringLiteral("ss:StyleID");
     QString id = cell.attribute(styleId);
     if (id.isEmpty())
         id = cell.parentNode().toElement().attribute(styleId);
     if (id.isEmpty())
         id = table.attribute(styleId);
-    if (id.isEmpty())
+    return id;
+}
+
+QDomElement XmlReport::effectiveCellStyle(const QDomElement &cell) const
+{
+    const QString id = effectiveStyleId(cell);
+    if (styles.isNull() || id.isEmpty())
         return QDomElement();
+    const QString idAttribute = QStringLiteral("ss:ID");
+    // Checked, not trusted: a copy sharing the document may have changed its styles.
+    const QDomElement known = styleIndex.value(id);
+    if (!known.isNull() && known.parentNode() == styles && known.attribute(idAttribute) == id)
+        return known;
     for (QDomElement style = styles.firstChildElement(QStringLiteral("Style")); !style.isNull();
          style = style.nextSiblingElement(QStringLiteral("Style"))) {
-        if (style.attribute(QStringLiteral("ss:ID")) == id)
+        if (style.attribute(idAttribute) == id) {
+            styleIndex.insert(id, style);
             return style;
+        }
     }
     return QDomElement();
 }

@@ -70,6 +70,8 @@ private slots:
     void fitsRowHeights();
     void fitNeedsStyleFontAndWidth();
     void fitCountsBrokenTokens();
+    void reusedLayoutsKeepTheirKey_data();
+    void reusedLayoutsKeepTheirKey();
     void listedMarkers();
 
 private:
@@ -282,6 +284,37 @@ void TestReportFill::fitCountsBrokenTokens()
     const CellTextLayout painted(font, text, CellTextLayout::textWidth(128), ExcelLeft, true);
     QVERIFY(qRound(painted.height() / line.height()) >= 3);
     QVERIFY(m_report.rowHeight(row, false) >= painted.height());
+}
+
+void TestReportFill::reusedLayoutsKeepTheirKey_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<bool>("wrap");
+    QTest::newRow("the one laid out first") << 10 << 60.0 << true;
+    QTest::newRow("wider") << 10 << 600.0 << true;
+    QTest::newRow("unwrapped") << 10 << 60.0 << false;
+    QTest::newRow("larger") << 16 << 60.0 << true;
+}
+
+// A layout kept for one cell is not handed to a cell that differs in what breaks its lines.
+void TestReportFill::reusedLayoutsKeepTheirKey()
+{
+    QFETCH(int, size);
+    QFETCH(qreal, width);
+    QFETCH(bool, wrap);
+    const QString text = QStringLiteral("Собственник помещения № 15 и его представитель");
+    CellFont first;
+    first.name = QStringLiteral("DejaVu Sans");
+    CellTextLayouts layouts;
+    const qreal firstHeight = layouts.layout(first, text, 60, ExcelLeft, true).height();
+
+    CellFont font = first;
+    font.size = size;
+    const qreal fresh = CellTextLayout(cellTextFont(font), text, width, ExcelLeft, wrap).height();
+    if (QTest::currentDataTag() != QLatin1String("the one laid out first"))
+        QVERIFY(fresh != firstHeight);
+    QCOMPARE(layouts.layout(font, text, width, ExcelLeft, wrap).height(), fresh);
 }
 
 void TestReportFill::listedMarkers()

@@ -103,6 +103,13 @@ void TestReportStyles::styleFallsBack()
         noTableStyle,
         workbook(worksheet(QStringLiteral("S"), QStringLiteral("<Row><Cell/></Row>")), Styles)));
     QVERIFY(noTableStyle.effectiveCellStyle(cellAt(noTableStyle, 1, 1)).isNull());
+    // A style found once is not handed out after another workbook was loaded.
+    const QDomElement before = m_report.effectiveCellStyle(cellAt(m_report, 1, 1));
+    XmlReport reloaded = m_report;
+    QVERIFY(load(reloaded, workbook(Sheet, Styles)));
+    const QDomElement after = reloaded.effectiveCellStyle(cellAt(reloaded, 1, 1));
+    QCOMPARE(after.attribute(QStringLiteral("ss:ID")), QStringLiteral("cell"));
+    QVERIFY(after.parentNode() == reloaded.styles && after != before);
     QVERIFY(XmlReport().findStyle(QStringLiteral("Default")).isNull());
 }
 
