@@ -1,6 +1,7 @@
 #ifndef PRINTREPORT_H
 #define PRINTREPORT_H
 
+#include "pageborders.h"
 #include "xmlreport.h"
 
 #include <QDomElement>
@@ -99,6 +100,9 @@ private:
     const CellLook &cellLook(const QDomElement &cell);
 
     QHash<QString, CellLook> cellLooks; // by style id, of the worksheet selected last
+    // While drawPage runs, drawCell leaves the border lines to it.
+    PageBorders pageBorders;
+    bool gatheringBorders = false;
 };
 
 #endif // PRINTREPORT_H

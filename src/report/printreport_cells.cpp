@@ -72,9 +72,14 @@ void PrintReport::drawCell(QPainter *painter, const QDomElement &cell, int left,
                             QLine(x2, y2, x1, y2) };
     for (int side = 0; side < 4; ++side) {
         const BorderLine &border = look.borders[side];
-        if (border.lineStyle != 0)
-            drawBorderLine(painter, sides[side].x1(), sides[side].y1(), sides[side].x2(),
-                           sides[side].y2(), border.weight, border.colour);
+        if (border.lineStyle == 0)
+            continue;
+        const QLine &line = sides[side];
+        if (gatheringBorders)
+            pageBorders.add(line, border.weight, border.colour);
+        else
+            drawBorderLine(painter, line.x1(), line.y1(), line.x2(), line.y2(), border.weight,
+                           border.colour);
     }
 }
 
@@ -127,7 +132,7 @@ qreal PrintReport::paintedTextHeight(const QDomElement &cell) const
 void PrintReport::drawBorderLine(QPainter *painter, int xa, int ya, int xb, int yb, int weight,
                                  QRgb colour)
 {
-    painter->setPen(QPen(opaque(colour), weight, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter->setPen(borderPen(weight, colour));
     painter->drawLine(xa, ya, xb, yb);
 }
 
