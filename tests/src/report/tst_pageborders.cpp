@@ -52,13 +52,11 @@ private slots:
         QTest::newRow("a grid of cells sharing their sides") << grid;
         QTest::newRow("thick and thin, apart")
             << cellSides(10, 10, 60, 50, 3, black) + cellSides(100, 10, 150, 50, 0, black);
-        QTest::newRow("a gap, an overlap and a line inside another")
-            << QList<Border> { { QLine(10, 20, 50, 20), 1, black },
-                               { QLine(60, 20, 90, 20), 1, black },
-                               { QLine(120, 20, 80, 20), 1, black },
-                               { QLine(100, 20, 110, 20), 1, black },
-                               { QLine(30, 60, 30, 100), 2, black },
-                               { QLine(30, 110, 30, 70), 2, black } };
+        QTest::newRow("a gap, an overlap and a line inside another") << QList<Border> {
+            { QLine(10, 20, 50, 20), 1, black },  { QLine(60, 20, 90, 20), 1, black },
+            { QLine(120, 20, 80, 20), 1, black }, { QLine(100, 20, 110, 20), 1, black },
+            { QLine(30, 60, 30, 100), 2, black }, { QLine(30, 110, 30, 70), 2, black }
+        };
         QTest::newRow("dots and two colours")
             << QList<Border> { { QLine(20, 20, 20, 20), 2, black },
                                { QLine(40, 40, 40, 40), 1, red },
