@@ -7,8 +7,9 @@
 
 namespace {
 
-// The lines of one direction sorted along their common axis and joined where they touch or
-// overlap; each runs from its smaller end. The square caps cover the same dots either way.
+// The lines of one direction sorted along their common axis and joined where they overlap or
+// end on neighbouring dots, as cells rounded to device pixels do; each runs from its smaller
+// end. The square caps (or a hairline's end dots) cover the same dots either way.
 QVector<QLine> joined(QVector<QLine> lines, bool horizontal)
 {
     // Position across the direction, then the start and the end along it.
@@ -25,7 +26,7 @@ QVector<QLine> joined(QVector<QLine> lines, bool horizontal)
     QVector<QLine> result;
     for (const QLine &line : qAsConst(lines)) {
         if (!result.isEmpty() && across(result.last()) == across(line)
-            && start(line) <= end(result.last())) {
+            && start(line) <= end(result.last()) + 1) {
             if (end(line) > end(result.last())) {
                 QLine &last = result.last();
                 last = horizontal ? QLine(last.x1(), last.y1(), line.x2(), last.y2())

@@ -312,8 +312,9 @@ void PrintReport::drawPage(QPainter *painter, int pageNumber)
     painter->translate(int(leftMargin * scale), int(topMargin * scale));
     scale *= shrink;
     report.setCurrentRow(page.rowBefore);
-    // The borders go over every cell's fill and text, as in a spreadsheet program.
-    gatheringBorders = true;
+    // The texts go over every cell's fill and the borders over them, as in a spreadsheet
+    // program.
+    gathering = true;
     while (report.nextRow() && report.currentRow != page.rowAfter) {
         for (QDomElement cell = report.currentRow.firstChildElement(QStringLiteral("Cell"));
              !cell.isNull(); cell = cell.nextSiblingElement(QStringLiteral("Cell")))
@@ -321,7 +322,8 @@ void PrintReport::drawPage(QPainter *painter, int pageNumber)
         const int height = report.currentRowHeight(true);
         y += height != 0 ? height : defaultHeight;
     }
-    gatheringBorders = false;
+    gathering = false;
+    drawPageTexts(painter);
     pageBorders.draw(painter);
     scale = deviceScale;
     painter->restore();

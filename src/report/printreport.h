@@ -8,9 +8,12 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointF>
+#include <QRect>
 #include <QRgb>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class QImage;
 class QPainter;
@@ -100,9 +103,22 @@ private:
     const CellLook &cellLook(const QDomElement &cell);
 
     QHash<QString, CellLook> cellLooks; // by style id, of the worksheet selected last
-    // While drawPage runs, drawCell leaves the border lines to it.
+    // A cell's upright text and its box in device pixels.
+    struct PageText
+    {
+        QRect box;
+        QString text;
+        CellFont font;
+        CellAlignment alignment;
+    };
+    // Draws the text under a painter scaled to screen pixels, the box's corner at origin.
+    void drawUprightText(QPainter *painter, const QPointF &origin, const PageText &cell);
+    void drawPageTexts(QPainter *painter);
+
+    // While drawPage runs, drawCell leaves the upright texts and the border lines to it.
+    bool gathering = false;
+    QVector<PageText> pageTexts;
     PageBorders pageBorders;
-    bool gatheringBorders = false;
 };
 
 #endif // PRINTREPORT_H

@@ -64,6 +64,9 @@ void PrintReport::drawCell(QPainter *painter, const QDomElement &cell, int left,
         drawQrCode(painter, x1, y1, x2, y2, text.mid(qrPrefix.size()));
     else if (text.startsWith(imagePrefix))
         drawImage(painter, x1, y1, x2, y2, QString(text).remove(imagePrefix));
+    else if (gathering && !text.isEmpty() && look.alignment.rotation == 0)
+        pageTexts << PageText { QRect(QPoint(x1, y1), QPoint(x2, y2)), text, look.font,
+                                look.alignment };
     else if (!text.isEmpty())
         drawCellText(painter, x1, y1, x2, y2, text, look.font, look.alignment);
 
@@ -75,7 +78,7 @@ void PrintReport::drawCell(QPainter *painter, const QDomElement &cell, int left,
         if (border.lineStyle == 0)
             continue;
         const QLine &line = sides[side];
-        if (gatheringBorders)
+        if (gathering)
             pageBorders.add(line, border.weight, border.colour);
         else
             drawBorderLine(painter, line.x1(), line.y1(), line.x2(), line.y2(), border.weight,
@@ -105,10 +108,8 @@ void PrintReport::drawCellText(QPainter *painter, int x1, int y1, int x2, int y2
     if (alignment.rotation == 0) {
         painter->translate(x1, y1);
         painter->scale(scale, scale);
-        const CellTextLayout &lines = report.cellTextLayout(
-            font, text, CellTextLayout::textWidth(width), alignment.horizontal, alignment.wrap);
-        lines.draw(painter, QRectF(1, 0, CellTextLayout::textWidth(width), height),
-                   alignment.vertical);
+        drawUprightText(painter, QPointF(0, 0),
+                        PageText { QRect(QPoint(x1, y1), QPoint(x2, y2)), text, font, alignment });
     } else {
         // Turned text runs along the cell's height, its lines across the cell's width.
         const QRectF textRect(x1 + scale, y1, (x2 - x1 + 1) - 2 * scale, y2 - y1 + 1);
@@ -121,6 +122,33 @@ void PrintReport::drawCellText(QPainter *painter, int x1, int y1, int x2, int y2
                    alignment.vertical);
     }
     painter->restore();
+}
+
+void PrintReport::drawUprightText(QPainter *painter, const QPointF &origin, const PageText &cell)
+{
+    const qreal width = (cell.box.width() + 1) / scale;
+    const qreal height = (cell.box.height() + 1) / scale;
+    const CellTextLayout &lines
+        = report.cellTextLayout(cell.font, cell.text, CellTextLayout::textWidth(width),
+                                cell.alignment.horizontal, cell.alignment.wrap);
+    lines.draw(painter,
+               QRectF(origin.x() + 1, origin.y(), CellTextLayout::textWidth(width), height),
+               cell.alignment.vertical);
+}
+
+void PrintReport::drawPageTexts(QPainter *painter)
+{
+    // One scale for all of them: a painter state changed for each cell is written into the
+    // PDF for each cell.
+    painter->save();
+    painter->scale(scale, scale);
+    painter->setBrush(Qt::NoBrush);
+    for (const PageText &cell : qAsConst(pageTexts)) {
+        painter->setPen(opaque(cell.font.colour));
+        drawUprightText(painter, QPointF(cell.box.left(), cell.box.top()) / scale, cell);
+    }
+    painter->restore();
+    pageTexts.clear();
 }
 
 qreal PrintReport::paintedTextHeight(const QDomElement &cell) const

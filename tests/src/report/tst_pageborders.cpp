@@ -57,6 +57,11 @@ private slots:
             { QLine(120, 20, 80, 20), 1, black }, { QLine(100, 20, 110, 20), 1, black },
             { QLine(30, 60, 30, 100), 2, black }, { QLine(30, 110, 30, 70), 2, black }
         };
+        QTest::newRow("ends on neighbouring dots") << QList<Border> {
+            { QLine(10, 20, 50, 20), 1, black },   { QLine(51, 20, 90, 20), 1, black },
+            { QLine(10, 40, 50, 40), 0, black },   { QLine(51, 40, 90, 40), 0, black },
+            { QLine(100, 10, 100, 50), 2, black }, { QLine(100, 51, 100, 90), 2, black }
+        };
         QTest::newRow("dots and two colours")
             << QList<Border> { { QLine(20, 20, 20, 20), 2, black },
                                { QLine(40, 40, 40, 40), 1, red },
