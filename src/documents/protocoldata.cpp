@@ -113,11 +113,13 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
         "P ON P.person_code = O.person_code JOIN %2vt_meetings M ON M.house_code = A.house_code "
         "JOIN %2VT_meeting_participants MP ON M.meeting_key = MP.meeting_key AND O.owner_key = "
         "MP.owner_key AND (MP.participant_type = %6 OR MP.participant_type = %7) LEFT JOIN "
-        "%2VT_votes MV ON MP.participant_key = MV.participant_key ");
+        "(SELECT V.participant_key, count(*) AS cast_count FROM %2VT_votes V JOIN "
+        "%2VT_meeting_participants VP ON VP.participant_key = V.participant_key WHERE "
+        "VP.meeting_key = %1 AND V.vote_value < %7 GROUP BY V.participant_key) MV ON "
+        "MP.participant_key = MV.participant_key ");
     const QString statement
         = (owner
-           + QStringLiteral("sum(case when vote_value <30020 then 1 else 0 end), '; '|| "
-                            "invited_name , '; '|| document, MP.participant_type")
+           + QStringLiteral("%9, '; '|| invited_name , '; '|| document, MP.participant_type")
            + ownerJoins
            + QStringLiteral(
                "JOIN %2VT_meeting_participants MP2 ON M.meeting_key = MP2.meeting_key AND "
@@ -125,8 +127,7 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
                "ON MP2.invited_key = MI.invited_key AND MP.owner_key = MI.owner_key WHERE "
                "M.meeting_key = %1 AND O.archive = 0 GROUP by 1,2,3,4,5,6,7,9,10,11 UNION ALL ")
            + owner
-           + QStringLiteral("sum(case when vote_value <%7 then 1 else 0 end), '', '', "
-                            "MP.participant_type")
+           + QStringLiteral("%9, '', '', MP.participant_type")
            + ownerJoins
            + QStringLiteral(
                "WHERE M.meeting_key = %1 AND O.archive = 0 AND NOT (MP.owner_key IN (SELECT "
@@ -138,7 +139,8 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
                               50, ' '),
                    sqlDateText(QStringLiteral("ownership_date")), code(ParticipantType::Invited),
                    code(ParticipantType::OwnerPresent), code(ParticipantType::OwnerAbsent),
-                   sqlRoundedText(shareVotes(), 4));
+                   sqlRoundedText(shareVotes(), 4),
+                   QStringLiteral("sum(coalesce(MV.cast_count, 0))"));
     loadListModel(model, 11, statement);
 }
 
@@ -150,9 +152,10 @@ QString GetProtocolShareSums(int ownerKind, int uninhabited, QString meetingKey)
                                      "%1vt_owners O ON MP.owner_key = O.owner_key WHERE "
                                      "MP.meeting_key = %2 AND O.archive = 0 AND "
                                      "participant_type>%5 AND is_juristic = %3 AND "
-                                     "is_uninhabited = %4 AND MP.participant_key IN (SELECT "
-                                     "V.participant_key FROM %1vt_votes V JOIN %1vt_meeting_items "
-                                     "MI ON MI.item_key = V.item_key WHERE MI.meeting_key = %2)")
+                                     "is_uninhabited = %4 AND EXISTS (SELECT 1 FROM %1vt_votes V "
+                                     "JOIN %1vt_meeting_items MI ON MI.item_key = V.item_key "
+                                     "WHERE V.participant_key = MP.participant_key AND "
+                                     "MI.meeting_key = %2)")
                           .arg(schemaPrefix, statementKey(meetingKey), code(ownerKind),
                                code(uninhabited), code(ParticipantType::Invited), shareVotes()));
 }
@@ -167,24 +170,29 @@ void LoadProtocolItems(QStandardItemModel *model, QString meetingKey, QString to
 {
     if (!model)
         return;
-    const QString votes = shareVotes();
+    // The votes are summed per item before the items' long texts are grouped.
+    QStringList itemSums;
     QStringList sums;
     for (int value : { VoteValue::For, VoteValue::Against, VoteValue::Abstained, VoteValue::Spoiled,
-                       VoteValue::DidNotVote })
-        sums << QStringLiteral("sum(case when vote_value = %1 then %2 else 0 end)")
-                    .arg(value)
-                    .arg(votes);
+                       VoteValue::DidNotVote }) {
+        itemSums << QStringLiteral("sum(case when vote_value = %1 then %2 else 0 end) AS v%1")
+                        .arg(value)
+                        .arg(shareVotes());
+        sums << QStringLiteral("sum(coalesce(T.v%1, 0))").arg(value);
+    }
     // The not-voted votes come back as a bound value in column 10 of every row.
     const QString statement
         = QStringLiteral(
               "SELECT item_number, item_text, listen, propose, decide, %3, ?, decision_type FROM "
-              "%2vt_meeting_items  MI LEFT JOIN %2VT_votes HV ON HV.item_key = MI.item_key LEFT "
-              "JOIN %2VT_meeting_participants MP ON MI.meeting_key = MP.meeting_key AND "
+              "%2vt_meeting_items MI LEFT JOIN (SELECT HV.item_key, %5 FROM %2vt_meeting_items "
+              "VI JOIN %2VT_votes HV ON HV.item_key = VI.item_key JOIN "
+              "%2VT_meeting_participants MP ON VI.meeting_key = MP.meeting_key AND "
               "HV.participant_key = MP.participant_key AND participant_type > %4 LEFT JOIN "
               "%2VT_owners O ON O.owner_key = MP.owner_key AND O.archive = 0 WHERE "
+              "VI.meeting_key = %1 GROUP BY HV.item_key) T ON T.item_key = MI.item_key WHERE "
               "MI.meeting_key = %1 GROUP by 1, 2, 3, 4, 5, 12 ORDER BY item_number")
               .arg(statementKey(meetingKey), schemaPrefix, sums.join(QStringLiteral(", ")),
-                   code(ParticipantType::Invited));
+                   code(ParticipantType::Invited), itemSums.join(QStringLiteral(", ")));
     loadListModel(model, itemStatementColumns, statement,
                   { notVotedVotes.isEmpty() ? QVariant(QVariant::String) : notVotedVotes });
     model->insertColumns(firstShareColumn, voteColumns);
