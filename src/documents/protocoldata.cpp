@@ -118,17 +118,14 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
         "VP.meeting_key = %1 AND V.vote_value < %7 GROUP BY V.participant_key) MV ON "
         "MP.participant_key = MV.participant_key ");
     const QString statement
-        = (owner
-           + QStringLiteral("%9, '; '|| invited_name , '; '|| document, MP.participant_type")
+        = (owner + QStringLiteral("%9, '; '|| invited_name , '; '|| document, MP.participant_type")
            + ownerJoins
            + QStringLiteral(
                "JOIN %2VT_meeting_participants MP2 ON M.meeting_key = MP2.meeting_key AND "
                "(MP2.participant_type = %5 AND MP.participant_type = %6) JOIN %2vt_inviteds MI "
                "ON MP2.invited_key = MI.invited_key AND MP.owner_key = MI.owner_key WHERE "
                "M.meeting_key = %1 AND O.archive = 0 GROUP by 1,2,3,4,5,6,7,9,10,11 UNION ALL ")
-           + owner
-           + QStringLiteral("%9, '', '', MP.participant_type")
-           + ownerJoins
+           + owner + QStringLiteral("%9, '', '', MP.participant_type") + ownerJoins
            + QStringLiteral(
                "WHERE M.meeting_key = %1 AND O.archive = 0 AND NOT (MP.owner_key IN (SELECT "
                "MI.owner_key FROM %2VT_meeting_participants MP JOIN %2vt_inviteds MI ON "
