@@ -107,7 +107,8 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
         "SELECT P.person_name, case when A.flat IS NULL then '' else A.flat end || case when "
         "A.room IS NULL then '' else ', комн. ' || A.room end, "
         "share_numerator||'/'||share_denominator, replace(%8, '.', ','), "
-        "%4, ownership_document, %3, ");
+        "%4, ownership_document, %3, sum(coalesce(MV.cast_count, 0)), ");
+    // The decisions cast are counted per participant before the owners' texts are grouped.
     const QString ownerJoins = QStringLiteral(
         " FROM %2vt_owners O JOIN %2accounts A ON A.account_code = O.account_code JOIN %2persons "
         "P ON P.person_code = O.person_code JOIN %2vt_meetings M ON M.house_code = A.house_code "
@@ -118,14 +119,14 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
         "VP.meeting_key = %1 AND V.vote_value < %7 GROUP BY V.participant_key) MV ON "
         "MP.participant_key = MV.participant_key ");
     const QString statement
-        = (owner + QStringLiteral("%9, '; '|| invited_name , '; '|| document, MP.participant_type")
+        = (owner + QStringLiteral("'; '|| invited_name , '; '|| document, MP.participant_type")
            + ownerJoins
            + QStringLiteral(
                "JOIN %2VT_meeting_participants MP2 ON M.meeting_key = MP2.meeting_key AND "
                "(MP2.participant_type = %5 AND MP.participant_type = %6) JOIN %2vt_inviteds MI "
                "ON MP2.invited_key = MI.invited_key AND MP.owner_key = MI.owner_key WHERE "
                "M.meeting_key = %1 AND O.archive = 0 GROUP by 1,2,3,4,5,6,7,9,10,11 UNION ALL ")
-           + owner + QStringLiteral("%9, '', '', MP.participant_type") + ownerJoins
+           + owner + QStringLiteral("'', '', MP.participant_type") + ownerJoins
            + QStringLiteral(
                "WHERE M.meeting_key = %1 AND O.archive = 0 AND NOT (MP.owner_key IN (SELECT "
                "MI.owner_key FROM %2VT_meeting_participants MP JOIN %2vt_inviteds MI ON "
@@ -136,8 +137,7 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
                               50, ' '),
                    sqlDateText(QStringLiteral("ownership_date")), code(ParticipantType::Invited),
                    code(ParticipantType::OwnerPresent), code(ParticipantType::OwnerAbsent),
-                   sqlRoundedText(shareVotes(), 4),
-                   QStringLiteral("sum(coalesce(MV.cast_count, 0))"));
+                   sqlRoundedText(shareVotes(), 4));
     loadListModel(model, 11, statement);
 }
 
