@@ -201,7 +201,20 @@ bool renumberAfterRemoval(QSqlQueryWithLog &query, int removedNumber, int larges
 
 } // namespace
 
-QString voteResultText(const QString &itemKey)
+MeetingHouseArea::MeetingHouseArea(const QString &meetingKey)
+    : m_meetingKey(meetingKey)
+{ }
+
+const DecimalText &MeetingHouseArea::value()
+{
+    if (!m_read) {
+        m_area = meetingHouseArea(m_meetingKey);
+        m_read = true;
+    }
+    return m_area;
+}
+
+QString voteResultText(const QString &itemKey, MeetingHouseArea *houseArea)
 {
     if (!isIntegerKey(itemKey)
         || !isNonEmptyCount(
@@ -251,7 +264,9 @@ QString voteResultText(const QString &itemKey)
             .arg(schemaPrefix, itemKey));
     // A missing ballot or an owner left off the list never makes "all votes" smaller.
     if (decisionType != QString::number(DecisionType::SimpleMajority)) {
-        tally.allOwners = meetingHouseArea(meetingKey);
+        tally.allOwners = houseArea && houseArea->meetingKey() == meetingKey
+            ? houseArea->value()
+            : meetingHouseArea(meetingKey);
         if (tally.allOwners.isEmpty())
             tally.allOwners = registeredOwnersVotes(meetingKey);
         if (tally.allOwners.isEmpty())

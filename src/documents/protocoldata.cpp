@@ -61,18 +61,6 @@ QStringList percentagesOf(const QStandardItemModel *model, int row, int count, c
     return percentages;
 }
 
-// Whether the item numbered `link` accepted its decision.
-bool electedByItem(const QString &link, const QString &meetingKey)
-{
-    const QString itemKey
-        = selectText(QStringLiteral("SELECT item_key FROM %1vt_meeting_items WHERE item_number = "
-                                    "%3 AND meeting_key = %2")
-                         .arg(schemaPrefix, statementKey(meetingKey), statementKey(link)));
-    const QString result = voteResultText(itemKey);
-    return !result.contains(QStringLiteral("шение не принято"))
-        && result != QStringLiteral("Голосования не было");
-}
-
 } // namespace
 
 void LoadProtocolHeader(QStandardItemModel *model, QString meetingKey)
@@ -205,10 +193,33 @@ void LoadProtocolItems(QStandardItemModel *model, QString meetingKey, QString to
     }
 }
 
-QStringList LoadProtocolElected(QString participantType, QString meetingKey, bool *byItem)
+ElectingItems::ElectingItems(const QString &meetingKey)
+    : m_houseArea(meetingKey)
+{ }
+
+bool ElectingItems::accepted(const QString &link)
+{
+    const auto known = m_accepted.constFind(link);
+    if (known != m_accepted.constEnd())
+        return *known;
+    const QString itemKey
+        = selectText(QStringLiteral("SELECT item_key FROM %1vt_meeting_items WHERE item_number = "
+                                    "%3 AND meeting_key = %2")
+                         .arg(schemaPrefix, statementKey(meetingKey()), statementKey(link)));
+    const QString result = voteResultText(itemKey, &m_houseArea);
+    const bool accepted = !result.contains(QStringLiteral("шение не принято"))
+        && result != QStringLiteral("Голосования не было");
+    m_accepted.insert(link, accepted);
+    return accepted;
+}
+
+QStringList LoadProtocolElected(QString participantType, QString meetingKey, bool *byItem,
+                                ElectingItems *items)
 {
     if (byItem)
         *byItem = false;
+    ElectingItems ownItems(meetingKey);
+    ElectingItems &judged = items && items->meetingKey() == meetingKey ? *items : ownItems;
     QStandardItemModel participants;
     loadListModel(&participants, 2,
                   QStringLiteral("SELECT person_name, election_in_current FROM "
@@ -227,18 +238,19 @@ QStringList LoadProtocolElected(QString participantType, QString meetingKey, boo
         } else if (decimalCompare(link, QStringLiteral("<"), code(ElectionNotInAgenda))) {
             if (byItem)
                 *byItem = true;
-            if (electedByItem(link, meetingKey))
+            if (judged.accepted(link))
                 names << modelText(&participants, row, 0);
         }
     }
     return names;
 }
 
-void LoadProtocolCounters(QStandardItemModel *model, QString meetingKey, bool *byItem)
+void LoadProtocolCounters(QStandardItemModel *model, QString meetingKey, bool *byItem,
+                          ElectingItems *items)
 {
     bool linked = false;
     const QStringList names
-        = LoadProtocolElected(code(ParticipantType::CountingMember), meetingKey, &linked);
+        = LoadProtocolElected(code(ParticipantType::CountingMember), meetingKey, &linked, items);
     if (byItem)
         *byItem = linked;
     if (!model)

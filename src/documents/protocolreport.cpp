@@ -157,13 +157,14 @@ private:
         m_counters.clear();
         if (!hasQuorum())
             return;
+        ElectingItems items(m_key);
         m_chairmanName
-            = LoadProtocolElected(code(ParticipantType::Chairman), m_key, &m_chairmanByItem)
+            = LoadProtocolElected(code(ParticipantType::Chairman), m_key, &m_chairmanByItem, &items)
                   .value(0);
-        m_secretaryName
-            = LoadProtocolElected(code(ParticipantType::Secretary), m_key, &m_secretaryByItem)
-                  .value(0);
-        LoadProtocolCounters(&m_counters, m_key, &m_countersByItem);
+        m_secretaryName = LoadProtocolElected(code(ParticipantType::Secretary), m_key,
+                                              &m_secretaryByItem, &items)
+                              .value(0);
+        LoadProtocolCounters(&m_counters, m_key, &m_countersByItem, &items);
     }
 
     // A block of the protocol's own sheet, followed by the page check of flowing text so that
