@@ -61,6 +61,27 @@ QStringList percentagesOf(const QStandardItemModel *model, int row, int count, c
     return percentages;
 }
 
+// The votes of the owners of the kind (is_juristic) and uninhabited flag, summed.
+QString ownerVotesOf(int ownerKind, int uninhabited)
+{
+    return QStringLiteral("sum(case when is_juristic = %1 AND is_uninhabited = %2 then %3 end)")
+        .arg(code(ownerKind), code(uninhabited), shareVotes());
+}
+
+// The sums over the owners taking part: those with a vote on the meeting's agenda, as the
+// protocol counts them beside this table; owners listed as absent or without a ballot stay out.
+// The sums are taken in one pass over the participants.
+QString takingPartVotes(const QString &meetingKey, const QStringList &sums)
+{
+    return QStringLiteral("SELECT %4 FROM %1VT_meeting_participants MP JOIN %1vt_owners O ON "
+                          "MP.owner_key = O.owner_key WHERE MP.meeting_key = %2 AND O.archive = 0 "
+                          "AND participant_type>%3 AND EXISTS (SELECT 1 FROM %1vt_votes V JOIN "
+                          "%1vt_meeting_items MI ON MI.item_key = V.item_key WHERE "
+                          "V.participant_key = MP.participant_key AND MI.meeting_key = %2)")
+        .arg(schemaPrefix, statementKey(meetingKey), code(ParticipantType::Invited),
+             sums.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 void LoadProtocolHeader(QStandardItemModel *model, QString meetingKey)
@@ -129,20 +150,23 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
     loadListModel(model, 11, statement);
 }
 
-// Those taking part are the owners with a vote on the meeting's agenda, as the protocol counts
-// them beside this table; owners listed as absent or without a ballot stay out.
 QString GetProtocolShareSums(int ownerKind, int uninhabited, QString meetingKey)
 {
-    return selectText(QStringLiteral("SELECT sum(%6) FROM %1VT_meeting_participants MP JOIN "
-                                     "%1vt_owners O ON MP.owner_key = O.owner_key WHERE "
-                                     "MP.meeting_key = %2 AND O.archive = 0 AND "
-                                     "participant_type>%5 AND is_juristic = %3 AND "
-                                     "is_uninhabited = %4 AND EXISTS (SELECT 1 FROM %1vt_votes V "
-                                     "JOIN %1vt_meeting_items MI ON MI.item_key = V.item_key "
-                                     "WHERE V.participant_key = MP.participant_key AND "
-                                     "MI.meeting_key = %2)")
-                          .arg(schemaPrefix, statementKey(meetingKey), code(ownerKind),
-                               code(uninhabited), code(ParticipantType::Invited), shareVotes()));
+    return selectText(takingPartVotes(meetingKey, { ownerVotesOf(ownerKind, uninhabited) }));
+}
+
+QStringList GetProtocolShareSums(QString meetingKey)
+{
+    QStringList sums;
+    for (int uninhabited = 0; uninhabited <= 1; ++uninhabited)
+        for (int kind = 0; kind <= 2; ++kind)
+            sums << ownerVotesOf(kind, uninhabited);
+    QStandardItemModel model;
+    loadOneRowModel(&model, sums.size(), takingPartVotes(meetingKey, sums));
+    QStringList texts;
+    for (int column = 0; column < sums.size(); ++column)
+        texts << modelText(&model, 0, column);
+    return texts;
 }
 
 QString PagesWord(int count)

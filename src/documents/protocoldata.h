@@ -29,6 +29,9 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey);
 // The votes of the owners taking part whose kind (is_juristic) and uninhabited flag are the
 // given ones; empty when there is none.
 QString GetProtocolShareSums(int ownerKind, int uninhabited, QString meetingKey);
+// The same votes of every kind 0 to 2 and flag 0 and 1, read at once: kind + 3 × flag indexes
+// them.
+QStringList GetProtocolShareSums(QString meetingKey);
 
 // The word after a count of sheets: "листе" or "листах".
 QString PagesWord(int count);

@@ -461,11 +461,11 @@ private:
         m_report.printBlock();
         m_ownerVotes = withComma(m_ownerVotes);
         m_report.setValue(QStringLiteral("#area#"), houseAreaText(), fittedValue);
+        const QStringList shareSums = GetProtocolShareSums(m_key);
         for (int uninhabited = 0; uninhabited <= 1; ++uninhabited)
             for (int kind = 0; kind <= 2; ++kind)
                 m_report.setValue(QStringLiteral("#area%1%2#").arg(uninhabited).arg(kind),
-                                  areaText(GetProtocolShareSums(kind, uninhabited, m_key)),
-                                  plainValue);
+                                  areaText(shareSums.value(kind + 3 * uninhabited)), plainValue);
         m_report.setValue(QStringLiteral("#area2#"), ownerVotesText(areaText(m_ownerVotes)),
                           fittedValue);
         const QString percent = withComma(decimalRound(
