@@ -61,25 +61,26 @@ QStringList percentagesOf(const QStandardItemModel *model, int row, int count, c
     return percentages;
 }
 
-// The votes of the owners of the kind (is_juristic) and uninhabited flag, summed.
-QString ownerVotesOf(int ownerKind, int uninhabited)
+// The owners of the kind (is_juristic) and uninhabited flag.
+QString ownerKindCondition(int ownerKind, int uninhabited)
 {
-    return QStringLiteral("sum(case when is_juristic = %1 AND is_uninhabited = %2 then %3 end)")
-        .arg(code(ownerKind), code(uninhabited), shareVotes());
+    return QStringLiteral("is_juristic = %1 AND is_uninhabited = %2")
+        .arg(code(ownerKind), code(uninhabited));
 }
 
-// The sums over the owners taking part: those with a vote on the meeting's agenda, as the
-// protocol counts them beside this table; owners listed as absent or without a ballot stay out.
-// The sums are taken in one pass over the participants.
-QString takingPartVotes(const QString &meetingKey, const QStringList &sums)
+// The columns over the owners taking part who meet the condition: those with a vote on the
+// meeting's agenda, as the protocol counts them beside this table; owners listed as absent or
+// without a ballot stay out.
+QString takingPartVotes(const QString &meetingKey, const QString &columns,
+                        const QString &condition = QStringLiteral("1 = 1"))
 {
     return QStringLiteral("SELECT %4 FROM %1VT_meeting_participants MP JOIN %1vt_owners O ON "
                           "MP.owner_key = O.owner_key WHERE MP.meeting_key = %2 AND O.archive = 0 "
-                          "AND participant_type>%3 AND EXISTS (SELECT 1 FROM %1vt_votes V JOIN "
-                          "%1vt_meeting_items MI ON MI.item_key = V.item_key WHERE "
+                          "AND participant_type>%3 AND %5 AND EXISTS (SELECT 1 FROM %1vt_votes V "
+                          "JOIN %1vt_meeting_items MI ON MI.item_key = V.item_key WHERE "
                           "V.participant_key = MP.participant_key AND MI.meeting_key = %2)")
-        .arg(schemaPrefix, statementKey(meetingKey), code(ParticipantType::Invited),
-             sums.join(QStringLiteral(", ")));
+        .arg(schemaPrefix, statementKey(meetingKey), code(ParticipantType::Invited), columns,
+             condition);
 }
 
 } // namespace
@@ -152,7 +153,8 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
 
 QString GetProtocolShareSums(int ownerKind, int uninhabited, QString meetingKey)
 {
-    return selectText(takingPartVotes(meetingKey, { ownerVotesOf(ownerKind, uninhabited) }));
+    return selectText(takingPartVotes(meetingKey, QStringLiteral("sum(%1)").arg(shareVotes()),
+                                      ownerKindCondition(ownerKind, uninhabited)));
 }
 
 QStringList GetProtocolShareSums(QString meetingKey)
@@ -160,9 +162,11 @@ QStringList GetProtocolShareSums(QString meetingKey)
     QStringList sums;
     for (int uninhabited = 0; uninhabited <= 1; ++uninhabited)
         for (int kind = 0; kind <= 2; ++kind)
-            sums << ownerVotesOf(kind, uninhabited);
+            sums << QStringLiteral("sum(case when %1 then %2 end)")
+                        .arg(ownerKindCondition(kind, uninhabited), shareVotes());
     QStandardItemModel model;
-    loadOneRowModel(&model, sums.size(), takingPartVotes(meetingKey, sums));
+    loadOneRowModel(&model, sums.size(),
+                    takingPartVotes(meetingKey, sums.join(QStringLiteral(", "))));
     QStringList texts;
     for (int column = 0; column < sums.size(); ++column)
         texts << modelText(&model, 0, column);
