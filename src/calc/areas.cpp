@@ -78,15 +78,6 @@ QString latestRowStatement(const QString &column, const QString &table, const QS
         + latestRowCondition(table, alias, keyColumn, period);
 }
 
-// The first value of a statement as text; failures give an empty text and are not reported.
-QString quietValue(const QString &statement)
-{
-    QSqlQuery query(mainDatabase);
-    if (query.exec(statement) && query.next())
-        return variantText(query.value(0));
-    return QString();
-}
-
 QString roomAreaStatement(const QString &code, const QString &period)
 {
     return latestRowStatement(QStringLiteral("RI.Area_Common"), QStringLiteral("Room_Info"),
@@ -163,22 +154,58 @@ bool copyHouseRow(const QString &fromKey, const QString &newKey, const QString &
     return insert.exec();
 }
 
+// The areas of premises at one period. Each kind of statement is prepared once, with the
+// premises' code bound, since a house adds up thousands of them.
+class PremisesAreas
+{
+public:
+    explicit PremisesAreas(const QString &period)
+        : m_at(periodOrNow(period))
+        , m_roomInFlat(mainDatabase)
+        , m_room(mainDatabase)
+        , m_house(mainDatabase)
+    { }
+
+    QString area(const QString &houseCode, const QString &flatCode, const QString &roomCode)
+    {
+        const bool roomInFlat = !flatCode.isEmpty() && !roomCode.isEmpty();
+        const QString code
+            = roomCode.isEmpty() ? (flatCode.isEmpty() ? houseCode : flatCode) : roomCode;
+        if (!isIntegerKey(code) || !isIntegerKey(m_at))
+            return QString();
+        if (roomInFlat)
+            return value(m_roomInFlat, roomInFlatAreaStatement, code);
+        if (flatCode.isEmpty() && roomCode.isEmpty())
+            return value(m_house, houseAreaStatement, code);
+        return value(m_room, roomAreaStatement, code);
+    }
+
+private:
+    // The first value of the statement for the code; failures give an empty text and are not
+    // reported.
+    QString value(QSqlQuery &query, QString (*statement)(const QString &, const QString &),
+                  const QString &code)
+    {
+        if (query.lastQuery().isEmpty() && !query.prepare(statement(QStringLiteral("?"), m_at)))
+            return QString();
+        query.bindValue(0, code);
+        if (query.exec() && query.next())
+            return variantText(query.value(0));
+        return QString();
+    }
+
+    const QString m_at;
+    QSqlQuery m_roomInFlat;
+    QSqlQuery m_room;
+    QSqlQuery m_house;
+};
+
 } // namespace
 
 QString premisesArea(const QString &houseCode, const QString &flatCode, const QString &roomCode,
                      const QString &period)
 {
-    const QString at = periodOrNow(period);
-    const bool roomInFlat = !flatCode.isEmpty() && !roomCode.isEmpty();
-    const QString code
-        = roomCode.isEmpty() ? (flatCode.isEmpty() ? houseCode : flatCode) : roomCode;
-    if (!isIntegerKey(code) || !isIntegerKey(at))
-        return QString();
-    if (roomInFlat)
-        return quietValue(roomInFlatAreaStatement(code, at));
-    if (flatCode.isEmpty() && roomCode.isEmpty())
-        return quietValue(houseAreaStatement(code, at));
-    return quietValue(roomAreaStatement(code, at));
+    return PremisesAreas(period).area(houseCode, flatCode, roomCode);
 }
 
 QString houseArea(const QString &houseCode, const QString &period)
@@ -186,16 +213,15 @@ QString houseArea(const QString &houseCode, const QString &period)
     QString sum;
     if (!isIntegerKey(houseCode))
         return sum;
-    const QString at = periodOrNow(period);
     QSqlQuery query(mainDatabase);
     if (!query.exec(QStringLiteral("SELECT DISTINCT flat_code, room_code FROM %1accounts WHERE "
                                    "house_code = %2 ")
                         .arg(schemaPrefix, quotedOrNull(houseCode))))
         return sum;
+    PremisesAreas areas(period);
     while (query.next()) {
         sum = decimalAdd(
-            sum,
-            premisesArea(houseCode, variantText(query.value(0)), variantText(query.value(1)), at));
+            sum, areas.area(houseCode, variantText(query.value(0)), variantText(query.value(1))));
     }
     return sum;
 }

@@ -51,21 +51,40 @@ bool atLeast(const DecimalText &a, const DecimalText &b)
     return decimalCompare(a, QStringLiteral(">="), b);
 }
 
-QString ownerVotesSum()
+QString ownerVoteWeight()
 {
-    return QStringLiteral("SELECT sum(case when share_denominator > 0 then "
-                          "share_numerator*%1/share_denominator else 0 end) ")
+    return QStringLiteral("case when share_denominator > 0 then "
+                          "share_numerator*%1/share_denominator else 0 end")
         .arg(sqlCastReal(QStringLiteral("area")));
 }
 
-DecimalText votesOfValue(const QString &itemKey, int voteValue)
+QString ownerVotesSum()
 {
-    return selectText(ownerVotesSum()
-                      + QStringLiteral("FROM %1vt_votes HV JOIN %1vt_meeting_participants MP ON "
-                                       "HV.participant_key = MP.participant_key JOIN %1vt_owners "
-                                       "HO ON HO.owner_key = MP.owner_key WHERE item_key = %2 AND "
-                                       "vote_value = %3 AND HO.archive = 0")
-                            .arg(schemaPrefix, itemKey, QString::number(voteValue)));
+    return QStringLiteral("SELECT sum(%1) ").arg(ownerVoteWeight());
+}
+
+// The item's votes of each value, in the order of the values, summed in one pass over its vote
+// rows; a value without rows gives an empty text.
+QVector<DecimalText> votesOfValues(const QString &itemKey, const QVector<int> &voteValues)
+{
+    QStringList sums;
+    for (int voteValue : voteValues)
+        sums << QStringLiteral("sum(case when vote_value = %1 then %2 end)")
+                    .arg(voteValue)
+                    .arg(ownerVoteWeight());
+    QSqlQuery query(mainDatabase);
+    const bool read
+        = query.exec(QStringLiteral("SELECT %3 FROM %1vt_votes HV JOIN %1vt_meeting_participants "
+                                    "MP ON HV.participant_key = MP.participant_key JOIN "
+                                    "%1vt_owners HO ON HO.owner_key = MP.owner_key WHERE item_key "
+                                    "= %2 AND HO.archive = 0")
+                         .arg(schemaPrefix, itemKey, sums.join(QStringLiteral(", "))))
+        && query.next();
+    errorMessage(nullptr, query);
+    QVector<DecimalText> votes;
+    for (int i = 0; i < voteValues.size(); ++i)
+        votes << (read ? variantText(query.value(i)) : DecimalText());
+    return votes;
 }
 
 DecimalText absentVotes(const QString &meetingKey)
@@ -201,7 +220,20 @@ bool renumberAfterRemoval(QSqlQueryWithLog &query, int removedNumber, int larges
 
 } // namespace
 
-QString voteResultText(const QString &itemKey)
+MeetingHouseArea::MeetingHouseArea(const QString &meetingKey)
+    : m_meetingKey(meetingKey)
+{ }
+
+const DecimalText &MeetingHouseArea::value()
+{
+    if (!m_read) {
+        m_area = meetingHouseArea(m_meetingKey);
+        m_read = true;
+    }
+    return m_area;
+}
+
+QString voteResultText(const QString &itemKey, MeetingHouseArea *houseArea)
 {
     if (!isIntegerKey(itemKey)
         || !isNonEmptyCount(
@@ -230,13 +262,16 @@ QString voteResultText(const QString &itemKey)
         if (decimalCompare(sum, QStringLiteral(">"), QStringLiteral("0")))
             text += withComma(sum) + words;
     };
-    for (const TallyEntry &entry : entries) {
-        const DecimalText sum = votesOfValue(itemKey, entry.voteValue);
-        if (entry.voteValue == VoteValue::For)
-            tally.forVotes = sum;
-        else if (entry.voteValue == VoteValue::Against)
-            tally.against = sum;
-        count(sum, entry.words);
+    QVector<int> voteValues;
+    for (const TallyEntry &entry : entries)
+        voteValues << entry.voteValue;
+    const QVector<DecimalText> sums = votesOfValues(itemKey, voteValues);
+    for (int i = 0; i < voteValues.size(); ++i) {
+        if (voteValues.at(i) == VoteValue::For)
+            tally.forVotes = sums.at(i);
+        else if (voteValues.at(i) == VoteValue::Against)
+            tally.against = sums.at(i);
+        count(sums.at(i), entries[i].words);
     }
     const QString meetingKey = selectText(
         QStringLiteral("SELECT meeting_key FROM %1VT_meeting_items WHERE item_key = %2")
@@ -251,7 +286,9 @@ QString voteResultText(const QString &itemKey)
             .arg(schemaPrefix, itemKey));
     // A missing ballot or an owner left off the list never makes "all votes" smaller.
     if (decisionType != QString::number(DecisionType::SimpleMajority)) {
-        tally.allOwners = meetingHouseArea(meetingKey);
+        tally.allOwners = houseArea && houseArea->meetingKey() == meetingKey
+            ? houseArea->value()
+            : meetingHouseArea(meetingKey);
         if (tally.allOwners.isEmpty())
             tally.allOwners = registeredOwnersVotes(meetingKey);
         if (tally.allOwners.isEmpty())

@@ -61,16 +61,26 @@ QStringList percentagesOf(const QStandardItemModel *model, int row, int count, c
     return percentages;
 }
 
-// Whether the item numbered `link` accepted its decision.
-bool electedByItem(const QString &link, const QString &meetingKey)
+// The owners of the kind (is_juristic) and uninhabited flag.
+QString ownerKindCondition(int ownerKind, int uninhabited)
 {
-    const QString itemKey
-        = selectText(QStringLiteral("SELECT item_key FROM %1vt_meeting_items WHERE item_number = "
-                                    "%3 AND meeting_key = %2")
-                         .arg(schemaPrefix, statementKey(meetingKey), statementKey(link)));
-    const QString result = voteResultText(itemKey);
-    return !result.contains(QStringLiteral("шение не принято"))
-        && result != QStringLiteral("Голосования не было");
+    return QStringLiteral("is_juristic = %1 AND is_uninhabited = %2")
+        .arg(code(ownerKind), code(uninhabited));
+}
+
+// The columns over the owners taking part who meet the condition: those with a vote on the
+// meeting's agenda, as the protocol counts them beside this table; owners listed as absent or
+// without a ballot stay out.
+QString takingPartVotes(const QString &meetingKey, const QString &columns,
+                        const QString &condition = QStringLiteral("1 = 1"))
+{
+    return QStringLiteral("SELECT %4 FROM %1VT_meeting_participants MP JOIN %1vt_owners O ON "
+                          "MP.owner_key = O.owner_key WHERE MP.meeting_key = %2 AND O.archive = 0 "
+                          "AND participant_type>%3 AND %5 AND EXISTS (SELECT 1 FROM %1vt_votes V "
+                          "JOIN %1vt_meeting_items MI ON MI.item_key = V.item_key WHERE "
+                          "V.participant_key = MP.participant_key AND MI.meeting_key = %2)")
+        .arg(schemaPrefix, statementKey(meetingKey), code(ParticipantType::Invited), columns,
+             condition);
 }
 
 } // namespace
@@ -107,27 +117,26 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
         "SELECT P.person_name, case when A.flat IS NULL then '' else A.flat end || case when "
         "A.room IS NULL then '' else ', комн. ' || A.room end, "
         "share_numerator||'/'||share_denominator, replace(%8, '.', ','), "
-        "%4, ownership_document, %3, ");
+        "%4, ownership_document, %3, sum(coalesce(MV.cast_count, 0)), ");
+    // The decisions cast are counted per participant before the owners' texts are grouped.
     const QString ownerJoins = QStringLiteral(
         " FROM %2vt_owners O JOIN %2accounts A ON A.account_code = O.account_code JOIN %2persons "
         "P ON P.person_code = O.person_code JOIN %2vt_meetings M ON M.house_code = A.house_code "
         "JOIN %2VT_meeting_participants MP ON M.meeting_key = MP.meeting_key AND O.owner_key = "
         "MP.owner_key AND (MP.participant_type = %6 OR MP.participant_type = %7) LEFT JOIN "
-        "%2VT_votes MV ON MP.participant_key = MV.participant_key ");
+        "(SELECT V.participant_key, count(*) AS cast_count FROM %2VT_votes V JOIN "
+        "%2VT_meeting_participants VP ON VP.participant_key = V.participant_key WHERE "
+        "VP.meeting_key = %1 AND V.vote_value < %7 GROUP BY V.participant_key) MV ON "
+        "MP.participant_key = MV.participant_key ");
     const QString statement
-        = (owner
-           + QStringLiteral("sum(case when vote_value <30020 then 1 else 0 end), '; '|| "
-                            "invited_name , '; '|| document, MP.participant_type")
+        = (owner + QStringLiteral("'; '|| invited_name , '; '|| document, MP.participant_type")
            + ownerJoins
            + QStringLiteral(
                "JOIN %2VT_meeting_participants MP2 ON M.meeting_key = MP2.meeting_key AND "
                "(MP2.participant_type = %5 AND MP.participant_type = %6) JOIN %2vt_inviteds MI "
                "ON MP2.invited_key = MI.invited_key AND MP.owner_key = MI.owner_key WHERE "
                "M.meeting_key = %1 AND O.archive = 0 GROUP by 1,2,3,4,5,6,7,9,10,11 UNION ALL ")
-           + owner
-           + QStringLiteral("sum(case when vote_value <%7 then 1 else 0 end), '', '', "
-                            "MP.participant_type")
-           + ownerJoins
+           + owner + QStringLiteral("'', '', MP.participant_type") + ownerJoins
            + QStringLiteral(
                "WHERE M.meeting_key = %1 AND O.archive = 0 AND NOT (MP.owner_key IN (SELECT "
                "MI.owner_key FROM %2VT_meeting_participants MP JOIN %2vt_inviteds MI ON "
@@ -142,19 +151,26 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
     loadListModel(model, 11, statement);
 }
 
-// Those taking part are the owners with a vote on the meeting's agenda, as the protocol counts
-// them beside this table; owners listed as absent or without a ballot stay out.
 QString GetProtocolShareSums(int ownerKind, int uninhabited, QString meetingKey)
 {
-    return selectText(QStringLiteral("SELECT sum(%6) FROM %1VT_meeting_participants MP JOIN "
-                                     "%1vt_owners O ON MP.owner_key = O.owner_key WHERE "
-                                     "MP.meeting_key = %2 AND O.archive = 0 AND "
-                                     "participant_type>%5 AND is_juristic = %3 AND "
-                                     "is_uninhabited = %4 AND MP.participant_key IN (SELECT "
-                                     "V.participant_key FROM %1vt_votes V JOIN %1vt_meeting_items "
-                                     "MI ON MI.item_key = V.item_key WHERE MI.meeting_key = %2)")
-                          .arg(schemaPrefix, statementKey(meetingKey), code(ownerKind),
-                               code(uninhabited), code(ParticipantType::Invited), shareVotes()));
+    return selectText(takingPartVotes(meetingKey, QStringLiteral("sum(%1)").arg(shareVotes()),
+                                      ownerKindCondition(ownerKind, uninhabited)));
+}
+
+QStringList GetProtocolShareSums(QString meetingKey)
+{
+    QStringList sums;
+    for (int uninhabited = 0; uninhabited <= 1; ++uninhabited)
+        for (int kind = 0; kind <= 2; ++kind)
+            sums << QStringLiteral("sum(case when %1 then %2 end)")
+                        .arg(ownerKindCondition(kind, uninhabited), shareVotes());
+    QStandardItemModel model;
+    loadOneRowModel(&model, sums.size(),
+                    takingPartVotes(meetingKey, sums.join(QStringLiteral(", "))));
+    QStringList texts;
+    for (int column = 0; column < sums.size(); ++column)
+        texts << modelText(&model, 0, column);
+    return texts;
 }
 
 QString PagesWord(int count)
@@ -167,24 +183,29 @@ void LoadProtocolItems(QStandardItemModel *model, QString meetingKey, QString to
 {
     if (!model)
         return;
-    const QString votes = shareVotes();
+    // The votes are summed per item before the items' long texts are grouped.
+    QStringList itemSums;
     QStringList sums;
     for (int value : { VoteValue::For, VoteValue::Against, VoteValue::Abstained, VoteValue::Spoiled,
-                       VoteValue::DidNotVote })
-        sums << QStringLiteral("sum(case when vote_value = %1 then %2 else 0 end)")
-                    .arg(value)
-                    .arg(votes);
+                       VoteValue::DidNotVote }) {
+        itemSums << QStringLiteral("sum(case when vote_value = %1 then %2 else 0 end) AS v%1")
+                        .arg(value)
+                        .arg(shareVotes());
+        sums << QStringLiteral("sum(coalesce(T.v%1, 0))").arg(value);
+    }
     // The not-voted votes come back as a bound value in column 10 of every row.
     const QString statement
         = QStringLiteral(
               "SELECT item_number, item_text, listen, propose, decide, %3, ?, decision_type FROM "
-              "%2vt_meeting_items  MI LEFT JOIN %2VT_votes HV ON HV.item_key = MI.item_key LEFT "
-              "JOIN %2VT_meeting_participants MP ON MI.meeting_key = MP.meeting_key AND "
+              "%2vt_meeting_items MI LEFT JOIN (SELECT HV.item_key, %5 FROM %2vt_meeting_items "
+              "VI JOIN %2VT_votes HV ON HV.item_key = VI.item_key JOIN "
+              "%2VT_meeting_participants MP ON VI.meeting_key = MP.meeting_key AND "
               "HV.participant_key = MP.participant_key AND participant_type > %4 LEFT JOIN "
               "%2VT_owners O ON O.owner_key = MP.owner_key AND O.archive = 0 WHERE "
+              "VI.meeting_key = %1 GROUP BY HV.item_key) T ON T.item_key = MI.item_key WHERE "
               "MI.meeting_key = %1 GROUP by 1, 2, 3, 4, 5, 12 ORDER BY item_number")
               .arg(statementKey(meetingKey), schemaPrefix, sums.join(QStringLiteral(", ")),
-                   code(ParticipantType::Invited));
+                   code(ParticipantType::Invited), itemSums.join(QStringLiteral(", ")));
     loadListModel(model, itemStatementColumns, statement,
                   { notVotedVotes.isEmpty() ? QVariant(QVariant::String) : notVotedVotes });
     model->insertColumns(firstShareColumn, voteColumns);
@@ -200,10 +221,33 @@ void LoadProtocolItems(QStandardItemModel *model, QString meetingKey, QString to
     }
 }
 
-QStringList LoadProtocolElected(QString participantType, QString meetingKey, bool *byItem)
+ElectingItems::ElectingItems(const QString &meetingKey)
+    : m_houseArea(meetingKey)
+{ }
+
+bool ElectingItems::accepted(const QString &link)
+{
+    const auto known = m_accepted.constFind(link);
+    if (known != m_accepted.constEnd())
+        return *known;
+    const QString itemKey
+        = selectText(QStringLiteral("SELECT item_key FROM %1vt_meeting_items WHERE item_number = "
+                                    "%3 AND meeting_key = %2")
+                         .arg(schemaPrefix, statementKey(meetingKey()), statementKey(link)));
+    const QString result = voteResultText(itemKey, &m_houseArea);
+    const bool accepted = !result.contains(QStringLiteral("шение не принято"))
+        && result != QStringLiteral("Голосования не было");
+    m_accepted.insert(link, accepted);
+    return accepted;
+}
+
+QStringList LoadProtocolElected(QString participantType, QString meetingKey, bool *byItem,
+                                ElectingItems *items)
 {
     if (byItem)
         *byItem = false;
+    ElectingItems ownItems(meetingKey);
+    ElectingItems &judged = items && items->meetingKey() == meetingKey ? *items : ownItems;
     QStandardItemModel participants;
     loadListModel(&participants, 2,
                   QStringLiteral("SELECT person_name, election_in_current FROM "
@@ -222,18 +266,19 @@ QStringList LoadProtocolElected(QString participantType, QString meetingKey, boo
         } else if (decimalCompare(link, QStringLiteral("<"), code(ElectionNotInAgenda))) {
             if (byItem)
                 *byItem = true;
-            if (electedByItem(link, meetingKey))
+            if (judged.accepted(link))
                 names << modelText(&participants, row, 0);
         }
     }
     return names;
 }
 
-void LoadProtocolCounters(QStandardItemModel *model, QString meetingKey, bool *byItem)
+void LoadProtocolCounters(QStandardItemModel *model, QString meetingKey, bool *byItem,
+                          ElectingItems *items)
 {
     bool linked = false;
     const QStringList names
-        = LoadProtocolElected(code(ParticipantType::CountingMember), meetingKey, &linked);
+        = LoadProtocolElected(code(ParticipantType::CountingMember), meetingKey, &linked, items);
     if (byItem)
         *byItem = linked;
     if (!model)

@@ -1,6 +1,9 @@
 #ifndef PROTOCOLDATA_H
 #define PROTOCOLDATA_H
 
+#include "meetingdata.h"
+
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +29,9 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey);
 // The votes of the owners taking part whose kind (is_juristic) and uninhabited flag are the
 // given ones; empty when there is none.
 QString GetProtocolShareSums(int ownerKind, int uninhabited, QString meetingKey);
+// The same votes of every kind 0 to 2 and flag 0 and 1, read at once: kind + 3 × flag indexes
+// them.
+QStringList GetProtocolShareSums(QString meetingKey);
 
 // The word after a count of sheets: "листе" or "листах".
 QString PagesWord(int count);
@@ -37,12 +43,30 @@ QString PagesWord(int count);
 void LoadProtocolItems(QStandardItemModel *model, QString meetingKey, QString totalVotes,
                        QString notVotedVotes);
 
+// Whether the meeting's electing items accepted their decisions, each item judged once for all
+// the elections of a document.
+class ElectingItems
+{
+public:
+    explicit ElectingItems(const QString &meetingKey);
+    const QString &meetingKey() const { return m_houseArea.meetingKey(); }
+    // Whether the item numbered `link` accepted its decision.
+    bool accepted(const QString &link);
+
+private:
+    MeetingHouseArea m_houseArea;
+    QHash<QString, bool> m_accepted;
+};
+
 // The owners of the participant type elected: those not elected by an item, and those whose
 // electing item accepted its decision. *byItem tells whether any of them is linked to an item.
-QStringList LoadProtocolElected(QString participantType, QString meetingKey, bool *byItem);
+// items, when given for the same meeting, keeps the items judged for the next elections.
+QStringList LoadProtocolElected(QString participantType, QString meetingKey, bool *byItem,
+                                ElectingItems *items = nullptr);
 
 // The elected members of the counting commission, one name per row.
-void LoadProtocolCounters(QStandardItemModel *model, QString meetingKey, bool *byItem);
+void LoadProtocolCounters(QStandardItemModel *model, QString meetingKey, bool *byItem,
+                          ElectingItems *items = nullptr);
 
 // Number, name and page count (empty when counted automatically) of each listed appendix of
 // the type, one after the other.

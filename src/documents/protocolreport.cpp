@@ -157,13 +157,14 @@ private:
         m_counters.clear();
         if (!hasQuorum())
             return;
+        ElectingItems items(m_key);
         m_chairmanName
-            = LoadProtocolElected(code(ParticipantType::Chairman), m_key, &m_chairmanByItem)
+            = LoadProtocolElected(code(ParticipantType::Chairman), m_key, &m_chairmanByItem, &items)
                   .value(0);
-        m_secretaryName
-            = LoadProtocolElected(code(ParticipantType::Secretary), m_key, &m_secretaryByItem)
-                  .value(0);
-        LoadProtocolCounters(&m_counters, m_key, &m_countersByItem);
+        m_secretaryName = LoadProtocolElected(code(ParticipantType::Secretary), m_key,
+                                              &m_secretaryByItem, &items)
+                              .value(0);
+        LoadProtocolCounters(&m_counters, m_key, &m_countersByItem, &items);
     }
 
     // A block of the protocol's own sheet, followed by the page check of flowing text so that
@@ -460,11 +461,11 @@ private:
         m_report.printBlock();
         m_ownerVotes = withComma(m_ownerVotes);
         m_report.setValue(QStringLiteral("#area#"), houseAreaText(), fittedValue);
+        const QStringList shareSums = GetProtocolShareSums(m_key);
         for (int uninhabited = 0; uninhabited <= 1; ++uninhabited)
             for (int kind = 0; kind <= 2; ++kind)
                 m_report.setValue(QStringLiteral("#area%1%2#").arg(uninhabited).arg(kind),
-                                  areaText(GetProtocolShareSums(kind, uninhabited, m_key)),
-                                  plainValue);
+                                  areaText(shareSums.value(kind + 3 * uninhabited)), plainValue);
         m_report.setValue(QStringLiteral("#area2#"), ownerVotesText(areaText(m_ownerVotes)),
                           fittedValue);
         const QString percent = withComma(decimalRound(

@@ -283,6 +283,31 @@ private slots:
         QCOMPARE(lines.at(1), outcome);
     }
 
+    // A house area kept for a document stands for the meeting's area as it was read, and only
+    // for the items of its own meeting.
+    void keptHouseArea()
+    {
+        TestDb::exec("UPDATE vt_meetings SET meeting_date = '2019-04-20'");
+        TestDb::exec("INSERT INTO accounts (account_code, house_code, flat_code, room_code) "
+                     "VALUES (1, 1, 1, NULL)");
+        TestDb::exec("INSERT INTO Room_Info (Room_Code, flat_code, Area_Common, "
+                     "is_nonresidential, Current_Year, Current_Month) VALUES (1, NULL, 1000, 0, "
+                     "2019, 3)");
+        setDecisionType(QString::number(DecisionType::MajorityOfAll));
+        addVote(VoteValue::For, "400");
+        MeetingHouseArea kept(QStringLiteral("1"));
+        MeetingHouseArea otherMeeting(QStringLiteral("2"));
+        QCOMPARE(kept.value(), QStringLiteral("1000"));
+        QCOMPARE(otherMeeting.value(), QStringLiteral("1000"));
+        TestDb::exec("UPDATE Room_Info SET Area_Common = 700");
+
+        const QString read
+            = QStringLiteral("Голосовали: 400 голосов - за из %1 голосов собственников. ");
+        QVERIFY(voteResultText("1", &kept).startsWith(read.arg("1000")));
+        QVERIFY(voteResultText("1", &otherMeeting).startsWith(read.arg("700")));
+        QVERIFY(voteResultText("1").startsWith(read.arg("700")));
+    }
+
     void withoutVoteRows()
     {
         addAbsent("10");

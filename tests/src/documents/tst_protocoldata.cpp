@@ -178,6 +178,15 @@ void TestProtocolData::shareSums()
     QCOMPARE(GetProtocolShareSums(2, 0, QStringLiteral("1")), QString());
     // An owner in roles as well counts once, though a vote stayed on his chairman record.
     QCOMPARE(GetProtocolShareSums(0, 0, QStringLiteral("2")), QStringLiteral("30"));
+    // Read at once, every kind and flag gives what it gives alone.
+    for (const QString &meeting : { QStringLiteral("1"), QStringLiteral("2") }) {
+        const QStringList all = GetProtocolShareSums(meeting);
+        QCOMPARE(all.size(), 6);
+        for (int uninhabited = 0; uninhabited <= 1; ++uninhabited)
+            for (int kind = 0; kind <= 2; ++kind)
+                QCOMPARE(all.at(kind + 3 * uninhabited),
+                         GetProtocolShareSums(kind, uninhabited, meeting));
+    }
 }
 
 void TestProtocolData::itemPercentages()
