@@ -26,30 +26,41 @@ const QString BlockMark = QStringLiteral("#BLOCK#");
 QByteArray encodeWellFormed(const QString &text, QTextCodec *codec)
 {
     static QHash<ushort, bool> encodable;
+    // Most texts need no change: runs of characters kept as they are are copied at once.
     QString kept;
-    kept.reserve(text.size());
+    int unchanged = 0; // where the present run starts
+    const auto replace = [&](int from, int to, const QString &with) {
+        kept += text.midRef(unchanged, from - unchanged);
+        kept += with;
+        unchanged = to;
+    };
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const ushort code = c.unicode();
         if (code < 0x80) {
-            if (code >= 0x20 || code == '\t' || code == '\n' || code == '\r')
-                kept += c;
+            if (code < 0x20 && code != '\t' && code != '\n' && code != '\r')
+                replace(i, i + 1, QString());
             continue;
         }
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            kept += QStringLiteral("&#x%1;").arg(QChar::surrogateToUcs4(c, text.at(++i)), 0, 16);
+            replace(i, i + 2,
+                    QStringLiteral("&#x%1;").arg(QChar::surrogateToUcs4(c, text.at(i + 1)), 0, 16));
+            ++i;
             continue;
         }
-        if (c.isSurrogate())
+        if (c.isSurrogate()) {
+            replace(i, i + 1, QString());
             continue;
+        }
         auto known = encodable.find(code);
         if (known == encodable.end())
             known = encodable.insert(code, codec->canEncode(c));
-        if (known.value())
-            kept += c;
-        else
-            kept += QStringLiteral("&#x%1;").arg(code, 0, 16);
+        if (!known.value())
+            replace(i, i + 1, QStringLiteral("&#x%1;").arg(code, 0, 16));
     }
+    if (unchanged == 0)
+        return codec->fromUnicode(text);
+    kept += text.midRef(unchanged);
     return codec->fromUnicode(kept);
 }
 
