@@ -1,6 +1,7 @@
 #include "pageborders.h"
 
-#include <QColor>
+#include "reportdom.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -43,8 +44,7 @@ QVector<QLine> joined(QVector<QLine> lines, bool horizontal)
 
 QPen borderPen(int weight, QRgb colour)
 {
-    return QPen(QColor(qRed(colour), qGreen(colour), qBlue(colour)), weight, Qt::SolidLine,
-                Qt::SquareCap, Qt::BevelJoin);
+    return QPen(reportdom::opaque(colour), weight, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
 }
 
 void PageBorders::add(const QLine &line, int weight, QRgb colour)

@@ -16,11 +16,6 @@ namespace {
 const QString qrPrefix = QStringLiteral("#QR#");
 const QString imagePrefix = QStringLiteral("#Image#");
 
-QColor opaque(QRgb colour)
-{
-    return QColor(qRed(colour), qGreen(colour), qBlue(colour));
-}
-
 // The order of CellLook::borders.
 const int borderSides[] = { BorderLeft, BorderTop, BorderRight, BorderBottom };
 
@@ -88,7 +83,7 @@ void PrintReport::drawCell(QPainter *painter, const QDomElement &cell, int left,
 
 void PrintReport::fillInterior(QPainter *painter, int x1, int y1, int x2, int y2, QRgb colour)
 {
-    painter->fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), opaque(colour));
+    painter->fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), reportdom::opaque(colour));
 }
 
 void PrintReport::drawCellText(QPainter *painter, int x1, int y1, int x2, int y2,
@@ -98,7 +93,7 @@ void PrintReport::drawCellText(QPainter *painter, int x1, int y1, int x2, int y2
     if (text.isEmpty())
         return;
     painter->save();
-    painter->setPen(opaque(font.colour));
+    painter->setPen(reportdom::opaque(font.colour));
     painter->setBrush(Qt::NoBrush);
 
     // The lines are laid out in screen pixels and scaled onto the device, so that every device
@@ -144,7 +139,7 @@ void PrintReport::drawPageTexts(QPainter *painter)
     painter->scale(scale, scale);
     painter->setBrush(Qt::NoBrush);
     for (const PageText &cell : qAsConst(pageTexts)) {
-        painter->setPen(opaque(cell.font.colour));
+        painter->setPen(reportdom::opaque(cell.font.colour));
         drawUprightText(painter, QPointF(cell.box.left(), cell.box.top()) / scale, cell);
     }
     painter->restore();

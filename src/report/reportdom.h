@@ -3,6 +3,7 @@
 
 // Small readers and writers of SpreadsheetML attributes shared by the report engine.
 
+#include <QColor>
 #include <QDomElement>
 #include <QList>
 #include <QPair>
@@ -34,6 +35,12 @@ inline double attributeNumber(const QDomElement &element, const QString &name, d
     const double value = element.attribute(name).toDouble();
     return std::isfinite(value) ? qBound(-double(attributeBound), value, double(attributeBound))
                                 : 0;
+}
+
+// A style's colour as the painter draws it: the file's colours carry no transparency.
+inline QColor opaque(QRgb colour)
+{
+    return QColor(qRed(colour), qGreen(colour), qBlue(colour));
 }
 
 // A length in device pixels truncated to an int: not a number reads as 0, and a product of

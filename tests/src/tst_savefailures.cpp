@@ -100,6 +100,11 @@ private:
     QTemporaryDir m_dir;
 
     QString databaseFile() const { return m_dir.filePath(QStringLiteral("main.sqlite")); }
+    bool createVotingDatabase() const
+    {
+        return m_dir.isValid()
+            && TestDb::createMainFile(databaseFile(), VotingFixture::sql()).isOpen();
+    }
 
     static void addVotePanels()
     {
@@ -224,8 +229,7 @@ private slots:
     void aHeldDatabaseEndsTheSaveWithinSeconds()
     {
         QFETCH(QString, kind);
-        QVERIFY(m_dir.isValid());
-        TestDb::createMainFile(databaseFile(), VotingFixture::sql());
+        QVERIFY(createVotingDatabase());
         QVERIFY(OtherCopy::setMainLockWait(300));
         const VotePanel voting(kind);
         const QStringList before = allVotes();
@@ -261,8 +265,7 @@ private slots:
     // owners.
     void aFailedCountIsNoCountOfNone()
     {
-        QVERIFY(m_dir.isValid());
-        TestDb::createMainFile(databaseFile(), VotingFixture::sql());
+        QVERIFY(createVotingDatabase());
         QVERIFY(OtherCopy::setMainLockWait(100));
         PanelVoting panel(nullptr, QStringLiteral("1"));
         panel.populate();
@@ -285,8 +288,7 @@ private slots:
     void twoCopiesKeepEachOthersVotes()
     {
         QFETCH(QString, kind);
-        QVERIFY(m_dir.isValid());
-        TestDb::createMainFile(databaseFile(), VotingFixture::sql());
+        QVERIFY(createVotingDatabase());
         VotePanel::voteEveryRow(kind);
         const VotePanel mine(kind);
         DialogWatcher watcher;
@@ -310,8 +312,7 @@ private slots:
     void aVoteChangedMeanwhileIsRefused()
     {
         QFETCH(QString, kind);
-        QVERIFY(m_dir.isValid());
-        TestDb::createMainFile(databaseFile(), VotingFixture::sql());
+        QVERIFY(createVotingDatabase());
         VotePanel::voteEveryRow(kind);
         const VotePanel mine(kind);
         DialogWatcher watcher;
@@ -348,7 +349,9 @@ private slots:
         const auto agendaPanel = [] {
             auto panel = std::make_unique<PanelMeetingLines>(nullptr, QString(), false, QString());
             const QAction *constructed = panel->actDelete;
-            QTest::qWaitFor([&] { return panel->actDelete != constructed; });
+            // A panel whose late set-up never came is no panel to save with.
+            if (!QTest::qWaitFor([&] { return panel->actDelete != constructed; }))
+                return decltype(panel)();
             panel->meetingKey = QStringLiteral("3");
             panel->operateClearing(true);
             return panel;
@@ -359,12 +362,14 @@ private slots:
             panel->edVotingPropose->setPlainText(QStringLiteral("Да"));
         };
         const auto mine = agendaPanel();
+        QVERIFY(mine);
         QCOMPARE(mine->edItemNumber->text(), QStringLiteral("1"));
         OtherCopy::open(otherCopy);
         setCurrentDatabase(otherCopy);
         DialogWatcher watcher;
         {
             const auto theirs = agendaPanel();
+            QVERIFY(theirs);
             QCOMPARE(theirs->edItemNumber->text(), QStringLiteral("1"));
             typeItem(theirs.get(), QStringLiteral("Их вопрос"));
             theirs->operateSaving();

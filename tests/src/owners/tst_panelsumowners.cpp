@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -280,7 +279,6 @@ private slots:
         DocumentFolder folder;
         QVERIFY(folder.isValid());
         ViewerRecorder viewer;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
         PanelSumOwners panel(nullptr, QString(), QString());
         QVERIFY(load(panel, QStringLiteral("1"), false));
 
@@ -293,7 +291,6 @@ private slots:
             QTest::mouseClick(dialog->pbPrint, Qt::LeftButton);
         });
         QTest::mouseClick(panel.pbPrint, Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QVERIFY(shows.done());
         QCOMPARE(title, QStringLiteral("Реестр собственников"));
         QVERIFY(ticked.isEmpty());

@@ -35,6 +35,14 @@ QString personMarks(const QString &personCodes)
         .join(QLatin1Char(' '));
 }
 
+// Person 6, who lives in premises 103, entered there as the owner of a whole share.
+void enterPersonSixInPremises103(PanelTenants *panel)
+{
+    choosePremises(panel, QStringLiteral("1"), QStringLiteral("103"));
+    panel->cmbPersonCode->select(QStringLiteral("6"));
+    fillOwner(panel, "1", "1", "20.5", "01.02.2020");
+}
+
 } // namespace
 
 class TestTenantShares : public QObject
@@ -154,9 +162,7 @@ private slots:
         QFETCH(int, answer);
         PanelTenants panel(nullptr, QString(), false);
         QVERIFY(ready(&panel));
-        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("103"));
-        panel.cmbPersonCode->select(QStringLiteral("6"));
-        fillOwner(&panel, "1", "1", "20.5", "01.02.2020");
+        enterPersonSixInPremises103(&panel);
         DialogWatcher dialogs;
         dialogs.answerNext(QDialogButtonBox::StandardButton(answer));
         panel.pbOk->click();
@@ -207,9 +213,7 @@ private slots:
         const QString marks = personMarks("6");
         PanelTenants panel(nullptr, QString(), false);
         QVERIFY(ready(&panel));
-        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("103"));
-        panel.cmbPersonCode->select(QStringLiteral("6"));
-        fillOwner(&panel, "1", "1", "20.5", "01.02.2020");
+        enterPersonSixInPremises103(&panel);
         DialogWatcher dialogs;
         panel.pbOk->click();
         dialogs.poll();

@@ -7,7 +7,6 @@
 #include "viewerrecorder.h"
 #include "xmlreport.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QtTest>
 
@@ -80,7 +79,6 @@ private slots:
         m_programs = new ProgramStandIns(m_dir->filePath(QStringLiteral("bin")));
         m_programs->addSoffice();
         m_programs->addLp();
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_viewer, "open");
         m_viewer.opened.clear();
         m_report = inFolder(QStringLiteral("Reestr_20240102.xml"));
         QVERIFY(QDir().mkpath(inFolder(QString())));
@@ -89,7 +87,6 @@ private slots:
 
     void cleanup()
     {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         delete m_programs;
         delete m_dir;
     }

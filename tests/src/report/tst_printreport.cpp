@@ -6,7 +6,6 @@
 #include "testsupport.h"
 #include "viewerrecorder.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -146,10 +145,7 @@ private slots:
         metrics.printableWidth = 4960;
         metrics.printableHeight = 7016;
         setPageMetrics(metrics);
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_viewer, "open");
     }
-
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
     void init() { m_viewer.opened.clear(); }
 

@@ -9,7 +9,6 @@
 #include "testsupport.h"
 #include "viewerrecorder.h"
 
-#include <QDesktopServices>
 #include <QtTest>
 
 using namespace ReportFixtures;
@@ -42,7 +41,6 @@ void TestPrintReportFile::init()
     m_programs = new ProgramStandIns(m_dir->filePath(QStringLiteral("bin")));
     m_programs->addSoffice();
     m_programs->addLp();
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_viewer, "open");
     m_viewer.opened.clear();
     QDir().mkpath(m_dir->filePath(QStringLiteral("xmlout.xml")));
     m_report = m_dir->filePath(QStringLiteral("xmlout.xml/Reestr_20240101.xml"));
@@ -53,7 +51,6 @@ void TestPrintReportFile::init()
 
 void TestPrintReportFile::cleanup()
 {
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     delete m_programs;
     delete m_dir;
 }

@@ -7,9 +7,9 @@
 #include "standins.h"
 #include "testsupport.h"
 #include "transactions.h"
+#include "viewerrecorder.h"
 #include "votingfixture.h"
 
-#include <QDesktopServices>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -18,18 +18,6 @@
 #include <QtTest>
 
 #include <memory>
-
-// Takes the URLs the program hands to the desktop, so that no viewer starts.
-class OpenedUrls : public QObject
-{
-    Q_OBJECT
-public:
-    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 
 class TestPanelVoting : public QObject
 {
@@ -394,13 +382,13 @@ private slots:
             dialog->lstOptions->item(4)->setCheckState(Qt::Checked);
             QTest::mouseClick(dialog->pbPrint, Qt::LeftButton);
         });
-        OpenedUrls viewer;
+        ViewerRecorder viewer;
 
         QTest::mouseClick(panel->pbPrint, Qt::LeftButton);
 
         QVERIFY(shows.done());
-        QCOMPARE(viewer.urls.size(), 1);
-        const QString pdf = viewer.urls.first().toLocalFile();
+        QCOMPARE(viewer.opened.size(), 1);
+        const QString pdf = viewer.opened.first().toLocalFile();
         QProcess pdftotext;
         pdftotext.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, "-" });
         QVERIFY(pdftotext.waitForFinished(30000));

@@ -10,8 +10,7 @@
 #include "qpoptableview.h"
 #include "qprndialog.h"
 #include "testsupport.h"
-
-#include <QDesktopServices>
+#include "viewerrecorder.h"
 
 #include <QAction>
 #include <QLabel>
@@ -54,16 +53,6 @@ const QString noCounting = QStringLiteral(
 const QString noLists = QStringLiteral("DELETE FROM vt_protocol_app WHERE meeting_key = 1;");
 const QString houseWithoutArea
     = QStringLiteral("UPDATE vt_meetings SET house_code = 99 WHERE meeting_key = 1;");
-
-// Stands in for the desktop's viewer of saved PDF files.
-class ViewerStandIn : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
 
 } // namespace
 
@@ -219,8 +208,7 @@ private slots:
         QFETCH(QString, report);
         DocumentFolder folder;
         QVERIFY(folder.isValid());
-        ViewerStandIn viewer;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
+        ViewerRecorder viewer;
         open(QStringLiteral("1"));
         panel->cmbPrintType->select(code);
         QString title;
@@ -232,7 +220,6 @@ private slots:
         // Closes a refusal or an error instead of waiting on it.
         DialogWatcher watcher;
         panel->pbPrint->click();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         watcher.poll();
         QCOMPARE(watcher.titles(), QStringList());
         QVERIFY(dialog.done());
