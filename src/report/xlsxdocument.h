@@ -92,11 +92,21 @@ private:
 // The cells of one sheet of an .xlsx workbook, read once when the reader is made: the sheet the
 // workbook shows when it is opened (its active tab, else the first). Texts (shared, with their
 // rich-text runs, or inline), numbers (as double: 45.3 reads "45.3", 2 reads "2") and booleans.
-// A missing, older-format or damaged file, or one beyond the reader's bounds (an entry too
-// long, nesting too deep, too many cells), reads as a sheet without cells.
+// The parts are read as an XML reader reads them, in any encoding the declaration names. A file
+// that cannot be read reads as a sheet without cells, and failure() says why.
 class XlsxReader
 {
 public:
+    enum Failure {
+        NoFailure,
+        Missing, // no such file
+        Inaccessible, // the file exists but cannot be opened
+        NotWorkbook, // not a zip archive, no workbook in it, or a part with a document type
+        Damaged, // cut off, an entry that does not inflate, XML that is not well formed
+        TooLarge, // beyond the reader's bounds: an entry too long, too many cells or strings
+        Stopped // progress stopped the reading
+    };
+
     // The sheet is read in one pass as it is inflated; only the cells up to lastColumn are
     // kept. progress hears the percentage of the sheet read and stops the reading with false,
     // which leaves a sheet without cells.
@@ -106,9 +116,12 @@ public:
     // Rows and columns count from 1; an empty or missing cell is an invalid value.
     QVariant read(int row, int column) const;
     int cellCount() const { return int(m_cells.size()); }
+    // The last row with a kept cell; 0 without cells.
+    int lastRow() const { return m_cells.empty() ? 0 : m_cells.back().row; }
+    Failure failure() const { return m_failure; }
 
 private:
-    bool load(const QString &fileName, const std::function<bool(int)> &progress);
+    Failure load(const QString &fileName, const std::function<bool(int)> &progress);
 
     struct Cell
     {
@@ -118,6 +131,7 @@ private:
     };
 
     const int m_lastColumn;
+    Failure m_failure = NoFailure;
     // In row and column order, each cell once.
     std::vector<Cell> m_cells;
 };

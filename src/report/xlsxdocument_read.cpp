@@ -3,7 +3,9 @@
 #include "ziparchive.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <QTextCodec>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -13,7 +15,9 @@
 
 namespace {
 
-// Bounds no workbook of a register comes near; beyond them the file is taken as damaged.
+using Failure = XlsxReader::Failure;
+
+// Bounds no workbook of a register comes near; beyond them the file is refused.
 const qint64 maxPartBytes = 64 * 1024 * 1024;
 const int maxDepth = 64;
 const int maxCells = 500000;
@@ -21,8 +25,8 @@ const int maxRow = 1048576;
 const int maxColumn = 16384;
 
 // Steps through the XML of a small part of the workbook (the workbook, its relations). A document
-// type declaration (whose entities could expand without end) or nesting deeper than any part
-// needs is a failure.
+// type declaration (whose entities could expand without end) makes the part none of a workbook;
+// nesting deeper than any part needs is damage.
 class PartReader
 {
 public:
@@ -33,20 +37,20 @@ public:
     // The next token; false at the end of the part and on failure.
     bool next()
     {
-        if (m_failed || xml.atEnd())
+        if (m_failure != XlsxReader::NoFailure || xml.atEnd())
             return false;
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
             if (++m_depth > maxDepth)
-                return fail();
+                return fail(XlsxReader::Damaged);
             return true;
         case QXmlStreamReader::EndElement:
             --m_depth;
             return true;
         case QXmlStreamReader::DTD:
-            return fail();
+            return fail(XlsxReader::NotWorkbook);
         case QXmlStreamReader::Invalid:
-            return fail();
+            return fail(XlsxReader::Damaged);
         case QXmlStreamReader::EndDocument:
             return false;
         default:
@@ -62,18 +66,18 @@ public:
     {
         return xml.attributes().value(QLatin1String(name)).toString();
     }
-    bool failed() const { return m_failed; }
+    Failure failure() const { return m_failure; }
 
     QXmlStreamReader xml;
 
 private:
-    bool fail()
+    bool fail(Failure failure)
     {
-        m_failed = true;
+        m_failure = failure;
         return false;
     }
 
-    bool m_failed = false;
+    Failure m_failure = XlsxReader::NoFailure;
     int m_depth = 0;
 };
 
@@ -91,9 +95,10 @@ struct ByteView
 };
 
 // Steps through the XML of a large part (a sheet, the shared strings) as it is inflated, holding
-// only the stretch being read: tags, their attributes when asked for, and texts. What a
-// spreadsheet part never holds, a document type declaration, nesting deeper than any part needs,
-// unbalanced tags or an unknown entity, is a failure.
+// only the stretch being read: tags, their attributes when asked for, and texts. Whatever the
+// encoding of the part, the stretch is held in UTF-8 with its line ends made line feeds, as XML
+// reads them. What a spreadsheet part never holds, a document type declaration, nesting deeper
+// than any part needs, unbalanced tags or an unknown entity, is a failure.
 class XmlScanner
 {
 public:
@@ -107,20 +112,28 @@ public:
     // The next token; false at the end of the part and on failure.
     bool next()
     {
-        if (m_failed || m_finished)
-            return false;
-        // What is read is let go of between tokens, so the buffer holds about one stretch.
-        if (m_position > 65536) {
-            m_buffer.remove(0, m_position);
-            m_position = 0;
+        // Comments and processing instructions are passed over in this loop, however many
+        // follow each other.
+        for (;;) {
+            if (failed() || m_finished)
+                return false;
+            // What is read is let go of between tokens, so the buffer holds about one stretch.
+            if (m_position > 65536) {
+                m_buffer.remove(0, m_position);
+                m_position = 0;
+            }
+            if (m_position >= m_buffer.size() && !fill()) {
+                m_finished = true;
+                if (!failed() && (!m_stack.empty() || !m_rootSeen))
+                    fail(XlsxReader::Damaged);
+                return false;
+            }
+            if (m_buffer.at(m_position) != '<')
+                return readText();
+            const Step step = readMarkup();
+            if (step != Skipped)
+                return step == Read;
         }
-        if (m_position >= m_buffer.size() && !fill()) {
-            m_finished = true;
-            return m_failed || !m_stack.empty() || !m_rootSeen ? fail() : false;
-        }
-        if (m_buffer.at(m_position) != '<')
-            return readText();
-        return readMarkup();
     }
 
     template<int N> bool isStart(const char (&name)[N]) const
@@ -133,11 +146,19 @@ public:
     }
     // A start tag closed by "/>": no end tag follows.
     bool isEmptyElement() const { return m_token == StartTag && m_selfClosing; }
-    bool failed() const { return m_failed; }
+    bool failed() const { return m_failure != XlsxReader::NoFailure; }
+    Failure failure() const { return m_failure; }
+    // A failure of the part beyond its XML (a cell beyond the sheet, too many strings).
+    bool fail(Failure failure)
+    {
+        if (!failed())
+            m_failure = failure;
+        return false;
+    }
 
-    // The raw value of the start tag's attribute of that name (entities left in); empty when
-    // the tag has none.
-    template<int N> ByteView attribute(const char (&name)[N]) const
+    // The value of the start tag's attribute of that name as an XML reader gives it; empty when
+    // the tag has none. Valid until the next call.
+    template<int N> ByteView attribute(const char (&name)[N])
     {
         const char *at = m_buffer.constData() + m_attributesFrom;
         const char *end = m_buffer.constData() + m_attributesTo;
@@ -158,7 +179,7 @@ public:
             if (!at)
                 break;
             if (attributeName == name)
-                return ByteView { valueFrom, int(at - valueFrom) };
+                return attributeValue(ByteView { valueFrom, int(at - valueFrom) });
             ++at;
         }
         return ByteView();
@@ -178,13 +199,13 @@ public:
             return true;
         while (next() && m_token != EndTag) {
             if (m_token == StartTag || !appendDecoded(rawText(), m_cdata, bytes))
-                return fail();
+                return fail(XlsxReader::Damaged);
         }
-        return !m_failed;
+        return !failed();
     }
 
     // The bytes of the view with the entities of XML replaced, appended; false for an unknown
-    // entity.
+    // entity or a reference to no character of XML.
     static bool appendDecoded(ByteView view, bool characterData, QByteArray *out)
     {
         const char *at = view.data;
@@ -202,7 +223,7 @@ public:
                 = static_cast<const char *>(std::memchr(ampersand, ';', size_t(end - ampersand)));
             if (!semicolon)
                 return false;
-            const QByteArray entity(ampersand + 1, int(semicolon - ampersand - 1));
+            const ByteView entity { ampersand + 1, int(semicolon - ampersand - 1) };
             at = semicolon + 1;
             if (entity == "lt")
                 out->append('<');
@@ -214,31 +235,68 @@ public:
                 out->append('"');
             else if (entity == "apos")
                 out->append('\'');
-            else if (entity.startsWith('#')) {
-                bool ok = false;
-                const uint code = entity.startsWith("#x") ? entity.mid(2).toUInt(&ok, 16)
-                                                          : entity.mid(1).toUInt(&ok, 10);
-                if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-                    return false;
-                const char32_t character = code;
-                out->append(QString::fromUcs4(&character, 1).toUtf8());
-            } else {
+            else if (!appendCharacterReference(entity, out))
                 return false;
-            }
         }
         return true;
     }
 
 private:
-    bool fail()
-    {
-        m_failed = true;
-        return false;
-    }
+    enum Step { Read, Skipped, Failed };
 
     static bool isBlank(char character)
     {
         return character == ' ' || character == '\t' || character == '\n' || character == '\r';
+    }
+
+    // "#1046" or "#x416" as the character's UTF-8 bytes; false for anything else and for a
+    // code that is no character of XML.
+    static bool appendCharacterReference(ByteView entity, QByteArray *out)
+    {
+        const bool hex = entity.size > 1 && entity.data[1] == 'x';
+        const int from = hex ? 2 : 1;
+        if (entity.size <= from || entity.size > from + 8 || entity.data[0] != '#')
+            return false;
+        char32_t code = 0;
+        for (int at = from; at < entity.size; ++at) {
+            const char digit = entity.data[at];
+            int value;
+            if (digit >= '0' && digit <= '9')
+                value = digit - '0';
+            else if (hex && digit >= 'a' && digit <= 'f')
+                value = digit - 'a' + 10;
+            else if (hex && digit >= 'A' && digit <= 'F')
+                value = digit - 'A' + 10;
+            else
+                return false;
+            code = code * (hex ? 16 : 10) + char32_t(value);
+        }
+        const bool character = code == 0x9 || code == 0xA || code == 0xD
+            || (code >= 0x20 && code <= 0xD7FF) || (code >= 0xE000 && code <= 0xFFFD)
+            || (code >= 0x10000 && code <= 0x10FFFF);
+        if (!character)
+            return false;
+        out->append(QString::fromUcs4(&code, 1).toUtf8());
+        return true;
+    }
+
+    // An attribute value with its blanks made spaces and its references replaced.
+    ByteView attributeValue(ByteView raw)
+    {
+        const char *end = raw.data + raw.size;
+        const bool plain = std::none_of(raw.data, end, [](char character) {
+            return character == '&' || character == '\t' || character == '\n';
+        });
+        if (plain)
+            return raw;
+        QByteArray spaced(raw.data, raw.size);
+        spaced.replace('\t', ' ').replace('\n', ' ');
+        m_value.resize(0);
+        if (!appendDecoded(ByteView { spaced.constData(), spaced.size() }, false, &m_value)) {
+            fail(XlsxReader::Damaged);
+            return ByteView();
+        }
+        return ByteView { m_value.constData(), m_value.size() };
     }
 
     ByteView localName() const
@@ -246,31 +304,151 @@ private:
         return ByteView { m_buffer.constData() + m_localFrom, m_nameTo - m_localFrom };
     }
 
-    // More of the part at the end of the buffer; false at its end, on damage, or beyond the
-    // bound of a part.
-    bool fill()
+    // Up to size more bytes of the part as stored; 0 at its end, -1 on damage, beyond the bound
+    // of a part or when progress stops the reading.
+    qint64 readStored(char *data, int size)
     {
-        if (m_ended)
-            return false;
-        // Inflated straight behind what the buffer holds.
-        const int held = m_buffer.size();
-        const int chunk = 65536;
-        m_buffer.resize(held + chunk);
-        const qint64 count = m_source->read(m_buffer.data() + held, chunk);
-        m_buffer.resize(held + int(qMax<qint64>(0, count)));
+        const qint64 count = m_source->read(data, size);
         if (count <= 0) {
             m_ended = true;
             if (count < 0)
-                fail();
-            return false;
+                fail(XlsxReader::Damaged);
+            return count;
         }
         m_inflated += count;
-        if (m_inflated > maxPartBytes || (m_progress && !m_progress(m_inflated))) {
+        if (m_inflated > maxPartBytes)
+            fail(XlsxReader::TooLarge);
+        else if (m_progress && !m_progress(m_inflated))
+            fail(XlsxReader::Stopped);
+        if (failed()) {
             m_ended = true;
-            fail();
-            return false;
+            return -1;
         }
+        return count;
+    }
+
+    // More of the part at the end of the buffer; false at its end or on failure.
+    bool fill()
+    {
+        const int chunk = 65536;
+        const int held = m_buffer.size();
+        // A chunk may decode to nothing yet (half a UTF-16 unit).
+        while (m_buffer.size() == held) {
+            if (m_ended)
+                return false;
+            qint64 count;
+            if (!m_decoder) {
+                // Inflated straight behind what the buffer holds.
+                m_buffer.resize(held + chunk);
+                count = readStored(m_buffer.data() + held, chunk);
+                m_buffer.resize(held + int(qMax<qint64>(0, count)));
+            } else {
+                m_stored.resize(chunk);
+                count = readStored(m_stored.data(), chunk);
+                if (count > 0)
+                    m_buffer += m_decoder->toUnicode(m_stored.constData(), int(count)).toUtf8();
+            }
+            if (count <= 0)
+                return false;
+            if (m_inflated == count && !startEncoding())
+                return false;
+        }
+        normaliseLineEnds(held);
         return true;
+    }
+
+    // Takes the part's encoding from its start: a byte-order mark, UTF-16 without one, else
+    // the encoding its declaration names (UTF-8 when it names none). The bytes read so far are
+    // taken to UTF-8.
+    bool startEncoding()
+    {
+        // The declaration is read whole from the first stretch.
+        while (m_buffer.size() < 1024 && !m_ended) {
+            const int held = m_buffer.size();
+            m_buffer.resize(held + 1024);
+            const qint64 count = readStored(m_buffer.data() + held, 1024);
+            m_buffer.resize(held + int(qMax<qint64>(0, count)));
+        }
+        if (failed())
+            return false;
+        QByteArray codecName;
+        int mark = 0;
+        if (m_buffer.startsWith("\xEF\xBB\xBF")) {
+            mark = 3;
+        } else if (m_buffer.startsWith("\xFF\xFE")) {
+            codecName = "UTF-16LE";
+            mark = 2;
+        } else if (m_buffer.startsWith("\xFE\xFF")) {
+            codecName = "UTF-16BE";
+            mark = 2;
+        } else if (m_buffer.startsWith(QByteArray("<\0?\0", 4))) {
+            codecName = "UTF-16LE";
+        } else if (m_buffer.startsWith(QByteArray("\0<\0?", 4))) {
+            codecName = "UTF-16BE";
+        } else {
+            codecName = declaredEncoding();
+        }
+        m_buffer.remove(0, mark);
+        const QByteArray lower = codecName.toLower();
+        if (codecName.isEmpty() || lower == "utf-8" || lower == "utf8")
+            return true;
+        QTextCodec *codec = QTextCodec::codecForName(codecName);
+        if (!codec)
+            return fail(XlsxReader::Damaged);
+        m_decoder.reset(codec->makeDecoder(QTextCodec::IgnoreHeader));
+        m_buffer = m_decoder->toUnicode(m_buffer).toUtf8();
+        return true;
+    }
+
+    // The encoding named by the XML declaration at the start of the buffer; empty without one.
+    QByteArray declaredEncoding() const
+    {
+        if (!m_buffer.startsWith("<?xml"))
+            return QByteArray();
+        const int end = m_buffer.indexOf("?>");
+        const QByteArray declaration = m_buffer.left(end);
+        const int name = declaration.indexOf("encoding");
+        if (end < 0 || name < 0)
+            return QByteArray();
+        int at = name + 8;
+        while (at < declaration.size()
+               && (isBlank(declaration.at(at)) || declaration.at(at) == '='))
+            ++at;
+        if (at >= declaration.size())
+            return QByteArray();
+        const char quote = declaration.at(at);
+        const int close = declaration.indexOf(quote, at + 1);
+        return close < 0 ? QByteArray() : declaration.mid(at + 1, close - at - 1);
+    }
+
+    // CR LF and a lone CR in the bytes from `from` on become LF; a CR at the end of the
+    // buffer swallows an LF that starts the next stretch.
+    void normaliseLineEnds(int from)
+    {
+        if (m_pendingReturn && m_buffer.at(from) == '\n')
+            m_buffer.remove(from, 1);
+        m_pendingReturn = false;
+        const int size = m_buffer.size();
+        if (from >= size)
+            return;
+        char *data = m_buffer.data();
+        const auto *found
+            = static_cast<char *>(std::memchr(data + from, '\r', size_t(size - from)));
+        if (!found)
+            return;
+        int kept = int(found - data);
+        for (int at = kept; at < size; ++at) {
+            if (data[at] != '\r') {
+                data[kept++] = data[at];
+                continue;
+            }
+            data[kept++] = '\n';
+            if (at + 1 == size)
+                m_pendingReturn = true;
+            else if (data[at + 1] == '\n')
+                ++at;
+        }
+        m_buffer.resize(kept);
     }
 
     // The index of the first byte of the pattern at or after from, reading on as needed; -1
@@ -315,13 +493,13 @@ private:
         if (m_stack.empty()) {
             for (int at = m_textFrom; at < m_textTo; ++at) {
                 if (!isBlank(m_buffer.at(at)))
-                    return fail();
+                    return fail(XlsxReader::Damaged);
             }
         }
-        return true;
+        return !failed();
     }
 
-    bool readMarkup()
+    Step readMarkup()
     {
         while (m_buffer.size() < m_position + 9 && fill()) { }
         const char *start = m_buffer.constData() + m_position;
@@ -330,34 +508,39 @@ private:
             return available >= length && std::memcmp(start, prefix, size_t(length)) == 0;
         };
         if (available >= 2 && start[1] != '?' && start[1] != '!')
-            return readTag();
+            return readTag() ? Read : Failed;
         if (startsWith("<?", 2))
             return skipPast("?>");
         if (startsWith("<!--", 4))
             return skipPast("-->");
         if (startsWith("<![CDATA[", 9)) {
             const int end = find("]]>", m_position + 9);
-            if (end < 0 || m_stack.empty())
-                return fail();
+            if (end < 0 || m_stack.empty()) {
+                fail(XlsxReader::Damaged);
+                return Failed;
+            }
             m_token = Text;
             m_cdata = true;
             m_textFrom = m_position + 9;
             m_textTo = end;
             m_position = end + 3;
-            return true;
+            return Read;
         }
         // A document type declaration, or a part cut off.
-        return fail();
+        fail(startsWith("<!DOCTYPE", 9) ? XlsxReader::NotWorkbook : XlsxReader::Damaged);
+        return Failed;
     }
 
-    // Skips a comment or a processing instruction and steps on to the next token.
-    bool skipPast(const char *end)
+    // Passes over a comment or a processing instruction.
+    Step skipPast(const char *end)
     {
         const int found = find(end, m_position + 2);
-        if (found < 0)
-            return fail();
+        if (found < 0) {
+            fail(XlsxReader::Damaged);
+            return Failed;
+        }
         m_position = found + int(qstrlen(end));
-        return next();
+        return Skipped;
     }
 
     // The index of the '>' closing the tag that starts at m_position, passing over quoted
@@ -392,7 +575,7 @@ private:
     {
         const int end = tagEnd();
         if (end < 0)
-            return fail();
+            return fail(XlsxReader::Damaged);
         const char *bytes = m_buffer.constData();
         const bool closing = bytes[m_position + 1] == '/';
         const int nameFrom = m_position + (closing ? 2 : 1);
@@ -405,7 +588,7 @@ private:
                 m_localFrom = nameTo + 1;
         }
         if (nameTo == nameFrom)
-            return fail();
+            return fail(XlsxReader::Damaged);
         m_nameTo = nameTo;
         m_attributesFrom = nameTo;
         m_attributesTo = contentEnd;
@@ -415,18 +598,18 @@ private:
             name = (name ^ uchar(bytes[at])) * 16777619u;
         if (closing) {
             if (m_stack.empty() || m_stack.back() != name)
-                return fail();
+                return fail(XlsxReader::Damaged);
             m_stack.pop_back();
             m_token = EndTag;
             return true;
         }
         if (m_stack.empty() && m_rootSeen)
-            return fail();
+            return fail(XlsxReader::Damaged);
         m_rootSeen = true;
         m_token = StartTag;
         if (!m_selfClosing) {
             if (m_stack.size() >= maxDepth)
-                return fail();
+                return fail(XlsxReader::Damaged);
             m_stack.push_back(name);
         }
         return true;
@@ -435,11 +618,16 @@ private:
     ZipEntryStream *m_source;
     std::function<bool(qint64)> m_progress;
     QByteArray m_buffer;
+    // The part's own encoding when it is not UTF-8, and the stretch read in it.
+    std::unique_ptr<QTextDecoder> m_decoder;
+    QByteArray m_stored;
+    QByteArray m_value; // an attribute value that differs from its text in the tag
     int m_position = 0;
     qint64 m_inflated = 0;
     bool m_ended = false;
     bool m_finished = false;
-    bool m_failed = false;
+    Failure m_failure = XlsxReader::NoFailure;
+    bool m_pendingReturn = false;
     bool m_rootSeen = false;
     // The open elements, each by a hash of its name: an end tag must close the last.
     std::vector<uint> m_stack;
@@ -518,14 +706,34 @@ bool parseCellReference(ByteView reference, int *row, int *column)
     return true;
 }
 
+// A small part whole; NoFailure with *found false when the archive does not hold it.
+Failure readPart(const ZipArchive &archive, const QString &name, QByteArray *bytes, bool *found)
+{
+    ZipEntryStream stream(archive, name);
+    *found = stream.isOpen();
+    bytes->clear();
+    if (!*found)
+        return XlsxReader::NoFailure;
+    char buffer[16384];
+    qint64 count;
+    while ((count = stream.read(buffer, sizeof buffer)) > 0) {
+        if (bytes->size() + count > maxPartBytes)
+            return XlsxReader::TooLarge;
+        bytes->append(buffer, int(count));
+    }
+    return count < 0 ? XlsxReader::Damaged : XlsxReader::NoFailure;
+}
+
 // The path in the archive of the sheet shown on opening: the workbook's active tab among its
-// sheets, else the first. Empty for a workbook without sheets or a damaged one.
-QString shownSheetPath(const ZipArchive &archive)
+// sheets, else the first.
+Failure shownSheetPath(const ZipArchive &archive, QString *path)
 {
     bool found = false;
-    PartReader workbook(archive.entry(QStringLiteral("xl/workbook.xml"), maxPartBytes, &found));
+    QByteArray bytes;
+    Failure failure = readPart(archive, QStringLiteral("xl/workbook.xml"), &bytes, &found);
     if (!found)
-        return QString();
+        return failure == XlsxReader::NoFailure ? XlsxReader::NotWorkbook : failure;
+    PartReader workbook(bytes);
     int activeTab = -1;
     QStringList sheetIds;
     while (workbook.next()) {
@@ -540,42 +748,59 @@ QString shownSheetPath(const ZipArchive &archive)
             sheetIds << id;
         }
     }
-    if (workbook.failed() || sheetIds.isEmpty())
-        return QString();
+    if (failure != XlsxReader::NoFailure || workbook.failure() != XlsxReader::NoFailure)
+        return failure != XlsxReader::NoFailure ? failure : workbook.failure();
+    // A workbook holds at least one sheet.
+    if (sheetIds.isEmpty())
+        return XlsxReader::Damaged;
     const int sheetIndex = activeTab >= 0 && activeTab < sheetIds.size() ? activeTab : 0;
 
-    QString path = QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheetIndex + 1);
-    PartReader relations(
-        archive.entry(QStringLiteral("xl/_rels/workbook.xml.rels"), maxPartBytes, &found));
+    *path = QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheetIndex + 1);
+    failure = readPart(archive, QStringLiteral("xl/_rels/workbook.xml.rels"), &bytes, &found);
+    PartReader relations(bytes);
     while (found && relations.next()) {
         if (relations.isStart("Relationship")
             && relations.attribute("Id") == sheetIds.at(sheetIndex)) {
             const QString target = relations.attribute("Target");
-            path = target.startsWith(QLatin1Char('/'))
+            *path = target.startsWith(QLatin1Char('/'))
                 ? target.mid(1)
                 : QDir::cleanPath(QStringLiteral("xl/") + target);
         }
     }
-    return relations.failed() ? QString() : path;
+    return failure != XlsxReader::NoFailure ? failure : relations.failure();
 }
 
-// The workbook's shared strings; false when the part is damaged or holds too many.
-bool readSharedStrings(const ZipArchive &archive, QStringList *strings)
+// The workbook's shared strings.
+Failure readSharedStrings(const ZipArchive &archive, QStringList *strings)
 {
     ZipEntryStream stream(archive, QStringLiteral("xl/sharedStrings.xml"));
     if (!stream.isOpen())
-        return true;
+        return XlsxReader::NoFailure;
     XmlScanner part(&stream, nullptr);
     QByteArray bytes;
     bytes.reserve(256);
     while (part.next()) {
         if (part.isStart("si")) {
-            if (strings->size() >= maxCells || !stringItemBytes(part, "si", &bytes))
-                return false;
+            if (strings->size() >= maxCells)
+                return XlsxReader::TooLarge;
+            if (!stringItemBytes(part, "si", &bytes))
+                break;
             *strings << QString::fromUtf8(bytes.constData(), bytes.size());
         }
     }
-    return !part.failed();
+    return part.failure();
+}
+
+// Why a file that is no zip archive libzip opens was not read.
+Failure unopenedFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.exists())
+        return XlsxReader::Missing;
+    if (!file.open(QIODevice::ReadOnly))
+        return XlsxReader::Inaccessible;
+    // A workbook cut short has lost the archive's directory at its end, not its first entry.
+    return file.read(4) == QByteArray("PK\x03\x04") ? XlsxReader::Damaged : XlsxReader::NotWorkbook;
 }
 
 // The kinds of cell value by the cell's "t" attribute.
@@ -619,7 +844,8 @@ XlsxReader::XlsxReader(const QString &fileName, int lastColumn,
                        const std::function<bool(int)> &progress)
     : m_lastColumn(lastColumn)
 {
-    if (!load(fileName, progress))
+    m_failure = load(fileName, progress);
+    if (m_failure != NoFailure)
         m_cells.clear();
 }
 
@@ -633,19 +859,23 @@ QVariant XlsxReader::read(int row, int column) const
                                                                                    : QVariant();
 }
 
-bool XlsxReader::load(const QString &fileName, const std::function<bool(int)> &progress)
+XlsxReader::Failure XlsxReader::load(const QString &fileName,
+                                     const std::function<bool(int)> &progress)
 {
     const ZipArchive archive(fileName);
     if (!archive.isOpen())
-        return false;
-    const QString sheetPath = shownSheetPath(archive);
+        return unopenedFile(fileName);
+    QString sheetPath;
+    Failure failure = shownSheetPath(archive, &sheetPath);
     QStringList sharedStrings;
-    if (sheetPath.isEmpty() || !readSharedStrings(archive, &sharedStrings))
-        return false;
+    if (failure == NoFailure)
+        failure = readSharedStrings(archive, &sharedStrings);
+    if (failure != NoFailure)
+        return failure;
 
     ZipEntryStream stream(archive, sheetPath);
     if (!stream.isOpen())
-        return false;
+        return Damaged;
     const qint64 claimed = stream.claimedSize();
     std::function<bool(qint64)> sheetProgress;
     if (progress) {
@@ -664,20 +894,21 @@ bool XlsxReader::load(const QString &fileName, const std::function<bool(int)> &p
             if (number.isEmpty())
                 ++row;
             else if (!parseNumber(number, &row))
-                return false;
+                sheet.fail(Damaged);
             // A row beyond the sheet's last is damage, also one counted on from there.
             if (row < 1 || row > maxRow)
-                return false;
+                sheet.fail(Damaged);
             column = 0;
         } else if (sheet.isStart("c")) {
             const ByteView reference = sheet.attribute("r");
             if (reference.isEmpty())
                 ++column;
             else if (!parseCellReference(reference, &row, &column))
-                return false;
-            if (row < 1 || row > maxRow || column < 1 || column > maxColumn
-                || int(m_cells.size()) >= maxCells)
-                return false;
+                sheet.fail(Damaged);
+            if (row < 1 || row > maxRow || column < 1 || column > maxColumn)
+                sheet.fail(Damaged);
+            if (int(m_cells.size()) >= maxCells)
+                sheet.fail(TooLarge);
             const CellType type = cellType(sheet.attribute("t"));
             bool hasValue = false;
             const bool empty = sheet.isEmptyElement();
@@ -685,15 +916,15 @@ bool XlsxReader::load(const QString &fileName, const std::function<bool(int)> &p
                 if (sheet.isStart("v")) {
                     bytes.resize(0);
                     if (!sheet.elementBytes(&bytes))
-                        return false;
+                        break;
                     hasValue = true;
                 } else if (sheet.isStart("is")) {
                     if (!stringItemBytes(sheet, "is", &bytes))
-                        return false;
+                        break;
                     hasValue = true;
                 }
             }
-            if (!hasValue || column > m_lastColumn)
+            if (!hasValue || column > m_lastColumn || sheet.failed())
                 continue;
             QVariant value = cellValue(type, bytes, sharedStrings);
             if (value.isValid())
@@ -701,7 +932,7 @@ bool XlsxReader::load(const QString &fileName, const std::function<bool(int)> &p
         }
     }
     if (sheet.failed())
-        return false;
+        return sheet.failure();
     // Sheets list their cells in order; a cell written twice keeps its last value.
     const auto before = [](const Cell &first, const Cell &second) {
         return qMakePair(first.row, first.column) < qMakePair(second.row, second.column);
@@ -721,5 +952,5 @@ bool XlsxReader::load(const QString &fileName, const std::function<bool(int)> &p
         }
         m_cells.swap(once);
     }
-    return true;
+    return NoFailure;
 }

@@ -2,12 +2,394 @@
 #include "xlsxdocument.h"
 
 #include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextCodec>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <memory>
+
+// Sheets and shared strings written in the many ways XML allows a spreadsheet part to be written,
+// drawn from a seed, and an independent reading of the same parts by QXmlStreamReader.
+namespace Varied {
+
+const char *const mainNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
+class Writer
+{
+public:
+    Writer(quint32 seed, const QString &prefix)
+        : m_random(seed)
+        , m_prefix(prefix)
+    { }
+
+    // The shared strings part of count items and a sheet of rows rows using them.
+    QString sharedStrings(int count)
+    {
+        QString part = declaration() + noise() + tag(QStringLiteral("sst"), rootAttributes())
+            + QStringLiteral(">");
+        for (int item = 0; item < count; ++item)
+            part += noise() + element(QStringLiteral("si"), QString(), stringItem());
+        return part + noise() + close(QStringLiteral("sst")) + noise();
+    }
+
+    QString sheet(int rows, int strings)
+    {
+        QString part = declaration() + noise() + tag(QStringLiteral("worksheet"), rootAttributes())
+            + QStringLiteral(">") + noise() + tag(QStringLiteral("sheetData"), QString())
+            + QStringLiteral(">");
+        int row = 0;
+        for (int count = 0; count < rows; ++count) {
+            // Rows counted on or numbered, now and then with a gap.
+            const bool numbered = pick(4) != 0;
+            row += 1 + (numbered && pick(5) == 0 ? pick(3) : 0);
+            QStringList attributes;
+            if (numbered)
+                attributes << attribute(QStringLiteral("r"), number(row));
+            attributes << attribute(QStringLiteral("spans"), QStringLiteral("1:9"))
+                       << attribute(QStringLiteral("x14ac:dyDescent"), QStringLiteral("0.25"));
+            part += noise() + tag(QStringLiteral("row"), shuffled(attributes));
+            if (pick(8) == 0) {
+                part += QStringLiteral("/>");
+                continue;
+            }
+            part += QStringLiteral(">");
+            int column = 0;
+            const int cells = 1 + pick(9);
+            for (int cell = 0; cell < cells; ++cell) {
+                column += 1 + (pick(4) == 0 ? pick(3) : 0);
+                part += noise() + this->cell(row, column, numbered, strings);
+            }
+            part += noise() + close(QStringLiteral("row"));
+        }
+        return part + noise() + close(QStringLiteral("sheetData")) + noise()
+            + close(QStringLiteral("worksheet")) + noise();
+    }
+
+    QString encodingName;
+
+private:
+    int pick(int bound) { return int(m_random.bounded(bound)); }
+
+    QString name(const QString &local) const { return m_prefix + local; }
+
+    QString declaration() const
+    {
+        return encodingName.isEmpty()
+            ? QString()
+            : QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\" standalone=\"yes\"?>\r\n")
+                  .arg(encodingName);
+    }
+
+    QString rootAttributes() const
+    {
+        const QString prefix = m_prefix.isEmpty() ? QString() : ":" + m_prefix.chopped(1);
+        return QStringLiteral(" xmlns%1=\"%2\" xmlns:x14ac=\"http://schemas.microsoft.com/office/"
+                              "spreadsheetml/2009/9/ac\"")
+            .arg(prefix, QLatin1String(mainNamespace));
+    }
+
+    // Blanks, line ends, comments and processing instructions that may stand between tags.
+    QString noise()
+    {
+        static const char *const pieces[] = { "",
+                                              "",
+                                              "",
+                                              " ",
+                                              "\n",
+                                              "\r\n",
+                                              "\r",
+                                              "\t  ",
+                                              "<!-- a note > & <c> -->",
+                                              "<?app keep=\"x\"?>",
+                                              "<!---->",
+                                              "\r\n  <!-- двое --> " };
+        return QString::fromUtf8(pieces[pick(12)]);
+    }
+
+    // Blanks within a tag.
+    QString blank()
+    {
+        static const char *const pieces[] = { " ", " ", "  ", "\n", "\r\n ", "\t" };
+        return QString::fromUtf8(pieces[pick(6)]);
+    }
+
+    QString attribute(const QString &attributeName, const QString &value)
+    {
+        const QString quote = pick(2) ? QStringLiteral("\"") : QStringLiteral("'");
+        const QString equals = pick(4) ? QStringLiteral("=") : blank() + "=" + blank();
+        return attributeName + equals + quote + value + quote;
+    }
+
+    QString shuffled(QStringList attributes)
+    {
+        QString text;
+        while (!attributes.isEmpty())
+            text += blank() + attributes.takeAt(pick(attributes.size()));
+        return text + (pick(5) == 0 ? blank() : QString());
+    }
+
+    QString tag(const QString &local, const QString &attributes) const
+    {
+        return "<" + name(local) + attributes;
+    }
+    QString close(const QString &local) const { return "</" + name(local) + ">"; }
+    QString element(const QString &local, const QString &attributes, const QString &content)
+    {
+        return tag(local, attributes) + ">" + content + close(local);
+    }
+
+    // A number, sometimes with a digit as a character reference.
+    QString number(int value)
+    {
+        QString text = QString::number(value);
+        if (pick(6) == 0)
+            text.replace(0, 1, QStringLiteral("&#%1;").arg(text.at(0).unicode()));
+        return text;
+    }
+
+    QString reference(int row, int column)
+    {
+        QString letters;
+        for (int rest = column; rest > 0; rest = (rest - 1) / 26)
+            letters.prepend(QChar('A' + (rest - 1) % 26));
+        if (pick(6) == 0)
+            letters.replace(0, 1, QStringLiteral("&#%1;").arg(letters.at(0).unicode()));
+        return letters + number(row);
+    }
+
+    QString cell(int row, int column, bool rowNumbered, int strings)
+    {
+        QStringList attributes;
+        // A cell without its reference follows the one before it.
+        if (!rowNumbered || pick(5) != 0)
+            attributes << attribute(QStringLiteral("r"), reference(row, column));
+        if (pick(2))
+            attributes << attribute(QStringLiteral("s"), QString::number(pick(4)));
+        QString content;
+        switch (pick(6)) {
+        case 0:
+            content = element(QStringLiteral("v"), QString(), numberText());
+            break;
+        case 1:
+            attributes << attribute(QStringLiteral("t"),
+                                    pick(3) ? QStringLiteral("s") : QStringLiteral("&#115;"));
+            content = element(QStringLiteral("v"), QString(), QString::number(pick(strings)));
+            break;
+        case 2:
+            attributes << attribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
+            content = element(QStringLiteral("is"), QString(), stringItem());
+            break;
+        case 3:
+            attributes << attribute(QStringLiteral("t"), QStringLiteral("str"));
+            content
+                = element(QStringLiteral("f"), QString(), QStringLiteral("A1&amp;&quot;x&quot;"))
+                + element(QStringLiteral("v"), QString(), text());
+            break;
+        case 4:
+            attributes << attribute(QStringLiteral("t"), QStringLiteral("b"));
+            content = element(QStringLiteral("v"), QString(), QString::number(pick(2)));
+            break;
+        default:
+            if (pick(2))
+                return tag(QStringLiteral("c"), shuffled(attributes)) + "/>";
+            content = noise();
+        }
+        return element(QStringLiteral("c"), shuffled(attributes), content);
+    }
+
+    QString numberText()
+    {
+        static const char *const numbers[] = { "0", "2", "45.3", "-12.75", "1E3", "0.1", "123456" };
+        return QString::fromUtf8(numbers[pick(7)]);
+    }
+
+    // A text of pieces that XML reads in other ways than it writes them, now and then long
+    // enough to reach over the reader's buffer.
+    QString text()
+    {
+        static const char *const pieces[] = { "Иванов",
+                                              "Сергей",
+                                              " ",
+                                              "45,3",
+                                              "&amp;",
+                                              "&lt;c&gt;",
+                                              "&quot;",
+                                              "&apos;",
+                                              "&#1046;",
+                                              "&#x416;",
+                                              "&#x4E2D;",
+                                              "&#13;",
+                                              "&#10;",
+                                              "&#9;",
+                                              "\r\n",
+                                              "\r",
+                                              "\n",
+                                              "<![CDATA[<c&d>]]>",
+                                              "<!--x-->",
+                                              "«доля»",
+                                              "<?pi x?>",
+                                              "<![CDATA[]]>",
+                                              "<![CDATA[\r\n]]]>",
+                                              "Ёж ъ" };
+        QString result;
+        const int count = pick(12) == 0 ? 400 + pick(1200) : pick(6);
+        for (int piece = 0; piece < count; ++piece)
+            result += QString::fromUtf8(pieces[pick(24)]);
+        return result;
+    }
+
+    QString textElement()
+    {
+        const QString space = pick(2)
+            ? QString()
+            : blank() + attribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+        return element(QStringLiteral("t"), space, text());
+    }
+
+    // A string item: a text, or runs with their properties, and a phonetic reading.
+    QString stringItem()
+    {
+        QString item;
+        if (pick(3)) {
+            item = textElement();
+        } else {
+            const int runs = 1 + pick(3);
+            for (int run = 0; run < runs; ++run) {
+                const QString properties = pick(2)
+                    ? element(
+                        QStringLiteral("rPr"), QString(),
+                        tag(QStringLiteral("b"), QString()) + "/>"
+                            + tag(QStringLiteral("rFont"),
+                                  blank()
+                                      + attribute(QStringLiteral("val"), QStringLiteral("Calibri")))
+                            + "/>")
+                    : QString();
+                item += noise()
+                    + element(QStringLiteral("r"), QString(), properties + textElement());
+            }
+        }
+        if (pick(4) == 0) {
+            item += element(QStringLiteral("rPh"),
+                            blank() + attribute(QStringLiteral("sb"), QStringLiteral("0")),
+                            element(QStringLiteral("t"), QString(), QStringLiteral("yomi")))
+                + tag(QStringLiteral("phoneticPr"),
+                      blank() + attribute(QStringLiteral("fontId"), QStringLiteral("1")))
+                + "/>";
+        }
+        return item;
+    }
+
+    QRandomGenerator m_random;
+    const QString m_prefix;
+};
+
+using Cells = QMap<QPair<int, int>, QString>;
+
+// The text of the string item the reader stands on: its texts outside the phonetic reading.
+QString itemText(QXmlStreamReader &xml)
+{
+    QString text;
+    const QString item = xml.name().toString();
+    int phonetic = 0;
+    while (xml.readNext() != QXmlStreamReader::Invalid
+           && !(xml.isEndElement() && xml.name() == item && xml.namespaceUri() == mainNamespace)) {
+        if (xml.isStartElement() && xml.name() == QLatin1String("rPh"))
+            ++phonetic;
+        else if (xml.isEndElement() && xml.name() == QLatin1String("rPh"))
+            --phonetic;
+        else if (xml.isStartElement() && xml.name() == QLatin1String("t") && phonetic == 0)
+            text += xml.readElementText();
+    }
+    return text;
+}
+
+QStringList referenceStrings(const QByteArray &part)
+{
+    QStringList strings;
+    QXmlStreamReader xml(part);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("si")
+            && xml.namespaceUri() == mainNamespace)
+            strings << itemText(xml);
+    }
+    if (xml.hasError())
+        QTest::qFail(qPrintable(xml.errorString()), __FILE__, __LINE__);
+    return strings;
+}
+
+// "C12" as column 3.
+int columnOf(const QString &reference)
+{
+    int column = 0;
+    for (const QChar character : reference) {
+        if (!character.isLetter())
+            break;
+        column = column * 26 + (character.unicode() - 'A' + 1);
+    }
+    return column;
+}
+
+// Each cell's value as QVariant gives it for the reader's types.
+Cells referenceCells(const QByteArray &sheet, const QStringList &strings)
+{
+    Cells cells;
+    QXmlStreamReader xml(sheet);
+    int row = 0;
+    int column = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.namespaceUri() != mainNamespace)
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == QLatin1String("row")) {
+            row = attributes.hasAttribute("r") ? attributes.value("r").toInt() : row + 1;
+            column = 0;
+        } else if (xml.name() == QLatin1String("c")) {
+            const QString reference = attributes.value("r").toString();
+            if (reference.isEmpty()) {
+                ++column;
+            } else {
+                column = columnOf(reference);
+                row = reference.mid(reference.indexOf(QRegularExpression("\\d"))).toInt();
+            }
+            const QString type = attributes.value("t").toString();
+            QString value;
+            bool hasValue = false;
+            while (!(xml.readNext() == QXmlStreamReader::EndElement
+                     && xml.name() == QLatin1String("c"))
+                   && !xml.hasError()) {
+                if (xml.isStartElement() && xml.name() == QLatin1String("v")) {
+                    value = xml.readElementText();
+                    hasValue = true;
+                } else if (xml.isStartElement() && xml.name() == QLatin1String("is")) {
+                    value = itemText(xml);
+                    hasValue = true;
+                }
+            }
+            if (!hasValue)
+                continue;
+            if (type == QLatin1String("s"))
+                value = strings.value(value.toInt());
+            else if (type == QLatin1String("b"))
+                value = QVariant(value == QLatin1String("1")).toString();
+            else if (type.isEmpty() || type == QLatin1String("n"))
+                value = QVariant(value.toDouble()).toString();
+            cells[qMakePair(row, column)] = value;
+        }
+    }
+    if (xml.hasError())
+        QTest::qFail(qPrintable(xml.errorString()), __FILE__, __LINE__);
+    return cells;
+}
+
+} // namespace Varied
 
 // Workbooks written by libxlsxwriter, the way a spreadsheet program saves them, and damaged or
 // hostile files that must read as sheets without cells.
@@ -33,8 +415,10 @@ private:
         return lines;
     }
 
-    // A workbook part by part: what the reader needs and one sheet.
-    QString writeParts(const char *name, const QByteArray &workbook, const QByteArray &sheet)
+    // A workbook part by part: what the reader needs, one sheet and, when given, the shared
+    // strings.
+    QString writeParts(const char *name, const QByteArray &workbook, const QByteArray &sheet,
+                       const QByteArray &strings = QByteArray())
     {
         const QByteArray relations
             = "<?xml version='1.0'?>"
@@ -42,12 +426,12 @@ private:
               "<Relationship Id='rId1' Target='worksheets/sheet1.xml' Type='http://schemas."
               "openxmlformats.org/officeDocument/2006/relationships/worksheet'/>"
               "</Relationships>";
-        return TestFiles::writeZip(path(name),
-                                   { { "xl/workbook.xml", workbook },
-                                     { "xl/_rels/workbook.xml.rels", relations },
-                                     { "xl/worksheets/sheet1.xml", sheet } })
-            ? path(name)
-            : QString();
+        QList<QPair<const char *, QByteArray>> parts { { "xl/workbook.xml", workbook },
+                                                       { "xl/_rels/workbook.xml.rels", relations },
+                                                       { "xl/worksheets/sheet1.xml", sheet } };
+        if (!strings.isNull())
+            parts.append({ "xl/sharedStrings.xml", strings });
+        return TestFiles::writeZip(path(name), parts) ? path(name) : QString();
     }
 
     static QByteArray plainWorkbook()
@@ -56,6 +440,15 @@ private:
                "<workbook xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'"
                " xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
                "<sheets><sheet name='Лист1' sheetId='1' r:id='rId1'/></sheets></workbook>";
+    }
+
+    // The text in the encoding with the mark it starts with.
+    static QByteArray encoded(const QString &text, const QByteArray &codecName,
+                              const QByteArray &mark)
+    {
+        const std::unique_ptr<QTextEncoder> encoder(
+            QTextCodec::codecForName(codecName)->makeEncoder(QTextCodec::IgnoreHeader));
+        return mark + encoder->fromUnicode(text);
     }
 
     static QByteArray sheetOf(const QByteArray &data)
@@ -197,69 +590,256 @@ private slots:
         QCOMPARE(XlsxReader(file, 3, [](int) { return false; }).cellCount(), 0);
     }
 
+    // Each way a file cannot be read, and what the reader says of it.
     void unreadableFilesHaveNoCells_data()
     {
         QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("failure");
 
-        QTest::newRow("missing") << path("missing.xlsx");
+        QTest::newRow("missing") << path("missing.xlsx") << int(XlsxReader::Missing);
         QVERIFY(TestFiles::write(path("text.xlsx"), "Кадастровый номер;Квартира\n"));
-        QTest::newRow("text renamed") << path("text.xlsx");
+        QTest::newRow("text renamed") << path("text.xlsx") << int(XlsxReader::NotWorkbook);
         QVERIFY(TestFiles::write(path("old.xls"),
                                  QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(504, '\0')));
-        QTest::newRow("older format") << path("old.xls");
+        QTest::newRow("older format") << path("old.xls") << int(XlsxReader::NotWorkbook);
+        QVERIFY(
+            TestFiles::writeZip(path("document.xlsx"), { { "word/document.xml", "<document/>" } }));
+        QTest::newRow("archive without a workbook")
+            << path("document.xlsx") << int(XlsxReader::NotWorkbook);
 
         const QString whole = path("whole.xlsx");
         lxw_workbook *book = workbook_new(QFile::encodeName(whole).constData());
-        worksheet_write_string(workbook_add_worksheet(book, nullptr), 0, 0, "x", nullptr);
+        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+        for (int row = 0; row < 300; ++row)
+            worksheet_write_number(sheet, lxw_row_t(row), 0, row * 7919 % 1000, nullptr);
         QCOMPARE(workbook_close(book), LXW_NO_ERROR);
         const QByteArray bytes = TestFiles::read(whole);
         QVERIFY(TestFiles::write(path("truncated.xlsx"), bytes.left(bytes.size() / 2)));
-        QTest::newRow("truncated") << path("truncated.xlsx");
+        QTest::newRow("truncated") << path("truncated.xlsx") << int(XlsxReader::Damaged);
+        // A byte of the sheet's deflated data changed: it inflates wrong or not at all.
+        QByteArray changed = bytes;
+        const QByteArray sheetName = "xl/worksheets/sheet1.xml";
+        const int name = changed.indexOf(sheetName);
+        QVERIFY(name >= 30);
+        const int extra = uchar(changed.at(name - 2)) + 256 * uchar(changed.at(name - 1));
+        changed[name + sheetName.size() + extra + 40]
+            = char(~changed.at(name + sheetName.size() + extra + 40));
+        QVERIFY(TestFiles::write(path("changed.xlsx"), changed));
+        QTest::newRow("entry that does not inflate")
+            << path("changed.xlsx") << int(XlsxReader::Damaged);
 
         QTest::newRow("entry longer than any sheet")
             << writeParts("long.xlsx", plainWorkbook(),
                           sheetOf(R"(<row r="1"><c r="A1"><v>1</v></c></row>)")
-                              + QByteArray(70 * 1024 * 1024, ' '));
+                              + QByteArray(70 * 1024 * 1024, ' '))
+            << int(XlsxReader::TooLarge);
         QByteArray nested;
         for (int depth = 0; depth < 200; ++depth)
             nested = "<x>" + nested + "</x>";
         QTest::newRow("nesting too deep")
             << writeParts("deep.xlsx", plainWorkbook(),
-                          sheetOf(R"(<row r="1"><c r="A1"><v>1</v></c></row>)" + nested));
+                          sheetOf(R"(<row r="1"><c r="A1"><v>1</v></c></row>)" + nested))
+            << int(XlsxReader::Damaged);
         QTest::newRow("entity declarations")
             << writeParts("entities.xlsx",
                           R"(<?xml version="1.0"?><!DOCTYPE workbook [<!ENTITY a "aaaaaaaa">
 <!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;">]>)"
                               + plainWorkbook().mid(plainWorkbook().indexOf("<workbook")),
-                          sheetOf(R"(<row r="1"><c r="A1" t="str"><v>&b;</v></c></row>)"));
+                          sheetOf(R"(<row r="1"><c r="A1" t="str"><v>&b;</v></c></row>)"))
+            << int(XlsxReader::NotWorkbook);
+        QTest::newRow("sheet with a document type")
+            << writeParts("doctype.xlsx", plainWorkbook(),
+                          R"(<?xml version="1.0"?><!DOCTYPE worksheet [<!ENTITY a "aaaaaaaa">]>)"
+                              + sheetOf(R"(<row r="1"><c r="A1"><v>1</v></c></row>)")
+                                    .mid(sheetOf("").indexOf("<worksheet")))
+            << int(XlsxReader::NotWorkbook);
         QTest::newRow("too many cells")
             << writeParts("many.xlsx", plainWorkbook(),
-                          sheetOf(QByteArray("<row><c><v>1</v></c></row>").repeated(500001)));
+                          sheetOf(QByteArray("<row><c><v>1</v></c></row>").repeated(500001)))
+            << int(XlsxReader::TooLarge);
         QTest::newRow("row beyond the sheet, then one counted on")
             << writeParts("lastrow.xlsx", plainWorkbook(),
-                          sheetOf(R"(<row r="2147483647"/><row><c><v>1</v></c></row>)"));
+                          sheetOf(R"(<row r="2147483647"/><row><c><v>1</v></c></row>)"))
+            << int(XlsxReader::Damaged);
         QTest::newRow("unbalanced tags")
             << writeParts("unbalanced.xlsx", plainWorkbook(),
-                          sheetOf(R"(<row r="1"><c r="A1"><v>1</c></v></row>)"));
+                          sheetOf(R"(<row r="1"><c r="A1"><v>1</c></v></row>)"))
+            << int(XlsxReader::Damaged);
         QTest::newRow("unknown entity")
             << writeParts("entity.xlsx", plainWorkbook(),
-                          sheetOf(R"(<row r="1"><c r="A1" t="str"><v>&nbsp;</v></c></row>)"));
+                          sheetOf(R"(<row r="1"><c r="A1" t="str"><v>&nbsp;</v></c></row>)"))
+            << int(XlsxReader::Damaged);
+        QTest::newRow("reference to no character") << writeParts(
+            "nochar.xlsx", plainWorkbook(), sheetOf("<row r='1'><c r='A&#1;1'><v>1</v></c></row>"))
+                                                   << int(XlsxReader::Damaged);
         QTest::newRow("cell outside a sheet") << writeParts(
             "outside.xlsx", plainWorkbook(), sheetOf(R"(<row r="1"><c r="A1"><v>1</v></c>
-<c r="ZZZZ1"><v>2</v></c></row>)"));
+<c r="ZZZZ1"><v>2</v></c></row>)")) << int(XlsxReader::Damaged);
+        QTest::newRow("unknown encoding")
+            << writeParts("encoding.xlsx", plainWorkbook(),
+                          "<?xml version='1.0' encoding='x-none'?>"
+                              + sheetOf(R"(<row r="1"><c r="A1"><v>1</v></c></row>)")
+                                    .mid(sheetOf("").indexOf("<worksheet")))
+            << int(XlsxReader::Damaged);
+        QTest::newRow("shared strings cut off")
+            << writeParts("strings.xlsx", plainWorkbook(),
+                          sheetOf(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)"),
+                          "<sst xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/"
+                          "main'><si><t>a</t></si>")
+            << int(XlsxReader::Damaged);
     }
 
     void unreadableFilesHaveNoCells()
     {
         QFETCH(QString, file);
+        QFETCH(int, failure);
         QVERIFY(!file.isEmpty());
         DebugCapture messages;
         const XlsxReader reader(file);
+        QCOMPARE(int(reader.failure()), failure);
         QCOMPARE(reader.cellCount(), 0);
+        QCOMPARE(reader.lastRow(), 0);
         QCOMPARE(reader.read(1, 1).toString(), QString());
         QCOMPARE(reader.read(2, 1).toString(), QString());
         QVERIFY2(messages.programMessages().isEmpty(),
                  qPrintable(messages.programMessages().join('\n')));
+    }
+
+    // Each form XML allows, read as XML reads it: the faults a spreadsheet program's files
+    // showed.
+    void xmlForms_data()
+    {
+        QTest::addColumn<QByteArray>("sheet");
+        QTest::addColumn<QByteArray>("strings");
+        QTest::addColumn<QStringList>("expected");
+
+        const QString body = QStringLiteral(
+            "<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'>"
+            "<sheetData><row r='1'><c r='A1' t='s'><v>0</v></c><c r='B1'><v>45.3</v></c>"
+            "<c r='C1' t='inlineStr'><is><t>Доля «1/3»</t></is></c></row></sheetData>"
+            "</worksheet>");
+        const QString strings = QStringLiteral(
+            "<sst xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'>"
+            "<si><t>Кадастровый номер</t></si></sst>");
+        const QStringList cells { "Кадастровый номер|45.3|Доля «1/3»" };
+        const QByteArray bom = "\xEF\xBB\xBF";
+        QTest::newRow("byte-order mark") << encoded("<?xml version='1.0'?>" + body, "UTF-8", bom)
+                                         << encoded(strings, "UTF-8", bom) << cells;
+        QTest::newRow("UTF-16, little-endian")
+            << encoded("<?xml version='1.0' encoding='UTF-16'?>" + body, "UTF-16LE", "\xFF\xFE")
+            << encoded(strings, "UTF-16LE", "\xFF\xFE") << cells;
+        QTest::newRow("UTF-16, big-endian, without a declaration")
+            << encoded(body, "UTF-16BE", "\xFE\xFF") << encoded(strings, "UTF-16BE", "\xFE\xFF")
+            << cells;
+        QTest::newRow("windows-1251")
+            << encoded("<?xml version=\"1.0\" encoding=\"windows-1251\"?>" + body, "windows-1251",
+                       "")
+            << encoded("<?xml version='1.0' encoding = 'Windows-1251' ?>" + strings, "windows-1251",
+                       "")
+            << cells;
+
+        const QByteArray references
+            = "<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'>"
+              "<sheetData><row r='&#49;'><c r='&#66;1' t='&#115;'><v>0</v></c>"
+              "<c r='A&#x31;' t=\"inline&#83;tr\"><is><t>x</t></is></c></row></sheetData>"
+              "</worksheet>";
+        QTest::newRow("references in attribute values")
+            << references << strings.toUtf8() << QStringList { "x|Кадастровый номер|" };
+        const QByteArray lineEnds
+            = "<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'>\r\n"
+              "<sheetData>\r<row r='1'><c r='A1' t='s'><v>0</v></c><c r='B1' t='str'>"
+              "<v>a\r\nb\rc\n\rd&#13;e<![CDATA[\r\n]]></v></c></row></sheetData></worksheet>";
+        QTest::newRow("line ends")
+            << lineEnds
+            << QByteArray("<sst xmlns='http://schemas.openxmlformats.org/"
+                          "spreadsheetml/2006/main'><si><t>1\r\n2\r</t></si></sst>")
+            << QStringList { "1\n2\n|a\nb\nc\n\nd\re\n|" };
+        // A CR LF split between two stretches of the inflated part.
+        const QByteArray head
+            = "<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'>"
+              "<sheetData><row r='1'><c r='B1' t='str'><v>";
+        const QByteArray padding(65535 - head.size(), 'x');
+        QTest::newRow("line end across stretches")
+            << head + padding + "\r\ny</v></c></row></sheetData></worksheet>" << QByteArray()
+            << QStringList { "|" + QString::fromLatin1(padding) + "\ny|" };
+    }
+
+    void xmlForms()
+    {
+        QFETCH(QByteArray, sheet);
+        QFETCH(QByteArray, strings);
+        QFETCH(QStringList, expected);
+        const QString file = writeParts("forms.xlsx", plainWorkbook(), sheet, strings);
+        QVERIFY(!file.isEmpty());
+        const XlsxReader reader(file);
+        QCOMPARE(int(reader.failure()), int(XlsxReader::NoFailure));
+        QCOMPARE(texts(reader, 1, 3), expected);
+    }
+
+    // Comments and processing instructions are passed over without using the stack per each.
+    void manyCommentsInARow()
+    {
+        const QByteArray notes = QByteArray("<!-- note --><?pi?>").repeated(100000);
+        const QString file = writeParts("notes.xlsx", plainWorkbook(),
+                                        sheetOf("<row r='1'><c r='A1'><v>1</v></c>" + notes
+                                                + "<c r='B1'><v>2</v></c></row>" + notes));
+        const XlsxReader reader(file);
+        QCOMPARE(int(reader.failure()), int(XlsxReader::NoFailure));
+        QCOMPARE(texts(reader, 1, 2), QStringList { "1|2" });
+    }
+
+    void sameAsAnXmlReader_data()
+    {
+        QTest::addColumn<QByteArray>("codec");
+        QTest::addColumn<QByteArray>("mark");
+        QTest::addColumn<QString>("declared");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<quint32>("seed");
+
+        QTest::newRow("UTF-8 without a declaration")
+            << QByteArray("UTF-8") << QByteArray() << QString() << QString() << 1u;
+        QTest::newRow("UTF-8 with a mark, prefix x")
+            << QByteArray("UTF-8") << QByteArray("\xEF\xBB\xBF") << "UTF-8"
+            << "x:" << 2u;
+        QTest::newRow("UTF-16LE, prefix main")
+            << QByteArray("UTF-16LE") << QByteArray("\xFF\xFE") << "UTF-16"
+            << "main:" << 3u;
+        QTest::newRow("UTF-16BE") << QByteArray("UTF-16BE") << QByteArray("\xFE\xFF") << "utf-16"
+                                  << QString() << 4u;
+        QTest::newRow("windows-1251, prefix s")
+            << QByteArray("windows-1251") << QByteArray() << "windows-1251"
+            << "s:" << 5u;
+    }
+
+    // Varied sheets of the same cells, read as an XML reader reads them.
+    void sameAsAnXmlReader()
+    {
+        QFETCH(QByteArray, codec);
+        QFETCH(QByteArray, mark);
+        QFETCH(QString, declared);
+        QFETCH(QString, prefix);
+        QFETCH(quint32, seed);
+        Varied::Writer writer(seed, prefix);
+        writer.encodingName = declared;
+        const QByteArray strings = encoded(writer.sharedStrings(300), codec, mark);
+        const QByteArray sheet = encoded(writer.sheet(1200, 300), codec, mark);
+        // Long enough to be read in several stretches.
+        QVERIFY2(sheet.size() > 4 * 65536, qPrintable(QString::number(sheet.size())));
+        const Varied::Cells expected
+            = Varied::referenceCells(sheet, Varied::referenceStrings(strings));
+        QVERIFY(expected.size() > 3000);
+
+        const XlsxReader reader(writeParts("varied.xlsx", plainWorkbook(), sheet, strings));
+        QCOMPARE(int(reader.failure()), int(XlsxReader::NoFailure));
+        QCOMPARE(reader.cellCount(), expected.size());
+        for (auto cell = expected.cbegin(); cell != expected.cend(); ++cell) {
+            const QString read = reader.read(cell.key().first, cell.key().second).toString();
+            if (read != cell.value())
+                QFAIL(qPrintable(QStringLiteral("row %1, column %2: \"%3\", XML reads \"%4\"")
+                                     .arg(cell.key().first)
+                                     .arg(cell.key().second)
+                                     .arg(read, cell.value())));
+        }
     }
 };
 
