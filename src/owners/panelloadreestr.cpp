@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,8 +22,11 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,6 +67,30 @@ bool jointRight(const QString &right)
 void refuse(const QString &text)
 {
     QMessageBox::critical(nullptr, QObject::tr("Ошибка"), text, QMessageBox::Ok);
+}
+
+// A part of a share as an extract writes it: digits, with a fraction after a point or a comma.
+bool isShareNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\d+([.,]\\d+)?$"));
+    return number.match(text).hasMatch();
+}
+
+// Why the reader gave no sheet, as the user is told.
+QString failureReason(XlsxReader::Failure failure)
+{
+    switch (failure) {
+    case XlsxReader::Missing:
+        return QObject::tr("файл не найден");
+    case XlsxReader::Inaccessible:
+        return QObject::tr("нет доступа к файлу");
+    case XlsxReader::NotWorkbook:
+        return QObject::tr("не является книгой Excel (.xlsx)");
+    case XlsxReader::TooLarge:
+        return QObject::tr("слишком большой");
+    default:
+        return QObject::tr("файл повреждён");
+    }
 }
 
 } // namespace
@@ -229,9 +257,14 @@ QList<int> PanelLoadReestr::headerColumns(const XlsxReader &file) const
 const XlsxReader &PanelLoadReestr::extract()
 {
     const QString path = lblFileName->text();
-    if (m_extract && m_extractPath == path)
+    const QFileInfo stamp(path);
+    // A file corrected on disk since it was read is read again.
+    if (m_extract && m_extractPath == path && m_extractSize == stamp.size()
+        && m_extractModified == stamp.lastModified())
         return *m_extract;
     m_extract.reset();
+    m_extractSize = stamp.size();
+    m_extractModified = stamp.lastModified();
     progress->start(100);
     progress->show();
     m_extract = std::make_unique<XlsxReader>(path, headerColumnCount + 1, [this](int percent) {
@@ -244,6 +277,72 @@ const XlsxReader &PanelLoadReestr::extract()
     return *m_extract;
 }
 
+bool PanelLoadReestr::rowShare(const QStringList &values, QString *share, QString *reason) const
+{
+    // Each joint owner holds the whole premises together with the others: no share of it.
+    if (jointRight(values.at(HeaderRight))) {
+        *share = tr("Доля : совместная собственность ");
+        return true;
+    }
+    QString numerator = values.at(HeaderShare).trimmed();
+    QString denominator = values.at(HeaderShareDenominator).trimmed();
+    const int slash = numerator.indexOf(QLatin1Char('/'));
+    if (denominator.isEmpty() && slash >= 0) {
+        denominator = numerator.mid(slash + 1).trimmed();
+        numerator = numerator.left(slash).trimmed();
+    }
+    if (numerator.isEmpty() && denominator.isEmpty()) {
+        // A sole right is written without a share: the whole premises.
+        if (values.at(HeaderRight).trimmed().isEmpty()) {
+            *reason = tr("не указаны ни право, ни доля");
+            return false;
+        }
+        numerator = denominator = QStringLiteral("1");
+    }
+    if (denominator.isEmpty())
+        *reason = tr("у доли «%1» нет знаменателя").arg(numerator);
+    else if (!isShareNumber(numerator) || !isShareNumber(denominator))
+        *reason = tr("доля «%1/%2» не является числом").arg(numerator, denominator);
+    else if (!decimalIsNonZero(denominator))
+        *reason = tr("знаменатель доли «%1/%2» равен нулю").arg(numerator, denominator);
+    else
+        *share = tr("Доля : %1/%2 (%3) ")
+                     .arg(numerator, denominator, decimalDiv(numerator, denominator));
+    return reason->isEmpty();
+}
+
+QStringList PanelLoadReestr::listing(const XlsxReader &file) const
+{
+    const QList<int> columns = headerColumns(file);
+    QStringList lines;
+    int shown = 0;
+    // Every row down to the last that holds a cell: an empty row between them ends nothing.
+    for (int row = 1; row < file.lastRow(); ++row) {
+        QStringList values;
+        QString text;
+        for (int index = 0; index < headers.size(); ++index) {
+            values << file.read(row + 1, columns.at(index)).toString();
+            if (!headers.at(index).contains(tr("Доля")))
+                text += QStringLiteral("%1 : %2; ").arg(headers.at(index), values.last());
+        }
+        if (std::all_of(values.cbegin(), values.cend(),
+                        [](const QString &value) { return value.isEmpty(); }))
+            continue;
+        if (endedRight(values.at(HeaderRight)))
+            continue;
+        text.prepend(tr("Строка %1. ").arg(row));
+        QString share;
+        QString reason;
+        if (rowShare(values, &share, &reason)) {
+            ++shown;
+            lines << QStringLiteral("%1. ").arg(shown) + text + share;
+        } else {
+            lines << text + tr("Не прочитана: %1").arg(reason);
+        }
+    }
+    return lines;
+}
+
 void PanelLoadReestr::LoadFromFile(bool NeedLoad, const QString &LogName)
 {
     // The reading lets the event loop run for its progress: a second click waits for it.
@@ -252,42 +351,15 @@ void PanelLoadReestr::LoadFromFile(bool NeedLoad, const QString &LogName)
     m_reading = true;
     edListing->clear();
     const XlsxReader &file = extract();
-    const QList<int> columns = headerColumns(file);
-    QStringList values;
-    for (int index = 0; index < headers.size(); ++index)
-        values << QString();
-    // The first data row is always read; reading stops after the first row without a number.
-    values[HeaderCadastralNumber] = QStringLiteral(" ");
-    int shown = 0;
-    QStringList lines;
-    for (int row = 1; !values.at(HeaderCadastralNumber).isEmpty(); ++row) {
-        QString text = tr("Строка %1. ").arg(row);
-        for (int index = 0; index < headers.size(); ++index) {
-            values[index] = file.read(row + 1, columns.at(index)).toString();
-            if (!headers.at(index).contains(tr("Доля")))
-                text += QStringLiteral("%1 : %2; ").arg(headers.at(index), values.at(index));
-        }
-        const QString right = values.at(HeaderRight);
-        if (endedRight(right))
-            continue;
-        const QString numerator = values.at(HeaderShare);
-        const QString denominator = values.at(HeaderShareDenominator);
-        const bool joint = jointRight(right);
-        if (!joint
-            && (denominator.isEmpty() || decimalCompare(denominator, QStringLiteral("="), "0")))
-            continue;
-        ++shown;
-        text.prepend(QStringLiteral("%1. ").arg(shown));
-        // Each joint owner holds the whole premises together with the others: no share of it.
-        text += joint ? tr("Доля : совместная собственность ")
-                      : tr("Доля : %1/%2 (%3) ")
-                            .arg(numerator, denominator, decimalDiv(numerator, denominator));
-        lines << text;
-    }
-    edListing->setPlainText(lines.join(QLatin1Char('\n')));
+    const XlsxReader::Failure failure = file.failure();
+    if (failure == XlsxReader::NoFailure)
+        edListing->setPlainText(listing(file).join(QLatin1Char('\n')));
     if (NeedLoad)
         writeLog(LogName, tr("\nЗакончена загрузка %1").arg(logMoment()), true);
     m_reading = false;
+    if (failure != XlsxReader::NoFailure && failure != XlsxReader::Stopped)
+        refuse(tr("Файл «%1» не прочитан: %2")
+                   .arg(QDir::toNativeSeparators(lblFileName->text()), failureReason(failure)));
 }
 
 void PanelLoadReestr::pbFromFile_clicked()

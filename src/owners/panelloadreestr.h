@@ -3,6 +3,7 @@
 
 #include "qabstractbasepanel.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 #include <memory>
@@ -15,7 +16,7 @@ class XlsxReader;
 
 // The preview of a state-register extract (.xlsx) for a house: its rows listed as text, and a
 // load that frames the same listing with an import log in the folder "Reesters". Nothing is
-// written to the database. The file is read once for each choice of it, showing its progress.
+// written to the database. The file is read anew when it changed on disk, showing its progress.
 class PanelLoadReestr : public QAbstractBasePanel
 {
     Q_OBJECT
@@ -75,13 +76,23 @@ public slots:
 
 private:
     bool fileChosen();
-    // The chosen file's sheet, read when the file was chosen anew; empty after a cancel.
+    // The chosen file's sheet, read again when the file changed on disk since; empty after a
+    // cancel.
     const XlsxReader &extract();
     // The column of each expected header in the header row; 0 for a missing one.
     QList<int> headerColumns(const XlsxReader &file) const;
+    // The lines of the listing: each owner's row with its share, each row that cannot be read
+    // with the reason.
+    QStringList listing(const XlsxReader &file) const;
+    // The share of a row (values in the order of `headers`) as the listing shows it; false
+    // with the reason when it cannot be read.
+    bool rowShare(const QStringList &values, QString *share, QString *reason) const;
 
     std::unique_ptr<XlsxReader> m_extract;
-    QString m_extractPath; // the file m_extract was read from
+    // The file m_extract was read from, with its size and time of change then.
+    QString m_extractPath;
+    qint64 m_extractSize = 0;
+    QDateTime m_extractModified;
     bool m_reading = false;
 };
 

@@ -327,6 +327,31 @@ bool writeZip(const QString &path, const QList<QPair<const char *, QByteArray>> 
     return zip_close(archive) == 0;
 }
 
+QByteArray plainWorkbookXml()
+{
+    return "<?xml version='1.0'?>"
+           "<workbook xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'"
+           " xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
+           "<sheets><sheet name='Лист1' sheetId='1' r:id='rId1'/></sheets></workbook>";
+}
+
+QString writeWorkbookParts(const QString &path, const QByteArray &sheet, const QByteArray &strings,
+                           const QByteArray &workbook)
+{
+    const QByteArray relations
+        = "<?xml version='1.0'?>"
+          "<Relationships xmlns='http://schemas.openxmlformats.org/package/2006/relationships'>"
+          "<Relationship Id='rId1' Target='worksheets/sheet1.xml' Type='http://schemas."
+          "openxmlformats.org/officeDocument/2006/relationships/worksheet'/>"
+          "</Relationships>";
+    QList<QPair<const char *, QByteArray>> parts { { "xl/workbook.xml", workbook },
+                                                   { "xl/_rels/workbook.xml.rels", relations },
+                                                   { "xl/worksheets/sheet1.xml", sheet } };
+    if (!strings.isNull())
+        parts.append({ "xl/sharedStrings.xml", strings });
+    return writeZip(path, parts) ? path : QString();
+}
+
 } // namespace TestFiles
 
 namespace TestDb {

@@ -250,6 +250,15 @@ QStringList paragraphs(const QTextDocument &document);
 // Writes a zip archive of the named entries; false when it cannot.
 bool writeZip(const QString &path, const QList<QPair<const char *, QByteArray>> &entries);
 
+// The workbook of one sheet a spreadsheet program names "Лист1", with its relations.
+QByteArray plainWorkbookXml();
+// An .xlsx workbook part by part, as far as a reader needs it: the workbook, its relations, the
+// sheet and, when not null, the shared strings. The path, or an empty text when it cannot be
+// written.
+QString writeWorkbookParts(const QString &path, const QByteArray &sheet,
+                           const QByteArray &strings = QByteArray(),
+                           const QByteArray &workbook = plainWorkbookXml());
+
 } // namespace TestFiles
 
 namespace TestDb {

@@ -39,18 +39,22 @@ private:
     PanelLoadReestr *m_panel = nullptr;
 
     // A workbook of the rows from A1 on; texts that read as numbers are written as numbers, as a
-    // spreadsheet program keeps them; empty texts leave the cell out.
-    QString workbook(const char *name, const Rows &rows)
+    // spreadsheet program keeps them, unless numbersAsText; empty texts leave the cell out. The
+    // texts are shared strings, or inline strings with inlineStrings.
+    QString workbook(const char *name, const Rows &rows, bool inlineStrings = false,
+                     bool numbersAsText = false)
     {
         const QString file = m_dir.filePath(QLatin1String(name));
-        lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
+        lxw_workbook_options options = {};
+        options.constant_memory = inlineStrings ? LXW_TRUE : LXW_FALSE;
+        lxw_workbook *book = workbook_new_opt(QFile::encodeName(file).constData(), &options);
         lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
         for (int row = 0; row < rows.size(); ++row) {
             for (int column = 0; column < rows.at(row).size(); ++column) {
                 const QString text = rows.at(row).at(column);
                 bool number = false;
                 const double value = text.toDouble(&number);
-                if (number)
+                if (number && !numbersAsText)
                     worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column), value,
                                            nullptr);
                 else if (!text.isEmpty())
@@ -97,6 +101,29 @@ private:
                               "Тип собственника : Физическое лицо; Право : Собственность; "
                               "Доля : 1/%5 (%6) ")
             .arg(QString::number(shown), QString::number(row), number, flat, denominator, quotient);
+    }
+
+    // A row of the extract as the register writes it for a natural person in a flat.
+    static QStringList owner(const QString &number, const QString &flat, const QString &area,
+                             const QString &name, const QString &share, const QString &denominator,
+                             const QString &right)
+    {
+        return { number, flat,        area, "-", "Жилое помещение", name, "Физическое лицо",
+                 share,  denominator, right };
+    }
+    // Its line in the listing: shown as the shown-th with its share, or, for a shown of 0, as a
+    // row that was not read, with the reason.
+    static QString ownerLine(int shown, int row, const QStringList &values, const QString &share)
+    {
+        const QString text
+            = QStringLiteral("Строка %1. Кадастровый номер : %2; Квартира : %3; Площадь : %4; "
+                             "Тип : Жилое помещение; Собственник : %5; Тип собственника : "
+                             "Физическое лицо; Право : %6; ")
+                  .arg(QString::number(row), values.at(0), values.at(1), values.at(2), values.at(5),
+                       values.at(9));
+        return shown > 0
+            ? QStringLiteral("%1. %2Доля : %3 ").arg(QString::number(shown), text, share)
+            : text + QStringLiteral("Не прочитана: ") + share;
     }
 
     void choose(const QString &file) { m_panel->lblFileName->setText(file); }
@@ -174,19 +201,98 @@ private slots:
 
     void listsTheRowsWithAShare()
     {
-        // Row 3 has no share, row 4 a zero one; the row after the last number still counts
-        // when it has a share, and nothing after it is read.
+        // Row 2 has a zero denominator and row 3 none: each is listed as not read. The rows
+        // after the last number are read on.
         const QStringList afterLast = dataRow(QString(), "4");
-        choose(
-            workbook("rows.xlsx",
-                     { headerRow(), dataRow("35:1", "2"), dataRow("35:2", "0"), dataRow("35:3", ""),
-                       dataRow("35:4", "3"), afterLast, dataRow("35:6", "2") }));
+        const QStringList noNumber = dataRow("35:3", "");
+        choose(workbook("rows.xlsx",
+                        { headerRow(), dataRow("35:1", "2"), dataRow("35:2", "0"), noNumber,
+                          dataRow("35:4", "3"), afterLast, dataRow("35:6", "2") }));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        const QString notRead = QStringLiteral(
+            "Строка %1. Кадастровый номер : %2; Квартира : 12; Площадь : 45.3; Тип : Жилое "
+            "помещение; Собственник : Иванов; Тип собственника : Физическое лицо; Право : "
+            "Собственность; Не прочитана: %3");
         QCOMPARE(listing(),
                  QStringList({ line(1, 1, "35:1", "12", "2", "0.5000000000000000000"),
+                               notRead.arg("2", "35:2", "знаменатель доли «1/0» равен нулю"),
+                               notRead.arg("3", "35:3", "у доли «1» нет знаменателя"),
                                line(2, 4, "35:4", "12", "3", "0.3333333333333333333"),
-                               line(3, 5, "", "12", "4", "0.2500000000000000000") }));
+                               line(3, 5, "", "12", "4", "0.2500000000000000000"),
+                               line(4, 6, "35:6", "12", "2", "0.5000000000000000000") }));
         QVERIFY(logs().isEmpty());
+    }
+
+    void twentyThreeRows_data()
+    {
+        QTest::addColumn<bool>("inlineStrings");
+        QTest::addColumn<bool>("numbersAsText");
+        QTest::newRow("shared strings, numbers") << false << false;
+        QTest::newRow("shared strings, numbers as text") << false << true;
+        QTest::newRow("inline strings, numbers") << true << false;
+        QTest::newRow("inline strings, numbers as text") << true << true;
+    }
+
+    // An extract as the register writes it: every owner listed, every row that cannot be read
+    // listed with the reason, whatever empty rows stand between them.
+    void twentyThreeRows()
+    {
+        QFETCH(bool, inlineStrings);
+        QFETCH(bool, numbersAsText);
+        const QString sole = QStringLiteral("Собственность, № 35-1");
+        const QString common = QStringLiteral("Общая долевая собственность, № 35-2");
+        const QString joint = QStringLiteral("Общая совместная собственность, № 35-3");
+        const Rows rows {
+            owner("35:1", "1", "32.25", "Иванов", "1", "1", sole),
+            owner("35:2", "2", "45", "Смирнов", "", "", sole),
+            owner("35:3", "3", "60.75", "Лебедев", "1/3", "", common),
+            owner("35:3", "3", "60.75", "Лебедева", "2/3", "", common),
+            owner("35:4", "4", "47.5", "Попова", "", "", joint),
+            owner("35:4", "4", "47.5", "Попов", "", "", joint),
+            owner("35:5", "5", "32.5", "Васильев", "1", "1",
+                  "Собственность (прекращено 01.02.2015), № 35-4"),
+            owner("35:5", "5", "32.5", "Васильева", "1", "2", common),
+            owner("35:5", "5", "32.5", "Васильев", "1", "2", common),
+            {},
+            owner("35:6", "6", "45.5", "Петрова", "1", "1", sole),
+            owner("35:7", "7", "48", "Соколова", "1", "", common),
+            owner("35:8", "8", "33", "Михайлова", "1", "0", sole),
+            owner("35:9", "9", "45", "Новиков", "1/два", "", common),
+            owner("35:10", "10", "60", "", "", "", ""),
+            {},
+            {},
+            owner("35:11", "11", "47.25", "Фёдорова", " 1 / 4 ", "", common),
+            owner("35:11", "11", "47.25", "Фёдоров", "3/4", "", common),
+            owner("35:12", "Н1", "85.5", "Аптека", "1", "1", sole),
+            owner("", "Н2", "42.75", "Захаров", "1", "1", sole),
+            owner("35:14", "Н3", "20", "Город Энск", "", "", sole),
+            owner("35:15", "14", "50.5", "Орлов", "1", "1", sole),
+        };
+        QCOMPARE(rows.size(), 23);
+        choose(workbook("twentythree.xlsx", Rows { headerRow() } + rows, inlineStrings,
+                        numbersAsText));
+        DialogWatcher watcher;
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        const auto shown = [&rows](int shown, int row, const QString &share) {
+            return ownerLine(shown, row, rows.at(row - 1), share);
+        };
+        const QString whole = QStringLiteral("1/1 (1.0000000000000000000)");
+        const QString half = QStringLiteral("1/2 (0.5000000000000000000)");
+        const QString together = QStringLiteral("совместная собственность");
+        QCOMPARE(listing(),
+                 QStringList({ shown(1, 1, whole), shown(2, 2, whole),
+                               shown(3, 3, "1/3 (0.3333333333333333333)"),
+                               shown(4, 4, "2/3 (0.6666666666666666666)"), shown(5, 5, together),
+                               shown(6, 6, together), shown(7, 8, half), shown(8, 9, half),
+                               shown(9, 11, whole), shown(0, 12, "у доли «1» нет знаменателя"),
+                               shown(0, 13, "знаменатель доли «1/0» равен нулю"),
+                               shown(0, 14, "доля «1/два» не является числом"),
+                               shown(0, 15, "не указаны ни право, ни доля"),
+                               shown(10, 18, "1/4 (0.2500000000000000000)"),
+                               shown(11, 19, "3/4 (0.7500000000000000000)"), shown(12, 20, whole),
+                               shown(13, 21, whole), shown(14, 22, whole), shown(15, 23, whole) }));
+        watcher.poll();
+        QCOMPARE(watcher.count(), 0);
     }
 
     void jointAndEndedRights()
@@ -224,29 +330,47 @@ private slots:
                                      "1/1 (1.0000000000000000000)") }));
     }
 
-    void readsTheFileOncePerChoice()
+    // Sets the file's time of change, which writing it anew has moved on.
+    static bool touch(const QString &file, const QDateTime &moment)
     {
-        const QString file = workbook("once.xlsx", { headerRow(), dataRow("35:1", "2") });
+        QFile opened(file);
+        return opened.open(QIODevice::Append)
+            && opened.setFileTime(moment, QFileDevice::FileModificationTime);
+    }
+
+    // A file corrected on disk is read again when its size or its time of change differs from
+    // when it was read.
+    void readsTheFileAgainWhenItChanged()
+    {
+        const QString file = workbook("changed.xlsx", { headerRow(), dataRow("35:1", "2") });
+        const QFileInfo first(file);
+        const QDateTime written = first.lastModified();
         choose(file);
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
-        const QStringList first = listing();
-        QCOMPARE(first, QStringList(line(1, 1, "35:1", "12", "2", "0.5000000000000000000")));
+        QCOMPARE(listing(), QStringList(line(1, 1, "35:1", "12", "2", "0.5000000000000000000")));
         QVERIFY(m_panel->progress->isHidden());
 
-        // The file changed on disk: preview and load list what was read when it was chosen...
-        QCOMPARE(workbook("once.xlsx", { headerRow(), dataRow("35:9", "2") }), file);
-        m_panel->cmbHouseCode->select(QStringLiteral("1"));
+        // The same size and the same time: the listing read before.
+        QCOMPARE(workbook("changed.xlsx", { headerRow(), dataRow("35:9", "2") }), file);
+        QCOMPARE(QFileInfo(file).size(), first.size());
+        QVERIFY(touch(file, written));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
-        QCOMPARE(listing(), first);
-        QTest::mouseClick(m_panel->pbLoad, Qt::LeftButton);
-        QCOMPARE(listing(), first);
-        // ...until a file is chosen again.
-        const WhenShown<QFileDialog> cancel([](QFileDialog *dialog) { dialog->reject(); });
-        QTest::mouseClick(m_panel->pbFromFile, Qt::LeftButton);
-        QVERIFY(cancel.done());
-        choose(file);
+        QCOMPARE(listing(), QStringList(line(1, 1, "35:1", "12", "2", "0.5000000000000000000")));
+        // Another time of change.
+        QVERIFY(touch(file, written.addSecs(60)));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         QCOMPARE(listing(), QStringList(line(1, 1, "35:9", "12", "2", "0.5000000000000000000")));
+        // Another size at the same time.
+        QCOMPARE(
+            workbook("changed.xlsx", { headerRow(), dataRow("35:9", "2"), dataRow("35:10", "4") }),
+            file);
+        QVERIFY(QFileInfo(file).size() != first.size());
+        QVERIFY(touch(file, written.addSecs(60)));
+        m_panel->cmbHouseCode->select(QStringLiteral("1"));
+        QTest::mouseClick(m_panel->pbLoad, Qt::LeftButton);
+        QCOMPARE(listing(),
+                 QStringList({ line(1, 1, "35:9", "12", "2", "0.5000000000000000000"),
+                               line(2, 2, "35:10", "12", "4", "0.2500000000000000000") }));
     }
 
     void readsTheDemoExtract()
@@ -259,7 +383,7 @@ private slots:
         choose(sample);
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         const QStringList lines = listing();
-        QCOMPARE(lines.size(), 18);
+        QCOMPARE(lines.size(), 19);
         const auto owner = [](const QString &head, const QString &flat, const QString &area,
                               const QString &name, const QString &right, const QString &share) {
             return QStringLiteral("%1 Кадастровый номер : 35:28:0102003:%2; Квартира : %3; "
@@ -281,9 +405,12 @@ private slots:
                        "Общая долевая собственность, № 35:28:0102003:292-35/012/2013-2 от "
                        "02.04.2013",
                        "2/3 (0.6666666666666666666)"));
-        // The lease of Н1 has the share 0/0 and is left out as well.
+        // The lease of Н1 has the share 0/0: it is listed as a row that was not read.
+        QVERIFY(lines.at(17).startsWith(QStringLiteral("Строка 19. ")));
+        QVERIFY(lines.at(17).contains(QStringLiteral("Энскторг")));
+        QVERIFY(lines.at(17).endsWith(
+            QStringLiteral("Не прочитана: знаменатель доли «0/0» равен нулю")));
         QVERIFY(lines.last().startsWith(QStringLiteral("18. Строка 20. ")));
-        QVERIFY(!m_panel->edListing->toPlainText().contains(QStringLiteral("Энскторг")));
     }
 
     void headersMatchExactly_data()
@@ -318,24 +445,65 @@ private slots:
             QStringList(line(1, 1, "35:1", recognised ? "12" : "", "2", "0.5000000000000000000")));
     }
 
-    void unreadableFileListsNothing_data()
+    void fileWithoutDataListsNothing()
     {
-        QTest::addColumn<QString>("file");
-        QTest::newRow("no data rows") << workbook("empty.xlsx", { headerRow() });
-        QVERIFY(TestFiles::write(m_dir.filePath("text.xlsx"), "Кадастровый номер\n"));
-        QTest::newRow("text file") << m_dir.filePath("text.xlsx");
-        QTest::newRow("missing") << m_dir.filePath("missing.xlsx");
-    }
-
-    void unreadableFileListsNothing()
-    {
-        QFETCH(QString, file);
         DialogWatcher watcher;
-        choose(file);
+        choose(workbook("empty.xlsx", { headerRow() }));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         QVERIFY(listing().isEmpty());
         watcher.poll();
         QCOMPARE(watcher.count(), 0);
+    }
+
+    void unreadableFileIsNamed_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason");
+
+        const QString text = m_dir.filePath("text.xlsx");
+        QVERIFY(TestFiles::write(text, "Кадастровый номер\n"));
+        QTest::newRow("text file") << text << "не является книгой Excel (.xlsx)";
+        QTest::newRow("missing") << m_dir.filePath("missing.xlsx") << "файл не найден";
+        const QByteArray whole = TestFiles::read(
+            workbook("whole.xlsx", { headerRow(), dataRow("35:1", "2"), dataRow("35:2", "2") }));
+        const QString truncated = m_dir.filePath("truncated.xlsx");
+        QVERIFY(TestFiles::write(truncated, whole.left(whole.size() * 2 / 3)));
+        QTest::newRow("truncated") << truncated << "файл повреждён";
+        const QByteArray sheet
+            = "<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'>"
+              "<sheetData><row r='1'><c r='A1' t='inlineStr'><is><t>Кадастровый номер</t></is>"
+              "</c></row></sheetData></worksheet>";
+        // Spaces inflate from a few kilobytes to past any sheet's size.
+        QTest::newRow("zip bomb") << TestFiles::writeWorkbookParts(
+            m_dir.filePath("bomb.xlsx"), sheet + QByteArray(100 * 1024 * 1024, ' '))
+                                  << "слишком большой";
+        QTest::newRow("part with a document type") << TestFiles::writeWorkbookParts(
+            m_dir.filePath("doctype.xlsx"),
+            "<?xml version='1.0'?><!DOCTYPE worksheet [<!ENTITY a 'aaaa'>]>" + sheet)
+                                                   << "не является книгой Excel (.xlsx)";
+    }
+
+    // One message names the file and the reason, and nothing is listed.
+    void unreadableFileIsNamed()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+        QVERIFY(!file.isEmpty());
+        choose(workbook("good.xlsx", { headerRow(), dataRow("35:1", "2") }));
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        QCOMPARE(listing().size(), 1);
+
+        DialogWatcher watcher;
+        choose(file);
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        QTRY_COMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral("Файл «%1» не прочитан: %2")
+                     .arg(QDir::toNativeSeparators(file), reason));
+        QVERIFY(listing().isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(watcher.count(), 1);
     }
 
     void loadWritesTheLog_data()

@@ -415,32 +415,13 @@ private:
         return lines;
     }
 
-    // A workbook part by part: what the reader needs, one sheet and, when given, the shared
-    // strings.
     QString writeParts(const char *name, const QByteArray &workbook, const QByteArray &sheet,
                        const QByteArray &strings = QByteArray())
     {
-        const QByteArray relations
-            = "<?xml version='1.0'?>"
-              "<Relationships xmlns='http://schemas.openxmlformats.org/package/2006/relationships'>"
-              "<Relationship Id='rId1' Target='worksheets/sheet1.xml' Type='http://schemas."
-              "openxmlformats.org/officeDocument/2006/relationships/worksheet'/>"
-              "</Relationships>";
-        QList<QPair<const char *, QByteArray>> parts { { "xl/workbook.xml", workbook },
-                                                       { "xl/_rels/workbook.xml.rels", relations },
-                                                       { "xl/worksheets/sheet1.xml", sheet } };
-        if (!strings.isNull())
-            parts.append({ "xl/sharedStrings.xml", strings });
-        return TestFiles::writeZip(path(name), parts) ? path(name) : QString();
+        return TestFiles::writeWorkbookParts(path(name), sheet, strings, workbook);
     }
 
-    static QByteArray plainWorkbook()
-    {
-        return "<?xml version='1.0'?>"
-               "<workbook xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'"
-               " xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
-               "<sheets><sheet name='Лист1' sheetId='1' r:id='rId1'/></sheets></workbook>";
-    }
+    static QByteArray plainWorkbook() { return TestFiles::plainWorkbookXml(); }
 
     // The text in the encoding with the mark it starts with.
     static QByteArray encoded(const QString &text, const QByteArray &codecName,
