@@ -112,28 +112,9 @@ public:
     // The next token; false at the end of the part and on failure.
     bool next()
     {
-        // Comments and processing instructions are passed over in this loop, however many
-        // follow each other.
-        for (;;) {
-            if (failed() || m_finished)
-                return false;
-            // What is read is let go of between tokens, so the buffer holds about one stretch.
-            if (m_position > 65536) {
-                m_buffer.remove(0, m_position);
-                m_position = 0;
-            }
-            if (m_position >= m_buffer.size() && !fill()) {
-                m_finished = true;
-                if (!failed() && (!m_stack.empty() || !m_rootSeen))
-                    fail(XlsxReader::Damaged);
-                return false;
-            }
-            if (m_buffer.at(m_position) != '<')
-                return readText();
-            const Step step = readMarkup();
-            if (step != Skipped)
-                return step == Read;
-        }
+        if (m_finished)
+            return false;
+        return readToken();
     }
 
     template<int N> bool isStart(const char (&name)[N]) const
@@ -153,6 +134,7 @@ public:
     {
         if (!failed())
             m_failure = failure;
+        m_finished = true;
         return false;
     }
 
@@ -244,6 +226,35 @@ public:
 private:
     enum Step { Read, Skipped, Failed };
 
+    // Comments and processing instructions are passed over in this loop, however many follow
+    // each other.
+    bool readToken()
+    {
+        for (;;) {
+            // What is read is let go of between tokens, so the buffer holds about one stretch.
+            if (m_position > 65536) {
+                m_buffer.remove(0, m_position);
+                m_position = 0;
+            }
+            if (m_position >= m_buffer.size() && !fill()) {
+                m_finished = true;
+                if (!failed() && (!m_stack.empty() || !m_rootSeen))
+                    fail(XlsxReader::Damaged);
+                return false;
+            }
+            if (m_buffer.at(m_position) != '<')
+                return readText();
+            while (m_buffer.size() < m_position + 9 && fill()) { }
+            const int available = m_buffer.size() - m_position;
+            const char second = available >= 2 ? m_buffer.at(m_position + 1) : '!';
+            if (second != '?' && second != '!')
+                return readTag();
+            const Step step = readOtherMarkup();
+            if (step != Skipped)
+                return step == Read;
+        }
+    }
+
     static bool isBlank(char character)
     {
         return character == ' ' || character == '\t' || character == '\n' || character == '\r';
@@ -280,19 +291,14 @@ private:
         return true;
     }
 
-    // An attribute value with its blanks made spaces and its references replaced.
+    // An attribute value with its references replaced. Its blanks, which XML reads as spaces,
+    // stay: no valid cell reference or type holds one.
     ByteView attributeValue(ByteView raw)
     {
-        const char *end = raw.data + raw.size;
-        const bool plain = std::none_of(raw.data, end, [](char character) {
-            return character == '&' || character == '\t' || character == '\n';
-        });
-        if (plain)
+        if (!std::memchr(raw.data, '&', size_t(raw.size)))
             return raw;
-        QByteArray spaced(raw.data, raw.size);
-        spaced.replace('\t', ' ').replace('\n', ' ');
         m_value.resize(0);
-        if (!appendDecoded(ByteView { spaced.constData(), spaced.size() }, false, &m_value)) {
+        if (!appendDecoded(raw, false, &m_value)) {
             fail(XlsxReader::Damaged);
             return ByteView();
         }
@@ -496,19 +502,17 @@ private:
                     return fail(XlsxReader::Damaged);
             }
         }
-        return !failed();
+        return true;
     }
 
-    Step readMarkup()
+    // Markup other than a tag: a processing instruction, a comment, a character data section.
+    Q_NEVER_INLINE Step readOtherMarkup()
     {
-        while (m_buffer.size() < m_position + 9 && fill()) { }
         const char *start = m_buffer.constData() + m_position;
         const int available = m_buffer.size() - m_position;
         const auto startsWith = [start, available](const char *prefix, int length) {
             return available >= length && std::memcmp(start, prefix, size_t(length)) == 0;
         };
-        if (available >= 2 && start[1] != '?' && start[1] != '!')
-            return readTag() ? Read : Failed;
         if (startsWith("<?", 2))
             return skipPast("?>");
         if (startsWith("<!--", 4))
@@ -625,7 +629,7 @@ private:
     int m_position = 0;
     qint64 m_inflated = 0;
     bool m_ended = false;
-    bool m_finished = false;
+    bool m_finished = false; // no token follows: the part ended or failed
     Failure m_failure = XlsxReader::NoFailure;
     bool m_pendingReturn = false;
     bool m_rootSeen = false;
