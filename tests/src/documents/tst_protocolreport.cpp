@@ -654,9 +654,10 @@ void TestProtocolReport::decisionsAndSignatures()
 
 void TestProtocolReport::figuresShowTheDecision_data()
 {
+    // The areas of which Орлов and Павлова own a tenth each: areas keep two decimals.
     QTest::addColumn<QString>("type");
-    QTest::addColumn<QString>("forVotes");
-    QTest::addColumn<QString>("against");
+    QTest::addColumn<QString>("forArea");
+    QTest::addColumn<QString>("againstArea");
     QTest::addColumn<QStringList>("rows");
 
     const QString votes = QStringLiteral("количество голосов | ");
@@ -665,33 +666,33 @@ void TestProtocolReport::figuresShowTheDecision_data()
         = QStringLiteral("% от числа голосов собственников, принявших участие в голосовании | ");
     QTest::newRow("a tie stays a tie")
         << "30014"
-        << "500"
-        << "500"
+        << "5000"
+        << "5000"
         << QStringList { votes + "500 | 500 | 0 | 0 | 0 | 0",
                          ofAll + "50,00 | 50,00 | 0,00 | 0,00 | 0,00 | 0,00" };
     QTest::newRow("more than half by a thousandth")
         << "30014"
-        << "500.001"
-        << "499.999"
+        << "5000.01"
+        << "4999.99"
         << QStringList { votes + "500,001 | 499,999 | 0 | 0 | 0 | 0",
                          ofAll + "50,0001 | 49,9999 | 0,0000 | 0,0000 | 0,0000 | 0,0000" };
     QTest::newRow("less than half by a thousandth")
         << "30014"
-        << "499.999"
-        << "500.001"
+        << "4999.99"
+        << "5000.01"
         << QStringList { votes + "499,999 | 500,001 | 0 | 0 | 0 | 0",
                          ofAll + "49,9999 | 50,0001 | 0,0000 | 0,0000 | 0,0000 | 0,0000" };
     QTest::newRow("simple majority by a thousandth")
         << "30013"
-        << "500.001"
-        << "499.999"
+        << "5000.01"
+        << "4999.99"
         << QStringList { votes + "500,001 | 499,999 | 0 | 0 | 0 | 0",
                          ofAll + "50,0001 | 49,9999 | 0,0000 | 0,0000 | 0,0000 | 0,0000",
                          ofTakingPart + "50,0001 | 49,9999 | 0,0000 | 0,0000 | 0,0000" };
     QTest::newRow("two thirds less a thousandth")
         << "30015"
-        << "199.999"
-        << "100.001"
+        << "1999.99"
+        << "1000.01"
         << QStringList { votes + "199,999 | 100,001 | 0 | 0 | 0 | 0",
                          ofAll + "66,666 | 33,334 | 0,000 | 0,000 | 0,000 | 0,000" };
 }
@@ -700,15 +701,16 @@ void TestProtocolReport::figuresShowTheDecision_data()
 void TestProtocolReport::figuresShowTheDecision()
 {
     QFETCH(QString, type);
-    QFETCH(QString, forVotes);
-    QFETCH(QString, against);
+    QFETCH(QString, forArea);
+    QFETCH(QString, againstArea);
     QFETCH(QStringList, rows);
     TestDb::createMain(
-        meetingFixtureSql() + voters(qPrintable(forVotes), qPrintable(against)) + voteSql
+        meetingFixtureSql() + voters(qPrintable(forArea), qPrintable(againstArea)) + voteSql
         + QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, participant_key, "
                          "vote_value) VALUES (2, 1, 2, 30017);"
                          "UPDATE vt_meeting_items SET decision_type = %1 WHERE "
-                         "item_key = 1;")
+                         "item_key = 1;"
+                         "UPDATE vt_owners SET share_denominator = 10 WHERE owner_key < 7;")
               .arg(type));
     DocumentFolder folder;
 
