@@ -194,6 +194,23 @@ QString votesInDatabase(const QString &condition)
                         .value(0));
 }
 
+// The rows of a list sheet below its column numbers that begin with a row number, each
+// without that number; the numbers run 1..n over them.
+QStringList numberedRows(const QString &path, const QString &sheet)
+{
+    const QStringList rows = ReportFile::rows(path, sheet);
+    QStringList listed;
+    for (int i = rows.indexOf(QRegularExpression(QStringLiteral("^1 \\| 2 \\| 3 .*"))) + 1;
+         i > 0 && i < rows.size(); ++i) {
+        const QString &row = rows.at(i);
+        const QString number = row.section(QStringLiteral(" | "), 0, 0);
+        if (number != QString::number(listed.size() + 1))
+            continue;
+        listed << row.section(QStringLiteral(" | "), 1);
+    }
+    return listed;
+}
+
 QString pdfText(const QString &pdf)
 {
     QProcess process;
@@ -896,23 +913,6 @@ void TestProtocolReport::mixedMeetingWithoutAQuorum()
     QVERIFY2(invited.contains(QStringLiteral("Сидоров Семён Семёнович")), qPrintable(invited));
 }
 
-// The rows of a list sheet below its column numbers that begin with a row number, each
-// without that number; the numbers run 1..n over them.
-QStringList numberedRows(const QString &path, const QString &sheet)
-{
-    const QStringList rows = ReportFile::rows(path, sheet);
-    QStringList listed;
-    for (int i = rows.indexOf(QRegularExpression(QStringLiteral("^1 \\| 2 \\| 3 .*"))) + 1;
-         i > 0 && i < rows.size(); ++i) {
-        const QString &row = rows.at(i);
-        const QString number = row.section(QStringLiteral(" | "), 0, 0);
-        if (number != QString::number(listed.size() + 1))
-            continue;
-        listed << row.section(QStringLiteral(" | "), 1);
-    }
-    return listed;
-}
-
 // Сидоров represents Иванова and Орлов with two powers of attorney; Павлова, represented at
 // another meeting only, comes herself; Ким Ли stays away.
 void TestProtocolReport::personsPresentCountedAndListedOnce()
@@ -1006,6 +1006,18 @@ void TestProtocolReport::demoListsKeepHeadsAndTitles()
         QCOMPARE(rows.value(row), heads);
     }
     QVERIFY(continued > 0);
+
+    // Those present as counted are those listed: the owner of flat 22 came through her
+    // representative, listed apart with the invited person.
+    QVERIFY(rows.contains(QStringLiteral(
+        "Присутствующие на собрании: всего - 54 чел., из них: собственников - 52 чел., "
+        "представителей собственников - 1 чел., приглашенных - 1 чел., список прилагается "
+        "(приложение № 5 к настоящему протоколу).")));
+    const QStringList owners = numberedRows(path, QStringLiteral("App_5_1"));
+    QCOMPARE(owners.size(), 52);
+    QVERIFY(owners.filter(QStringLiteral("Белова Зинаида")).isEmpty());
+    QCOMPARE(numberedRows(path, QStringLiteral("App_5_3")).size(), 1);
+    QCOMPARE(numberedRows(path, QStringLiteral("App_5_4")).size(), 1);
 
     // Every list of the attendance appendix opens with its title line.
     QString appendices;
