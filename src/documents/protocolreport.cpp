@@ -358,26 +358,26 @@ private:
         int pages = 0;
         m_listPages = 0;
         const bool anyonePresent = m_attendance.owners + m_attendance.representatives > 0;
+        // Representatives that no list of their own names stand beside their owners.
+        const bool listedApart = mode == AppendixType::DelegatesSeparate
+            || (mode == AppendixType::DelegatesInInvited
+                && hasAppendixRow(AppendixType::InvitedList));
+        const bool besideOwners = mode == AppendixType::DelegatesInPresent
+            || (m_attendance.representatives > 0 && !listedApart);
         // The text refers those present to this appendix: they are listed even where the
         // saved list of appendices leaves them out.
         if (hasAppendixRow(AppendixType::PresenceList)
             || (anyonePresent && !hasAppendixRow(AppendixType::VotingList))) {
-            // Representatives that no other list names stand beside their owners.
-            const bool listedElsewhere = mode == AppendixType::DelegatesSeparate
-                || (mode == AppendixType::DelegatesInInvited
-                    && hasAppendixRow(AppendixType::InvitedList));
-            const bool withRepresentatives = mode == AppendixType::DelegatesInPresent
-                || (m_attendance.representatives > 0 && !listedElsewhere);
             FillAppOwners(&m_register, number, m_report, m_appHeadText, &m_listPages,
-                          !hasAppendixRow(AppendixType::BallotReceiptList), withRepresentatives,
-                          m_blank);
+                          !hasAppendixRow(AppendixType::BallotReceiptList), besideOwners, m_blank);
             addSheetEntry(QStringLiteral("AppOwners"), sheetName(++part));
         } else {
             removeSheet(QStringLiteral("AppOwners"));
         }
         if (hasAppendixRow(AppendixType::VotingList)) {
             ++part;
-            FillAppVotes(&m_register, number, m_report, m_appHeadText, &pages, mode > 0, part > 1);
+            FillAppVotes(&m_register, number, m_report, m_appHeadText, &pages,
+                         mode > 0 || besideOwners, part > 1);
             m_listPages += pages;
             addSheetEntry(QStringLiteral("AppVotes"), sheetName(part));
         } else {

@@ -506,6 +506,12 @@ void TestProtocolReport::appendices()
                     "Присутствующие на собрании: всего - 3 чел., из них: собственников - 1 чел., "
                     "представителей собственников - 1 чел., приглашенных - 1 чел., список "
                     "прилагается (приложение № 4 к настоящему протоколу).")));
+    // Counted, the representative of Орлов is also listed: beside him where no list of
+    // representatives is attached.
+    QString lists;
+    for (const QString &sheet : sheets.filter(QStringLiteral("App_4_")))
+        lists += ReportFile::text(path, sheet);
+    QVERIFY2(lists.contains(QStringLiteral("Сидоров Семён Семёнович")), qPrintable(lists));
     if (sheets.contains(QStringLiteral("App_5"))) {
         const QString cover = ReportFile::text(path, QStringLiteral("App_5"));
         QVERIFY(cover.contains(QStringLiteral("Приложение № 5")));
