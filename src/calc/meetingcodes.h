@@ -76,6 +76,16 @@ enum Code {
 };
 }
 
+// The name of the appendix that proves the owners were notified, by the way they were.
+inline QString noticeProofName(bool handDelivery)
+{
+    return handDelivery ? QStringLiteral("Реестр вручения собственникам помещений в "
+                                         "многоквартирном доме сообщений о проведении общего "
+                                         "собрания")
+                        : QStringLiteral("Документы, подтверждающие уведомление собственников о "
+                                         "проведении собрания");
+}
+
 // What every write of an agenda item puts before the wording put to the vote in `propose`;
 // the minutes start from it.
 inline const QString StandardPropose

@@ -5,6 +5,7 @@
 #include "globals.h"
 #include "meetingcodes.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 
@@ -107,6 +108,33 @@ QString withRepresentative(const QStandardItemModel *reestr, int row, int column
     return withRepresentatives ? text + modelText(reestr, row, representativeColumn) : text;
 }
 
+// One row per person of the query's rows (name, document, whom or why), in the order of their
+// first row: a person on several rows, as one representing several owners, is listed once with
+// the documents and purposes of all of them.
+QList<QStringList> personRows(QSqlQuery &query)
+{
+    QList<QStringList> rows;
+    QHash<QString, int> rowOfName;
+    const QString separator = QStringLiteral("; ");
+    const auto add = [&separator](QString &cell, const QString &text) {
+        if (text.isEmpty() || cell.split(separator).contains(text))
+            return;
+        cell += cell.isEmpty() ? text : separator + text;
+    };
+    while (query.next()) {
+        const QString name = variantText(query.value(0));
+        auto known = rowOfName.constFind(name);
+        if (known == rowOfName.constEnd()) {
+            known = rowOfName.insert(name, rows.size());
+            rows << QStringList { name, QString(), QString() };
+        }
+        QStringList &row = rows[*known];
+        add(row[1], variantText(query.value(1)));
+        add(row[2], variantText(query.value(2)));
+    }
+    return rows;
+}
+
 } // namespace
 
 void FillAppReestr(const QStandardItemModel *reestr, XmlReport report, QString heading, int *pages)
@@ -174,8 +202,10 @@ void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport re
     } else {
         int listed = 0;
         for (int row = 0; row < rowCount(reestr); ++row) {
-            // Owners listed as absent were not present.
-            if (modelText(reestr, row, participantTypeColumn) == absentOwner)
+            // Owners listed as absent were not present; a represented owner was present only
+            // through the representative, who is listed beside him or in a list of his own.
+            if (modelText(reestr, row, participantTypeColumn) == absentOwner
+                || (!withRepresentatives && !modelText(reestr, row, 8).isEmpty()))
                 continue;
             list.printRow(
                 { { detailMarker(1), QString::number(++listed), plainValue },
@@ -270,12 +300,14 @@ void FillAppDelegates(int appNumber, XmlReport report, QString meetingKey, QStri
                    QString::number(ParticipantType::Invited), condition, columns);
     QSqlQuery query(mainDatabase);
     if (query.exec(statement) && queryRowCount(query, mainDatabase) > 0) {
-        for (int number = 1; query.next(); ++number) {
+        const QList<QStringList> persons = personRows(query);
+        for (int row = 0; row < persons.size(); ++row) {
+            const QStringList &person = persons.at(row);
             const bool shown
-                = list.printRow({ { detailMarker(1), QString::number(number), plainValue },
-                                  { detailMarker(2), variantText(query.value(0)), fittedValue },
-                                  { detailMarker(3), variantText(query.value(1)), fittedValue },
-                                  { detailMarker(4), variantText(query.value(2)), fittedValue } });
+                = list.printRow({ { detailMarker(1), QString::number(row + 1), plainValue },
+                                  { detailMarker(2), person.at(0), fittedValue },
+                                  { detailMarker(3), person.at(1), fittedValue },
+                                  { detailMarker(4), person.at(2), fittedValue } });
             if (!shown)
                 break;
         }

@@ -20,7 +20,8 @@ void FillAppDelivery(const QStandardItemModel *reestr, XmlReport report, QString
                      int *pages, QString noticeProofName);
 
 // Sheet "AppOwners": the list of those present, in the first or second layout, with the
-// representatives next to the owners, or as a blank form of two pages.
+// representatives next to the owners (without them, represented owners are not listed), or as
+// a blank form of two pages. The rows are numbered 1..n as printed.
 void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport report,
                    QString heading, int *pages, bool secondLayout, bool withRepresentatives,
                    bool blank);
@@ -31,7 +32,8 @@ void FillAppVotes(const QStandardItemModel *reestr, int appNumber, XmlReport rep
                   QString heading, int *pages, bool withRepresentatives, bool continuation);
 
 // Sheet "AppDelegates" (representatives) or "AppInvitedes" (invited persons, with the owners'
-// representatives when withOwnersRepresentatives), read from the meeting; or a blank form.
+// representatives when withOwnersRepresentatives), read from the meeting, each person once;
+// or a blank form.
 void FillAppDelegates(int appNumber, XmlReport report, QString meetingKey, QString heading,
                       int *pages, bool representatives, bool withOwnersRepresentatives, bool blank);
 

@@ -13,7 +13,8 @@ enum MeetingHeaderColumn {
     MeetingPlace,
     MeetingKind,
     FormGenitive,
-    DecisionDate = 7,
+    NotificationCode,
+    DecisionDate,
     DecisionPlace,
     ReviewPlace,
     VotingFormCode

@@ -1,6 +1,7 @@
 #include "protocoldata.h"
 
 #include "QGUIExtender.h"
+#include "commonutilities.h"
 #include "decimaltext.h"
 #include "documentframe.h"
 #include "globals.h"
@@ -44,9 +45,10 @@ int commonDecimals(const QStringList &percentages)
 }
 
 void setRoundedPercentages(QStandardItemModel *model, int row, int firstColumn,
-                           const QStringList &percentages)
+                           const QStringList &percentages, const ItemDecisionFigures &figures,
+                           bool ofTakingPart)
 {
-    const int decimals = commonDecimals(percentages);
+    const int decimals = figures.percentDecimals(commonDecimals(percentages), ofTakingPart);
     for (int i = 0; i < percentages.size(); ++i)
         model->setData(model->index(row, firstColumn + i),
                        decimalRound(percentages.at(i), decimals), Qt::EditRole);
@@ -81,6 +83,20 @@ QString takingPartVotes(const QString &meetingKey, const QString &columns,
                           "V.participant_key = MP.participant_key AND MI.meeting_key = %2)")
         .arg(schemaPrefix, statementKey(meetingKey), code(ParticipantType::Invited), columns,
              condition);
+}
+
+// The decimals of votes that come from shares of areas.
+const int shareVoteDecimals = 4;
+const int maxPercentDecimals = 10;
+// Enough decimals for a product of two vote or area texts to be exact.
+const int exactDecimals = 30;
+
+// -1, 0 or 1 as a is below, equal to or above b.
+int relation(const QString &a, const QString &b)
+{
+    return decimalCompare(a, QStringLiteral("<"), b) ? -1
+        : decimalCompare(a, QStringLiteral(">"), b)  ? 1
+                                                     : 0;
 }
 
 } // namespace
@@ -213,12 +229,80 @@ void LoadProtocolItems(QStandardItemModel *model, QString meetingKey, QString to
 
     const QString takingPart = decimalSub(totalVotes, notVotedVotes);
     for (int row = 0; row < model->rowCount(); ++row) {
+        const ItemDecisionFigures figures = itemDecisionFigures(model, row, totalVotes, takingPart);
         setRoundedPercentages(model, row, firstShareColumn,
-                              percentagesOf(model, row, voteColumns, totalVotes));
+                              percentagesOf(model, row, voteColumns, totalVotes), figures, false);
         if (modelText(model, row, decisionTypeColumn) == code(DecisionType::SimpleMajority))
             setRoundedPercentages(model, row, firstTakingPartColumn,
-                                  percentagesOf(model, row, voteColumns - 1, takingPart));
+                                  percentagesOf(model, row, voteColumns - 1, takingPart), figures,
+                                  true);
     }
+}
+
+ItemDecisionFigures::ItemDecisionFigures(const QString &decisionType, const QString &forVotes,
+                                         const QString &againstVotes, const QString &allVotes,
+                                         const QString &takingPartVotes)
+    : m_for(forVotes)
+    , m_against(againstVotes)
+    , m_all(allVotes)
+    , m_takingPart(takingPartVotes)
+{
+    // As the decision rule decides: a simple majority of the votes taking part, more than half
+    // of all votes, or, for any other type, at least two thirds of them.
+    const bool simple = decisionType == code(DecisionType::SimpleMajority);
+    m_base = simple ? m_takingPart : m_all;
+    if (!simple && decisionType != code(DecisionType::MajorityOfAll)) {
+        m_numerator = 2;
+        m_denominator = 3;
+    }
+    m_thresholdRelation = relation(decimalMul(m_for, QString::number(m_denominator), exactDecimals),
+                                   decimalMul(m_base, QString::number(m_numerator), exactDecimals));
+    m_forAgainstRelation = relation(m_for, m_against);
+}
+
+bool ItemDecisionFigures::shownAt(int decimals, const QString &forValue,
+                                  const QString &againstValue, const QString &threshold) const
+{
+    const QString shownFor = decimalRound(forValue, decimals);
+    return relation(shownFor, decimalRound(againstValue, decimals)) == m_forAgainstRelation
+        && (threshold.isEmpty()
+            || relation(shownFor, decimalRound(threshold, decimals)) == m_thresholdRelation);
+}
+
+int ItemDecisionFigures::voteDecimals() const
+{
+    const QString threshold
+        = decimalDiv(decimalMul(m_base, QString::number(m_numerator), exactDecimals),
+                     QString::number(m_denominator));
+    // Beyond the decimals of shares the difference is the sums' noise, not the owners' votes.
+    return !shownAt(areaDecimals, m_for, m_against, threshold)
+            && shownAt(shareVoteDecimals, m_for, m_against, threshold)
+        ? shareVoteDecimals
+        : areaDecimals;
+}
+
+int ItemDecisionFigures::percentDecimals(int usual, bool ofTakingPart) const
+{
+    const QString whole = ofTakingPart ? m_takingPart : m_all;
+    const QString hundredth = decimalDiv(whole, hundred);
+    // Only the percentages of the decision's own base stand against its threshold.
+    const QString threshold = whole == m_base
+        ? decimalDiv(QString::number(100 * m_numerator), QString::number(m_denominator))
+        : QString();
+    const QString forValue = decimalDiv(m_for, hundredth);
+    const QString againstValue = decimalDiv(m_against, hundredth);
+    for (int decimals = usual; decimals <= maxPercentDecimals; ++decimals)
+        if (shownAt(decimals, forValue, againstValue, threshold))
+            return decimals;
+    return usual;
+}
+
+ItemDecisionFigures itemDecisionFigures(const QStandardItemModel *items, int row,
+                                        const QString &totalVotes, const QString &takingPartVotes)
+{
+    return ItemDecisionFigures(
+        modelText(items, row, decisionTypeColumn), modelText(items, row, firstVoteColumn),
+        modelText(items, row, firstVoteColumn + 1), totalVotes, takingPartVotes);
 }
 
 ElectingItems::ElectingItems(const QString &meetingKey)

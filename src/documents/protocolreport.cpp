@@ -56,6 +56,14 @@ QString withComma(QString value)
     return value.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+// Votes as the user reads them, at the decimals given, without trailing zeros.
+QString votesText(const QString &value, int decimals)
+{
+    if (value.isEmpty())
+        return QString();
+    return withComma(formatNumber(decimalRound(value, decimals), 0, decimals, false));
+}
+
 // After the sheet is selected again, its page fill goes on from the rows below its last page
 // break instead of from its first row.
 void resumePageFill(XmlReport &report)
@@ -101,6 +109,7 @@ public:
         fillFirstAppendices();
         printHead();
         printInitiators();
+        readAttendance();
         fillAttendanceAppendices();
         printAttendance();
         printHouseAndQuorum();
@@ -212,11 +221,14 @@ private:
         m_appendixList << appendixPagesLine(
             2, QStringLiteral("Копия сообщения о проведении общего собрания собственников"), pages);
 
-        // A meeting without a listed proof of notice gets an empty name and no pages.
+        // A meeting without a listed proof of notice names it as the list of appendices would.
         const QStringList proof = LoadProtocolApps(AppendixType::NoticeProof, m_key);
-        const QString name = proof.value(1);
+        const QString name = proof.isEmpty()
+            ? noticeProofName(header(NotificationCode) == code(NotificationForm::HandDelivery))
+            : proof.value(1);
         FillAppDelivery(&m_register, m_report, m_appHeadText, &pages, name);
-        if (!name.contains(QStringLiteral("Реестр")))
+        // The documents' own count where the user gave one, else the sheet printed.
+        if (!name.contains(QStringLiteral("Реестр")) && proof.value(2).toInt() > 0)
             pages = proof.value(2).toInt();
         m_appendixList << appendixPagesLine(3, name, pages);
         selectProtocol();
@@ -259,15 +271,12 @@ private:
     void printInitiators()
     {
         const QString initText = QStringLiteral("#init_text#");
-        if (m_initiators.rowCount() == 1) {
+        // The list of appendices the user saved attaches the initiators' list also for one.
+        const bool asAppendix = !LoadProtocolApps(AppendixType::Initiators, m_key).isEmpty();
+        if (m_initiators.rowCount() == 1)
             printSection("INIT_HEADER",
                          { { initText, soleInitiatorText(m_initiators), fittedValue } });
-            removeSheet(initiatorsSheet);
-            m_appendixNumber = 4;
-            return;
-        }
-        const bool asAppendix = !LoadProtocolApps(AppendixType::Initiators, m_key).isEmpty();
-        if (asAppendix)
+        else if (asAppendix)
             printSection("INIT_HEADER",
                          { { initText,
                              QStringLiteral("Список инициаторов собрания представлен в приложении "
@@ -278,20 +287,22 @@ private:
             printSection(
                 "INIT_HEADER",
                 { { initText, QStringLiteral("Инициаторами собрания являются:"), fittedValue } });
-        if (asAppendix) {
-            m_report.selectWorksheet(initiatorsSheet);
-            printDocumentBlock(m_report, block("INIT_HEADER_APP"),
-                               { { QStringLiteral("#app_numi#"), QStringLiteral("4"), plainValue },
-                                 { QStringLiteral("#AppHeadText#"), m_appHeadText, fittedValue } });
-        } else {
-            selectProtocol();
-            removeSheet(initiatorsSheet);
-        }
-        const int pages = printInitiatorRows();
         if (!asAppendix) {
             m_appendixNumber = 4;
+            if (m_initiators.rowCount() == 1) {
+                removeSheet(initiatorsSheet);
+                return;
+            }
+            selectProtocol();
+            removeSheet(initiatorsSheet);
+            printInitiatorRows();
             return;
         }
+        m_report.selectWorksheet(initiatorsSheet);
+        printDocumentBlock(m_report, block("INIT_HEADER_APP"),
+                           { { QStringLiteral("#app_numi#"), QStringLiteral("4"), plainValue },
+                             { QStringLiteral("#AppHeadText#"), m_appHeadText, fittedValue } });
+        const int pages = printInitiatorRows();
         m_report.setPrintArea(m_report.rowCount(), m_report.columnCount(), false);
         m_appendixList << appendixPagesLine(4, QStringLiteral("Список инициаторов"), pages);
         addSheetEntry(initiatorsSheet, QStringLiteral("App_4"));
@@ -346,17 +357,27 @@ private:
         int part = 0;
         int pages = 0;
         m_listPages = 0;
-        if (hasAppendixRow(AppendixType::PresenceList)) {
+        const bool anyonePresent = m_attendance.owners + m_attendance.representatives > 0;
+        // Representatives that no list of their own names stand beside their owners.
+        const bool listedApart = mode == AppendixType::DelegatesSeparate
+            || (mode == AppendixType::DelegatesInInvited
+                && hasAppendixRow(AppendixType::InvitedList));
+        const bool besideOwners = mode == AppendixType::DelegatesInPresent
+            || (m_attendance.representatives > 0 && !listedApart);
+        // The text refers those present to this appendix: they are listed even where the
+        // saved list of appendices leaves them out.
+        if (hasAppendixRow(AppendixType::PresenceList)
+            || (anyonePresent && !hasAppendixRow(AppendixType::VotingList))) {
             FillAppOwners(&m_register, number, m_report, m_appHeadText, &m_listPages,
-                          !hasAppendixRow(AppendixType::BallotReceiptList),
-                          mode == AppendixType::DelegatesInPresent, m_blank);
+                          !hasAppendixRow(AppendixType::BallotReceiptList), besideOwners, m_blank);
             addSheetEntry(QStringLiteral("AppOwners"), sheetName(++part));
         } else {
             removeSheet(QStringLiteral("AppOwners"));
         }
         if (hasAppendixRow(AppendixType::VotingList)) {
             ++part;
-            FillAppVotes(&m_register, number, m_report, m_appHeadText, &pages, mode > 0, part > 1);
+            FillAppVotes(&m_register, number, m_report, m_appHeadText, &pages,
+                         mode > 0 || besideOwners, part > 1);
             m_listPages += pages;
             addSheetEntry(QStringLiteral("AppVotes"), sheetName(part));
         } else {
@@ -377,43 +398,63 @@ private:
         } else {
             removeSheet(QStringLiteral("AppInvitedes"));
         }
+        m_listsAttached = part > 0;
         selectProtocol();
     }
 
     // Each person present counted once: an owner whose representative came is counted as the
-    // representative.
-    QString attendance()
+    // representative, one representing several owners once, an owner of several premises once.
+    void readAttendance()
     {
-        const QString represented
-            = QStringLiteral("SELECT MI2.owner_key FROM %1vt_meeting_participants MP2 JOIN "
-                             "%1vt_inviteds MI2 ON MP2.invited_key = MI2.invited_key WHERE "
-                             "MP2.meeting_key = %2 AND MP2.participant_type = %3 AND "
-                             "MI2.owner_key IS NOT NULL")
-                  .arg(schemaPrefix, m_key, code(ParticipantType::Invited));
+        const QString invitedOf = QStringLiteral(
+            "SELECT %3 FROM %1vt_meeting_participants MP2 JOIN %1vt_inviteds MI2 ON "
+            "MP2.invited_key = MI2.invited_key WHERE MP2.meeting_key = %2 AND "
+            "MP2.participant_type = %4 AND MI2.owner_key IS NOT NULL AND %3 IS NOT NULL");
+        const QString invited = code(ParticipantType::Invited);
         const QString statement
             = QStringLiteral(
-                  "SELECT count(case when MP.invited_key IS NULL AND MP.owner_key NOT IN (%5) "
-                  "then 1 end) as owners, count(MI.owner_key) as owner_delegates, "
-                  "count(MP.invited_key)-count(MI.owner_key) as invited FROM "
+                  "SELECT count(distinct case when MP.invited_key IS NULL AND MP.owner_key NOT IN "
+                  "(%5) then O.person_code end), count(distinct case when MI.owner_key IS NOT NULL "
+                  "then MI.invited_name end), count(distinct "
+                  "case when MI.owner_key IS NULL AND MI.invited_name NOT IN (%6) then "
+                  "coalesce(MI.delegate_name || ' / ', '') || MI.invited_name end) FROM "
                   "%1vt_meeting_participants MP LEFT JOIN %1vt_inviteds MI ON MP.invited_key = "
-                  "MI.invited_key WHERE meeting_key = %2 AND (participant_type = %3 OR "
-                  "participant_type = %4)")
-                  .arg(schemaPrefix, m_key, code(ParticipantType::Invited),
-                       code(ParticipantType::OwnerPresent), represented);
+                  "MI.invited_key LEFT JOIN %1vt_owners O ON O.owner_key = MP.owner_key WHERE "
+                  "MP.meeting_key = %2 AND (MP.participant_type = %3 OR MP.participant_type = "
+                  "%4)")
+                  .arg(schemaPrefix, m_key, invited, code(ParticipantType::OwnerPresent),
+                       invitedOf.arg(schemaPrefix, m_key, QStringLiteral("MI2.owner_key"), invited),
+                       invitedOf.arg(schemaPrefix, m_key, QStringLiteral("MI2.invited_name"),
+                                     invited));
+        m_attendance = Attendance();
         if (!m_attendanceQuery.exec(statement) || !m_attendanceQuery.next())
+            return;
+        m_attendance.read = true;
+        m_attendance.owners = m_attendanceQuery.value(0).toInt();
+        m_attendance.representatives = m_attendanceQuery.value(1).toInt();
+        m_attendance.invited = m_attendanceQuery.value(2).toInt();
+    }
+
+    QString attendance() const
+    {
+        if (!m_attendance.read)
             return QString();
-        const auto value
-            = [this](int column) { return variantText(m_attendanceQuery.value(column)); };
-        const int all = value(0).toInt() + value(1).toInt() + value(2).toInt();
-        return attendanceText(m_appendixNumber, value(0), value(1), value(2), QString::number(all));
+        const Attendance &a = m_attendance;
+        return attendanceText(m_listsAttached ? m_appendixNumber : 0, QString::number(a.owners),
+                              QString::number(a.representatives), QString::number(a.invited),
+                              QString::number(a.owners + a.representatives + a.invited));
     }
 
     void printAttendance()
     {
         printSection("OWNER_HEADER",
                      { { QStringLiteral("#owner_text#"), attendance(), fittedValue } });
-        m_appendixList << appendixPagesLine(m_appendixNumber,
-                                            QStringLiteral("Список присутствующих"), m_listPages);
+        // Without any list of those present the number goes to the next appendix.
+        if (m_listsAttached)
+            m_appendixList << appendixPagesLine(
+                m_appendixNumber, QStringLiteral("Список присутствующих"), m_listPages);
+        else
+            --m_appendixNumber;
         printSection("VIP");
         if (!m_chairmanName.isEmpty() && !m_chairmanByItem)
             printSection("BOSS",
@@ -504,13 +545,17 @@ private:
     void printItemDecision(int row)
     {
         const auto cell = [this, row](int column) { return modelText(&m_items, row, column); };
+        const int voteDecimals = itemDecisionFigures(&m_items, row, m_ownerVotes,
+                                                     decimalSub(m_ownerVotes, m_notVotedVotes))
+                                     .voteDecimals();
         if (printDocumentBlock(m_report, block("ORDER_LINES_FACT"),
                                { { QStringLiteral("#item_number#"), cell(0), plainValue },
                                  { QStringLiteral("#item_text#"), cell(1), fittedValue },
                                  { QStringLiteral("#item_listen#"), cell(2), fittedValue },
                                  { QStringLiteral("#item_propose#"), cell(3), fittedValue } })) {
             for (int k = 1; k <= 6; ++k) {
-                m_report.setValue(detailMarker(2 * k - 1), areaText(cell(firstVoteColumn + k - 1)),
+                m_report.setValue(detailMarker(2 * k - 1),
+                                  votesText(cell(firstVoteColumn + k - 1), voteDecimals),
                                   plainValue);
                 m_report.setValue(detailMarker(2 * k), withComma(cell(firstShareColumn + k - 1)),
                                   plainValue);
@@ -600,17 +645,21 @@ private:
 
     void printSignatures()
     {
-        const QString signItem
-            = selectText(QStringLiteral("SELECT item_key FROM %1VT_meeting_items WHERE meeting_key "
+        const bool quorum = hasQuorum();
+        // Without a quorum nothing was voted on, so no owner signs for a decision.
+        const QString signItem = quorum
+            ? selectText(QStringLiteral("SELECT item_key FROM %1VT_meeting_items WHERE meeting_key "
                                         "= %2 AND for_signature = 1")
-                             .arg(schemaPrefix, m_key));
+                             .arg(schemaPrefix, m_key))
+            : QString();
         // The chairman, the secretary and the commission sign every protocol, also one that
         // the owners who voted for an item sign as well.
         if (!signItem.isEmpty())
             printOwnersSignatures(signItem);
-        const bool signInitiators = !(hasQuorum() && !m_chairmanName.isEmpty()
-                                      && !m_secretaryName.isEmpty() && m_counters.rowCount() > 0);
-        if (!m_chairmanName.isEmpty())
+        // Where no chairman was elected, the initiators sign in his place.
+        if (m_chairmanName.isEmpty())
+            printInitiatorSignatures();
+        else
             printSection("BOSS_FOOTER",
                          { { QStringLiteral("#boss_name#"), m_chairmanName, fittedValue } });
         if (!m_secretaryName.isEmpty())
@@ -624,8 +673,14 @@ private:
                            : MarkerValue { QStringLiteral("#counters#"), QString(), fittedValue },
                   { QStringLiteral("#counter_name#"), modelText(&m_counters, row, 0),
                     fittedValue } });
-        if (!signItem.isEmpty() || !signInitiators)
-            return;
+        const bool officersComplete
+            = quorum && !m_secretaryName.isEmpty() && m_counters.rowCount() > 0;
+        if (!m_chairmanName.isEmpty() && signItem.isEmpty() && !officersComplete)
+            printInitiatorSignatures();
+    }
+
+    void printInitiatorSignatures()
+    {
         const QString firstCaption = m_initiators.rowCount() <= 1 ? QStringLiteral("Инициатор ")
                                                                   : QStringLiteral("Инициаторы: ");
         for (int row = 0; row < m_initiators.rowCount(); ++row)
@@ -725,6 +780,15 @@ private:
     QStringList m_addedSheets;
     int m_appendixNumber = 4;
     int m_listPages = 0;
+    bool m_listsAttached = false;
+    // The persons present, as the protocol counts and lists them.
+    struct Attendance
+    {
+        bool read = false;
+        int owners = 0;
+        int representatives = 0;
+        int invited = 0;
+    } m_attendance;
     QSqlQuery m_attendanceQuery;
     QSqlQuery m_rolesQuery;
 };

@@ -47,10 +47,13 @@ QString attendanceText(int appendixNumber, const QString &owners, const QString 
     const QString invitedPart = invited.toInt() != 0
         ? QStringLiteral(", приглашенных - %1 чел.").arg(invited)
         : QString();
-    return QStringLiteral("Присутствующие на собрании: всего - %5 чел., из них: собственников - "
-                          "%2 чел.%3%4, список прилагается (приложение № %1 к настоящему "
-                          "протоколу).")
-        .arg(QString::number(appendixNumber), owners, representativesPart, invitedPart, all);
+    const QString listPart = appendixNumber > 0
+        ? QStringLiteral(", список прилагается (приложение № %1 к настоящему протоколу).")
+              .arg(appendixNumber)
+        : QString();
+    return QStringLiteral("Присутствующие на собрании: всего - %4 чел., из них: собственников - "
+                          "%1 чел.%2%3%5")
+        .arg(owners, representativesPart, invitedPart, all, listPart);
 }
 
 QString tidyAreaText(QString areaText)

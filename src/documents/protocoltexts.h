@@ -18,7 +18,7 @@ QString protocolDistantText(const QString &meetingDate, const QString &decisionD
                             const QString &decisionPlace);
 
 // Those present: owners, representatives of owners and invited persons (the last two left out
-// when there are none), and the appendix that lists them.
+// when there are none), and the appendix that lists them (none for 0).
 QString attendanceText(int appendixNumber, const QString &owners, const QString &representatives,
                        const QString &invited, const QString &all);
 

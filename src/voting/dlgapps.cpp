@@ -157,11 +157,7 @@ QString PanelApps::listStatement(bool representatives) const
                    literal(tr("Копия сообщения о собрании")),
                    QString::number(AppendixType::NoticeCopy));
     statement += part(
-        AppendixType::NoticeProof, storedNumber,
-        literal(handDelivery ? tr("Реестр вручения собственникам помещений в многоквартирном доме "
-                                  "сообщений о проведении общего собрания")
-                             : tr("Документы, подтверждающие уведомление собственников о "
-                                  "проведении собрания")),
+        AppendixType::NoticeProof, storedNumber, literal(noticeProofName(handDelivery)),
         handDelivery ? autoSheets
                      : QStringLiteral("case when app_key IS NULL then '1' else cast (pages as "
                                       "text) end"),

@@ -234,11 +234,13 @@ void TestAppendixSheets::representatives()
              QStringLiteral("1 | 1 | Петров П.П.; Сидоров С.С. | 1 | 30,0 | Свидетельство 1; "
                             "Доверенность 1"));
 
-    // Without the representatives flag the owner stands alone.
+    // Without the representatives flag the represented owner is left to the list that names
+    // his representative, and the numbers run over the rows printed.
     Workbook plain(folder);
     FillAppOwners(model, 2, plain.report(), QString(), &pages, false, false, false);
-    QVERIFY(ReportFile::rows(plain.save(), QStringLiteral("AppOwners"))
-                .contains(QStringLiteral("1 | Петров П.П. | 1 | 30,0 | Свидетельство 1")));
+    const QStringList alone = ReportFile::rows(plain.save(), QStringLiteral("AppOwners"));
+    QCOMPARE(alone.last(), QStringLiteral("1 | Собственник 2 | 2 | 30,0 | Свидетельство 2"));
+    QVERIFY(!alone.join('\n').contains(QStringLiteral("Петров")));
 }
 
 void TestAppendixSheets::invitedPersons()

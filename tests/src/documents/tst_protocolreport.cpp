@@ -31,10 +31,13 @@ private slots:
     void singleAppendix();
     void decisionsAndSignatures_data();
     void decisionsAndSignatures();
+    void figuresShowTheDecision_data();
+    void figuresShowTheDecision();
     void longProtocolGoesOverPages();
     void demoMeetingAsPdf();
     void mixedMeetingWithAQuorum();
     void mixedMeetingWithoutAQuorum();
+    void personsPresentCountedAndListedOnce();
     void noQuorumTextWithoutItsBlock();
     void demoListsKeepHeadsAndTitles();
 };
@@ -191,6 +194,23 @@ QString votesInDatabase(const QString &condition)
                         .value(0));
 }
 
+// The rows of a list sheet below its column numbers that begin with a row number, each
+// without that number; the numbers run 1..n over them.
+QStringList numberedRows(const QString &path, const QString &sheet)
+{
+    const QStringList rows = ReportFile::rows(path, sheet);
+    QStringList listed;
+    for (int i = rows.indexOf(QRegularExpression(QStringLiteral("^1 \\| 2 \\| 3 .*"))) + 1;
+         i > 0 && i < rows.size(); ++i) {
+        const QString &row = rows.at(i);
+        const QString number = row.section(QStringLiteral(" | "), 0, 0);
+        if (number != QString::number(listed.size() + 1))
+            continue;
+        listed << row.section(QStringLiteral(" | "), 1);
+    }
+    return listed;
+}
+
 QString pdfText(const QString &pdf)
 {
     QProcess process;
@@ -233,6 +253,10 @@ void TestProtocolReport::texts_data()
         << "Присутствующие на собрании: всего - 13 чел., из них: собственников - 10 чел., "
            "представителей собственников - 2 чел., приглашенных - 1 чел., список прилагается "
            "(приложение № 4 к настоящему протоколу).";
+    QTest::newRow("attendance, no list attached")
+        << attendanceText(0, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                          QStringLiteral("0"))
+        << "Присутствующие на собрании: всего - 0 чел., из них: собственников - 0 чел.";
     QTest::newRow("attendance, owners only")
         << attendanceText(5, QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"),
                           QStringLiteral("10"))
@@ -380,6 +404,14 @@ void TestProtocolReport::initiators_data()
         << owners + appRows({ "40, 4, 'Список инициаторов', NULL" })
         << "Список инициаторов собрания представлен в приложении № 4"
         << "App_4" << 5;
+    // The list the user saved holds the initiators' list: it is attached also for one.
+    QTest::newRow("one owner, his list ticked as an appendix")
+        << "INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, "
+           "owner_key) VALUES (10, 1, 30006, 1);"
+            + appRows({ "40, 4, 'Список инициаторов', NULL" })
+        << "Инициатором собрания является Иванов Иван Петрович - собственник помещения 1 в МКД, "
+           "что подтверждается документом Свидетельство 1."
+        << "App_4" << 5;
 }
 
 void TestProtocolReport::initiators()
@@ -401,7 +433,8 @@ void TestProtocolReport::initiators()
     if (!initiatorsSheet.isEmpty()) {
         const QString list = ReportFile::text(path, initiatorsSheet);
         QVERIFY(list.contains(QStringLiteral("Иванов Иван Петрович | 1 | Свидетельство 1")));
-        QVERIFY(list.contains(QStringLiteral("Иванова Мария Петровна | 2 | Свидетельство 2")));
+        QCOMPARE(list.contains(QStringLiteral("Иванова Мария Петровна | 2 | Свидетельство 2")),
+                 sql.contains(QStringLiteral("(11, 1, 30006, 2)")));
     }
     QVERIFY(protocol.join('\n').contains(
         QStringLiteral("(приложение № %1 к настоящему протоколу).").arg(presentNumber)));
@@ -428,7 +461,7 @@ void TestProtocolReport::appendices_data()
         << first + QStringList { "App_4_1", "App_4_2" }
         << QStringList { register1, notice,
                          "3. Документы, подтверждающие уведомление собственников о проведении "
-                         "собрания (на 0 листах)",
+                         "собрания (на 1 листе)",
                          "4. Список присутствующих (на 2 листах)" };
     QTest::newRow("every list, representatives apart")
         << QStringList { deliveryByHand, "51, 4, 'Присутствовали', NULL",
@@ -439,14 +472,17 @@ void TestProtocolReport::appendices_data()
                          "3. Реестр вручения собственникам помещений в многоквартирном доме "
                          "сообщений (на 1 листе)",
                          "4. Список присутствующих (на 4 листах)" };
+    // Without a proof of notice or a list of those present in the saved list, both are named
+    // and attached all the same: people were present, and the text refers to their list.
     QTest::newRow("further appendices, no proof of notice")
         << QStringList { "60, 5, 'Решения собственников', NULL", "80, 7, 'Акт осмотра крыши', '3'",
                          "70, 6, 'Доверенности', '12'", "80, 8, 'Фотографии', '0'" }
-        << first + QStringList { "App_5", "App_6", "App_7", "App_8" }
+        << first + QStringList { "App_4_1", "App_5", "App_6", "App_7", "App_8" }
         << QStringList { register1,
                          notice,
-                         "3.  (на 0 листах)",
-                         "4. Список присутствующих (на 0 листах)",
+                         "3. Документы, подтверждающие уведомление собственников о проведении "
+                         "собрания (на 1 листе)",
+                         "4. Список присутствующих (на 1 листе)",
                          "5. Решения собственников (в количестве 1 шт.)",
                          "6. Доверенности (в количестве 12 шт.)",
                          "7. Акт осмотра крыши (на 3 листах)",
@@ -470,6 +506,12 @@ void TestProtocolReport::appendices()
                     "Присутствующие на собрании: всего - 3 чел., из них: собственников - 1 чел., "
                     "представителей собственников - 1 чел., приглашенных - 1 чел., список "
                     "прилагается (приложение № 4 к настоящему протоколу).")));
+    // Counted, the representative of Орлов is also listed: beside him where no list of
+    // representatives is attached.
+    QString lists;
+    for (const QString &sheet : sheets.filter(QStringLiteral("App_4_")))
+        lists += ReportFile::text(path, sheet);
+    QVERIFY2(lists.contains(QStringLiteral("Сидоров Семён Семёнович")), qPrintable(lists));
     if (sheets.contains(QStringLiteral("App_5"))) {
         const QString cover = ReportFile::text(path, QStringLiteral("App_5"));
         QVERIFY(cover.contains(QStringLiteral("Приложение № 5")));
@@ -579,6 +621,26 @@ void TestProtocolReport::decisionsAndSignatures_data()
     QTest::newRow("initiators sign without a commission")
         << base + officers << decisions + QStringList { "Инициатор  | Иванов Иван Петрович" }
         << QStringList { "Члены счётной комиссии:  | " };
+    const QString forSignature
+        = QStringLiteral("UPDATE vt_meeting_items SET for_signature = 1 WHERE item_key = 1;");
+    QTest::newRow("owners sign, no commission: the initiators do not sign as well")
+        << base + officers + forSignature
+        << decisions
+            + QStringList { "Орлов Олег Олегович | ",
+                            "Председатель общего собрания | Орлов Олег Олегович",
+                            "Секретарь общего собрания | Павлова Полина Павловна" }
+        << QStringList { "Инициатор  | " };
+    // Орлов stands for chairman by item 2, which nobody voted for.
+    QTest::newRow("chairman's election failed: the initiator signs in his place")
+        << base + counters + forSignature
+            + "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+              "participant_type, owner_key, election_in_current) VALUES (30, 1, 30007, 5, 2), "
+              "(31, 1, 30008, 6, 0);"
+        << decisions
+            + QStringList { "Орлов Олег Олегович | ", "Инициатор  | Иванов Иван Петрович",
+                            "Секретарь общего собрания | Павлова Полина Павловна",
+                            "Члены счётной комиссии:  | Андреев Андрей Андреевич |" }
+        << QStringList { "Председатель общего собрания | " };
 }
 
 void TestProtocolReport::decisionsAndSignatures()
@@ -611,6 +673,77 @@ void TestProtocolReport::decisionsAndSignatures()
     // The percentages of those voting belong to the simple-majority item only.
     QCOMPARE(all.count(QStringLiteral("ГОЛОСОВАЛИ")), 2);
     QCOMPARE(all.count(QStringLiteral("принявших участие в голосовании")), 1);
+}
+
+void TestProtocolReport::figuresShowTheDecision_data()
+{
+    // The areas of which Орлов and Павлова own a tenth each: areas keep two decimals.
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("forArea");
+    QTest::addColumn<QString>("againstArea");
+    QTest::addColumn<QStringList>("rows");
+
+    const QString votes = QStringLiteral("количество голосов | ");
+    const QString ofAll = QStringLiteral("% от общего числа голосов собственников | ");
+    const QString ofTakingPart
+        = QStringLiteral("% от числа голосов собственников, принявших участие в голосовании | ");
+    QTest::newRow("a tie stays a tie")
+        << "30014"
+        << "5000"
+        << "5000"
+        << QStringList { votes + "500 | 500 | 0 | 0 | 0 | 0",
+                         ofAll + "50,00 | 50,00 | 0,00 | 0,00 | 0,00 | 0,00" };
+    QTest::newRow("more than half by a thousandth")
+        << "30014"
+        << "5000.01"
+        << "4999.99"
+        << QStringList { votes + "500,001 | 499,999 | 0 | 0 | 0 | 0",
+                         ofAll + "50,0001 | 49,9999 | 0,0000 | 0,0000 | 0,0000 | 0,0000" };
+    QTest::newRow("less than half by a thousandth")
+        << "30014"
+        << "4999.99"
+        << "5000.01"
+        << QStringList { votes + "499,999 | 500,001 | 0 | 0 | 0 | 0",
+                         ofAll + "49,9999 | 50,0001 | 0,0000 | 0,0000 | 0,0000 | 0,0000" };
+    QTest::newRow("simple majority by a thousandth")
+        << "30013"
+        << "5000.01"
+        << "4999.99"
+        << QStringList { votes + "500,001 | 499,999 | 0 | 0 | 0 | 0",
+                         ofAll + "50,0001 | 49,9999 | 0,0000 | 0,0000 | 0,0000 | 0,0000",
+                         ofTakingPart + "50,0001 | 49,9999 | 0,0000 | 0,0000 | 0,0000" };
+    QTest::newRow("two thirds less a thousandth")
+        << "30015"
+        << "1999.99"
+        << "1000.01"
+        << QStringList { votes + "199,999 | 100,001 | 0 | 0 | 0 | 0",
+                         ofAll + "66,666 | 33,334 | 0,000 | 0,000 | 0,000 | 0,000" };
+}
+
+// Орлов votes for item 1, Павлова against; they hold all the votes.
+void TestProtocolReport::figuresShowTheDecision()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, forArea);
+    QFETCH(QString, againstArea);
+    QFETCH(QStringList, rows);
+    TestDb::createMain(
+        meetingFixtureSql() + voters(qPrintable(forArea), qPrintable(againstArea)) + voteSql
+        + QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, participant_key, "
+                         "vote_value) VALUES (2, 1, 2, 30017);"
+                         "UPDATE vt_meeting_items SET decision_type = %1 WHERE "
+                         "item_key = 1;"
+                         "UPDATE vt_owners SET share_denominator = 10 WHERE owner_key < 7;")
+              .arg(type));
+    DocumentFolder folder;
+
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+
+    const QStringList protocol = ReportFile::rows(path, QStringLiteral("Protocol"));
+    for (const QString &row : rows)
+        QVERIFY2(protocol.contains(row),
+                 qPrintable(row + QStringLiteral("\n---\n")
+                            + protocol.filter(QStringLiteral(" | ")).join('\n')));
 }
 
 void TestProtocolReport::longProtocolGoesOverPages()
@@ -756,6 +889,7 @@ void TestProtocolReport::mixedMeetingWithoutAQuorum()
         meetingFixtureSql() + QString::fromUtf8(mixedMeetingSql)
         + "INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) "
           "VALUES (1, 1, 5, 30016), (2, 1, 4, 30016);"
+          "UPDATE vt_meeting_items SET for_signature = 1 WHERE item_key = 1;"
         + appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL",
                     "52, 4, 'Получили бюллетени', NULL", "54, 4, 'Приглашённые', NULL",
                     "56, 4, 'Представители среди приглашённых', NULL" }));
@@ -770,7 +904,10 @@ void TestProtocolReport::mixedMeetingWithoutAQuorum()
     for (const char *role :
          { "Председатель общего собрания", "Секретарь общего собрания", "Члены счётной комиссии" })
         QVERIFY2(!protocol.contains(QString::fromUtf8(role)), role);
+    // Nothing was voted on: no owner signs for a decision; the initiator signs for the chair.
     QVERIFY(protocol.contains(QStringLiteral("Инициатор  | Иванов Иван Петрович")));
+    QVERIFY(!protocol.contains(QStringLiteral("Протокол подписан собственниками")));
+    QVERIFY(!protocol.contains(QStringLiteral("Орлов Олег Олегович | ")));
     QCOMPARE(rowCells(path, QStringLiteral("Protocol"), QStringLiteral("жилые помещения")),
              QStringLiteral("жилые помещения|||40"));
 
@@ -780,6 +917,43 @@ void TestProtocolReport::mixedMeetingWithoutAQuorum()
     QVERIFY(!present.contains(QStringLiteral("Сидоров")));
     const QString invited = ReportFile::text(path, QStringLiteral("App_4_2"));
     QVERIFY2(invited.contains(QStringLiteral("Сидоров Семён Семёнович")), qPrintable(invited));
+}
+
+// Сидоров represents Иванова and Орлов with two powers of attorney; Павлова, represented at
+// another meeting only, comes herself; Ким Ли stays away.
+void TestProtocolReport::personsPresentCountedAndListedOnce()
+{
+    TestDb::createMain(
+        meetingFixtureSql() + QString::fromUtf8(mixedMeetingSql) + QString::fromUtf8(mixedVotesSql)
+        + "INSERT INTO vt_inviteds (invited_key, invited_name, document, owner_key) VALUES "
+          "(2, 'Сидоров Семён Семёнович', 'Доверенность 5', 5), "
+          "(3, 'Петров Пётр Петрович', 'Доверенность 6', 6);"
+          "INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, "
+          "invited_key) VALUES (11, 1, 30011, 2), (12, 3, 30011, 3);"
+        + appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL",
+                    "57, 4, 'Представители отдельно', NULL" }));
+    DocumentFolder folder;
+
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+
+    const QString protocol = ReportFile::text(path, QStringLiteral("Protocol"));
+    QVERIFY2(protocol.contains(QStringLiteral(
+                 "Присутствующие на собрании: всего - 3 чел., из них: собственников - 2 чел., "
+                 "представителей собственников - 1 чел., список прилагается (приложение № 4 к "
+                 "настоящему протоколу).")),
+             qPrintable(protocol));
+    // The owners present in person, numbered as listed; the represented owners come through
+    // their representative, listed once with both powers of attorney.
+    const QStringList owners = numberedRows(path, QStringLiteral("App_4_1"));
+    QCOMPARE(owners.size(), 2);
+    QVERIFY2(owners.at(0).startsWith(QStringLiteral("Иванов Иван Петрович | 1 | ")),
+             qPrintable(owners.join('\n')));
+    QVERIFY2(owners.at(1).startsWith(QStringLiteral("Павлова Полина Павловна | 6 | ")),
+             qPrintable(owners.join('\n')));
+    QCOMPARE(numberedRows(path, QStringLiteral("App_4_2")),
+             QStringList { "Сидоров Семён Семёнович | Доверенность 1; Доверенность 5 | Иванова "
+                           "Мария Петровна, кв. 2; Орлов Олег Олегович, кв. 5" });
+    QVERIFY(!ReportFile::text(path, QStringLiteral("App_4_1")).contains(QStringLiteral("Ким Ли")));
 }
 
 // A site's template whose agenda block also carries the text of the decisions' head.
@@ -838,6 +1012,18 @@ void TestProtocolReport::demoListsKeepHeadsAndTitles()
         QCOMPARE(rows.value(row), heads);
     }
     QVERIFY(continued > 0);
+
+    // Those present as counted are those listed: the owner of flat 22 came through her
+    // representative, listed apart with the invited person.
+    QVERIFY(rows.contains(QStringLiteral(
+        "Присутствующие на собрании: всего - 54 чел., из них: собственников - 52 чел., "
+        "представителей собственников - 1 чел., приглашенных - 1 чел., список прилагается "
+        "(приложение № 5 к настоящему протоколу).")));
+    const QStringList owners = numberedRows(path, QStringLiteral("App_5_1"));
+    QCOMPARE(owners.size(), 52);
+    QVERIFY(owners.filter(QStringLiteral("Белова Зинаида")).isEmpty());
+    QCOMPARE(numberedRows(path, QStringLiteral("App_5_3")).size(), 1);
+    QCOMPARE(numberedRows(path, QStringLiteral("App_5_4")).size(), 1);
 
     // Every list of the attendance appendix opens with its title line.
     QString appendices;

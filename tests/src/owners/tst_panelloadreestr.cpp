@@ -166,7 +166,11 @@ private slots:
         QCOMPARE(m_panel->pbOk->text(), QStringLiteral("Просмотр"));
         QCOMPARE(m_panel->pbLoad->text(), QStringLiteral("Загрузить в базу"));
         QCOMPARE(m_panel->cmbHouseCode->count(), 2);
-        QVERIFY(m_panel->lblExplanation->text().startsWith(QStringLiteral("С 29 апреля 2016")));
+        // The register is a required appendix under the order in force, not the repealed one.
+        QVERIFY(m_panel->lblExplanation->text().startsWith(
+            QStringLiteral("В соответствии с подпунктом «а» пункта 20 Приложения N 1 к Приказу "
+                           "Минстроя России от 28.01.2019 N 44/пр")));
+        QVERIFY(!m_panel->lblExplanation->text().contains(QStringLiteral("937/пр")));
         QCOMPARE(m_panel->lblExplanation->text().count(QLatin1Char('\n')), 2);
 
         // Esc empties the house, the file and the listing.
