@@ -64,9 +64,13 @@ void QSelLineEdit::focusInEvent(QFocusEvent *event)
 
 void QSelLineEdit::focusOutEvent(QFocusEvent *event)
 {
-    const QString error = checksOnLeaving(event) ? inputError() : QString();
+    // A text the field refuses is no finished edit, even where leaving does not check it.
+    const QString error = inputError();
     if (!error.isEmpty()) {
-        refuseOnLeaving(event, error);
+        if (checksOnLeaving(event))
+            refuseOnLeaving(event, error);
+        else
+            QLineEdit::focusOutEvent(event);
         return;
     }
     if (text() != startText) {
