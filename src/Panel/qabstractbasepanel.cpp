@@ -2,6 +2,7 @@
 
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
+#include "qsellineedit.h"
 #include "qsqlquerywithlog.h"
 #include "transactions.h"
 
@@ -228,7 +229,36 @@ bool QAbstractBasePanel::needPostCommit()
 
 bool QAbstractBasePanel::validate()
 {
-    return checkNecessaryFields(this) && okToSave();
+    return checkNecessaryFields(this) && checkTypedInputs() && okToSave();
+}
+
+bool QAbstractBasePanel::checkTypedInputs()
+{
+    const auto ownPanel = [this](const QWidget *field) {
+        const QObject *parent = field->parent();
+        while (parent && !qobject_cast<const QAbstractBasePanel *>(parent))
+            parent = parent->parent();
+        return parent == this;
+    };
+    QList<QSelLineEdit *> refused;
+    const QList<QSelLineEdit *> fields = findChildren<QSelLineEdit *>();
+    for (QSelLineEdit *field : fields) {
+        if (field->isVisible() && field->isEnabled() && ownPanel(field)
+            && !field->inputError().isEmpty())
+            refused.append(field);
+    }
+    if (refused.isEmpty())
+        return true;
+    // The field being typed in comes first: moving the focus away from it would refuse it on
+    // its own.
+    QSelLineEdit *field = refused.first();
+    for (QSelLineEdit *candidate : qAsConst(refused)) {
+        if (candidate->hasFocus())
+            field = candidate;
+    }
+    field->setFocus();
+    QMessageBox::critical(nullptr, tr("Ошибка ввода"), field->inputError(), QMessageBox::Ok);
+    return false;
 }
 
 bool QAbstractBasePanel::okToSave()

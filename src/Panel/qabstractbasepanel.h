@@ -82,6 +82,9 @@ protected:
     void timerEvent(QTimerEvent *event) override;
     // The framework's confirmation: "Внимание!", Yes and No, No the default.
     bool confirmed(const QString &question);
+    // Whether every text field of this panel (not of a panel inside it) takes what it holds;
+    // else the field's message, with the focus on the field.
+    bool checkTypedInputs();
 
 private:
     bool insertUnderNewKey(QSqlQueryWithLog &query);

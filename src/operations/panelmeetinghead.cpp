@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegExpValidator>
+#include <QRegularExpression>
 
 namespace {
 
@@ -65,20 +66,43 @@ void setFieldDate(QDateLineEditWithCalendar *field, const QDate &date)
     field->setText(date.isValid() ? date.toString(shownDateFormat) : QString());
 }
 
+// A time of day "hh:mm" from 00:00 to 23:59; any other text is refused, never cut to one.
+class TimeField : public QSelLineEdit
+{
+public:
+    using QSelLineEdit::QSelLineEdit;
+
+    QString inputError() const override
+    {
+        static const QRegularExpression time(
+            QRegularExpression::anchoredPattern(QStringLiteral("([01][0-9]|2[0-3]):[0-5][0-9]")));
+        if (text().isEmpty() || time.match(text()).hasMatch())
+            return QString();
+        return PanelMeetingHead::tr("Введите время в виде чч:мм, от 00:00 до 23:59");
+    }
+};
+
 QSelLineEdit *timeEdit(QWidget *parent, const QString &name)
 {
-    auto *edit = new QSelLineEdit(parent, 0);
+    auto *edit = new TimeField(parent, 0);
     edit->setObjectName(name);
-    edit->setMaxLength(5);
     edit->setStyleSheet(QStringLiteral("QSelLineEdit {min-width: 50; max-width: 50px; }"));
     return edit;
 }
 
-// Applies the mask of a time field after the user's edit.
+// The mask's help after the user's edit: the colon after two typed hours, or a colon typed
+// after that one dropped. What else the mask would cut away stays, for leaving the field to
+// refuse rather than turn into another time.
 void maskTime(QSelLineEdit *edit)
 {
-    QString text = edit->text();
-    edit->setText(timeInputMask(text));
+    const QString typed = edit->text();
+    QString masked = typed;
+    timeInputMask(masked);
+    const bool colonAdded = masked == typed + QLatin1Char(':');
+    const bool colonRepeated
+        = typed.endsWith(QLatin1String("::")) && masked + QLatin1Char(':') == typed;
+    if (colonAdded || colonRepeated)
+        edit->QLineEdit::setText(masked);
 }
 
 // A required field is marked by its prompt and by the bold caption.
@@ -597,6 +621,29 @@ bool PanelMeetingHead::preSave()
             tr("Протокол должен быть оформлен не позднее 10 дней после проведения собрания (см. "
                "п. 2 Приложения N 1 к приказу Министерства строительства и "
                "жилищно-коммунального хозяйства РФ от 28 января 2019 г. N 44/пр)."));
+    }
+    return true;
+}
+
+bool PanelMeetingHead::okToSave()
+{
+    const QDate meeting = fieldDate(edMeetingDate);
+    const struct
+    {
+        QDateLineEditWithCalendar *field;
+        QString message;
+    } laterDates[] = {
+        { edDecisionDate,
+          tr("Окончание приема решений собственников не может быть раньше даты собрания") },
+        { edProtocolDate, tr("Дата протокола не может быть раньше даты собрания") },
+    };
+    for (const auto &later : laterDates) {
+        const QDate date = fieldDate(later.field);
+        if (meeting.isValid() && date.isValid() && date < meeting) {
+            QMessageBox::critical(nullptr, tr("Ошибка ввода"), later.message, QMessageBox::Ok);
+            later.field->dateEdit->setFocus();
+            return false;
+        }
     }
     return true;
 }

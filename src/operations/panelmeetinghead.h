@@ -75,6 +75,9 @@ public slots:
     void ChangeOrder(int colNum);
     void operateColumnsInfo();
     bool preSave() override;
+    // The end of the owners' decisions and the protocol's date do not come before the
+    // meeting.
+    bool okToSave() override;
     void cmbVotingForm_changed();
 
 public:

@@ -30,7 +30,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
@@ -68,12 +68,25 @@ QLabel *caption(QWidget *parent, const QString &text)
     return label;
 }
 
+// One number of a share: a whole number from 1 to 999999, refused otherwise, never cut.
+class ShareField : public QSelLineEdit
+{
+public:
+    using QSelLineEdit::QSelLineEdit;
+
+    QString inputError() const override
+    {
+        static const QRegularExpression number(
+            QRegularExpression::anchoredPattern(QStringLiteral("[1-9][0-9]{0,5}")));
+        return text().isEmpty() || number.match(text()).hasMatch() ? QString()
+                                                                   : PanelTenants::shareRule();
+    }
+};
+
 QSelLineEdit *shareField(QWidget *parent, const QString &name, const QString &prompt)
 {
-    auto *field = new QSelLineEdit(parent, 0);
+    auto *field = new ShareField(parent, 0);
     field->setObjectName(name);
-    field->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), field));
     // Six digits stay readable.
     field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 10);
     field->setProperty("necessary", prompt);

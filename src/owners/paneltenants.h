@@ -24,6 +24,9 @@ class PanelTenants : public QReferencePanel
 public:
     PanelTenants(QWidget *parent, const QString &initialCode, bool pickerMode);
 
+    // The rule a typed share keeps, as the refusal of another one says it.
+    static QString shareRule();
+
     QLabel *lblHouse;
     QPopComboBox *cmbHouseCode;
     QPushButton *pbContextSearchAddress;
@@ -69,6 +72,9 @@ public slots:
     // area written to the register. A question inside it would hold the database while it
     // waits.
     bool validate() override;
+    // The share as typed keeps its rule, and a sum of the premises' shares above 1 is stored
+    // only when the user confirms it.
+    bool okToSave() override;
     bool preSave() override;
     // Inside the save: the person becomes an owner in the housing register, the other owners
     // lose the mark on request when this one holds the whole share, an archived ownership
@@ -112,6 +118,10 @@ private:
     bool registerOwner(const QString &personCode);
     bool dropOwnerMark(const QString &personCode);
     bool writeBackArea();
+    // StartSum plus the shares of the current owners of the premises of the account but the
+    // owner exceptOwner (none when empty).
+    QString premisesShares(const QString &AccountCode, const QString &StartSum,
+                           const QString &exceptOwner);
     void focusAfterNextAccount();
 
     // The user's answers to the questions of the save under way: the name to be stored in

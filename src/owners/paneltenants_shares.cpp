@@ -36,21 +36,60 @@ QString livingOwnersCount(const QString &accountCode)
 
 QString PanelTenants::GetSumShareOwnership(const QString &AccountCode, const QString &StartSum)
 {
+    return premisesShares(AccountCode, StartSum, QString());
+}
+
+QString PanelTenants::premisesShares(const QString &AccountCode, const QString &StartSum,
+                                     const QString &exceptOwner)
+{
     ShareText sum = StartSum;
     if (!isIntegerKey(AccountCode))
         return sum;
+    const QString exception = isIntegerKey(exceptOwner)
+        ? QStringLiteral(" AND T.owner_key <> %1").arg(exceptOwner)
+        : QString();
     QSqlQuery shares(mainDatabase);
     if (!shares.exec(QStringLiteral("SELECT T.share_numerator || '/'||T.share_denominator FROM "
                                     "%1vt_owners T JOIN %1accounts A ON A.account_code = "
                                     "T.account_code JOIN %1houses H ON H.house_code = "
                                     "A.house_code WHERE T.archive = 0 AND %3 = (SELECT %4 FROM "
-                                    "%1accounts B WHERE B.account_code = %2)")
+                                    "%1accounts B WHERE B.account_code = %2)%5")
                          .arg(schemaPrefix, AccountCode, premisesText(QStringLiteral("A")),
-                              premisesText(QStringLiteral("B")))))
+                              premisesText(QStringLiteral("B")), exception)))
         return sum;
     while (shares.next())
         sum = addShares(sum, shares.value(0).toString());
     return sum;
+}
+
+QString PanelTenants::shareRule()
+{
+    return tr("Числитель и знаменатель доли - целые числа от 1 до 999999, числитель не больше "
+              "знаменателя");
+}
+
+bool PanelTenants::okToSave()
+{
+    const QString numerator = edShareNumerator->text();
+    const QString denominator = edShareDenominator->text();
+    if (decimalCompare(numerator, QStringLiteral(">"), denominator)) {
+        QMessageBox::critical(this, tr("Ошибка ввода"), shareRule());
+        edShareNumerator->setFocus();
+        return false;
+    }
+    if (cbArchive->isChecked())
+        return true;
+    // The row being edited counts with its share as typed, not as stored.
+    const ShareText sum
+        = premisesShares(cmbAccountCode->currentCode(), numerator + QLatin1Char('/') + denominator,
+                         cmbList->currentCode());
+    if (!compareShares(sum, QStringLiteral(">"), QStringLiteral("1")))
+        return true;
+    return QMessageBox::warning(this, tr("Проверка суммы долей (>1)"),
+                                tr("Сумма долей равна %1, больше единицы").arg(sum)
+                                    + QLatin1Char('\n') + tr("Сохранить?"),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 void PanelTenants::CheckSumShareOwnership()

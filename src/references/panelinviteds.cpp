@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 
 namespace {
@@ -37,6 +38,27 @@ PanelInviteds::PanelInviteds(QWidget *parent, const QString &initialCode, bool p
     setupUi();
     // The list shares the table's model from the start, not only after the deferred start.
     createActions();
+}
+
+void PanelInviteds::operateDeletion()
+{
+    const QString code = cmbList->currentCode();
+    if (isIntegerKey(code)) {
+        const QString meeting = selectText(
+            QStringLiteral("SELECT '№ ' || M.meeting_number || ' от ' || %3 || ' (' || "
+                           "H.house_name || ')' FROM %1vt_meeting_participants P JOIN "
+                           "%1vt_meetings M ON M.meeting_key = P.meeting_key JOIN %1houses H ON "
+                           "H.house_code = M.house_code WHERE P.invited_key = %2 ORDER BY "
+                           "M.meeting_date, M.meeting_key")
+                .arg(schemaPrefix, code, sqlDateText(QStringLiteral("M.meeting_date"))));
+        if (!meeting.isEmpty()) {
+            QMessageBox::critical(
+                this, tr("Ошибка удаления"),
+                tr("Приглашённый участвует в собрании %1. Удалить нельзя!").arg(meeting));
+            return;
+        }
+    }
+    QReferencePanel::operateDeletion();
 }
 
 void PanelInviteds::setupUi()

@@ -36,6 +36,8 @@ public:
     void newKey() override;
 
 public slots:
+    // A person who takes part in a meeting is not deleted: the meeting's protocol names them.
+    void operateDeletion() override;
     void comboBox_select(QPopComboBoxWithRefDialog *comboBox, const QString &code);
 
 private:

@@ -232,7 +232,7 @@ int PanelPersons::findDuplicate(QString &foundKey)
 
 bool PanelPersons::validate()
 {
-    if (!checkNecessaryFields(this) || !okToSave())
+    if (!QReferencePanel::validate())
         return false;
     // An existing person is being edited.
     if (!cmbList->currentText().isEmpty())

@@ -308,7 +308,7 @@ void PanelSelf::newKey()
 
 bool PanelSelf::validate()
 {
-    if (!checkNecessaryFields(this) || !okToSave())
+    if (!QReferencePanel::validate())
         return false;
     if (cmbList->currentCode().isEmpty()) {
         const QString existing = selectText(

@@ -66,8 +66,19 @@ void QDateLineEdit::setText(const QString &str)
     QLineEdit::setText(dateFromParts(parts).toString(shownFormat));
 }
 
+QString QDateLineEdit::inputError() const
+{
+    if (text().isEmpty() || QDate::fromString(text(), shownFormat).isValid())
+        return QString();
+    return tr("Введите дату");
+}
+
 void QDateLineEdit::focusOutEvent(QFocusEvent *event)
 {
+    if (!checksOnLeaving(event)) {
+        QSelLineEdit::focusOutEvent(event);
+        return;
+    }
     const QString typed = dateText(false);
     if (!typed.isEmpty())
         setText(typed);
@@ -76,9 +87,7 @@ void QDateLineEdit::focusOutEvent(QFocusEvent *event)
     QSelLineEdit::focusOutEvent(event);
     if (typed.isEmpty() || !text().isEmpty())
         return;
-    QMessageBox::critical(nullptr, tr("Ошибка ввода"), tr("Введите дату"), QMessageBox::Ok);
-    event->ignore();
-    setFocus();
+    refuseOnLeaving(event, tr("Введите дату"));
 }
 
 void QDateLineEdit::setTextPart(const QString &EditingText)

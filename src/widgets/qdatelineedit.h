@@ -15,6 +15,9 @@ public:
     // The value for storage: the shown text, or with forSql the ISO form "yyyy-MM-dd" that
     // every date column holds (empty when the field holds no valid date).
     QString dateText(bool forSql) const;
+    // A text that is no date as the field shows one ("dd.MM.yyyy"), which leaving the field
+    // would normalise or empty, is refused when a panel saves.
+    QString inputError() const override;
 
 public slots:
     // Shows str normalised to "dd.MM.yyyy", or nothing when it is no date; leaves startText

@@ -2,33 +2,25 @@
 
 #include "decimaltext.h"
 
-#include <QDoubleValidator>
 #include <QFocusEvent>
-#include <QMessageBox>
+#include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
-// A number in the locale's form as plain decimal text ("-1234.5"), so that the value never
-// passes through floating point; empty when the locale does not read it as a number.
-QString plainDecimal(const QString &localeText)
+// A typed number as plain decimal text ("-1234.5"), so that the value never passes through
+// floating point: an optional sign, digits and at most one decimal separator, "," or ".",
+// whichever the locale writes. Empty when the text is no such number.
+QString plainDecimal(const QString &typed)
 {
-    const QLocale locale;
-    bool readable = false;
-    locale.toDouble(localeText, &readable);
-    if (!readable)
+    static const QRegularExpression number(QStringLiteral("^([-+]?)([0-9]*)(?:[.,]([0-9]*))?$"));
+    const QRegularExpressionMatch match = number.match(typed.trimmed());
+    if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty()))
         return QString();
-    QString plain;
-    for (const QChar c : localeText) {
-        if (c.isDigit())
-            plain += c;
-        else if (c == locale.decimalPoint())
-            plain += QLatin1Char('.');
-        else if (c == locale.negativeSign())
-            plain += QLatin1Char('-');
-        else if (c != locale.groupSeparator() && c != locale.positiveSign())
-            return QString(); // an exponent: no plain number of this field
-    }
-    return plain;
+    const QString sign = match.captured(1) == QLatin1String("-") ? match.captured(1) : QString();
+    const QString whole = match.captured(2).isEmpty() ? QStringLiteral("0") : match.captured(2);
+    const QString fraction = match.captured(3);
+    return fraction.isEmpty() ? sign + whole : sign + whole + QLatin1Char('.') + fraction;
 }
 
 } // namespace
@@ -48,20 +40,14 @@ QString QDoubleEdit::maxText() const
 
 void QDoubleEdit::setPrecision(int digits, int decimals)
 {
+    // No validator: one would drop the keystrokes it refuses and so change what was typed.
     this->decimals = decimals;
     this->digits = digits < decimals ? decimals + 1 : digits;
-    const double top = maxText().toDouble();
-    auto *validator = new QDoubleValidator(-top, top, decimals, this);
-    validator->setNotation(QDoubleValidator::StandardNotation);
-    const QValidator *previous = this->validator();
-    setValidator(validator);
-    if (previous && previous->parent() == this)
-        delete previous;
 }
 
-QString QDoubleEdit::rounded(const QString &localeText) const
+QString QDoubleEdit::rounded(const QString &typed) const
 {
-    const QString plain = plainDecimal(localeText);
+    const QString plain = plainDecimal(typed);
     return decimalRound(plain.isEmpty() ? QStringLiteral("0") : plain, decimals);
 }
 
@@ -70,42 +56,41 @@ QString QDoubleEdit::numberText() const
     return text().isEmpty() ? QString() : rounded(text());
 }
 
+QString QDoubleEdit::inputError() const
+{
+    if (text().isEmpty())
+        return QString();
+    const QString plain = plainDecimal(text());
+    if (plain.isEmpty())
+        return tr("Введено не число: «%1»").arg(text());
+    // Decimals beyond the field's are refused, not rounded away; trailing zeros change nothing.
+    if (decimalCompare(decimalAbs(plain), QStringLiteral(">"), maxText())
+        || !decimalCompare(decimalRound(plain, decimals), QStringLiteral("="), plain))
+        return tr("Введите число в диапазоне от -%1 до %1").arg(maxText());
+    return QString();
+}
+
 void QDoubleEdit::setText(const QString &str)
 {
     if (str.isEmpty()) {
         QSelLineEdit::setText(str);
         return;
     }
-    const QChar point = QLocale().decimalPoint();
-    QString localeText = str;
-    localeText.replace(QLatin1Char('.'), point);
-    QSelLineEdit::setText(rounded(localeText).replace(QLatin1Char('.'), point));
-}
-
-bool QDoubleEdit::isOutOfRange(const QString &localeText) const
-{
-    QString checked = localeText;
-    int position = 0;
-    if (validator()->validate(checked, position) == QValidator::Invalid)
-        return true;
-    // The validator calls a number with too many integer digits merely unfinished.
-    const QString plain = plainDecimal(localeText);
-    return !plain.isEmpty() && decimalCompare(decimalAbs(plain), QStringLiteral(">"), maxText());
+    QSelLineEdit::setText(rounded(str).replace(QLatin1Char('.'), QLocale().decimalPoint()));
 }
 
 void QDoubleEdit::focusOutEvent(QFocusEvent *event)
 {
-    const QString typed = text();
-    const QString reference = startText;
-    setText(typed);
-    startText = reference;
-    if (typed.isEmpty() || !isOutOfRange(typed)) {
-        QSelLineEdit::focusOutEvent(event);
-        return;
+    if (checksOnLeaving(event)) {
+        const QString error = inputError();
+        if (!error.isEmpty()) {
+            refuseOnLeaving(event, error);
+            return;
+        }
+        // A number taken is shown in the field's form; that is no edit of its own.
+        const QString reference = startText;
+        setText(text());
+        startText = reference;
     }
-    QMessageBox::critical(nullptr, tr("Ошибка ввода"),
-                          tr("Введите число в диапазоне от -%1 до %1").arg(maxText()),
-                          QMessageBox::Ok);
-    event->ignore();
-    setFocus();
+    QSelLineEdit::focusOutEvent(event);
 }

@@ -4,7 +4,9 @@
 #include "qsellineedit.h"
 
 // The entry of a signed decimal number with a fixed count of digits and decimals: shown with
-// the locale's decimal point and exactly its decimals, handed to SQL with ".".
+// the locale's decimal point and exactly its decimals, handed to SQL with ".". Either decimal
+// separator reads as one under any locale; whatever is typed stays as typed until leaving
+// the field takes it or refuses it.
 class QDoubleEdit : public QSelLineEdit
 {
     Q_OBJECT
@@ -21,6 +23,7 @@ public:
     // The value for SQL: "." as the decimal point and exactly the decimals; empty when the
     // field is empty, "0" (with its decimals) when the text is no number.
     QString numberText() const;
+    QString inputError() const override;
 
 public slots:
     // Shows a value written with "." in the locale's form with exactly the decimals; the shown
@@ -31,8 +34,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    QString rounded(const QString &localeText) const;
-    bool isOutOfRange(const QString &localeText) const;
+    QString rounded(const QString &typed) const;
 };
 
 #endif // QDOUBLEEDIT_H

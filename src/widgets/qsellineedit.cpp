@@ -1,5 +1,8 @@
 #include "qsellineedit.h"
 
+#include <QFocusEvent>
+#include <QMessageBox>
+
 QSelLineEdit::QSelLineEdit(QWidget *parent, int flags)
     : QLineEdit(parent)
     , flags(flags)
@@ -28,6 +31,25 @@ void QSelLineEdit::clear()
     QLineEdit::clear();
 }
 
+QString QSelLineEdit::inputError() const
+{
+    return QString();
+}
+
+bool QSelLineEdit::checksOnLeaving(const QFocusEvent *event) const
+{
+    const Qt::FocusReason reason = event->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+        && window()->isVisible();
+}
+
+void QSelLineEdit::refuseOnLeaving(QFocusEvent *event, const QString &message)
+{
+    QMessageBox::critical(nullptr, tr("Ошибка ввода"), message, QMessageBox::Ok);
+    event->ignore();
+    setFocus();
+}
+
 void QSelLineEdit::mousePressEvent(QMouseEvent *event)
 {
     QLineEdit::mousePressEvent(event);
@@ -42,6 +64,15 @@ void QSelLineEdit::focusInEvent(QFocusEvent *event)
 
 void QSelLineEdit::focusOutEvent(QFocusEvent *event)
 {
+    // A text the field refuses is no finished edit, even where leaving does not check it.
+    const QString error = inputError();
+    if (!error.isEmpty()) {
+        if (checksOnLeaving(event))
+            refuseOnLeaving(event, error);
+        else
+            QLineEdit::focusOutEvent(event);
+        return;
+    }
     if (text() != startText) {
         if (flags & CapitalizeFirst) {
             const QString typed = text();

@@ -25,6 +25,9 @@ public:
     // Records the text as unedited, so that a loaded value does not count as a change.
     void setText(const QString &text);
     using QWidget::setFocus;
+    // The message that refuses the text as it stands; empty when the text is taken. Leaving
+    // the field asks it, and so does a panel before it saves.
+    virtual QString inputError() const;
 
 public slots:
     void setFocus();
@@ -34,6 +37,12 @@ signals:
     void textEditingFinished();
 
 protected:
+    // Whether leaving the field checks its text: only when the focus moves on within the
+    // window, not when another window or a popup takes it or the window is closing, where a
+    // message box would outlive the form it speaks of.
+    bool checksOnLeaving(const QFocusEvent *event) const;
+    // Refuses the text on leaving: the message, then the focus back with the text selected.
+    void refuseOnLeaving(QFocusEvent *event, const QString &message);
     void mousePressEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;

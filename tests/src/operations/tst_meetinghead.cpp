@@ -11,6 +11,7 @@
 #include "testsupport.h"
 #include "transactions.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -77,6 +78,15 @@ private:
              { panel->edMeetingPlace, panel->edDecisionPlace, panel->edReviewPlace,
                panel->edStoragePlace, panel->edStoragePlaceCopy })
             place->setPlainText(QStringLiteral("г. Энск, ул. Ленина, д. 10"));
+    }
+
+    // Types a text into a field as the user does, over the text it held.
+    static void retype(QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
     }
 
 private slots:
@@ -493,6 +503,148 @@ private slots:
         const QAbstractItemModel *model = panel->tblReference->model;
         QCOMPARE(model->index(0, 3).data().toString(), QStringLiteral("31.12.2019"));
         QCOMPARE(model->index(1, 3).data().toString(), QStringLiteral("05.01.2020"));
+    }
+
+    void typedTimes_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("taken");
+        const QString start = QStringLiteral("edTimeStart");
+        const QString startColumn = QStringLiteral("meeting_time_start");
+        const QString end = QStringLiteral("edDecisionTime");
+        const QString endColumn = QStringLiteral("decision_time_start");
+        QTest::newRow("whole time") << start << startColumn << "18:30"
+                                    << "18:30" << true;
+        QTest::newRow("digits get the colon") << start << startColumn << "0905"
+                                              << "09:05" << true;
+        QTest::newRow("midnight") << end << endColumn << "00:00"
+                                  << "00:00" << true;
+        QTest::newRow("last minute") << end << endColumn << "23:59"
+                                     << "23:59" << true;
+        QTest::newRow("an hour's digit") << start << startColumn << "1"
+                                         << "1" << false;
+        QTest::newRow("hours and colon") << end << endColumn << "12:"
+                                         << "12:" << false;
+        QTest::newRow("no such hour or minute") << start << startColumn << "25:61"
+                                                << "25:61" << false;
+        QTest::newRow("24:00") << start << startColumn << "24:00"
+                               << "24:00" << false;
+        QTest::newRow("one digit each") << end << endColumn << "1:5"
+                                        << "1:5" << false;
+        QTest::newRow("a minute digit more") << start << startColumn << "12:345"
+                                             << "12:345" << false;
+        QTest::newRow("letters") << end << endColumn << "ab"
+                                 << "ab" << false;
+    }
+
+    // A time is stored whole as typed, or refused on leaving its field and on saving; the mask
+    // never makes another time of it.
+    void typedTimes()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, taken);
+        const QString refusal = QStringLiteral("Введите время в виде чч:мм, от 00:00 до 23:59");
+        QVERIFY(showActive(panel));
+        fillNewCard(QStringLiteral("01.06.2024"), QStringLiteral("4"));
+        auto *time = panel->findChild<QSelLineEdit *>(field);
+        QVERIFY(time);
+        DialogWatcher boxes;
+        retype(time, typed);
+        QCOMPARE(time->text(), shown);
+        panel->edNumber->setFocus();
+        boxes.poll();
+        QCOMPARE(time->text(), shown);
+        if (taken) {
+            QCOMPARE(boxes.count(), 0);
+        } else {
+            QCOMPARE(boxes.titles(), QStringList { "Ошибка ввода" });
+            QCOMPARE(boxes.last().text, refusal);
+            QCOMPARE(panel->focusWidget(), time);
+            QApplication::setActiveWindow(panel);
+            QTRY_VERIFY(time->hasFocus());
+        }
+
+        boxes.clear();
+        panel->pbOk->click();
+        boxes.poll();
+        if (taken) {
+            QCOMPARE(boxes.count(), 0);
+            QCOMPARE(
+                selectText(
+                    QStringLiteral("SELECT %1 FROM vt_meetings WHERE meeting_key = 3").arg(column)),
+                shown);
+        } else {
+            QCOMPARE(boxes.titles(), QStringList { "Ошибка ввода" });
+            QCOMPARE(boxes.last().text, refusal);
+            QCOMPARE(meetingCount(), QStringLiteral("2"));
+            QCOMPARE(panel->focusWidget(), time);
+        }
+    }
+
+    void datesInTheirOrder_data()
+    {
+        QTest::addColumn<QString>("decision");
+        QTest::addColumn<QString>("protocol");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("refused");
+        const QString decisionsEarly = QStringLiteral(
+            "Окончание приема решений собственников не может быть раньше даты собрания");
+        const QString protocolEarly
+            = QStringLiteral("Дата протокола не может быть раньше даты собрания");
+        QTest::newRow("both after the meeting") << "12.06.2024"
+                                                << "14.06.2024" << QString() << QString();
+        QTest::newRow("both on the meeting's day") << "10.06.2024"
+                                                   << "10.06.2024" << QString() << QString();
+        QTest::newRow("decisions end before") << "01.06.2024"
+                                              << "14.06.2024" << decisionsEarly << "decision";
+        QTest::newRow("protocol before") << "12.06.2024"
+                                         << "01.05.2024" << protocolEarly << "protocol";
+        QTest::newRow("both before") << "01.06.2024"
+                                     << "01.05.2024" << decisionsEarly << "decision";
+    }
+
+    // The end of the decisions and the protocol do not come before the meeting.
+    void datesInTheirOrder()
+    {
+        QFETCH(QString, decision);
+        QFETCH(QString, protocol);
+        QFETCH(QString, refusal);
+        QFETCH(QString, refused);
+        QVERIFY(showActive(panel));
+        fillNewCard(QStringLiteral("10.06.2024"), QStringLiteral("4"));
+        DialogWatcher boxes;
+        retype(panel->edDecisionDate->dateEdit, decision);
+        retype(panel->edProtocolDate->dateEdit, protocol);
+        panel->edNumber->setFocus();
+        QCOMPARE(panel->edDecisionDate->dateEdit->text(), decision);
+        QCOMPARE(panel->edProtocolDate->dateEdit->text(), protocol);
+        panel->pbOk->click();
+        boxes.poll();
+        if (refusal.isEmpty()) {
+            QCOMPARE(boxes.count(), 0);
+            QCOMPARE(
+                TestDb::rowTexts(QStringLiteral("SELECT meeting_date, decision_date, "
+                                                "protocol_date FROM vt_meetings WHERE "
+                                                "meeting_key = 3")),
+                QStringList {
+                    QStringLiteral("2024-06-10|%1|%2")
+                        .arg(QDate::fromString(decision, "dd.MM.yyyy").toString(Qt::ISODate),
+                             QDate::fromString(protocol, "dd.MM.yyyy").toString(Qt::ISODate)) });
+        } else {
+            QCOMPARE(boxes.titles(), QStringList { "Ошибка ввода" });
+            QCOMPARE(boxes.last().text, refusal);
+            QCOMPARE(meetingCount(), QStringLiteral("2"));
+            const QDateLineEditWithCalendar *field = refused == QLatin1String("decision")
+                ? panel->edDecisionDate
+                : panel->edProtocolDate;
+            QCOMPARE(panel->focusWidget(), field->dateEdit);
+        }
     }
 };
 

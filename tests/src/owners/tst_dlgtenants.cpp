@@ -4,6 +4,7 @@
 #include "ownersfixture.h"
 #include "paneltenants.h"
 #include "qcontextsearch.h"
+#include "qdoubleedit.h"
 #include "qerrdialog.h"
 #include "qpopcombobox.h"
 #include "qpopstandarditemmodel.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace OwnersFixture;
@@ -151,6 +153,44 @@ private slots:
             search->panel->pbCancel->click();
         QTRY_VERIFY(search.isNull());
         QCOMPARE(window.panel->cmbHouseCode->currentCode(), house);
+    }
+
+    // Closing the window while its area holds a refused number checks no field: no message
+    // outlives the window, and the window under it takes input again.
+    void closingOnARefusedField()
+    {
+        createDatabase();
+        QWidget main;
+        auto *mainButton = new QPushButton(QStringLiteral("Кнопка"), &main);
+        QVERIFY(showActive(&main));
+        QPointer<DlgTenants> window = new DlgTenants(&main, QString(), false);
+        QVERIFY(showActive(window));
+        QVERIFY(initialised(window));
+        PanelTenants *panel = window->panel;
+        choosePremises(panel, QStringLiteral("1"), QStringLiteral("101"));
+        DialogWatcher dialogs;
+        panel->edArea->setFocus();
+        panel->edArea->selectAll();
+        QTest::keyClick(panel->edArea, Qt::Key_Delete);
+        QTest::keyClicks(panel->edArea, QStringLiteral("123456789"));
+        panel->edDocument->setFocus();
+        dialogs.poll();
+        QCOMPARE(dialogs.titles(), QStringList { "Ошибка ввода" });
+        QApplication::setActiveWindow(window);
+        QTRY_VERIFY(panel->edArea->hasFocus());
+
+        dialogs.clear();
+        window->close();
+        QTRY_VERIFY(window.isNull());
+        processPostedEvents();
+        dialogs.poll();
+        QCOMPARE(dialogs.count(), 0);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!QGuiApplication::modalWindow());
+        QVERIFY(showActive(&main));
+        QSignalSpy clicked(mainButton, &QPushButton::clicked);
+        QTest::mouseClick(mainButton, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
     }
 
     void openedFromTheMenu()

@@ -286,7 +286,7 @@ private slots:
         QVERIFY(TestDb::runSql(mainDatabase,
                                ownersInsert()
                                    + QStringLiteral("(1, 1, 101, '2015-05-05', 'Д', NULL, %1, "
-                                                    "44, 1, 1, 0, 0);")
+                                                    "44, 1, 2, 0, 0);")
                                          .arg(archived ? 1 : 0)));
         PanelTenants panel(nullptr, QString(), false);
         QVERIFY(ready(&panel));
@@ -296,7 +296,8 @@ private slots:
             const QSignalBlocker quiet(panel.cmbList);
             panel.cmbList->setCurrentIndex(-1);
         }
-        fillOwner(&panel, "1", "1", area, "05.05.2015");
+        // Halves: the shares of the premises stay within 1, which a save would ask about.
+        fillOwner(&panel, "1", "2", area, "05.05.2015");
         const QStringList before = rows("SELECT * FROM vt_owners");
         DialogWatcher dialogs;
         panel.pbOk->click();
@@ -378,6 +379,135 @@ private slots:
         QCOMPARE(rows("SELECT person_name FROM persons WHERE person_code = 1"),
                  QStringList { "ООО Лютик (филиал № 3)" });
         QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { "1" });
+    }
+
+    void typedValues_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("leaving");
+        QTest::addColumn<QString>("saving");
+        QTest::addColumn<QString>("stored");
+        const QString area = QStringLiteral("edArea");
+        const QString numerator = QStringLiteral("edShareNumerator");
+        const QString denominator = QStringLiteral("edShareDenominator");
+        const QString range
+            = QStringLiteral("Введите число в диапазоне от -99999999.99 до 99999999.99");
+        const QString rule = QStringLiteral("Числитель и знаменатель доли - целые числа от 1 до "
+                                            "999999, числитель не больше знаменателя");
+        const auto notNumber = [](const char *typed) {
+            return QStringLiteral("Введено не число: «%1»").arg(QString::fromUtf8(typed));
+        };
+        QTest::newRow("point, Russian") << true << area << "44.5"
+                                        << "44,50" << QString() << QString() << "4450|1|1";
+        QTest::newRow("comma, Russian") << true << area << "44,5"
+                                        << "44,50" << QString() << QString() << "4450|1|1";
+        QTest::newRow("comma, C") << false << area << "44,5"
+                                  << "44.50" << QString() << QString() << "4450|1|1";
+        QTest::newRow("point, C") << false << area << "44.5"
+                                  << "44.50" << QString() << QString() << "4450|1|1";
+        QTest::newRow("trailing zero") << true << area << "44,500"
+                                       << "44,50" << QString() << QString() << "4450|1|1";
+        QTest::newRow("two points")
+            << true << area << "12.3.4"
+            << "12.3.4" << notNumber("12.3.4") << notNumber("12.3.4") << QString();
+        QTest::newRow("a blank inside")
+            << false << area << "12 3"
+            << "12 3" << notNumber("12 3") << notNumber("12 3") << QString();
+        QTest::newRow("a decimal too many") << true << area << "44,555"
+                                            << "44,555" << range << range << QString();
+        QTest::newRow("half") << false << denominator << "2"
+                              << "2" << QString() << QString() << "4400|1|2";
+        QTest::newRow("six digits") << false << denominator << "999999"
+                                    << "999999" << QString() << QString() << "4400|1|999999";
+        QTest::newRow("denominator 0") << false << denominator << "0"
+                                       << "0" << rule << rule << QString();
+        QTest::newRow("numerator 0") << false << numerator << "0"
+                                     << "0" << rule << rule << QString();
+        QTest::newRow("negative") << false << numerator << "-1"
+                                  << "-1" << rule << rule << QString();
+        QTest::newRow("twelve digits") << false << denominator << "999999999999"
+                                       << "999999999999" << rule << rule << QString();
+        QTest::newRow("above one") << false << numerator << "3"
+                                   << "3" << QString() << rule << QString();
+    }
+
+    // What is typed into the area and the share is stored as typed or refused with its
+    // reason, on leaving the field and on saving; it is never stored changed.
+    void typedValues()
+    {
+        QFETCH(bool, russian);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, leaving);
+        QFETCH(QString, saving);
+        QFETCH(QString, stored);
+        const struct LocaleKept
+        {
+            QLocale kept;
+            ~LocaleKept() { QLocale::setDefault(kept); }
+        } localeKept;
+        QLocale::setDefault(russian ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale::c());
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("101"));
+        fillOwner(&panel, "1", "1", "44", "05.05.2015");
+        auto *edit = panel.findChild<QSelLineEdit *>(field);
+        QVERIFY(edit);
+        DialogWatcher dialogs;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);
+        panel.edDocument->setFocus();
+        dialogs.poll();
+        QCOMPARE(edit->text(), shown);
+        if (leaving.isEmpty()) {
+            QCOMPARE(dialogs.count(), 0);
+        } else {
+            QCOMPARE(dialogs.titles(), QStringList { "Ошибка ввода" });
+            QCOMPARE(dialogs.last().text, leaving);
+            QCOMPARE(panel.focusWidget(), edit);
+            QApplication::setActiveWindow(&panel);
+            QTRY_VERIFY(edit->hasFocus());
+        }
+
+        dialogs.clear();
+        panel.pbOk->click();
+        dialogs.poll();
+        QStringList refusals;
+        for (const SeenDialog &dialog : qAsConst(dialogs.seen)) {
+            if (dialog.title == QStringLiteral("Ошибка ввода"))
+                refusals << dialog.text;
+        }
+        QCOMPARE(refusals, saving.isEmpty() ? QStringList() : QStringList { saving });
+        QCOMPARE(rows("SELECT CAST(area * 100 AS INTEGER), share_numerator, share_denominator "
+                      "FROM vt_owners"),
+                 stored.isEmpty() ? QStringList() : QStringList { stored });
+    }
+
+    // A date still being typed when the save starts is checked as leaving the field would
+    // check it: not stored empty.
+    void anImpossibleDateAtTheSave()
+    {
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("101"));
+        fillOwner(&panel, "1", "1", "44", QString());
+        QLineEdit *date = panel.edOwnershipDate->dateEdit;
+        date->setFocus();
+        QTest::keyClicks(date, QStringLiteral("31.02.2019"));
+        DialogWatcher dialogs;
+        panel.pbOk->click();
+        dialogs.poll();
+        QCOMPARE(dialogs.titles(), QStringList { "Ошибка ввода" });
+        QCOMPARE(dialogs.last().text, QStringLiteral("Введите дату"));
+        QCOMPARE(panel.focusWidget(), date);
+        QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { "0" });
     }
 
     void shareAsDecimal_data()

@@ -352,6 +352,67 @@ private slots:
         QCOMPARE((rooms + houses).join(QLatin1Char(' ')), written);
     }
 
+    void saveAboveOneIsAsked_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("numerator");
+        QTest::addColumn<QString>("denominator");
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<int>("owners");
+        const QString whole = QStringLiteral("(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 1, 1, "
+                                             "0, 0)");
+        const QString half = QStringLiteral("(2, 2, 101, '2015-05-05', 'Д', NULL, 0, 44, 1, 2, "
+                                            "0, 0)");
+        QTest::newRow("1/1, then 1/2: kept out") << whole << "104"
+                                                 << "1"
+                                                 << "2"
+                                                 << "1 1/2" << false << 1;
+        QTest::newRow("1/1 and 1/2, then 2/3: stored on request") << whole + ", " + half << "104"
+                                                                  << "2"
+                                                                  << "3"
+                                                                  << "2 1/6" << true << 3;
+        QTest::newRow("1/2, then 1/2: not asked") << half << "104"
+                                                  << "1"
+                                                  << "2" << QString() << false << 2;
+        // The row being edited counts with its new share alone.
+        QTest::newRow("the whole share saved again") << whole << "101"
+                                                     << "1"
+                                                     << "1" << QString() << false << 1;
+    }
+
+    // A save that takes the premises' shares past 1 warns as the check does and stores only
+    // when the user confirms.
+    void saveAboveOneIsAsked()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, account);
+        QFETCH(QString, numerator);
+        QFETCH(QString, denominator);
+        QFETCH(QString, sum);
+        QFETCH(bool, confirmed);
+        QFETCH(int, owners);
+        QVERIFY(TestDb::runSql(mainDatabase, ownersInsert() + stored + ';'));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("1"), account);
+        fillOwner(&panel, numerator, denominator, "44", "05.05.2015");
+        DialogWatcher dialogs;
+        if (!sum.isEmpty())
+            dialogs.answerNext(confirmed ? QDialogButtonBox::Yes : QDialogButtonBox::No);
+        panel.pbOk->click();
+        dialogs.poll();
+        if (sum.isEmpty()) {
+            QCOMPARE(dialogs.count(), 0);
+        } else {
+            QCOMPARE(dialogs.titles(), QStringList { "Проверка суммы долей (>1)" });
+            QCOMPARE(dialogs.last().text,
+                     QStringLiteral("Сумма долей равна %1, больше единицы\nСохранить?").arg(sum));
+        }
+        QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { QString::number(owners) });
+    }
+
     void nextPremises()
     {
         PanelTenants panel(nullptr, QString(), false);

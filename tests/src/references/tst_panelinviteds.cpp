@@ -238,6 +238,43 @@ private slots:
         QCOMPARE(inviteds(), QStringList { "4|Белова Ирина|Белов А.|Доверенность|NULL|Внучка" });
     }
 
+    // A person who takes part in a meeting is refused with the meeting named; the person and
+    // the participant row stay.
+    void aParticipantIsNotDeleted()
+    {
+        QVERIFY(
+            open(false,
+                 QStringLiteral(
+                     "INSERT INTO vt_inviteds VALUES (4, 'Белова Ирина', NULL, "
+                     "'Доверенность', 7, NULL), (5, 'Орлов', NULL, NULL, NULL, NULL);"
+                     "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                     "meeting_date, voting_form) VALUES (1, 2, 3, '2024-06-10', 30000);"
+                     "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                     "participant_type, owner_key, invited_key) VALUES (1, 1, 30011, NULL, 4);")));
+        PanelInviteds *panel = window->panel;
+        const QStringList before = inviteds();
+        panel->cmbList->select(QStringLiteral("4"));
+        DialogWatcher dialogs;
+        window->operateDeletion();
+        dialogs.poll();
+        QCOMPARE(dialogs.titles(), QStringList { "Ошибка удаления" });
+        QCOMPARE(dialogs.last().text,
+                 QStringLiteral("Приглашённый участвует в собрании № 3 от 10.06.2024 (г. Энск, "
+                                "ул. Лесная, д. 3). Удалить нельзя!"));
+        QCOMPARE(inviteds(), before);
+        QCOMPARE(TestDb::rowTexts(QStringLiteral("SELECT invited_key FROM "
+                                                 "vt_meeting_participants")),
+                 QStringList { "4" });
+
+        // One who takes part in none is asked about as before.
+        dialogs.clear();
+        panel->cmbList->select(QStringLiteral("5"));
+        dialogs.answerNext(QDialogButtonBox::Yes);
+        window->operateDeletion();
+        QCOMPARE(dialogs.titles(), QStringList { "Внимание!" });
+        QCOMPARE(inviteds().size(), 1);
+    }
+
     void nameIsRequired()
     {
         QVERIFY(open(false));

@@ -3,7 +3,6 @@
 #include "testsupport.h"
 
 #include <QApplication>
-#include <QDoubleValidator>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QtTest>
@@ -44,12 +43,9 @@ private slots:
         QCOMPARE(field.decimals, decimals);
         QCOMPARE(field.maxText(), maxText);
         QCOMPARE(field.alignment(), Qt::AlignRight | Qt::AlignVCenter);
-        const auto *validator = qobject_cast<const QDoubleValidator *>(field.validator());
-        QVERIFY(validator);
-        QCOMPARE(validator->top(), maxText.toDouble());
-        QCOMPARE(validator->bottom(), -maxText.toDouble());
-        QCOMPARE(validator->decimals(), decimals);
-        QCOMPARE(validator->notation(), QDoubleValidator::StandardNotation);
+        // Typing drops nothing: what is no number is refused on leaving, not cut while typed.
+        QTest::keyClicks(&field, QStringLiteral("-1.2,3 x"));
+        QCOMPARE(field.text(), QStringLiteral("-1.2,3 x"));
     }
 
     void shownAndSqlForms_data()
@@ -125,13 +121,80 @@ private slots:
         QCOMPARE(watcher.count(), 0);
     }
 
+    void eitherSeparator_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("point, Russian") << true << "44.5"
+                                        << "44,50"
+                                        << "44.50";
+        QTest::newRow("comma, C") << false << "44,5"
+                                  << "44.50"
+                                  << "44.50";
+        QTest::newRow("negative, comma first") << false << "-,5"
+                                               << "-0.50"
+                                               << "-0.50";
+        QTest::newRow("trailing separator") << true << "7."
+                                            << "7,00"
+                                            << "7.00";
+    }
+
+    // Either separator reads as the decimal one, whatever the locale writes.
+    void eitherSeparator()
+    {
+        QFETCH(bool, russian);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, sql);
+        QLocale::setDefault(russian ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale::c());
+        NumberForm form(new QDoubleEdit(10, 2, nullptr));
+        QVERIFY(form.enterWith(QString()));
+        DialogWatcher watcher;
+        QTest::keyClicks(form.field, typed);
+        form.next->setFocus();
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        QCOMPARE(watcher.count(), 0);
+        QCOMPARE(form.field->text(), shown);
+        QCOMPARE(form.field->numberText(), sql);
+    }
+
+    void notANumberIsRefusedAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("two points") << "12.3.4";
+        QTest::newRow("a blank inside") << "12 3";
+        QTest::newRow("a letter") << "4a";
+        QTest::newRow("a sign alone") << "-";
+        QTest::newRow("an exponent") << "1e5";
+    }
+
+    // Refused as no number, the text kept as typed: not read as 0 nor as other digits.
+    void notANumberIsRefusedAsTyped()
+    {
+        QFETCH(QString, typed);
+        NumberForm form(new QDoubleEdit(10, 2, nullptr));
+        QVERIFY(form.enterWith(QString()));
+        DialogWatcher watcher;
+        QTest::keyClicks(form.field, typed);
+        form.next->setFocus();
+        QCOMPARE(watcher.titles(), QStringList { "Ошибка ввода" });
+        QCOMPARE(watcher.last().text, QStringLiteral("Введено не число: «%1»").arg(typed));
+        QCOMPARE(form.field->text(), typed);
+        QCOMPARE(form.field->inputError(), watcher.last().text);
+        QApplication::setActiveWindow(&form.window);
+        QTRY_VERIFY(form.field->hasFocus());
+        form.field->clear();
+    }
+
     void outOfRangeIsRefusedOnLeaving_data()
     {
         QTest::addColumn<int>("digits");
         QTest::addColumn<int>("decimals");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        // The validator lets these through as unfinished numbers while they are typed.
+        // Numbers, but beyond the digits or the decimals of the field.
         QTest::newRow("too many integer digits")
             << 10 << 2 << "123456789"
             << "Введите число в диапазоне от -99999999.99 до 99999999.99";
@@ -154,7 +217,7 @@ private slots:
         QVERIFY(form.enterWith(QString()));
         DialogWatcher watcher;
         QSignalSpy finishedSpy(form.field, &QSelLineEdit::textEditingFinished);
-        // Put in as a paste would, past the validator.
+        // Put in as a paste would.
         form.field->QLineEdit::setText(typed);
 
         form.next->setFocus();

@@ -2,8 +2,27 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QSignalSpy>
 #include <QtTest>
+
+namespace {
+
+// A field that refuses the text "bad".
+class RefusingEdit : public QSelLineEdit
+{
+public:
+    RefusingEdit()
+        : QSelLineEdit(nullptr, 0)
+    { }
+
+    QString inputError() const override
+    {
+        return text() == QStringLiteral("bad") ? QStringLiteral("Отказ") : QString();
+    }
+};
+
+} // namespace
 
 class TestSelLineEdit : public QObject
 {
@@ -131,6 +150,48 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(edit, "clear"));
         QVERIFY(edit->text().isEmpty());
         QVERIFY(edit->startText.isNull());
+    }
+
+    void refusalOnLeaving_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("tab") << int(Qt::TabFocusReason) << true << true;
+        QTest::newRow("a click elsewhere") << int(Qt::MouseFocusReason) << true << true;
+        QTest::newRow("another window") << int(Qt::ActiveWindowFocusReason) << true << false;
+        QTest::newRow("a popup") << int(Qt::PopupFocusReason) << true << false;
+        QTest::newRow("the window closing") << int(Qt::OtherFocusReason) << false << false;
+    }
+
+    // A refused text is refused when the focus moves on within the window, never while the
+    // focus is only lent to another window or a popup or the window closes: a message then
+    // would outlive the form it speaks of.
+    void refusalOnLeaving()
+    {
+        QFETCH(int, reason);
+        QFETCH(bool, shown);
+        QFETCH(bool, refused);
+        FieldForm<RefusingEdit> form(new RefusingEdit);
+        QVERIFY(form.ready());
+        form.field->setFocus();
+        QTest::keyClicks(form.field, QStringLiteral("bad"));
+        if (!shown)
+            form.window.hide();
+        DialogWatcher watcher;
+        QSignalSpy finished(form.field, &QSelLineEdit::textEditingFinished);
+        QFocusEvent leaving(QEvent::FocusOut, Qt::FocusReason(reason));
+        QApplication::sendEvent(form.field, &leaving);
+        watcher.poll();
+        QCOMPARE(watcher.count(), refused ? 1 : 0);
+        if (refused) {
+            QCOMPARE(watcher.last().title, QStringLiteral("Ошибка ввода"));
+            QCOMPARE(watcher.last().text, QStringLiteral("Отказ"));
+        }
+        // A refused text is no finished edit, checked or not.
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(form.field->text(), QStringLiteral("bad"));
+        form.field->clear();
     }
 };
 
