@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QColor;
 class QEvent;
 class QHeaderView;
 class QObject;
@@ -60,5 +61,14 @@ QList<int> widenToCaptions(const QHeaderView *header, QList<int> widths,
                            const QStringList &captions, const QList<int> &columns);
 // Centres the window on the screen's available area; nothing without a screen.
 void moveToScreenCentre(QWidget *window, const QScreen *screen);
+
+// The colour itself where it stands out from the background enough to be read (a contrast of
+// 3:1), else the nearest shade of it towards white on a dark background, towards black on a
+// light one, that reads well (4.5:1): a colour chosen for one scheme stays readable in others.
+QColor readableOn(const QColor &colour, const QColor &background);
+// A label's text colour as its style sheet "QLabel { color : <colour>; }": the colour's name
+// where it reads on the label's background, a readable shade of it where not; no colour, no
+// style sheet.
+void setLabelColour(QWidget *label, const QString &colourName);
 
 #endif // QGUIEXTENDERGUI_H
