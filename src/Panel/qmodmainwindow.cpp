@@ -52,6 +52,13 @@ void QModMainWindow::moveToCenter()
          parent->y() + (parent->height() - 1) / 2 - (height() - 1) / 2);
 }
 
+void QModMainWindow::setVisible(bool visible)
+{
+    if (visible && windowType() == Qt::Window && windowModality() != Qt::NonModal && parentWidget())
+        setWindowFlag(Qt::Dialog);
+    QMainWindow::setVisible(visible);
+}
+
 bool QModMainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (runKeyOperation(watched, event,
