@@ -209,7 +209,7 @@ void PanelVoting::populate()
     cmbItem->populate(
         QStringLiteral("SELECT item_number || '. ' || case when length(item_text)>60 then "
                        "%3||'...' else item_text end, item_key FROM %1VT_meeting_items MI WHERE "
-                       "meeting_key = %2 ORDER BY 1")
+                       "meeting_key = %2 ORDER BY item_number")
             .arg(schemaPrefix, keyOrNull(meetingKey),
                  sqlSubstr(QStringLiteral("item_text"), QStringLiteral("60"))));
     sumTable->clearContents();
