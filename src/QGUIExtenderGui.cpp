@@ -330,7 +330,7 @@ void setFontWeight(QWidget *widget, int weight)
     widget->setFont(font);
 }
 
-int headerCaptionWidth(const QHeaderView *header, const QString &caption)
+int headerCaptionWidth(const QHeaderView *header, const QString &caption, bool sortArrow)
 {
     // The style sheet reaches a header when it is polished.
     header->ensurePolished();
@@ -346,7 +346,7 @@ int headerCaptionWidth(const QHeaderView *header, const QString &caption)
     // The arrow stands beside the caption, as wide as the style draws it, whatever the
     // caption's height (the style's own hint reserves a square of that height).
     const auto *view = qobject_cast<const QTableView *>(header->parentWidget());
-    if (header->isSortIndicatorShown() || (view && view->isSortingEnabled()))
+    if (sortArrow && (header->isSortIndicatorShown() || (view && view->isSortingEnabled())))
         width += style->pixelMetric(QStyle::PM_HeaderMarkSize, &option, header)
             + style->pixelMetric(QStyle::PM_HeaderMargin, &option, header);
     return width;

@@ -54,8 +54,9 @@ void openHelp(const QString &windowName);
 void setFontWeight(QWidget *widget, int weight);
 // The width a section of the header needs to show the caption whole (lines split at "\n"):
 // bold, as a highlighted section is drawn, with room for the sort arrow when the header or its
-// table sorts, and the frame and padding the current style gives a section.
-int headerCaptionWidth(const QHeaderView *header, const QString &caption);
+// table sorts (unless the section never shows it), and the frame and padding the current style
+// gives a section.
+int headerCaptionWidth(const QHeaderView *header, const QString &caption, bool sortArrow = true);
 // The widths with each of the columns widened to show its whole caption (headerCaptionWidth).
 QList<int> widenToCaptions(const QHeaderView *header, QList<int> widths,
                            const QStringList &captions, const QList<int> &columns);

@@ -6,8 +6,10 @@
 #include <QHBoxLayout>
 #include <QScreen>
 
+// A window with a parent blocks it: as a dialog it is transient for the parent, and the window
+// manager keeps it above the parent, so that a click on the parent cannot bury it.
 QModMainWindow::QModMainWindow(QWidget *parent, int width, int height)
-    : QMainWindow(parent)
+    : QMainWindow(parent, parent ? Qt::Dialog : Qt::Widget)
     , preferredWidth(width)
     , preferredHeight(height)
 {
@@ -50,13 +52,6 @@ void QModMainWindow::moveToCenter()
     }
     move(parent->x() + (parent->width() - 1) / 2 - (width() - 1) / 2,
          parent->y() + (parent->height() - 1) / 2 - (height() - 1) / 2);
-}
-
-void QModMainWindow::setVisible(bool visible)
-{
-    if (visible && windowType() == Qt::Window && windowModality() != Qt::NonModal && parentWidget())
-        setWindowFlag(Qt::Dialog);
-    QMainWindow::setVisible(visible);
 }
 
 bool QModMainWindow::eventFilter(QObject *watched, QEvent *event)

@@ -27,9 +27,6 @@ public:
     virtual void fitToDesktop();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // A window that blocks its parent is shown as a dialog transient for it, which the window
-    // manager keeps above the parent: a click on the parent cannot bury it.
-    void setVisible(bool visible) override;
 
 public slots:
     virtual void operateClearing();

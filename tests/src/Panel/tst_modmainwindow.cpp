@@ -139,6 +139,7 @@ private slots:
         DlgSample alone(nullptr, 200, 200);
         alone.show();
         QCOMPARE(alone.windowType(), Qt::Window);
+        QVERIFY(!alone.windowHandle()->transientParent());
     }
 
     void setup()
