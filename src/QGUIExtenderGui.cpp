@@ -4,6 +4,7 @@
 #include "qhelpwindow.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -24,6 +25,9 @@
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <QUrl>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -326,7 +330,7 @@ void setFontWeight(QWidget *widget, int weight)
     widget->setFont(font);
 }
 
-int headerCaptionWidth(const QHeaderView *header, const QString &caption)
+int headerCaptionWidth(const QHeaderView *header, const QString &caption, bool sortArrow)
 {
     // The style sheet reaches a header when it is polished.
     header->ensurePolished();
@@ -342,7 +346,7 @@ int headerCaptionWidth(const QHeaderView *header, const QString &caption)
     // The arrow stands beside the caption, as wide as the style draws it, whatever the
     // caption's height (the style's own hint reserves a square of that height).
     const auto *view = qobject_cast<const QTableView *>(header->parentWidget());
-    if (header->isSortIndicatorShown() || (view && view->isSortingEnabled()))
+    if (sortArrow && (header->isSortIndicatorShown() || (view && view->isSortingEnabled())))
         width += style->pixelMetric(QStyle::PM_HeaderMarkSize, &option, header)
             + style->pixelMetric(QStyle::PM_HeaderMargin, &option, header);
     return width;
@@ -366,4 +370,56 @@ void moveToScreenCentre(QWidget *window, const QScreen *screen)
     const QRect area = screen->availableGeometry();
     window->move((area.left() + area.right()) / 2 - (window->width() - 1) / 2,
                  (area.top() + area.bottom()) / 2 - (window->height() - 1) / 2);
+}
+
+namespace {
+
+double relativeLuminance(const QColor &colour)
+{
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
+        + 0.0722 * channel(colour.blueF());
+}
+
+double contrastRatio(const QColor &first, const QColor &second)
+{
+    const double a = relativeLuminance(first);
+    const double b = relativeLuminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+} // namespace
+
+QColor readableOn(const QColor &colour, const QColor &background)
+{
+    if (contrastRatio(colour, background) >= 3.0)
+        return colour;
+    // A shade that has to be made at all is made comfortably readable.
+    const double enough = 4.5;
+    const QColor target
+        = relativeLuminance(background) < 0.18 ? QColor(Qt::white) : QColor(Qt::black);
+    const int steps = 20;
+    for (int step = 1; step < steps; ++step) {
+        const auto mixed = [&](int from, int to) { return from + (to - from) * step / steps; };
+        const QColor shade(mixed(colour.red(), target.red()), mixed(colour.green(), target.green()),
+                           mixed(colour.blue(), target.blue()));
+        if (contrastRatio(shade, background) >= enough)
+            return shade;
+    }
+    return target;
+}
+
+void setLabelColour(QWidget *label, const QString &colourName)
+{
+    // Without a style sheet of its own the label shows the scheme's background.
+    label->setStyleSheet(QString());
+    if (colourName.isEmpty())
+        return;
+    label->ensurePolished();
+    const QColor wanted(colourName.toLower());
+    const QColor shown = readableOn(wanted, label->palette().color(label->backgroundRole()));
+    label->setStyleSheet(
+        QStringLiteral("QLabel { color : %1; }").arg(shown == wanted ? colourName : shown.name()));
 }

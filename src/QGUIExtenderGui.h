@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QColor;
 class QEvent;
 class QHeaderView;
 class QObject;
@@ -53,12 +54,22 @@ void openHelp(const QString &windowName);
 void setFontWeight(QWidget *widget, int weight);
 // The width a section of the header needs to show the caption whole (lines split at "\n"):
 // bold, as a highlighted section is drawn, with room for the sort arrow when the header or its
-// table sorts, and the frame and padding the current style gives a section.
-int headerCaptionWidth(const QHeaderView *header, const QString &caption);
+// table sorts (unless the section never shows it), and the frame and padding the current style
+// gives a section.
+int headerCaptionWidth(const QHeaderView *header, const QString &caption, bool sortArrow = true);
 // The widths with each of the columns widened to show its whole caption (headerCaptionWidth).
 QList<int> widenToCaptions(const QHeaderView *header, QList<int> widths,
                            const QStringList &captions, const QList<int> &columns);
 // Centres the window on the screen's available area; nothing without a screen.
 void moveToScreenCentre(QWidget *window, const QScreen *screen);
+
+// The colour itself where it stands out from the background enough to be read (a contrast of
+// 3:1), else the nearest shade of it towards white on a dark background, towards black on a
+// light one, that reads well (4.5:1): a colour chosen for one scheme stays readable in others.
+QColor readableOn(const QColor &colour, const QColor &background);
+// A label's text colour as its style sheet "QLabel { color : <colour>; }": the colour's name
+// where it reads on the label's background, a readable shade of it where not; no colour, no
+// style sheet.
+void setLabelColour(QWidget *label, const QString &colourName);
 
 #endif // QGUIEXTENDERGUI_H

@@ -6,8 +6,10 @@
 #include <QHBoxLayout>
 #include <QScreen>
 
+// A window with a parent blocks it: as a dialog it is transient for the parent, and the window
+// manager keeps it above the parent, so that a click on the parent cannot bury it.
 QModMainWindow::QModMainWindow(QWidget *parent, int width, int height)
-    : QMainWindow(parent)
+    : QMainWindow(parent, parent ? Qt::Dialog : Qt::Widget)
     , preferredWidth(width)
     , preferredHeight(height)
 {

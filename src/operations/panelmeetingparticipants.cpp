@@ -576,7 +576,7 @@ QString PanelMeetingParticipants::listQuery()
                "O.owner_key = MP.owner_key LEFT JOIN %1persons P ON P.person_code = "
                "O.person_code LEFT JOIN %1VT_inviteds Inv ON Inv.invited_key = MP.invited_key "
                "LEFT JOIN %1accounts A ON A.account_code = O.account_code LEFT JOIN firms F ON "
-               "F.firm_code = MP.firm_key WHERE meeting_key = %2 %3 ORDER BY participant_type, 5, "
+               "F.firm_code = MP.firm_key WHERE meeting_key = %2 %3 ORDER BY participant_type, 7, "
                "4")
         .arg(schemaPrefix, quotedOrNull(meetingKey), ownersHidden, participantColumn, flat,
              shareVotesExpression(),

@@ -1,6 +1,7 @@
 // Whether the meeting has a quorum by the owners listed, and whether its roles are filled.
 
 #include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
 #include "commonutilities.h"
 #include "decimaltext.h"
 #include "globals.h"
@@ -13,14 +14,14 @@
 
 namespace {
 
-const QString good = QStringLiteral("QLabel { color : Blue; }");
-const QString bad = QStringLiteral("QLabel { color : Red; }");
-const QString undecided = QStringLiteral("QLabel { color : maroon; }");
+const QString good = QStringLiteral("Blue");
+const QString bad = QStringLiteral("Red");
+const QString undecided = QStringLiteral("maroon");
 
-void showState(QLabel *label, const QString &text, const QString &style)
+void showState(QLabel *label, const QString &text, const QString &colour)
 {
     label->setText(text);
-    label->setStyleSheet(style);
+    setLabelColour(label, colour);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "qsumtablewidget.h"
 #include "transactions.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -221,6 +222,7 @@ void PanelApps::loadRows()
     numberCounter = 0;
     participantListsNumbered = false;
     nextRowSequence = 0;
+    unsavedChanges = false;
 
     const QString key = keyOrNull(meetingKey);
     handDelivery = selectText(QStringLiteral("SELECT notification FROM %1vt_meetings WHERE "
@@ -327,6 +329,7 @@ int PanelApps::rowOfType(int type) const
 
 void PanelApps::fromCellChanged(int row, int col)
 {
+    unsavedChanges = true;
     if (col != CheckColumn)
         return;
     if (isRepresentativeType(typeOf(row))) {
@@ -448,6 +451,7 @@ void PanelApps::Add_row()
     setRowEditable(added);
     countCheckCells();
     sumTable->setCurrentCell(added, NameColumn);
+    unsavedChanges = true;
 }
 
 bool PanelApps::AllName()
@@ -537,4 +541,22 @@ void DlgApps::operateClearing()
 void DlgApps::operateDeletion()
 {
     panel->operateDeletion();
+}
+
+void DlgApps::closeEvent(QCloseEvent *event)
+{
+    if (panel->hasUnsavedChanges()) {
+        const auto answer = QMessageBox::question(
+            this, windowTitle(), tr("Список приложений изменён. Сохранить изменения?"),
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        if (answer == QMessageBox::Save)
+            panel->SaveApps();
+        // A cancelled question, or a save refused or failed, keeps the window and its rows.
+        if (answer == QMessageBox::Cancel
+            || (answer == QMessageBox::Save && panel->hasUnsavedChanges())) {
+            event->ignore();
+            return;
+        }
+    }
+    QModMainWindow::closeEvent(event);
 }

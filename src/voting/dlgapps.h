@@ -72,6 +72,8 @@ public slots:
     QList<int> rowsInListOrder() const;
     int typeOf(int row) const;
     bool isChecked(int row) const;
+    // Rows added or edited since the list was last loaded or saved.
+    bool hasUnsavedChanges() const { return unsavedChanges; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -84,6 +86,7 @@ private:
     // The row of an appendix type; -1 when the list has none.
     int rowOfType(int type) const;
     int nextRowSequence = 0;
+    bool unsavedChanges = false;
 };
 
 // The window "Приложения к протоколу" around the appendix list of one meeting.
@@ -101,6 +104,10 @@ public:
 public slots:
     void operateClearing() override;
     void operateDeletion() override;
+
+protected:
+    // Closing with unsaved rows asks whether to save them.
+    void closeEvent(QCloseEvent *event) override;
 };
 
 #endif // DLGAPPS_H

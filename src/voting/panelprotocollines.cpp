@@ -323,7 +323,7 @@ QString PanelProtocolLines::listQuery()
                "length(trim(listen))>0 then 1 else 0 end+case when length(trim(propose))>0 then 1 "
                "else 0 end+case when length(trim(decide))>0 then 1 else 0 end =3 then 1 else 0 "
                "end FROM %1VT_meeting_items MI WHERE "
-               "meeting_key = %2 ORDER BY 1")
+               "meeting_key = %2 ORDER BY item_number")
         .arg(schemaPrefix, keyOrNull(meetingKey), sqlSubstr(QStringLiteral("item_text"), sixty),
              sqlSubstr(QStringLiteral("listen"), sixty),
              sqlSubstr(QStringLiteral("propose"), sixty),

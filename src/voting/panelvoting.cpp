@@ -146,12 +146,19 @@ void PanelVoting::setColumns()
     sumTable->setColumnsAlignment(alignments);
     const QList<int> fixedColumns { NumberColumn, PremisesColumn, ShareColumn, VotesColumn,
                                     PercentColumn };
+    const QList<int> voteColumns = votes.checkColumns();
+    QHeaderView *header = sumTable->horizontalHeader();
     sumTable->widths = widenToCaptions(
-        sumTable->horizontalHeader(),
-        fitColumnWidths({ 30, 250, 70, 70, 70, 70, 30, 30, 30, 30, 30, 30, 5, 5, 15 }, fixedColumns,
+        header,
+        fitColumnWidths({ 30, 250, 70, 70, 70, 70, 30, 30, 30, 30, 30, 30, 5, 5, 15 },
+                        fixedColumns + voteColumns,
                         { ParticipantColumn, GroupColumn, PremisesOrderColumn, NumberOrderColumn },
                         QApplication::desktop()->width(), 25),
-        sumTable->titles, fixedColumns + votes.checkColumns());
+        sumTable->titles, fixedColumns);
+    // A vote column never shows the sort arrow (a click on it sorts by the running number, whose
+    // hidden column takes the arrow): its caption alone sets its width, and the names get the rest.
+    for (const int column : voteColumns)
+        sumTable->widths[column] = headerCaptionWidth(header, sumTable->titles.at(column), false);
     sumTable->hiddenColumns
         = { ParticipantColumn, GroupColumn, PremisesOrderColumn, NumberOrderColumn };
     sumTable->setCheckColumns(votes.checkColumns());
@@ -209,7 +216,7 @@ void PanelVoting::populate()
     cmbItem->populate(
         QStringLiteral("SELECT item_number || '. ' || case when length(item_text)>60 then "
                        "%3||'...' else item_text end, item_key FROM %1VT_meeting_items MI WHERE "
-                       "meeting_key = %2 ORDER BY 1")
+                       "meeting_key = %2 ORDER BY item_number")
             .arg(schemaPrefix, keyOrNull(meetingKey),
                  sqlSubstr(QStringLiteral("item_text"), QStringLiteral("60"))));
     sumTable->clearContents();
@@ -418,7 +425,10 @@ void PanelVoting::ChangeOrder(int colNum)
     if (keyColumn < 0)
         return;
     QHeaderView *header = sumTable->horizontalHeader();
-    emit header->sortIndicatorChanged(keyColumn, header->sortIndicatorOrder());
+    if (votes.checkColumns().contains(colNum))
+        header->setSortIndicator(keyColumn, header->sortIndicatorOrder());
+    else
+        emit header->sortIndicatorChanged(keyColumn, header->sortIndicatorOrder());
 }
 
 void PanelVoting::pbPrint_clicked()

@@ -1,6 +1,7 @@
 #include "voteentry.h"
 
 #include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
 #include "meetingcodes.h"
 #include "qsqlquerywithlog.h"
 #include "transactions.h"
@@ -102,8 +103,9 @@ int VoteEntry::checkedColumn(int row) const
 
 void VoteEntry::paintRow(int row)
 {
-    const QBrush brush(
-        QColor::fromRgba(checkedCells(row) == 1 ? correctRowColour : incorrectRowColour));
+    const QColor colour
+        = QColor::fromRgba(checkedCells(row) == 1 ? correctRowColour : incorrectRowColour);
+    const QBrush brush(readableOn(colour, table->palette().color(QPalette::Base)));
     // A colour is no change of a vote: the panels' cell rule need not hear of it.
     const QSignalBlocker blocker(table);
     for (int column = 0; column < table->columnCount(); ++column) {

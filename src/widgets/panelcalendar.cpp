@@ -2,6 +2,7 @@
 
 #include <QCalendarWidget>
 #include <QGridLayout>
+#include <QLocale>
 
 namespace {
 
@@ -12,6 +13,8 @@ QCalendarWidget *addCalendar(QGridLayout *gridLayout)
     gridLayout->setContentsMargins(1, 1, 1, 1);
     gridLayout->setColumnStretch(0, 1);
     auto *calendar = new QCalendarWidget(gridLayout->parentWidget());
+    // Month and day names follow the program's language, not the system locale.
+    calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setMaximumSize(200, 200);
     gridLayout->addWidget(calendar, 0, 0);

@@ -14,10 +14,13 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <cmath>
 
 // Stands in for a composite field: one line, recognised by its object name.
 class LineComposite : public QWidget
@@ -495,6 +498,60 @@ private slots:
         qDeleteAll(windows);
         const QUrl page = QUrl::fromLocalFile(help.path());
         QCOMPARE(shown, (QList<QUrl> { page, page }));
+    }
+
+    // The verdict colours of labels and vote rows read in every scheme the program ships, and a
+    // light background keeps the colours as named.
+    void coloursReadInEveryScheme_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("none") << QString();
+        QTest::newRow("grey") << ":/files/res/starter.qss";
+        QTest::newRow("dark orange") << ":/files/res/darkOrange.qss";
+    }
+
+    void coloursReadInEveryScheme()
+    {
+        QFETCH(QString, scheme);
+        const auto contrast = [](const QColor &a, const QColor &b) {
+            const auto luminance = [](const QColor &c) {
+                const auto channel = [](double v) {
+                    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+                };
+                return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
+                    + 0.0722 * channel(c.blueF());
+            };
+            const double x = luminance(a) + 0.05;
+            const double y = luminance(b) + 0.05;
+            return std::max(x, y) / std::min(x, y);
+        };
+        QString sheet;
+        if (!scheme.isEmpty()) {
+            QFile file(scheme);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            sheet = QString::fromUtf8(file.readAll());
+        }
+        qApp->setStyleSheet(sheet);
+        QWidget window;
+        auto *label = new QLabel(QStringLiteral("Кворум имеется"), &window);
+        auto *table = new QTableWidget(1, 1, &window);
+        window.show();
+        for (const QString &name : { "Blue", "Red", "maroon" }) {
+            setLabelColour(label, name);
+            const QColor background = label->palette().color(label->backgroundRole());
+            const QColor text = label->palette().color(label->foregroundRole());
+            QVERIFY2(contrast(text, background) >= 3.0, qPrintable(name + ' ' + text.name()));
+            if (background.lightness() > 128)
+                QCOMPARE(label->styleSheet(), QStringLiteral("QLabel { color : %1; }").arg(name));
+        }
+        for (const QRgb colour : { 0xFF000000u, 0xFFFF003Cu }) {
+            const QColor base = table->palette().color(QPalette::Base);
+            const QColor shown = readableOn(QColor::fromRgba(colour), base);
+            QVERIFY(contrast(shown, base) >= 3.0);
+            if (base.lightness() > 128)
+                QCOMPARE(shown, QColor::fromRgba(colour));
+        }
+        qApp->setStyleSheet(QString());
     }
 
     void openHelpWithoutSettingsOpensNothing()

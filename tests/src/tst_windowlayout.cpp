@@ -53,14 +53,16 @@ private:
     }
 
     // The shown columns whose captions the header cuts.
-    static QStringList cutCaptions(const QTableView *table, const QList<int> &columns)
+    static QStringList cutCaptions(const QTableView *table, const QList<int> &columns,
+                                   const QList<int> &arrowless)
     {
         QStringList cut;
         const QHeaderView *header = table->horizontalHeader();
         for (int column = 0; column < header->count(); ++column) {
             if (header->isSectionHidden(column) || !(columns.isEmpty() || columns.contains(column)))
                 continue;
-            const int needed = headerCaptionWidth(header, caption(table, column));
+            const int needed
+                = headerCaptionWidth(header, caption(table, column), !arrowless.contains(column));
             if (header->sectionSize(column) < needed)
                 cut << QStringLiteral("%1 (%2 < %3)")
                            .arg(caption(table, column))
@@ -182,12 +184,13 @@ private:
         QVERIFY(tab->isVisible());
     }
 
-    // Every shown caption whole (or those of captionColumns), the work columns in view.
+    // Every shown caption whole (or those of captionColumns; those of arrowless columns, which
+    // never show the sort arrow, without its room), the work columns in view.
     static void checkTable(const QTableView *table, const QList<int> &workColumns,
-                           const QList<int> &captionColumns = {})
+                           const QList<int> &captionColumns = {}, const QList<int> &arrowless = {})
     {
         QVERIFY(table->isVisible());
-        QStringList cut = cutCaptions(table, captionColumns);
+        QStringList cut = cutCaptions(table, captionColumns, arrowless);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
         const QStringList out = columnsOutOfView(table, workColumns);
         QVERIFY2(out.isEmpty(), qPrintable(out.join(QStringLiteral(", "))));
@@ -209,7 +212,8 @@ private:
         const QStringList past = widgetsPastRightEdge(top);
         QVERIFY2(past.isEmpty(), qPrintable(past.join(QStringLiteral("; "))));
         const QStringList squeezed = squeezedWidgets(top);
-        QVERIFY2(squeezed.isEmpty(), qPrintable(squeezed.join(QStringLiteral("; "))));
+        QVERIFY2(squeezed.isEmpty(),
+                 qPrintable(top->windowTitle() + ": " + squeezed.join(QStringLiteral("; "))));
     }
 
     static void checkRowsInView(const QTableView *table, int rows)
@@ -338,7 +342,14 @@ private slots:
         showTab(hub->voting);
         hub->voting->cmbItem->select(QStringLiteral("1"));
         QVERIFY(hub->voting->sumTable->rowCount() > 0);
-        checkTable(hub->voting->sumTable, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 });
+        const QList<int> voteColumns { 6, 7, 8, 9, 10, 11 };
+        checkTable(hub->voting->sumTable, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }, {},
+                   voteColumns);
+        // The names get what the vote columns, each as wide as its caption, leave.
+        for (const int column : voteColumns)
+            QVERIFY(hub->voting->sumTable->columnWidth(column)
+                    <= headerCaptionWidth(hub->voting->sumTable->horizontalHeader(),
+                                          caption(hub->voting->sumTable, column), false));
         checkWindow(window);
         shoot(window, QStringLiteral("4-voting"));
 

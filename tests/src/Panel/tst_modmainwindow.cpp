@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
 
 // Counts the key presses that reach it, so that a swallowed key shows; QtTest presses the
@@ -117,6 +118,28 @@ private slots:
         opener.resize(400, 300);
         DlgSample *window = new DlgSample(&opener, 200, 200);
         QCOMPARE(window->pos(), QPoint(200, 150));
+    }
+
+    // Under a window manager only a window of a transient type is kept above the window it
+    // blocks; one without a parent stays an ordinary window.
+    void modalWindowStaysAboveItsParent()
+    {
+        QWidget opener;
+        opener.resize(400, 300);
+        QVERIFY(showExposed(&opener, opener.size()));
+        QPointer<DlgSample> window = new DlgSample(&opener, 200, 200);
+        window->show();
+        QCOMPARE(window->windowType(), Qt::Dialog);
+        QVERIFY(window->windowHandle());
+        QCOMPARE(window->windowHandle()->transientParent(), opener.windowHandle());
+        QCOMPARE(window->pos(), opener.pos() + QPoint(100, 50));
+        QCOMPARE(window->windowModality(), Qt::WindowModal);
+        delete window;
+
+        DlgSample alone(nullptr, 200, 200);
+        alone.show();
+        QCOMPARE(alone.windowType(), Qt::Window);
+        QVERIFY(!alone.windowHandle()->transientParent());
     }
 
     void setup()

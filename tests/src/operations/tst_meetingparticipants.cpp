@@ -387,11 +387,13 @@ private slots:
         QCOMPARE(listTexts(),
                  (QStringList { "председатель собрания: Петров Иван Сергеевич",
                                 "приглашённый: Орлова Анна Павловна",
-                                "присутствующий: Сидоров Пётр Петрович",
                                 "присутствующий: Петров Иван Сергеевич",
+                                "присутствующий: Сидоров Пётр Петрович",
                                 "отсутствующий: Сидоров Пётр Петрович" }));
         QPopStandardItemModel *model = panel->tblReference->model;
-        QCOMPARE(model->index(2, 4).data().toString(), QStringLiteral("10"));
+        // Within a type the premises follow their numbers, 2 before 10.
+        QCOMPARE(model->index(2, 4).data().toString(), QStringLiteral("2"));
+        QCOMPARE(model->index(3, 4).data().toString(), QStringLiteral("10"));
         QCOMPARE(model->index(1, 4).data().toString(), QString());
         // The archived ownership still shows its votes.
         QCOMPARE(variantText(model->index(4, 5).data()), QStringLiteral("60"));

@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -279,6 +280,47 @@ private slots:
         QCOMPARE(panel->sumTable->currentRow(), added);
         QCOMPARE(panel->sumTable->currentColumn(), int(PanelApps::NameColumn));
         QCOMPARE(stored(), before);
+    }
+
+    // A named row added and the window closed: the user is asked, and the answer is followed.
+    void closingAsksToSaveAddedRows_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("savedRow");
+        QTest::newRow("save") << int(QDialogButtonBox::Save) << true << true;
+        QTest::newRow("discard") << int(QDialogButtonBox::Discard) << true << false;
+        QTest::newRow("cancel") << int(QDialogButtonBox::Cancel) << false << false;
+    }
+
+    void closingAsksToSaveAddedRows()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(bool, savedRow);
+        QPointer<DlgApps> window = new DlgApps(nullptr, QStringLiteral("3"));
+        QVERIFY(showExposed(window, window->size()));
+        QTRY_VERIFY(window->panel->sumTable->rowCount() > 0);
+        DialogWatcher watcher;
+        // Nothing changed: the window closes without a question.
+        window->close();
+        QTRY_VERIFY(window.isNull());
+        watcher.poll();
+        QCOMPARE(watcher.count(), 0);
+
+        window = new DlgApps(nullptr, QStringLiteral("3"));
+        QVERIFY(showExposed(window, window->size()));
+        QTRY_VERIFY(window->panel->sumTable->rowCount() > 0);
+        window->panel->Add_row();
+        window->panel->sumTable->currentItem()->setText(QStringLiteral("Акт осмотра кровли"));
+        watcher.answerNext(QDialogButtonBox::StandardButton(answer));
+        window->close();
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral("Список приложений изменён. Сохранить изменения?"));
+        QTRY_COMPARE(window.isNull(), closed);
+        QCOMPARE(stored().join('\n').contains(QStringLiteral("Акт осмотра кровли")), savedRow);
+        delete window;
     }
 
     void windowHostsTheMeetingsList()

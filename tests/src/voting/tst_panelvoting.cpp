@@ -91,10 +91,11 @@ private slots:
         for (int index = 0; index < panel->cmbItem->count(); ++index)
             texts << panel->cmbItem->itemText(index);
         QCOMPARE(texts.size(), 10);
-        // Ordered by the composed text: 10 comes between 1 and 2.
+        // Ordered by their numbers: 10 comes last.
         QCOMPARE(texts.at(0),
                  QStringLiteral("1. ") + VotingFixture::longItemText().left(60) + "...");
-        QCOMPARE(texts.mid(1, 3), (QStringList { "10. Вопрос 10", "2. Вопрос 2", "3. Вопрос 3" }));
+        QCOMPARE(texts.mid(1, 2), (QStringList { "2. Вопрос 2", "3. Вопрос 3" }));
+        QCOMPARE(texts.last(), QStringLiteral("10. Вопрос 10"));
 
         panel->cmbItem->select(0);
         QCOMPARE(panel->edItemText->toPlainText(), VotingFixture::longItemText());

@@ -236,12 +236,13 @@ private slots:
                             "item_text, listen, propose, decide) VALUES (20, 2, 10, 'Десятый', "
                             "'%1', 'x', 'y');")
                  .arg(QString(61, QChar(0x44F))));
-        QCOMPARE(
-            listColumn(0),
-            (QStringList { "1. О проведении текущего ремонта подъездов в 2020 году", "10. Десятый",
-                           "2. Об установке системы видеонаблюдения за счёт целевого сбора" }));
-        QCOMPARE(listColumn(2).at(1), QString(60, QChar(0x44F)) + QStringLiteral("..."));
-        QCOMPARE(listColumn(5), (QStringList { "0", "1", "0" }));
+        // In the order of their numbers: 10 after 2.
+        QCOMPARE(listColumn(0),
+                 (QStringList { "1. О проведении текущего ремонта подъездов в 2020 году",
+                                "2. Об установке системы видеонаблюдения за счёт целевого сбора",
+                                "10. Десятый" }));
+        QCOMPARE(listColumn(2).at(2), QString(60, QChar(0x44F)) + QStringLiteral("..."));
+        QCOMPARE(listColumn(5), (QStringList { "0", "0", "1" }));
     }
 
     void newItemStartsWithTheStandardProposal()

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 
 // A form with a date field and calendar and an input after it. Once ready, the focus waits in
@@ -144,6 +146,23 @@ private slots:
         QCOMPARE(picked.count(), 1);
         QCOMPARE(picked.first().first().toDate(), QDate(2021, 6, 30));
         QTRY_VERIFY(picker.isNull());
+    }
+
+    // The tests run under the C locale, as the demo does; the calendars speak Russian all the same.
+    void calendarsSpeakRussian()
+    {
+        QWidget opener;
+        DlgCalendar calendar(&opener, QStringLiteral("15.12.2026"));
+        DlgCalendarr picker(&opener);
+        for (QCalendarWidget *widget : { calendar.panel->calendar, picker.panel->calendar }) {
+            widget->setCurrentPage(2026, 12);
+            const auto *monthButton = widget->findChild<QToolButton *>("qt_calendar_monthbutton");
+            QVERIFY(monthButton);
+            QCOMPARE(monthButton->text(), QStringLiteral("декабрь"));
+            const auto *days = widget->findChild<QTableView *>("qt_calendar_calendarview");
+            QVERIFY(days);
+            QCOMPARE(days->model()->index(0, 0).data().toString(), QStringLiteral("пн"));
+        }
     }
 
     void formHelpers()
