@@ -336,11 +336,13 @@ void PanelVoting::SelectRoundingForColumn()
     QStringList percentages;
     for (int row = 0; row < sumTable->rowCount(); ++row)
         percentages << cellText(row, PercentColumn);
-    const QString sum = roundPercentages(percentages, &columnDecimals);
+    roundPercentages(percentages, &columnDecimals);
     for (int row = 0; row < sumTable->rowCount(); ++row)
         setCellText(row, PercentColumn,
                     withComma(decimalRound(percentages.at(row), columnDecimals)));
-    totalCell(0, PercentColumn)->setText(withComma(decimalRound(sum, columnDecimals)));
+    // The rounded shares may miss 100; the total shown is the exact one: every owner's votes.
+    const QString total = decimalIsNonZero(votesTotal) ? hundred : QStringLiteral("0");
+    totalCell(0, PercentColumn)->setText(withComma(decimalRound(total, columnDecimals)));
 }
 
 void PanelVoting::SelectRoundingForRow()
@@ -348,11 +350,21 @@ void PanelVoting::SelectRoundingForRow()
     QStringList percentages;
     for (const int column : votes.checkColumns())
         percentages << totalCell(1, column)->text();
-    const QString sum = roundPercentages(percentages, &rowDecimals);
+    roundPercentages(percentages, &rowDecimals);
     for (const int column : votes.checkColumns())
         totalCell(1, column)->setText(
             withComma(decimalRound(totalCell(1, column)->text(), rowDecimals)));
-    totalCell(1, PercentColumn)->setText(withComma(decimalRound(sum, rowDecimals)));
+    // The exact share of the votes marked, not the sum of the rounded shares.
+    DecimalText marked = QStringLiteral("0");
+    for (const int column : votes.checkColumns()) {
+        for (int row = 0; row < sumTable->rowCount(); ++row) {
+            if (votes.isChecked(row, column))
+                marked = decimalAdd(marked, cellText(row, VotesColumn));
+        }
+    }
+    totalCell(1, PercentColumn)
+        ->setText(withComma(decimalRound(
+            decimalMul(hundred, decimalDiv(marked, votesTotal), rowDecimals + 3), rowDecimals)));
 }
 
 int PanelVoting::CheckedCellInRow(int row)
