@@ -397,11 +397,14 @@ private slots:
     }
 
     // The rules compared exactly at their thresholds, the votes made of thirds and sixths of two
-    // flats of 100,01 m² each, so that no vote is a finite decimal: exactly on the threshold,
-    // a thousandth of a vote above it and below it (a small owner's vote added).
+    // flats, so that no vote is a finite decimal: exactly on the threshold, a thousandth of a
+    // vote above it and below it (a small owner's vote added). The flats hold 100 m² each, as
+    // the house of 200 votes where four thirds made two thirds, and 100,01 m², a total that is
+    // no round number.
     void exactThresholds_data()
     {
         QTest::addColumn<QString>("decisionType");
+        QTest::addColumn<QString>("flatArea");
         QTest::addColumn<int>("denominator");
         QTest::addColumn<int>("forShares");
         QTest::addColumn<QString>("smallArea");
@@ -410,32 +413,40 @@ private slots:
         QTest::addColumn<bool>("accepted");
         const int forVote = VoteValue::For;
         const int against = VoteValue::Against;
-        for (const QString &type : { QStringLiteral("30013"), QStringLiteral("30014") }) {
+        for (const QString &area : { QStringLiteral("100"), QStringLiteral("100.01") }) {
             for (const int denominator : { 3, 6 }) {
-                const QString name = QStringLiteral("%1, %2ths, ").arg(type).arg(denominator);
-                QTest::newRow(qPrintable(name + "half"))
-                    << type << denominator << denominator << QString() << 1 << 0 << false;
-                QTest::newRow(qPrintable(name + "half and a thousandth"))
-                    << type << denominator << denominator << "0.02" << 10 << forVote << true;
-                QTest::newRow(qPrintable(name + "a thousandth below half"))
-                    << type << denominator << denominator << "0.02" << 10 << against << false;
+                for (const QString &type : { QStringLiteral("30013"), QStringLiteral("30014") }) {
+                    const QString name
+                        = QStringLiteral("%1, %2ths of %3, ").arg(type).arg(denominator).arg(area);
+                    QTest::newRow(qPrintable(name + "half"))
+                        << type << area << denominator << denominator << QString() << 1 << 0
+                        << false;
+                    QTest::newRow(qPrintable(name + "half and a thousandth"))
+                        << type << area << denominator << denominator << "0.02" << 10 << forVote
+                        << true;
+                    QTest::newRow(qPrintable(name + "a thousandth below half"))
+                        << type << area << denominator << denominator << "0.02" << 10 << against
+                        << false;
+                }
+                const QString name
+                    = QStringLiteral("30015, %1ths of %2, ").arg(denominator).arg(area);
+                const int twoThirds = denominator * 4 / 3;
+                QTest::newRow(qPrintable(name + "two thirds"))
+                    << "30015" << area << denominator << twoThirds << QString() << 1 << 0 << true;
+                QTest::newRow(qPrintable(name + "a thousandth above two thirds"))
+                    << "30015" << area << denominator << twoThirds << "0.03" << 10 << forVote
+                    << true;
+                QTest::newRow(qPrintable(name + "a thousandth below two thirds"))
+                    << "30015" << area << denominator << twoThirds << "0.03" << 20 << against
+                    << false;
             }
-        }
-        for (const int denominator : { 3, 6 }) {
-            const QString name = QStringLiteral("30015, %1ths, ").arg(denominator);
-            const int twoThirds = denominator * 4 / 3;
-            QTest::newRow(qPrintable(name + "two thirds"))
-                << "30015" << denominator << twoThirds << QString() << 1 << 0 << true;
-            QTest::newRow(qPrintable(name + "a thousandth above two thirds"))
-                << "30015" << denominator << twoThirds << "0.03" << 10 << forVote << true;
-            QTest::newRow(qPrintable(name + "a thousandth below two thirds"))
-                << "30015" << denominator << twoThirds << "0.03" << 20 << against << false;
         }
     }
 
     void exactThresholds()
     {
         QFETCH(QString, decisionType);
+        QFETCH(QString, flatArea);
         QFETCH(int, denominator);
         QFETCH(int, forShares);
         QFETCH(QString, smallArea);
@@ -444,7 +455,7 @@ private slots:
         QFETCH(bool, accepted);
         setDecisionType(decisionType);
         for (int share = 0; share < 2 * denominator; ++share)
-            addShareOwner("100.01", 1, denominator,
+            addShareOwner(flatArea, 1, denominator,
                           share < forShares ? VoteValue::For : VoteValue::Against);
         if (!smallArea.isEmpty())
             addShareOwner(smallArea, 1, smallDenominator, smallVote);
