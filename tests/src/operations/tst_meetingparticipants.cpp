@@ -897,11 +897,15 @@ private slots:
     }
 
     // The votes of each owner listed show as the documents print them: four decimals at most,
-    // with a decimal comma.
+    // with a decimal comma, of the area of the meeting's month (flat 2 measured 42,2 m² then,
+    // its owner's area brought to a later 45 m²).
     void votesShownAtFourDecimals()
     {
-        TestDb::exec("UPDATE vt_owners SET area = 42.2, share_numerator = 5, share_denominator "
+        TestDb::exec("UPDATE Room_Info SET Area_Common = 42.2 WHERE Room_Code = 9002 AND "
+                     "Current_Month = 1");
+        TestDb::exec("UPDATE vt_owners SET area = 45, share_numerator = 5, share_denominator "
                      "= 12 WHERE owner_key = 901");
+        TestDb::exec("UPDATE Room_Info SET Area_Common = 60.01 WHERE Room_Code = 9010");
         TestDb::exec("UPDATE vt_owners SET area = 60.01, share_numerator = 1, share_denominator "
                      "= 2 WHERE owner_key = 902");
         addParticipant(1, 30012, "901");
