@@ -186,36 +186,19 @@ void LoadProtocolItems(QStandardItemModel *model, QString meetingKey, QString to
 {
     if (!model)
         return;
-    // The votes are summed per item before the items' long texts are grouped.
-    QStringList itemSums;
-    QStringList sums;
-    for (int value : { VoteValue::For, VoteValue::Against, VoteValue::Abstained, VoteValue::Spoiled,
-                       VoteValue::DidNotVote }) {
-        itemSums << QStringLiteral("sum(case when vote_value = %1 then %2 else 0 end) AS v%1")
-                        .arg(value)
-                        .arg(shareVotes(meetingKey));
-        sums << QStringLiteral("sum(coalesce(T.v%1, 0))").arg(value);
-    }
-    // The not-voted votes come back as a bound value in column 10 of every row.
+    // The not-voted votes come back as a bound value in column 10 of every row; columns 5 to 9
+    // take the votes below.
     const QString statement
-        = QStringLiteral(
-              "SELECT item_number, item_text, listen, propose, decide, %3, ?, decision_type FROM "
-              "%2vt_meeting_items MI LEFT JOIN (SELECT HV.item_key, %5 FROM %2vt_meeting_items "
-              "VI JOIN %2VT_votes HV ON HV.item_key = VI.item_key JOIN "
-              "%2VT_meeting_participants MP ON VI.meeting_key = MP.meeting_key AND "
-              "HV.participant_key = MP.participant_key AND participant_type > %4 LEFT JOIN "
-              "%2VT_owners O ON O.owner_key = MP.owner_key WHERE "
-              "VI.meeting_key = %1 GROUP BY HV.item_key) T ON T.item_key = MI.item_key WHERE "
-              "MI.meeting_key = %1 GROUP by 1, 2, 3, 4, 5, 12 ORDER BY item_number")
-              .arg(statementKey(meetingKey), schemaPrefix, sums.join(QStringLiteral(", ")),
-                   code(ParticipantType::Invited), itemSums.join(QStringLiteral(", ")));
+        = QStringLiteral("SELECT item_number, item_text, listen, propose, decide, '', '', '', '', "
+                         "'', ?, decision_type FROM %2vt_meeting_items WHERE meeting_key = %1 "
+                         "ORDER BY item_number")
+              .arg(statementKey(meetingKey), schemaPrefix);
     loadListModel(model, itemStatementColumns, statement,
                   { notVotedVotes.isEmpty() ? QVariant(QVariant::String) : notVotedVotes });
     model->insertColumns(firstShareColumn, voteColumns);
     model->insertColumns(firstTakingPartColumn, itemColumns - firstTakingPartColumn);
 
-    // The sums of the statement only place the rows: the votes are those of the meeting's
-    // dates, summed exactly.
+    // The votes of the meeting's dates, summed exactly.
     MeetingVotes votes(meetingKey);
     const int voteValues[] = { VoteValue::For, VoteValue::Against, VoteValue::Abstained,
                                VoteValue::Spoiled, VoteValue::DidNotVote };
