@@ -308,19 +308,19 @@ QString sqlMeetingPeriod(const QString &meetingKey)
              sqlDatePart(date, QStringLiteral("month")));
 }
 
-QString sqlOwnerAreaThen(const QString &period)
+QString sqlOwnerAreaThen(const QString &period, const QString &owner)
 {
     // The latest row up to the period, as the areas of a period are read everywhere.
     return QStringLiteral(
                "coalesce(nullif((SELECT AI.Area_Common FROM Account_Info AI WHERE "
-               "AI.Account_Code = O.account_code AND AI.is_divided = 1 AND "
+               "AI.Account_Code = %3.account_code AND AI.is_divided = 1 AND "
                "AI.Current_Year*100+AI.Current_Month <= %2 ORDER BY "
                "AI.Current_Year*100+AI.Current_Month DESC LIMIT 1), 0), nullif((SELECT "
                "RI.Area_Common FROM Room_Info RI JOIN %1accounts AA ON RI.Room_Code = "
-               "coalesce(AA.room_code, AA.flat_code) WHERE AA.account_code = O.account_code AND "
+               "coalesce(AA.room_code, AA.flat_code) WHERE AA.account_code = %3.account_code AND "
                "RI.Current_Year*100+RI.Current_Month <= %2 ORDER BY "
-               "RI.Current_Year*100+RI.Current_Month DESC LIMIT 1), 0), O.area)")
-        .arg(schemaPrefix, period);
+               "RI.Current_Year*100+RI.Current_Month DESC LIMIT 1), 0), %3.area)")
+        .arg(schemaPrefix, period, owner);
 }
 
 DecimalText meetingHouseArea(const QString &meetingKey)

@@ -60,10 +60,10 @@ QString voteResultText(const QString &itemKey, MeetingVotes *votes = nullptr);
 // The year and month of the meeting's date as an SQL expression of the period (year × 100 +
 // month).
 QString sqlMeetingPeriod(const QString &meetingKey);
-// The area an owner row (alias O) held in the period, an SQL expression: its account's own area
-// when divided, else its premises' area, else (the register holding none) the owner's recorded
-// area.
-QString sqlOwnerAreaThen(const QString &period);
+// The area an owner row (of vt_owners as `owner`) held in the period, an SQL expression: its
+// account's own area when divided, else its premises' area, else (the register holding none)
+// the owner's recorded area.
+QString sqlOwnerAreaThen(const QString &period, const QString &owner = QStringLiteral("O"));
 // Why no quorum can be judged while meetingHouseArea is empty.
 QString missingHouseAreaText();
 // The votes of the owners registered in the meeting, present and absent.

@@ -281,11 +281,12 @@ private slots:
         QCOMPARE(column(PanelVoting::NumberColumn), (QStringList { "5", "4", "3", "2", "1" }));
     }
 
-    // Thirds of an area come from SQL as floating values: their sums are shown as areas.
+    // Thirds of an area show at the four decimals of votes; their sums are shown as areas.
     void totalsShowAreas()
     {
         TestDb::exec("UPDATE vt_owners SET area = 100, share_denominator = 3 WHERE owner_key <= 3");
         open(QStringLiteral("1"), QStringLiteral("1"));
+        QCOMPARE(column(PanelVoting::VotesColumn).first(), QStringLiteral("33,3333"));
         for (int row = 0; row < 3; ++row)
             check(row, PanelVoting::FirstVoteColumn, true);
         QCOMPARE(total(0, PanelVoting::VotesColumn), QStringLiteral("190"));
