@@ -7,23 +7,23 @@
 #include "qsqlquerywithlog.h"
 #include "transactions.h"
 
+#include <optional>
+
 namespace {
 
 const QString noVoting = QStringLiteral("Голосования не было");
 const QString accepted = QStringLiteral("Решение принято");
 const QString notAccepted = QStringLiteral("Решение не принято");
 
-// The owners' votes of one item, each a sum of share numerator × area ÷ share denominator
-// over owners that are not archived. An empty text is a sum without rows. `total` is the
-// tally's own total; `allOwners` the votes of all owners of the house, which the rules over
-// all votes are measured against.
+// The owners' votes of one item: `total` the tally's own total; `allOwners` the votes of all
+// owners of the house, which the rules over all votes are measured against.
 struct VoteTally
 {
-    DecimalText forVotes;
-    DecimalText against;
-    DecimalText absent;
-    DecimalText total;
-    DecimalText allOwners;
+    ExactVotes forVotes;
+    ExactVotes against;
+    ExactVotes takingPart;
+    ExactVotes total;
+    ExactVotes allOwners;
 };
 
 QString withComma(QString number)
@@ -31,91 +31,26 @@ QString withComma(QString number)
     return number.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-int fractionDigits(const QString &number)
+QString votesText(const ExactVotes &votes)
 {
-    for (int i = 0; i < number.size(); ++i) {
-        if (number.at(i) == QLatin1Char('.') || number.at(i) == QLatin1Char(','))
-            return number.size() - i - 1;
-    }
-    return 0;
-}
-
-// A product that keeps every digit, so that comparisons of products stay exact.
-DecimalText exactProduct(const DecimalText &value, const QString &factor)
-{
-    return decimalMul(value, factor, fractionDigits(value));
-}
-
-bool atLeast(const DecimalText &a, const DecimalText &b)
-{
-    return decimalCompare(a, QStringLiteral(">="), b);
-}
-
-QString ownerVoteWeight()
-{
-    return QStringLiteral("case when share_denominator > 0 then "
-                          "share_numerator*%1/share_denominator else 0 end")
-        .arg(sqlCastReal(QStringLiteral("area")));
-}
-
-QString ownerVotesSum()
-{
-    return QStringLiteral("SELECT sum(%1) ").arg(ownerVoteWeight());
-}
-
-// The item's votes of each value, in the order of the values, summed in one pass over its vote
-// rows; a value without rows gives an empty text.
-QVector<DecimalText> votesOfValues(const QString &itemKey, const QVector<int> &voteValues)
-{
-    QStringList sums;
-    for (int voteValue : voteValues)
-        sums << QStringLiteral("sum(case when vote_value = %1 then %2 end)")
-                    .arg(voteValue)
-                    .arg(ownerVoteWeight());
-    QSqlQuery query(mainDatabase);
-    const bool read
-        = query.exec(QStringLiteral("SELECT %3 FROM %1vt_votes HV JOIN %1vt_meeting_participants "
-                                    "MP ON HV.participant_key = MP.participant_key JOIN "
-                                    "%1vt_owners HO ON HO.owner_key = MP.owner_key WHERE item_key "
-                                    "= %2 AND HO.archive = 0")
-                         .arg(schemaPrefix, itemKey, sums.join(QStringLiteral(", "))))
-        && query.next();
-    errorMessage(nullptr, query);
-    QVector<DecimalText> votes;
-    for (int i = 0; i < voteValues.size(); ++i)
-        votes << (read ? variantText(query.value(i)) : DecimalText());
-    return votes;
-}
-
-DecimalText absentVotes(const QString &meetingKey)
-{
-    if (!isIntegerKey(meetingKey))
-        return DecimalText();
-    return selectText(
-        ownerVotesSum()
-        + QStringLiteral("FROM %1VT_meeting_participants MP JOIN %1vt_owners HO ON "
-                         "HO.owner_key = MP.owner_key WHERE participant_type = %3 "
-                         "AND MP.meeting_key = %2 AND HO.archive = 0")
-              .arg(schemaPrefix, meetingKey, QString::number(ParticipantType::OwnerAbsent)));
+    return withComma(votes.text(ShareVoteDecimals));
 }
 
 QString simpleMajority(const VoteTally &tally)
 {
-    const DecimalText taking = decimalSub(tally.total, tally.absent);
-    const DecimalText percent
-        = decimalRound(decimalMul(decimalDiv(tally.forVotes, taking), QStringLiteral("100"), 5), 2);
+    // Five decimals first, then two, as the percentages are rounded everywhere.
+    const QString percent
+        = decimalRound(tally.forVotes.percentOf(tally.takingPart).fixedText(5), 2);
     // Decided on the exact votes: a majority that the rounded percentage shows as 50,00 passes.
-    const bool passed = decimalCompare(exactProduct(tally.forVotes, QStringLiteral("2")),
-                                       QStringLiteral(">"), taking);
+    const bool passed = tally.forVotes.scaled(2) > tally.takingPart;
     const QString outcome
         = QStringLiteral("%1: 'за' отдано %2 из %3 голосов принимавших участие в собрании, что "
                          "составляет %4% (%5 50%) голосов от числа голосов принимавших участие в "
                          "собрании ")
-              .arg(passed ? accepted : notAccepted,
-                   tally.forVotes.isEmpty() ? QStringLiteral("0") : tally.forVotes, taking, percent,
+              .arg(passed ? accepted : notAccepted, votesText(tally.forVotes),
+                   votesText(tally.takingPart), withComma(percent),
                    passed ? QStringLiteral("более") : QStringLiteral("не более"));
-    return QStringLiteral("Тип принятия решения: простым большинством голосов.\n")
-        + withComma(outcome);
+    return QStringLiteral("Тип принятия решения: простым большинством голосов.\n") + outcome;
 }
 
 // The outcome under a rule over the votes of all owners (`rule` as "более 50%"): the side
@@ -132,31 +67,25 @@ QString outcomeOverAll(const QString &rule, bool forReaches, bool againstReaches
 
 QString majorityOfAll(const VoteTally &tally)
 {
-    const QString half = QStringLiteral("0.5");
-    const QString threshold = decimalRound(decimalDiv(tally.allOwners, QStringLiteral("2")), 2);
-    const auto overHalf = [&](const DecimalText &votes) {
-        return decimalCompare(decimalDiv(votes, tally.allOwners), QStringLiteral(">"), half);
-    };
+    const auto overHalf
+        = [&](const ExactVotes &votes) { return votes.scaled(2) > tally.allOwners; };
     return QStringLiteral("Тип принятия решения: более 50% (%1 голосов) от общего числа голосов "
                           "собственников.\n")
-               .arg(withComma(threshold))
+               .arg(withComma(tally.allOwners.scaled(1, 2).fixedText(2)))
         + outcomeOverAll(QStringLiteral("более 50%"), overHalf(tally.forVotes),
                          overHalf(tally.against));
 }
 
 QString twoThirdsOfAll(const VoteTally &tally)
 {
-    const QString threshold = decimalRound(
-        decimalDiv(decimalMul(tally.allOwners, QStringLiteral("2"), 8), QStringLiteral("3")), 2);
-    const DecimalText needed = exactProduct(tally.allOwners, QStringLiteral("2"));
+    const ExactVotes needed = tally.allOwners.scaled(2);
     // Without any counted vote nothing is decided, although 0 × 3 reaches 0 × 2.
-    const auto twoThirds = [&](const DecimalText &votes) {
-        return decimalIsNonZero(tally.allOwners)
-            && atLeast(exactProduct(votes, QStringLiteral("3")), needed);
+    const auto twoThirds = [&](const ExactVotes &votes) {
+        return !tally.allOwners.isZero() && votes.scaled(3) >= needed;
     };
     return QStringLiteral("Тип принятия решения: не менее 2/3 (%1 голосов) от общего числа "
                           "голосов собственников.\n")
-               .arg(withComma(threshold))
+               .arg(withComma(tally.allOwners.scaled(2, 3).fixedText(2)))
         + outcomeOverAll(QStringLiteral("не менее 2/3"), twoThirds(tally.forVotes),
                          twoThirds(tally.against));
 }
@@ -169,6 +98,25 @@ QString decisionText(const QString &decisionType, const VoteTally &tally)
     if (decisionType == QString::number(DecisionType::MajorityOfAll))
         return majorityOfAll(tally);
     return twoThirdsOfAll(tally);
+}
+
+// The year and month of the meeting's date as a period, and its house.
+bool readMeetingPeriod(const QString &meetingKey, QString *houseCode, QString *period)
+{
+    if (!isIntegerKey(meetingKey))
+        return false;
+    QSqlQuery meeting(mainDatabase);
+    const QString date = QStringLiteral("meeting_date");
+    if (!meeting.exec(QStringLiteral("SELECT house_code, %3, %4 FROM %1VT_meetings WHERE "
+                                     "meeting_key = %2")
+                          .arg(schemaPrefix, meetingKey, sqlDatePart(date, QStringLiteral("year")),
+                               sqlDatePart(date, QStringLiteral("month"))))
+        || !meeting.next())
+        return false;
+    *houseCode = variantText(meeting.value(0));
+    *period = variantText(meeting.value(1))
+        + variantText(meeting.value(2)).rightJustified(2, QLatin1Char('0'));
+    return true;
 }
 
 bool isNonEmptyCount(const QString &statement)
@@ -220,20 +168,81 @@ bool renumberAfterRemoval(QSqlQueryWithLog &query, int removedNumber, int larges
 
 } // namespace
 
-MeetingHouseArea::MeetingHouseArea(const QString &meetingKey)
+MeetingVotes::MeetingVotes(const QString &meetingKey)
     : m_meetingKey(meetingKey)
-{ }
-
-const DecimalText &MeetingHouseArea::value()
 {
-    if (!m_read) {
-        m_area = meetingHouseArea(m_meetingKey);
-        m_read = true;
+    QString houseCode;
+    QString period;
+    if (!readMeetingPeriod(meetingKey, &houseCode, &period))
+        return;
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(
+            QStringLiteral(
+                "SELECT MP.participant_key, MP.participant_type, %5, O.share_numerator, "
+                "O.share_denominator, case when EXISTS (SELECT 1 FROM %1vt_votes V JOIN "
+                "%1vt_meeting_items MI ON MI.item_key = V.item_key WHERE V.participant_key = "
+                "MP.participant_key AND MI.meeting_key = %2) then 1 else 0 end FROM "
+                "%1VT_meeting_participants MP JOIN %1vt_owners O ON O.owner_key = MP.owner_key "
+                "WHERE MP.meeting_key = %2 AND MP.participant_type IN (%3, %4)")
+                .arg(schemaPrefix, meetingKey, QString::number(ParticipantType::OwnerPresent),
+                     QString::number(ParticipantType::OwnerAbsent),
+                     sqlNumericText(sqlOwnerAreaThen(period))))) {
+        errorMessage(nullptr, query);
+        return;
     }
-    return m_area;
+    while (query.next()) {
+        const ExactVotes votes = ExactVotes::ofShare(
+            variantText(query.value(2)), variantText(query.value(3)), variantText(query.value(4)));
+        m_participants.insert(variantText(query.value(0)), votes);
+        const bool present = query.value(1).toInt() == ParticipantType::OwnerPresent;
+        (present ? m_present : m_absent) += votes;
+        m_registered += votes;
+        if (query.value(5).toInt() == 1)
+            m_takingPart += votes;
+    }
 }
 
-QString voteResultText(const QString &itemKey, MeetingHouseArea *houseArea)
+ExactVotes MeetingVotes::ofParticipant(const QString &participantKey) const
+{
+    return m_participants.value(participantKey);
+}
+
+const DecimalText &MeetingVotes::houseArea()
+{
+    if (!m_areaRead) {
+        m_houseArea = meetingHouseArea(m_meetingKey);
+        m_areaRead = true;
+    }
+    return m_houseArea;
+}
+
+ExactVotes MeetingVotes::allOwners()
+{
+    // A missing ballot or an owner left off the list never makes "all votes" smaller.
+    return houseArea().isEmpty() ? m_registered : ExactVotes::fromDecimal(houseArea());
+}
+
+QHash<int, ExactVotes> MeetingVotes::ofItem(const QString &itemKey) const
+{
+    QHash<int, ExactVotes> votes;
+    if (!isIntegerKey(itemKey))
+        return votes;
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT participant_key, vote_value FROM %1vt_votes WHERE "
+                                   "item_key = %2")
+                        .arg(schemaPrefix, itemKey)))
+        errorMessage(nullptr, query);
+    while (query.next())
+        votes[query.value(1).toInt()] += ofParticipant(variantText(query.value(0)));
+    return votes;
+}
+
+bool MeetingVotes::hasQuorum()
+{
+    return m_takingPart.scaled(2) > allOwners();
+}
+
+QString voteResultText(const QString &itemKey, MeetingVotes *votes)
 {
     if (!isIntegerKey(itemKey)
         || !isNonEmptyCount(
@@ -241,81 +250,86 @@ QString voteResultText(const QString &itemKey, MeetingHouseArea *houseArea)
                 .arg(schemaPrefix, itemKey)))
         return noVoting;
 
-    struct TallyEntry
-    {
-        int voteValue;
-        QString words;
-    };
-    const TallyEntry entries[] = {
+    const QString meetingKey = selectText(
+        QStringLiteral("SELECT meeting_key FROM %1VT_meeting_items WHERE item_key = %2")
+            .arg(schemaPrefix, itemKey));
+    std::optional<MeetingVotes> ownVotes;
+    if (!votes || votes->meetingKey() != meetingKey)
+        votes = &ownVotes.emplace(meetingKey);
+
+    const QPair<int, QString> entries[] = {
         { VoteValue::For, QStringLiteral(" голосов - за; ") },
         { VoteValue::Against, QStringLiteral(" голосов - против; ") },
         { VoteValue::Abstained, QStringLiteral(" голосов - воздержались; ") },
         { VoteValue::Spoiled, QStringLiteral(" голосов - испорченные; ") },
         { VoteValue::DidNotVote, QStringLiteral(" голосов - не голосовавшие; ") },
     };
-
-    VoteTally tally;
-    tally.total = QStringLiteral("0");
     QString text = QStringLiteral("Голосовали: ");
-    const auto count = [&](const DecimalText &sum, const QString &words) {
-        tally.total = decimalAdd(tally.total, sum);
-        if (decimalCompare(sum, QStringLiteral(">"), QStringLiteral("0")))
-            text += withComma(sum) + words;
+    const auto count = [&](const ExactVotes &sum, const QString &words) {
+        if (!sum.isZero())
+            text += votesText(sum) + words;
     };
-    QVector<int> voteValues;
-    for (const TallyEntry &entry : entries)
-        voteValues << entry.voteValue;
-    const QVector<DecimalText> sums = votesOfValues(itemKey, voteValues);
-    for (int i = 0; i < voteValues.size(); ++i) {
-        if (voteValues.at(i) == VoteValue::For)
-            tally.forVotes = sums.at(i);
-        else if (voteValues.at(i) == VoteValue::Against)
-            tally.against = sums.at(i);
-        count(sums.at(i), entries[i].words);
-    }
-    const QString meetingKey = selectText(
-        QStringLiteral("SELECT meeting_key FROM %1VT_meeting_items WHERE item_key = %2")
-            .arg(schemaPrefix, itemKey));
-    tally.absent = absentVotes(meetingKey);
-    count(tally.absent, QStringLiteral(" голосов - отсутствующие, "));
+    const QHash<int, ExactVotes> sums = votes->ofItem(itemKey);
+    for (const auto &entry : entries)
+        count(sums.value(entry.first), entry.second);
+    count(votes->absent(), QStringLiteral(" голосов - отсутствующие, "));
     // The separator after the last entry; without entries, the ": " of the opening.
     text.chop(2);
 
+    VoteTally tally;
+    tally.forVotes = sums.value(VoteValue::For);
+    tally.against = sums.value(VoteValue::Against);
+    tally.takingPart = votes->takingPart();
+    tally.total = votes->takingPart();
+    tally.total += votes->absent();
     const QString decisionType = selectText(
         QStringLiteral("SELECT decision_type FROM %1vt_meeting_items WHERE item_key = %2")
             .arg(schemaPrefix, itemKey));
-    // A missing ballot or an owner left off the list never makes "all votes" smaller.
     if (decisionType != QString::number(DecisionType::SimpleMajority)) {
-        tally.allOwners = houseArea && houseArea->meetingKey() == meetingKey
-            ? houseArea->value()
-            : meetingHouseArea(meetingKey);
-        if (tally.allOwners.isEmpty())
-            tally.allOwners = registeredOwnersVotes(meetingKey);
-        if (tally.allOwners.isEmpty())
-            tally.allOwners = QStringLiteral("0");
+        tally.allOwners = votes->allOwners();
         tally.total = tally.allOwners;
     }
-    tally.total = withComma(tally.total);
-    tally.allOwners = withComma(tally.allOwners);
-    text += QStringLiteral(" из %1 голосов собственников. ").arg(tally.total);
-    return text + decisionText(decisionType, tally);
+    text += QStringLiteral(" из %1 голосов собственников. ").arg(votesText(tally.total));
+    const QString decision = decisionText(decisionType, tally);
+    if (votes->hasQuorum())
+        return text + decision;
+    // Without a quorum the meeting decides nothing, whatever the votes.
+    return text + decision.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n') + notAccepted
+        + QStringLiteral(": кворума на собрании не было, собрание не правомочно принимать "
+                         "решения");
+}
+
+QString sqlMeetingPeriod(const QString &meetingKey)
+{
+    const QString date = QStringLiteral("meeting_date");
+    return QStringLiteral("(SELECT cast(%3 as integer)*100+cast(%4 as integer) FROM "
+                          "%1VT_meetings WHERE meeting_key = %2)")
+        .arg(schemaPrefix, keyOrNull(meetingKey), sqlDatePart(date, QStringLiteral("year")),
+             sqlDatePart(date, QStringLiteral("month")));
+}
+
+QString sqlOwnerAreaThen(const QString &period, const QString &owner)
+{
+    // The latest row up to the period, as the areas of a period are read everywhere.
+    return QStringLiteral(
+               "coalesce(nullif((SELECT AI.Area_Common FROM Account_Info AI WHERE "
+               "AI.Account_Code = %3.account_code AND AI.is_divided = 1 AND "
+               "AI.Current_Year*100+AI.Current_Month <= %2 ORDER BY "
+               "AI.Current_Year*100+AI.Current_Month DESC LIMIT 1), 0), nullif((SELECT "
+               "RI.Area_Common FROM Room_Info RI JOIN %1accounts AA ON RI.Room_Code = "
+               "coalesce(AA.room_code, AA.flat_code) WHERE AA.account_code = %3.account_code AND "
+               "RI.Current_Year*100+RI.Current_Month <= %2 ORDER BY "
+               "RI.Current_Year*100+RI.Current_Month DESC LIMIT 1), 0), %3.area)")
+        .arg(schemaPrefix, period, owner);
 }
 
 DecimalText meetingHouseArea(const QString &meetingKey)
 {
-    if (!isIntegerKey(meetingKey))
+    QString houseCode;
+    QString period;
+    if (!readMeetingPeriod(meetingKey, &houseCode, &period))
         return DecimalText();
-    QSqlQuery meeting(mainDatabase);
-    const QString date = QStringLiteral("meeting_date");
-    if (!meeting.exec(QStringLiteral("SELECT house_code, %3, %4 FROM %1VT_meetings WHERE "
-                                     "meeting_key = %2")
-                          .arg(schemaPrefix, meetingKey, sqlDatePart(date, QStringLiteral("year")),
-                               sqlDatePart(date, QStringLiteral("month"))))
-        || !meeting.next())
-        return DecimalText();
-    const QString period = variantText(meeting.value(1))
-        + variantText(meeting.value(2)).rightJustified(2, QLatin1Char('0'));
-    const DecimalText area = houseArea(variantText(meeting.value(0)), period);
+    const DecimalText area = houseArea(houseCode, period);
     return decimalIsNonZero(area) ? area : DecimalText();
 }
 
@@ -327,15 +341,8 @@ QString missingHouseAreaText()
 
 DecimalText registeredOwnersVotes(const QString &meetingKey)
 {
-    if (!isIntegerKey(meetingKey))
-        return DecimalText();
-    return selectText(ownerVotesSum()
-                      + QStringLiteral("FROM %1VT_meeting_participants MP JOIN %1vt_owners HO ON "
-                                       "HO.owner_key = MP.owner_key WHERE participant_type IN "
-                                       "(%3, %4) AND MP.meeting_key = %2 AND HO.archive = 0")
-                            .arg(schemaPrefix, meetingKey,
-                                 QString::number(ParticipantType::OwnerPresent),
-                                 QString::number(ParticipantType::OwnerAbsent)));
+    const ExactVotes votes = MeetingVotes(meetingKey).registered();
+    return votes.isZero() ? DecimalText() : votes.text(ShareVoteDecimals);
 }
 
 bool hasVotes(const QString &kind, const QString &key)

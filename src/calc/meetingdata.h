@@ -2,8 +2,10 @@
 #define MEETINGDATA_H
 
 #include "decimaltext.h"
+#include "exactvotes.h"
 #include "meetingcodes.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -11,26 +13,57 @@
 // owners. Empty when the house has no area (or only 0) for that month.
 QString meetingHouseArea(const QString &meetingKey);
 
-// meetingHouseArea of one meeting, read at its first use only: it adds up every premises of the
-// house, which a document judging several items would otherwise do for each of them.
-class MeetingHouseArea
+// The votes of the owners registered in a meeting as they held them on its date: each counts
+// whatever was recorded afterwards (an archive mark, a buyer), with his share of the area his
+// premises had in the meeting's month (his own recorded area where the register has none).
+// Read once: a document judging several items asks for them again and again.
+class MeetingVotes
 {
 public:
-    explicit MeetingHouseArea(const QString &meetingKey);
+    explicit MeetingVotes(const QString &meetingKey);
     const QString &meetingKey() const { return m_meetingKey; }
-    const DecimalText &value();
+
+    // The votes of a registered owner's participant; none for any other participant.
+    ExactVotes ofParticipant(const QString &participantKey) const;
+    ExactVotes present() const { return m_present; }
+    ExactVotes absent() const { return m_absent; }
+    // Those taking part: with a vote on the agenda (in person, by a representative, by ballot),
+    // whether or not they marked a given item.
+    ExactVotes takingPart() const { return m_takingPart; }
+    // The owners registered, present and absent.
+    ExactVotes registered() const { return m_registered; }
+    // meetingHouseArea, read at the first use.
+    const DecimalText &houseArea();
+    // The votes of all the house's owners: the house area, else those registered.
+    ExactVotes allOwners();
+    // Those taking part hold more than half of all owners' votes.
+    bool hasQuorum();
+    // The votes cast on the item, by VoteValue.
+    QHash<int, ExactVotes> ofItem(const QString &itemKey) const;
 
 private:
     QString m_meetingKey;
-    bool m_read = false;
-    DecimalText m_area;
+    QHash<QString, ExactVotes> m_participants;
+    ExactVotes m_present;
+    ExactVotes m_absent;
+    ExactVotes m_takingPart;
+    ExactVotes m_registered;
+    bool m_areaRead = false;
+    DecimalText m_houseArea;
 };
 
 // The result of an agenda item's vote as the protocol prints it: the tally of the owners' votes
 // by vote value, the majority the item's decision type asks for, and the outcome, which begins
 // "Решение принято" or "Решение не принято". Exactly "Голосования не было" without vote rows.
-// houseArea, when given for the item's meeting, stands in for reading meetingHouseArea.
-QString voteResultText(const QString &itemKey, MeetingHouseArea *houseArea = nullptr);
+// votes, when given for the item's meeting, stands in for reading them again.
+QString voteResultText(const QString &itemKey, MeetingVotes *votes = nullptr);
+// The year and month of the meeting's date as an SQL expression of the period (year × 100 +
+// month).
+QString sqlMeetingPeriod(const QString &meetingKey);
+// The area an owner row (of vt_owners as `owner`) held in the period, an SQL expression: its
+// account's own area when divided, else its premises' area, else (the register holding none)
+// the owner's recorded area.
+QString sqlOwnerAreaThen(const QString &period, const QString &owner = QStringLiteral("O"));
 // Why no quorum can be judged while meetingHouseArea is empty.
 QString missingHouseAreaText();
 // The votes of the owners registered in the meeting, present and absent.

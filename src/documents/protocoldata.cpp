@@ -28,11 +28,12 @@ QString code(int value)
     return QString::number(value);
 }
 
-QString shareVotes()
+// The votes of an owner row (alias O) with the area of the meeting's month.
+QString shareVotes(const QString &meetingKey)
 {
     return QStringLiteral("case when share_denominator > 0 then share_numerator*%1/"
                           "share_denominator else 0 end")
-        .arg(sqlCastReal(QStringLiteral("area")));
+        .arg(sqlCastReal(sqlOwnerAreaThen(sqlMeetingPeriod(meetingKey))));
 }
 
 // The decimals, from 2 to 5, at which the percentages add up to 100 or come closest to it.
@@ -72,15 +73,16 @@ QString ownerKindCondition(int ownerKind, int uninhabited)
 
 // The columns over the owners taking part who meet the condition: those with a vote on the
 // meeting's agenda, as the protocol counts them beside this table; owners listed as absent or
-// without a ballot stay out.
+// without a ballot stay out. An owner registered counts whatever was recorded after the meeting.
 QString takingPartVotes(const QString &meetingKey, const QString &columns,
                         const QString &condition = QStringLiteral("1 = 1"))
 {
-    return QStringLiteral("SELECT %4 FROM %1VT_meeting_participants MP JOIN %1vt_owners O ON "
-                          "MP.owner_key = O.owner_key WHERE MP.meeting_key = %2 AND O.archive = 0 "
-                          "AND participant_type>%3 AND %5 AND EXISTS (SELECT 1 FROM %1vt_votes V "
-                          "JOIN %1vt_meeting_items MI ON MI.item_key = V.item_key WHERE "
-                          "V.participant_key = MP.participant_key AND MI.meeting_key = %2)")
+    return QStringLiteral(
+               "SELECT %4 FROM %1VT_meeting_participants MP JOIN %1vt_owners O ON "
+               "MP.owner_key = O.owner_key WHERE MP.meeting_key = %2 AND participant_type>%3 "
+               "AND %5 AND EXISTS (SELECT 1 FROM %1vt_votes V "
+               "JOIN %1vt_meeting_items MI ON MI.item_key = V.item_key WHERE "
+               "V.participant_key = MP.participant_key AND MI.meeting_key = %2)")
         .arg(schemaPrefix, statementKey(meetingKey), code(ParticipantType::Invited), columns,
              condition);
 }
@@ -151,10 +153,10 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
                "JOIN %2VT_meeting_participants MP2 ON M.meeting_key = MP2.meeting_key AND "
                "(MP2.participant_type = %5 AND MP.participant_type = %6) JOIN %2vt_inviteds MI "
                "ON MP2.invited_key = MI.invited_key AND MP.owner_key = MI.owner_key WHERE "
-               "M.meeting_key = %1 AND O.archive = 0 GROUP by 1,2,3,4,5,6,7,9,10,11 UNION ALL ")
+               "M.meeting_key = %1 GROUP by 1,2,3,4,5,6,7,9,10,11 UNION ALL ")
            + owner + QStringLiteral("'', '', MP.participant_type") + ownerJoins
            + QStringLiteral(
-               "WHERE M.meeting_key = %1 AND O.archive = 0 AND NOT (MP.owner_key IN (SELECT "
+               "WHERE M.meeting_key = %1 AND NOT (MP.owner_key IN (SELECT "
                "MI.owner_key FROM %2VT_meeting_participants MP JOIN %2vt_inviteds MI ON "
                "MP.invited_key = MI.invited_key WHERE MP.meeting_key = %1 AND MI.owner_key IS NOT "
                "NULL)) GROUP by 1,2,3,4,5,6,7,9,10,11 ORDER BY 7, 1"))
@@ -163,13 +165,14 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
                               50, ' '),
                    sqlDateText(QStringLiteral("ownership_date")), code(ParticipantType::Invited),
                    code(ParticipantType::OwnerPresent), code(ParticipantType::OwnerAbsent),
-                   sqlRoundedText(shareVotes(), 4));
+                   sqlRoundedText(shareVotes(meetingKey), 4));
     loadListModel(model, 11, statement);
 }
 
 QString GetProtocolShareSums(int ownerKind, int uninhabited, QString meetingKey)
 {
-    return selectText(takingPartVotes(meetingKey, QStringLiteral("sum(%1)").arg(shareVotes()),
+    return selectText(takingPartVotes(meetingKey,
+                                      QStringLiteral("sum(%1)").arg(shareVotes(meetingKey)),
                                       ownerKindCondition(ownerKind, uninhabited)));
 }
 
@@ -179,7 +182,7 @@ QStringList GetProtocolShareSums(QString meetingKey)
     for (int uninhabited = 0; uninhabited <= 1; ++uninhabited)
         for (int kind = 0; kind <= 2; ++kind)
             sums << QStringLiteral("sum(case when %1 then %2 end)")
-                        .arg(ownerKindCondition(kind, uninhabited), shareVotes());
+                        .arg(ownerKindCondition(kind, uninhabited), shareVotes(meetingKey));
     QStandardItemModel model;
     loadOneRowModel(&model, sums.size(),
                     takingPartVotes(meetingKey, sums.join(QStringLiteral(", "))));
@@ -199,33 +202,32 @@ void LoadProtocolItems(QStandardItemModel *model, QString meetingKey, QString to
 {
     if (!model)
         return;
-    // The votes are summed per item before the items' long texts are grouped.
-    QStringList itemSums;
-    QStringList sums;
-    for (int value : { VoteValue::For, VoteValue::Against, VoteValue::Abstained, VoteValue::Spoiled,
-                       VoteValue::DidNotVote }) {
-        itemSums << QStringLiteral("sum(case when vote_value = %1 then %2 else 0 end) AS v%1")
-                        .arg(value)
-                        .arg(shareVotes());
-        sums << QStringLiteral("sum(coalesce(T.v%1, 0))").arg(value);
-    }
-    // The not-voted votes come back as a bound value in column 10 of every row.
+    // The not-voted votes come back as a bound value in column 10 of every row; columns 5 to 9
+    // take the votes below.
     const QString statement
-        = QStringLiteral(
-              "SELECT item_number, item_text, listen, propose, decide, %3, ?, decision_type FROM "
-              "%2vt_meeting_items MI LEFT JOIN (SELECT HV.item_key, %5 FROM %2vt_meeting_items "
-              "VI JOIN %2VT_votes HV ON HV.item_key = VI.item_key JOIN "
-              "%2VT_meeting_participants MP ON VI.meeting_key = MP.meeting_key AND "
-              "HV.participant_key = MP.participant_key AND participant_type > %4 LEFT JOIN "
-              "%2VT_owners O ON O.owner_key = MP.owner_key AND O.archive = 0 WHERE "
-              "VI.meeting_key = %1 GROUP BY HV.item_key) T ON T.item_key = MI.item_key WHERE "
-              "MI.meeting_key = %1 GROUP by 1, 2, 3, 4, 5, 12 ORDER BY item_number")
-              .arg(statementKey(meetingKey), schemaPrefix, sums.join(QStringLiteral(", ")),
-                   code(ParticipantType::Invited), itemSums.join(QStringLiteral(", ")));
+        = QStringLiteral("SELECT item_number, item_text, listen, propose, decide, '', '', '', '', "
+                         "'', ?, decision_type FROM %2vt_meeting_items WHERE meeting_key = %1 "
+                         "ORDER BY item_number")
+              .arg(statementKey(meetingKey), schemaPrefix);
     loadListModel(model, itemStatementColumns, statement,
                   { notVotedVotes.isEmpty() ? QVariant(QVariant::String) : notVotedVotes });
     model->insertColumns(firstShareColumn, voteColumns);
     model->insertColumns(firstTakingPartColumn, itemColumns - firstTakingPartColumn);
+
+    // The votes of the meeting's dates, summed exactly.
+    MeetingVotes votes(meetingKey);
+    const int voteValues[] = { VoteValue::For, VoteValue::Against, VoteValue::Abstained,
+                               VoteValue::Spoiled, VoteValue::DidNotVote };
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QHash<int, ExactVotes> itemVotes = votes.ofItem(
+            selectText(QStringLiteral("SELECT item_key FROM %1vt_meeting_items WHERE meeting_key "
+                                      "= %2 AND item_number = %3")
+                           .arg(schemaPrefix, statementKey(meetingKey),
+                                statementKey(modelText(model, row, 0)))));
+        for (int i = 0; i < voteColumns - 1; ++i)
+            model->setData(model->index(row, firstVoteColumn + i),
+                           itemVotes.value(voteValues[i]).text(ShareVoteDecimals), Qt::EditRole);
+    }
 
     const QString takingPart = decimalSub(totalVotes, notVotedVotes);
     for (int row = 0; row < model->rowCount(); ++row) {
@@ -306,7 +308,7 @@ ItemDecisionFigures itemDecisionFigures(const QStandardItemModel *items, int row
 }
 
 ElectingItems::ElectingItems(const QString &meetingKey)
-    : m_houseArea(meetingKey)
+    : m_votes(meetingKey)
 { }
 
 bool ElectingItems::accepted(const QString &link)
@@ -318,7 +320,7 @@ bool ElectingItems::accepted(const QString &link)
         = selectText(QStringLiteral("SELECT item_key FROM %1vt_meeting_items WHERE item_number = "
                                     "%3 AND meeting_key = %2")
                          .arg(schemaPrefix, statementKey(meetingKey()), statementKey(link)));
-    const QString result = voteResultText(itemKey, &m_houseArea);
+    const QString result = voteResultText(itemKey, &m_votes);
     const bool accepted = !result.contains(QStringLiteral("шение не принято"))
         && result != QStringLiteral("Голосования не было");
     m_accepted.insert(link, accepted);

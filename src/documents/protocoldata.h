@@ -83,12 +83,12 @@ class ElectingItems
 {
 public:
     explicit ElectingItems(const QString &meetingKey);
-    const QString &meetingKey() const { return m_houseArea.meetingKey(); }
+    const QString &meetingKey() const { return m_votes.meetingKey(); }
     // Whether the item numbered `link` accepted its decision.
     bool accepted(const QString &link);
 
 private:
-    MeetingHouseArea m_houseArea;
+    MeetingVotes m_votes;
     QHash<QString, bool> m_accepted;
 };
 

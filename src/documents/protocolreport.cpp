@@ -124,37 +124,22 @@ public:
 private:
     QString header(int column) const { return modelText(&m_header, 0, column); }
 
-    // The participants who voted hold strictly more than half of the votes taking part.
-    bool hasQuorum() const
-    {
-        return decimalCompare(m_votedVotes, QStringLiteral(">"), m_notVotedVotes);
-    }
+    // Those taking part hold strictly more than half of all owners' votes.
+    bool hasQuorum() const { return m_quorum; }
 
+    // The figures of the meeting's own dates, as its vote results count them.
     void readVoteFigures()
     {
-        const QString votes = QStringLiteral("case when share_denominator > 0 then "
-                                             "share_numerator*%1/share_denominator else 0 end")
-                                  .arg(sqlCastReal(QStringLiteral("area")));
-        const QString voters = QStringLiteral("SELECT distinct MV.participant_key FROM "
-                                              "%1vt_votes MV JOIN %1vt_meeting_items MI ON "
-                                              "MI.item_key = MV.item_key WHERE MI.meeting_key = %2")
-                                   .arg(schemaPrefix, m_key);
-        m_ownerVotes = selectText(
-            QStringLiteral("SELECT sum(%4) FROM %1VT_meeting_participants MP JOIN %1vt_owners O "
-                           "ON MP.owner_key = O.owner_key AND O.archive = 0 WHERE MP.meeting_key "
-                           "= %2 AND O.archive = 0 AND participant_type>%3")
-                .arg(schemaPrefix, m_key, code(ParticipantType::Invited), votes));
+        MeetingVotes votes(m_key);
+        m_ownerVotes = votes.registered().text(ShareVoteDecimals);
         m_votedCount = selectText(QStringLiteral("SELECT count (distinct MV.participant_key) FROM "
                                                  "%2vt_votes MV JOIN %2vt_meeting_items MI ON "
                                                  "MI.item_key = MV.item_key WHERE MI.meeting_key "
                                                  "= %1")
                                       .arg(m_key, schemaPrefix));
-        m_votedVotes = selectText(
-            QStringLiteral("SELECT sum(%1) FROM VT_meeting_participants MP JOIN VT_owners O ON "
-                           "O.owner_key = MP.owner_key AND O.archive = 0 JOIN (%2) TT ON "
-                           "TT.participant_key = MP.participant_key")
-                .arg(votes, voters));
+        m_votedVotes = votes.takingPart().text(ShareVoteDecimals);
         m_notVotedVotes = decimalSub(m_ownerVotes, m_votedVotes);
+        m_quorum = votes.hasQuorum();
     }
 
     void loadData()
@@ -489,10 +474,10 @@ private:
                 "unhabited_area = 0 then '' else replace(%5, '.', ',') "
                 "||' кв. м. - площадь нежилых помещений.' end end, "
                 "current_year*100+current_month FROM %2house_additions WHERE house_code = %1 "
-                "ORDER BY 2 desc LIMIT 1")
+                "AND current_year*100+current_month <= %6 ORDER BY 2 desc LIMIT 1")
                 .arg(statementKey(houseCode), schemaPrefix, sqlNumericText(QStringLiteral("area")),
                      sqlNumericText(QStringLiteral("habited_area")),
-                     sqlNumericText(QStringLiteral("unhabited_area")))));
+                     sqlNumericText(QStringLiteral("unhabited_area")), sqlMeetingPeriod(m_key))));
     }
 
     void printHouseAndQuorum()
@@ -767,6 +752,7 @@ private:
     QString m_votedCount;
     DecimalText m_votedVotes;
     DecimalText m_notVotedVotes;
+    bool m_quorum = false;
     QString m_chairmanName;
     QString m_secretaryName;
     bool m_chairmanByItem = false;

@@ -579,7 +579,7 @@ QString PanelMeetingParticipants::listQuery()
                "F.firm_code = MP.firm_key WHERE meeting_key = %2 %3 ORDER BY participant_type, 7, "
                "4")
         .arg(schemaPrefix, quotedOrNull(meetingKey), ownersHidden, participantColumn, flat,
-             shareVotesExpression(),
+             shareVotesText(sqlOwnerAreaThen(sqlMeetingPeriod(meetingKey))),
              sqlPadLeft(flat, 50, QLatin1Char(' ')) + QStringLiteral("||")
                  + sqlPadLeft(room, 50, QLatin1Char(' ')));
 }

@@ -28,32 +28,26 @@ void showState(QLabel *label, const QString &text, const QString &colour)
 
 void PanelMeetingParticipants::GetQuorum()
 {
-    const DecimalText area = meetingHouseArea(meetingKey);
-    const auto votesOf = [this](int type) {
-        return selectText(
-            QStringLiteral("SELECT sum(%4) FROM %2VT_meeting_participants MP JOIN %2vt_owners O "
-                           "ON MP.owner_key = O.owner_key WHERE MP.meeting_key = %1 AND "
-                           "O.archive = 0 AND participant_type=%3")
-                .arg(keyOrNull(meetingKey), schemaPrefix, QString::number(type),
-                     shareVotesExpression()));
-    };
-    const DecimalText present = votesOf(ParticipantType::OwnerPresent);
-    const DecimalText absent = votesOf(ParticipantType::OwnerAbsent);
-    const DecimalText listed = decimalAdd(present, absent);
+    MeetingVotes votes(meetingKey);
+    const DecimalText &area = votes.houseArea();
+    const ExactVotes listed = votes.registered();
+    const DecimalText listedText = listed.text(ShareVoteDecimals);
 
     // Until owners are listed there is nothing to judge, and the figures would stand empty.
-    if (present.isEmpty() && absent.isEmpty())
+    if (!hasParticipantOfType(QString::number(ParticipantType::OwnerPresent), meetingKey)
+        && !hasParticipantOfType(QString::number(ParticipantType::OwnerAbsent), meetingKey))
         showState(lblQuorum1, QString(), QString());
     // Without the house's area the owners present could hold any part of the house.
     else if (area.isEmpty())
         showState(lblQuorum1, missingHouseAreaText(), undecided);
-    else if (!sameArea(area, listed))
+    else if (!sameArea(area, listedText))
         showState(lblQuorum1,
                   tr("Не совпадают сумма площадей помещений (%1) и сумма площадей помещений "
                      "участников собрания (%2). Проверьте список собственников!")
-                      .arg(areaText(area), areaText(listed)),
+                      .arg(areaText(area), areaText(listedText)),
                   undecided);
-    else if (decimalCompare(present, QStringLiteral(">"), absent))
+    // Before any vote the owners registered present are those who will take part.
+    else if (votes.present().scaled(2) > votes.allOwners())
         showState(lblQuorum1, tr("Кворум имеется, собрание правомочно"), good);
     else
         showState(lblQuorum1, tr("Кворум отсутствует, собрание НЕ правомочно"), bad);

@@ -8,6 +8,7 @@
 #include "globals.h"
 #include "meetingcodes.h"
 #include "meetingdata.h"
+#include "meetingforms.h"
 #include "printreportfile.h"
 #include "qpopcombobox.h"
 #include "qprndialog.h"
@@ -265,20 +266,21 @@ void PanelVoting::loadRows()
         QStringLiteral(
             "SELECT person_name, case when A.flat IS NULL then '' else A.flat end || case when "
             "A.room IS NULL then '' else ', комн. ' || A.room end, "
-            "share_numerator||'/'||share_denominator, case when share_denominator > 0 then "
-            "share_numerator*%8/share_denominator else 0 end, 0, %9, case when participant_type "
+            "share_numerator||'/'||share_denominator, %8, 0, %9, case when participant_type "
             "= %5 then 1 else 0 end, MP.participant_key, 1, %6 || %7 FROM %1VT_owners T JOIN "
             "%1persons P ON P.person_code = T.person_code JOIN %1accounts A ON A.account_code = "
             "T.account_code JOIN VT_meeting_participants MP ON T.owner_key = MP.owner_key AND "
             "participant_type > %4 AND MP.meeting_key = %3 LEFT JOIN VT_votes HV ON "
             "HV.participant_key = MP.participant_key AND item_key = %2 WHERE T.archive = 0 "
             "ORDER BY 14, 1")
-            .arg(schemaPrefix, keyOrNull(item), keyOrNull(meetingKey),
-                 QString::number(ParticipantType::Invited),
-                 QString::number(ParticipantType::OwnerAbsent),
-                 sqlPadLeft(padding.arg(QStringLiteral("flat")), 50, QLatin1Char(' ')),
-                 sqlPadLeft(padding.arg(QStringLiteral("room")), 50, QLatin1Char(' ')),
-                 sqlCastReal(QStringLiteral("area")), VoteEntry::voteFlagColumns()),
+            .arg(
+                schemaPrefix, keyOrNull(item), keyOrNull(meetingKey),
+                QString::number(ParticipantType::Invited),
+                QString::number(ParticipantType::OwnerAbsent),
+                sqlPadLeft(padding.arg(QStringLiteral("flat")), 50, QLatin1Char(' ')),
+                sqlPadLeft(padding.arg(QStringLiteral("room")), 50, QLatin1Char(' ')),
+                shareVotesText(sqlOwnerAreaThen(sqlMeetingPeriod(meetingKey), QStringLiteral("T"))),
+                VoteEntry::voteFlagColumns()),
         true);
     sumTable->resizeRowsToContents();
 
@@ -343,11 +345,13 @@ void PanelVoting::SelectRoundingForColumn()
     QStringList percentages;
     for (int row = 0; row < sumTable->rowCount(); ++row)
         percentages << cellText(row, PercentColumn);
-    const QString sum = roundPercentages(percentages, &columnDecimals);
+    roundPercentages(percentages, &columnDecimals);
     for (int row = 0; row < sumTable->rowCount(); ++row)
         setCellText(row, PercentColumn,
                     withComma(decimalRound(percentages.at(row), columnDecimals)));
-    totalCell(0, PercentColumn)->setText(withComma(decimalRound(sum, columnDecimals)));
+    // The rounded shares may miss 100; the total shown is the exact one: every owner's votes.
+    const QString total = decimalIsNonZero(votesTotal) ? hundred : QStringLiteral("0");
+    totalCell(0, PercentColumn)->setText(withComma(decimalRound(total, columnDecimals)));
 }
 
 void PanelVoting::SelectRoundingForRow()
@@ -355,11 +359,21 @@ void PanelVoting::SelectRoundingForRow()
     QStringList percentages;
     for (const int column : votes.checkColumns())
         percentages << totalCell(1, column)->text();
-    const QString sum = roundPercentages(percentages, &rowDecimals);
+    roundPercentages(percentages, &rowDecimals);
     for (const int column : votes.checkColumns())
         totalCell(1, column)->setText(
             withComma(decimalRound(totalCell(1, column)->text(), rowDecimals)));
-    totalCell(1, PercentColumn)->setText(withComma(decimalRound(sum, rowDecimals)));
+    // The exact share of the votes marked, not the sum of the rounded shares.
+    DecimalText marked = QStringLiteral("0");
+    for (const int column : votes.checkColumns()) {
+        for (int row = 0; row < sumTable->rowCount(); ++row) {
+            if (votes.isChecked(row, column))
+                marked = decimalAdd(marked, cellText(row, VotesColumn));
+        }
+    }
+    totalCell(1, PercentColumn)
+        ->setText(withComma(decimalRound(
+            decimalMul(hundred, decimalDiv(marked, votesTotal), rowDecimals + 3), rowDecimals)));
 }
 
 int PanelVoting::CheckedCellInRow(int row)

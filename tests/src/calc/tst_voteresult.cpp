@@ -55,6 +55,28 @@ private:
 
     void addAbsent(const QString &area) { addParticipant(ParticipantType::OwnerAbsent, area); }
 
+    // An owner present with the share numerator/denominator of `area`; a vote value of 0 casts
+    // no vote on item 1.
+    void addShareOwner(const QString &area, int numerator, int denominator, int voteValue)
+    {
+        const int key = addParticipant(ParticipantType::OwnerPresent, area);
+        TestDb::exec(QStringLiteral("UPDATE vt_owners SET share_numerator = %2, share_denominator "
+                                    "= %3 WHERE owner_key = %1")
+                         .arg(key)
+                         .arg(numerator)
+                         .arg(denominator));
+        if (voteValue != 0)
+            TestDb::exec(QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, "
+                                        "participant_key, vote_value) VALUES (%1, 1, %1, %2)")
+                             .arg(key)
+                             .arg(voteValue));
+    }
+
+    static bool accepted(const QString &text)
+    {
+        return text.section(QLatin1Char('\n'), 1).startsWith(QStringLiteral("Решение принято"));
+    }
+
 private slots:
     void init()
     {
@@ -121,7 +143,7 @@ private slots:
             << "30013"
             << "500.005"
             << "499.995" << simple
-            << "Решение принято: 'за' отдано 500,005 из 1000,000 голосов принимавших участие в "
+            << "Решение принято: 'за' отдано 500,005 из 1000 голосов принимавших участие в "
                "собрании, что составляет 50,00% (более 50%) голосов от числа голосов "
                "принимавших участие в собрании ";
         // Rounded to 5 decimals first, 50,004995 shows as 50,01.
@@ -247,12 +269,12 @@ private slots:
                "собственников. "
                 + twoThirds.arg("500,00")
             << "Решение не принято";
-        QTest::newRow("simple majority keeps the votes taking part")
+        QTest::newRow("simple majority of all taking part")
             << true << "30013"
-            << "Голосовали: 400 голосов - за; 50 голосов - отсутствующие из 450 голосов "
+            << "Голосовали: 400 голосов - за; 50 голосов - отсутствующие из 750 голосов "
                "собственников. Тип принятия решения: простым большинством голосов."
-            << "Решение принято: 'за' отдано 400 из 400 голосов принимавших участие в "
-               "собрании, что составляет 100,00% (более 50%) голосов от числа голосов "
+            << "Решение принято: 'за' отдано 400 из 700 голосов принимавших участие в "
+               "собрании, что составляет 57,14% (более 50%) голосов от числа голосов "
                "принимавших участие в собрании ";
     }
 
@@ -274,8 +296,8 @@ private slots:
         setDecisionType(decisionType);
         addVote(VoteValue::For, "400");
         addAbsent("50");
-        // Present, but without a ballot on the item.
-        addParticipant(ParticipantType::OwnerPresent, "300");
+        // Taking part, but without a vote on this item.
+        addVote(VoteValue::For, "300", false, 2);
 
         const QStringList lines = voteResultText("1").split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 2);
@@ -283,9 +305,9 @@ private slots:
         QCOMPARE(lines.at(1), outcome);
     }
 
-    // A house area kept for a document stands for the meeting's area as it was read, and only
-    // for the items of its own meeting.
-    void keptHouseArea()
+    // Votes kept for a document stand for the meeting's as they were read, and only for the
+    // items of their own meeting.
+    void keptMeetingVotes()
     {
         TestDb::exec("UPDATE vt_meetings SET meeting_date = '2019-04-20'");
         TestDb::exec("INSERT INTO accounts (account_code, house_code, flat_code, room_code) "
@@ -294,15 +316,15 @@ private slots:
                      "is_nonresidential, Current_Year, Current_Month) VALUES (1, NULL, 1000, 0, "
                      "2019, 3)");
         setDecisionType(QString::number(DecisionType::MajorityOfAll));
-        addVote(VoteValue::For, "400");
-        MeetingHouseArea kept(QStringLiteral("1"));
-        MeetingHouseArea otherMeeting(QStringLiteral("2"));
-        QCOMPARE(kept.value(), QStringLiteral("1000"));
-        QCOMPARE(otherMeeting.value(), QStringLiteral("1000"));
+        addVote(VoteValue::For, "600");
+        MeetingVotes kept(QStringLiteral("1"));
+        MeetingVotes otherMeeting(QStringLiteral("2"));
+        QCOMPARE(kept.houseArea(), QStringLiteral("1000"));
+        QCOMPARE(otherMeeting.houseArea(), QStringLiteral("1000"));
         TestDb::exec("UPDATE Room_Info SET Area_Common = 700");
 
         const QString read
-            = QStringLiteral("Голосовали: 400 голосов - за из %1 голосов собственников. ");
+            = QStringLiteral("Голосовали: 600 голосов - за из %1 голосов собственников. ");
         QVERIFY(voteResultText("1", &kept).startsWith(read.arg("1000")));
         QVERIFY(voteResultText("1", &otherMeeting).startsWith(read.arg("700")));
         QVERIFY(voteResultText("1").startsWith(read.arg("700")));
@@ -315,32 +337,232 @@ private slots:
         QCOMPARE(voteResultText("999"), QStringLiteral("Голосования не было"));
     }
 
-    void onlyArchivedOwners_data()
+    // Owners registered in a held meeting who sold later (archived since) keep their votes in
+    // it; a buyer recorded afterwards is not registered and takes no part.
+    void archivedOwnersRegisteredStillCount_data()
     {
         QTest::addColumn<QString>("decisionType");
-        QTest::addColumn<QString>("threshold");
-        QTest::newRow("simple majority") << "30013" << QString();
-        QTest::newRow("majority of all") << "30014"
-                                         << "(0,00 голосов)";
-        QTest::newRow("two thirds") << "30015"
-                                    << "(0,00 голосов)";
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("simple majority") << "30013"
+                                         << "Решение принято: 'за' отдано 40 из 50 голосов";
+        QTest::newRow("majority of all")
+            << "30014"
+            << "Решение принято: более 50% от общего числа голосов собственников 'за'";
+        QTest::newRow("two thirds")
+            << "30015"
+            << "Решение принято: не менее 2/3 от общего числа голосов собственников 'за'";
     }
 
-    void onlyArchivedOwners()
+    void archivedOwnersRegisteredStillCount()
     {
         QFETCH(QString, decisionType);
-        QFETCH(QString, threshold);
+        QFETCH(QString, outcome);
         setDecisionType(decisionType);
         addVote(VoteValue::For, "40", true);
         addVote(VoteValue::Against, "10", true);
+        TestDb::exec("INSERT INTO vt_owners (owner_key, area, share_numerator, share_denominator, "
+                     "archive) VALUES (100, 40, 1, 1, 0)");
 
         const QString text = voteResultText("1");
-        QVERIFY2(text.startsWith(QStringLiteral("Голосовали из 0 голосов собственников. ")),
+        QVERIFY2(text.startsWith(QStringLiteral("Голосовали: 40 голосов - за; 10 голосов - "
+                                                "против из 50 голосов собственников. ")),
                  qPrintable(text));
-        QVERIFY(text.contains(threshold));
-        QVERIFY2(
-            text.section(QLatin1Char('\n'), 1).startsWith(QStringLiteral("Решение не принято")),
-            qPrintable(text));
+        QVERIFY2(text.section(QLatin1Char('\n'), 1).startsWith(outcome), qPrintable(text));
+    }
+
+    // A held meeting counts the areas of its month: premises re-measured later, and the owners'
+    // areas brought to the new figure, change none of its votes.
+    void areasOfTheMeetingsMonth()
+    {
+        TestDb::exec("UPDATE vt_meetings SET meeting_date = '2019-04-20'");
+        TestDb::exec("INSERT INTO accounts (account_code, house_code, flat_code, room_code) "
+                     "VALUES (1, 1, 1, NULL), (2, 1, 2, NULL)");
+        TestDb::exec("INSERT INTO Room_Info (Room_Code, flat_code, Area_Common, "
+                     "is_nonresidential, Current_Year, Current_Month) VALUES (1, NULL, 69.41, 0, "
+                     "2019, 1), (2, NULL, 60, 0, 2019, 1)");
+        setDecisionType(QString::number(DecisionType::TwoThirdsOfAll));
+        addVote(VoteValue::Against, "69.41");
+        addVote(VoteValue::For, "60");
+        TestDb::exec("UPDATE vt_owners SET account_code = owner_key");
+        const QString before = voteResultText("1");
+        QVERIFY2(before.startsWith(QStringLiteral("Голосовали: 60 голосов - за; 69,41 голосов - "
+                                                  "против из 129,41 голосов собственников. ")),
+                 qPrintable(before));
+
+        TestDb::exec("INSERT INTO Room_Info (Room_Code, flat_code, Area_Common, "
+                     "is_nonresidential, Current_Year, Current_Month) VALUES (1, NULL, 70.33, 0, "
+                     "2019, 5)");
+        TestDb::exec("UPDATE vt_owners SET area = 70.33 WHERE owner_key = 1");
+        QCOMPARE(voteResultText("1"), before);
+    }
+
+    // The rules compared exactly at their thresholds, the votes made of thirds and sixths of two
+    // flats, so that no vote is a finite decimal: exactly on the threshold, a thousandth of a
+    // vote above it and below it (a small owner's vote added). The flats hold 100 m² each, as
+    // the house of 200 votes where four thirds made two thirds, and 100,01 m², a total that is
+    // no round number.
+    void exactThresholds_data()
+    {
+        QTest::addColumn<QString>("decisionType");
+        QTest::addColumn<QString>("flatArea");
+        QTest::addColumn<int>("denominator");
+        QTest::addColumn<int>("forShares");
+        QTest::addColumn<QString>("smallArea");
+        QTest::addColumn<int>("smallDenominator");
+        QTest::addColumn<int>("smallVote");
+        QTest::addColumn<bool>("accepted");
+        const int forVote = VoteValue::For;
+        const int against = VoteValue::Against;
+        for (const QString &area : { QStringLiteral("100"), QStringLiteral("100.01") }) {
+            for (const int denominator : { 3, 6 }) {
+                for (const QString &type : { QStringLiteral("30013"), QStringLiteral("30014") }) {
+                    const QString name
+                        = QStringLiteral("%1, %2ths of %3, ").arg(type).arg(denominator).arg(area);
+                    QTest::newRow(qPrintable(name + "half"))
+                        << type << area << denominator << denominator << QString() << 1 << 0
+                        << false;
+                    QTest::newRow(qPrintable(name + "half and a thousandth"))
+                        << type << area << denominator << denominator << "0.02" << 10 << forVote
+                        << true;
+                    QTest::newRow(qPrintable(name + "a thousandth below half"))
+                        << type << area << denominator << denominator << "0.02" << 10 << against
+                        << false;
+                }
+                const QString name
+                    = QStringLiteral("30015, %1ths of %2, ").arg(denominator).arg(area);
+                const int twoThirds = denominator * 4 / 3;
+                QTest::newRow(qPrintable(name + "two thirds"))
+                    << "30015" << area << denominator << twoThirds << QString() << 1 << 0 << true;
+                QTest::newRow(qPrintable(name + "a thousandth above two thirds"))
+                    << "30015" << area << denominator << twoThirds << "0.03" << 10 << forVote
+                    << true;
+                QTest::newRow(qPrintable(name + "a thousandth below two thirds"))
+                    << "30015" << area << denominator << twoThirds << "0.03" << 20 << against
+                    << false;
+            }
+        }
+    }
+
+    void exactThresholds()
+    {
+        QFETCH(QString, decisionType);
+        QFETCH(QString, flatArea);
+        QFETCH(int, denominator);
+        QFETCH(int, forShares);
+        QFETCH(QString, smallArea);
+        QFETCH(int, smallDenominator);
+        QFETCH(int, smallVote);
+        QFETCH(bool, accepted);
+        setDecisionType(decisionType);
+        for (int share = 0; share < 2 * denominator; ++share)
+            addShareOwner(flatArea, 1, denominator,
+                          share < forShares ? VoteValue::For : VoteValue::Against);
+        if (!smallArea.isEmpty())
+            addShareOwner(smallArea, 1, smallDenominator, smallVote);
+        const QString text = voteResultText("1");
+        QVERIFY2(TestVoteResult::accepted(text) == accepted, qPrintable(text));
+    }
+
+    // The simple majority is of the votes of all owners taking part, those who left the item
+    // blank included, and never of the absent owners'.
+    void simpleMajorityOfThoseTakingPart_data()
+    {
+        QTest::addColumn<QString>("forVotes");
+        QTest::addColumn<QString>("againstVotes");
+        QTest::addColumn<QString>("blank");
+        QTest::addColumn<QString>("absent");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("absent owners stay out of the base")
+            << "50.5"
+            << ""
+            << "50"
+            << "40"
+            << "Решение принято: 'за' отдано 50,5 из 100,5 голосов принимавших участие в "
+               "собрании, что составляет 50,25% (более 50%)";
+        QTest::newRow("a blank item counts in the base")
+            << "50"
+            << "40"
+            << "20"
+            << ""
+            << "Решение не принято: 'за' отдано 50 из 110 голосов принимавших участие в "
+               "собрании, что составляет 45,45% (не более 50%)";
+        QTest::newRow("the last digit of the votes decides")
+            << "500.0001"
+            << "499.9999"
+            << ""
+            << ""
+            << "Решение принято: 'за' отдано 500,0001 из 1000 голосов принимавших участие в "
+               "собрании, что составляет 50,00% (более 50%)";
+        QTest::newRow("a tie is no majority")
+            << "500"
+            << "500"
+            << ""
+            << ""
+            << "Решение не принято: 'за' отдано 500 из 1000 голосов принимавших участие в "
+               "собрании, что составляет 50,00% (не более 50%)";
+    }
+
+    void simpleMajorityOfThoseTakingPart()
+    {
+        QFETCH(QString, forVotes);
+        QFETCH(QString, againstVotes);
+        QFETCH(QString, blank);
+        QFETCH(QString, absent);
+        QFETCH(QString, outcome);
+        // Shares of a square metre carry the four decimals that no area column holds.
+        const auto addVotes = [this](const QString &votes, int voteValue) {
+            addShareOwner(QStringLiteral("1"),
+                          decimalMul(votes, QStringLiteral("10000"), 0).toInt(), 10000, voteValue);
+        };
+        addVotes(forVotes, VoteValue::For);
+        if (!againstVotes.isEmpty())
+            addVotes(againstVotes, VoteValue::Against);
+        // Taking part, with a vote on another item only.
+        if (!blank.isEmpty())
+            addVote(VoteValue::For, blank, false, 2);
+        if (!absent.isEmpty())
+            addAbsent(absent);
+        const QString text = voteResultText("1");
+        QVERIFY2(text.section(QLatin1Char('\n'), 1).startsWith(outcome), qPrintable(text));
+    }
+
+    // Without a quorum the meeting takes no decision, however the owners present voted.
+    void noDecisionWithoutQuorum_data()
+    {
+        QTest::addColumn<QString>("decisionType");
+        QTest::addColumn<QString>("present");
+        QTest::newRow("simple majority, half present") << "30013"
+                                                       << "150";
+        QTest::newRow("majority of all, half present") << "30014"
+                                                       << "150";
+        QTest::newRow("two thirds, half present") << "30015"
+                                                  << "150";
+        QTest::newRow("simple majority, a third present") << "30013"
+                                                          << "100.01";
+    }
+
+    void noDecisionWithoutQuorum()
+    {
+        QFETCH(QString, decisionType);
+        QFETCH(QString, present);
+        setDecisionType(decisionType);
+        addVote(VoteValue::For, present);
+        addAbsent(decimalSub("300", present));
+        const QString text = voteResultText("1");
+        const QString outcome = text.section(QLatin1Char('\n'), 1);
+        QCOMPARE(outcome,
+                 QStringLiteral("Решение не принято: кворума на собрании не было, собрание не "
+                                "правомочно принимать решения"));
+        QVERIFY(!text.contains(QStringLiteral("Решение принято")));
+
+        // With the absent owners voting on item 2 the meeting has its quorum, and the rule
+        // decides.
+        TestDb::exec("INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) "
+                     "SELECT participant_key + 1000, 2, participant_key, 30016 FROM "
+                     "vt_meeting_participants WHERE participant_type = 30020");
+        TestDb::exec("UPDATE vt_meeting_participants SET participant_type = 30012");
+        QVERIFY2(!voteResultText("1").contains(QStringLiteral("кворума")),
+                 qPrintable(voteResultText("1")));
     }
 
     void tallyOrderAndSeparators()
@@ -356,7 +578,8 @@ private slots:
         addVote(VoteValue::Abstained, "2");
         addVote(VoteValue::Against, "4");
         addVote(VoteValue::For, "6.5");
-        // Owners of another meeting's absence and other items' votes stay out.
+        // Owners of another meeting's absence stay out; an owner present who voted on another
+        // item only takes part all the same.
         TestDb::exec("INSERT INTO vt_owners (owner_key, area, share_numerator, share_denominator, "
                      "archive) VALUES (100, 1000, 1, 1, 0)");
         TestDb::exec(
@@ -368,11 +591,11 @@ private slots:
         QVERIFY(voteResultText("1").startsWith(
             QStringLiteral("Голосовали: 6,5 голосов - за; 4 голосов - против; 2 голосов - "
                            "воздержались; 1,25 голосов - испорченные; 5 голосов - не "
-                           "голосовавшие; 3 голосов - отсутствующие из 21,75 голосов "
+                           "голосовавшие; 3 голосов - отсутствующие из 1021,75 голосов "
                            "собственников. ")));
     }
 
-    // The absent owners are those of the item's meeting, archived ones left out. Item 2 of
+    // The absent owners are those of the item's meeting, archived ones included. Item 2 of
     // meeting 1 is taken: its key is that of meeting 2, which has an absent owner of its own.
     void absentOwnersOfTheItemsMeeting()
     {
@@ -384,8 +607,8 @@ private slots:
                      "participant_type, owner_key) VALUES (100, 2, 30020, 100)");
         addVote(VoteValue::For, "6", false, 2);
         const QString text = voteResultText("2");
-        QVERIFY2(text.startsWith(QStringLiteral("Голосовали: 6 голосов - за; 3 голосов - "
-                                                "отсутствующие из 9 голосов собственников. ")),
+        QVERIFY2(text.startsWith(QStringLiteral("Голосовали: 6 голосов - за; 10 голосов - "
+                                                "отсутствующие из 16 голосов собственников. ")),
                  qPrintable(text));
     }
 
@@ -401,18 +624,18 @@ private slots:
 
     void tinyVoteWeight()
     {
-        // A millionth of 50 m² comes from SQL as a small floating value.
+        // A millionth of 50 m² shows at the four decimals of votes, and still decides exactly.
         addVote(VoteValue::For, "50");
         TestDb::exec("UPDATE vt_owners SET share_denominator = 1000000 WHERE owner_key = 1");
         addVote(VoteValue::Against, "40");
         const QStringList lines = voteResultText("1").split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 2);
-        QVERIFY2(lines.at(0).startsWith(QStringLiteral("Голосовали: 0,00005 голосов - за; 40 "
-                                                       "голосов - против из 40,00005 голосов "
+        QVERIFY2(lines.at(0).startsWith(QStringLiteral("Голосовали: 0,0001 голосов - за; 40 "
+                                                       "голосов - против из 40,0001 голосов "
                                                        "собственников. ")),
                  qPrintable(lines.at(0)));
-        QVERIFY2(lines.at(1).startsWith(QStringLiteral("Решение не принято: 'за' отдано 0,00005 "
-                                                       "из 40,00005 голосов")),
+        QVERIFY2(lines.at(1).startsWith(QStringLiteral("Решение не принято: 'за' отдано 0,0001 "
+                                                       "из 40,0001 голосов")),
                  qPrintable(lines.at(1)));
     }
 

@@ -29,11 +29,11 @@ private slots:
 namespace {
 
 // House 1: flats 9 and 10 (owners present), flat 2 (a legal person on uninhabited premises,
-// absent), an archived owner. Meeting 1: the firm initiator, two representatives of flat 9, one
-// of the absent owner, votes on item 1 (flat 9 For, flat 10 did not vote, the archived owner
-// For) and flat 9's "did not vote" on item 2. Meeting 2: three owners of 30 votes each, two of
-// them also in roles (a vote kept on owner 1's chairman record), items 1 (For, Against, Abstained),
-// 2 (For, Against), 3 (all For), 10 (no vote) and the elected.
+// absent), an owner archived after meeting 1. Meeting 1: the firm initiator, two representatives of
+// flat 9, one of the absent owner, votes on item 1 (flat 9 For, flat 10 did not vote, the archived
+// owner For) and flat 9's "did not vote" on item 2. Meeting 2: three owners of 30 votes each, two
+// of them also in roles (a vote kept on owner 1's chairman record), items 1 (For, Against,
+// Abstained), 2 (For, Against), 3 (all For), 10 (no vote) and the elected.
 const char *const protocolSql = R"(
 INSERT INTO Internal_Lists (Internal_List_Key, Internal_List_Name, Internal_List_Type_Key) VALUES
     (30001, 'очно-заочное', 3000), (30003, 'размещение сообщения в помещении дома', 3001);
@@ -153,9 +153,11 @@ void TestProtocolData::registerRows()
     LoadProtocolReestr(&model, QStringLiteral("1"));
     QCOMPARE(model.columnCount(), 11);
     QStringList rows = rowsWithout(model, 6);
-    // One row per representative; the represented absent owner is in none; 9 before 10. Flat
+    // One row per representative; the represented absent owner is in none; 2 before 9 before
+    // 10. The owner of flat 2 registered in the meeting and archived since keeps his row. Flat
     // 9's "did not vote" on item 2 is no decision cast.
-    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.takeFirst(), QStringLiteral("Зуев Захар Юрьевич|2|1/1|30,0|||1|||30012"));
     QStringList represented = rows.mid(0, 2);
     represented.sort();
     QCOMPARE(represented,
@@ -167,7 +169,7 @@ void TestProtocolData::registerRows()
     QCOMPARE(rows.at(2),
              QStringLiteral("Андреева Анна Ивановна|10, комн. 2|1/3|20,0033|07.06.2011|"
                             "Свидетельство 2|0|||30012"));
-    QCOMPARE(modelText(&model, 0, 6), QString(49, QLatin1Char(' ')) + QLatin1Char('9'));
+    QCOMPARE(modelText(&model, 0, 6), QString(49, QLatin1Char(' ')) + QLatin1Char('2'));
 }
 
 // Meeting 2's register: the owner of flat 2 stays away unrepresented, the owners of flats 9 and
@@ -188,8 +190,8 @@ void TestProtocolData::registerOfEveryOwnerOfTheMeeting()
 void TestProtocolData::shareSums()
 {
     QCOMPARE(GetProtocolShareSums(0, 0, QStringLiteral("1")), QStringLiteral("30"));
-    // The archived legal person's record counts in no sum.
-    QCOMPARE(GetProtocolShareSums(1, 0, QStringLiteral("1")), QStringLiteral("30"));
+    // The legal person registered and archived since counts with the others.
+    QCOMPARE(GetProtocolShareSums(1, 0, QStringLiteral("1")), QStringLiteral("60"));
     // Only owners with a vote take part: the absent owner of flat 2 in meeting 1 does not.
     QCOMPARE(GetProtocolShareSums(1, 1, QStringLiteral("1")), QString());
     QCOMPARE(GetProtocolShareSums(1, 1, QStringLiteral("2")), QStringLiteral("30"));
@@ -240,10 +242,10 @@ void TestProtocolData::itemPercentages()
     QCOMPARE(modelRows(model).at(1).section(QLatin1Char('|'), 18),
              QStringLiteral("33.33|33.33|0.00|0.00|0.00"));
 
-    // The archived owner's vote For counts nowhere.
+    // The vote For of the owner registered and archived since counts.
     LoadProtocolItems(&model, QStringLiteral("1"), QStringLiteral("90"), QStringLiteral("30"));
     QCOMPARE(modelRows(model).at(0).section(QLatin1Char('|'), 5, 10),
-             QStringLiteral("30|0|0|0|30|30"));
+             QStringLiteral("60|0|0|0|30|30"));
     LoadProtocolItems(nullptr, QStringLiteral("2"), QStringLiteral("90"), QStringLiteral("0"));
 }
 

@@ -40,6 +40,8 @@ private slots:
     void personsPresentCountedAndListedOnce();
     void noQuorumTextWithoutItsBlock();
     void demoListsKeepHeadsAndTitles();
+    void heldMeetingKeepsItsFigures_data();
+    void heldMeetingKeepsItsFigures();
 };
 
 namespace {
@@ -1034,6 +1036,63 @@ void TestProtocolReport::demoListsKeepHeadsAndTitles()
                                "собрании",
                                "Лица, приглашённые для участия в общем собрании" })
         QVERIFY2(appendices.contains(QString::fromUtf8(title)), title);
+}
+
+void TestProtocolReport::heldMeetingKeepsItsFigures_data()
+{
+    QTest::addColumn<QString>("laterChange");
+    // The owner of flat 103, present at the April meeting, sells in June: the register archives
+    // him and records the buyer.
+    const QString sale = QStringLiteral(
+        "UPDATE vt_owners SET archive = 1 WHERE owner_key = 5;"
+        "INSERT INTO persons (person_code, person_name, account_code, ownership_code) VALUES "
+        "(900, 'Покупатель Пётр Ильич', 1003, 1310);"
+        "INSERT INTO vt_owners (owner_key, person_code, account_code, ownership_date, "
+        "ownership_document, archive, area, share_numerator, share_denominator, is_uninhabited, "
+        "is_juristic) VALUES (900, 900, 1003, '2019-06-10', 'Договор купли-продажи', 0, 60.75, "
+        "1, 1, 0, 0);");
+    // Flat 103 re-measured from May, its owners' areas brought to the new figure, and the
+    // house's area with it from June.
+    const QString remeasurement = QStringLiteral(
+        "INSERT INTO Room_Info (Room_Code, flat_code, Area_Common, is_nonresidential, "
+        "Current_Year, Current_Month) VALUES (103, 103, 61.68, 0, 2019, 5);"
+        "UPDATE vt_owners SET area = 61.68 WHERE account_code = 1003;"
+        "INSERT INTO House_Additions (addition_code, House_Code, Current_Year, Current_Month, "
+        "Area, habited_area, unhabited_area) VALUES (4, 1, 2019, 6, 1989.93, 1833.68, 156.25);");
+    QTest::newRow("a sale") << sale;
+    QTest::newRow("a re-measurement") << remeasurement;
+    QTest::newRow("both") << sale + remeasurement;
+}
+
+// A held meeting's protocol is that of its own dates: changes the register records afterwards
+// leave every cell of every sheet as it was.
+void TestProtocolReport::heldMeetingKeepsItsFigures()
+{
+    QFETCH(QString, laterChange);
+    TestDb::createMain(QString(), true);
+    DocumentFolder folder;
+    const auto protocolCells = [] {
+        const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+        QMap<QString, QStringList> cells;
+        for (const QString &sheet : ReportFile::sheets(path))
+            cells.insert(sheet, ReportFile::rows(path, sheet));
+        QFile::remove(path);
+        return cells;
+    };
+    const QMap<QString, QStringList> before = protocolCells();
+    QVERIFY(before.value(QStringLiteral("Protocol")).size() > 10);
+
+    for (const QString &statement : laterChange.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        TestDb::exec(statement);
+    const QMap<QString, QStringList> after = protocolCells();
+
+    QCOMPARE(after.keys(), before.keys());
+    for (auto sheet = before.cbegin(); sheet != before.cend(); ++sheet) {
+        const QStringList &rows = after.value(sheet.key());
+        QCOMPARE(rows.size(), sheet.value().size());
+        for (int row = 0; row < rows.size(); ++row)
+            QCOMPARE(rows.at(row), sheet.value().at(row));
+    }
 }
 
 QTEST_MAIN(TestProtocolReport)

@@ -835,10 +835,16 @@ private slots:
                                     << "40 60" << noQuorum << "Red";
         QTest::newRow("part of the house") << "901" << QString() << "40 60"
                                            << "40 60" << mismatch.arg("100", "40") << "maroon";
-        QTest::newRow("more than the house") << "901 902" << QString() << "40 60"
-                                             << "30 60" << mismatch.arg("90", "100") << "maroon";
+        QTest::newRow("more than the house") << "901 902 903" << QString() << "40 60"
+                                             << "40 60" << mismatch.arg("100", "160") << "maroon";
+        // An ownership registered and archived since (the flat sold after the meeting) counts.
         QTest::newRow("archived ownership") << "901 903" << QString() << "40 60"
-                                            << "40 60" << mismatch.arg("100", "40") << "maroon";
+                                            << "40 60" << quorum << "Blue";
+        // The owners' areas brought to a later measurement: the meeting's month counts.
+        QTest::newRow("owners' areas of a later month") << "902"
+                                                        << "901"
+                                                        << "45 65"
+                                                        << "40 60" << quorum << "Blue";
         QTest::newRow("no owners") << QString() << QString() << "40 60"
                                    << "40 60" << QString() << QString();
         QTest::newRow("nothing") << QString() << QString() << "40 60" << QString() << QString()
@@ -890,6 +896,27 @@ private slots:
         QCOMPARE(panel->lblQuorum1->styleSheet(),
                  colour.isEmpty() ? QString()
                                   : QStringLiteral("QLabel { color : %1; }").arg(colour));
+    }
+
+    // The votes of each owner listed show as the documents print them: four decimals at most,
+    // with a decimal comma, of the area of the meeting's month (flat 2 measured 42,2 m² then,
+    // its owner's area brought to a later 45 m²).
+    void votesShownAtFourDecimals()
+    {
+        TestDb::exec("UPDATE Room_Info SET Area_Common = 42.2 WHERE Room_Code = 9002 AND "
+                     "Current_Month = 1");
+        TestDb::exec("UPDATE vt_owners SET area = 45, share_numerator = 5, share_denominator "
+                     "= 12 WHERE owner_key = 901");
+        TestDb::exec("UPDATE Room_Info SET Area_Common = 60.01 WHERE Room_Code = 9010");
+        TestDb::exec("UPDATE vt_owners SET area = 60.01, share_numerator = 1, share_denominator "
+                     "= 2 WHERE owner_key = 902");
+        addParticipant(1, 30012, "901");
+        addParticipant(2, 30020, "902");
+        refresh();
+        QPopStandardItemModel *model = panel->tblReference->model;
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(variantText(model->index(0, 5).data()), QStringLiteral("17,5833"));
+        QCOMPARE(variantText(model->index(1, 5).data()), QStringLiteral("30,005"));
     }
 
     void roles_data()

@@ -153,10 +153,11 @@ private slots:
         QTest::newRow("30 and 70")
             << "2"
             << "6" << QStringList { "30,00", "70,00", "0,00" } << "100,00" << 2 << "2";
-        // No number of decimals makes three thirds 100: the closest, 5, is taken.
+        // No number of decimals makes three thirds 100: the closest, 5, is taken; the total
+        // shown is the exact one.
         QTest::newRow("three times 10")
             << "3"
-            << "7" << QStringList { "33,33333", "33,33333", "33,33333" } << "99,99999" << 5 << "3";
+            << "7" << QStringList { "33,33333", "33,33333", "33,33333" } << "100,00000" << 5 << "3";
         QTest::newRow("no votes at all") << "7"
                                          << "19" << QStringList { "0,00" } << "0,00" << 2 << "1";
     }
@@ -206,7 +207,8 @@ private slots:
     }
 
     // No number of decimals makes three thirds 100: the totals row takes 5, the closest, while
-    // the owners' column keeps its own choice.
+    // the owners' column keeps its own choice; the row's total is the exact share of the votes
+    // marked, not the sum of the rounded ones.
     void totalsRowPercentagesTakeTheirOwnDecimals()
     {
         open(QStringLiteral("3"), QStringLiteral("7"));
@@ -215,7 +217,7 @@ private slots:
         check(2, PanelVoting::FirstVoteColumn, true);
         QCOMPARE(panel->rowDecimals, 5);
         QCOMPARE(totalsRow(1),
-                 (QStringList { "", "", "99,99999", "33,33333", "33,33333", "0,00000", "0,00000",
+                 (QStringList { "", "", "100,00000", "33,33333", "33,33333", "0,00000", "0,00000",
                                 "0,00000", "33,33333" }));
     }
 
@@ -280,11 +282,12 @@ private slots:
         QCOMPARE(column(PanelVoting::NumberColumn), (QStringList { "5", "4", "3", "2", "1" }));
     }
 
-    // Thirds of an area come from SQL as floating values: their sums are shown as areas.
+    // Thirds of an area show at the four decimals of votes; their sums are shown as areas.
     void totalsShowAreas()
     {
         TestDb::exec("UPDATE vt_owners SET area = 100, share_denominator = 3 WHERE owner_key <= 3");
         open(QStringLiteral("1"), QStringLiteral("1"));
+        QCOMPARE(column(PanelVoting::VotesColumn).first(), QStringLiteral("33,3333"));
         for (int row = 0; row < 3; ++row)
             check(row, PanelVoting::FirstVoteColumn, true);
         QCOMPARE(total(0, PanelVoting::VotesColumn), QStringLiteral("190"));

@@ -39,9 +39,12 @@ const QString emptyDecision
     = QStringLiteral("UPDATE vt_meeting_items SET decide = ' ' WHERE item_key = 3;");
 const QString blankDecision
     = QStringLiteral("UPDATE vt_meeting_items SET decide = '    ' WHERE item_key = 3;");
-const QString biggerOwner = QStringLiteral("UPDATE vt_owners SET area = area + 0.01 WHERE "
-                                           "owner_key = (SELECT owner_key FROM "
-                                           "vt_meeting_participants WHERE participant_key = 1);");
+// The owners listed no longer cover the house: a registered share halved. (A recorded area
+// changed later leaves the meeting's month as it was.)
+const QString halvedShare = QStringLiteral("UPDATE vt_owners SET share_denominator = "
+                                           "share_denominator * 2 WHERE owner_key = (SELECT "
+                                           "owner_key FROM vt_meeting_participants WHERE "
+                                           "participant_key = 1);");
 // Below the hundredth areas are kept with: what a floating sum adds.
 const QString noisyOwner = QStringLiteral("UPDATE vt_owners SET area = area + 0.000001 WHERE "
                                           "owner_key = (SELECT owner_key FROM "
@@ -114,12 +117,12 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("ready") << QString() << QString();
         QTest::newRow("empty decision before differing areas")
-            << emptyDecision + biggerOwner << incomplete;
+            << emptyDecision + halvedShare << incomplete;
         QTest::newRow("a decision of blanks is empty") << blankDecision << incomplete;
-        QTest::newRow("areas differ") << biggerOwner << areasDiffer;
+        QTest::newRow("areas differ") << halvedShare << areasDiffer;
         QTest::newRow("areas differ below a hundredth") << noisyOwner << QString();
         QTest::newRow("empty agenda") << noItems << noAgenda;
-        QTest::newRow("empty agenda, areas differ") << noItems + biggerOwner << areasDiffer;
+        QTest::newRow("empty agenda, areas differ") << noItems + halvedShare << areasDiffer;
         QTest::newRow("no counting member") << noCounting << rolesMissing;
         QTest::newRow("no appendices") << noLists << noAppendices;
         QTest::newRow("no house area") << houseWithoutArea << noHouseArea;
