@@ -47,28 +47,30 @@ QStringList column(const QString &statement)
 }
 
 // Another copy adds an agenda item as the agenda's save does: the number after the last, once
-// more with the next one when a copy took that number meanwhile.
-bool addItemInOtherCopy(QSqlDatabase db, const QString &meetingKey)
+// more with the next one when a copy took that number meanwhile. Its keys lie far from this
+// copy's, so that only the number can collide; its transaction stays open for a while after the
+// insert.
+bool addItemInOtherCopy(QSqlDatabase db, const QString &meetingKey, int holdMilliseconds)
 {
+    const QString insert = QStringLiteral(
+        "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, item_number, "
+        "item_text, voiting_propose) SELECT (SELECT coalesce(max(item_key), 0) + 1000 FROM "
+        "vt_meeting_items), %1, 30013, (SELECT coalesce(max(item_number), 0) + 1 FROM "
+        "vt_meeting_items WHERE meeting_key = %1), 'Их вопрос', 'Да'");
     QSqlError error;
     return runTransaction(
         [&] {
-            return insertRetryingOnce(
+            const bool inserted = insertRetryingOnce(
                 [&](QSqlError *failure) {
                     QSqlQuery query(db);
-                    if (query.exec(
-                            QStringLiteral(
-                                "INSERT INTO vt_meeting_items (item_key, meeting_key, "
-                                "decision_type, item_number, item_text, voiting_propose) SELECT "
-                                "(SELECT coalesce(max(item_key), 0) + 1 FROM vt_meeting_items), "
-                                "%1, 30013, (SELECT coalesce(max(item_number), 0) + 1 FROM "
-                                "vt_meeting_items WHERE meeting_key = %1), 'Их вопрос', 'Да'")
-                                .arg(meetingKey)))
+                    if (query.exec(insert.arg(meetingKey)))
                         return true;
                     *failure = query.lastError();
                     return false;
                 },
                 &error, db);
+            QThread::msleep(holdMilliseconds);
+            return inserted;
         },
         &error, db);
 }
@@ -285,9 +287,17 @@ private slots:
             panel.cmbDecisionType->select(QStringLiteral("30013"));
             panel.edItemText->setPlainText(QStringLiteral("Мой вопрос"));
             panel.edVotingPropose->setPlainText(QStringLiteral("Да"));
+            // Every other round this copy saves while the other's item is not committed yet.
+            const bool meanwhile = round % 2 == 0;
             OtherCopy::atTheSameInstant(
-                [&](QSqlDatabase db) { theyAdded = addItemInOtherCopy(db, QStringLiteral("3")); },
-                [&] { panel.operateSaving(); });
+                [&](QSqlDatabase db) {
+                    theyAdded = addItemInOtherCopy(db, QStringLiteral("3"), meanwhile ? 1500 : 0);
+                },
+                [&] {
+                    if (meanwhile)
+                        QThread::msleep(300);
+                    panel.operateSaving();
+                });
             QVERIFY(theyAdded);
         }
         watcher.poll();
@@ -323,11 +333,24 @@ private slots:
             VoteEntry::StoreResult mine = VoteEntry::StoreFailed;
             QSqlError theirError;
             QSqlError myError;
+            // Every other round the other copy's save is not committed yet when this one's
+            // writes: its transaction stays open a while after the votes.
+            const bool meanwhile = item % 2 == 1;
             OtherCopy::atTheSameInstant(
                 [&](QSqlDatabase db) {
-                    theirs = VoteEntry::store(changes(30017), &theirError, db);
+                    runTransaction(
+                        [&] {
+                            theirs = VoteEntry::store(changes(30017), &theirError, db);
+                            QThread::msleep(meanwhile ? 1500 : 0);
+                            return theirs == VoteEntry::Stored;
+                        },
+                        &theirError, db);
                 },
-                [&] { mine = VoteEntry::store(changes(30016), &myError); });
+                [&] {
+                    if (meanwhile)
+                        QThread::msleep(300);
+                    mine = VoteEntry::store(changes(30016), &myError);
+                });
             QVERIFY2(mine != VoteEntry::StoreFailed, qPrintable(myError.text()));
             QVERIFY2(theirs != VoteEntry::StoreFailed, qPrintable(theirError.text()));
             QVERIFY((mine == VoteEntry::Stored) != (theirs == VoteEntry::Stored));
