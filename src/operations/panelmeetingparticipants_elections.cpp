@@ -82,10 +82,11 @@ void PanelMeetingParticipants::cbCurrent_insert()
                                      .arg(schemaPrefix, keyOrNull(meetingKey)))
                              .toInt();
         bool accepted = false;
-        const int number
-            = QInputDialog::getInt(this, tr("Добавить выборы в повестку дня"),
-                                   tr("Введите номер вопроса для добавления в повестку"), next, 1,
-                                   MaxItemNumber, 1, &accepted);
+        // An existing item or the next one: the numbers stay 1..n without a gap.
+        const int number = QInputDialog::getInt(
+            this, tr("Добавить выборы в повестку дня"),
+            tr("Введите номер вопроса для добавления в повестку"), qMin(next, MaxItemNumber), 1,
+            qMin(next, MaxItemNumber), 1, &accepted);
         const QString chosen = QString::number(number);
         const bool existing = number < next;
         QStringList item { QString(), QString(), QString() };

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -526,6 +527,35 @@ private slots:
         QCOMPARE(link(TestDb::rowTexts("SELECT max(participant_key) FROM vt_meeting_participants")
                           .value(0)),
                  QStringLiteral("99"));
+    }
+
+    // On a two-item agenda the dialog offers 1 to 3 and proposes 3: a number typed beyond it
+    // still makes item 3, so that the numbers stay 1..n without a gap.
+    void electionTakesNoNumberBeyondTheNext()
+    {
+        addItem(1, QStringLiteral("Отчёт"), "Да");
+        addItem(2, QStringLiteral("Смета"), "Да");
+        DialogWatcher boxes;
+        int proposed = 0;
+        int maximum = 0;
+        WhenShown<QInputDialog> numberDialog([&](QInputDialog *dialog) {
+            proposed = dialog->intValue();
+            maximum = dialog->intMaximum();
+            dialog->setIntValue(99);
+            dialog->accept();
+        });
+        choose(30007, "901");
+        panel->cbCurrent->setChecked(true);
+        QVERIFY(saveNew());
+        QVERIFY(numberDialog.done());
+        QCOMPARE(proposed, 3);
+        QCOMPARE(maximum, 3);
+        QCOMPARE(TestDb::rowTexts("SELECT item_number FROM vt_meeting_items WHERE meeting_key = 9 "
+                                  "ORDER BY item_number"),
+                 (QStringList { "1", "2", "3" }));
+        QCOMPARE(TestDb::rowTexts("SELECT election_in_current FROM vt_meeting_participants "
+                                  "WHERE participant_type = 30007 AND meeting_key = 9"),
+                 QStringList { "3" });
     }
 
     // Electing on an empty agenda makes item 1 with the election.
