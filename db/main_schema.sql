@@ -58,7 +58,8 @@ CREATE TABLE vt_meeting_items (
     comment         VARCHAR(500),
     for_signature   INTEGER DEFAULT 0    -- election items are inserted without it
 );
-CREATE INDEX vt_meeting_items_meeting ON vt_meeting_items (meeting_key, item_number);
+-- One number per item within a meeting; a swap of two items passes through 200 one item at a time.
+CREATE UNIQUE INDEX vt_meeting_items_number ON vt_meeting_items (meeting_key, item_number);
 
 CREATE TABLE vt_meeting_participants (
     participant_key     INTEGER NOT NULL PRIMARY KEY,
@@ -74,6 +75,10 @@ CREATE TABLE vt_meeting_participants (
 );
 CREATE INDEX vt_meeting_participants_meeting ON vt_meeting_participants (meeting_key, participant_type);
 CREATE INDEX vt_meeting_participants_owner ON vt_meeting_participants (owner_key);
+-- An owner takes part in a meeting once, present or absent; roles and invitations of the same
+-- person are rows of their own.
+CREATE UNIQUE INDEX vt_meeting_participants_owner_once ON vt_meeting_participants (meeting_key, owner_key)
+    WHERE participant_type > 30011;
 
 CREATE TABLE vt_votes (
     vote_key        INTEGER NOT NULL PRIMARY KEY,

@@ -12,9 +12,10 @@ struct TransactionState
     QSqlError error;
 };
 
+// A connection is used in the thread that opened it only: each thread keeps its own.
 QHash<QString, TransactionState> &states()
 {
-    static QHash<QString, TransactionState> connections;
+    static thread_local QHash<QString, TransactionState> connections;
     return connections;
 }
 
@@ -169,6 +170,15 @@ bool isUniqueViolation(const QSqlError &error)
 bool insertRetryingOnce(const std::function<bool(QSqlError *error)> &insert, QSqlError *error,
                         const QSqlDatabase &db)
 {
+    return insertRetryingOnce(insert, {}, nullptr, error, db);
+}
+
+bool insertRetryingOnce(const std::function<bool(QSqlError *error)> &insert,
+                        const std::function<bool(bool *stored, QSqlError *error)> &alreadyStored,
+                        bool *storedMeanwhile, QSqlError *error, const QSqlDatabase &db)
+{
+    if (storedMeanwhile)
+        *storedMeanwhile = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         // A failed statement aborts a PostgreSQL transaction: the savepoint keeps the rest.
         if (!beginTransaction(db)) {
@@ -184,6 +194,16 @@ bool insertRetryingOnce(const std::function<bool(QSqlError *error)> &insert, QSq
         rollbackTransaction(db);
         if (!isUniqueViolation(*error))
             return false;
+        // The violation may be the row itself, stored by the other copy, not only its key.
+        if (alreadyStored) {
+            bool stored = false;
+            if (!alreadyStored(&stored, error))
+                return false;
+            if (stored) {
+                *storedMeanwhile = true;
+                return false;
+            }
+        }
     }
     return false;
 }
@@ -191,6 +211,14 @@ bool insertRetryingOnce(const std::function<bool(QSqlError *error)> &insert, QSq
 bool insertWithNewKey(const QString &maxKeyStatement,
                       const std::function<QString(const QString &key)> &insertStatement,
                       QSqlError *error, const QSqlDatabase &db)
+{
+    return insertWithNewKey(maxKeyStatement, insertStatement, {}, nullptr, error, db);
+}
+
+bool insertWithNewKey(const QString &maxKeyStatement,
+                      const std::function<QString(const QString &key)> &insertStatement,
+                      const std::function<bool(bool *stored, QSqlError *error)> &alreadyStored,
+                      bool *storedMeanwhile, QSqlError *error, const QSqlDatabase &db)
 {
     return insertRetryingOnce(
         [&](QSqlError *failure) {
@@ -209,5 +237,5 @@ bool insertWithNewKey(const QString &maxKeyStatement,
             *failure = query.lastError();
             return false;
         },
-        error, db);
+        alreadyStored, storedMeanwhile, error, db);
 }

@@ -38,10 +38,24 @@ bool isUniqueViolation(const QSqlError &error);
 // fresh key. False with *error when it fails.
 bool insertRetryingOnce(const std::function<bool(QSqlError *error)> &insert, QSqlError *error,
                         const QSqlDatabase &db = mainDatabase);
+// The same where another copy may have stored the row itself, which a unique index over what the
+// row means refuses: before the second attempt alreadyStored() looks, inside the transaction,
+// whether it is there now. When it is, nothing is inserted: false with *storedMeanwhile set.
+// alreadyStored returns false with *error when it cannot tell.
+bool insertRetryingOnce(const std::function<bool(QSqlError *error)> &insert,
+                        const std::function<bool(bool *stored, QSqlError *error)> &alreadyStored,
+                        bool *storedMeanwhile, QSqlError *error,
+                        const QSqlDatabase &db = mainDatabase);
 // Inserts one row under a new key, the value of maxKeyStatement plus one ("1" for none), retried
 // as above.
 bool insertWithNewKey(const QString &maxKeyStatement,
                       const std::function<QString(const QString &key)> &insertStatement,
                       QSqlError *error, const QSqlDatabase &db = mainDatabase);
+// The same with the look for the row stored meanwhile, as insertRetryingOnce has it.
+bool insertWithNewKey(const QString &maxKeyStatement,
+                      const std::function<QString(const QString &key)> &insertStatement,
+                      const std::function<bool(bool *stored, QSqlError *error)> &alreadyStored,
+                      bool *storedMeanwhile, QSqlError *error,
+                      const QSqlDatabase &db = mainDatabase);
 
 #endif // TRANSACTIONS_H

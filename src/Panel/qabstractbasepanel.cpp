@@ -119,10 +119,29 @@ void QAbstractBasePanel::clearRecord()
 
 void QAbstractBasePanel::afterLoad() { }
 
+void QAbstractBasePanel::refuseSave(const QString &title, const QString &text, QWidget *field)
+{
+    refusal = { title, text, field };
+}
+
+void QAbstractBasePanel::showRefusal()
+{
+    const Refusal shown = refusal;
+    refusal = Refusal();
+    if (shown.text.isEmpty())
+        return;
+    QMessageBox::critical(this, shown.title, shown.text);
+    if (shown.field)
+        shown.field->setFocus();
+}
+
 bool QAbstractBasePanel::transactSave()
 {
-    if (!runTransaction(this, [this] { return preSave() && save() && postSave(); }))
+    refusal = Refusal();
+    if (!runTransaction(this, [this] { return preSave() && save() && postSave(); })) {
+        showRefusal();
         return false;
+    }
     if (needPostCommit())
         postCommit();
     return true;
@@ -155,7 +174,9 @@ bool QAbstractBasePanel::save()
             result = insertUnderNewKey(query);
         break;
     }
-    errorMessage(query, 1);
+    // A refusal says why the statement was not run.
+    if (refusal.text.isEmpty())
+        errorMessage(query, 1);
     return result;
 }
 

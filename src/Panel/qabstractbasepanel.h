@@ -3,6 +3,8 @@
 
 #include "qbasepanel.h"
 
+#include <QPointer>
+
 class QAction;
 class QSqlQueryWithLog;
 
@@ -85,9 +87,22 @@ protected:
     // Whether every text field of this panel (not of a panel inside it) takes what it holds;
     // else the field's message, with the focus on the field.
     bool checkTypedInputs();
+    // A refusal found inside the save's transaction (a step then returns false): the critical
+    // box shows once the transaction is rolled back, so that no other copy of the program
+    // waits on it; the focus then goes to the field, when one is given.
+    void refuseSave(const QString &title, const QString &text, QWidget *field = nullptr);
 
 private:
     bool insertUnderNewKey(QSqlQueryWithLog &query);
+    void showRefusal();
+
+    struct Refusal
+    {
+        QString title;
+        QString text;
+        QPointer<QWidget> field;
+    };
+    Refusal refusal;
 
     int initTimer = 0;
 };

@@ -79,8 +79,9 @@ void PanelMeetingLines::buildWidgets()
     edItemNumber = new QSelLineEdit(this, 0);
     edItemNumber->setObjectName(QStringLiteral("edItemNumber"));
     edItemNumber->setValidator(
-        new QRegExpValidator(QRegExp(QStringLiteral("[0-9]{0,2}")), edItemNumber));
-    edItemNumber->setMaxLength(2);
+        new QRegExpValidator(QRegExp(QStringLiteral("[0-9]{0,3}")), edItemNumber));
+    // Three digits: a full agenda shows the hundredth number that its save refuses.
+    edItemNumber->setMaxLength(3);
     edItemNumber->setMaximumWidth(50);
     edItemNumber->setEnabled(false);
     gridLayout->addWidget(edItemNumber, 2, 1);
@@ -237,33 +238,17 @@ void PanelMeetingLines::operateClearing(bool)
 bool PanelMeetingLines::preSave()
 {
     if (edItemText->toPlainText().toLower() == QStringLiteral("разное")) {
-        QMessageBox::critical(
-            this, tr("Ошибка формирования вопроса повестки дня"),
-            tr("Не допускается включать в повестку дня общего собрания пункт 'Разное'\n(см. "
-               "приложение N 1 к Приказу Министерства строительства и жилищно-коммунального "
-               "хозяйства РФ от 28 января 2019 г. N 44/пр)"));
+        refuseSave(tr("Ошибка формирования вопроса повестки дня"),
+                   tr("Не допускается включать в повестку дня общего собрания пункт 'Разное'\n(см. "
+                      "приложение N 1 к Приказу Министерства строительства и жилищно-коммунального "
+                      "хозяйства РФ от 28 января 2019 г. N 44/пр)"));
         return false;
     }
     if (locked()) {
-        QMessageBox::critical(this, tr("Ошибка сохранения повестки дня"),
-                              tr("Изменения в повестку дня внести нельзя, поскольку для собрания "
-                                 "имеются результаты голосования"));
+        refuseSave(tr("Ошибка сохранения повестки дня"),
+                   tr("Изменения в повестку дня внести нельзя, поскольку для собрания "
+                      "имеются результаты голосования"));
         return false;
-    }
-    if (!recordExists()) {
-        // Read again inside the save: another copy may have added an item since the number
-        // was proposed, and the two would share it.
-        const QString number = nextNumber();
-        if (number.isEmpty())
-            return false;
-        // The two-digit number field would turn 100 into 10 and so number a second item 10.
-        if (number.toInt() > MaxItemNumber) {
-            QMessageBox::critical(
-                this, tr("Ошибка сохранения повестки дня"),
-                tr("В повестке дня не может быть больше %1 вопросов").arg(MaxItemNumber));
-            return false;
-        }
-        edItemNumber->setText(number);
     }
     return true;
 }
@@ -435,7 +420,9 @@ QString PanelMeetingLines::updateQuery()
 
 QString PanelMeetingLines::insertQuery()
 {
-    if (!isIntegerKey(currentCode) || !isIntegerKey(meetingKey))
+    const int number = edItemNumber->text().toInt();
+    if (!isIntegerKey(currentCode) || !isIntegerKey(meetingKey) || number < 1
+        || number > MaxItemNumber)
         return QString();
     const QString wording = votingWording();
     return QStringLiteral("INSERT INTO %1VT_meeting_items (item_key, meeting_key, decision_type, "
@@ -473,8 +460,15 @@ QString PanelMeetingLines::listQuery()
              sqlSubstr(QStringLiteral("item_text"), QStringLiteral("200")));
 }
 
+// A new item takes the number after the last one as the save finds it: when another copy's item
+// took that number meanwhile, the unique number makes the save try once more with the next one.
 void PanelMeetingLines::newKey()
 {
     currentCode
         = nextKey(QStringLiteral("SELECT MAX(item_key) FROM %1VT_meeting_items").arg(schemaPrefix));
+    const QString number = nextNumber();
+    edItemNumber->setText(number);
+    if (number.toInt() > MaxItemNumber)
+        refuseSave(tr("Ошибка сохранения повестки дня"),
+                   tr("В повестке дня не может быть больше %1 вопросов").arg(MaxItemNumber));
 }

@@ -448,8 +448,11 @@ void PanelMeetingParticipants::operateDeletion()
                                  "нельзя!"));
         return;
     }
-    if (cbCurrent->isChecked() && !hasVotes(QStringLiteral("Meeting"), meetingKey))
+    if (cbCurrent->isChecked() && !hasVotes(QStringLiteral("Meeting"), meetingKey)) {
+        electionWrite = nullptr;
         cbCurrent_delete(storedLink());
+        writeDecidedElection();
+    }
     QReferencePanel::operateDeletion();
     emit ItemAdded();
 }
@@ -522,12 +525,23 @@ bool PanelMeetingParticipants::okToSave()
     return false;
 }
 
+bool PanelMeetingParticipants::validate()
+{
+    if (!QReferencePanel::validate())
+        return false;
+    electionWrite = nullptr;
+    if (recordExists())
+        cbCurrent_update();
+    else if (cbCurrent->isChecked())
+        cbCurrent_insert();
+    return true;
+}
+
 QString PanelMeetingParticipants::insertQuery()
 {
     if (!isIntegerKey(currentCode) || !isIntegerKey(meetingKey))
         return QString();
-    if (cbCurrent->isChecked())
-        cbCurrent_insert();
+    writeDecidedElection();
     return QStringLiteral("INSERT INTO %1VT_meeting_participants (participant_key, meeting_key, "
                           "participant_type, owner_key, invited_key, reason, self, comment, "
                           "election_in_current, firm_key) VALUES (%2, %3, %4)")
@@ -540,7 +554,7 @@ QString PanelMeetingParticipants::updateQuery()
     const QString key = cmbList->currentCode();
     if (!isIntegerKey(key))
         return QString();
-    cbCurrent_update();
+    writeDecidedElection();
     return QStringLiteral("UPDATE %1VT_meeting_participants SET (participant_type, owner_key, "
                           "invited_key, reason, self, comment, election_in_current, firm_key) = "
                           "(%2) WHERE participant_key = %3")

@@ -3,6 +3,8 @@
 
 #include "qreferencepanel.h"
 
+#include <functional>
+
 class QCheckBox;
 class QPlainTextEdit;
 class QPopComboBoxWithRefDialog;
@@ -63,6 +65,9 @@ public slots:
     void operateDeletion() override;
     bool postSave() override;
     bool okToSave() override;
+    // The election's questions are asked here, before the save's transaction; its agenda write
+    // waits for the save.
+    bool validate() override;
     void cbCurrent_insert();
     void cbCurrent_update();
     void cbCurrent_delete(const QString &ItemNum);
@@ -100,6 +105,11 @@ private:
     bool removeElectionItem(const QString &itemKey, const QString &itemNumber);
     // The item of the meeting with that number: key, text, wording put to the vote.
     QStringList electionItem(const QString &itemNumber);
+    // Runs the agenda write the election steps decided on, if any; false when it failed.
+    bool writeDecidedElection();
+
+    // The agenda write of the election steps, decided before the save and run within it.
+    std::function<bool()> electionWrite;
 };
 
 #endif // PANELMEETINGPARTICIPANTS_H

@@ -39,9 +39,11 @@ QString itemDescription(const QString &number, const QString &text, const QStrin
         .arg(number, text, proposal);
 }
 
+// A failed agenda write does not stop the participant's save, and its report waits on nobody:
+// the save's transaction is still open.
 void showStatementError(QWidget *parent, const QSqlQuery &query)
 {
-    QMessageBox::critical(parent, PanelMeetingParticipants::tr("Ошибка"), query.lastError().text());
+    errorMessage(parent, query);
 }
 
 } // namespace
@@ -72,6 +74,7 @@ QString PanelMeetingParticipants::storedLink()
 void PanelMeetingParticipants::cbCurrent_insert()
 {
     electionNumber.clear();
+    electionWrite = nullptr;
     if (hasVotes(QStringLiteral("Meeting"), meetingKey)) {
         QMessageBox::critical(this, tr("Предупреждение"),
                               tr("Имеются результаты голосования, изменить повестку дня нельзя. "
@@ -82,10 +85,11 @@ void PanelMeetingParticipants::cbCurrent_insert()
                                      .arg(schemaPrefix, keyOrNull(meetingKey)))
                              .toInt();
         bool accepted = false;
-        const int number
-            = QInputDialog::getInt(this, tr("Добавить выборы в повестку дня"),
-                                   tr("Введите номер вопроса для добавления в повестку"), next, 1,
-                                   MaxItemNumber, 1, &accepted);
+        // An existing item or the next one: the numbers stay 1..n without a gap.
+        const int number = QInputDialog::getInt(
+            this, tr("Добавить выборы в повестку дня"),
+            tr("Введите номер вопроса для добавления в повестку"), qMin(next, MaxItemNumber), 1,
+            qMin(next, MaxItemNumber), 1, &accepted);
         const QString chosen = QString::number(number);
         const bool existing = number < next;
         QStringList item { QString(), QString(), QString() };
@@ -96,15 +100,22 @@ void PanelMeetingParticipants::cbCurrent_insert()
                                              QMessageBox::Yes | QMessageBox::No)
                 == QMessageBox::Yes;
             item = electionItem(chosen);
-        } else if (accepted) {
-            item[0] = nextKey(
-                QStringLiteral("SELECT max(item_key) FROM %1vt_meeting_items").arg(schemaPrefix));
         }
         if (accepted) {
             electionNumber = chosen;
-            // No item carries the election when its statement failed.
-            if (!AddItemChoise(item.at(1), item.at(2), item.at(0), chosen, existing))
-                electionNumber.clear();
+            // Written inside the participant's save; a new item takes its key there.
+            electionWrite = [this, item, chosen, existing]() {
+                const QString key = existing
+                    ? item.at(0)
+                    : nextKey(QStringLiteral("SELECT max(item_key) FROM %1vt_meeting_items")
+                                  .arg(schemaPrefix));
+                electionNumber = chosen;
+                // No item carries the election when its statement failed.
+                if (AddItemChoise(item.at(1), item.at(2), key, chosen, existing))
+                    return true;
+                electionNumber = notInAgenda;
+                return false;
+            };
         }
     }
     if (electionNumber.isEmpty())
@@ -187,6 +198,7 @@ bool PanelMeetingParticipants::writeElectionItem(const QString &itemKey, const Q
 
 void PanelMeetingParticipants::cbCurrent_update()
 {
+    electionWrite = nullptr;
     const QString link = storedLink();
     electionNumber = link;
     const bool ticked = cbCurrent->isChecked();
@@ -224,9 +236,13 @@ void PanelMeetingParticipants::cbCurrent_delete(const QString &ItemNum)
                               description + tr("УДАЛИТЬ вопрос из повестки дня?"),
                               QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes) {
-        // Inside a participant's save the form still holds the edits about to be written.
-        if (removeElectionItem(item.at(0), ItemNum) && transactionDepth() == 0)
-            populate();
+        electionWrite = [this, item, ItemNum]() {
+            const bool removed = removeElectionItem(item.at(0), ItemNum);
+            // Inside a participant's save the form still holds the edits about to be written.
+            if (removed && transactionDepth() == 0)
+                populate();
+            return removed;
+        };
         return;
     }
     const QString title = tr("Редактирование вопроса повестки дня");
@@ -243,7 +259,15 @@ void PanelMeetingParticipants::cbCurrent_delete(const QString &ItemNum)
             .arg(item.at(2)),
         QLineEdit::Normal, item.at(2), &accepted);
     if (accepted)
-        writeElectionItem(item.at(0), text, proposal);
+        electionWrite = [this, item, text, proposal]() {
+            return writeElectionItem(item.at(0), text, proposal);
+        };
+}
+
+bool PanelMeetingParticipants::writeDecidedElection()
+{
+    const std::function<bool()> write = electionWrite;
+    return !write || write();
 }
 
 bool PanelMeetingParticipants::removeElectionItem(const QString &itemKey, const QString &itemNumber)

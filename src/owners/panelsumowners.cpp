@@ -7,17 +7,16 @@
 #include "decimaltext.h"
 #include "globals.h"
 #include "lookups.h"
-#include "meetingcodes.h"
+#include "meetingowners.h"
 #include "ownersql.h"
 #include "printreportfile.h"
 #include "qcontextsearch.h"
 #include "qpopcombobox.h"
 #include "qprndialog.h"
-#include "qsqlquerywithlog.h"
+#include "qprogresspanel.h"
 #include "qsumtablewidget.h"
 #include "reestrreport.h"
 #include "sharetext.h"
-#include "transactions.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -339,52 +338,45 @@ void PanelSumOwners::GetSumShares()
 
 void PanelSumOwners::AddParticipants()
 {
-    // The meeting's key enters every statement below as a number.
-    if (!isIntegerKey(meetingKey))
-        return;
+    QStringList owners;
+    QHash<QString, QString> shownOwners;
+    for (int row = 0; row < sumTable->rowCount(); ++row) {
+        const QTableWidgetItem *ownerCell = sumTable->item(row, ColumnOwnerKey);
+        if (!ownerCell)
+            continue;
+        owners << ownerCell->text();
+        const QTableWidgetItem *name = sumTable->item(row, ColumnOwner);
+        const QTableWidgetItem *premises = sumTable->item(row, ColumnPremises);
+        shownOwners.insert(
+            ownerCell->text(),
+            tr("%1 (кв. %2)")
+                .arg(name ? name->text() : QString(), premises ? premises->text() : QString()));
+    }
+    // The progress lets the event loop run: no second addition meanwhile.
+    pbAddParticipants->setEnabled(false);
+    progressPanel->start(owners.size());
+    MeetingOwners::Addition addition;
     QSqlError error;
-    // All owners or none: a run cut short would leave the meeting with part of the register.
-    const bool committed = runTransaction(
-        [&]() {
-            for (int row = 0; row < sumTable->rowCount(); ++row) {
-                const QTableWidgetItem *ownerCell = sumTable->item(row, ColumnOwnerKey);
-                const QString owner = ownerCell ? ownerCell->text() : QString();
-                if (!isIntegerKey(owner))
-                    continue;
-                const QString ownerLiteral = quotedOrNull(owner);
-                QSqlQuery present(mainDatabase);
-                // A check that failed is no proof that the owner is not there yet.
-                if (!present.exec(
-                        QStringLiteral("SELECT participant_key FROM %3VT_meeting_participants "
-                                       "WHERE meeting_key = %1 AND owner_key = %2 AND "
-                                       "participant_type > %4 ")
-                            .arg(meetingKey, ownerLiteral, schemaPrefix,
-                                 QString::number(ParticipantType::Invited)))) {
-                    error = present.lastError();
-                    return false;
-                }
-                if (present.next())
-                    continue;
-                present.finish();
-                const auto insert = [&](const QString &key) {
-                    return QStringLiteral("INSERT INTO VT_meeting_participants "
-                                          "(participant_key, meeting_key, participant_type, "
-                                          "owner_key, invited_key, reason, self, comment) "
-                                          "VALUES (%1, %2, %4, %3, NULL, NULL, 1, '')")
-                        .arg(key, meetingKey, ownerLiteral,
-                             QString::number(ParticipantType::OwnerPresent));
-                };
-                if (!insertWithNewKey(
-                        QStringLiteral("SELECT MAX(participant_key) FROM VT_meeting_participants"),
-                        insert, &error))
-                    return false;
-            }
-            return true;
-        },
-        &error);
-    if (!committed) {
-        QMessageBox::critical(nullptr, tr("Ошибка"), error.text(), QMessageBox::Ok);
+    const bool added = MeetingOwners::add(meetingKey, owners, &addition, &error, [this](int done) {
+        progressPanel->setValue(done);
+        return !progressPanel->cancelled;
+    });
+    progressPanel->reset();
+    pbAddParticipants->setEnabled(true);
+    if (!added) {
+        // Cancelled: nothing was added and nothing needs saying.
+        if (error.isValid())
+            QMessageBox::critical(nullptr, tr("Ошибка"), error.text(), QMessageBox::Ok);
         return;
+    }
+    if (!addition.registeredMeanwhile.isEmpty()) {
+        QStringList names;
+        for (const QString &owner : qAsConst(addition.registeredMeanwhile))
+            names << shownOwners.value(owner);
+        QMessageBox::information(nullptr, tr("В участники собрания"),
+                                 tr("Эти собственники уже зарегистрированы в собрании в другой "
+                                    "копии программы, повторно они не добавлены:\n%1")
+                                     .arg(names.join(QLatin1Char('\n'))));
     }
     emit AddedParticipants();
 }

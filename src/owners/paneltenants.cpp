@@ -562,9 +562,7 @@ void PanelTenants::GetShareReal()
 bool PanelTenants::preSave()
 {
     if (!decimalCompare(edArea->numberText(), QStringLiteral(">"), QStringLiteral("0"))) {
-        QMessageBox::critical(this, tr("Ошибка ввода"),
-                              tr("Площадь помещения должна быть положительна"));
-        edArea->setFocus();
+        refuseSave(tr("Ошибка ввода"), tr("Площадь помещения должна быть положительна"), edArea);
         return false;
     }
     const QString person = cmbPersonCode->currentCode();
@@ -575,9 +573,8 @@ bool PanelTenants::preSave()
         // Only the name is written; the birth date shown after it is not part of it.
         const QString name = editedPersonName(person);
         if (shown.isEmpty() || name.isEmpty() || name == QLatin1String("NIL")) {
-            QMessageBox::critical(this, tr("Ошибка ввода"),
-                                  tr("Имя собственника не может быть пустым"));
-            cmbPersonCode->setFocus();
+            refuseSave(tr("Ошибка ввода"), tr("Имя собственника не может быть пустым"),
+                       cmbPersonCode);
             return false;
         }
         // A name that could not be read is no changed name.
@@ -604,11 +601,11 @@ bool PanelTenants::preSave()
         return false;
     if (archived.isEmpty())
         return true;
-    QMessageBox::critical(this, tr("Ошибка ввода"),
-                          tr("Собственник с такими ФИО, адресом и датой вступления в "
-                             "собственность уже имеется%1. Сохранение не произведено!")
-                              .arg(archived == QLatin1String("1") ? tr(" в архиве") : QString()));
-    cmbPersonCode->setFocus();
+    refuseSave(tr("Ошибка ввода"),
+               tr("Собственник с такими ФИО, адресом и датой вступления в собственность уже "
+                  "имеется%1. Сохранение не произведено!")
+                   .arg(archived == QLatin1String("1") ? tr(" в архиве") : QString()),
+               cmbPersonCode);
     return false;
 }
 

@@ -68,9 +68,9 @@ public slots:
     void operateClearing();
     void GetArea(const QString &AccountCode);
     void GetShareReal();
-    // Before the save's transaction: whether a changed name is stored and a changed premises
-    // area written to the register. A question inside it would hold the database while it
-    // waits.
+    // Before the save's transaction: whether a changed name is stored, a changed premises
+    // area written to the register and the person made an owner there. A question inside it
+    // would hold the database while it waits.
     bool validate() override;
     // The share as typed keeps its rule, and a sum of the premises' shares above 1 is stored
     // only when the user confirms it.
@@ -116,6 +116,8 @@ private:
     QString editedPersonName(const QString &personCode);
     bool renamePerson(const QString &personCode, const QString &name);
     bool registerOwner(const QString &personCode);
+    bool askOwnerMark(const QString &personCode);
+    QString otherOwners(const QString &personCode);
     bool dropOwnerMark(const QString &personCode);
     bool writeBackArea();
     // StartSum plus the shares of the current owners of the premises of the account but the
@@ -128,6 +130,9 @@ private:
     // place of the one the register holds, and whether a changed area is written back.
     QString renameAccepted;
     bool areaChangeWanted = false;
+    // And whether the person becomes an owner in the register, the others losing the mark.
+    bool ownerMarkWanted = false;
+    bool otherOwnersMarkDropped = false;
 };
 
 #endif // PANELTENANTS_H

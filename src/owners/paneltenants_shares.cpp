@@ -141,34 +141,15 @@ QString PanelTenants::GetNextAccount()
 bool PanelTenants::postSave()
 {
     const QString person = cmbPersonCode->currentCode();
-    QSqlQuery mark(mainDatabase);
-    if (!mark.exec(QStringLiteral("SELECT ownership_code, relationship FROM %1persons WHERE "
-                                  "person_code = %2")
-                       .arg(schemaPrefix, key(person))))
+    if (ownerMarkWanted && !registerOwner(person))
         return false;
-    if (mark.next() && variantText(mark.value(0)) != QLatin1String(ownerCode)
-        && mark.value(1).toString() != tr("собственник")) {
-        if (QMessageBox::question(this, tr("Изменение типа собственика"),
-                                  tr("%1 не являлся собственником помещения. Изменить тип "
-                                     "собственника?")
-                                      .arg(cmbPersonCode->currentText()),
-                                  QMessageBox::Yes | QMessageBox::No)
-            != QMessageBox::Yes) {
-            QMessageBox::critical(this, tr("Ошибка сохранения"),
-                                  tr("Информация не сохранена. Выберите другого собственника"));
-            cmbPersonCode->setFocus();
-            return false;
-        }
-        if (!registerOwner(person))
-            return false;
-    }
     if (cbArchive->isChecked() && !dropOwnerMark(person))
         return false;
     return writeBackArea();
 }
 
-// Makes the person an owner; with a whole share the other owners of the account may lose the
-// mark.
+// Makes the person an owner; the other owners of the account lose the mark when the user asked
+// for it.
 bool PanelTenants::registerOwner(const QString &personCode)
 {
     QSqlQueryWithLog update(mainDatabase);
@@ -179,26 +160,10 @@ bool PanelTenants::registerOwner(const QString &personCode)
     errorMessage(update, 0);
     if (!registered)
         return false;
-    if (edShareNumerator->text() != QLatin1String("1")
-        || edShareDenominator->text() != QLatin1String("1"))
-        return true;
-    const QString account = cmbAccountCode->currentCode();
-    const QString owners = livingOwnersCount(account);
-    if (owners.isEmpty() || !decimalCompare(owners, QStringLiteral(">"), QStringLiteral("1")))
-        return true;
-    if (QMessageBox::question(this, tr("Изменение типа собственика"),
-                              tr("Доля собствености у нового собственника равна 1, но имеются "
-                                 "другие собственники. Удалить тип 'собственник' у других лиц "
-                                 "по данному лицевому счёту?"),
-                              QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
+    if (!otherOwnersMarkDropped)
         return true;
     QSqlQuery others(mainDatabase);
-    others.exec(
-        QStringLiteral("SELECT person_code FROM %1persons WHERE account_code = %2 AND "
-                       "NOT(person_code = %3) AND ownership_code = %4 AND death_date IS "
-                       "NULL ORDER BY 1")
-            .arg(schemaPrefix, quotedKey(account), key(personCode), QLatin1String(ownerCode)));
+    others.exec(QStringLiteral("SELECT person_code ") + otherOwners(personCode));
     errorMessage(others, 0);
     bool done = true;
     while (others.next())
@@ -217,20 +182,52 @@ bool PanelTenants::dropOwnerMark(const QString &personCode)
     return done;
 }
 
+// The living owners of the premises' account other than the person.
+QString PanelTenants::otherOwners(const QString &personCode)
+{
+    return QStringLiteral("FROM %1persons WHERE account_code = %2 AND NOT(person_code = %3) AND "
+                          "ownership_code = %4 AND death_date IS NULL ORDER BY 1")
+        .arg(schemaPrefix, quotedKey(cmbAccountCode->currentCode()), key(personCode),
+             QLatin1String(ownerCode));
+}
+
 bool PanelTenants::validate()
 {
     if (!QReferencePanel::validate())
         return false;
     renameAccepted.clear();
+    ownerMarkWanted = false;
+    otherOwnersMarkDropped = false;
     const QString person = cmbPersonCode->currentCode();
+    // The person as the register holds him, in one read: when the database is held by another
+    // program, the save ends after one wait with one message.
+    QString birthDate;
+    QString stored;
+    bool owner = true;
+    if (!person.isEmpty()) {
+        QSqlQuery read(mainDatabase);
+        if (!read.exec(QStringLiteral("SELECT %3, %4, ownership_code, relationship FROM %1persons "
+                                      "P WHERE P.person_code = %2")
+                           .arg(schemaPrefix, key(person),
+                                sqlDateText(QStringLiteral("P.birth_date")),
+                                personText(QStringLiteral("P"))))) {
+            errorMessage(read, 0);
+            return false;
+        }
+        if (read.next()) {
+            birthDate = variantText(read.value(0));
+            stored = variantText(read.value(1));
+            owner = variantText(read.value(2)) == QLatin1String(ownerCode)
+                || read.value(3).toString() == tr("собственник");
+        }
+    }
     QString shown = cmbPersonCode->currentText();
     if (shown == QLatin1String("NIL"))
         shown.clear();
-    const QString name = person.isEmpty() ? QString() : editedPersonName(person);
-    QString stored;
-    // A name that preSave refuses, or that cannot be read, is not asked about.
-    if (!person.isEmpty() && !name.isEmpty() && name != QLatin1String("NIL")
-        && storedPersonText(person, &stored) && !stored.isEmpty() && shown != stored) {
+    const QString name = personName(cmbPersonCode->currentText(), birthDate);
+    // A name that preSave refuses is not asked about.
+    if (!person.isEmpty() && !name.isEmpty() && name != QLatin1String("NIL") && !stored.isEmpty()
+        && shown != stored) {
         if (QMessageBox::question(this, tr("Изменение ФИО"),
                                   tr("ФИО собственника были изменены. Сохранить изменения в "
                                      "базе?"),
@@ -248,6 +245,38 @@ bool PanelTenants::validate()
         || QMessageBox::question(this, tr("Изменение площади помещения"),
                                  tr("Площадь помещения была равна %1. Изменить площадь на %2 ?")
                                      .arg(registered, area),
+                                 QMessageBox::Yes | QMessageBox::No)
+            == QMessageBox::Yes;
+    return owner || askOwnerMark(person);
+}
+
+// The person is no owner in the housing register: whether he becomes one, and whether the
+// others lose the mark when he holds the whole share. False ends the save.
+bool PanelTenants::askOwnerMark(const QString &personCode)
+{
+    if (QMessageBox::question(this, tr("Изменение типа собственика"),
+                              tr("%1 не являлся собственником помещения. Изменить тип "
+                                 "собственника?")
+                                  .arg(cmbPersonCode->currentText()),
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes) {
+        QMessageBox::critical(this, tr("Ошибка сохранения"),
+                              tr("Информация не сохранена. Выберите другого собственника"));
+        cmbPersonCode->setFocus();
+        return false;
+    }
+    ownerMarkWanted = true;
+    if (edShareNumerator->text() != QLatin1String("1")
+        || edShareDenominator->text() != QLatin1String("1"))
+        return true;
+    QString others;
+    if (!readText(QStringLiteral("SELECT count(person_code) ") + otherOwners(personCode), &others))
+        return false;
+    otherOwnersMarkDropped = decimalCompare(others, QStringLiteral(">"), QStringLiteral("0"))
+        && QMessageBox::question(this, tr("Изменение типа собственика"),
+                                 tr("Доля собствености у нового собственника равна 1, но имеются "
+                                    "другие собственники. Удалить тип 'собственник' у других лиц "
+                                    "по данному лицевому счёту?"),
                                  QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes;
     return true;

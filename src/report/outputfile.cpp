@@ -5,18 +5,26 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 QString temporaryFileBeside(const QString &target, QString *reason)
 {
     const QFileInfo info(target);
-    QTemporaryFile file(info.dir().filePath(info.fileName() + QStringLiteral(".XXXXXX.part")));
-    file.setAutoRemove(false);
-    if (!file.open()) {
+    // A plain new file gets the permissions of any new file of the user (the umask), where a
+    // temporary file would be the user's alone: other operators open the outputs in a shared
+    // folder.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QFile file(info.dir().filePath(
+            QStringLiteral("%1.%2.part")
+                .arg(info.fileName())
+                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return file.fileName();
         *reason = file.errorString();
-        return QString();
+        if (!file.exists())
+            return QString();
     }
-    return file.fileName();
+    return QString();
 }
 
 bool replaceWithFile(const QString &temporary, const QString &target, QString *reason)

@@ -169,12 +169,6 @@ VoteEntry::SaveResult VoteEntry::save(const std::function<RowKeys(int row)> &key
         showError(tr("Не введены результаты голосования. Сохранение не выполнено!"));
         return NothingChecked;
     }
-    struct Change
-    {
-        RowKeys keys;
-        int loaded;
-        int vote; // 0: no vote (the owner is absent)
-    };
     QList<Change> changes;
     QStringList incorrectRows;
     for (int row = 0; row < table->rowCount(); ++row) {
@@ -190,15 +184,38 @@ VoteEntry::SaveResult VoteEntry::save(const std::function<RowKeys(int row)> &key
     }
 
     QSqlError error;
+    switch (store(changes, &error)) {
+    case Stored:
+        break;
+    case StoredMeanwhile:
+        showError(tr("Голоса были изменены в другой копии программы после того, как эта их "
+                     "загрузила. Сохранение не выполнено, голоса загружены заново."));
+        return ChangedMeanwhile;
+    case StoreFailed:
+        showError(error.text());
+        return Failed;
+    }
+    if (!incorrectRows.isEmpty())
+        showError(tr("В %1 строк%2 данные не сохранены, поскольку не корректны. Проверьте "
+                     "результаты голосования!")
+                      .arg(incorrectRows.join(QStringLiteral(", ")),
+                           incorrectRows.size() == 1 ? tr("е") : tr("ах")));
+    return Saved;
+}
+
+VoteEntry::StoreResult VoteEntry::store(const QList<Change> &changes, QSqlError *error,
+                                        const QSqlDatabase &db)
+{
     bool changedMeanwhile = false;
     const auto writeChanges = [&]() {
         for (const Change &change : changes) {
-            QSqlQuery stored(mainDatabase);
-            if (!stored.exec(
-                    QStringLiteral("SELECT vote_key, vote_value FROM VT_votes WHERE "
-                                   "item_key = %1 AND participant_key = %2")
-                        .arg(keyOrNull(change.keys.item), keyOrNull(change.keys.participant)))) {
-                error = stored.lastError();
+            const QString pair
+                = QStringLiteral("item_key = %1 AND participant_key = %2")
+                      .arg(keyOrNull(change.keys.item), keyOrNull(change.keys.participant));
+            QSqlQuery stored(db);
+            if (!stored.exec(QStringLiteral("SELECT vote_key, vote_value FROM VT_votes WHERE ")
+                             + pair)) {
+                *error = stored.lastError();
                 return false;
             }
             const bool hasVote = stored.next();
@@ -208,13 +225,25 @@ VoteEntry::SaveResult VoteEntry::save(const std::function<RowKeys(int row)> &key
                 return false;
             }
             stored.finish();
-            QSqlQueryWithLog query(mainDatabase);
+            QSqlQueryWithLog query(db);
             if (hasVote
                 && !query.exec(QStringLiteral("DELETE FROM VT_votes WHERE vote_key = %1")
                                    .arg(keyOrNull(storedKey)))) {
-                error = query.lastError();
+                *error = query.lastError();
                 return false;
             }
+            // On a server the other copy's vote for the pair shows only once it is committed,
+            // as the unique index refuses this one.
+            const auto voteStored = [&](bool *found, QSqlError *failure) {
+                QSqlQuery meanwhile(db);
+                if (!meanwhile.exec(QStringLiteral("SELECT vote_key FROM VT_votes WHERE ")
+                                    + pair)) {
+                    *failure = meanwhile.lastError();
+                    return false;
+                }
+                *found = meanwhile.next();
+                return true;
+            };
             if (change.vote != 0
                 && !insertWithNewKey(
                     QStringLiteral("SELECT MAX(vote_key) FROM VT_votes"),
@@ -226,24 +255,12 @@ VoteEntry::SaveResult VoteEntry::save(const std::function<RowKeys(int row)> &key
                                  keyOrNull(change.keys.participant))
                             .arg(change.vote);
                     },
-                    &error))
+                    voteStored, &changedMeanwhile, error, db))
                 return false;
         }
         return true;
     };
-    if (!runTransaction(writeChanges, &error)) {
-        if (changedMeanwhile) {
-            showError(tr("Голоса были изменены в другой копии программы после того, как эта их "
-                         "загрузила. Сохранение не выполнено, голоса загружены заново."));
-            return ChangedMeanwhile;
-        }
-        showError(error.text());
-        return Failed;
-    }
-    if (!incorrectRows.isEmpty())
-        showError(tr("В %1 строк%2 данные не сохранены, поскольку не корректны. Проверьте "
-                     "результаты голосования!")
-                      .arg(incorrectRows.join(QStringLiteral(", ")),
-                           incorrectRows.size() == 1 ? tr("е") : tr("ах")));
-    return Saved;
+    if (runTransaction(writeChanges, error, db))
+        return Stored;
+    return changedMeanwhile ? StoredMeanwhile : StoreFailed;
 }

@@ -1,7 +1,10 @@
 #ifndef VOTEENTRY_H
 #define VOTEENTRY_H
 
+#include "QGUIExtender.h"
+
 #include <QList>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 
@@ -60,6 +63,23 @@ public:
     };
     // Writes the correct rows the user changed, all or none, and reports the incorrect rows.
     SaveResult save(const std::function<RowKeys(int row)> &keysOfRow);
+
+    // One row's change: the vote this copy loaded and the one to store (0: no vote, the owner
+    // is absent).
+    struct Change
+    {
+        RowKeys keys;
+        int loaded;
+        int vote;
+    };
+    enum StoreResult {
+        Stored,
+        StoredMeanwhile, // another copy changed one of the votes since they were loaded
+        StoreFailed
+    };
+    // Writes the changes in one transaction on the connection, all or none.
+    static StoreResult store(const QList<Change> &changes, QSqlError *error,
+                             const QSqlDatabase &db = mainDatabase);
 
 private:
     int loadedVote(int row) const;

@@ -6,6 +6,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace OtherCopy {
 
 namespace {
@@ -108,6 +112,49 @@ bool failInsertsFrom(const QString &table, int n)
                 QStringLiteral("CREATE TRIGGER vt_test_fail_insert BEFORE INSERT ON %1 FOR EACH "
                                "ROW EXECUTE FUNCTION vt_test_fail_insert()")
                     .arg(table));
+}
+
+namespace {
+
+// Both parties go on once both have arrived.
+class Barrier
+{
+public:
+    void arriveAndWait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (++m_arrived == 2) {
+            m_ready.notify_all();
+            return;
+        }
+        m_ready.wait(lock, [this] { return m_arrived == 2; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    int m_arrived = 0;
+};
+
+} // namespace
+
+void atTheSameInstant(const std::function<void(QSqlDatabase db)> &other,
+                      const std::function<void()> &mine)
+{
+    Barrier barrier;
+    const QString name = QStringLiteral("OTHER_COPY");
+    std::thread thread([&]() {
+        {
+            QSqlDatabase db = open(name);
+            barrier.arriveAndWait();
+            other(db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    barrier.arriveAndWait();
+    mine();
+    thread.join();
 }
 
 } // namespace OtherCopy

@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 // What another copy of the program, or another program, does to the main database meanwhile.
 // The parts that depend on the kind of database are kept here, one function each.
 namespace OtherCopy {
@@ -22,6 +24,11 @@ bool release(QSqlDatabase db);
 // From now on the n-th INSERT into the table and every one after it fails on the main database,
 // as a save stops that is killed or that meets a full disk between its statements.
 bool failInsertsFrom(const QString &table, int n);
+// Two copies pressing Ok at the same instant: other runs in a thread of its own on a second
+// connection (opened there) while mine runs on this thread; both wait at a barrier until the
+// other is ready, then start together. Returns once both are done.
+void atTheSameInstant(const std::function<void(QSqlDatabase db)> &other,
+                      const std::function<void()> &mine);
 
 } // namespace OtherCopy
 

@@ -1,9 +1,11 @@
 #include "dlgapps.h"
 #include "frmsumowners.h"
 #include "othercopy.h"
+#include "ownersfixture.h"
 #include "panelmeetinglines.h"
 #include "panelownervoiting.h"
 #include "panelsumowners.h"
+#include "paneltenants.h"
 #include "panelvoting.h"
 #include "qerrdialog.h"
 #include "qpopcombobox.h"
@@ -281,6 +283,37 @@ private slots:
         for (const SeenDialog &seen : qAsConst(watcher.seen))
             QVERIFY2(!seen.text.contains(QStringLiteral("Нет ни одного участника")),
                      qPrintable(seen.text));
+    }
+
+    // The owners editor reads the register before its save: the first read that fails ends the
+    // save after one wait, with one message, and the register stays as it was.
+    void aHeldDatabaseEndsTheOwnersSaveAfterOneWait()
+    {
+        QVERIFY(m_dir.isValid());
+        TestDb::createMainFile(databaseFile(), OwnersFixture::registerSql());
+        const int wait = 1000;
+        QVERIFY(OtherCopy::setMainLockWait(wait));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(OwnersFixture::ready(&panel));
+        OwnersFixture::choosePremises(&panel, QStringLiteral("1"), QStringLiteral("103"));
+        panel.cmbPersonCode->select(QStringLiteral("6"));
+        OwnersFixture::fillOwner(&panel, "1", "1", "20.5", "01.02.2020");
+        QSqlDatabase holder = OtherCopy::open(otherCopy);
+        QVERIFY(OtherCopy::holdAgainstReading(holder));
+        DialogWatcher watcher;
+        QElapsedTimer clock;
+        clock.start();
+
+        panel.pbOk->click();
+
+        const qint64 elapsed = clock.elapsed();
+        watcher.poll();
+        QVERIFY(OtherCopy::release(holder));
+        QVERIFY2(elapsed < 2 * wait, qPrintable(QString::number(elapsed)));
+        QCOMPARE(watcher.titles(), QStringList());
+        QCOMPARE(topLevelWindows<QErrDialog>().size(), 1);
+        QCOMPARE(TestDb::rowTexts(QStringLiteral("SELECT count(*) FROM vt_owners")),
+                 QStringList { "0" });
     }
 
     void twoCopiesKeepEachOthersVotes_data() { addVotePanels(); }

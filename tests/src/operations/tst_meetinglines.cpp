@@ -304,6 +304,55 @@ private slots:
                  QStringLiteral("1:Вопрос 1,2:Вопрос 2,3:Вопрос 3,4:Вопрос 2"));
     }
 
+    // A copy refused by its save still shows the number it was to take, not its source's.
+    void aRefusedCopyShowsItsOwnNumber()
+    {
+        DialogWatcher boxes;
+        makeAgenda(3);
+        showMeeting("3");
+        selectItem("32");
+        // Another copy records a vote meanwhile: the agenda is locked when the copy is saved.
+        TestDb::exec("INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) "
+                     "VALUES (300, 31, 501, 30016)");
+        panel->actCopy->trigger();
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Ошибка сохранения повестки дня" });
+        QCOMPARE(panel->edItemNumber->text(), QStringLiteral("4"));
+        QCOMPARE(agenda(), QStringLiteral("31:1,32:2,33:3"));
+    }
+
+    // The form proposes the next number whole: the 99th item is saved, the 100th is refused.
+    void theNinetyNinthItemIsTheLast_data()
+    {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("98 items: the 99th is saved") << 98 << true;
+        QTest::newRow("99 items: the 100th is refused") << 99 << false;
+    }
+
+    void theNinetyNinthItemIsTheLast()
+    {
+        QFETCH(int, items);
+        QFETCH(bool, saved);
+        makeAgenda(items);
+        showMeeting("3");
+        const QString next = QString::number(items + 1);
+        QCOMPARE(panel->edItemNumber->text(), next);
+        DialogWatcher boxes;
+        typeItem(QStringLiteral("Последний"), QStringLiteral("Да"));
+        panel->operateSaving();
+        boxes.poll();
+        QCOMPARE(boxes.titles(),
+                 saved ? QStringList() : QStringList { "Ошибка сохранения повестки дня" });
+        QCOMPARE(column("SELECT max(item_number) || ':' || count(*) FROM vt_meeting_items WHERE "
+                        "meeting_key = 3"),
+                 QStringLiteral("99:99"));
+        QCOMPARE(column("SELECT count(*) FROM vt_meeting_items WHERE item_text = 'Последний'"),
+                 saved ? QStringLiteral("1") : QStringLiteral("0"));
+        if (!saved)
+            QCOMPARE(panel->edItemNumber->text(), next);
+    }
+
     void movingAnItemSwapsItsElections()
     {
         makeAgenda(3);

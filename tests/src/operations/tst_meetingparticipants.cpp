@@ -6,6 +6,7 @@
 #include "meetingcodes.h"
 #include "panelmeetingparticipants.h"
 #include "panelsumowners.h"
+#include "qerrdialog.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpopstandarditemmodel.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -530,6 +532,38 @@ private slots:
                  QStringLiteral("99"));
     }
 
+    // On a two-item agenda the dialog offers 1 to 3 and proposes 3: a number typed beyond it
+    // still makes item 3, so that the numbers stay 1..n without a gap. The dialog waits outside
+    // the save's transaction.
+    void electionTakesNoNumberBeyondTheNext()
+    {
+        addItem(1, QStringLiteral("Отчёт"), "Да");
+        addItem(2, QStringLiteral("Смета"), "Да");
+        int proposed = 0;
+        int maximum = 0;
+        int depth = -1;
+        WhenShown<QInputDialog> numberDialog([&](QInputDialog *dialog) {
+            depth = transactionDepth();
+            proposed = dialog->intValue();
+            maximum = dialog->intMaximum();
+            dialog->setIntValue(99);
+            dialog->accept();
+        });
+        choose(30007, "901");
+        panel->cbCurrent->setChecked(true);
+        QVERIFY(saveNew());
+        QVERIFY(numberDialog.done());
+        QCOMPARE(depth, 0);
+        QCOMPARE(proposed, 3);
+        QCOMPARE(maximum, 3);
+        QCOMPARE(TestDb::rowTexts("SELECT item_number FROM vt_meeting_items WHERE meeting_key = 9 "
+                                  "ORDER BY item_number"),
+                 (QStringList { "1", "2", "3" }));
+        QCOMPARE(TestDb::rowTexts("SELECT election_in_current FROM vt_meeting_participants "
+                                  "WHERE participant_type = 30007 AND meeting_key = 9"),
+                 QStringList { "3" });
+    }
+
     // Electing on an empty agenda makes item 1 with the election.
     void electionMakesAnItem_data()
     {
@@ -615,9 +649,8 @@ private slots:
                                           << QStringList { "Добавить выборы в повестку дня" };
         QTest::newRow("meeting with votes") << QString() << 0 << true << false << "1000"
                                             << unchanged << QStringList { "Предупреждение" };
-        QTest::newRow("new item refused")
-            << "2" << 0 << false << true << "1000" << unchanged
-            << QStringList { "Добавить выборы в повестку дня", "Ошибка" };
+        QTest::newRow("new item refused") << "2" << 0 << false << true << "1000" << unchanged
+                                          << QStringList { "Добавить выборы в повестку дня" };
     }
     void electionOnAnExistingNumber()
     {
@@ -647,8 +680,14 @@ private slots:
             QCOMPARE(boxes.last().text,
                      QStringLiteral("Имеются результаты голосования, изменить повестку дня нельзя. "
                                     "Вопрос о выборах не будет отражен в повестке!"));
-        if (failingInsert)
-            QVERIFY(boxes.last().text.contains(QStringLiteral("refused")));
+        // The failure is reported without a box that would keep the save's transaction open.
+        const QList<QErrDialog *> errors = topLevelWindows<QErrDialog>();
+        QCOMPARE(errors.size(), failingInsert ? 1 : 0);
+        if (failingInsert) {
+            QMetaObject::invokeMethod(errors.first(), "pbExpand_clicked");
+            QVERIFY(errors.first()->findChild<QPlainTextEdit *>()->toPlainText().contains(
+                QStringLiteral("refused")));
+        }
         QCOMPARE(TestDb::rowTexts("SELECT election_in_current FROM vt_meeting_participants "
                                   "WHERE participant_type = 30007 AND meeting_key = 9"),
                  QStringList { expectedLink });

@@ -1,11 +1,13 @@
 #include "documentfixture.h"
 #include "frmsumowners.h"
 #include "mainwindow.h"
+#include "meetingowners.h"
 #include "panelsumowners.h"
 #include "qerrdialog.h"
 #include "qpopcombobox.h"
 #include "qpoplistwidget.h"
 #include "qprndialog.h"
+#include "qprogresspanel.h"
 #include "qsumtablewidget.h"
 #include "testsupport.h"
 #include "viewerrecorder.h"
@@ -14,8 +16,13 @@
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 // House 1: flat 2 held by Андреев and Борисова, half each of 60.5; flat 10 with two rooms of one
 // owner each (25 and 15); an archived owner of flat 2. House 2: an owner whose share has a zero
@@ -270,6 +277,80 @@ private slots:
         QTest::mouseClick(panel->pbAddParticipants, Qt::LeftButton);
         QCOMPARE(added.count(), 2);
         QCOMPARE(TestDb::rowTexts(participants), afterFirst);
+    }
+
+    // The addition shows its progress over all the register's owners; cancelled, it adds
+    // nobody.
+    void addingShowsItsProgressAndCanBeCancelled()
+    {
+        auto *window = new FrmSumOwners(nullptr, QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(showActive(window));
+        PanelSumOwners *panel = window->panel;
+        panel->loadRows();
+        QSignalSpy added(panel, &PanelSumOwners::AddedParticipants);
+        QProgressBar *bar = panel->progressPanel->progressBar;
+        QList<int> values;
+        int maximum = 0;
+        const QString participants = QStringLiteral("SELECT count(*) FROM vt_meeting_participants");
+        const QStringList before = TestDb::rowTexts(participants);
+        bool cancel = true;
+        connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+            values << value;
+            maximum = bar->maximum();
+            if (cancel && value == 2)
+                panel->progressPanel->pbCancel->click();
+        });
+        QTest::mouseClick(panel->pbAddParticipants, Qt::LeftButton);
+        QCOMPARE(added.count(), 0);
+        QCOMPARE(TestDb::rowTexts(participants), before);
+
+        values.clear();
+        cancel = false;
+        QTest::mouseClick(panel->pbAddParticipants, Qt::LeftButton);
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(maximum, 4);
+        QVERIFY(values.contains(1) && values.contains(4));
+        QCOMPARE(TestDb::rowTexts(participants), QStringList { "5" });
+    }
+
+    // Each owner added is not checked against all the meeting's rows: the database's work grows
+    // with the register, not with its square. Counted in SQLite's virtual machine steps.
+    void addingWorkGrowsWithTheRegister()
+    {
+        if (TestDb::onServer())
+            QSKIP("SQLite counts the steps of its statements");
+        const auto stepsToAdd = [](int owners) {
+            TestDb::createMain();
+            QStringList rows;
+            for (int owner = 1; owner <= owners; ++owner)
+                rows << QStringLiteral("(%1, 1, 30012, %1)").arg(owner);
+            TestDb::exec(QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, "
+                                        "meeting_key, participant_type, owner_key) VALUES ")
+                         + rows.join(QLatin1Char(',')));
+            QStringList keys;
+            for (int owner = 1; owner <= owners + 10; ++owner)
+                keys << QString::number(owner);
+            const QVariant handle = mainDatabase.driver()->handle();
+            sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+            qint64 steps = 0;
+            sqlite3_trace_v2(
+                connection, SQLITE_TRACE_PROFILE,
+                [](unsigned, void *context, void *statement, void *) {
+                    *static_cast<qint64 *>(context) += sqlite3_stmt_status(
+                        static_cast<sqlite3_stmt *>(statement), SQLITE_STMTSTATUS_VM_STEP, 0);
+                    return 0;
+                },
+                &steps);
+            MeetingOwners::Addition addition;
+            QSqlError error;
+            const bool done = MeetingOwners::add(QStringLiteral("1"), keys, &addition, &error);
+            sqlite3_trace_v2(connection, 0, nullptr, nullptr);
+            return done && addition.added.size() == 10 ? steps : qint64(-1);
+        };
+        const qint64 small = stepsToAdd(200);
+        const qint64 large = stepsToAdd(800);
+        QVERIFY(small > 0 && large > 0);
+        QVERIFY2(large < 6 * small, qPrintable(QStringLiteral("%1 %2").arg(small).arg(large)));
     }
 
     void printsTheRegisterDocument()

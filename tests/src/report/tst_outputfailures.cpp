@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace ReportFixtures;
 
@@ -136,6 +137,49 @@ private slots:
         // No temporary file is left behind, and the older output is not touched.
         QCOMPARE(QDir(inFolder(QString())).entryList(QDir::Files, QDir::Name), before);
         QCOMPARE(TestFiles::read(inFolder(output)), QByteArray("yesterday"));
+    }
+
+    // Outputs are put in place with the permissions any new file of the user gets, so that the
+    // other operators of a shared Reports folder open them.
+    void outputsTakeTheUsersPermissions_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<unsigned int>("options");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<unsigned int>("mask");
+        QTest::addColumn<unsigned int>("mode");
+        for (const unsigned int mask : { 022u, 027u }) {
+            const unsigned int mode = 0666u & ~mask;
+            QTest::addRow("PDF, umask %o", mask)
+                << int(PrnPrint) << unsigned(PrnSavePdf) << QStringLiteral("Reestr_20240102.pdf")
+                << mask << mode;
+            QTest::addRow(".xlsx copy, umask %o", mask)
+                << int(PrnXlPreview) << unsigned(PrnSaveXlsx)
+                << QStringLiteral("Reestr_20240102.xlsx") << mask << mode;
+        }
+    }
+
+    void outputsTakeTheUsersPermissions()
+    {
+        QFETCH(int, action);
+        QFETCH(unsigned int, options);
+        QFETCH(QString, output);
+        QFETCH(unsigned int, mask);
+        QFETCH(unsigned int, mode);
+        PrnSettings settings;
+        settings.action = action;
+        settings.options = options;
+        DialogWatcher watcher;
+        const mode_t saved = ::umask(mask);
+        printReportFile(m_report, &settings);
+        ::umask(saved);
+        watcher.poll();
+        QCOMPARE(watcher.count(), 0);
+        struct stat written
+        {
+        };
+        QCOMPARE(::stat(QFile::encodeName(inFolder(output)).constData(), &written), 0);
+        QCOMPARE(unsigned(written.st_mode & 0777u), mode);
     }
 
     // A report file cut short would print part of the document: the builder hands on none.

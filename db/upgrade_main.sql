@@ -1,0 +1,17 @@
+-- Brings a main database made by an older build up to main_schema.sql: the unique indexes that
+-- keep two copies of the program from numbering two agenda items alike or registering one owner
+-- twice in a meeting. Runs on SQLite and PostgreSQL alike and may run again:
+--     sqlite3 -bail vt_demo < db/upgrade_main.sql
+--     psql -v ON_ERROR_STOP=1 -d vt_demo -f db/upgrade_main.sql
+-- It fails, changing nothing, while the database already holds such duplicates; these queries
+-- list them for the user to correct:
+--     SELECT meeting_key, item_number FROM vt_meeting_items
+--         GROUP BY meeting_key, item_number HAVING count(*) > 1;
+--     SELECT meeting_key, owner_key FROM vt_meeting_participants WHERE participant_type > 30011
+--         GROUP BY meeting_key, owner_key HAVING count(*) > 1;
+BEGIN;
+DROP INDEX IF EXISTS vt_meeting_items_meeting;
+CREATE UNIQUE INDEX IF NOT EXISTS vt_meeting_items_number ON vt_meeting_items (meeting_key, item_number);
+CREATE UNIQUE INDEX IF NOT EXISTS vt_meeting_participants_owner_once ON vt_meeting_participants (meeting_key, owner_key)
+    WHERE participant_type > 30011;
+COMMIT;

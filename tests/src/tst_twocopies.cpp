@@ -1,0 +1,460 @@
+#include "frmsumowners.h"
+#include "meetingowners.h"
+#include "othercopy.h"
+#include "ownersfixture.h"
+#include "panelmeetinglines.h"
+#include "panelsumowners.h"
+#include "paneltenants.h"
+#include "qerrdialog.h"
+#include "qpopcombobox.h"
+#include "qsellineedit.h"
+#include "qsumtablewidget.h"
+#include "startup.h"
+#include "testsupport.h"
+#include "transactions.h"
+#include "voteentry.h"
+#include "votingfixture.h"
+
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Each race is run several times: which copy comes first differs from round to round.
+const int rounds = 4;
+
+QSet<QString> toSet(const QStringList &list)
+{
+    return QSet<QString>(list.cbegin(), list.cend());
+}
+
+QStringList column(const QString &statement)
+{
+    QStringList values;
+    for (const QString &row : TestDb::rowTexts(statement))
+        values << row.section(QLatin1Char('|'), 0, 0);
+    return values;
+}
+
+// Another copy adds an agenda item as the agenda's save does: the number after the last, once
+// more with the next one when a copy took that number meanwhile. Its keys lie far from this
+// copy's, so that only the number can collide; its transaction stays open for a while after the
+// insert.
+bool addItemInOtherCopy(QSqlDatabase db, const QString &meetingKey, int holdMilliseconds)
+{
+    const QString insert = QStringLiteral(
+        "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, item_number, "
+        "item_text, voiting_propose) SELECT (SELECT coalesce(max(item_key), 0) + 1000 FROM "
+        "vt_meeting_items), %1, 30013, (SELECT coalesce(max(item_number), 0) + 1 FROM "
+        "vt_meeting_items WHERE meeting_key = %1), 'Их вопрос', 'Да'");
+    QSqlError error;
+    return runTransaction(
+        [&] {
+            const bool inserted = insertRetryingOnce(
+                [&](QSqlError *failure) {
+                    QSqlQuery query(db);
+                    if (query.exec(insert.arg(meetingKey)))
+                        return true;
+                    *failure = query.lastError();
+                    return false;
+                },
+                &error, db);
+            QThread::msleep(holdMilliseconds);
+            return inserted;
+        },
+        &error, db);
+}
+
+} // namespace
+
+// Two copies of the program pressing Ok at the same instant on one database, and what the
+// database itself refuses so that they cannot count, number or register anything twice.
+class TestTwoCopies : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString databaseFile() const { return m_dir.filePath(QStringLiteral("main.sqlite")); }
+
+    bool createDemoDatabase() const
+    {
+        return m_dir.isValid() && TestDb::createMainFile(databaseFile(), QString(), true).isOpen();
+    }
+
+    static bool refused(const QString &script)
+    {
+        QSqlError error;
+        const bool done = runTransaction(
+            [&] {
+                QSqlQuery query(mainDatabase);
+                for (const QString &statement : script.split(QLatin1Char(';'))) {
+                    if (!query.exec(statement)) {
+                        error = query.lastError();
+                        return false;
+                    }
+                }
+                return true;
+            },
+            &error);
+        return !done && isUniqueViolation(error);
+    }
+
+private slots:
+    void cleanup()
+    {
+        deleteTopLevelWidgets();
+        QCOMPARE(transactionDepth(), 0);
+        TestDb::drop(QStringLiteral("VT_BASE"));
+    }
+
+    void theDatabaseKeepsOwnersAndNumbersUnique_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("refusal");
+        const QString owner
+            = QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                             "participant_type, owner_key) SELECT 9001, %1, %2, owner_key FROM "
+                             "vt_meeting_participants WHERE meeting_key = 1 AND participant_type "
+                             "= 30012 ORDER BY participant_key LIMIT 1");
+        QTest::newRow("an owner present twice") << owner.arg("1", "30012") << true;
+        QTest::newRow("an owner present and absent") << owner.arg("1", "30020") << true;
+        QTest::newRow("an owner present and chairman") << owner.arg("1", "30007") << false;
+        QTest::newRow("an owner in another meeting") << owner.arg("2", "30012") << false;
+        QTest::newRow("two items numbered 1")
+            << QStringLiteral("INSERT INTO vt_meeting_items (item_key, meeting_key, "
+                              "decision_type, item_number) VALUES (9001, 1, 30013, 1)")
+            << true;
+        QTest::newRow("items 1 and 2 swapped through 200")
+            << QStringLiteral("UPDATE vt_meeting_items SET item_number = 200 WHERE meeting_key = "
+                              "1 AND item_number = 1;UPDATE vt_meeting_items SET item_number = 1 "
+                              "WHERE meeting_key = 1 AND item_number = 2;UPDATE vt_meeting_items "
+                              "SET item_number = 2 WHERE meeting_key = 1 AND item_number = 200")
+            << false;
+    }
+
+    // The demo database is made from the schema script, as every new database is.
+    void theDatabaseKeepsOwnersAndNumbersUnique()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, refusal);
+        QVERIFY(createDemoDatabase());
+        QCOMPARE(refused(script), refusal);
+    }
+
+    // A database made before the unique indexes gets them from the upgrade script, which may
+    // run again.
+    void anOlderDatabaseIsUpgraded()
+    {
+        QVERIFY(createDemoDatabase());
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               QStringLiteral("DROP INDEX vt_meeting_items_number;"
+                                              "DROP INDEX vt_meeting_participants_owner_once;"
+                                              "CREATE INDEX vt_meeting_items_meeting ON "
+                                              "vt_meeting_items (meeting_key, item_number);")));
+        const QString duplicate
+            = QStringLiteral("INSERT INTO vt_meeting_items (item_key, meeting_key, "
+                             "decision_type, item_number) VALUES (9001, 1, 30013, 1)");
+        QVERIFY(!refused(duplicate));
+        TestDb::exec(QStringLiteral("DELETE FROM vt_meeting_items WHERE item_key = 9001"));
+        for (int run = 0; run < 2; ++run)
+            QVERIFY(TestDb::runSqlFile(mainDatabase,
+                                       TestDb::sourcePath(QStringLiteral("db/upgrade_main.sql"))));
+        QVERIFY(refused(duplicate));
+        QVERIFY(refused(QStringLiteral(
+            "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+            "participant_type, owner_key) SELECT 9001, 1, 30020, owner_key FROM "
+            "vt_meeting_participants WHERE meeting_key = 1 AND participant_type = 30012")));
+    }
+
+    // Both copies add the whole register of house 1 to a new meeting: every owner takes part
+    // once, each added by one copy; the copy that met the other's rows lists them.
+    void ownersAddedAtOnceAreRegisteredOnce()
+    {
+        QVERIFY(createDemoDatabase());
+        const QStringList owners = column(QStringLiteral(
+            "SELECT owner_key FROM vt_owners O JOIN accounts A ON A.account_code = "
+            "O.account_code WHERE O.archive = 0 AND A.house_code = 1 ORDER BY owner_key"));
+        QVERIFY(owners.size() > 20);
+        for (int round = 0; round < rounds; ++round) {
+            const QString meeting = QString::number(100 + round);
+            TestDb::exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, "
+                                        "meeting_number, meeting_date, voting_form) VALUES "
+                                        "(%1, 1, '%1', '2024-06-01', 30000)")
+                             .arg(meeting));
+            MeetingOwners::Addition theirs;
+            MeetingOwners::Addition mine;
+            bool theyAdded = false;
+            bool iAdded = false;
+            QSqlError theirError;
+            QSqlError myError;
+            OtherCopy::atTheSameInstant(
+                [&](QSqlDatabase db) {
+                    theyAdded = MeetingOwners::add(meeting, owners, &theirs, &theirError, {}, db);
+                },
+                [&] { iAdded = MeetingOwners::add(meeting, owners, &mine, &myError); });
+            QVERIFY2(theyAdded, qPrintable(theirError.text()));
+            QVERIFY2(iAdded, qPrintable(myError.text()));
+            QStringList registered = column(
+                QStringLiteral("SELECT owner_key FROM vt_meeting_participants WHERE meeting_key = "
+                               "%1 AND participant_type = 30012 ORDER BY owner_key")
+                    .arg(meeting));
+            std::sort(registered.begin(), registered.end(),
+                      [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+            QCOMPARE(registered, owners);
+            QVERIFY(!toSet(mine.added).intersects(toSet(theirs.added)));
+            QCOMPARE(toSet(mine.added) + toSet(theirs.added), toSet(owners));
+            QVERIFY(toSet(theirs.added).contains(toSet(mine.registeredMeanwhile)));
+            QVERIFY(toSet(mine.added).contains(toSet(theirs.registeredMeanwhile)));
+        }
+    }
+
+    // The other copy registers an owner of the register while this one adds them all: on a
+    // server this copy meets his row at its insert and says whom it did not add; on SQLite it
+    // begins only once the other has finished and finds him taking part. He takes part once.
+    void theSecondCopyIsToldWhoWasRegisteredMeanwhile()
+    {
+        QVERIFY(createDemoDatabase());
+        TestDb::exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, "
+                                    "meeting_number, meeting_date, voting_form) VALUES (100, 1, "
+                                    "'100', '2024-06-01', 30000)"));
+        auto *window = new FrmSumOwners(nullptr, QStringLiteral("1"), QStringLiteral("100"));
+        QVERIFY(showActive(window));
+        PanelSumOwners *panel = window->panel;
+        panel->loadRows();
+        const int owners = panel->sumTable->rowCount();
+        QVERIFY(owners > 20);
+        const QString owner = panel->sumTable->item(0, PanelSumOwners::ColumnOwnerKey)->text();
+        const QString name = panel->sumTable->item(0, PanelSumOwners::ColumnOwner)->text();
+        DialogWatcher watcher;
+        bool theyRegistered = false;
+        OtherCopy::atTheSameInstant(
+            [&](QSqlDatabase db) {
+                QSqlQuery insert(db);
+                theyRegistered = beginTransaction(db)
+                    && insert.exec(QStringLiteral("INSERT INTO vt_meeting_participants "
+                                                  "(participant_key, meeting_key, "
+                                                  "participant_type, owner_key) VALUES (9001, "
+                                                  "100, 30012, %1)")
+                                       .arg(owner));
+                // This copy's addition starts meanwhile.
+                QThread::msleep(1500);
+                theyRegistered = commitTransaction(db) && theyRegistered;
+            },
+            [&] {
+                QThread::msleep(300);
+                QTest::mouseClick(panel->pbAddParticipants, Qt::LeftButton);
+            });
+        QVERIFY(theyRegistered);
+        watcher.poll();
+        if (TestDb::onServer()) {
+            QCOMPARE(watcher.titles(), QStringList { "В участники собрания" });
+            QVERIFY2(watcher.last().text.contains(name), qPrintable(watcher.last().text));
+        } else {
+            QCOMPARE(watcher.titles(), QStringList());
+        }
+        QCOMPARE(column(QStringLiteral("SELECT count(DISTINCT owner_key) || ':' || count(*) FROM "
+                                       "vt_meeting_participants WHERE meeting_key = 100")),
+                 QStringList { QStringLiteral("%1:%1").arg(owners) });
+    }
+
+    // Both copies add an item to one agenda: the numbers run 1..n, none twice, no message.
+    void itemsAddedAtOnceTakeTheirOwnNumbers()
+    {
+        QVERIFY(createDemoDatabase());
+        TestDb::exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, "
+                                    "meeting_number, meeting_date, voting_form) VALUES (3, 3, "
+                                    "'1', '2024-06-01', 30000)"));
+        PanelMeetingLines panel(nullptr, QString(), false, QString());
+        const QAction *constructed = panel.actDelete;
+        QVERIFY(QTest::qWaitFor([&] { return panel.actDelete != constructed; }));
+        panel.meetingKey = QStringLiteral("3");
+        panel.operateClearing(true);
+        DialogWatcher watcher;
+        bool theyAdded = false;
+        for (int round = 0; round < rounds; ++round) {
+            panel.cmbDecisionType->select(QStringLiteral("30013"));
+            panel.edItemText->setPlainText(QStringLiteral("Мой вопрос"));
+            panel.edVotingPropose->setPlainText(QStringLiteral("Да"));
+            // Every other round this copy saves while the other's item is not committed yet.
+            const bool meanwhile = round % 2 == 0;
+            OtherCopy::atTheSameInstant(
+                [&](QSqlDatabase db) {
+                    theyAdded = addItemInOtherCopy(db, QStringLiteral("3"), meanwhile ? 1500 : 0);
+                },
+                [&] {
+                    if (meanwhile)
+                        QThread::msleep(300);
+                    panel.operateSaving();
+                });
+            QVERIFY(theyAdded);
+        }
+        watcher.poll();
+        QCOMPARE(watcher.titles(), QStringList());
+        QVERIFY(topLevelWindows<QErrDialog>().isEmpty());
+        QStringList expected;
+        for (int number = 1; number <= 2 * rounds; ++number)
+            expected << QString::number(number);
+        QCOMPARE(column(QStringLiteral("SELECT item_number FROM vt_meeting_items WHERE "
+                                       "meeting_key = 3 ORDER BY item_number")),
+                 expected);
+        QCOMPARE(column(QStringLiteral("SELECT count(*) FROM vt_meeting_items WHERE meeting_key "
+                                       "= 3 AND item_text = 'Мой вопрос'")),
+                 QStringList { QString::number(rounds) });
+    }
+
+    // Both copies save votes on the same owners and item, loaded without votes: one copy's
+    // votes are stored whole, the other is told that they changed meanwhile and stores none.
+    void votesSavedAtOnceConflict()
+    {
+        QVERIFY(m_dir.isValid());
+        TestDb::createMainFile(databaseFile(), VotingFixture::sql());
+        TestDb::exec(QStringLiteral("DELETE FROM vt_votes"));
+        for (int item = 1; item <= rounds; ++item) {
+            const auto changes = [item](int vote) {
+                QList<VoteEntry::Change> list;
+                for (int participant = 1; participant <= 5; ++participant)
+                    list.append(
+                        { { QString::number(item), QString::number(participant) }, 0, vote });
+                return list;
+            };
+            VoteEntry::StoreResult theirs = VoteEntry::StoreFailed;
+            VoteEntry::StoreResult mine = VoteEntry::StoreFailed;
+            QSqlError theirError;
+            QSqlError myError;
+            // Every other round the other copy's save is not committed yet when this one's
+            // writes: its transaction stays open a while after the votes.
+            const bool meanwhile = item % 2 == 1;
+            OtherCopy::atTheSameInstant(
+                [&](QSqlDatabase db) {
+                    runTransaction(
+                        [&] {
+                            theirs = VoteEntry::store(changes(30017), &theirError, db);
+                            QThread::msleep(meanwhile ? 1500 : 0);
+                            return theirs == VoteEntry::Stored;
+                        },
+                        &theirError, db);
+                },
+                [&] {
+                    if (meanwhile)
+                        QThread::msleep(300);
+                    mine = VoteEntry::store(changes(30016), &myError);
+                });
+            QVERIFY2(mine != VoteEntry::StoreFailed, qPrintable(myError.text()));
+            QVERIFY2(theirs != VoteEntry::StoreFailed, qPrintable(theirError.text()));
+            QVERIFY((mine == VoteEntry::Stored) != (theirs == VoteEntry::Stored));
+            const QString winner
+                = mine == VoteEntry::Stored ? QStringLiteral("30016") : QStringLiteral("30017");
+            QCOMPARE(column(QStringLiteral("SELECT vote_value FROM vt_votes WHERE item_key = %1")
+                                .arg(item)),
+                     QVector<QString>(5, winner).toList());
+        }
+    }
+
+    // While a save's refusal or question is shown, its transaction is over: the other copy
+    // saves meanwhile.
+    void noBoxIsShownInsideASave_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("agenda: Разное") << "Разное"
+                                        << "Ошибка формирования вопроса повестки дня";
+        QTest::newRow("agenda: votes recorded meanwhile") << "locked"
+                                                          << "Ошибка сохранения повестки дня";
+        QTest::newRow("owners: no owner in the register") << "owner mark"
+                                                          << "Изменение типа собственика";
+        QTest::newRow("owners: area not positive") << "area"
+                                                   << "Ошибка ввода";
+    }
+
+    void noBoxIsShownInsideASave()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, title);
+        QVERIFY(m_dir.isValid());
+        const bool agenda = kind == QStringLiteral("Разное") || kind == QLatin1String("locked");
+        TestDb::createMainFile(databaseFile(),
+                               agenda ? VotingFixture::sql() : OwnersFixture::registerSql());
+        QSqlDatabase other = OtherCopy::open(QStringLiteral("OTHER"));
+        other.close();
+        setLockWait(other, 200);
+        QVERIFY(other.open());
+        // Every box is answered No; what the first shows and what the other copy could do
+        // meanwhile are kept.
+        struct Shown
+        {
+            QString title;
+            int depth;
+            bool otherSaved;
+        };
+        QList<Shown> shown;
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            QSqlQuery write(other);
+            const bool saved = beginTransaction(other)
+                && write.exec(QStringLiteral("UPDATE vt_meetings SET comment = 'их' WHERE "
+                                             "meeting_key = 1"))
+                && commitTransaction(other);
+            if (transactionDepth(other) > 0)
+                rollbackTransaction(other);
+            shown.append({ box->windowTitle(), transactionDepth(), saved });
+            box->done(QMessageBox::No);
+        });
+        answerer.start(10);
+        std::unique_ptr<QWidget> panel;
+        if (agenda) {
+            auto *lines = new PanelMeetingLines(nullptr, QString(), false, QString());
+            panel.reset(lines);
+            lines->meetingKey = QStringLiteral("2");
+            lines->operateClearing(true);
+            lines->cmbDecisionType->select(QStringLiteral("30013"));
+            lines->edItemText->setPlainText(kind == QStringLiteral("Разное")
+                                                ? QStringLiteral("Разное")
+                                                : QStringLiteral("Вопрос"));
+            lines->edVotingPropose->setPlainText(QStringLiteral("Да"));
+            if (kind == QLatin1String("locked"))
+                TestDb::exec(QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, "
+                                            "participant_key, vote_value) VALUES (90, 6, 9, "
+                                            "30016)"));
+            lines->operateSaving();
+        } else {
+            auto *tenants = new PanelTenants(nullptr, QString(), false);
+            panel.reset(tenants);
+            QVERIFY(OwnersFixture::ready(tenants));
+            // Person 6 is no owner in the register; person 4 is one, with an area typed 0.
+            const bool area = kind == QLatin1String("area");
+            OwnersFixture::choosePremises(tenants, QStringLiteral("1"),
+                                          area ? QStringLiteral("102") : QStringLiteral("103"));
+            tenants->cmbPersonCode->select(area ? QStringLiteral("4") : QStringLiteral("6"));
+            OwnersFixture::fillOwner(tenants, "1", "2", area ? "0" : "20.5", "01.02.2020");
+            tenants->pbOk->click();
+        }
+        answerer.stop();
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.first().title, title);
+        for (const Shown &box : qAsConst(shown)) {
+            QCOMPARE(box.depth, 0);
+            QVERIFY2(box.otherSaved, qPrintable(box.title));
+        }
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("OTHER"));
+    }
+};
+
+QTEST_MAIN(TestTwoCopies)
+#include "tst_twocopies.moc"
