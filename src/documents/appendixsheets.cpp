@@ -43,10 +43,11 @@ public:
     // printed, without a detail block.
     bool printRow(std::initializer_list<MarkerValue> values)
     {
+        m_report.hasLastRow();
+        const QDomElement before = m_report.currentRow;
         if (!printDocumentBlock(m_report, m_detail, values))
             return false;
-        if (m_report.needPageBreak(true))
-            breakPage();
+        m_pages += breakListPage(m_report, before, m_repeatHead);
         return true;
     }
 
@@ -119,7 +120,7 @@ void FillAppReestr(const QStandardItemModel *reestr, XmlReport report, QString h
     printDocumentBlock(report, pageHead);
     printDocumentBlock(report, QStringLiteral("#BLOCK#REESTR_HEADER_2#"));
     for (int row = 0; row < rowCount(reestr); ++row)
-        list.printRow({ { detailMarker(1), QString::number(row + 1), plainValue },
+        list.printRow({ { detailMarker(1), QString::number(row + 1), fittedValue },
                         { detailMarker(2), modelText(reestr, row, 0), fittedValue },
                         { detailMarker(3), modelText(reestr, row, 1), fittedValue },
                         { detailMarker(4), modelText(reestr, row, 2), fittedValue },
@@ -163,7 +164,7 @@ void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport re
                       secondLayout ? QStringLiteral("#BLOCK#OWNER_DETAIL_2#")
                                    : QStringLiteral("#BLOCK#OWNER_DETAIL#"));
     printDocumentBlock(report, QStringLiteral("#BLOCK#OWNER_HEADER_0#"),
-                       { { QStringLiteral("#app_numo#"), QString::number(appNumber), plainValue },
+                       { { QStringLiteral("#app_numo#"), QString::number(appNumber), fittedValue },
                          { headingMarker, heading, fittedValue } });
     printDocumentBlock(report, pageHead);
     printDocumentBlock(report,
@@ -178,7 +179,7 @@ void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport re
             if (modelText(reestr, row, participantTypeColumn) == absentOwner)
                 continue;
             list.printRow(
-                { { detailMarker(1), QString::number(++listed), plainValue },
+                { { detailMarker(1), QString::number(++listed), fittedValue },
                   { detailMarker(2), withRepresentative(reestr, row, 0, 8, withRepresentatives),
                     fittedValue },
                   { detailMarker(3), modelText(reestr, row, 1), fittedValue },
@@ -199,7 +200,7 @@ void FillAppVotes(const QStandardItemModel *reestr, int appNumber, XmlReport rep
     printDocumentBlock(report,
                        continuation ? QStringLiteral("#BLOCK#VOTES_HEADER_02#")
                                     : QStringLiteral("#BLOCK#VOTES_HEADER_01#"),
-                       { { QStringLiteral("#app_numv#"), QString::number(appNumber), plainValue },
+                       { { QStringLiteral("#app_numv#"), QString::number(appNumber), fittedValue },
                          { headingMarker, heading, fittedValue } });
     printDocumentBlock(report, QStringLiteral("#BLOCK#VOTES_HEADER_03#"));
     printDocumentBlock(report, pageHead);
@@ -209,8 +210,8 @@ void FillAppVotes(const QStandardItemModel *reestr, int appNumber, XmlReport rep
         if (modelText(reestr, row, 7) == QStringLiteral("0"))
             continue;
         const bool shown = list.printRow(
-            { { detailMarker(1), QString::number(printed + 1), plainValue },
-              { detailMarker(2), QString::number(row + 1), plainValue },
+            { { detailMarker(1), QString::number(printed + 1), fittedValue },
+              { detailMarker(2), QString::number(row + 1), fittedValue },
               { detailMarker(3), withRepresentative(reestr, row, 0, 8, withRepresentatives),
                 fittedValue },
               { detailMarker(4), modelText(reestr, row, 1), fittedValue },
@@ -237,7 +238,7 @@ void FillAppDelegates(int appNumber, XmlReport report, QString meetingKey, QStri
     printDocumentBlock(
         report, block("HEADER_0"),
         { { representatives ? QStringLiteral("#app_numd#") : QStringLiteral("#app_num#"),
-            QString::number(appNumber), plainValue },
+            QString::number(appNumber), fittedValue },
           { headingMarker, heading, fittedValue } });
     printDocumentBlock(report, block("HEADER_1"));
     printDocumentBlock(report, block("HEADER_2"));
@@ -272,7 +273,7 @@ void FillAppDelegates(int appNumber, XmlReport report, QString meetingKey, QStri
     if (query.exec(statement) && queryRowCount(query, mainDatabase) > 0) {
         for (int number = 1; query.next(); ++number) {
             const bool shown
-                = list.printRow({ { detailMarker(1), QString::number(number), plainValue },
+                = list.printRow({ { detailMarker(1), QString::number(number), fittedValue },
                                   { detailMarker(2), variantText(query.value(0)), fittedValue },
                                   { detailMarker(3), variantText(query.value(1)), fittedValue },
                                   { detailMarker(4), variantText(query.value(2)), fittedValue } });
