@@ -181,11 +181,13 @@ int columnNumber(const QString &letters)
     return number;
 }
 
-// The row style like style but starting a page, added to the automatic styles once.
-QString breakingRowStyle(QDomDocument &flat, const QString &style)
+// A row style like style with one property changed, added to the automatic styles once under
+// style and suffix.
+QString derivedRowStyle(QDomDocument &flat, const QString &style, const QString &suffix,
+                        const QString &property, const QString &value)
 {
-    const QString name = style + QStringLiteral("-page");
-    const QDomElement styles
+    const QString name = style + suffix;
+    QDomElement styles
         = flat.elementsByTagName(QStringLiteral("office:automatic-styles")).item(0).toElement();
     QDomElement original;
     for (QDomElement candidate = styles.firstChildElement(QStringLiteral("style:style"));
@@ -206,9 +208,49 @@ QString breakingRowStyle(QDomDocument &flat, const QString &style)
         properties
             = copy.appendChild(flat.createElement(QStringLiteral("style:table-row-properties")))
                   .toElement();
-    properties.setAttribute(QStringLiteral("fo:break-before"), QStringLiteral("page"));
-    QDomElement(styles).appendChild(copy);
+    properties.setAttribute(property, value);
+    styles.appendChild(copy);
     return name;
+}
+
+// The row style like style but starting a page.
+QString breakingRowStyle(QDomDocument &flat, const QString &style)
+{
+    return derivedRowStyle(flat, style, QStringLiteral("-page"), QStringLiteral("fo:break-before"),
+                           QStringLiteral("page"));
+}
+
+// Every row of the flat table as high as the painter draws the report's row, in whole pixels
+// of 96 per inch, so that the report's pages hold the same rows there.
+void alignRowHeights(QDomDocument &flat, const QDomElement &table, const XmlReport &report)
+{
+    const QString repeated = QStringLiteral("table:number-rows-repeated");
+    const QString styleName = QStringLiteral("table:style-name");
+    QHash<QString, QString> styles;
+    QDomElement row = table.firstChildElement(QStringLiteral("table:table-row"));
+    for (QDomElement source = report.table.firstChildElement(QStringLiteral("Row"));
+         !source.isNull() && !row.isNull(); source = reportdom::nextRow(source)) {
+        const int count = row.attribute(repeated, QStringLiteral("1")).toInt();
+        if (count > 1) {
+            QDomElement rest = row.cloneNode(true).toElement();
+            if (count > 2)
+                rest.setAttribute(repeated, count - 1);
+            else
+                rest.removeAttribute(repeated);
+            row.parentNode().insertAfter(rest, row);
+            row.removeAttribute(repeated);
+        }
+        const int pixels = report.rowHeight(source, false);
+        const QString style = row.attribute(styleName);
+        const QString key = style + QLatin1Char('/') + QString::number(pixels);
+        if (!styles.contains(key))
+            styles.insert(key,
+                          derivedRowStyle(flat, style, QStringLiteral("-%1px").arg(pixels),
+                                          QStringLiteral("style:row-height"),
+                                          QString::number(pixels * 0.75) + QStringLiteral("pt")));
+        row.setAttribute(styleName, styles.value(key));
+        row = row.nextSiblingElement(QStringLiteral("table:table-row"));
+    }
 }
 
 // The row element of row first (from 1), split out of a run of repeated rows when it is in one;
@@ -515,6 +557,7 @@ void CXlApplication::setUpPages(QDomDocument &flat, XmlReport &report)
         automatic.appendChild(tableStyle);
         table.setAttribute(QStringLiteral("table:style-name"),
                            tableStyle.attribute(QStringLiteral("style:name")));
+        alignRowHeights(flat, table, report);
         // The report's own page breaks, which LibreOffice's reading drops as well.
         const QDomNodeList breaks = report.worksheet.elementsByTagName(QStringLiteral("RowBreak"));
         for (int i = 0; i < breaks.size(); ++i) {

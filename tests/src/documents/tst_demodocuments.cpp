@@ -30,15 +30,17 @@ int pdfPageCount(const QString &path)
     return pdfText(path).count(QLatin1Char('\f'));
 }
 
-// The page number "Лист N" each page of a PDF shows, 0 for a page without one.
-QList<int> sheetNumbers(const QString &path)
+// The page number "Лист N" each page of a PDF shows, "-" for a page without one, in order.
+QStringList sheetNumbers(const QString &path)
 {
     QStringList pages = pdfText(path).split(QLatin1Char('\f'));
     pages.removeLast();
     const QRegularExpression number(QStringLiteral("Лист (\\d+)"));
-    QList<int> numbers;
-    for (const QString &page : qAsConst(pages))
-        numbers << number.match(page).captured(1).toInt();
+    QStringList numbers;
+    for (const QString &page : qAsConst(pages)) {
+        const QString found = number.match(page).captured(1);
+        numbers << (found.isEmpty() ? QStringLiteral("-") : found);
+    }
     return numbers;
 }
 
@@ -157,12 +159,12 @@ void TestDemoDocuments::spreadsheetPrintNumbersEverySheet()
     xlPrintReport(protocol, false, 1, QString(), 0, 0);
     watcher.poll();
     QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
-    const QList<int> numbers = sheetNumbers(printed);
+    const QStringList numbers = sheetNumbers(printed);
     QVERIFY(numbers.size() > 10);
-    QVERIFY(!numbers.contains(0));
-    QCOMPARE(numbers, sheetNumbers(ours(protocol)));
+    QVERIFY(!numbers.contains(QStringLiteral("-")));
+    QCOMPARE(numbers.join(QLatin1Char(' ')), sheetNumbers(ours(protocol)).join(QLatin1Char(' ')));
     // The list of present persons in several sheets counts on from sheet to sheet.
-    QVERIFY(numbers.count(1) < ReportFile::sheets(protocol).size());
+    QVERIFY(numbers.count(QStringLiteral("1")) < ReportFile::sheets(protocol).size());
 
     const QString notice = CreateMessageReport(QStringLiteral("1"), true, true, false, QString());
     QFile::remove(printed);

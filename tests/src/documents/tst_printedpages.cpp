@@ -82,7 +82,7 @@ void useManyItems()
                 .arg(key)
                 .arg(number)));
         QVERIFY(query.exec(QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, "
-                                          "participant_key, vote_value) SELECT %1000 + "
+                                          "participant_key, vote_value) SELECT %1 * 1000 + "
                                           "participant_key, %1, participant_key, vote_value FROM "
                                           "vt_votes WHERE item_key = 3")
                                .arg(key)));
@@ -124,7 +124,7 @@ QStringList ballotPageFaults(const QString &where, const QStringList &rows, int 
     const QString head = rows.value(0);
     QStringList faults;
     if (!QRegularExpression(QStringLiteral("^Решение \\(бюллетень\\) № \\d+: \\S.*, помещение № "
-                                           "\\S*\\. Лист %1$")
+                                           "\\S.*\\. Лист %1$")
                                 .arg(pageInBallot))
              .match(head)
              .hasMatch())
@@ -317,25 +317,32 @@ void TestPrintedPages::documentsPrinted()
     DocumentFolder folder;
     QVERIFY(folder.isValid());
     const QString protocol = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
-    QStringList paths {
+    const QStringList paths {
         CreateReestrReport(QStringLiteral("1")),
         CreateMessageReport(QStringLiteral("1"), true, true, false, QString()),
         CreateBulletinsReport(QStringLiteral("1")),
         CreateVotesReport(QStringLiteral("1"), QStringLiteral("1"), 2, 2),
         protocol,
     };
-    // Meeting 2: prepared, not voted; its house half registered, a firm initiating it.
-    if (data == QLatin1String("demo"))
-        paths << CreateReestrReport(QStringLiteral("2"))
-              << CreateMessageReport(QStringLiteral("2"), true, true, false, QString())
-              << CreateBulletinsReport(QStringLiteral("2"))
-              << CreateVotesReport(QStringLiteral("2"), QStringLiteral("6"), 2, 2)
-              << CreateProtocolReport(QStringLiteral("2"), QStringLiteral("0"), false);
     QVERIFY(!paths.contains(QString()));
     QStringList pages;
     QStringList faults;
     for (const QString &path : paths)
         faults << printedFaults(path, &pages);
+    // Meeting 2: prepared, not voted; its house half registered, a firm initiating it. Its
+    // register takes the name of meeting 1's, which has been read.
+    if (data == QLatin1String("demo")) {
+        const QStringList second {
+            CreateReestrReport(QStringLiteral("2")),
+            CreateMessageReport(QStringLiteral("2"), true, true, false, QString()),
+            CreateBulletinsReport(QStringLiteral("2")),
+            CreateVotesReport(QStringLiteral("2"), QStringLiteral("6"), 2, 2),
+            CreateProtocolReport(QStringLiteral("2"), QStringLiteral("0"), false)
+        };
+        QVERIFY(!second.contains(QString()));
+        for (const QString &path : second)
+            faults << printedFaults(path, &pages);
+    }
     for (const QString &fault : qAsConst(faults))
         qWarning().noquote() << fault;
     QVERIFY(faults.isEmpty());
