@@ -184,7 +184,7 @@ int columnNumber(const QString &letters)
 // A row style like style with one property changed, added to the automatic styles once under
 // style and suffix.
 QString derivedRowStyle(QDomDocument &flat, const QString &style, const QString &suffix,
-                        const QString &property, const QString &value)
+                        std::initializer_list<QPair<QString, QString>> properties)
 {
     const QString name = style + suffix;
     QDomElement styles
@@ -203,12 +203,12 @@ QString derivedRowStyle(QDomDocument &flat, const QString &style, const QString 
                                          : original.cloneNode(true).toElement();
     copy.setAttribute(QStringLiteral("style:name"), name);
     copy.setAttribute(QStringLiteral("style:family"), QStringLiteral("table-row"));
-    QDomElement properties = copy.firstChildElement(QStringLiteral("style:table-row-properties"));
-    if (properties.isNull())
-        properties
-            = copy.appendChild(flat.createElement(QStringLiteral("style:table-row-properties")))
-                  .toElement();
-    properties.setAttribute(property, value);
+    QDomElement element = copy.firstChildElement(QStringLiteral("style:table-row-properties"));
+    if (element.isNull())
+        element = copy.appendChild(flat.createElement(QStringLiteral("style:table-row-properties")))
+                      .toElement();
+    for (const auto &property : properties)
+        element.setAttribute(property.first, property.second);
     styles.appendChild(copy);
     return name;
 }
@@ -216,8 +216,8 @@ QString derivedRowStyle(QDomDocument &flat, const QString &style, const QString 
 // The row style like style but starting a page.
 QString breakingRowStyle(QDomDocument &flat, const QString &style)
 {
-    return derivedRowStyle(flat, style, QStringLiteral("-page"), QStringLiteral("fo:break-before"),
-                           QStringLiteral("page"));
+    return derivedRowStyle(flat, style, QStringLiteral("-page"),
+                           { { QStringLiteral("fo:break-before"), QStringLiteral("page") } });
 }
 
 // Every row of the flat table as high as the painter draws the report's row, in whole pixels
@@ -244,10 +244,13 @@ void alignRowHeights(QDomDocument &flat, const QDomElement &table, const XmlRepo
         const QString style = row.attribute(styleName);
         const QString key = style + QLatin1Char('/') + QString::number(pixels);
         if (!styles.contains(key))
-            styles.insert(key,
-                          derivedRowStyle(flat, style, QStringLiteral("-%1px").arg(pixels),
-                                          QStringLiteral("style:row-height"),
-                                          QString::number(pixels * 0.75) + QStringLiteral("pt")));
+            styles.insert(
+                key,
+                derivedRowStyle(flat, style, QStringLiteral("-%1px").arg(pixels),
+                                { { QStringLiteral("style:row-height"),
+                                    QString::number(pixels * 0.75) + QStringLiteral("pt") },
+                                  { QStringLiteral("style:use-optimal-row-height"),
+                                    QStringLiteral("false") } }));
         row.setAttribute(styleName, styles.value(key));
         row = row.nextSiblingElement(QStringLiteral("table:table-row"));
     }
@@ -618,7 +621,9 @@ QDomElement CXlApplication::pageLayout(QDomDocument &flat, const XmlReport &shee
             = style
                   .appendChild(flat.createElement(QStringLiteral("style:header-footer-properties")))
                   .toElement();
-        area.setAttribute(QStringLiteral("fo:min-height"), cm(pageMargin - margin));
+        // The report's pages are reckoned in whole pixels, which may round the page up by a
+        // fraction of one: the head or foot leaves LibreOffice that much more room.
+        area.setAttribute(QStringLiteral("fo:min-height"), cm(pageMargin - margin - 0.02f));
         area.setAttribute(QStringLiteral("fo:margin-left"), QStringLiteral("0cm"));
         area.setAttribute(QStringLiteral("fo:margin-right"), QStringLiteral("0cm"));
         area.setAttribute(tag.contains(QLatin1String("header")) ? QStringLiteral("fo:margin-bottom")
