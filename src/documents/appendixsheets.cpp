@@ -44,10 +44,11 @@ public:
     // printed, without a detail block.
     bool printRow(std::initializer_list<MarkerValue> values)
     {
+        m_report.hasLastRow();
+        const QDomElement before = m_report.currentRow;
         if (!printDocumentBlock(m_report, m_detail, values))
             return false;
-        if (m_report.needPageBreak(true))
-            breakPage();
+        m_pages += breakListPage(m_report, before, m_repeatHead);
         return true;
     }
 
@@ -147,7 +148,7 @@ void FillAppReestr(const QStandardItemModel *reestr, XmlReport report, QString h
     printDocumentBlock(report, pageHead);
     printDocumentBlock(report, QStringLiteral("#BLOCK#REESTR_HEADER_2#"));
     for (int row = 0; row < rowCount(reestr); ++row)
-        list.printRow({ { detailMarker(1), QString::number(row + 1), plainValue },
+        list.printRow({ { detailMarker(1), QString::number(row + 1), fittedValue },
                         { detailMarker(2), modelText(reestr, row, 0), fittedValue },
                         { detailMarker(3), modelText(reestr, row, 1), fittedValue },
                         { detailMarker(4), modelText(reestr, row, 2), fittedValue },
@@ -191,7 +192,7 @@ void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport re
                       secondLayout ? QStringLiteral("#BLOCK#OWNER_DETAIL_2#")
                                    : QStringLiteral("#BLOCK#OWNER_DETAIL#"));
     printDocumentBlock(report, QStringLiteral("#BLOCK#OWNER_HEADER_0#"),
-                       { { QStringLiteral("#app_numo#"), QString::number(appNumber), plainValue },
+                       { { QStringLiteral("#app_numo#"), QString::number(appNumber), fittedValue },
                          { headingMarker, heading, fittedValue } });
     printDocumentBlock(report, pageHead);
     printDocumentBlock(report,
@@ -208,7 +209,7 @@ void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport re
                 || (!withRepresentatives && !modelText(reestr, row, 8).isEmpty()))
                 continue;
             list.printRow(
-                { { detailMarker(1), QString::number(++listed), plainValue },
+                { { detailMarker(1), QString::number(++listed), fittedValue },
                   { detailMarker(2), withRepresentative(reestr, row, 0, 8, withRepresentatives),
                     fittedValue },
                   { detailMarker(3), modelText(reestr, row, 1), fittedValue },
@@ -229,7 +230,7 @@ void FillAppVotes(const QStandardItemModel *reestr, int appNumber, XmlReport rep
     printDocumentBlock(report,
                        continuation ? QStringLiteral("#BLOCK#VOTES_HEADER_02#")
                                     : QStringLiteral("#BLOCK#VOTES_HEADER_01#"),
-                       { { QStringLiteral("#app_numv#"), QString::number(appNumber), plainValue },
+                       { { QStringLiteral("#app_numv#"), QString::number(appNumber), fittedValue },
                          { headingMarker, heading, fittedValue } });
     printDocumentBlock(report, QStringLiteral("#BLOCK#VOTES_HEADER_03#"));
     printDocumentBlock(report, pageHead);
@@ -239,8 +240,8 @@ void FillAppVotes(const QStandardItemModel *reestr, int appNumber, XmlReport rep
         if (modelText(reestr, row, 7) == QStringLiteral("0"))
             continue;
         const bool shown = list.printRow(
-            { { detailMarker(1), QString::number(printed + 1), plainValue },
-              { detailMarker(2), QString::number(row + 1), plainValue },
+            { { detailMarker(1), QString::number(printed + 1), fittedValue },
+              { detailMarker(2), QString::number(row + 1), fittedValue },
               { detailMarker(3), withRepresentative(reestr, row, 0, 8, withRepresentatives),
                 fittedValue },
               { detailMarker(4), modelText(reestr, row, 1), fittedValue },
@@ -267,7 +268,7 @@ void FillAppDelegates(int appNumber, XmlReport report, QString meetingKey, QStri
     printDocumentBlock(
         report, block("HEADER_0"),
         { { representatives ? QStringLiteral("#app_numd#") : QStringLiteral("#app_num#"),
-            QString::number(appNumber), plainValue },
+            QString::number(appNumber), fittedValue },
           { headingMarker, heading, fittedValue } });
     printDocumentBlock(report, block("HEADER_1"));
     printDocumentBlock(report, block("HEADER_2"));
@@ -304,7 +305,7 @@ void FillAppDelegates(int appNumber, XmlReport report, QString meetingKey, QStri
         for (int row = 0; row < persons.size(); ++row) {
             const QStringList &person = persons.at(row);
             const bool shown
-                = list.printRow({ { detailMarker(1), QString::number(row + 1), plainValue },
+                = list.printRow({ { detailMarker(1), QString::number(row + 1), fittedValue },
                                   { detailMarker(2), person.at(0), fittedValue },
                                   { detailMarker(3), person.at(1), fittedValue },
                                   { detailMarker(4), person.at(2), fittedValue } });

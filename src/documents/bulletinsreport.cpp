@@ -10,20 +10,62 @@
 
 namespace {
 
-void printAgenda(XmlReport &report, const QStandardItemModel &items)
+// The page checks of one ballot: each further page opens with a line naming the ballot, its
+// owner and the page's number, and a page inside the agenda also with the table's heads, so
+// that a loose page is matched to its owner and ticked under the right column.
+class BallotPages
 {
-    for (int item = 0; item < items.rowCount(); ++item) {
-        if (printDocumentBlock(
-                report, QStringLiteral("#BLOCK#ORDER_LINES#"),
-                { { QStringLiteral("#item_number#"), modelText(&items, item, 0), plainValue },
-                  { QStringLiteral("#item_text#"), modelText(&items, item, 1), fittedValue } }))
-            breakFlowingPage(report);
-        if (printDocumentBlock(
-                report, QStringLiteral("#BLOCK#ORDER_PROPOSE#"),
-                { { QStringLiteral("#propose#"), modelText(&items, item, 2), fittedValue } }))
-            breakFlowingPage(report);
+public:
+    BallotPages(XmlReport &report, const QString &number, const QString &owner,
+                const QString &premises)
+        : m_report(report)
+        , m_number(number)
+        , m_owner(owner)
+        , m_premises(premises)
+    { }
+
+    // A check after rows printed after agendaBefore, the row before an agenda line; a null row
+    // for rows outside the agenda's table.
+    void check(const QDomElement &agendaBefore = QDomElement())
+    {
+        breakPageWithHead(m_report, [&](const QDomElement &pageEnd) {
+            printDocumentBlock(
+                m_report, QStringLiteral("#BLOCK#PAGE_HEADER#"),
+                { { QStringLiteral("#k#"), m_number, fittedValue },
+                  { QStringLiteral("#owner_name#"), m_owner, fittedValue },
+                  { QStringLiteral("#flat_num#"), m_premises, fittedValue },
+                  { QStringLiteral("#page#"), QString::number(++m_page), fittedValue } });
+            // The agenda's heading with its heads goes over with its first line by itself.
+            if (!agendaBefore.isNull() && pageEnd == agendaBefore)
+                printDocumentBlock(m_report, QStringLiteral("#BLOCK#ORDER_HEADS#"));
+        });
     }
-}
+
+    // Each item's line with its proposal, on one page.
+    void printAgenda(const QStandardItemModel &items)
+    {
+        for (int item = 0; item < items.rowCount(); ++item) {
+            m_report.hasLastRow();
+            const QDomElement before = m_report.currentRow;
+            const bool line = printDocumentBlock(
+                m_report, QStringLiteral("#BLOCK#ORDER_LINES#"),
+                { { QStringLiteral("#item_number#"), modelText(&items, item, 0), fittedValue },
+                  { QStringLiteral("#item_text#"), modelText(&items, item, 1), fittedValue } });
+            const bool proposal = printDocumentBlock(
+                m_report, QStringLiteral("#BLOCK#ORDER_PROPOSE#"),
+                { { QStringLiteral("#propose#"), modelText(&items, item, 2), fittedValue } });
+            if (line || proposal)
+                check(before);
+        }
+    }
+
+private:
+    XmlReport &m_report;
+    const QString m_number;
+    const QString m_owner;
+    const QString m_premises;
+    int m_page = 1;
+};
 
 } // namespace
 
@@ -106,16 +148,16 @@ QString CreateBulletinsReport(QString meetingKey)
         const QString premises = modelText(&owners, owner, 1);
         printDocumentBlock(
             report, QStringLiteral("#BLOCK#HEADER_INDIVID#"),
-            { { QStringLiteral("#House_address#"), meeting(HouseName), plainValue },
+            { { QStringLiteral("#House_address#"), meeting(HouseName), fittedValue },
               { QStringLiteral("#owner_name#"), name, fittedValue },
-              { QStringLiteral("#flat_num#"), premises, plainValue },
+              { QStringLiteral("#flat_num#"), premises, fittedValue },
               { QStringLiteral("#votes#"),
                 modelText(&owners, owner, 2).replace(QLatin1Char('.'), QLatin1Char(',')),
-                plainValue },
+                fittedValue },
               { QStringLiteral("#owner_document#"), modelText(&owners, owner, 3), fittedValue } });
         printDocumentBlock(report, QStringLiteral("#BLOCK#HEADER#"),
-                           { { QStringLiteral("#header_text#"), headerText, plainValue },
-                             { QStringLiteral("#k#"), QString::number(owner + 1), plainValue } });
+                           { { QStringLiteral("#header_text#"), headerText, fittedValue },
+                             { QStringLiteral("#k#"), QString::number(owner + 1), fittedValue } });
         printDocumentBlock(report, QStringLiteral("#BLOCK#APPEAL#"),
                            { { QStringLiteral("#appeal_name#"), appealText(name), fittedValue } });
         printDocumentBlock(report, QStringLiteral("#BLOCK#GENERAL_PART#"),
@@ -127,11 +169,12 @@ QString CreateBulletinsReport(QString meetingKey)
                            { { QStringLiteral("#review_place#"),
                                reviewPlaceText(meeting(ReviewPlace)), fittedValue } });
         printDocumentBlock(report, QStringLiteral("#BLOCK#ORDER_HEADER#"));
-        printAgenda(report, items);
+        BallotPages pages(report, QString::number(owner + 1), name, premises);
+        pages.printAgenda(items);
         printDocumentBlock(report, QStringLiteral("#BLOCK#REPORT_FOOTER#"),
-                           { { QStringLiteral("#flat_num#"), premises, plainValue },
+                           { { QStringLiteral("#flat_num#"), premises, fittedValue },
                              { QStringLiteral("#owner_name#"), name, fittedValue } });
-        breakFlowingPage(report);
+        pages.check();
         if (owner + 1 < owners.rowCount())
             report.insertPageBreak();
     }

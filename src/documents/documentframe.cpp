@@ -3,6 +3,7 @@
 #include "QGUIExtender.h"
 #include "lookups.h"
 #include "outputfile.h"
+#include "reportdom.h"
 #include "xmlreport.h"
 
 #include <QDir>
@@ -114,6 +115,67 @@ bool printDocumentBlock(XmlReport &report, const QString &block,
     return true;
 }
 
+namespace {
+
+// A row of headings: it has text, and all of it bold.
+bool isHeadingRow(const XmlReport &report, const QDomElement &row)
+{
+    bool text = false;
+    for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
+         cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
+        if (XmlReport::cellText(cell).trimmed().isEmpty())
+            continue;
+        CellFont font;
+        if (!report.readFont(report.effectiveCellStyle(cell), &font) || !(font.flags & FontBold))
+            return false;
+        text = true;
+    }
+    return text;
+}
+
+bool isEmptyRow(const QDomElement &row)
+{
+    for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
+         cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
+        if (!XmlReport::cellText(cell).trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// Breaks the page before row, which no longer fits on it: the headings above row (with the
+// empty rows between) go over with it unless nothing else would stay on the page. The height
+// that went over with row is added to the new page's fill.
+void breakBefore(XmlReport &report, const QDomElement &row)
+{
+    int moved = 0;
+    int headings = 0;
+    QDomElement start = row;
+    for (QDomElement above = row.previousSiblingElement(QStringLiteral("Row")); !above.isNull();
+         above = above.previousSiblingElement(QStringLiteral("Row"))) {
+        const bool heading = isHeadingRow(report, above);
+        if (!heading && !isEmptyRow(above))
+            break;
+        moved += report.rowHeight(above, false);
+        if (report.pageFill - moved <= report.pageStartHeight)
+            break;
+        if (heading) {
+            ++headings;
+            start = above;
+        }
+    }
+    if (headings == 0)
+        start = row;
+    moved = 0;
+    for (QDomElement above = start; above != row; above = reportdom::nextRow(above))
+        moved += report.rowHeight(above, false);
+    report.currentRow = start.previousSiblingElement(QStringLiteral("Row"));
+    report.insertPageBreak();
+    report.pageFill += moved;
+}
+
+} // namespace
+
 int breakFlowingPage(XmlReport &report)
 {
     if (!report.hasLastRow())
@@ -135,8 +197,7 @@ int breakFlowingPage(XmlReport &report)
         if (pageHoldsRows && !first.isNull()
             && report.pageStartHeight + height <= report.pageHeight) {
             // The block moves to the next page whole.
-            report.currentRow = first.previousSiblingElement(QStringLiteral("Row"));
-            report.insertPageBreak();
+            breakBefore(report, first);
             report.pageFill += height;
             breaks = 1;
         } else {
@@ -147,8 +208,7 @@ int breakFlowingPage(XmlReport &report)
                 const int rowHeight = report.rowHeight(row, false);
                 if (report.pageFill + rowHeight > report.pageHeight
                     && report.pageFill > report.pageStartHeight) {
-                    report.currentRow = row.previousSiblingElement(QStringLiteral("Row"));
-                    report.insertPageBreak();
+                    breakBefore(report, row);
                     ++breaks;
                 }
                 report.pageFill += rowHeight;
@@ -164,11 +224,53 @@ int breakFlowingPage(XmlReport &report)
     return breaks;
 }
 
-void numberSheetPages(XmlReport &report)
+QDomElement lastPageEnd(XmlReport &report)
+{
+    const QDomElement lastBreak = report.worksheet.firstChildElement(QStringLiteral("PageBreaks"))
+                                      .firstChildElement(QStringLiteral("RowBreaks"))
+                                      .lastChildElement(QStringLiteral("RowBreak"));
+    int number = lastBreak.firstChildElement(QStringLiteral("Row")).text().toInt();
+    if (number < 1)
+        return QDomElement();
+    QDomElement row = report.table.firstChildElement(QStringLiteral("Row"));
+    while (--number > 0 && !row.isNull())
+        row = reportdom::nextRow(row);
+    return row;
+}
+
+int breakPageWithHead(XmlReport &report, const std::function<void(const QDomElement &)> &printHead)
+{
+    const int breaks = breakFlowingPage(report);
+    if (breaks == 0)
+        return 0;
+    // The head opens the new page, which is measured again from its start.
+    const QDomElement pageEnd = lastPageEnd(report);
+    report.currentRow = pageEnd;
+    printHead(pageEnd);
+    report.lastMeasuredRow = pageEnd;
+    report.pageFill = report.pageStartHeight;
+    return breaks + breakFlowingPage(report);
+}
+
+int breakListPage(XmlReport &report, const QDomElement &before, const QString &heads)
+{
+    return breakPageWithHead(report, [&](const QDomElement &pageEnd) {
+        // Headings the copy follows directly went over with it.
+        if (pageEnd == before)
+            printDocumentBlock(report, heads);
+    });
+}
+
+void numberSheetPages(XmlReport &report, const QStringList &continuing)
 {
     const QString excelNamespace = QStringLiteral("urn:schemas-microsoft-com:office:excel");
+    int nextNumber = 1;
     for (QDomElement sheet = report.workbook.firstChildElement(QStringLiteral("Worksheet"));
          !sheet.isNull(); sheet = sheet.nextSiblingElement(QStringLiteral("Worksheet"))) {
+        const int firstNumber
+            = continuing.contains(sheet.attribute(QStringLiteral("ss:Name"))) ? nextNumber : 1;
+        // Every page but the last ends at one of the sheet's page breaks.
+        nextNumber = firstNumber + sheet.elementsByTagName(QStringLiteral("RowBreak")).size() + 1;
         QDomElement options = sheet.firstChildElement(QStringLiteral("WorksheetOptions"));
         if (options.isNull()) {
             options = report.document.createElement(QStringLiteral("WorksheetOptions"));
@@ -191,6 +293,15 @@ void numberSheetPages(XmlReport &report)
         // Spreadsheet programs read the same codes: &C centres, &P is the page number.
         footer.setAttribute(QStringLiteral("x:Margin"), QStringLiteral("0.2"));
         footer.setAttribute(QStringLiteral("x:Data"), QStringLiteral("&CЛист &P"));
+        if (firstNumber > 1) {
+            QDomElement layout = pageSetup.firstChildElement(QStringLiteral("Layout"));
+            if (layout.isNull())
+                layout = pageSetup
+                             .insertBefore(report.document.createElement(QStringLiteral("Layout")),
+                                           pageSetup.firstChild())
+                             .toElement();
+            layout.setAttribute(QStringLiteral("x:StartPageNumber"), firstNumber);
+        }
     }
 }
 

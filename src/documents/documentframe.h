@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <initializer_list>
 
 class QStandardItemModel;
@@ -35,8 +36,8 @@ void loadOneRowModel(QStandardItemModel *model, int columns, const QString &stat
 // The display text of a model cell; empty outside the model.
 QString modelText(const QStandardItemModel *model, int row, int column);
 
-// How the documents set a marker: a short value, or one whose row grows to fit it.
-constexpr int plainValue = ValuePlain;
+// How the documents set a marker: every value's row grows to fit it, short ones too, as a
+// template's row holds only what its own texts need.
 constexpr int fittedValue = ValuePlain | ValueFitHeight;
 
 struct MarkerValue
@@ -53,13 +54,29 @@ bool printDocumentBlock(XmlReport &report, const QString &block,
 
 // A page check in flowing text, after the rows printed since the last check: they move to the
 // next page whole when they fit on one, else they flow over as many pages as they need. Every
-// break ends a page after a row the pages before did not end at. The number of breaks made; the
-// cursor is left on the last row.
+// break ends a page after a row the pages before did not end at; headings (rows all of whose
+// text is bold) right above a break go over with the row they head. The number of breaks made;
+// the cursor is left on the last row.
 int breakFlowingPage(XmlReport &report);
 
+// The row after which the sheet's last page break so far stands; null without one.
+QDomElement lastPageEnd(XmlReport &report);
+
+// A page check in flowing text whose new pages open with a head: after a break, printHead is
+// called with the cursor on the row that ends the page before, and the new page is measured
+// again with what it printed. The number of breaks made; the cursor is left on the last row.
+int breakPageWithHead(XmlReport &report, const std::function<void(const QDomElement &)> &printHead);
+
+// The page check after one copy of a list's detail block, printed after the row before: when
+// the copy went over to a new page by itself, the block heads, the list's column heads, opens
+// that page; headings the copy follows directly go over with it instead.
+int breakListPage(XmlReport &report, const QDomElement &before, const QString &heads);
+
 // Every sheet of the workbook gets a page footer numbering its pages, "Лист 1", "Лист 2" and so
-// on from its first page, on paper, in the preview and in the PDF alike.
-void numberSheetPages(XmlReport &report);
+// on from its first page, on paper, in the preview and in the PDF alike. A sheet named in
+// continuing goes on from the last number of the sheet before it, as a further part of one
+// document.
+void numberSheetPages(XmlReport &report, const QStringList &continuing = QStringList());
 
 // "dd.MM.yyyy" → "yyyyMMdd", the date part of a report file name.
 QString fileDatePart(const QString &date);

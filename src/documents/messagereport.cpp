@@ -100,7 +100,7 @@ public:
         for (int item = 0; item < items.rowCount(); ++item) {
             if (printDocumentBlock(
                     m_report, block("ORDER_LINES"),
-                    { { QStringLiteral("#item_number#"), modelText(&items, item, 0), plainValue },
+                    { { QStringLiteral("#item_number#"), modelText(&items, item, 0), fittedValue },
                       { QStringLiteral("#item_text#"), modelText(&items, item, 1), fittedValue } }))
                 pageCheck();
         }
@@ -114,31 +114,24 @@ public:
                 m_report, block("INIT_HEADER"),
                 { { QStringLiteral("#init_text#"), soleInitiatorText(initiators), fittedValue },
                   { QStringLiteral("#initiator_name#"), modelText(&initiators, 0, 0),
-                    plainValue } });
+                    fittedValue } });
             return;
         }
         printDocumentBlock(m_report, block("INIT_HEADER_1"),
                            { { QStringLiteral("#init_text#"),
-                               QStringLiteral("Инициаторы собрания:"), plainValue } });
+                               QStringLiteral("Инициаторы собрания:"), fittedValue } });
         pageCheck();
-        const QString detail = block("INIT_DETAIL");
-        if (!m_report.selectBlock(detail))
-            return;
         for (int row = 0; row < initiators.rowCount(); ++row) {
-            m_report.printBlock();
-            for (int column = 0; column < 3; ++column)
-                m_report.setValue(QStringLiteral("#df_%1#").arg(column + 1),
-                                  modelText(&initiators, row, column), fittedValue);
             m_report.hasLastRow();
+            const QDomElement before = m_report.currentRow;
+            if (!printDocumentBlock(
+                    m_report, block("INIT_DETAIL"),
+                    { { QStringLiteral("#df_1#"), modelText(&initiators, row, 0), fittedValue },
+                      { QStringLiteral("#df_2#"), modelText(&initiators, row, 1), fittedValue },
+                      { QStringLiteral("#df_3#"), modelText(&initiators, row, 2), fittedValue } }))
+                return;
             // The break goes before the line that overflowed, under the list's page head.
-            if (m_report.needPageBreak(true)) {
-                m_report.insertPageBreak();
-                ++m_pages;
-                printDocumentBlock(m_report, block("INIT_HEADER_2"));
-                m_report.lastRow();
-                m_report.selectBlock(detail);
-            }
-            m_report.hasLastRow();
+            m_pages += breakListPage(m_report, before, block("INIT_HEADER_2"));
         }
     }
 
@@ -265,14 +258,14 @@ void FillMessageReport(XmlReport report, QString meetingKey, bool announcement, 
         if (notice >= 1)
             printDocumentBlock(
                 report, block("HEADER_INDIVID"),
-                { { QStringLiteral("#flat_num#"), modelText(&owners, owner, 1), plainValue },
+                { { QStringLiteral("#flat_num#"), modelText(&owners, owner, 1), fittedValue },
                   { QStringLiteral("#House_address#"), texts.value(HouseName), fittedValue },
                   { QStringLiteral("#owner_name#"), ownerName, fittedValue },
                   { QStringLiteral("#votes#"),
                     modelText(&owners, owner, 2).replace(QLatin1Char('.'), QLatin1Char(',')),
-                    plainValue } });
+                    fittedValue } });
         printDocumentBlock(report, block("HEADER"),
-                           { { QStringLiteral("#header_text#"), texts.title(), plainValue } });
+                           { { QStringLiteral("#header_text#"), texts.title(), fittedValue } });
         if (notice >= 1)
             printDocumentBlock(
                 report, block("APPEAL"),

@@ -13,6 +13,7 @@
 #include "protocoltexts.h"
 #include "xmlreport.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 
@@ -225,8 +226,8 @@ private:
         // The two markers are spelt with a Cyrillic "с" in "protoсol".
         printSection(
             "HEADER",
-            { { QStringLiteral("#proto\u0441ol_date#"), header(ProtocolDate), plainValue },
-              { QStringLiteral("#proto\u0441ol_num#"), header(MeetingNumber), plainValue },
+            { { QStringLiteral("#proto\u0441ol_date#"), header(ProtocolDate), fittedValue },
+              { QStringLiteral("#proto\u0441ol_num#"), header(MeetingNumber), fittedValue },
               { QStringLiteral("#storage_place#"), header(StoragePlace), fittedValue },
               { QStringLiteral("#storage_place_copy#"), header(StoragePlaceCopy), fittedValue } });
         printSection(
@@ -267,7 +268,7 @@ private:
                              QStringLiteral("Список инициаторов собрания представлен в приложении "
                                             "№ %1")
                                  .arg(4),
-                             plainValue } });
+                             fittedValue } });
         else
             printSection(
                 "INIT_HEADER",
@@ -285,7 +286,7 @@ private:
         }
         m_report.selectWorksheet(initiatorsSheet);
         printDocumentBlock(m_report, block("INIT_HEADER_APP"),
-                           { { QStringLiteral("#app_numi#"), QStringLiteral("4"), plainValue },
+                           { { QStringLiteral("#app_numi#"), QStringLiteral("4"), fittedValue },
                              { QStringLiteral("#AppHeadText#"), m_appHeadText, fittedValue } });
         const int pages = printInitiatorRows();
         m_report.setPrintArea(m_report.rowCount(), m_report.columnCount(), false);
@@ -305,17 +306,14 @@ private:
         if (!m_report.selectBlock(detail))
             return pages;
         for (int row = 0; row < m_initiators.rowCount(); ++row) {
-            m_report.printBlock();
-            for (int column = 0; column < 3; ++column)
-                m_report.setValue(detailMarker(column + 1), modelText(&m_initiators, row, column),
-                                  fittedValue);
-            if (m_report.needPageBreak(true)) {
-                ++pages;
-                m_report.insertPageBreak();
-                printDocumentBlock(m_report, block("INIT_HEADER_1"));
-                m_report.lastRow();
-                m_report.selectBlock(detail);
-            }
+            m_report.hasLastRow();
+            const QDomElement before = m_report.currentRow;
+            printDocumentBlock(
+                m_report, detail,
+                { { detailMarker(1), modelText(&m_initiators, row, 0), fittedValue },
+                  { detailMarker(2), modelText(&m_initiators, row, 1), fittedValue },
+                  { detailMarker(3), modelText(&m_initiators, row, 2), fittedValue } });
+            pages += breakListPage(m_report, before, block("INIT_HEADER_1"));
         }
         return pages;
     }
@@ -450,12 +448,12 @@ private:
         if (m_countersByItem)
             return;
         for (int row = 0; row < m_counters.rowCount(); ++row)
-            printSection(
-                "COUNTERS",
-                { { QStringLiteral("#counters#"),
-                    row == 0 ? QStringLiteral("Члены счётной комиссии: ") : QString(), plainValue },
-                  { QStringLiteral("#counter_name#"), modelText(&m_counters, row, 0),
-                    fittedValue } });
+            printSection("COUNTERS",
+                         { { QStringLiteral("#counters#"),
+                             row == 0 ? QStringLiteral("Члены счётной комиссии: ") : QString(),
+                             fittedValue },
+                           { QStringLiteral("#counter_name#"), modelText(&m_counters, row, 0),
+                             fittedValue } });
     }
 
     QString houseAreaText() const
@@ -491,7 +489,7 @@ private:
         for (int uninhabited = 0; uninhabited <= 1; ++uninhabited)
             for (int kind = 0; kind <= 2; ++kind)
                 m_report.setValue(QStringLiteral("#area%1%2#").arg(uninhabited).arg(kind),
-                                  areaText(shareSums.value(kind + 3 * uninhabited)), plainValue);
+                                  areaText(shareSums.value(kind + 3 * uninhabited)), fittedValue);
         m_report.setValue(QStringLiteral("#area2#"), ownerVotesText(areaText(m_ownerVotes)),
                           fittedValue);
         const QString percent = withComma(decimalRound(
@@ -510,7 +508,7 @@ private:
         for (int row = 0; row < m_items.rowCount(); ++row)
             printSection(
                 "ORDER_LINES",
-                { { QStringLiteral("#item_number#"), modelText(&m_items, row, 0), plainValue },
+                { { QStringLiteral("#item_number#"), modelText(&m_items, row, 0), fittedValue },
                   { QStringLiteral("#item_text#"), modelText(&m_items, row, 1), fittedValue } });
         const bool quorum = hasQuorum();
         const MarkerValue factText { QStringLiteral("#ORDER_HEADER_FACT_text#"),
@@ -534,26 +532,26 @@ private:
                                                      decimalSub(m_ownerVotes, m_notVotedVotes))
                                      .voteDecimals();
         if (printDocumentBlock(m_report, block("ORDER_LINES_FACT"),
-                               { { QStringLiteral("#item_number#"), cell(0), plainValue },
+                               { { QStringLiteral("#item_number#"), cell(0), fittedValue },
                                  { QStringLiteral("#item_text#"), cell(1), fittedValue },
                                  { QStringLiteral("#item_listen#"), cell(2), fittedValue },
                                  { QStringLiteral("#item_propose#"), cell(3), fittedValue } })) {
             for (int k = 1; k <= 6; ++k) {
                 m_report.setValue(detailMarker(2 * k - 1),
                                   votesText(cell(firstVoteColumn + k - 1), voteDecimals),
-                                  plainValue);
+                                  fittedValue);
                 m_report.setValue(detailMarker(2 * k), withComma(cell(firstShareColumn + k - 1)),
-                                  plainValue);
+                                  fittedValue);
             }
-            breakFlowingPage(m_report);
         }
+        // The vote table's last line stays on the page of the table.
         if (cell(decisionTypeColumn) == code(DecisionType::SimpleMajority)
             && printDocumentBlock(m_report, block("percent"))) {
             for (int k = 0; k < 5; ++k)
                 m_report.setValue(detailMarker(13 + k), withComma(cell(firstTakingPartColumn + k)),
-                                  plainValue);
-            breakFlowingPage(m_report);
+                                  fittedValue);
         }
+        breakFlowingPage(m_report);
         printSection("DECIDE", { { QStringLiteral("#item_decide#"), cell(4), fittedValue } });
     }
 
@@ -565,7 +563,7 @@ private:
         m_addedSheets << sheet;
         m_report.addColumn(9, 69);
         printDocumentBlock(m_report, block("ADD_HEADER_APP"),
-                           { { QStringLiteral("#app_numadd#"), code(number), plainValue },
+                           { { QStringLiteral("#app_numadd#"), code(number), fittedValue },
                              { QStringLiteral("#AppHeadText#"), m_appHeadText, fittedValue },
                              { QStringLiteral("#AppName#"), name, fittedValue } });
         m_report.setPrintArea(m_report.rowCount(), m_report.columnCount(), false);
@@ -654,7 +652,7 @@ private:
             printSection(
                 "COUNTERS_FOOTER",
                 { row == 0 ? MarkerValue { QStringLiteral("#counters#"),
-                                           QStringLiteral("Члены счётной комиссии: "), plainValue }
+                                           QStringLiteral("Члены счётной комиссии: "), fittedValue }
                            : MarkerValue { QStringLiteral("#counters#"), QString(), fittedValue },
                   { QStringLiteral("#counter_name#"), modelText(&m_counters, row, 0),
                     fittedValue } });
@@ -671,7 +669,7 @@ private:
         for (int row = 0; row < m_initiators.rowCount(); ++row)
             printSection("INITIATORS_FOOTER",
                          { { QStringLiteral("#initiators#"), row == 0 ? firstCaption : QString(),
-                             plainValue },
+                             fittedValue },
                            { QStringLiteral("#initiator_name#"), modelText(&m_initiators, row, 0),
                              fittedValue } });
     }
@@ -697,15 +695,7 @@ private:
                 m_report, block("ALL_FOOTER_LINES"),
                 { { detailMarker(1), variantText(m_attendanceQuery.value(0)), fittedValue },
                   { detailMarker(2), ownerRoles(m_attendanceQuery.value(1)), fittedValue } });
-            if (breakFlowingPage(m_report) == 0)
-                continue;
-            // The line went over to the next page: the column heads open that page, and the
-            // page is measured again from its start.
-            m_report.currentRow = before;
-            printDocumentBlock(m_report, block("ALL_FOOTER_HEADER_1"));
-            m_report.lastMeasuredRow = before;
-            m_report.pageFill = m_report.pageStartHeight;
-            breakFlowingPage(m_report);
+            breakListPage(m_report, before, block("ALL_FOOTER_HEADER_1"));
         }
     }
 
@@ -736,7 +726,14 @@ private:
         }
         for (int k = 0; k < m_filledSheets.size(); ++k)
             m_report.renameWorksheet(m_filledSheets.at(k), m_sheetNumbers.at(k));
-        numberSheetPages(m_report);
+        // An appendix of several parts is numbered through, as its line in the list counts it.
+        static const QRegularExpression part(QStringLiteral("^App_\\d+_(\\d+)$"));
+        QStringList continuing;
+        for (const QString &name : qAsConst(m_sheetNumbers)) {
+            if (part.match(name).captured(1).toInt() > 1)
+                continuing << name;
+        }
+        numberSheetPages(m_report, continuing);
         return saveDocument(m_report, reportFileName(filePart, fileDatePart(header(MeetingDate))));
     }
 

@@ -52,7 +52,7 @@ QString CreateReestrReport(QString houseCode)
         if (!report.selectBlock(detailBlock))
             continue;
         report.printBlock();
-        report.setValue(QStringLiteral("#df_1#"), QString::number(row + 1), plainValue);
+        report.setValue(QStringLiteral("#df_1#"), QString::number(row + 1), fittedValue);
         for (int column = 0; column < 6; ++column)
             report.setValue(QStringLiteral("#df_%1#").arg(column + 2),
                             modelText(&rows, row, column), fittedValue);

@@ -88,16 +88,16 @@ void printTotals(XmlReport &report, const QStringList &totals, const QString &to
     const auto percentage = [&](const QString &sum) {
         return commaDecimal(decimalRound(decimalDiv(sum, hundredth), decimals));
     };
-    report.setValue(QStringLiteral("#perc0#"), commaDecimal(percentSum), plainValue);
+    report.setValue(QStringLiteral("#perc0#"), commaDecimal(percentSum), fittedValue);
     for (int k = 1; k <= markColumns; ++k) {
         const QString sum = totals.at(k - 1);
         report.setValue(QStringLiteral("#di_%1#").arg(k), marked ? areaText(sum) : QString(),
-                        plainValue);
+                        fittedValue);
         report.setValue(QStringLiteral("#di_%1#").arg(k + markColumns),
-                        marked ? percentage(sum) : QString(), plainValue);
+                        marked ? percentage(sum) : QString(), fittedValue);
     }
-    report.setValue(QStringLiteral("#sum0#"), areaText(totals.at(markColumns)), plainValue);
-    report.setValue(QStringLiteral("#sum1#"), percentage(totals.at(markColumns)), plainValue);
+    report.setValue(QStringLiteral("#sum0#"), areaText(totals.at(markColumns)), fittedValue);
+    report.setValue(QStringLiteral("#sum1#"), percentage(totals.at(markColumns)), fittedValue);
 }
 
 } // namespace
@@ -166,10 +166,10 @@ QString CreateVotesReport(QString meetingKey, QString itemKey, int totalsDecimal
     const QString itemNumber = modelText(&header, 0, 3);
     printDocumentBlock(
         report, headerBlock,
-        { { QStringLiteral("#House_address#"), modelText(&header, 0, 0), plainValue },
-          { QStringLiteral("#meeting_date#"), date, plainValue },
-          { QStringLiteral("#num#"), modelText(&header, 0, 2), plainValue },
-          { QStringLiteral("#item_number#"), itemNumber, plainValue },
+        { { QStringLiteral("#House_address#"), modelText(&header, 0, 0), fittedValue },
+          { QStringLiteral("#meeting_date#"), date, fittedValue },
+          { QStringLiteral("#num#"), modelText(&header, 0, 2), fittedValue },
+          { QStringLiteral("#item_number#"), itemNumber, fittedValue },
           { QStringLiteral("#item_text#"), modelText(&header, 0, 4), fittedValue } });
     printDocumentBlock(report, pageHeadBlock);
     printDocumentBlock(report, headerEndBlock);
@@ -180,7 +180,7 @@ QString CreateVotesReport(QString meetingKey, QString itemKey, int totalsDecimal
         if (!report.selectBlock(detailBlock))
             continue;
         report.printBlock();
-        report.setValue(QStringLiteral("#df_1#"), QString::number(row + 1), plainValue);
+        report.setValue(QStringLiteral("#df_1#"), QString::number(row + 1), fittedValue);
         for (int column = 0; column < rowColumns; ++column)
             report.setValue(QStringLiteral("#df_%1#").arg(column + 2),
                             modelText(&rows, row, column), fittedValue);

@@ -336,28 +336,19 @@ void PrintReport::drawFooter(QPainter *painter, int pageNumber)
     const QString data = footer.attribute(QStringLiteral("x:Data"));
     if (data.isEmpty())
         return;
-    // The parts of the footer; text before any part code is centred, as spreadsheets take it.
     QString parts[3];
-    int part = 1;
-    for (int i = 0; i < data.size(); ++i) {
-        const QChar c = data.at(i);
-        if (c != QLatin1Char('&') || i + 1 == data.size()) {
-            parts[part] += c;
-            continue;
+    const QList<QList<reportdom::HeaderFooterRun>> sections = reportdom::headerFooterSections(data);
+    for (int part = 0; part < 3; ++part) {
+        for (const reportdom::HeaderFooterRun &run : sections.at(part)) {
+            if (run.field == QLatin1Char('P'))
+                parts[part] += QString::number(report.firstPageNumber() + pageNumber - 1);
+            else if (run.field == QLatin1Char('N'))
+                parts[part] += QString::number(pages.size());
+            else if (run.field == QLatin1Char('A'))
+                parts[part] += report.sheetName;
+            else
+                parts[part] += run.text;
         }
-        const QChar code = data.at(++i).toUpper();
-        if (code == QLatin1Char('L'))
-            part = 0;
-        else if (code == QLatin1Char('C'))
-            part = 1;
-        else if (code == QLatin1Char('R'))
-            part = 2;
-        else if (code == QLatin1Char('P'))
-            parts[part] += QString::number(pageNumber);
-        else if (code == QLatin1Char('N'))
-            parts[part] += QString::number(pages.size());
-        else if (code == QLatin1Char('&'))
-            parts[part] += c;
     }
 
     // The paper's edges in screen pixels from the printable area's corner, where painting starts.

@@ -100,6 +100,18 @@ inline QDomElement firstDescendant(const QDomNode &parent, const QString &tag)
     return QDomElement();
 }
 
+// One piece of a page header or footer section: a text, or a field by its code ('P' the page
+// number, 'N' the page count, 'A' the sheet name, 'D' the date, 'T' the time, 'F' the file name).
+struct HeaderFooterRun
+{
+    QChar field; // null for a text
+    QString text;
+};
+
+// The left, centre and right sections of a header or footer text in Excel's codes ("&L", "&C",
+// "&R"); text before any section code is centred. Font codes are passed over and "&&" is "&".
+QList<QList<HeaderFooterRun>> headerFooterSections(const QString &data);
+
 // The SpreadsheetML names of Excel's codes, as styles write them.
 using CodeNames = QList<QPair<int, QString>>;
 const CodeNames &horizontalNames();

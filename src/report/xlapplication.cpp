@@ -1,5 +1,6 @@
 #include "xlapplication.h"
 
+#include "reportdom.h"
 #include "xmlreport.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QHash>
 #include <QPageSize>
 #include <QProcess>
 #include <QProgressDialog>
@@ -179,11 +181,13 @@ int columnNumber(const QString &letters)
     return number;
 }
 
-// The row style like style but starting a page, added to the automatic styles once.
-QString breakingRowStyle(QDomDocument &flat, const QString &style)
+// A row style like style with one property changed, added to the automatic styles once under
+// style and suffix.
+QString derivedRowStyle(QDomDocument &flat, const QString &style, const QString &suffix,
+                        std::initializer_list<QPair<QString, QString>> properties)
 {
-    const QString name = style + QStringLiteral("-page");
-    const QDomElement styles
+    const QString name = style + suffix;
+    QDomElement styles
         = flat.elementsByTagName(QStringLiteral("office:automatic-styles")).item(0).toElement();
     QDomElement original;
     for (QDomElement candidate = styles.firstChildElement(QStringLiteral("style:style"));
@@ -199,14 +203,57 @@ QString breakingRowStyle(QDomDocument &flat, const QString &style)
                                          : original.cloneNode(true).toElement();
     copy.setAttribute(QStringLiteral("style:name"), name);
     copy.setAttribute(QStringLiteral("style:family"), QStringLiteral("table-row"));
-    QDomElement properties = copy.firstChildElement(QStringLiteral("style:table-row-properties"));
-    if (properties.isNull())
-        properties
-            = copy.appendChild(flat.createElement(QStringLiteral("style:table-row-properties")))
-                  .toElement();
-    properties.setAttribute(QStringLiteral("fo:break-before"), QStringLiteral("page"));
-    QDomElement(styles).appendChild(copy);
+    QDomElement element = copy.firstChildElement(QStringLiteral("style:table-row-properties"));
+    if (element.isNull())
+        element = copy.appendChild(flat.createElement(QStringLiteral("style:table-row-properties")))
+                      .toElement();
+    for (const auto &property : properties)
+        element.setAttribute(property.first, property.second);
+    styles.appendChild(copy);
     return name;
+}
+
+// The row style like style but starting a page.
+QString breakingRowStyle(QDomDocument &flat, const QString &style)
+{
+    return derivedRowStyle(flat, style, QStringLiteral("-page"),
+                           { { QStringLiteral("fo:break-before"), QStringLiteral("page") } });
+}
+
+// Every row of the flat table as high as the painter draws the report's row, in whole pixels
+// of 96 per inch, so that the report's pages hold the same rows there.
+void alignRowHeights(QDomDocument &flat, const QDomElement &table, const XmlReport &report)
+{
+    const QString repeated = QStringLiteral("table:number-rows-repeated");
+    const QString styleName = QStringLiteral("table:style-name");
+    QHash<QString, QString> styles;
+    QDomElement row = table.firstChildElement(QStringLiteral("table:table-row"));
+    for (QDomElement source = report.table.firstChildElement(QStringLiteral("Row"));
+         !source.isNull() && !row.isNull(); source = reportdom::nextRow(source)) {
+        const int count = row.attribute(repeated, QStringLiteral("1")).toInt();
+        if (count > 1) {
+            QDomElement rest = row.cloneNode(true).toElement();
+            if (count > 2)
+                rest.setAttribute(repeated, count - 1);
+            else
+                rest.removeAttribute(repeated);
+            row.parentNode().insertAfter(rest, row);
+            row.removeAttribute(repeated);
+        }
+        const int pixels = report.rowHeight(source, false);
+        const QString style = row.attribute(styleName);
+        const QString key = style + QLatin1Char('/') + QString::number(pixels);
+        if (!styles.contains(key))
+            styles.insert(
+                key,
+                derivedRowStyle(flat, style, QStringLiteral("-%1px").arg(pixels),
+                                { { QStringLiteral("style:row-height"),
+                                    QString::number(pixels * 0.75) + QStringLiteral("pt") },
+                                  { QStringLiteral("style:use-optimal-row-height"),
+                                    QStringLiteral("false") } }));
+        row.setAttribute(styleName, styles.value(key));
+        row = row.nextSiblingElement(QStringLiteral("table:table-row"));
+    }
 }
 
 // The row element of row first (from 1), split out of a run of repeated rows when it is in one;
@@ -318,7 +365,7 @@ bool CXlApplication::PrintOut(int copies, int fromPage, int toPage)
                          QString());
         return false;
     }
-    // As the spreadsheet program prints its active sheet: the named one, else the first.
+    // The named sheet, else every sheet, as the painter prints them.
     const QString source = singleSheetCopy();
     if (source.isEmpty())
         return false;
@@ -471,7 +518,63 @@ QString CXlApplication::notWrittenMessage(const QString &function, const QString
     return QString();
 }
 
-void CXlApplication::setUpPages(QDomDocument &flat, const XmlReport &sheet)
+void CXlApplication::setUpPages(QDomDocument &flat, XmlReport &report)
+{
+    QDomElement automatic
+        = flat.elementsByTagName(QStringLiteral("office:automatic-styles")).item(0).toElement();
+    QDomElement masters
+        = flat.elementsByTagName(QStringLiteral("office:master-styles")).item(0).toElement();
+    const QDomElement spreadsheet
+        = flat.elementsByTagName(QStringLiteral("office:spreadsheet")).item(0).toElement();
+    if (automatic.isNull() || masters.isNull() || spreadsheet.isNull())
+        return;
+    // LibreOffice's reading gives every sheet one page style of its own defaults: each sheet gets
+    // a style of its own with the report's paper, margins, head, foot and first page number.
+    int number = 0;
+    for (QDomElement table = spreadsheet.firstChildElement(QStringLiteral("table:table"));
+         !table.isNull(); table = table.nextSiblingElement(QStringLiteral("table:table"))) {
+        report.selectWorksheet(table.attribute(QStringLiteral("table:name")));
+        if (report.worksheet.isNull())
+            continue;
+        const QString suffix = QString::number(++number);
+        const QString layoutName = QStringLiteral("vtLayout") + suffix;
+        const QString masterName = QStringLiteral("vtPage") + suffix;
+        QDomElement layout = automatic.appendChild(pageLayout(flat, report)).toElement();
+        layout.setAttribute(QStringLiteral("style:name"), layoutName);
+        QDomElement master
+            = masters.appendChild(flat.createElement(QStringLiteral("style:master-page")))
+                  .toElement();
+        master.setAttribute(QStringLiteral("style:name"), masterName);
+        master.setAttribute(QStringLiteral("style:page-layout-name"), layoutName);
+        for (const QString &part : { QStringLiteral("Header"), QStringLiteral("Footer") })
+            master.appendChild(headerFooter(flat, report, part));
+        // The sheet's own table style, pointing at its page style.
+        QDomElement tableStyle = flat.createElement(QStringLiteral("style:style"));
+        tableStyle.setAttribute(QStringLiteral("style:name"), QStringLiteral("vtSheet") + suffix);
+        tableStyle.setAttribute(QStringLiteral("style:family"), QStringLiteral("table"));
+        tableStyle.setAttribute(QStringLiteral("style:master-page-name"), masterName);
+        QDomElement tableProperties
+            = tableStyle.appendChild(flat.createElement(QStringLiteral("style:table-properties")))
+                  .toElement();
+        tableProperties.setAttribute(QStringLiteral("table:display"), QStringLiteral("true"));
+        automatic.appendChild(tableStyle);
+        table.setAttribute(QStringLiteral("table:style-name"),
+                           tableStyle.attribute(QStringLiteral("style:name")));
+        alignRowHeights(flat, table, report);
+        // The report's own page breaks, which LibreOffice's reading drops as well.
+        const QDomNodeList breaks = report.worksheet.elementsByTagName(QStringLiteral("RowBreak"));
+        for (int i = 0; i < breaks.size(); ++i) {
+            const int last = breaks.item(i).firstChildElement(QStringLiteral("Row")).text().toInt();
+            QDomElement row = rowElement(table, last + 1);
+            if (!row.isNull())
+                row.setAttribute(
+                    QStringLiteral("table:style-name"),
+                    breakingRowStyle(flat, row.attribute(QStringLiteral("table:style-name"))));
+        }
+    }
+}
+
+QDomElement CXlApplication::pageLayout(QDomDocument &flat, const XmlReport &sheet)
 {
     const bool landscape = sheet.isLandscape();
     QSizeF paper = QPageSize(sheet.paperSizeIndex() == excelEnvelopeDl ? QPageSize::EnvelopeDL
@@ -484,45 +587,95 @@ void CXlApplication::setUpPages(QDomDocument &flat, const XmlReport &sheet)
     float top = 0;
     float bottom = 0;
     sheet.pageMargins(left, right, top, bottom);
+    // A head or foot stands in the margin at its own distance from the paper's edge, as the
+    // painter draws it: the page's margin is that distance and the head or foot fills the rest.
+    const float headMargin = headerFooterMargin(sheet, QStringLiteral("Header"));
+    const float footMargin = headerFooterMargin(sheet, QStringLiteral("Footer"));
     const auto mm
         = [](double value) { return QString::number(value, 'f', 2) + QStringLiteral("mm"); };
-    const auto cm
-        = [](float value) { return QString::number(value, 'f', 3) + QStringLiteral("cm"); };
-    const QDomNodeList layouts
-        = flat.elementsByTagName(QStringLiteral("style:page-layout-properties"));
-    for (int i = 0; i < layouts.size(); ++i) {
-        QDomElement layout = layouts.item(i).toElement();
-        layout.setAttribute(QStringLiteral("fo:page-width"), mm(paper.width()));
-        layout.setAttribute(QStringLiteral("fo:page-height"), mm(paper.height()));
-        layout.setAttribute(QStringLiteral("style:print-orientation"),
+    const auto cm = [](float value) {
+        return QString::number(qMax(value, 0.0f), 'f', 3) + QStringLiteral("cm");
+    };
+    QDomElement layout = flat.createElement(QStringLiteral("style:page-layout"));
+    QDomElement properties
+        = layout.appendChild(flat.createElement(QStringLiteral("style:page-layout-properties")))
+              .toElement();
+    properties.setAttribute(QStringLiteral("fo:page-width"), mm(paper.width()));
+    properties.setAttribute(QStringLiteral("fo:page-height"), mm(paper.height()));
+    properties.setAttribute(QStringLiteral("style:print-orientation"),
                             landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
-        layout.setAttribute(QStringLiteral("fo:margin-left"), cm(left));
-        layout.setAttribute(QStringLiteral("fo:margin-right"), cm(right));
-        layout.setAttribute(QStringLiteral("fo:margin-top"), cm(top));
-        layout.setAttribute(QStringLiteral("fo:margin-bottom"), cm(bottom));
+    properties.setAttribute(QStringLiteral("fo:margin-left"), cm(left));
+    properties.setAttribute(QStringLiteral("fo:margin-right"), cm(right));
+    properties.setAttribute(QStringLiteral("fo:margin-top"),
+                            cm(headMargin < 0 ? top : qMin(headMargin, top)));
+    properties.setAttribute(QStringLiteral("fo:margin-bottom"),
+                            cm(footMargin < 0 ? bottom : qMin(footMargin, bottom)));
+    properties.setAttribute(QStringLiteral("style:first-page-number"),
+                            QString::number(sheet.firstPageNumber()));
+    properties.setAttribute(QStringLiteral("style:writing-mode"), QStringLiteral("lr-tb"));
+    const auto addStyle = [&](const QString &tag, float margin, float pageMargin) {
+        QDomElement style = layout.appendChild(flat.createElement(tag)).toElement();
+        if (margin < 0)
+            return;
+        QDomElement area
+            = style
+                  .appendChild(flat.createElement(QStringLiteral("style:header-footer-properties")))
+                  .toElement();
+        // The report's pages are reckoned in whole pixels, which may round the page up by a
+        // fraction of one: the head or foot leaves LibreOffice that much more room.
+        area.setAttribute(QStringLiteral("fo:min-height"), cm(pageMargin - margin - 0.02f));
+        area.setAttribute(QStringLiteral("fo:margin-left"), QStringLiteral("0cm"));
+        area.setAttribute(QStringLiteral("fo:margin-right"), QStringLiteral("0cm"));
+        area.setAttribute(tag.contains(QLatin1String("header")) ? QStringLiteral("fo:margin-bottom")
+                                                                : QStringLiteral("fo:margin-top"),
+                          QStringLiteral("0cm"));
+    };
+    addStyle(QStringLiteral("style:header-style"), headMargin, top);
+    addStyle(QStringLiteral("style:footer-style"), footMargin, bottom);
+    return layout;
+}
+
+float CXlApplication::headerFooterMargin(const XmlReport &sheet, const QString &part)
+{
+    const QDomElement element = sheet.pageSetup.firstChildElement(part);
+    if (element.attribute(QStringLiteral("x:Data")).isEmpty())
+        return -1;
+    return float(element.attribute(QStringLiteral("x:Margin")).toDouble() * 2.54);
+}
+
+QDomElement CXlApplication::headerFooter(QDomDocument &flat, const XmlReport &sheet,
+                                         const QString &part)
+{
+    QDomElement element = flat.createElement(QStringLiteral("style:") + part.toLower());
+    const QString data
+        = sheet.pageSetup.firstChildElement(part).attribute(QStringLiteral("x:Data"));
+    if (data.isEmpty()) {
+        element.setAttribute(QStringLiteral("style:display"), QStringLiteral("false"));
+        return element;
     }
-    // The report's own page breaks, which LibreOffice's reading drops as well.
-    const QDomElement table
-        = flat.elementsByTagName(QStringLiteral("table:table")).item(0).toElement();
-    const QDomNodeList breaks = sheet.worksheet.elementsByTagName(QStringLiteral("RowBreak"));
-    for (int i = 0; i < breaks.size() && !table.isNull(); ++i) {
-        const int last = breaks.item(i).firstChildElement(QStringLiteral("Row")).text().toInt();
-        QDomElement row = rowElement(table, last + 1);
-        if (!row.isNull())
-            row.setAttribute(
-                QStringLiteral("table:style-name"),
-                breakingRowStyle(flat, row.attribute(QStringLiteral("table:style-name"))));
-    }
-    // The report has no page head or foot: LibreOffice's own would take room from the rows.
-    for (const QString &tag : { QStringLiteral("style:header"), QStringLiteral("style:footer") }) {
-        const QDomNodeList parts = flat.elementsByTagName(tag);
-        for (int i = 0; i < parts.size(); ++i) {
-            QDomElement part = parts.item(i).toElement();
-            while (part.hasChildNodes())
-                part.removeChild(part.firstChild());
-            part.setAttribute(QStringLiteral("style:display"), QStringLiteral("false"));
+    static const char *const regions[]
+        = { "style:region-left", "style:region-center", "style:region-right" };
+    static const QHash<QChar, QString> fields {
+        { QLatin1Char('P'), QStringLiteral("text:page-number") },
+        { QLatin1Char('N'), QStringLiteral("text:page-count") },
+        { QLatin1Char('A'), QStringLiteral("text:sheet-name") },
+        { QLatin1Char('D'), QStringLiteral("text:date") },
+        { QLatin1Char('T'), QStringLiteral("text:time") },
+        { QLatin1Char('F'), QStringLiteral("text:file-name") },
+    };
+    const QList<QList<reportdom::HeaderFooterRun>> sections = reportdom::headerFooterSections(data);
+    for (int i = 0; i < 3; ++i) {
+        QDomElement paragraph = element.appendChild(flat.createElement(QLatin1String(regions[i])))
+                                    .appendChild(flat.createElement(QStringLiteral("text:p")))
+                                    .toElement();
+        for (const reportdom::HeaderFooterRun &run : sections.at(i)) {
+            if (run.field.isNull())
+                paragraph.appendChild(flat.createTextNode(run.text));
+            else
+                paragraph.appendChild(flat.createElement(fields.value(run.field)));
         }
     }
+    return element;
 }
 
 QString CXlApplication::keepOneSheet(QDomElement parent, const QString &tag,
@@ -533,7 +686,7 @@ QString CXlApplication::keepOneSheet(QDomElement parent, const QString &tag,
     while (!sheet.isNull()) {
         const QDomElement next = sheet.nextSiblingElement(tag);
         const QString name = sheet.attribute(nameAttribute, QStringLiteral(""));
-        if (kept.isNull() && (worksheetName.isEmpty() || name == worksheetName))
+        if (worksheetName.isEmpty() || (kept.isNull() && name == worksheetName))
             kept = name;
         else
             parent.removeChild(sheet);

@@ -26,12 +26,12 @@ public:
     CXlApplication &operator=(const CXlApplication &) = delete;
 
     bool Open(const QString &fileName);
-    // Later output covers only this worksheet; without one, only the first.
+    // Later output covers only this worksheet; without one, every sheet of the workbook.
     bool ActivateWorksheet(const QString &name);
     bool SetWindowState(int state);
     // Visible: the program opens the workbook and stays running for the user.
     bool SetVisible(bool visible);
-    // Pages fromPage..toPage of the activated worksheet (the first one when none is) go copies
+    // Pages fromPage..toPage of the activated worksheet (every sheet when none is) go copies
     // times to the default printer: converted to PDF by the program, then handed to "lp".
     bool PrintOut(int copies, int fromPage, int toPage);
     bool Quit();
@@ -54,15 +54,23 @@ private:
     // path, empty after a failure that has been shown.
     QString convert(const QString &function, const QString &source, const QString &filter,
                     const QString &suffix, const QString &outDir);
-    // The workbook with only worksheetName (the first sheet when none is named) left, as a flat
+    // The workbook with only worksheetName (every sheet when none is named) left, as a flat
     // OpenDocument file in the work folder; a report file's pages set up as the file has them.
     QString singleSheetCopy();
-    static void setUpPages(QDomDocument &flat, const XmlReport &sheet);
+    // Each sheet of the flat copy gets the page style of its sheet in the report: paper,
+    // margins, page breaks, head and foot with their fields, first page number.
+    static void setUpPages(QDomDocument &flat, XmlReport &report);
+    static QDomElement pageLayout(QDomDocument &flat, const XmlReport &sheet);
+    // The distance in cm of the sheet's "Header" or "Footer" from the paper's edge; -1 when the
+    // sheet has none.
+    static float headerFooterMargin(const XmlReport &sheet, const QString &part);
+    static QDomElement headerFooter(QDomDocument &flat, const XmlReport &sheet,
+                                    const QString &part);
     // The failure boxes of singleSheetCopy; both give an empty text.
     QString noSheetMessage(const QString &function) const;
     static QString notWrittenMessage(const QString &function, const QString &fileName);
-    // Removes the children tagged tag of parent but the sheet to print; its name, a null text
-    // when the workbook has no such sheet.
+    // Removes the children tagged tag of parent but the sheets to print (all when no sheet is
+    // named); the last kept one's name, a null text when the workbook has no such sheet.
     QString keepOneSheet(QDomElement parent, const QString &tag,
                          const QString &nameAttribute) const;
     QTemporaryDir *workDir();
@@ -71,12 +79,11 @@ private:
 };
 
 // Opens fileName in the spreadsheet program and prints it (pages 0 mean all) or leaves it shown.
-// sheetName may be empty: then the first sheet is printed, as the spreadsheet program prints its
-// active sheet.
+// sheetName may be empty: then every sheet is printed, as the program's own painter prints them.
 void xlPrintReport(const QString &fileName, bool preview, int copies, const QString &sheetName,
                    int fromPage, int toPage);
 
-// The failure box: titled function, its text from dispErrorText.
+// The failure box "Ошибка", named function, its text from dispErrorText.
 void dispErrorMessage(const QString &function, const QString &operation, const QString &member,
                       long code, const QString &extra);
 // member when code is 0, else "operation(member) failed with error code - name - (extra)".

@@ -46,6 +46,9 @@ QString dispErrorText(const QString &operation, const QString &member, long code
 void dispErrorMessage(const QString &function, const QString &operation, const QString &member,
                       long code, const QString &extra)
 {
-    QMessageBox::critical(nullptr, function, dispErrorText(operation, member, code, extra),
-                          QMessageBox::Ok);
+    // Titled as the program's other error boxes; the function that failed names the box.
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка"),
+                    dispErrorText(operation, member, code, extra), QMessageBox::Ok);
+    box.setObjectName(function);
+    box.exec();
 }

@@ -180,6 +180,9 @@ public:
     // Page settings, page fill, page breaks and print area.
     bool isLandscape() const;
     int paperSizeIndex() const;
+    // The number the sheet's first page carries in its header and footer: Layout's
+    // "x:StartPageNumber", 1 without it.
+    int firstPageNumber() const;
     void pageMargins(float &left, float &right, float &top, float &bottom) const; // centimetres
     void pageMarginsPixels(int &left, int &right, int &top, int &bottom) const;
     bool calcPageSize();

@@ -4,7 +4,21 @@
 #include "reportdom.h"
 #include "xmlreport.h"
 
+#include <QRegularExpression>
+
 using namespace reportdom;
+
+namespace {
+
+// A template's text as it stands once its markers are filled: the values, fitted as they are
+// set, decide the rest of the row's height.
+QString withoutMarkers(QString text)
+{
+    static const QRegularExpression marker(QStringLiteral("#[^#\\s]+#"));
+    return text.remove(marker);
+}
+
+} // namespace
 
 bool XmlReport::selectBlock(const QString &name)
 {
@@ -130,7 +144,7 @@ void XmlReport::fitTemplateRows()
              cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
             const QString text = cellText(cell);
             if (!text.contains(QLatin1String("#BLOCK#")) && !cellIsPicture(text))
-                needed = qMax(needed, cellTextHeight(cell, text, false));
+                needed = qMax(needed, cellTextHeight(cell, withoutMarkers(text), false));
         }
         if (needed > rowHeight(row, false))
             row.setAttribute(QStringLiteral("ss:Height"),

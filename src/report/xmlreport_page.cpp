@@ -27,6 +27,12 @@ int XmlReport::paperSizeIndex() const
     return paper.isNull() ? 9 : paper.text().toInt();
 }
 
+int XmlReport::firstPageNumber() const
+{
+    const QDomElement layout = firstDescendant(pageSetup, QStringLiteral("Layout"));
+    return qMax(1, attributeInt(layout, QStringLiteral("x:StartPageNumber"), 1));
+}
+
 void XmlReport::pageMargins(float &left, float &right, float &top, float &bottom) const
 {
     const QDomElement margins = firstDescendant(pageSetup, QStringLiteral("PageMargins"));

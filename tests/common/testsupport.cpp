@@ -63,7 +63,7 @@ void DialogWatcher::poll()
         if (auto *box = qobject_cast<QMessageBox *>(widget)) {
             box->setProperty("dialogWatcherSeen", true);
             seen.append({ QStringLiteral("QMessageBox"), box->windowTitle(), box->text(),
-                          int(box->icon()) });
+                          int(box->icon()), box->objectName() });
             QAbstractButton *button = nullptr;
             if (!m_buttons.isEmpty())
                 button = box->button(QMessageBox::StandardButton(m_buttons.takeFirst()));

@@ -28,6 +28,7 @@ struct SeenDialog
     QString title;
     QString text;
     int icon = 0; // QMessageBox::Icon for message boxes
+    QString name; // the dialog's object name
 };
 
 // Answers message boxes and input dialogs as they appear, modal or not, and records them.

@@ -19,6 +19,7 @@ private slots:
     void initTestCase();
     void printed();
     void spreadsheetPrintKeepsPages();
+    void spreadsheetPrintNumbersEverySheet();
 };
 
 namespace {
@@ -27,6 +28,20 @@ namespace {
 int pdfPageCount(const QString &path)
 {
     return pdfText(path).count(QLatin1Char('\f'));
+}
+
+// The page number "Лист N" each page of a PDF shows, "-" for a page without one, in order.
+QStringList sheetNumbers(const QString &path)
+{
+    QStringList pages = pdfText(path).split(QLatin1Char('\f'));
+    pages.removeLast();
+    const QRegularExpression number(QStringLiteral("Лист (\\d+)"));
+    QStringList numbers;
+    for (const QString &page : qAsConst(pages)) {
+        const QString found = number.match(page).captured(1);
+        numbers << (found.isEmpty() ? QStringLiteral("-") : found);
+    }
+    return numbers;
 }
 
 } // namespace
@@ -117,6 +132,49 @@ void TestDemoDocuments::spreadsheetPrintKeepsPages()
     const int printedBallots = printedPages(ballots);
     QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
     QCOMPARE(printedBallots, ourPages(ballots));
+    TestDb::drop(QStringLiteral("VT_BASE"));
+}
+
+// The protocol and the notice with its individual notices, printed through LibreOffice with no
+// sheet chosen: every sheet, with the page numbers our own print gives each page.
+void TestDemoDocuments::spreadsheetPrintNumbersEverySheet()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        QSKIP("LibreOffice is not installed");
+    usePageSize();
+    TestDb::createMain(QString(), true);
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    ProgramStandIns programs(folder.filePath(QStringLiteral("bin")));
+    programs.addLp();
+    const QString printed = QDir(programs.dir).filePath(QStringLiteral("printed.pdf"));
+    DialogWatcher watcher;
+    const auto ours = [](const QString &report) {
+        PrintReport painter(nullptr);
+        painter.printFile(report, false, 1, QString(), 0, 0, true, true);
+        return PrintReport::siblingFileName(report, QStringLiteral("pdf"));
+    };
+
+    const QString protocol = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+    xlPrintReport(protocol, false, 1, QString(), 0, 0);
+    watcher.poll();
+    QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
+    const QStringList numbers = sheetNumbers(printed);
+    QVERIFY(numbers.size() > 10);
+    QVERIFY(!numbers.contains(QStringLiteral("-")));
+    QCOMPARE(numbers.join(QLatin1Char(' ')), sheetNumbers(ours(protocol)).join(QLatin1Char(' ')));
+    // The list of present persons in several sheets counts on from sheet to sheet.
+    QVERIFY(numbers.count(QStringLiteral("1")) < ReportFile::sheets(protocol).size());
+
+    const QString notice = CreateMessageReport(QStringLiteral("1"), true, true, false, QString());
+    QFile::remove(printed);
+    xlPrintReport(notice, false, 1, QString(), 0, 0);
+    watcher.poll();
+    QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
+    const int noticePages = pdfPageCount(printed);
+    QVERIFY(noticePages > 40);
+    QCOMPARE(noticePages, pdfPageCount(ours(notice)));
+    QVERIFY(pdfText(printed).contains(QStringLiteral("Уважаем")));
     TestDb::drop(QStringLiteral("VT_BASE"));
 }
 

@@ -1,6 +1,7 @@
 #include "bulletinsreport.h"
 #include "documentfixture.h"
 #include "documentframe.h"
+#include "reportfixtures.h"
 #include "testsupport.h"
 
 #include <QMessageBox>
@@ -22,7 +23,45 @@ private slots:
     void templateNotLoaded();
     void failingLoader();
     void loaderForms();
+    void headingsGoOverWithTheirRow_data();
+    void headingsGoOverWithTheirRow();
+    void partsNumberedThrough();
 };
+
+namespace {
+
+// Blocks of one row each on a page of 130 pixels: lines of text and a heading 20 pixels high,
+// an empty spacer of 8 and a text of 200.
+XmlReport pageOfBlocks()
+{
+    using namespace ReportFixtures;
+    const QString styles = QStringLiteral(
+        "<Style ss:ID=\"n\"><Font ss:FontName=\"DejaVu Sans\" ss:Size=\"8\"/></Style>\n"
+        "<Style ss:ID=\"b\"><Font ss:FontName=\"DejaVu Sans\" ss:Size=\"8\" "
+        "ss:Bold=\"1\"/></Style>\n");
+    const auto block = [](const QString &name, const QString &height, const QString &text,
+                          const QString &style) {
+        return row({ QStringLiteral("#BLOCK#%1#").arg(name) })
+            + QStringLiteral("<Row ss:Height=\"%1\">%2</Row>\n")
+                  .arg(height, cell(text, QStringLiteral("ss:StyleID=\"%1\"").arg(style)));
+    };
+    XmlReport report;
+    load(report,
+         workbook(worksheet(QStringLiteral("Лист1"),
+                            block(QStringLiteral("FILL"), QStringLiteral("15"),
+                                  QStringLiteral("текст"), QStringLiteral("n"))
+                                + block(QStringLiteral("HEAD"), QStringLiteral("15"),
+                                        QStringLiteral("Заголовок"), QStringLiteral("b"))
+                                + block(QStringLiteral("SPACE"), QStringLiteral("6"), QString(),
+                                        QStringLiteral("n"))
+                                + block(QStringLiteral("TALL"), QStringLiteral("150"),
+                                        QStringLiteral("длинный текст"), QStringLiteral("n"))),
+                  styles));
+    report.pageHeight = 130;
+    return report;
+}
+
+} // namespace
 
 void TestDocumentFrame::initTestCase()
 {
@@ -159,6 +198,68 @@ void TestDocumentFrame::loaderForms()
     loadListModel(nullptr, 2, nothing);
     QCOMPARE(statementKey(QStringLiteral("12")), QStringLiteral("12"));
     QCOMPARE(statementKey(QStringLiteral("12; DROP TABLE houses")), QString());
+}
+
+void TestDocumentFrame::headingsGoOverWithTheirRow_data()
+{
+    // Blocks by name, a page check after each group.
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<QList<int>>("breaks");
+    QTest::newRow("lines alone") << "FILL FILL FILL FILL FILL; FILL FILL;" << QList<int> { 5 };
+    QTest::newRow("heading before a line")
+        << "FILL FILL FILL FILL FILL; HEAD; FILL;" << QList<int> { 5 };
+    QTest::newRow("heading and spacer")
+        << "FILL FILL FILL FILL FILL; HEAD SPACE; FILL;" << QList<int> { 5 };
+    QTest::newRow("heading over a text taller than a page")
+        << "FILL FILL; HEAD TALL;" << QList<int> { 2 };
+    QTest::newRow("heading opening its page stays") << "HEAD; TALL;" << QList<int> { 1 };
+}
+
+void TestDocumentFrame::headingsGoOverWithTheirRow()
+{
+    QFETCH(QString, printed);
+    QFETCH(QList<int>, breaks);
+    XmlReport report = pageOfBlocks();
+    for (const QString &group : printed.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        for (const QString &name : group.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            QVERIFY(printDocumentBlock(report, QStringLiteral("#BLOCK#%1#").arg(name)));
+        breakFlowingPage(report);
+    }
+    QList<int> rows;
+    const QDomNodeList written = report.worksheet.elementsByTagName(QStringLiteral("RowBreak"));
+    for (int i = 0; i < written.size(); ++i)
+        rows << written.item(i).toElement().text().toInt();
+    QCOMPARE(rows, breaks);
+}
+
+// The sheets of one appendix in parts number their pages on from the part before.
+void TestDocumentFrame::partsNumberedThrough()
+{
+    using namespace ReportFixtures;
+    const QString text = row({ QStringLiteral("текст") });
+    const QString twoPages = QStringLiteral(
+        "<WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\"><PageSetup>"
+        "<PageMargins x:Bottom=\"0.4\"/></PageSetup></WorksheetOptions>"
+        "<PageBreaks xmlns=\"urn:schemas-microsoft-com:office:excel\"><RowBreaks><RowBreak>"
+        "<Row>1</Row></RowBreak></RowBreaks></PageBreaks>");
+    XmlReport report;
+    QVERIFY(load(report,
+                 workbook(worksheet(QStringLiteral("App_4"), text, QString(), twoPages)
+                          + worksheet(QStringLiteral("App_5_1"), text, QString(), twoPages)
+                          + worksheet(QStringLiteral("App_5_2"), text + text, QString(), twoPages)
+                          + worksheet(QStringLiteral("App_5_3"), text))));
+    numberSheetPages(report, { QStringLiteral("App_5_2"), QStringLiteral("App_5_3") });
+    QList<int> first;
+    for (const char *sheet : { "App_4", "App_5_1", "App_5_2", "App_5_3" }) {
+        report.selectWorksheet(QLatin1String(sheet));
+        first << report.firstPageNumber();
+        QCOMPARE(report.pageSetup.firstChildElement(QStringLiteral("Footer"))
+                     .attribute(QStringLiteral("x:Data")),
+                 QStringLiteral("&CЛист &P"));
+    }
+    QCOMPARE(first, QList<int>({ 1, 1, 3, 5 }));
+    // Excel reads the page set-up's elements in their order: Layout first.
+    QCOMPARE(report.pageSetup.firstChildElement().tagName(), QStringLiteral("Layout"));
 }
 
 QTEST_MAIN(TestDocumentFrame)

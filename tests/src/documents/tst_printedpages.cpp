@@ -15,9 +15,12 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-// What reaches the paper of the five documents of the demo meeting, on desktops of different
-// resolutions: every painted line inside its row, every row inside the page's margins, the same
-// pages everywhere, nothing of a long protocol lost and every sheet of it numbered.
+// What reaches the paper of the five documents of both demo meetings and of a meeting of 30
+// items, on desktops of different resolutions: every painted line inside its row and no row
+// taller than its text, every row inside the page's margins, no heading last on its page, every
+// further page of a ballot naming its ballot with the table's heads, the same pages everywhere,
+// nothing of a long protocol lost and every sheet of it numbered, an appendix of several sheets
+// numbered through.
 class TestPrintedPages : public QObject
 {
     Q_OBJECT
@@ -33,7 +36,8 @@ private:
 namespace {
 
 const char resultVariable[] = "VT_PRINTED_PAGES_RESULT";
-const char edgeVariable[] = "VT_PRINTED_PAGES_EDGE";
+const char dataVariable[] = "VT_PRINTED_PAGES_DATA";
+const int manyItems = 30;
 
 // Words to the given length, as a long list of works or a long name is written.
 QString longText(const QString &words, int length)
@@ -62,8 +66,81 @@ void useEdgeData()
                            .arg(works)));
 }
 
-// Cells whose painted lines are taller than their rows, and pages whose rows reach into the
-// bottom margin, of every sheet of a report file; pages receives "file/sheet: count".
+// Meeting 1 with as many items as a long agenda has: the further items copy item 3 with its
+// votes.
+void useManyItems()
+{
+    QSqlQuery query(mainDatabase);
+    for (int number = 6; number <= manyItems; ++number) {
+        const int key = 100 + number;
+        QVERIFY(query.exec(
+            QStringLiteral("INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, "
+                           "item_number, item_text, listen, propose, decide, voiting_propose, "
+                           "comment, for_signature) SELECT %1, meeting_key, decision_type, %2, "
+                           "item_text, listen, propose, decide, voiting_propose, comment, 0 FROM "
+                           "vt_meeting_items WHERE item_key = 3")
+                .arg(key)
+                .arg(number)));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, "
+                                          "participant_key, vote_value) SELECT %1 * 1000 + "
+                                          "participant_key, %1, participant_key, vote_value FROM "
+                                          "vt_votes WHERE item_key = 3")
+                               .arg(key)));
+    }
+}
+
+bool isEmptyRow(const QDomElement &row)
+{
+    for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
+         cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
+        if (!XmlReport::cellText(cell).trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// A heading: a row with text, all of it bold.
+bool isHeading(const XmlReport &report, const QDomElement &row)
+{
+    if (isEmptyRow(row))
+        return false;
+    for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
+         cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
+        CellFont font;
+        if (!XmlReport::cellText(cell).trimmed().isEmpty()
+            && (!report.readFont(report.effectiveCellStyle(cell), &font)
+                || !(font.flags & FontBold)))
+            return false;
+    }
+    return true;
+}
+
+// The faults of one page of a sheet of ballots: a page that does not open a ballot names it
+// with its owner and page number, and shows the table's heads when it holds agenda lines.
+QStringList ballotPageFaults(const QString &where, const QStringList &rows, int pageInBallot)
+{
+    if (rows.value(0).startsWith(QStringLiteral("Многоквартирный дом:")))
+        return {};
+    const QString head = rows.value(0);
+    QStringList faults;
+    if (!QRegularExpression(QStringLiteral("^Решение \\(бюллетень\\) № \\d+: \\S.*, помещение № "
+                                           "\\S.*\\. Лист %1$")
+                                .arg(pageInBallot))
+             .match(head)
+             .hasMatch())
+        faults << QStringLiteral("%1 opens with \"%2\", not its ballot's line of page %3")
+                      .arg(where, head)
+                      .arg(pageInBallot);
+    const bool agenda = rows.filter(QRegularExpression(QStringLiteral("^\\d+ \\| "))).size() > 0;
+    if (agenda && !rows.value(1).contains(QStringLiteral("За | Против")))
+        faults << QStringLiteral("%1 holds agenda lines without the table's heads").arg(where);
+    return faults;
+}
+
+// Cells whose painted lines are taller than their rows, rows fitted far taller than their
+// texts, pages whose rows reach into the bottom margin or end with a heading, ballots' further
+// pages without their line and heads, and sheets of one appendix not numbered through, of every
+// sheet of a report file; pages receives "file/sheet: count".
 QStringList printedFaults(const QString &path, QStringList *pages)
 {
     QStringList faults;
@@ -76,6 +153,10 @@ QStringList printedFaults(const QString &path, QStringList *pages)
     for (QDomElement sheet = painter.report.workbook.firstChildElement(QStringLiteral("Worksheet"));
          !sheet.isNull(); sheet = sheet.nextSiblingElement(QStringLiteral("Worksheet")))
         sheets << sheet.attribute(QStringLiteral("ss:Name"));
+    const bool ballots = file.startsWith(QStringLiteral("Bulletins"));
+    const QRegularExpression appendixPart(QStringLiteral("^(App_\\d+)_(\\d+)$"));
+    QString previousAppendix;
+    int appendixPages = 0;
     for (const QString &sheet : qAsConst(sheets)) {
         painter.setupSheet(sheet);
         XmlReport &report = painter.report;
@@ -84,14 +165,31 @@ QStringList printedFaults(const QString &path, QStringList *pages)
         report.pageMarginsPixels(left, right, top, bottom);
         const qreal paperBottom
             = painter.printer->pageLayout().paintRectPoints().height() * 96 / 72;
+        const QRegularExpressionMatch part = appendixPart.match(sheet);
+        const bool continued = part.hasMatch() && part.captured(1) == previousAppendix;
+        if (report.firstPageNumber() != (continued ? appendixPages + 1 : 1))
+            faults << QStringLiteral("%1/%2 starts at page %3 after %4 pages of its appendix")
+                          .arg(file, sheet)
+                          .arg(report.firstPageNumber())
+                          .arg(continued ? appendixPages : 0);
+        appendixPages = (continued ? appendixPages : 0) + painter.pages.size();
+        previousAppendix = part.captured(1);
+        int pageInBallot = 1;
         for (const PrintPage &page : qAsConst(painter.pages)) {
             report.setCurrentRow(page.rowBefore);
             int y = top;
+            QStringList rows;
+            QDomElement lastText;
             while (report.nextRow() && report.currentRow != page.rowAfter) {
+                QStringList texts;
+                qreal tallestText = 0;
                 for (QDomElement cell = report.currentRow.firstChildElement(QStringLiteral("Cell"));
                      !cell.isNull(); cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
                     const qreal text = painter.paintedTextHeight(cell);
                     const int height = report.mergedCellHeight(cell, true, defaultHeight);
+                    tallestText = qMax(tallestText, text);
+                    if (!XmlReport::cellText(cell).trimmed().isEmpty())
+                        texts << XmlReport::cellText(cell).simplified();
                     if (text > height)
                         faults << QStringLiteral("%1/%2 row %3: text %4 px in a row of %5 px: %6")
                                       .arg(file, sheet)
@@ -101,7 +199,33 @@ QStringList printedFaults(const QString &path, QStringList *pages)
                                       .arg(XmlReport::cellText(cell).left(60));
                 }
                 const int height = report.currentRowHeight(true);
+                // A row fitted to its text is a line's spacing taller at most; the template's
+                // fixed heights are its own.
+                if (tallestText > 0
+                    && report.currentRow.attribute(QStringLiteral("ss:AutoFitHeight")) != "0"
+                    && height > tallestText * 1.1 + 20)
+                    faults << QStringLiteral("%1/%2 row %3: %4 px high for a text of %5 px: %6")
+                                  .arg(file, sheet)
+                                  .arg(report.currentRowNumber())
+                                  .arg(height)
+                                  .arg(tallestText)
+                                  .arg(texts.join(QStringLiteral(" | ")).left(60));
+                if (!texts.isEmpty()) {
+                    rows << texts.join(QStringLiteral(" | "));
+                    lastText = report.currentRow;
+                }
                 y += height != 0 ? height : defaultHeight;
+            }
+            const QString where
+                = QStringLiteral("%1/%2 page %3").arg(file, sheet).arg(page.pageNumber);
+            if (page.pageNumber < painter.pages.size() && isHeading(report, lastText))
+                faults << QStringLiteral("%1 ends with the heading \"%2\"")
+                              .arg(where, rows.value(rows.size() - 1).left(60));
+            if (ballots) {
+                pageInBallot = rows.value(0).startsWith(QStringLiteral("Многоквартирный дом:"))
+                    ? 1
+                    : pageInBallot + 1;
+                faults << ballotPageFaults(where, rows, pageInBallot);
             }
             if (y > paperBottom - bottom)
                 faults
@@ -139,19 +263,21 @@ QString selectFirst(const QString &statement)
 
 void TestPrintedPages::onDesktop_data()
 {
-    QTest::addColumn<bool>("edge");
+    QTest::addColumn<QString>("data");
     QTest::addColumn<int>("dpi");
-    QTest::newRow("demo at 96 dpi") << false << 96;
-    QTest::newRow("demo at 120 dpi") << false << 120;
-    QTest::newRow("edge data at 96 dpi") << true << 96;
-    QTest::newRow("edge data at 120 dpi") << true << 120;
+    QTest::newRow("demo at 96 dpi") << "demo" << 96;
+    QTest::newRow("demo at 120 dpi") << "demo" << 120;
+    QTest::newRow("edge data at 96 dpi") << "edge" << 96;
+    QTest::newRow("edge data at 120 dpi") << "edge" << 120;
+    QTest::newRow("30 items at 96 dpi") << "items" << 96;
+    QTest::newRow("30 items at 120 dpi") << "items" << 120;
 }
 
 // Each resolution is a desktop of its own: the documents are built and printed by this program
 // started again with the desktop's font resolution set.
 void TestPrintedPages::onDesktop()
 {
-    QFETCH(bool, edge);
+    QFETCH(QString, data);
     QFETCH(int, dpi);
     QTemporaryDir dir;
     const QString result = dir.filePath(QStringLiteral("pages.txt"));
@@ -159,7 +285,7 @@ void TestPrintedPages::onDesktop()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_FONT_DPI"), QString::number(dpi));
     environment.insert(QLatin1String(resultVariable), result);
-    environment.insert(QLatin1String(edgeVariable), edge ? QStringLiteral("1") : QString());
+    environment.insert(QLatin1String(dataVariable), data);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("documentsPrinted") });
@@ -170,11 +296,10 @@ void TestPrintedPages::onDesktop()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QStringList pages = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     QVERIFY(pages.size() > 5);
-    const QString set = edge ? QStringLiteral("edge") : QStringLiteral("demo");
-    if (m_pages.contains(set))
-        QCOMPARE(pages, m_pages.value(set));
+    if (m_pages.contains(data))
+        QCOMPARE(pages, m_pages.value(data));
     else
-        m_pages.insert(set, pages);
+        m_pages.insert(data, pages);
 }
 
 void TestPrintedPages::documentsPrinted()
@@ -182,11 +307,13 @@ void TestPrintedPages::documentsPrinted()
     const QString result = qEnvironmentVariable(resultVariable);
     if (result.isEmpty())
         QSKIP("run by onDesktop on a desktop of its own");
-    const bool edge = !qEnvironmentVariableIsEmpty(edgeVariable);
+    const QString data = qEnvironmentVariable(dataVariable);
     // The pages are those of the printer the painter paints on.
     TestDb::createMain(QString(), true);
-    if (edge)
+    if (data == QLatin1String("edge"))
         useEdgeData();
+    if (data == QLatin1String("items"))
+        useManyItems();
     DocumentFolder folder;
     QVERIFY(folder.isValid());
     const QString protocol = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
@@ -197,10 +324,25 @@ void TestPrintedPages::documentsPrinted()
         CreateVotesReport(QStringLiteral("1"), QStringLiteral("1"), 2, 2),
         protocol,
     };
+    QVERIFY(!paths.contains(QString()));
     QStringList pages;
     QStringList faults;
     for (const QString &path : paths)
         faults << printedFaults(path, &pages);
+    // Meeting 2: prepared, not voted; its house half registered, a firm initiating it. Its
+    // register takes the name of meeting 1's, which has been read.
+    if (data == QLatin1String("demo")) {
+        const QStringList second {
+            CreateReestrReport(QStringLiteral("2")),
+            CreateMessageReport(QStringLiteral("2"), true, true, false, QString()),
+            CreateBulletinsReport(QStringLiteral("2")),
+            CreateVotesReport(QStringLiteral("2"), QStringLiteral("6"), 2, 2),
+            CreateProtocolReport(QStringLiteral("2"), QStringLiteral("0"), false)
+        };
+        QVERIFY(!second.contains(QString()));
+        for (const QString &path : second)
+            faults << printedFaults(path, &pages);
+    }
     for (const QString &fault : qAsConst(faults))
         qWarning().noquote() << fault;
     QVERIFY(faults.isEmpty());
@@ -218,6 +360,8 @@ void TestPrintedPages::documentsPrinted()
         const QString number = match.captured(1);
         int sheetPages = 0;
         for (const QString &line : qAsConst(pages)) {
+            if (!line.startsWith(QFileInfo(protocol).fileName() + QLatin1Char('/')))
+                continue;
             const QRegularExpression sheet(QStringLiteral("/App_%1(_\\d+)?: (\\d+)$").arg(number));
             const QRegularExpressionMatch found = sheet.match(line);
             if (found.hasMatch())

@@ -244,6 +244,9 @@ void TestTemplates::blocksAndMarkers_data()
                                     { "#BLOCK#ORDER_HEADER#", {} },
                                     { "#BLOCK#ORDER_LINES#", { "#item_number#", "#item_text#" } },
                                     { "#BLOCK#ORDER_PROPOSE#", { "#propose#" } },
+                                    { "#BLOCK#PAGE_HEADER#",
+                                      { "#k#", "#owner_name#", "#flat_num#", "#page#" } },
+                                    { "#BLOCK#ORDER_HEADS#", {} },
                                     { "#BLOCK#REPORT_FOOTER#", { "#flat_num#", "#owner_name#" } }
                                 };
     QTest::newRow("notice") << "WO.xml"

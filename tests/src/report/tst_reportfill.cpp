@@ -70,6 +70,7 @@ private slots:
     void fitsRowHeights();
     void fitNeedsStyleFontAndWidth();
     void fitCountsBrokenTokens();
+    void templateRowsFitTheirTextsNotMarkers();
     void reusedLayoutsKeepTheirKey_data();
     void reusedLayoutsKeepTheirKey();
     void listedMarkers();
@@ -284,6 +285,33 @@ void TestReportFill::fitCountsBrokenTokens()
     const CellTextLayout painted(font, text, CellTextLayout::textWidth(128), ExcelLeft, true);
     QVERIFY(qRound(painted.height() / line.height()) >= 3);
     QVERIFY(m_report.rowHeight(row, false) >= painted.height());
+}
+
+// A template's row is as high as its own text once the markers are gone: a marker in a narrow
+// column does not make it lines taller than the value that will stand there.
+void TestReportFill::templateRowsFitTheirTextsNotMarkers()
+{
+    const auto narrow = [](const QString &text) {
+        return QStringLiteral("<Row>%1</Row>\n")
+            .arg(cell(text, QStringLiteral("ss:StyleID=\"s8\"")));
+    };
+    const QString longText = QStringLiteral("Текст из многих слов в узкой колонке");
+    XmlReport report;
+    QVERIFY(load(report,
+                 workbook(worksheet(QStringLiteral("Лист1"),
+                                    QStringLiteral("<Column ss:Width=\"24\"/>\n")
+                                        + narrow(QStringLiteral("#item_number#."))
+                                        + narrow(longText) + narrow(QStringLiteral("Итого: #sum#"))
+                                        + row({ "#BLOCK#LINE#" }) + row({ "#x#" })),
+                          Styles)));
+    QDomElement marker = report.table.firstChildElement(QStringLiteral("Row"));
+    QDomElement text = marker.nextSiblingElement(QStringLiteral("Row"));
+    QDomElement sum = text.nextSiblingElement(QStringLiteral("Row"));
+    const double textHeight = text.attribute(QStringLiteral("ss:Height")).toDouble();
+    const double oneLine = marker.attribute(QStringLiteral("ss:Height"), "12.75").toDouble();
+    QVERIFY2(oneLine <= 12.75, qPrintable(QString::number(oneLine)));
+    QVERIFY2(textHeight > 2 * oneLine, qPrintable(QString::number(textHeight)));
+    QVERIFY(sum.attribute(QStringLiteral("ss:Height"), "12.75").toDouble() < 2 * oneLine);
 }
 
 void TestReportFill::reusedLayoutsKeepTheirKey_data()

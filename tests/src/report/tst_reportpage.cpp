@@ -1,4 +1,5 @@
 #include "pagemetrics.h"
+#include "reportdom.h"
 #include "reportfixtures.h"
 #include "xmlreport.h"
 
@@ -62,6 +63,8 @@ private slots:
     void pageSizeFromMetrics_data();
     void pageSizeFromMetrics();
     void pageSettingsWithoutSheet();
+    void headerFooterSections_data();
+    void headerFooterSections();
 };
 
 void TestReportPage::systemMetricsArePositive()
@@ -290,6 +293,33 @@ void TestReportPage::pageSettingsWithoutSheet()
     QCOMPARE(report.rowNumber(QDomElement()), 0);
     report.insertPageBreak();
     QVERIFY(report.worksheet.isNull());
+}
+
+void TestReportPage::headerFooterSections_data()
+{
+    // Each section as its runs: texts as they are, fields as "[code]".
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QStringList>("sections");
+    QTest::newRow("centred page number") << "&CЛист &P" << QStringList { "", "Лист [P]", "" };
+    QTest::newRow("text before any section is centred")
+        << "Стр. &P из &N" << QStringList { "", "Стр. [P] из [N]", "" };
+    QTest::newRow("three sections") << "&L&A&C&D&R&&1" << QStringList { "[A]", "[D]", "&1" };
+    QTest::newRow("font codes passed over")
+        << "&L&\"Arial,Bold\"&12Итог&bо" << QStringList { "Итого", "", "" };
+}
+
+void TestReportPage::headerFooterSections()
+{
+    QFETCH(QString, data);
+    QFETCH(QStringList, sections);
+    QStringList found;
+    for (const QList<reportdom::HeaderFooterRun> &section : reportdom::headerFooterSections(data)) {
+        QString text;
+        for (const reportdom::HeaderFooterRun &run : section)
+            text += run.field.isNull() ? run.text : QStringLiteral("[%1]").arg(run.field);
+        found << text;
+    }
+    QCOMPARE(found, sections);
 }
 
 QTEST_MAIN(TestReportPage)

@@ -132,13 +132,15 @@ void TestXlApplication::printArguments()
     // The Cyrillic name arrives as it is, and the file existed when the program ran.
     QCOMPARE(QFileInfo(call.at(call.size() - 2)).fileName(), QStringLiteral("Реестр.fods"));
     QCOMPARE(call.last(), QStringLiteral("[exists]"));
-    // No sheet named: the first one only, as the spreadsheet program prints its active sheet.
+    // No sheet named: every sheet, as the program's own painter prints them.
     XmlReport printed;
     QVERIFY(printed.load(QDir(m_programs->dir).filePath(QStringLiteral("soffice.log.source"))));
     const QDomNodeList sheets = printed.workbook.elementsByTagName(QStringLiteral("Worksheet"));
-    QCOMPARE(sheets.size(), 1);
+    QCOMPARE(sheets.size(), 2);
     QCOMPARE(sheets.at(0).toElement().attribute(QStringLiteral("ss:Name")),
              QStringLiteral("Первый"));
+    QCOMPARE(sheets.at(1).toElement().attribute(QStringLiteral("ss:Name")),
+             QStringLiteral("Второй"));
 
     const QList<QStringList> lp = m_programs->calls(QStringLiteral("lp"));
     QCOMPARE(lp.size(), 1);
@@ -175,7 +177,8 @@ void TestXlApplication::sheetNameLeavesOnlyThatSheet()
     // A sheet the workbook lacks: a box, nothing printed.
     xlPrintReport(report, false, 1, QStringLiteral("Третий"), 0, 0);
     QTRY_COMPARE(watcher.count(), 1);
-    QCOMPARE(watcher.last().title, QStringLiteral("CXlApplication::ActivateWorksheet"));
+    QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
+    QCOMPARE(watcher.last().name, QStringLiteral("CXlApplication::ActivateWorksheet"));
     QVERIFY(watcher.last().text.contains(QStringLiteral("Третий")));
     QCOMPARE(m_programs->calls(QStringLiteral("soffice")).size(), 2);
 }
@@ -252,7 +255,8 @@ void TestXlApplication::missingProgramShowsBox()
     xlPrintReport(report, false, 1, QString(), 0, 0);
 
     QTRY_COMPARE(watcher.count(), 1);
-    QCOMPARE(watcher.last().title, QStringLiteral("CXlApplication::CXlApplication"));
+    QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
+    QCOMPARE(watcher.last().name, QStringLiteral("CXlApplication::CXlApplication"));
     QCOMPARE(watcher.last().icon, int(QMessageBox::Critical));
     QVERIFY(watcher.last().text.contains(QStringLiteral("Не установлена программа")));
     QVERIFY(watcher.last().text.contains(QStringLiteral("LibreOffice Calc")));
@@ -267,7 +271,8 @@ void TestXlApplication::missingFileShowsBox()
     xlPrintReport(m_dir->filePath(QStringLiteral("нет.xml")), true, 1, QString(), 0, 0);
 
     QTRY_COMPARE(watcher.count(), 1);
-    QCOMPARE(watcher.last().title, QStringLiteral("CXlApplication::Open"));
+    QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
+    QCOMPARE(watcher.last().name, QStringLiteral("CXlApplication::Open"));
     QVERIFY(watcher.last().text.contains(QStringLiteral("нет.xml")));
     QVERIFY(m_programs->calls(QStringLiteral("soffice")).isEmpty());
 }
@@ -287,7 +292,8 @@ void TestXlApplication::failingConversionShowsBox()
     xlPrintReport(report, false, 1, QString(), 0, 0);
 
     QTRY_COMPARE(watcher.count(), 1);
-    QCOMPARE(watcher.last().title, QStringLiteral("CXlApplication::PrintOut"));
+    QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
+    QCOMPARE(watcher.last().name, QStringLiteral("CXlApplication::PrintOut"));
     QCOMPARE(watcher.last().text,
              QStringLiteral("soffice(%1) failed with error 1 - UNKNOWN ERROR - "
                             "(Error: source file could not be loaded)")
@@ -384,7 +390,7 @@ void TestXlApplication::realProgramPrintsReportAndCopy()
     QVERIFY(!text.contains(QStringLiteral("Текст первого")));
     QCOMPARE(m_programs->calls(QStringLiteral("lp")).first().mid(0, 2), QStringList({ "-n", "2" }));
 
-    // Its .xlsx copy, read with its own filter; no sheet named: the first one is printed.
+    // Its .xlsx copy, read with its own filter; no sheet named: both are printed.
     XmlReport copy;
     QVERIFY(copy.load(report));
     const QString xlsx = m_dir->filePath(QStringLiteral("Отчёты/Реестр собраний.xlsx"));
@@ -395,7 +401,7 @@ void TestXlApplication::realProgramPrintsReportAndCopy()
     QVERIFY2(watcher.count() == 0, qPrintable(watcher.seen.value(0).text));
     text = pdfText(printed);
     QVERIFY2(text.contains(QStringLiteral("Текст первого")), qPrintable(text));
-    QVERIFY(!text.contains(QStringLiteral("Текст второго")));
+    QVERIFY(text.contains(QStringLiteral("Текст второго")));
 }
 
 QTEST_MAIN(TestXlApplication)
