@@ -20,6 +20,7 @@ void XmlReport::printBlock()
         return;
     if (currentRow.isNull())
         lastRow();
+    keepBreakBelow(currentRow);
     blockAnchor = currentRow;
     for (QDomNode child = currentBlock.firstChild(); child.isElement();
          child = child.nextSibling()) {
