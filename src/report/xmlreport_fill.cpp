@@ -2,6 +2,7 @@
 
 #include "celltextlayout.h"
 #include "reportdom.h"
+#include "workprogress.h"
 #include "xmlreport.h"
 
 using namespace reportdom;
@@ -18,6 +19,7 @@ void XmlReport::printBlock()
 {
     if (currentBlock.isNull() || table.isNull())
         return;
+    WorkProgress::keepResponsive();
     if (currentRow.isNull())
         lastRow();
     keepBreakBelow(currentRow);

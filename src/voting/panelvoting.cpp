@@ -14,6 +14,7 @@
 #include "qsumtablewidget.h"
 #include "sharetext.h"
 #include "votesreport.h"
+#include "workprogress.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
@@ -484,8 +485,9 @@ void PanelVoting::pbPrint_clicked()
                       QStringList(), 32, &settings)
         != 1)
         return;
-    const QString path
-        = CreateVotesReport(meetingKey, cmbItem->currentCode(), rowDecimals, columnDecimals);
+    const QString path = underProgress(tr("Формируются результаты голосования…"), [&] {
+        return CreateVotesReport(meetingKey, cmbItem->currentCode(), rowDecimals, columnDecimals);
+    });
     if (!path.isEmpty())
         printReportFile(path, &settings);
 }
