@@ -313,17 +313,19 @@ void PanelVoting::GetSumTotal()
     if (sumTable->totalTable->rowCount() < 2)
         return;
     // The sums are counted afresh here; a cell change only moves its row's votes (countCell).
-    const QSignalBlocker quiet(sumTable);
-    for (const int column : votes.checkColumns()) {
-        DecimalText sum = QStringLiteral("0");
-        for (int row = 0; row < sumTable->rowCount(); ++row) {
-            const bool checked = votes.isChecked(row, column);
-            if (checked)
-                sum = decimalAdd(sum, cellText(row, VotesColumn));
-            if (QTableWidgetItem *cell = sumTable->item(row, column))
-                cell->setData(countedRole, checked);
+    {
+        const QSignalBlocker quiet(sumTable);
+        for (const int column : votes.checkColumns()) {
+            DecimalText sum = QStringLiteral("0");
+            for (int row = 0; row < sumTable->rowCount(); ++row) {
+                const bool checked = votes.isChecked(row, column);
+                if (checked)
+                    sum = decimalAdd(sum, cellText(row, VotesColumn));
+                if (QTableWidgetItem *cell = sumTable->item(row, column))
+                    cell->setData(countedRole, checked);
+            }
+            columnVotes.insert(column, sum);
         }
-        columnVotes.insert(column, sum);
     }
     showColumnTotals();
     lblResult->setText(voteResultText(cmbItem->currentCode()));
