@@ -33,7 +33,7 @@ awk -v sizes="${sizes[*]}" '
     { file = fileIndex[FILENAME] }
     FNR == 1 { delete occurrences }
     # A figure timed against two floors is named twice: the second is told apart by "#2".
-    /^[^ ]/ && !/^Medians/ && !/^House/ {
+    /^[^ ]/ && !/^Medians/ && !/^House [0-9]+: / {
         name = $0
         if (++occurrences[name] > 1) name = name " #" occurrences[name]
         if (!(name in seen)) { seen[name] = 1; order[++count] = name }
