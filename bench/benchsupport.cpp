@@ -113,9 +113,8 @@ void BenchTable::add(const QString &name, const QString &floorName, double targe
             return false;
         *workTime = timer.nsecsElapsed();
         timer.start();
-        if (!floor())
-            return false;
-        *floorTime = timer.nsecsElapsed();
+        // A floor that fails (LibreOffice giving up on a file) leaves the work's own time.
+        *floorTime = floor() ? timer.nsecsElapsed() : -1;
         return true;
     });
 }
@@ -163,6 +162,14 @@ bool BenchTable::report() const
             continue;
         }
         const qint64 work = median(figure.work);
+        if (figure.floor.contains(-1)) {
+            out << "    " << milliseconds(work) << "; " << figure.floorName << " FAILED"
+                << Qt::endl;
+            for (const QString &part : figure.parts)
+                out << "        " << part << Qt::endl;
+            allRan = false;
+            continue;
+        }
         const qint64 floor = median(figure.floor);
         const double ratio = floor > 0 ? double(work) / double(floor) : 0;
         out << "    " << milliseconds(work) << "; " << figure.floorName << ' '

@@ -39,7 +39,8 @@ public:
     // Times work; its floor is the time the database takes for the reads the work ran.
     void addTraced(const QString &name, const QString &floorName, double target,
                    const std::function<void()> &work);
-    // Times work and floor; each gives false when it failed, which ends the figure.
+    // Times work and floor; work giving false ends the figure, a floor giving false leaves the
+    // work's times to be written beside the failure.
     void add(const QString &name, const QString &floorName, double target,
              const std::function<bool()> &work, const std::function<bool()> &floor);
     // Adds to the last figure the median of one of its parts, timed by the work itself once per

@@ -2,12 +2,18 @@
 // beside the floor it should approach. Usage: vt_benchmark [--runs N] WORKDIR
 
 #include "QGUIExtender.h"
+#include "application.h"
 #include "benchsupport.h"
+#include "bulletinsreport.h"
 #include "meetingdata.h"
+#include "messagereport.h"
+#include "panelownervoiting.h"
 #include "panelsumowners.h"
+#include "paneltenants.h"
 #include "panelvoting.h"
 #include "printreportfile.h"
 #include "protocolreport.h"
+#include "qinifile.h"
 #include "qpopcombobox.h"
 #include "qprndialog.h"
 #include "qsumtablewidget.h"
@@ -16,19 +22,56 @@
 #include "xlsxdocument.h"
 
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 namespace {
 
 const QString largeMeeting = QStringLiteral("900");
 const QString largeHouse = QStringLiteral("900");
+
+// A meeting of the large house without participants, for adding the house's owners to it.
+const QString emptyMeeting = QStringLiteral("901");
+
+QString selectedText(const QString &statement)
+{
+    QSqlQuery query(mainDatabase);
+    return query.exec(statement) && query.next() ? query.value(0).toString() : QString();
+}
+
+bool run(const QString &statement)
+{
+    return QSqlQuery(mainDatabase).exec(statement);
+}
+
+// The user answers every message box at once: the owners book tells when it reaches the house's
+// last premises.
+class MessageAnswerer : public QObject
+{
+public:
+    MessageAnswerer()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->done(box->defaultButton() ? box->standardButton(box->defaultButton())
+                                               : QMessageBox::Ok);
+        });
+        m_timer.start(5);
+    }
+
+private:
+    QTimer m_timer;
+};
 
 QStringList itemKeys()
 {
@@ -151,6 +194,117 @@ bool fillBareTable(QTableWidget *table, const TableContents &contents)
     return table->rowCount() > 0;
 }
 
+// Esc and an unchanged save in the owners book, each going on to the next premises that
+// lacks owners: in the large house every premises is complete, so the whole house is looked
+// through.
+void addOwnersBookFigures(BenchTable *table)
+{
+    const MessageAnswerer answerer;
+    PanelTenants tenants(nullptr, QString(), false);
+    showAsUserSees(&tenants);
+    // The panel sets itself up once shown.
+    QElapsedTimer setUp;
+    setUp.start();
+    while (!tenants.actDelete && setUp.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const QString firstPremises = selectedText(
+        QStringLiteral("SELECT min(account_code) FROM accounts WHERE house_code = %1")
+            .arg(largeHouse));
+    const QString firstOwner
+        = selectedText(QStringLiteral("SELECT min(person_code) FROM vt_owners WHERE "
+                                      "account_code = %1 AND archive = 0")
+                           .arg(firstPremises));
+    const auto chooseFirstOwner = [&] {
+        tenants.cmbHouseCode->select(largeHouse);
+        tenants.cmbAccountCode->select(firstPremises);
+        tenants.cmbPersonCode->select(firstOwner);
+    };
+    table->addTraced(QStringLiteral("Owners book: Esc goes on to the next premises (PanelTenants)"),
+                     QStringLiteral("its queries' reads"), 10, [&] {
+                         chooseFirstOwner();
+                         tenants.operateClearing(true);
+                     });
+    table->addTraced(QStringLiteral("Owners book: unchanged save (PanelTenants)"),
+                     QStringLiteral("its queries' reads"), 10, [&] {
+                         chooseFirstOwner();
+                         tenants.pbOk->click();
+                     });
+    tenants.hide();
+}
+
+// The lists of individual voting refilled after the last ballot was chosen and typed, beside
+// the same refill with nothing chosen.
+void addLookupRefillFigures(BenchTable *table)
+{
+    PanelOwnerVoiting ballots(nullptr, largeMeeting, QString());
+    showAsUserSees(&ballots);
+    QList<QPopComboBox *> lists { ballots.cmbBulletinCode, ballots.cmbAccountCode,
+                                  ballots.cmbPersonCode };
+    const auto refill = [&ballots] {
+        ballots.populate();
+        return ballots.cmbPersonCode->count() > 0;
+    };
+    table->add(
+        QStringLiteral("Individual voting lists refilled after the last ballot was chosen "
+                       "(PanelOwnerVoiting)"),
+        QStringLiteral("the same refill with nothing chosen"), 2,
+        [&] {
+            ballots.cmbBulletinCode->setCurrentIndex(ballots.cmbBulletinCode->count() - 1);
+            for (QPopComboBox *list : lists) {
+                if (list->completer())
+                    list->completer()->setCompletionPrefix(list->currentText());
+            }
+            return refill();
+        },
+        refill);
+    ballots.hide();
+}
+
+// "В участники собрания": the owners of the house added to a meeting that has none yet.
+void addParticipantsFigure(BenchTable *table)
+{
+    if (!run(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                            "meeting_date) SELECT %1, house_code, meeting_number + 1, "
+                            "meeting_date FROM vt_meetings WHERE meeting_key = %2 AND NOT EXISTS "
+                            "(SELECT 1 FROM vt_meetings WHERE meeting_key = %1)")
+                 .arg(emptyMeeting, largeMeeting)))
+        return;
+    const QString clear
+        = QStringLiteral("DELETE FROM vt_meeting_participants WHERE meeting_key = %1")
+              .arg(emptyMeeting);
+    run(clear);
+    PanelSumOwners owners(nullptr, largeHouse, emptyMeeting);
+    showAsUserSees(&owners);
+    owners.operateClearing(true);
+    owners.loadRows();
+    const auto added = [] {
+        return selectedText(QStringLiteral("SELECT count(*) FROM vt_meeting_participants WHERE "
+                                           "meeting_key = %1")
+                                .arg(emptyMeeting))
+            .toInt();
+    };
+    table->add(
+        QStringLiteral("House's owners added to a meeting (PanelSumOwners, В участники собрания)"),
+        QStringLiteral("one INSERT of the same rows"), 10,
+        [&] {
+            owners.AddParticipants();
+            return added() > 0;
+        },
+        [&] {
+            run(clear);
+            const bool inserted = run(
+                QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                               "participant_type, owner_key, self, comment) SELECT 5000000 + "
+                               "owner_key, %1, 30012, owner_key, 1, '' FROM vt_owners O JOIN "
+                               "accounts A ON A.account_code = O.account_code WHERE A.house_code "
+                               "= %2 AND O.archive = 0")
+                    .arg(emptyMeeting, largeHouse));
+            run(clear);
+            return inserted;
+        });
+    owners.hide();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -174,6 +328,10 @@ int main(int argc, char *argv[])
         return 2;
     }
     applyLook(&app);
+    // The fills run under the colour scheme the program applies from its settings.
+    Q_INIT_RESOURCE(widgets);
+    if (iniSettings.load(QStringLiteral("Veltrana.ini")))
+        applyColorScheme(&app, iniSettings.value(QStringLiteral("ColorScheme")));
     ConnectionSettings settings;
     settings.databaseName = QStringLiteral("vt_demo");
     if (!QFileInfo::exists(settings.databaseName)
@@ -188,6 +346,17 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    QTextStream(stdout) << "House " << largeHouse << ": "
+                        << selectedText(QStringLiteral("SELECT count(*) FROM accounts WHERE "
+                                                       "house_code = %1")
+                                            .arg(largeHouse))
+                        << " premises, "
+                        << selectedText(QStringLiteral("SELECT count(*) FROM vt_owners O JOIN "
+                                                       "accounts A ON A.account_code = "
+                                                       "O.account_code WHERE A.house_code = %1 "
+                                                       "AND O.archive = 0")
+                                            .arg(largeHouse))
+                        << " owners" << Qt::endl;
     BenchTable table(runs);
     PanelSumOwners ownersRegister(nullptr, largeHouse, QString());
     showAsUserSees(&ownersRegister);
@@ -268,5 +437,25 @@ int main(int argc, char *argv[])
         [&] { return officePdf(QFileInfo(protocol).absoluteFilePath(), office.path()); });
     table.addPart(QStringLiteral("built (CreateProtocolReport)"), buildTimes);
     table.addPart(QStringLiteral("painted (printReportFile)"), paintTimes, pages);
+
+    table.addTraced(QStringLiteral("Notices built (CreateMessageReport)"),
+                    QStringLiteral("its queries' reads"), 10,
+                    [&] { CreateMessageReport(largeMeeting, true, true, false, QString()); });
+    table.addTraced(QStringLiteral("Ballots built (CreateBulletinsReport)"),
+                    QStringLiteral("its queries' reads"), 10,
+                    [&] { CreateBulletinsReport(largeMeeting); });
+
+    // "Единогласно" on every row of item 1, for and against in turn so that every row changes.
+    int unanimous = 0;
+    showAsUserSees(&voting);
+    voting.cmbItem_changed();
+    table.addTraced(QStringLiteral("Unanimous vote on item 1 (PanelVoting, Единогласно)"),
+                    QStringLiteral("its queries' reads"), 10,
+                    [&] { voting.setUnanimousVote(unanimous++ % 2); });
+    voting.hide();
+
+    addOwnersBookFigures(&table);
+    addLookupRefillFigures(&table);
+    addParticipantsFigure(&table);
     return table.report() ? 0 : 1;
 }

@@ -18,6 +18,7 @@
 #include "qsellineedit.h"
 #include "qsqlquerywithlog.h"
 #include "transactions.h"
+#include "workprogress.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -290,7 +291,11 @@ void PanelMeetingLines::pbPrintNotifications()
                                  "Печатать объявление' или 'Печатать индивидуальные повестки'"));
         return;
     }
-    printReportFile(CreateMessageReport(meetingKey, announcement, individual, false, QString()),
+    printReportFile(underProgress(tr("Формируется повестка собрания…"),
+                                  [&] {
+                                      return CreateMessageReport(meetingKey, announcement,
+                                                                 individual, false, QString());
+                                  }),
                     &settings);
 }
 
@@ -301,7 +306,9 @@ void PanelMeetingLines::pbPrintForVoiting_clicked()
                       QStringList(), 32, &settings)
         != 1)
         return;
-    printReportFile(CreateBulletinsReport(meetingKey), &settings);
+    printReportFile(underProgress(tr("Формируются бюллетени для голосования…"),
+                                  [&] { return CreateBulletinsReport(meetingKey); }),
+                    &settings);
 }
 
 void PanelMeetingLines::setItemTextHint(bool enable)

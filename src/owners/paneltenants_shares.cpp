@@ -15,8 +15,10 @@
 #include "sharetext.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlQuery>
 
 using namespace OwnerSql;
 
@@ -30,6 +32,47 @@ QString livingOwnersCount(const QString &accountCode)
                                      "account_code = %2 AND ownership_code = %3 AND death_date "
                                      "IS NULL ")
                           .arg(schemaPrefix, quotedKey(accountCode), QLatin1String(ownerCode)));
+}
+
+// What the choice of the next premises needs of one account.
+struct AccountShares
+{
+    ShareText premisesSum; // the shares of the current owners of the account's premises
+    QString livingOwners; // the living registered owners of the account
+};
+
+// Every account of the house at once, in two statements: one statement per premises made every
+// save and every Esc cost a walk over the house. Empty when either statement fails.
+QHash<QString, AccountShares> houseAccountShares(const QString &houseCode)
+{
+    QHash<QString, AccountShares> accounts;
+    if (!isIntegerKey(houseCode))
+        return accounts;
+    QSqlQuery shares(mainDatabase);
+    if (!shares.exec(QStringLiteral("SELECT %3, T.share_numerator || '/'||T.share_denominator "
+                                    "FROM %1vt_owners T JOIN %1accounts A ON A.account_code = "
+                                    "T.account_code JOIN %1houses H ON H.house_code = "
+                                    "A.house_code WHERE T.archive = 0 AND A.house_code = %2")
+                         .arg(schemaPrefix, houseCode, premisesText(QStringLiteral("A")))))
+        return accounts;
+    QHash<QString, ShareText> sums;
+    while (shares.next()) {
+        ShareText &sum = sums[shares.value(0).toString()];
+        sum = addShares(sum.isEmpty() ? QStringLiteral("0/1") : sum, shares.value(1).toString());
+    }
+    QSqlQuery list(mainDatabase);
+    if (!list.exec(QStringLiteral("SELECT A.account_code, %3, (SELECT count(P.person_code) FROM "
+                                  "%1persons P WHERE P.account_code = A.account_code AND "
+                                  "P.ownership_code = %4 AND P.death_date IS NULL) FROM "
+                                  "%1accounts A WHERE A.house_code = %2")
+                       .arg(schemaPrefix, houseCode, premisesText(QStringLiteral("A")),
+                            QLatin1String(ownerCode))))
+        return accounts;
+    while (list.next())
+        accounts.insert(variantText(list.value(0)),
+                        { sums.value(list.value(1).toString(), QStringLiteral("0/1")),
+                          variantText(list.value(2)) });
+    return accounts;
 }
 
 } // namespace
@@ -123,6 +166,7 @@ QString PanelTenants::GetNextAccount()
     const int last = cmbAccountCode->count() - 1;
     if (last < 0)
         return QString();
+    const QHash<QString, AccountShares> house = houseAccountShares(cmbHouseCode->currentCode());
     int index = -1;
     QString code;
     QString owners;
@@ -130,10 +174,15 @@ QString PanelTenants::GetNextAccount()
         if (index < last)
             ++index;
         code = cmbAccountCode->model()->index(index, PopCodeColumn).data().toString();
-        const ShareText sum = GetSumShareOwnership(code, QStringLiteral("0/1"));
-        owners = compareShares(sum, QStringLiteral("<"), QStringLiteral("1"))
-            ? livingOwnersCount(code)
-            : QStringLiteral("0");
+        // An account the house's reading does not hold is read on its own.
+        const auto known = house.constFind(code);
+        const bool read = known != house.cend();
+        const ShareText sum
+            = read ? known->premisesSum : GetSumShareOwnership(code, QStringLiteral("0/1"));
+        if (!compareShares(sum, QStringLiteral("<"), QStringLiteral("1")))
+            owners = QStringLiteral("0");
+        else
+            owners = read ? known->livingOwners : livingOwnersCount(code);
     } while (decimalCompare(owners, QStringLiteral("="), QStringLiteral("0")) && index < last);
     return code;
 }

@@ -4,6 +4,7 @@
 #include "outputfile.h"
 #include "pagepreview.h"
 #include "reportdom.h"
+#include "workprogress.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -16,6 +17,8 @@
 #include <QPrinterInfo>
 #include <QUrl>
 #include <QWidget>
+
+#include <memory>
 
 namespace {
 
@@ -100,13 +103,18 @@ QString PrintReport::siblingFileName(const QString &fileName, const QString &suf
 bool PrintReport::printFile(const QString &fileName, bool preview, int copies, const QString &sheet,
                             int fromPage, int toPage, bool toPdf, bool keepPdfClosed)
 {
+    // Reading, laying out and painting the pages of a large house takes seconds.
+    auto painting = std::make_unique<WorkProgress>(
+        tr("Подготовка страниц документа %1…").arg(QFileInfo(fileName).fileName()));
     if (!report.load(fileName))
         return false;
     setPaperSize();
 
     if (preview && !toPdf) {
         scale = 1.0;
-        PagePreview dialog(previewPages(), parentWidget);
+        const QList<QImage> pageImages = previewPages();
+        painting.reset(); // the preview is the user's
+        PagePreview dialog(pageImages, parentWidget);
         dialog.setWindowTitle(fileName);
         // The preview always shows every worksheet; printing from it prints them all.
         connect(&dialog, &PagePreview::printRequested, this, [this] {
@@ -129,11 +137,13 @@ bool PrintReport::printFile(const QString &fileName, bool preview, int copies, c
         QString reason;
         const QString temporary = temporaryFileBeside(pdfName, &reason);
         if (temporary.isEmpty()) {
+            painting.reset();
             showWriteFailure(pdfName, reason);
             return false;
         }
         printer->setOutputFileName(temporary);
         print(printer, sheet);
+        painting.reset();
         printer->setOutputFileName(QString());
         if (!isCompletePdf(temporary)) {
             QFile::remove(temporary);
@@ -299,6 +309,7 @@ void PrintReport::paginate()
 
 void PrintReport::drawPage(QPainter *painter, int pageNumber)
 {
+    WorkProgress::keepResponsive();
     // Rows without a height of their own take the height the page fill counted for them.
     const int defaultHeight = report.defaultRowHeight(false);
     int y = 0;

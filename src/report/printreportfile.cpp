@@ -6,8 +6,13 @@
 #include "xlapplication.h"
 #include "xmlreport.h"
 
+#include <QFileInfo>
+
 // A caller's first option doubles as "keep the PDF closed": only the notice sets it.
 static const unsigned int keepPdfClosedOption = 32;
+// LibreOffice reads a report file slowly and gives up on one of a large house (28 MB); the
+// .xlsx copy of the same report, with its page set-up, it reads at any size.
+static const qint64 largestReportForSpreadsheet = 10 * 1024 * 1024;
 
 // The copy holds whatever the load left, as the painter draws nothing of an unreadable file.
 // False, after the message, when the copy could not be written.
@@ -38,7 +43,7 @@ void printReportFile(QString fileName, PrnSettings *settings)
             saveXlsxCopy(fileName, xlsxName);
         return;
     }
-    if (saveXlsx) {
+    if (saveXlsx || QFileInfo(fileName).size() > largestReportForSpreadsheet) {
         // An older copy of the same name is never shown as the new one.
         if (!saveXlsxCopy(fileName, xlsxName))
             return;

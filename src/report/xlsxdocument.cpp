@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <clocale>
 #include <locale.h>
+#include <vector>
 
 namespace {
 
@@ -212,6 +213,45 @@ void XlsxDocument::noteLoss(int result, int row, int column)
         m_losses.append(cell
                         + QStringLiteral("ячейка не вошла в файл (%1).")
                               .arg(QString::fromUtf8(lxw_strerror(lxw_error(result)))));
+}
+
+void XlsxDocument::setPageSetup(const XlsxPageSetup &setup)
+{
+    lxw_worksheet *sheet = m_workbook->sheet;
+    if (!sheet)
+        return;
+    if (setup.landscape)
+        worksheet_set_landscape(sheet);
+    else
+        worksheet_set_portrait(sheet);
+    worksheet_set_paper(sheet, uint8_t(qBound(0, setup.paperSize, 255)));
+    worksheet_set_margins(sheet, setup.left, setup.right, setup.top, setup.bottom);
+    // Texts the format cannot hold (over 255 characters) are left out by the library.
+    const auto headerOptions = [](double margin) {
+        lxw_header_footer_options options {};
+        options.margin = margin > 0 ? margin : 0.3;
+        return options;
+    };
+    if (!setup.header.isEmpty()) {
+        lxw_header_footer_options options = headerOptions(setup.headerMargin);
+        worksheet_set_header_opt(sheet, setup.header.toUtf8().constData(), &options);
+    }
+    if (!setup.footer.isEmpty()) {
+        lxw_header_footer_options options = headerOptions(setup.footerMargin);
+        worksheet_set_footer_opt(sheet, setup.footer.toUtf8().constData(), &options);
+    }
+    if (setup.fitWidth > 0)
+        worksheet_fit_to_pages(sheet, uint16_t(qMin(setup.fitWidth, 32767)),
+                               uint16_t(qBound(0, setup.fitHeight, 32767)));
+    std::vector<lxw_row_t> breaks;
+    for (const int row : setup.rowBreaks) {
+        if (row > 0 && breaks.size() < LXW_BREAKS_MAX)
+            breaks.push_back(lxw_row_t(row));
+    }
+    if (!breaks.empty()) {
+        breaks.push_back(0); // the end of the list
+        worksheet_set_h_pagebreaks(sheet, breaks.data());
+    }
 }
 
 void XlsxDocument::mergeCells(int firstRow, int firstColumn, int lastRow, int lastColumn,

@@ -49,6 +49,27 @@ private:
     QRgb m_borderColours[4] = { 0, 0, 0, 0 };
 };
 
+// How a sheet is printed. Margins in inches; the paper by Excel's paper size numbers.
+struct XlsxPageSetup
+{
+    bool landscape = false;
+    int paperSize = 9; // A4
+    double left = 0;
+    double right = 0;
+    double top = 0;
+    double bottom = 0;
+    // Excel's header and footer texts, with their codes (&L, &C, &R, &P ...); empty for none.
+    QString header;
+    double headerMargin = 0.3;
+    QString footer;
+    double footerMargin = 0.3;
+    // Pages across and down the sheet is shrunk to; 0 across: printed at its own size.
+    int fitWidth = 0;
+    int fitHeight = 0;
+    // The last row of every page that ends by a break, from 1, in order.
+    QList<int> rowBreaks;
+};
+
 // An .xlsx workbook written from scratch into one file; rows and columns count from 1. Numbers
 // in the file are written with a decimal point whatever the process locale.
 class XlsxDocument
@@ -69,6 +90,9 @@ public:
     void setColumnWidth(int firstColumn, int lastColumn, double width);
     void setRowHeight(int firstRow, int lastRow, double height);
     void write(int row, int column, const QString &text, const XlsxFormat &format);
+    // The current sheet's print set-up. The format holds at most 1,023 breaks a sheet; the
+    // pages after the last are broken by the spreadsheet program.
+    void setPageSetup(const XlsxPageSetup &setup);
     // Merges the rectangle; it shows the text written into its top left cell.
     void mergeCells(int firstRow, int firstColumn, int lastRow, int lastColumn,
                     const XlsxFormat &format);

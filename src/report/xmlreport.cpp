@@ -207,6 +207,7 @@ void XmlReport::clear()
     printOptions = QDomElement();
     currentRow = QDomElement();
     lastMeasuredRow = QDomElement();
+    breakRow = QDomElement();
     pageFill = pageStartHeight;
     resetBlock();
     buildRow = QDomElement();

@@ -313,8 +313,17 @@ public:
     QSharedPointer<CellTextLayouts> textLayouts;
     // What the last save left out or could not write; empty after a whole save.
     QString saveError;
+    // The row of the last page break written and its number; null when none is known.
+    QDomElement breakRow;
+    int breakRowNumber = 0;
 
 private:
+    // The number of the row under the cursor, counted on from the last page break: the fill
+    // puts its rows after it, so the rows above it need not be walked at every break.
+    int rowNumberFromLastBreak() const;
+    // A block printed above the last break moves the rows below it: counting starts afresh.
+    void keepBreakBelow(const QDomElement &row);
+
     // Walks the cursor over the copy of the current block printed last, from blockAnchor, as
     // many rows as the block has; visit gets each row's position from 0 and ends the walk by
     // returning false.

@@ -2,6 +2,7 @@
 
 #include "celltextlayout.h"
 #include "reportdom.h"
+#include "workprogress.h"
 #include "xmlreport.h"
 
 #include <QRegularExpression>
@@ -32,8 +33,10 @@ void XmlReport::printBlock()
 {
     if (currentBlock.isNull() || table.isNull())
         return;
+    WorkProgress::keepResponsive();
     if (currentRow.isNull())
         lastRow();
+    keepBreakBelow(currentRow);
     blockAnchor = currentRow;
     for (QDomNode child = currentBlock.firstChild(); child.isElement();
          child = child.nextSibling()) {

@@ -151,8 +151,34 @@ bool XmlReport::needPageBreak(bool wholeBlock)
 
 void XmlReport::insertPageBreak()
 {
-    addRowBreak(currentRowNumber());
+    const int number = rowNumberFromLastBreak();
+    addRowBreak(number);
+    breakRow = number > 0 ? currentRow : QDomElement();
+    breakRowNumber = number;
     restartPageFill();
+}
+
+int XmlReport::rowNumberFromLastBreak() const
+{
+    if (!breakRow.isNull() && !currentRow.isNull() && breakRow.parentNode() == table) {
+        int number = breakRowNumber;
+        for (QDomElement row = breakRow; !row.isNull(); row = reportdom::nextRow(row), ++number) {
+            if (row == currentRow)
+                return number;
+        }
+    }
+    return currentRowNumber();
+}
+
+void XmlReport::keepBreakBelow(const QDomElement &row)
+{
+    if (breakRow.isNull() || row.isNull() || reportdom::nextRow(row).isNull())
+        return;
+    for (QDomElement below = breakRow; !below.isNull(); below = reportdom::nextRow(below)) {
+        if (below == row)
+            return;
+    }
+    breakRow = QDomElement();
 }
 
 void XmlReport::addRowBreak(int row)

@@ -14,6 +14,7 @@ void XmlReport::resetRowCursor()
 {
     currentRow = QDomElement();
     lastMeasuredRow = QDomElement();
+    breakRow = QDomElement();
     pageFill = pageStartHeight;
 }
 

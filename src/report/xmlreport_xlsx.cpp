@@ -88,6 +88,44 @@ XlsxFormat cellFormat(const XmlReport &report, const QDomElement &cell)
     return format;
 }
 
+// A sheet's print set-up as the report file holds it: the copy then prints as the report does.
+XlsxPageSetup pageSetupOf(const XmlReport &report, const QDomElement &sheet)
+{
+    XmlReport view(report); // the readers read the view's sheet
+    view.worksheet = sheet;
+    view.pageSetup = view.findPageSetup();
+    view.printOptions = view.findPrint();
+    XlsxPageSetup setup;
+    setup.landscape = view.isLandscape();
+    setup.paperSize = view.paperSizeIndex();
+    // Inches, as the file holds them.
+    const QDomElement margins = firstDescendant(view.pageSetup, QStringLiteral("PageMargins"));
+    setup.left = attributeNumber(margins, QStringLiteral("x:Left"));
+    setup.right = attributeNumber(margins, QStringLiteral("x:Right"));
+    setup.top = attributeNumber(margins, QStringLiteral("x:Top"));
+    setup.bottom = attributeNumber(margins, QStringLiteral("x:Bottom"));
+    const QDomElement header = view.pageSetup.firstChildElement(QStringLiteral("Header"));
+    setup.header = header.attribute(QStringLiteral("x:Data"));
+    setup.headerMargin = attributeNumber(header, QStringLiteral("x:Margin"), 0.3);
+    const QDomElement footer = view.pageSetup.firstChildElement(QStringLiteral("Footer"));
+    setup.footer = footer.attribute(QStringLiteral("x:Data"));
+    setup.footerMargin = attributeNumber(footer, QStringLiteral("x:Margin"), 0.3);
+    if (!sheet.firstChildElement(QStringLiteral("WorksheetOptions"))
+             .firstChildElement(QStringLiteral("FitToPage"))
+             .isNull()) {
+        setup.fitWidth
+            = firstDescendant(view.printOptions, QStringLiteral("FitWidth")).text().toInt();
+        setup.fitHeight
+            = firstDescendant(view.printOptions, QStringLiteral("FitHeight")).text().toInt();
+    }
+    for (QDomElement rowBreak = sheet.firstChildElement(QStringLiteral("PageBreaks"))
+                                    .firstChildElement(QStringLiteral("RowBreaks"))
+                                    .firstChildElement(QStringLiteral("RowBreak"));
+         !rowBreak.isNull(); rowBreak = rowBreak.nextSiblingElement(QStringLiteral("RowBreak")))
+        setup.rowBreaks << rowBreak.firstChildElement(QStringLiteral("Row")).text().toInt();
+    return setup;
+}
+
 } // namespace
 
 bool XmlReport::saveAsXlsx(const QString &fileName)
@@ -102,6 +140,7 @@ bool XmlReport::saveAsXlsx(const QString &fileName)
     for (int s = 0; s < sheets.size(); ++s) {
         const QDomElement sheet = sheets.item(s).toElement();
         copy.addSheet(sheet.attribute(QStringLiteral("ss:Name")));
+        copy.setPageSetup(pageSetupOf(*this, sheet));
         table = firstDescendant(sheet, QStringLiteral("Table"));
         if (table.isNull())
             continue;

@@ -17,6 +17,7 @@
 #include "qpoptableview.h"
 #include "qprndialog.h"
 #include "qsellineedit.h"
+#include "workprogress.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
@@ -203,7 +204,9 @@ void PanelProtocolLines::pbPrint_clicked()
                       &settings)
         != 1)
         return;
-    printReportFile(CreateProtocolReport(meetingKey, sheet, blank), &settings);
+    printReportFile(underProgress(tr("Формируется протокол…"),
+                                  [&] { return CreateProtocolReport(meetingKey, sheet, blank); }),
+                    &settings);
 }
 
 void PanelProtocolLines::pbApps_clicked()

@@ -15,6 +15,7 @@
 #include "qsumtablewidget.h"
 #include "sharetext.h"
 #include "votesreport.h"
+#include "workprogress.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
@@ -26,10 +27,13 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 
 const QRgb totalsColour = 0xFF00AA00;
+// On a check cell: whether its row's votes are in the running sum of its column.
+const int countedRole = Qt::UserRole + 18;
 const QString hundred = QStringLiteral("100");
 
 QString withComma(QString text)
@@ -317,6 +321,44 @@ void PanelVoting::GetSumTotal()
 {
     if (sumTable->totalTable->rowCount() < 2)
         return;
+    // The sums are counted afresh here; a cell change only moves its row's votes (countCell).
+    {
+        const QSignalBlocker quiet(sumTable);
+        for (const int column : votes.checkColumns()) {
+            DecimalText sum = QStringLiteral("0");
+            for (int row = 0; row < sumTable->rowCount(); ++row) {
+                const bool checked = votes.isChecked(row, column);
+                if (checked)
+                    sum = decimalAdd(sum, cellText(row, VotesColumn));
+                if (QTableWidgetItem *cell = sumTable->item(row, column))
+                    cell->setData(countedRole, checked);
+            }
+            columnVotes.insert(column, sum);
+        }
+    }
+    showColumnTotals();
+    lblResult->setText(voteResultText(cmbItem->currentCode()));
+}
+
+void PanelVoting::countCell(int row, int column)
+{
+    QTableWidgetItem *cell = sumTable->item(row, column);
+    if (!cell || !columnVotes.contains(column))
+        return;
+    const bool checked = votes.isChecked(row, column);
+    if (cell->data(countedRole).toBool() == checked)
+        return;
+    DecimalText &sum = columnVotes[column];
+    const QString rowVotes = cellText(row, VotesColumn);
+    sum = checked ? decimalAdd(sum, rowVotes) : decimalSub(sum, rowVotes);
+    const QSignalBlocker quiet(sumTable);
+    cell->setData(countedRole, checked);
+}
+
+void PanelVoting::showColumnTotals()
+{
+    if (sumTable->totalTable->rowCount() < 2)
+        return;
     const QBrush green(QColor::fromRgba(totalsColour));
     const auto setTotal = [this, &green](int row, int column, const QString &text) {
         QTableWidgetItem *cell = totalCell(row, column);
@@ -327,17 +369,12 @@ void PanelVoting::GetSumTotal()
     setTotal(1, PremisesColumn, tr("процентов"));
     const QString onePercent = decimalDiv(votesTotal, hundred);
     for (const int column : votes.checkColumns()) {
-        DecimalText sum = QStringLiteral("0");
-        for (int row = 0; row < sumTable->rowCount(); ++row) {
-            if (votes.isChecked(row, column))
-                sum = decimalAdd(sum, cellText(row, VotesColumn));
-        }
+        const DecimalText sum = columnVotes.value(column, QStringLiteral("0"));
         totalCell(0, column)->setText(areaText(sum));
         setTotal(1, column, withComma(decimalDiv(sum, onePercent)));
     }
     SelectRoundingForRow();
     totalCell(1, PercentColumn)->setForeground(green);
-    lblResult->setText(voteResultText(cmbItem->currentCode()));
 }
 
 void PanelVoting::SelectRoundingForColumn()
@@ -391,8 +428,17 @@ void PanelVoting::setRowColor(int row)
     votes.paintRow(row);
 }
 
-// An absent owner cannot vote, and absence is what the participants tab stored.
 void PanelVoting::fromCellChanged(int row, int col)
+{
+    applyCellRule(row, col);
+    // The rule's own changes have been counted by the calls they made.
+    countCell(row, col);
+    showColumnTotals();
+    setRowColor(row);
+}
+
+// An absent owner cannot vote, and absence is what the participants tab stored.
+void PanelVoting::applyCellRule(int row, int col)
 {
     if (col == AbsentColumn) {
         const QString stored = selectText(
@@ -407,13 +453,26 @@ void PanelVoting::fromCellChanged(int row, int col)
         else
             votes.keepOneChecked(row, col);
     }
-    GetSumTotal();
-    setRowColor(row);
 }
 
 void PanelVoting::pbAll_clicked()
 {
-    votes.checkVoteInEveryRow(VoteEntry::askUnanimousVote());
+    setUnanimousVote(VoteEntry::askUnanimousVote());
+}
+
+void PanelVoting::setUnanimousVote(int position)
+{
+    if (position < 0 || position >= VoteEntry::voteCodes.size())
+        return;
+    // One change of the whole column: the rule runs row by row, the totals once at the end.
+    connectCellRule(false);
+    votes.checkVoteInEveryRow(position);
+    for (int row = 0; row < sumTable->rowCount(); ++row) {
+        applyCellRule(row, FirstVoteColumn + position);
+        setRowColor(row);
+    }
+    connectCellRule(true);
+    GetSumTotal();
 }
 
 void PanelVoting::SaveVotes()
@@ -452,8 +511,9 @@ void PanelVoting::pbPrint_clicked()
                       QStringList(), 32, &settings)
         != 1)
         return;
-    const QString path
-        = CreateVotesReport(meetingKey, cmbItem->currentCode(), rowDecimals, columnDecimals);
+    const QString path = underProgress(tr("Формируются результаты голосования…"), [&] {
+        return CreateVotesReport(meetingKey, cmbItem->currentCode(), rowDecimals, columnDecimals);
+    });
     if (!path.isEmpty())
         printReportFile(path, &settings);
 }

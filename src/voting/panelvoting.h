@@ -1,8 +1,11 @@
 #ifndef PANELVOTING_H
 #define PANELVOTING_H
 
+#include "decimaltext.h"
 #include "qsummaritypanel.h"
 #include "voteentry.h"
+
+#include <QHash>
 
 class QLabel;
 class QPlainTextEdit;
@@ -57,6 +60,8 @@ public slots:
     void setRowColor(int row);
     void fromCellChanged(int row, int col);
     void pbAll_clicked();
+    // The unanimity choice: the vote of that position checked in every row the rule lets.
+    void setUnanimousVote(int position);
     void SaveVotes();
     void populate();
     void cmbItem_changed();
@@ -79,6 +84,14 @@ public slots:
 
 private:
     void setColumns();
+    // The cell rule: an absent owner's vote stays unchecked, a checked vote unchecks the rest of
+    // its row; absence itself follows what is stored.
+    void applyCellRule(int row, int column);
+    // Moves the row's votes in or out of the column's running sum when the cell's check
+    // differs from what the sum holds of it.
+    void countCell(int row, int column);
+    // The running sums and their percentages under the table.
+    void showColumnTotals();
     void connectCellRule(bool on);
     QString cellText(int row, int column) const;
     void setCellText(int row, int column, const QString &text);
@@ -86,6 +99,7 @@ private:
 
     VoteEntry votes;
     QString votesTotal; // the exact sum of the votes column, which the percentages divide
+    QHash<int, DecimalText> columnVotes; // the running sums of the check columns
 };
 
 #endif // PANELVOTING_H

@@ -20,6 +20,7 @@ QPopStandardItemModel *QPopComboBox::popModel() const
 void QPopComboBox::populate(const QString &query)
 {
     this->query = query;
+    forgetCompletionPrefix();
     if (popModel())
         popModel()->populate(query, false);
     setCurrentIndex(-1);
@@ -32,9 +33,17 @@ void QPopComboBox::populate()
 
 void QPopComboBox::populate(const QStringList &list, int cols)
 {
+    forgetCompletionPrefix();
     if (popModel())
         popModel()->populate(list, cols, false);
     setCurrentIndex(-1);
+}
+
+void QPopComboBox::forgetCompletionPrefix()
+{
+    // The text chosen or typed before would otherwise filter the new list once more.
+    if (QCompleter *completer = this->completer())
+        completer->setCompletionPrefix(QString());
 }
 
 void QPopComboBox::setContextSearch(bool on, const QString &contextQuery)

@@ -39,6 +39,7 @@ public slots:
 
 private:
     QPopStandardItemModel *popModel() const;
+    void forgetCompletionPrefix();
 };
 
 #endif // QPOPCOMBOBOX_H

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QSignalBlocker>
 #include <QSqlRecord>
 
 namespace {
@@ -55,6 +56,7 @@ void QPopStandardItemModel::populate(const QString &query, bool decorate)
             insertColumns(0, columns);
             // All rows at once: one insertion announced per fill, not one per row.
             insertRows(0, queryRowCount(result, database));
+            QSignalBlocker quiet(this);
             for (int row = 0; row < rowCount() && result.next(); ++row) {
                 for (int column = 0; column < columns; ++column) {
                     const QVariant value = result.value(column);
@@ -71,8 +73,13 @@ void QPopStandardItemModel::populate(const QString &query, bool decorate)
                     else if (alignedByType(value))
                         setData(cell, valueAlignment, Qt::TextAlignmentRole);
                 }
+                // Only the cells' own signals wait.
+                quiet.unblock();
                 emit rowPopulated(row, result);
+                quiet.reblock();
             }
+            quiet.unblock();
+            announceCells();
         }
         errorMessage(nullptr, result);
     }
@@ -88,20 +95,33 @@ void QPopStandardItemModel::populate(const QStringList &list, int cols, bool dec
     const int rows = list.size() / cols;
     insertColumns(0, cols);
     insertRows(0, rows);
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < cols; ++column) {
-            const QString &text = list.at(row * cols + column);
-            const QModelIndex cell = index(row, column);
-            if (checkColumns.contains(column)) {
-                // Unlike the query form, only a non-zero number counts as checked here.
-                setCheckCell(cell, text, text.toInt() != 0);
-                continue;
+    {
+        const QSignalBlocker quiet(this);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < cols; ++column) {
+                const QString &text = list.at(row * cols + column);
+                const QModelIndex cell = index(row, column);
+                if (checkColumns.contains(column)) {
+                    // Unlike the query form, only a non-zero number counts as checked here.
+                    setCheckCell(cell, text, text.toInt() != 0);
+                    continue;
+                }
+                setData(cell, formatValue(column, text), Qt::EditRole);
+                if (decorate && column < aligned)
+                    setData(cell, alignments.at(column), Qt::TextAlignmentRole);
             }
-            setData(cell, formatValue(column, text), Qt::EditRole);
-            if (decorate && column < aligned)
-                setData(cell, alignments.at(column), Qt::TextAlignmentRole);
         }
     }
+    announceCells();
+}
+
+void QPopStandardItemModel::announceCells()
+{
+    // The cells of a fill are announced together once written: a combo box's completer filters
+    // the whole list again at every change it hears of, so a signal per cell made a refill
+    // cost rows × cells.
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 void QPopStandardItemModel::setColumnData(int column, const QVariant &value, int role)

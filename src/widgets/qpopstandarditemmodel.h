@@ -56,6 +56,8 @@ signals:
     void rowPopulated(int row, const QSqlQuery &qry);
 
 private:
+    // One change of every cell, after a fill that wrote them without signals.
+    void announceCells();
     void setCheckCell(const QModelIndex &cell, const QString &text, bool checked);
 };
 

@@ -7,6 +7,7 @@
 #include "qerrdialog.h"
 #include "qpopcombobox.h"
 #include "qsellineedit.h"
+#include "statementcount.h"
 #include "testsupport.h"
 #include "transactions.h"
 
@@ -437,6 +438,25 @@ private slots:
                                    + "(2, 4, 102, '2015-05-05', 'Д', NULL, 0, 50, 1, 1, 0, 0);"));
         // 103 has no registered owner: nothing is left, so the last premises.
         QCOMPARE(panel.GetNextAccount(), QStringLiteral("103"));
+    }
+
+    // The next premises comes of one reading of the house, not of a statement per premises
+    // passed over: every save and every Esc looks for it.
+    void nextPremisesReadsTheHouseAtOnce()
+    {
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        panel.cmbHouseCode->select(QStringLiteral("1"));
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               ownersInsert()
+                                   + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 1, 1, 0, 0),"
+                                     "(2, 4, 102, '2015-05-05', 'Д', NULL, 0, 50, 1, 1, 0, 0);"));
+        StatementCount statements(mainDatabase);
+        if (!statements.counts())
+            QSKIP("statements are counted on SQLite");
+        // Flats 2 and 10 are complete and 103 has no registered owner: all four are passed.
+        QCOMPARE(panel.GetNextAccount(), QStringLiteral("103"));
+        QCOMPARE(statements.count(), 2);
     }
 
     void savingGoesOnToTheNextPremises()

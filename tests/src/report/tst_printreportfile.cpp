@@ -27,6 +27,7 @@ private slots:
     void spreadsheetPrintForOtherActions_data();
     void spreadsheetPrintForOtherActions();
     void nothingWithoutNameOrSettings();
+    void largeReportGoesAsItsCopy();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -165,6 +166,28 @@ void TestPrintReportFile::nothingWithoutNameOrSettings()
     QVERIFY(m_programs->calls(QStringLiteral("soffice")).isEmpty());
     QCOMPARE(QDir(m_dir->filePath(QStringLiteral("xmlout.xml"))).entryList(QDir::Files),
              QStringList({ "Reestr_20240101.xml" }));
+}
+
+// LibreOffice gives up on a report file of a large house: the spreadsheet gets the report's
+// .xlsx copy instead, as if the user had asked for one.
+void TestPrintReportFile::largeReportGoesAsItsCopy()
+{
+    const QString text(1000, QLatin1Char('x'));
+    QString rows;
+    for (int r = 0; r < 4000; ++r)
+        rows += row({ text, text, text, QString::number(r) });
+    QVERIFY(writeUtf8(m_report, workbook(worksheet(QStringLiteral("Лист1"), rows))));
+    QVERIFY(QFileInfo(m_report).size() > 10 * 1024 * 1024);
+    PrnSettings settings;
+    settings.action = PrnXlPreview;
+
+    printReportFile(m_report, &settings);
+
+    const QString xlsx = m_dir->filePath(QStringLiteral("xmlout.xml/Reestr_20240101.xlsx"));
+    QTRY_COMPARE(m_programs->calls(QStringLiteral("soffice")).size(), 1);
+    QCOMPARE(m_programs->calls(QStringLiteral("soffice")).first(),
+             QStringList(
+                 { "--calc", "--nologo", "--infilter=Calc MS Excel 2007 XML", xlsx, "[exists]" }));
 }
 
 QTEST_MAIN(TestPrintReportFile)

@@ -58,6 +58,7 @@ private slots:
     void breaksWhereThePageEnds();
     void firstCallBreaksAfterTheFirstRow();
     void twoBreaksShareOneElement();
+    void breaksCountOnFromTheLastBreak();
     void printAreaFollowsPrintedRows();
     void printAreaAddsAndSkips();
     void pageSizeFromMetrics_data();
@@ -165,6 +166,48 @@ void TestReportPage::twoBreaksShareOneElement()
              QStringLiteral("urn:schemas-microsoft-com:office:excel"));
     QCOMPARE(pageBreaks.firstChildElement().firstChildElement().firstChildElement().tagName(),
              QStringLiteral("Row"));
+}
+
+// A long list breaks at every page: each break counts its row from the break before, so the
+// rows above it are not read again (a sheet of thousands of copies walked them all every time).
+void TestReportPage::breaksCountOnFromTheLastBreak()
+{
+    XmlReport report;
+    QVERIFY(load(report, workbook(PageSheet)));
+    report.pageHeight = 120;
+    QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#DETAIL#")));
+    report.lastRow();
+    report.needPageBreak(true);
+    QStringList walked; // each break's row counted from the sheet's first row
+    const auto printCopies = [&report, &walked](int copies) {
+        for (int copy = 0; copy < copies; ++copy) {
+            report.printBlock();
+            if (report.needPageBreak(true)) {
+                walked << QString::number(report.currentRowNumber());
+                report.insertPageBreak();
+                report.lastRow();
+            }
+        }
+    };
+    printCopies(2);
+    QCOMPARE(rowBreaks(report), QStringList({ "3" }));
+
+    // The first row goes without the engine's knowing: the next break still counts it.
+    const QDomElement first = report.table.firstChildElement(QStringLiteral("Row"));
+    report.table.removeChild(first);
+    printCopies(2);
+    QCOMPARE(walked, QStringList({ "3", "6" }));
+    QCOMPARE(rowBreaks(report), QStringList({ "3", "7" }));
+    report.table.insertBefore(first, report.table.firstChildElement(QStringLiteral("Row")));
+
+    // A block printed above the last break moves it: the next one is counted afresh.
+    report.currentRow = report.table.firstChildElement(QStringLiteral("Row"));
+    report.printBlock();
+    report.lastRow();
+    report.lastMeasuredRow = report.currentRow;
+    printCopies(4);
+    QCOMPARE(walked.size(), 3);
+    QCOMPARE(rowBreaks(report), QStringList({ "3", "7" }) + walked.mid(2));
 }
 
 void TestReportPage::printAreaFollowsPrintedRows()

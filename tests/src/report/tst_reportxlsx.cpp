@@ -80,6 +80,7 @@ private slots:
     void lossesAreReported();
     void sheetNamesDistinctInAnyCase();
     void longRowIsLinear();
+    void copyPrintsAsTheReport();
 
 private:
     QString m_copy;
@@ -326,6 +327,61 @@ void TestReportXlsx::longRowIsLinear()
         = zipEntry(QStringLiteral("wide.xlsx"), QStringLiteral("xl/worksheets/sheet1.xml"));
     QVERIFY(sheet.contains("<c r=\"A1\" t=\"s\">"));
     QVERIFY(sheet.contains("<c r=\"WQJ1\" t=\"s\">")); // column 16,000
+}
+
+// The copy carries the report's page set-up, so that a spreadsheet program handed the copy
+// prints the pages the report has: paper, orientation, margins, the footer, the fit to the
+// page's width and the report's own page breaks.
+void TestReportXlsx::copyPrintsAsTheReport()
+{
+    QString rows;
+    for (int r = 1; r <= 6; ++r)
+        rows += row({ QStringLiteral("строка %1").arg(r) });
+    const QString options = QStringLiteral(
+        "<WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\"><PageSetup>"
+        "<Layout x:Orientation=\"Landscape\"/><Footer x:Margin=\"0.2\" x:Data=\"&amp;CЛист "
+        "&amp;P\"/><PageMargins x:Bottom=\"0.5\" x:Left=\"0.75\" x:Right=\"0.25\" "
+        "x:Top=\"1\"/></PageSetup><FitToPage/><Print><FitHeight>0</FitHeight>"
+        "<PaperSizeIndex>9</PaperSizeIndex></Print></WorksheetOptions>"
+        "<PageBreaks xmlns=\"urn:schemas-microsoft-com:office:excel\"><RowBreaks>"
+        "<RowBreak><Row>2</Row></RowBreak><RowBreak><Row>4</Row></RowBreak></RowBreaks>"
+        "</PageBreaks>\n");
+    XmlReport report;
+    QVERIFY(load(report,
+                 workbook(worksheet(QStringLiteral("Лист"), rows, QString(), options)
+                          + worksheet(QStringLiteral("Второй"), row({ QStringLiteral("x") })))));
+    QVERIFY(report.save(QStringLiteral("pages.xlsx"), true));
+    const QByteArray sheet
+        = zipEntry(QStringLiteral("pages.xlsx"), QStringLiteral("xl/worksheets/sheet1.xml"));
+    QVERIFY2(sheet.contains("<pageMargins left=\"0.75\" right=\"0.25\" top=\"1\" "
+                            "bottom=\"0.5\" header=\"0.3\" footer=\"0.2\"/>"),
+             sheet.constData());
+    QVERIFY(sheet.contains("orientation=\"landscape\""));
+    QVERIFY(sheet.contains("paperSize=\"9\""));
+    QVERIFY(sheet.contains("<oddFooter>&amp;CЛист &amp;P</oddFooter>"));
+    QVERIFY(sheet.contains("<brk id=\"2\""));
+    QVERIFY(sheet.contains("<brk id=\"4\""));
+    QVERIFY(!sheet.contains("fitToPage")); // FitWidth is not set: no fitting
+    const QByteArray second
+        = zipEntry(QStringLiteral("pages.xlsx"), QStringLiteral("xl/worksheets/sheet2.xml"));
+    QVERIFY(!second.contains("<brk "));
+    QVERIFY(!second.contains("orientation=\"landscape\""));
+
+    // LibreOffice prints the copy's first sheet on three landscape pages, numbered.
+    const QString pdf = convertWithLibreOffice(QStringLiteral("pages.xlsx"), QStringLiteral("pdf"),
+                                               QDir::currentPath());
+    QVERIFY2(!pdf.isEmpty(), "soffice could not convert the copy");
+    QProcess info;
+    info.start(QStringLiteral("pdftotext"),
+               { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    QVERIFY(info.waitForFinished(60000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QVERIFY2(pages.size() >= 3, qPrintable(text));
+    QVERIFY(pages.at(0).contains(QStringLiteral("строка 2")));
+    QVERIFY(!pages.at(0).contains(QStringLiteral("строка 3")));
+    QVERIFY(pages.at(1).contains(QStringLiteral("строка 3")));
+    QVERIFY(pages.at(1).contains(QStringLiteral("Лист 2")));
 }
 
 QTEST_MAIN(TestReportXlsx)

@@ -5,6 +5,7 @@
 #include "qprndialog.h"
 #include "qsumtablewidget.h"
 #include "standins.h"
+#include "statementcount.h"
 #include "testsupport.h"
 #include "transactions.h"
 #include "viewerrecorder.h"
@@ -265,6 +266,61 @@ private slots:
         QVERIFY(checked(0, forColumn + 2));
         QVERIFY(!checked(1, forColumn + 2));
         QVERIFY(checked(1, absent));
+    }
+
+    // A changed cell moves only its own row's votes in the column sums: the other rows are not
+    // added up again, nor the stored result read, at every click.
+    void cellChangeMovesOnlyItsRow()
+    {
+        open(QStringLiteral("2"), QStringLiteral("6"));
+        const int forColumn = PanelVoting::FirstVoteColumn;
+        check(0, forColumn, true);
+        QCOMPARE(total(0, forColumn), QStringLiteral("30"));
+        // Row 0's votes change behind the panel's back: a sum of the whole table would see it.
+        QTableWidgetItem *votes = panel->sumTable->item(0, PanelVoting::VotesColumn);
+        const QString stored = votes->text();
+        {
+            const QSignalBlocker quiet(panel->sumTable);
+            votes->setText(QStringLiteral("1000"));
+        }
+        StatementCount statements(mainDatabase);
+        check(1, forColumn + 1, true);
+        check(1, forColumn, true);
+        QCOMPARE(total(0, forColumn), QStringLiteral("100"));
+        QCOMPARE(total(0, forColumn + 1), QStringLiteral("0"));
+        if (statements.counts())
+            QCOMPARE(statements.count(), 0);
+        {
+            const QSignalBlocker quiet(panel->sumTable);
+            votes->setText(stored);
+        }
+        check(0, forColumn, false);
+        QCOMPARE(total(0, forColumn), QStringLiteral("70"));
+        panel->GetSumTotal();
+        QCOMPARE(total(0, forColumn), QStringLiteral("70"));
+    }
+
+    // "Единогласно" checks every row and totals once at its end, as many rows as there are.
+    void unanimityTotalsOnce()
+    {
+        open(QStringLiteral("3"), QStringLiteral("7"));
+        int oneTotal = 0;
+        {
+            StatementCount statements(mainDatabase);
+            panel->GetSumTotal();
+            oneTotal = statements.count();
+        }
+        StatementCount statements(mainDatabase);
+        panel->setUnanimousVote(3);
+        if (statements.counts())
+            QCOMPARE(statements.count(), oneTotal);
+        const int spoiled = PanelVoting::FirstVoteColumn + 3;
+        QVERIFY(checked(0, spoiled));
+        QVERIFY(!checked(1, spoiled)); // absent
+        QVERIFY(checked(2, spoiled));
+        QCOMPARE(panel->CheckedCellInRow(0), 1);
+        QCOMPARE(total(1, spoiled), QStringLiteral("66,67"));
+        QCOMPARE(total(1, PanelVoting::AbsentColumn), QStringLiteral("33,33"));
     }
 
     void sortingByTheHiddenKeys()

@@ -265,6 +265,33 @@ private slots:
         TestDb::drop(QStringLiteral("FIAS_BASE"));
     }
 
+    // A refill after a choice far down the list: the completer, still holding the text typed
+    // for the choice, filtered the whole list again for every cell written.
+    void refillAfterAChoice()
+    {
+        const auto refillPasses = [](int rows) {
+            QStringList list;
+            for (int row = 1; row <= rows; ++row)
+                list << QStringLiteral("Owner %1").arg(row, 3, 10, QLatin1Char('0'))
+                     << QString::number(row);
+            QPopComboBox combo(nullptr, true);
+            combo.populate(list, 2);
+            QTest::keyClicks(combo.lineEdit(), QStringLiteral("Owner 0"));
+            combo.select(QString::number(rows));
+            QSignalSpy passes(combo.completer()->completionModel(),
+                              &QAbstractItemModel::modelReset);
+            combo.populate(list, 2);
+            // Refilling leaves no text behind to filter with.
+            return combo.completer()->completionPrefix().isEmpty() && combo.count() == rows
+                    && combo.currentIndex() == -1
+                ? passes.count()
+                : -1;
+        };
+        const int few = refillPasses(5);
+        QVERIFY(few > 0);
+        QCOMPARE(refillPasses(40), few);
+    }
+
     void contextSearch()
     {
         QPopComboBox combo(nullptr, true);

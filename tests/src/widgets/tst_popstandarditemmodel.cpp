@@ -169,6 +169,40 @@ private slots:
         QCOMPARE(topLevelWindows<QErrDialog>().size(), 0);
     }
 
+    void cellsAnnouncedOnce_data()
+    {
+        QTest::addColumn<bool>("fromQuery");
+        QTest::newRow("query") << true;
+        QTest::newRow("list") << false;
+    }
+
+    // Whoever watches the model, a combo box's completer among them, hears of a fill's cells
+    // once and not once per cell.
+    void cellsAnnouncedOnce()
+    {
+        QFETCH(bool, fromQuery);
+        QPopStandardItemModel model;
+        model.checkColumns = { 2 };
+        PopulatedRows populated(&model);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        if (fromQuery)
+            model.populate(QStringLiteral("SELECT name, code, flag FROM tst_items ORDER BY code"),
+                           true);
+        else
+            model.populate(QStringList { "Alpha", "1", "1", "Beta", "2", "0" }, 3, true);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex(), model.index(0, 0));
+        QCOMPARE(changed.first().at(1).toModelIndex(),
+                 model.index(model.rowCount() - 1, model.columnCount() - 1));
+        QCOMPARE(populated.rows.size(), fromQuery ? 5 : 0);
+        QCOMPARE(text(model, 1, 0), QStringLiteral("Beta"));
+        QVERIFY(model.isChecked(0, 2));
+
+        changed.clear();
+        model.populate(QStringLiteral("SELECT name FROM tst_items WHERE code > 9"), true);
+        QCOMPARE(changed.count(), 0);
+    }
+
     void alignmentByValueType()
     {
         QPopStandardItemModel model;
