@@ -28,6 +28,7 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -274,11 +275,32 @@ private:
         processPostedEvents();
     }
 
+    // On a real display the screen is the one the test runs on; offscreen, the windows get the
+    // common sizes on a desktop of the platform's fixed width.
+    static bool onRealDisplay()
+    {
+        return QGuiApplication::platformName() != QLatin1String("offscreen");
+    }
+
+    static void addScreens()
+    {
+        QTest::addColumn<QSize>("screen");
+        if (onRealDisplay()) {
+            const QSize size = QGuiApplication::primaryScreen()->size();
+            QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())))
+                << size;
+            return;
+        }
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("1600x900") << QSize(1600, 900);
+    }
+
 private slots:
     void initTestCase()
     {
         // The offscreen platform's own font is a third larger than the desktop's default one.
-        QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
+        if (!onRealDisplay())
+            QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
     }
 
     void init()
@@ -301,12 +323,7 @@ private slots:
         TestDb::drop(QStringLiteral("VT_BASE"));
     }
 
-    void theHubsTabsShowTheirWork_data()
-    {
-        QTest::addColumn<QSize>("screen");
-        QTest::newRow("1280x800") << QSize(1280, 800);
-        QTest::newRow("1600x900") << QSize(1600, 900);
-    }
+    void theHubsTabsShowTheirWork_data() { addScreens(); }
     void theHubsTabsShowTheirWork()
     {
         QFETCH(QSize, screen);
@@ -398,7 +415,7 @@ private slots:
         QVERIFY2(voteLook.isEmpty(), qPrintable(voteLook));
     }
 
-    void theRegisterAndTheWindowsShowTheirWork_data() { theHubsTabsShowTheirWork_data(); }
+    void theRegisterAndTheWindowsShowTheirWork_data() { addScreens(); }
     void theRegisterAndTheWindowsShowTheirWork()
     {
         QFETCH(QSize, screen);
