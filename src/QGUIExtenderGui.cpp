@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTextStream>
@@ -332,6 +333,11 @@ void setFontWeight(QWidget *widget, int weight)
 
 int headerCaptionWidth(const QHeaderView *header, const QString &caption, bool sortArrow)
 {
+    return headerCaptionSize(header, caption, sortArrow).width();
+}
+
+QSize headerCaptionSize(const QHeaderView *header, const QString &caption, bool sortArrow)
+{
     // The style sheet reaches a header when it is polished.
     header->ensurePolished();
     QStyleOptionHeader option;
@@ -342,14 +348,14 @@ int headerCaptionWidth(const QHeaderView *header, const QString &caption, bool s
     option.fontMetrics = QFontMetrics(font);
     option.text = caption;
     const QStyle *style = header->style();
-    int width = style->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+    QSize size = style->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header);
     // The arrow stands beside the caption, as wide as the style draws it, whatever the
     // caption's height (the style's own hint reserves a square of that height).
     const auto *view = qobject_cast<const QTableView *>(header->parentWidget());
     if (sortArrow && (header->isSortIndicatorShown() || (view && view->isSortingEnabled())))
-        width += style->pixelMetric(QStyle::PM_HeaderMarkSize, &option, header)
+        size.rwidth() += style->pixelMetric(QStyle::PM_HeaderMarkSize, &option, header)
             + style->pixelMetric(QStyle::PM_HeaderMargin, &option, header);
-    return width;
+    return size;
 }
 
 QList<int> widenToCaptions(const QHeaderView *header, QList<int> widths,
@@ -361,6 +367,28 @@ QList<int> widenToCaptions(const QHeaderView *header, QList<int> widths,
                 = qMax(widths.at(column), headerCaptionWidth(header, captions.value(column)));
     }
     return widths;
+}
+
+int cellTextWidth(const QAbstractItemView *view, const QStringList &texts)
+{
+    view->ensurePolished();
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.font = view->font();
+    option.fontMetrics = view->fontMetrics();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.widget = view;
+    int width = 0;
+    for (const QString &text : texts) {
+        option.text = text;
+        width = qMax(width,
+                     view->style()
+                         ->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view)
+                         .width());
+    }
+    // A table's grid line takes a pixel of each column.
+    const auto *table = qobject_cast<const QTableView *>(view);
+    return width + (table && table->showGrid() ? 1 : 0);
 }
 
 void moveToScreenCentre(QWidget *window, const QScreen *screen)

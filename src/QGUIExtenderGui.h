@@ -7,11 +7,13 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QColor;
 class QEvent;
 class QHeaderView;
 class QObject;
 class QScreen;
+class QSize;
 class QWidget;
 
 // What a key event means under the program's keyboard convention. Event filters swallow every
@@ -57,9 +59,14 @@ void setFontWeight(QWidget *widget, int weight);
 // table sorts (unless the section never shows it), and the frame and padding the current style
 // gives a section.
 int headerCaptionWidth(const QHeaderView *header, const QString &caption, bool sortArrow = true);
+// The size of such a section, its height that of the caption's lines.
+QSize headerCaptionSize(const QHeaderView *header, const QString &caption, bool sortArrow = true);
 // The widths with each of the columns widened to show its whole caption (headerCaptionWidth).
 QList<int> widenToCaptions(const QHeaderView *header, QList<int> widths,
                            const QStringList &captions, const QList<int> &columns);
+// The width a column of the view needs to show each of the texts on one line, as its cells
+// draw them.
+int cellTextWidth(const QAbstractItemView *view, const QStringList &texts);
 // Centres the window on the screen's available area; nothing without a screen.
 void moveToScreenCentre(QWidget *window, const QScreen *screen);
 

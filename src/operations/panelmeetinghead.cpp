@@ -153,7 +153,7 @@ void PanelMeetingHead::buildInputs()
     gridLayout->removeWidget(edName);
     gridLayout->removeWidget(lblList);
     gridLayout->removeWidget(cmbList);
-    // The notification form, the last field of its row, takes what the other fields leave.
+    // The voting form, the last field of its row, takes what the other fields leave.
     for (int column = 0; column < 15; ++column)
         gridLayout->setColumnStretch(column, column < 9 || column % 2 == 0 ? 0 : 1);
 
@@ -231,19 +231,19 @@ void PanelMeetingHead::buildInputs()
     edProtocolDate->setProperty("necessary", tr("Введите дату протокола"));
     gridLayout->addWidget(edProtocolDate, 4, 7);
 
-    // The notification form's entries are long: the field ends the shorter row of dates, where
-    // it has the room they need.
-    gridLayout->addWidget(wrappedCaption(this, tr("Форма уведомления о собрании"), true), 4, 8);
+    // The notification form's entries are longer than what a row of dates leaves on a narrow
+    // screen: the field has a row of its own, as wide as the places below.
+    gridLayout->addWidget(wrappedCaption(this, tr("Форма уведомления о собрании"), true), 5, 0);
     cmbNotification = new QPopComboBox(this, true);
     cmbNotification->setObjectName(QStringLiteral("cmbNotification"));
     keepComboNarrow(cmbNotification);
     cmbNotification->setProperty("necessary", tr("Выберите форму уведомления о собрании"));
     cmbNotification->populate(internalListQuery(InternalListType::NotificationForm, 1));
-    gridLayout->addWidget(cmbNotification, 4, 9, 1, 6);
+    gridLayout->addWidget(cmbNotification, 5, 1, 1, 14);
 
     auto *lblPlaces = fieldCaption(this, tr("Место или адрес:"), true);
     lblPlaces->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    gridLayout->addWidget(lblPlaces, 5, 0);
+    gridLayout->addWidget(lblPlaces, 6, 0);
 
     const auto addPlace
         = [this](int row, QLabel *label, QPlainTextEdit *edit, const QString &prompt) {
@@ -253,23 +253,23 @@ void PanelMeetingHead::buildInputs()
                   edit->setProperty("necessary", prompt);
           };
     edMeetingPlace = fixedTextEdit(this, QStringLiteral("edMeetingPlace"), 22);
-    addPlace(6, fieldCaption(this, tr("проведения"), true), edMeetingPlace,
+    addPlace(7, fieldCaption(this, tr("проведения"), true), edMeetingPlace,
              tr("Введите место проведения"));
     lblDecisionPlace = fieldCaption(this, tr("передачи решений"), true);
     edDecisionPlace = fixedTextEdit(this, QStringLiteral("edDecisionPlace"), 22);
-    addPlace(7, lblDecisionPlace, edDecisionPlace, QString());
+    addPlace(8, lblDecisionPlace, edDecisionPlace, QString());
     edReviewPlace = fixedTextEdit(this, QStringLiteral("edReviewPlace"), 22);
-    addPlace(8, fieldCaption(this, tr("ознакомления\nс материалами собрания"), true), edReviewPlace,
+    addPlace(9, fieldCaption(this, tr("ознакомления\nс материалами собрания"), true), edReviewPlace,
              tr("Введите место или адрес, где можно ознакомиться с материалами, протоколом "
                 "собрания"));
     edStoragePlace = fixedTextEdit(this, QStringLiteral("edStoragePlace"), 22);
-    addPlace(9, fieldCaption(this, tr("хранения подлинника\nпротокола собрания"), true),
+    addPlace(10, fieldCaption(this, tr("хранения подлинника\nпротокола собрания"), true),
              edStoragePlace, tr("Введите место или адрес хранения подлинника протокола собрания"));
     edStoragePlaceCopy = fixedTextEdit(this, QStringLiteral("edStoragePlaceCopy"), 22);
-    addPlace(10, fieldCaption(this, tr("хранения копии\nпротокола собрания"), true),
+    addPlace(11, fieldCaption(this, tr("хранения копии\nпротокола собрания"), true),
              edStoragePlaceCopy, tr("Введите место или адрес хранения копии протокола собрания"));
     edComment = fixedTextEdit(this, QStringLiteral("edComment"), 28);
-    addPlace(11, fieldCaption(this, tr("Примечание"), false), edComment, QString());
+    addPlace(12, fieldCaption(this, tr("Примечание"), false), edComment, QString());
 
     cmbVotingForm_changed();
     // A whole date stays visible in this platform's fonts.

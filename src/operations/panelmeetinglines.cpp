@@ -147,11 +147,17 @@ void PanelMeetingLines::buildWidgets()
         = QStringList { tr("Вопрос"), QStringLiteral("item_key"), tr("Тип принятия решения"),
                         QStringLiteral("item_number") };
     tblReference->hiddenColumns = QList<int> { 1, 3 };
-    // The decision type shows its whole title; the wording takes what it leaves.
-    tblReference->widths = widenToCaptions(
+    // The decision type shows its whole title and every type whole; the wording takes what it
+    // leaves.
+    QList<int> widths = widenToCaptions(
         tblReference->horizontalHeader(),
         fitColumnWidths({ 630, 3, 100, 3 }, {}, { 1, 3 }, QApplication::desktop()->width(), 25),
         tblReference->titles, { 2 });
+    QStringList decisionTypes;
+    for (int index = 0; index < cmbDecisionType->count(); ++index)
+        decisionTypes << cmbDecisionType->itemText(index);
+    widths[2] = qMax(widths.at(2), cellTextWidth(tblReference, decisionTypes));
+    tblReference->widths = widths;
     tblReference->stretchColumn = 0;
     tblReference->refitOnResize = true;
     tblReference->fitFlags = 2;

@@ -92,6 +92,9 @@ void PanelSumOwners::createWidgets()
     sumTable->setSelectionMode(QAbstractItemView::SingleSelection);
     sumTable->treeColumn = -1;
     sumTable->groupCloseFlags = QSumTableWidget::InsertTotalRow | QSumTableWidget::AddToNextLevel;
+    // The documents, the longest texts, take what the other columns leave of the table's width.
+    sumTable->stretchColumn = ColumnDocument;
+    sumTable->setUpOnResize = true;
     // An owner whose share has a zero denominator shows a share of the area of 0.
     sumTable->blankZeros = false;
     setUpRegisterColumns();
@@ -122,8 +125,14 @@ void PanelSumOwners::setUpRegisterColumns()
                                      QStringLiteral("1"),
                                      tr("кв."),
                                      QStringLiteral("owner_key") };
-    sumTable->widths = fitColumnWidths({ 30, 250, 70, 70, 70, 70, 70, 300, 10, 10, 10 },
-                                       { 2, 3, 4, 5, 6, 8 }, { 5, 8, 9, 10 }, 1200, 25);
+    // Every title shows whole, also in an empty register.
+    sumTable->widths
+        = widenToCaptions(sumTable->horizontalHeader(),
+                          fitColumnWidths({ 30, 250, 70, 70, 70, 70, 70, 300, 10, 10, 10 },
+                                          { 2, 3, 4, 5, 6, 8 }, { 5, 8, 9, 10 }, 1200, 25),
+                          sumTable->titles,
+                          { ColumnNumber, ColumnOwner, ColumnPremises, ColumnShare, ColumnShareArea,
+                            ColumnDate, ColumnDocument });
     const int right = Qt::AlignRight | Qt::AlignTop;
     const int left = Qt::AlignLeft | Qt::AlignTop;
     const QList<int> alignments { right, left, right, right, right, right,
@@ -204,11 +213,11 @@ void PanelSumOwners::loadRows()
 void PanelSumOwners::widenShortColumns()
 {
     for (const int column : { ColumnPremises, ColumnShare, ColumnShareArea, ColumnDate }) {
-        const int preferred = sumTable->columnWidth(column);
         sumTable->resizeColumnToContents(column);
-        if (sumTable->columnWidth(column) < preferred)
-            sumTable->setColumnWidth(column, preferred);
+        sumTable->widths[column] = qMax(sumTable->widths.at(column), sumTable->columnWidth(column));
     }
+    // The documents take what the widened columns leave.
+    sumTable->setUpColumns();
 }
 
 // Each row's share of the house's total share of the area, in percent. Many owners hold equal

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -141,7 +142,13 @@ void PanelContracts::setupUi()
     tblReference->widths = QList<int> { 150, 5, 35, 100, 100, 100 };
     tblReference->hiddenColumns = QList<int> { 1 };
     tblReference->fitFlags = 0x01 | 0x02;
-    tblReference->setMaximumHeight(70);
+    // The heads and three contracts in view, in whatever font: a firm serves several houses.
+    tblReference->ensurePolished();
+    const int contractsHeight
+        = headerCaptionSize(tblReference->horizontalHeader(), tblReference->titles.first()).height()
+        + 3 * tblReference->rowHeight + 2 * tblReference->frameWidth();
+    tblReference->setMinimumHeight(contractsHeight);
+    tblReference->setMaximumHeight(contractsHeight);
 
     populateHouses();
     connect(pbContextSearchAddress, &QPushButton::clicked, this,

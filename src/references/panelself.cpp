@@ -5,6 +5,7 @@
 #include "decimaltext.h"
 #include "formcaption.h"
 #include "globals.h"
+#include "meetingforms.h"
 #include "panelcontracts.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qdivider.h"
@@ -165,6 +166,7 @@ void PanelSelf::setupUi()
         QStringLiteral("SELECT Internal_List_Name, Internal_List_Key FROM "
                        "%2Internal_Lists WHERE Internal_List_Type_Key = %1 ORDER BY 1")
             .arg(QLatin1String(firmTypeList), schemaPrefix));
+    showWholeEntries(cmbType);
     cmbOkopf->populate(QStringLiteral("SELECT Okopf_Char_Code || ' ' || Okopf_Name, Okopf_Code "
                                       "FROM %1Okopf ORDER BY 1")
                            .arg(schemaPrefix));

@@ -2,15 +2,18 @@
 #include "QGUIExtenderGui.h"
 #include "application.h"
 #include "dlgownervoiting.h"
+#include "dlgself.h"
 #include "dlgtenants.h"
 #include "frmsumowners.h"
 #include "mainwindow.h"
+#include "panelcontracts.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
 #include "panelmeetings.h"
 #include "panelownervoiting.h"
 #include "panelprotocollines.h"
+#include "panelself.h"
 #include "panelsumowners.h"
 #include "paneltenants.h"
 #include "panelvoting.h"
@@ -28,6 +31,7 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -216,6 +220,24 @@ private:
                  qPrintable(top->windowTitle() + ": " + squeezed.join(QStringLiteral("; "))));
     }
 
+    // The column as wide as its cells' texts on one line.
+    static void checkCellsWhole(const QTableView *table, int column)
+    {
+        const int needed = static_cast<const QAbstractItemView *>(table)->sizeHintForColumn(column);
+        QVERIFY2(table->columnWidth(column) >= needed,
+                 qPrintable(QStringLiteral("\"%1\" %2 < %3")
+                                .arg(caption(table, column))
+                                .arg(table->columnWidth(column))
+                                .arg(needed)));
+    }
+
+    // The shown columns reach the table's right edge, but for the room kept for the scroll bar.
+    static void checkWidthUsed(const QTableView *table)
+    {
+        const int unused = table->viewport()->width() - table->horizontalHeader()->length();
+        QVERIFY2(unused <= 20, qPrintable(QStringLiteral("%1 px unused").arg(unused)));
+    }
+
     static void checkRowsInView(const QTableView *table, int rows)
     {
         const int needed = rows * table->rowHeight(0);
@@ -274,11 +296,32 @@ private:
         processPostedEvents();
     }
 
+    // On a real display the screen is the one the test runs on; offscreen, the windows get the
+    // common sizes on a desktop of the platform's fixed width.
+    static bool onRealDisplay()
+    {
+        return QGuiApplication::platformName() != QLatin1String("offscreen");
+    }
+
+    static void addScreens()
+    {
+        QTest::addColumn<QSize>("screen");
+        if (onRealDisplay()) {
+            const QSize size = QGuiApplication::primaryScreen()->size();
+            QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())))
+                << size;
+            return;
+        }
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("1600x900") << QSize(1600, 900);
+    }
+
 private slots:
     void initTestCase()
     {
         // The offscreen platform's own font is a third larger than the desktop's default one.
-        QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
+        if (!onRealDisplay())
+            QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
     }
 
     void init()
@@ -301,12 +344,7 @@ private slots:
         TestDb::drop(QStringLiteral("VT_BASE"));
     }
 
-    void theHubsTabsShowTheirWork_data()
-    {
-        QTest::addColumn<QSize>("screen");
-        QTest::newRow("1280x800") << QSize(1280, 800);
-        QTest::newRow("1600x900") << QSize(1600, 900);
-    }
+    void theHubsTabsShowTheirWork_data() { addScreens(); }
     void theHubsTabsShowTheirWork()
     {
         QFETCH(QSize, screen);
@@ -317,7 +355,7 @@ private slots:
         showTab(hub->head);
         checkTable(hub->head->tblReference, { 2, 3, 4, 5, 6, 7, 8, 9, 10 });
         checkCombo(hub->head->cmbVotingForm, true);
-        checkCombo(hub->head->cmbNotification, screen.width() >= 1600);
+        checkCombo(hub->head->cmbNotification, true);
         checkWindow(window);
         shoot(window, QStringLiteral("0-card"));
 
@@ -329,6 +367,7 @@ private slots:
 
         showTab(hub->lines);
         checkTable(hub->lines->tblReference, { 0, 2 });
+        checkCellsWhole(hub->lines->tblReference, 2);
         checkWindow(window);
         shoot(window, QStringLiteral("2-agenda"));
 
@@ -398,7 +437,7 @@ private slots:
         QVERIFY2(voteLook.isEmpty(), qPrintable(voteLook));
     }
 
-    void theRegisterAndTheWindowsShowTheirWork_data() { theHubsTabsShowTheirWork_data(); }
+    void theRegisterAndTheWindowsShowTheirWork_data() { addScreens(); }
     void theRegisterAndTheWindowsShowTheirWork()
     {
         QFETCH(QSize, screen);
@@ -408,10 +447,16 @@ private slots:
         processPostedEvents();
         auto *owners = window->findChild<PanelSumOwners *>();
         QVERIFY(owners);
+        QCOMPARE(owners->sumTable->rowCount(), 0);
+        checkTable(owners->sumTable, {});
         owners->cmbHouseCode->select(QStringLiteral("1"));
         owners->loadRows();
         QVERIFY(owners->sumTable->rowCount() > 0);
         checkTable(owners->sumTable, { 0, 1, 2, 3, 4, 6 });
+        // A wide screen has the room for each document on one line.
+        if (screen.width() >= 1600)
+            checkCellsWhole(owners->sumTable, PanelSumOwners::ColumnDocument);
+        checkWidthUsed(owners->sumTable);
         checkWindow(window);
         shoot(window, QStringLiteral("6-register"));
 
@@ -425,6 +470,22 @@ private slots:
         checkWindow(tenants);
         shoot(tenants, QStringLiteral("7-owners"));
         tenants->close();
+
+        auto *firms = windowOpenedBy<DlgSelf>(window, "actSelf");
+        QVERIFY(firms);
+        fitToScreen(firms, screen);
+        QTRY_VERIFY(firms->panel->cmbList->count() > 0);
+        firms->panel->cmbList->setCurrentIndex(0);
+        processPostedEvents();
+        checkCombo(firms->panel->cmbType, true);
+        checkWindow(firms);
+        const QPopTableView *contracts = firms->panel->pnlContracts->tblReference;
+        QVERIFY2(contracts->viewport()->height() >= 3 * contracts->rowHeight,
+                 qPrintable(QStringLiteral("%1 < 3 x %2")
+                                .arg(contracts->viewport()->height())
+                                .arg(contracts->rowHeight)));
+        shoot(firms, QStringLiteral("9-firms"));
+        firms->close();
 
         const QString participant = selectText(QStringLiteral(
             "SELECT min(participant_key) FROM vt_meeting_participants WHERE meeting_key = 1 "

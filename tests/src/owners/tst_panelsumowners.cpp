@@ -95,9 +95,12 @@ private slots:
         QVERIFY(showActive(&dock));
         QCOMPARE(dock.sumTable->totalModel.columnCount(), 11);
         QCOMPARE(dock.sumTable->titles.at(4), QStringLiteral("Площадь\nдоли"));
-        // Only the number, the owner and the document take the room of the width of 1200.
+        // Only the number, the owner and the document take the room of the width of 1200; the
+        // short columns keep theirs unless their titles need more.
         const QList<int> widths = dock.sumTable->widths;
-        QCOMPARE(widths.mid(2, 5), QList<int>({ 70, 70, 70, 70, 70 }));
+        for (const int column : { 2, 3, 4, 6 })
+            QVERIFY(widths.at(column) >= 70);
+        QCOMPARE(widths.at(5), 70);
         QVERIFY(widths.at(0) > 30 && widths.at(1) > 250 && widths.at(7) > 300);
         for (const int column : { 5, 8, 9, 10 })
             QVERIFY(dock.sumTable->isColumnHidden(column));

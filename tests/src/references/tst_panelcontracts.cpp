@@ -68,7 +68,8 @@ private slots:
         QVERIFY(panel->deleteQuestion.isEmpty());
         QCOMPARE(panel->focusProxy(), panel->pbContextSearchAddress);
         QCOMPARE(panel->lblName->text(), QStringLiteral("Основание управления"));
-        QCOMPARE(panel->tblReference->maximumHeight(), 70);
+        // The heads and three contracts, more than the one row of 70 pixels.
+        QVERIFY(panel->tblReference->maximumHeight() > 70);
         QVERIFY(!(panel->flags & EmitSignals));
     }
 
