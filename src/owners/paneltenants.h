@@ -121,9 +121,10 @@ private:
     bool dropOwnerMark(const QString &personCode);
     bool writeBackArea();
     // StartSum plus the shares of the current owners of the premises of the account but the
-    // owner exceptOwner (none when empty).
+    // owner exceptOwner (none when empty). With failed given, a failed read is reported and
+    // flagged there.
     QString premisesShares(const QString &AccountCode, const QString &StartSum,
-                           const QString &exceptOwner);
+                           const QString &exceptOwner, bool *failed = nullptr);
     void focusAfterNextAccount();
 
     // The user's answers to the questions of the save under way: the name to be stored in

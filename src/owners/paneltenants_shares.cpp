@@ -83,7 +83,7 @@ QString PanelTenants::GetSumShareOwnership(const QString &AccountCode, const QSt
 }
 
 QString PanelTenants::premisesShares(const QString &AccountCode, const QString &StartSum,
-                                     const QString &exceptOwner)
+                                     const QString &exceptOwner, bool *failed)
 {
     ShareText sum = StartSum;
     if (!isIntegerKey(AccountCode))
@@ -98,8 +98,13 @@ QString PanelTenants::premisesShares(const QString &AccountCode, const QString &
                                     "A.house_code WHERE T.archive = 0 AND %3 = (SELECT %4 FROM "
                                     "%1accounts B WHERE B.account_code = %2)%5")
                          .arg(schemaPrefix, AccountCode, premisesText(QStringLiteral("A")),
-                              premisesText(QStringLiteral("B")), exception)))
+                              premisesText(QStringLiteral("B")), exception))) {
+        if (failed) {
+            errorMessage(shares, 0);
+            *failed = true;
+        }
         return sum;
+    }
     while (shares.next())
         sum = addShares(sum, shares.value(0).toString());
     return sum;
@@ -122,10 +127,14 @@ bool PanelTenants::okToSave()
     }
     if (cbArchive->isChecked())
         return true;
-    // The row being edited counts with its share as typed, not as stored.
+    // The row being edited counts with its share as typed, not as stored. A failed read (the
+    // database held by another program) ends the save after its one wait.
+    bool failed = false;
     const ShareText sum
         = premisesShares(cmbAccountCode->currentCode(), numerator + QLatin1Char('/') + denominator,
-                         cmbList->currentCode());
+                         cmbList->currentCode(), &failed);
+    if (failed)
+        return false;
     if (!compareShares(sum, QStringLiteral(">"), QStringLiteral("1")))
         return true;
     return QMessageBox::warning(this, tr("Проверка суммы долей (>1)"),
