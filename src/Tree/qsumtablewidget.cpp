@@ -2,6 +2,7 @@
 
 #include "QGUIExtender.h"
 #include "qprogresspanel.h"
+#include "workguard.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -50,6 +51,8 @@ QSumTableWidget::QSumTableWidget(QWidget *parent)
     connect(totalTable->horizontalScrollBar(), &QScrollBar::valueChanged, horizontalScrollBar(),
             &QScrollBar::setValue);
 }
+
+QSumTableWidget::~QSumTableWidget() = default;
 
 bool QSumTableWidget::beginFill(bool clear)
 {
@@ -363,6 +366,8 @@ void QSumTableWidget::startProgress(int maximum)
     progressDialog
         = new QProgressDialog(tr("Идет формирование сводной..."), tr("Отмена"), 0, maximum, this);
     progressDialog->setModal(true);
+    progressGuard
+        = std::make_unique<WorkGuard>(this, nullptr, [this] { progressDialog->cancel(); });
 }
 
 bool QSumTableWidget::progressCanceled() const
@@ -392,6 +397,7 @@ void QSumTableWidget::finishProgress()
         progressPanel->hide();
         return;
     }
+    progressGuard.reset();
     delete progressDialog;
     progressDialog = nullptr;
 }
