@@ -52,7 +52,12 @@ QSumTableWidget::QSumTableWidget(QWidget *parent)
             &QScrollBar::setValue);
 }
 
-QSumTableWidget::~QSumTableWidget() = default;
+QSumTableWidget::~QSumTableWidget()
+{
+    // The header outlives this part of the table: hidden as the base class goes, it would
+    // resize the totals table through a table that is no longer there.
+    disconnect(horizontalHeader(), nullptr, this, nullptr);
+}
 
 bool QSumTableWidget::beginFill(bool clear)
 {
