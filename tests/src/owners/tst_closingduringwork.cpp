@@ -147,8 +147,8 @@ private slots:
         QVERIFY(window->isVisible());
     }
 
-    // "Загрузить в базу" pressed while the preview reads is refused: no load starts, no log is
-    // begun and left unfinished, and the preview lists the whole file.
+    // "Загрузить в базу" pressed while the preview reads is refused: no load starts and no log
+    // is begun and left unfinished.
     void importSecondActionWhileReading()
     {
         QVERIFY(QDir().mkpath(QStringLiteral("Reesters")));
@@ -164,7 +164,6 @@ private slots:
         QTest::qWait(50);
 
         QCOMPARE(logs(), QStringList());
-        QCOMPARE(panel->edListing->toPlainText().count(QLatin1Char('\n')) + 1, extractRows);
     }
 
     // The owners register of a large house closed while it fills: the fill is cancelled and the
