@@ -43,7 +43,7 @@ static void initUnloadResources()
     Q_INIT_RESOURCE(unload);
 }
 
-void runUnload(const QString &mode, bool uniqueName)
+QString runUnload(const QString &mode, bool uniqueName, QString *failure)
 {
     const QString autoUnload = iniSettings.value(QStringLiteral("AutoUnload"));
     const QString password = iniSettings.value(QStringLiteral("Password"));
@@ -51,8 +51,8 @@ void runUnload(const QString &mode, bool uniqueName)
     const QString server = iniSettings.value(QStringLiteral("Server"));
     const QString dumpPath = iniSettings.value(QStringLiteral("DumpPath"));
     const QString unloadPath = iniSettings.value(QStringLiteral("UnloadPath"));
-    spaceCommonSupport::unloadBase(unloadPath, dumpPath, server, user, password, mode, autoUnload,
-                                   uniqueName, false);
+    return spaceCommonSupport::unloadBase(unloadPath, dumpPath, server, user, password, mode,
+                                          autoUnload, uniqueName, false, failure);
 }
 
 bool applyColorScheme(QApplication *app, const QString &fileName)
@@ -118,9 +118,10 @@ int runApplication(int argc, char **argv)
     applyColorScheme(app.get(), iniSettings.value(QStringLiteral("ColorScheme")));
     setCurrentPeriod(QDate::currentDate());
 
-    splash->hide();
+    // Maximised before it is first mapped: a window shown and at once maximised asks the window
+    // manager for two changes while it is still being mapped. The splash stays until the main
+    // window is on screen.
     auto mainWindow = std::make_unique<MainWindow>();
-    mainWindow->show();
     mainWindow->showMaximized();
     splash->finish(mainWindow.get());
 

@@ -14,8 +14,9 @@ extern const QString serverSwitch;
 int runApplication(int argc, char **argv);
 
 // Unloads the main database with the settings file's keys: mode "before" or "after" around the
-// run, an empty mode on demand; a unique name carries the time to the millisecond.
-void runUnload(const QString &mode, bool uniqueName = false);
+// run, an empty mode on demand; a unique name carries the time to the millisecond. Returns the
+// backup's name; failure, when given, gets why a dump that ran did not succeed.
+QString runUnload(const QString &mode, bool uniqueName = false, QString *failure = nullptr);
 
 // Replaces the application style sheet by the scheme file's text up to its first NUL byte.
 bool applyColorScheme(QApplication *app, const QString &fileName);

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "QGUIExtender.h"
 #include "application.h"
 #include "builddate.h"
 #include "dlgabout.h"
@@ -15,10 +16,12 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDebug>
+#include <QDir>
 #include <QDockWidget>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSqlDatabase>
 #include <QStatusBar>
 #include <QTabBar>
@@ -390,12 +393,32 @@ void MainWindow::on_actLoadReestr_triggered()
 
 void MainWindow::on_actUnload_triggered()
 {
-    runUnload(QString());
+    unloadOnDemand(false);
 }
 
 void MainWindow::on_actUnloadWithName_triggered()
 {
-    runUnload(QString(), true);
+    unloadOnDemand(true);
+}
+
+// Unlike the automatic unload, a command the user chose says what came of it.
+void MainWindow::unloadOnDemand(bool uniqueName)
+{
+    const QString title = tr("Выгрузка базы");
+    if (mainDatabase.driverName() != QLatin1String("QPSQL")) {
+        QMessageBox::information(this, title,
+                                 tr("База %1 хранится в файле, а не на сервере PostgreSQL: "
+                                    "программе pg_dump нечего выгружать.")
+                                     .arg(mainDatabase.databaseName()));
+        return;
+    }
+    QString failure;
+    const QString file = QDir::toNativeSeparators(runUnload(QString(), uniqueName, &failure));
+    if (failure.isEmpty())
+        QMessageBox::information(this, title, tr("База выгружена в файл %1.").arg(file));
+    else
+        QMessageBox::warning(this, title,
+                             tr("Не удалось выгрузить базу в файл %1: %2").arg(file, failure));
 }
 
 // The entry stays disabled: the system has no FTP transfer.

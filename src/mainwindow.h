@@ -69,6 +69,7 @@ private:
     int dockPosition(QTabBar *bar, int tabIndex) const;
     void openDocument(const QString &folder, const QString &fileName, const QRect &geometry,
                       const QString &title);
+    void unloadOnDemand(bool uniqueName);
 
     QList<QDockWidget *> docks;
     QTabBar *tabBar = nullptr;

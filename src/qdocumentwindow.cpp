@@ -4,9 +4,11 @@
 #include "rtfreader.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
@@ -61,5 +63,9 @@ QString QDocumentWindow::text() const
 
 void QDocumentWindow::openExternally()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    const QString file = QFileInfo(path).absoluteFilePath();
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        QMessageBox::warning(this, tr("Открыть во внешней программе"),
+                             tr("Не удалось открыть файл %1: для него нет программы.")
+                                 .arg(QDir::toNativeSeparators(file)));
 }

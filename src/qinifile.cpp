@@ -2,8 +2,6 @@
 
 #include <QFile>
 
-#include <cstring>
-
 QIniNode::QIniNode(const QString &name, QIniNode *previous, QIniNode *next, QIniNode *parent)
     : name(name)
     , previous(previous)
@@ -53,18 +51,16 @@ bool QIniFile::load(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
 
-    constexpr qint64 bufferSize = 65025;
-    QByteArray buffer(bufferSize, '\0');
     QIniNode *section = nullptr;
-    for (;;) {
-        std::memset(buffer.data(), 0, bufferSize);
-        const qint64 read = file.readLine(buffer.data(), bufferSize);
-        if (read <= 0)
-            break;
-        int length = int(qstrnlen(buffer.constData(), size_t(read)));
-        if (length > 0 && (buffer[length - 1] == '\n' || buffer[length - 1] == '\r'))
-            --length;
-        section = parseLine(QString::fromLocal8Bit(buffer.constData(), int(length)), section);
+    while (!file.atEnd()) {
+        // Whole lines, however long: a piece of a long value must never parse as a key of its own.
+        QByteArray line = file.readLine();
+        const int zero = line.indexOf('\0');
+        if (zero >= 0)
+            line.truncate(zero);
+        if (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        section = parseLine(QString::fromLocal8Bit(line), section);
     }
     file.close();
     return true;

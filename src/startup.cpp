@@ -57,10 +57,17 @@ void applyLook(QApplication *app)
 
 void setLockWait(QSqlDatabase &db, int milliseconds)
 {
-    if (db.driverName() == QLatin1String("QSQLITE"))
+    if (db.driverName() == QLatin1String("QSQLITE")) {
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(milliseconds));
-    else if (db.driverName() == QLatin1String("QPSQL"))
-        db.setConnectOptions(QStringLiteral("options='-c lock_timeout=%1'").arg(milliseconds));
+    } else if (db.driverName() == QLatin1String("QPSQL")) {
+        // A server that takes the connection and never answers would hold the program for
+        // good: connecting gives up after the user's PGCONNECT_TIMEOUT, or else ours.
+        const QString connectTimeout = qEnvironmentVariableIsSet("PGCONNECT_TIMEOUT")
+            ? QString()
+            : QStringLiteral("connect_timeout=%1;").arg(connectTimeoutSeconds);
+        db.setConnectOptions(connectTimeout
+                             + QStringLiteral("options='-c lock_timeout=%1'").arg(milliseconds));
+    }
 }
 
 bool openConnection(const QString &driver, ConnectionSettings *settings,

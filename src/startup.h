@@ -30,7 +30,10 @@ QString applicationStyleSheet();
 // How long a statement waits for a lock that another program holds before it fails: a few
 // seconds, so that a held database ends a save with one message instead of freezing it.
 const int lockWaitMilliseconds = 5000;
-// Sets that wait on a connection that is not open yet.
+// How long connecting to a PostgreSQL server may take before it fails, unless the environment's
+// PGCONNECT_TIMEOUT says otherwise.
+const int connectTimeoutSeconds = 10;
+// Sets that wait, and on PostgreSQL the bound on connecting, on a connection not open yet.
 void setLockWait(QSqlDatabase &db, int milliseconds = lockWaitMilliseconds);
 bool openConnection(const QString &driver, ConnectionSettings *settings,
                     const QString &connectionName);

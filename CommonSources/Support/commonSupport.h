@@ -91,9 +91,11 @@ bool loadUserSettings(const QString &userName, const QString &okCode, bool skip)
 void errorMessage(const QSqlQuery &query);
 void updateWarning(int flag);
 
+// failure, when given, gets why a dump that ran did not succeed.
 QString unloadBase(const QString &unloadPath, const QString &dumpPath, const QString &server,
                    const QString &user, const QString &password, const QString &mode,
-                   const QString &autoUnload, bool uniqueName, bool keepExisting);
+                   const QString &autoUnload, bool uniqueName, bool keepExisting,
+                   QString *failure = nullptr);
 
 } // namespace spaceCommonSupport
 

@@ -82,7 +82,8 @@ public:
         // A client started before the splash may end while the splash lets events through:
         // the process is then finished already, and waiting for it would report a failure.
         if (process.state() != QProcess::NotRunning
-            && !process.waitForFinished(waitLimitMilliseconds)) {
+            && !process.waitForFinished(waitLimitMilliseconds)
+            && process.error() != QProcess::FailedToStart) {
             process.kill();
             process.waitForFinished();
             setFailure(failure,
@@ -92,7 +93,9 @@ public:
             return false;
         }
         if (process.error() == QProcess::FailedToStart) {
-            setFailure(failure, process.errorString());
+            setFailure(failure,
+                       QObject::tr("не удалось запустить %1: %2")
+                           .arg(process.program(), process.errorString()));
             return false;
         }
         if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
@@ -209,20 +212,21 @@ void logFailedUnload(const QString &fileName, const QString &reason)
 
 // pg_dump empties its file before it even connects: it writes beside the backup, and only a
 // complete dump replaces the one there.
-void dumpInPlace(const QString &dumpPath, const QString &server, const QString &user,
-                 const QString &password, const QString &fileName, const QString &databaseName)
+bool dumpInPlace(const QString &dumpPath, const QString &server, const QString &user,
+                 const QString &password, const QString &fileName, const QString &databaseName,
+                 QString *failure)
 {
     const QString partial = fileName + QStringLiteral(".part");
-    QString failure;
-    if (backupDatabase(dumpPath, server, user, password, partial, databaseName, false, &failure)) {
+    if (backupDatabase(dumpPath, server, user, password, partial, databaseName, false, failure)) {
         QFile::remove(fileName);
         QFile dumped(partial);
         if (dumped.rename(fileName))
-            return;
-        failure = dumped.errorString();
+            return true;
+        *failure = dumped.errorString();
     }
     QFile::remove(partial);
-    logFailedUnload(fileName, failure);
+    logFailedUnload(fileName, *failure);
+    return false;
 }
 
 } // namespace
@@ -231,7 +235,7 @@ namespace spaceCommonSupport {
 
 QString unloadBase(const QString &unloadPath, const QString &dumpPath, const QString &server,
                    const QString &user, const QString &password, const QString &mode,
-                   const QString &autoUnload, bool uniqueName, bool keepExisting)
+                   const QString &autoUnload, bool uniqueName, bool keepExisting, QString *failure)
 {
     const QString databaseName = mainDatabase.databaseName();
     if (!unloadPath.isEmpty())
@@ -255,8 +259,10 @@ QString unloadBase(const QString &unloadPath, const QString &dumpPath, const QSt
     } else {
         dump = mode.isEmpty();
     }
-    if (dump)
-        dumpInPlace(dumpPath, server, user, password, fileName, databaseName);
+    QString reason;
+    if (dump && !dumpInPlace(dumpPath, server, user, password, fileName, databaseName, &reason)
+        && failure)
+        *failure = reason.isEmpty() ? QObject::tr("выгрузка не удалась") : reason;
     return fileName;
 }
 

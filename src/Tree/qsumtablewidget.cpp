@@ -2,6 +2,7 @@
 
 #include "QGUIExtender.h"
 #include "qprogresspanel.h"
+#include "workguard.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -49,6 +50,13 @@ QSumTableWidget::QSumTableWidget(QWidget *parent)
             &QScrollBar::setValue);
     connect(totalTable->horizontalScrollBar(), &QScrollBar::valueChanged, horizontalScrollBar(),
             &QScrollBar::setValue);
+}
+
+QSumTableWidget::~QSumTableWidget()
+{
+    // The header outlives this part of the table: hidden as the base class goes, it would
+    // resize the totals table through a table that is no longer there.
+    disconnect(horizontalHeader(), nullptr, this, nullptr);
 }
 
 bool QSumTableWidget::beginFill(bool clear)
@@ -363,6 +371,8 @@ void QSumTableWidget::startProgress(int maximum)
     progressDialog
         = new QProgressDialog(tr("Идет формирование сводной..."), tr("Отмена"), 0, maximum, this);
     progressDialog->setModal(true);
+    progressGuard
+        = std::make_unique<WorkGuard>(this, nullptr, [this] { progressDialog->cancel(); });
 }
 
 bool QSumTableWidget::progressCanceled() const
@@ -392,6 +402,7 @@ void QSumTableWidget::finishProgress()
         progressPanel->hide();
         return;
     }
+    progressGuard.reset();
     delete progressDialog;
     progressDialog = nullptr;
 }

@@ -9,9 +9,11 @@
 #include <QSqlQuery>
 
 #include <functional>
+#include <memory>
 
 class QProgressDialog;
 class QProgressPanel;
+class WorkGuard;
 class XmlReport;
 struct PrnSettings;
 
@@ -35,6 +37,7 @@ public:
     };
 
     explicit QSumTableWidget(QWidget *parent = nullptr);
+    ~QSumTableWidget() override;
 
     // The text colour of the rows of level L is levelColours[L - colourOffset].
     QList<QRgb> levelColours;
@@ -43,6 +46,7 @@ public:
     bool hasCheckColumns = false;
     QProgressPanel *progressPanel = nullptr; // the owner's; without it a progress dialog shows
     QProgressDialog *progressDialog = nullptr; // a child of the table while it exists
+    std::unique_ptr<WorkGuard> progressGuard; // the window's, while the progress dialog shows
     QTotalModel totalModel;
     int totalRowCount = 1; // the totals table's height in rows
     bool clearTotalsOnPopulate = true;

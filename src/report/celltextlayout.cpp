@@ -102,8 +102,9 @@ bool CellTextLayouts::Key::operator==(const Key &other) const
 uint qHash(const CellTextLayouts::Key &key, uint seed)
 {
     // The text tells most keys apart; a column's width and font seldom change.
-    return qHash(key.text, seed) ^ qHash(key.width) ^ uint(key.fontSize << 8)
-        ^ uint(key.horizontal << 4) ^ uint(key.fontFlags << 1) ^ uint(key.wrap);
+    // Excel's alignment codes are negative (-4108 centres): shift them as unsigned values.
+    return qHash(key.text, seed) ^ qHash(key.width) ^ (uint(key.fontSize) << 8)
+        ^ (uint(key.horizontal) << 4) ^ (uint(key.fontFlags) << 1) ^ uint(key.wrap);
 }
 
 const CellTextLayout &CellTextLayouts::layout(const CellFont &font, const QString &text,

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -70,6 +71,20 @@ QList<int> pageSequence(int first, int last, int copies, bool collate)
     return sequence;
 }
 
+// Why the printer cannot take the output, for the one message that says so.
+QString printerTrouble(const QPrinter *printer)
+{
+    const QStringList installed = QPrinterInfo::availablePrinterNames();
+    if (printer->printerName().isEmpty())
+        return installed.isEmpty() ? PrintReport::tr("в системе нет ни одного принтера")
+                                   : PrintReport::tr("принтер не выбран");
+    if (!installed.contains(printer->printerName()))
+        return PrintReport::tr("принтер не найден в системе");
+    return printer->printerState() == QPrinter::Error
+        ? PrintReport::tr("принтер сообщил об ошибке")
+        : PrintReport::tr("принтер не принимает задания");
+}
+
 void setPageHints(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing, false);
@@ -112,15 +127,18 @@ bool PrintReport::printFile(const QString &fileName, bool preview, int copies, c
 
     if (preview && !toPdf) {
         scale = 1.0;
-        const QList<QImage> pageImages = previewPages();
+        const QList<PreviewPage> layout = previewLayout();
+        QList<QSize> papers;
+        for (const PreviewPage &page : layout)
+            papers.append(page.paper);
         painting.reset(); // the preview is the user's
-        PagePreview dialog(pageImages, parentWidget);
+        PagePreview dialog(
+            papers, [this, layout](int page) { return previewImage(layout.at(page)); },
+            parentWidget);
         dialog.setWindowTitle(fileName);
         // The preview always shows every worksheet; printing from it prints them all.
         connect(&dialog, &PagePreview::printRequested, this, [this] {
-            printer->setOutputFormat(QPrinter::NativeFormat);
-            printer->setResolution(printerDpi);
-            scale = double(printerDpi) / screenDpi;
+            aimAtPrinter();
             print(printer);
             scale = 1.0;
         });
@@ -162,14 +180,18 @@ bool PrintReport::printFile(const QString &fileName, bool preview, int copies, c
     // A range that ends before it starts prints nothing; the printer would turn it round.
     if (fromPage > toPage)
         return true;
+    aimAtPrinter();
+    printer->setCopyCount(copies);
+    printer->setFromTo(fromPage, toPage);
+    return print(printer, sheet);
+}
+
+void PrintReport::aimAtPrinter()
+{
     printer->setOutputFormat(QPrinter::NativeFormat);
     printer->setOutputFileName(QString());
     printer->setResolution(printerDpi);
     scale = double(printerDpi) / screenDpi;
-    printer->setCopyCount(copies);
-    printer->setFromTo(fromPage, toPage);
-    print(printer, sheet);
-    return true;
 }
 
 void PrintReport::setPaperSize()
@@ -179,10 +201,21 @@ void PrintReport::setPaperSize()
     printer->setPageSize(QPageSize(paper));
 }
 
-void PrintReport::print(QPrinter *printer, const QString &sheet)
+void PrintReport::showPrintFailure(const QPrinter *printer, const QString &reason) const
+{
+    const QString name = printer->printerName();
+    QMessageBox::warning(parentWidget, tr("Печать"),
+                         name.isEmpty()
+                             ? tr("Не удалось напечатать: %1.").arg(reason)
+                             : tr("Не удалось напечатать на принтере %1: %2.").arg(name, reason));
+}
+
+bool PrintReport::print(QPrinter *printer, const QString &sheet)
 {
     if (!printer)
-        return;
+        return false;
+    // A PDF's failures are its writer's to report; a print job's are reported here.
+    const bool printJob = printer->outputFileName().isEmpty();
     const int copies = printer->supportsMultipleCopies() ? 1 : printer->copyCount();
     const bool collate = printer->collateCopies();
 
@@ -192,8 +225,11 @@ void PrintReport::print(QPrinter *printer, const QString &sheet)
         setupSheet(sheets.first());
 
     QPainter painter;
-    if (!painter.begin(printer))
-        return;
+    if (!painter.begin(printer)) {
+        if (printJob)
+            showPrintFailure(printer, printerTrouble(printer));
+        return false;
+    }
     setPageHints(&painter);
 
     bool firstPage = true;
@@ -210,7 +246,9 @@ void PrintReport::print(QPrinter *printer, const QString &sheet)
             const QPrinter::PrinterState state = printer->printerState();
             if (state == QPrinter::Aborted || state == QPrinter::Error) {
                 painter.end();
-                return;
+                if (printJob && state == QPrinter::Error)
+                    showPrintFailure(printer, tr("печать прервана ошибкой принтера"));
+                return false;
             }
             if (!firstPage)
                 printer->newPage();
@@ -218,7 +256,12 @@ void PrintReport::print(QPrinter *printer, const QString &sheet)
             drawPage(&painter, page);
         }
     }
-    painter.end();
+    // The job goes to the printer only when the painter ends.
+    if (painter.end())
+        return true;
+    if (printJob)
+        showPrintFailure(printer, printerTrouble(printer));
+    return false;
 }
 
 QStringList PrintReport::sheetNames(const QString &sheet) const
@@ -234,29 +277,39 @@ QStringList PrintReport::sheetNames(const QString &sheet) const
     return sheets;
 }
 
-QList<QImage> PrintReport::previewPages()
+QList<PrintReport::PreviewPage> PrintReport::previewLayout()
 {
     printer->setResolution(previewDpi);
-    QList<QImage> images;
+    QList<PreviewPage> layout;
     for (const QString &name : sheetNames(QString())) {
         setupSheet(name);
-        const QPageLayout layout = printer->pageLayout();
-        for (int page = 1; page <= pages.size(); ++page) {
-            QImage image(layout.fullRectPixels(previewDpi).size(), QImage::Format_RGB32);
-            const int dotsPerMetre = qRound(previewDpi / 0.0254);
-            image.setDotsPerMeterX(dotsPerMetre);
-            image.setDotsPerMeterY(dotsPerMetre);
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            setPageHints(&painter);
-            // A printer paints from its printable area's corner.
-            painter.translate(layout.paintRectPixels(previewDpi).topLeft());
-            drawPage(&painter, page);
-            painter.end();
-            images.append(image);
-        }
+        const QSize paper = printer->pageLayout().fullRectPixels(previewDpi).size();
+        for (int page = 1; page <= pages.size(); ++page)
+            layout.append({ name, page, paper });
     }
-    return images;
+    return layout;
+}
+
+QImage PrintReport::previewImage(const PreviewPage &page)
+{
+    // Printing from the preview selects sheets and a resolution of its own.
+    scale = 1.0;
+    printer->setResolution(previewDpi);
+    if (report.worksheet.attribute(QStringLiteral("ss:Name")) != page.sheet)
+        setupSheet(page.sheet);
+    const QPageLayout layout = printer->pageLayout();
+    QImage image(page.paper, QImage::Format_RGB32);
+    const int dotsPerMetre = qRound(previewDpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    setPageHints(&painter);
+    // A printer paints from its printable area's corner.
+    painter.translate(layout.paintRectPixels(previewDpi).topLeft());
+    drawPage(&painter, page.number);
+    painter.end();
+    return image;
 }
 
 void PrintReport::setupSheet(const QString &sheet)

@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QRgb>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -43,14 +44,23 @@ public:
     // The whole output of one report file. With toPdf the PDF is written (and, unless
     // keepPdfClosed, handed to the desktop's viewer) instead of a preview or a print job; a PDF
     // that cannot be written completely is reported, and neither put in place nor shown. False
-    // when the file could not be loaded or its PDF was not written.
+    // when the file could not be loaded, its PDF was not written or the printer failed.
     bool printFile(const QString &fileName, bool preview, int copies, const QString &sheet,
                    int fromPage, int toPage, bool toPdf, bool keepPdfClosed);
     void setPaperSize();
     // The worksheets' names in the file's order; only the one named sheet when it is given.
     QStringList sheetNames(const QString &sheet) const;
+    // One page of the preview: its worksheet, its number there and its sheet's paper in pixels.
+    struct PreviewPage
+    {
+        QString sheet;
+        int number = 0;
+        QSize paper;
+    };
     // Every worksheet's pages at preview resolution, each on paper of its sheet's orientation.
-    QList<QImage> previewPages();
+    QList<PreviewPage> previewLayout();
+    // One page painted at preview resolution.
+    QImage previewImage(const PreviewPage &page);
     void setupSheet(const QString &sheet);
     void paginate();
     void drawPage(QPainter *painter, int pageNumber);
@@ -87,10 +97,15 @@ public:
     double scale = 1.0; // device pixels per screen pixel
 
 public slots:
-    // Paints every worksheet, or only the one named sheet, as one output.
-    void print(QPrinter *printer, const QString &sheet = QString());
+    // Paints every worksheet, or only the one named sheet, as one output. False, after one
+    // message naming the printer and the reason when it is a print job, when the output failed.
+    bool print(QPrinter *printer, const QString &sheet = QString());
 
 private:
+    // The printer itself at its resolution, not a file.
+    void aimAtPrinter();
+    void showPrintFailure(const QPrinter *printer, const QString &reason) const;
+
     // What a cell's style paints; a sheet of thousands of cells has a few dozen styles.
     struct CellLook
     {

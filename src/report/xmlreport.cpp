@@ -97,6 +97,65 @@ QByteArray forTheParser(const QByteArray &content, bool *marked)
     return result.toLatin1();
 }
 
+// No report nests its elements more than a few levels deep; the parser descends one call per
+// level, so a file nested tens of thousands deep would overflow the stack inside it.
+const int maximumElementDepth = 256;
+
+// Position just past the first end after from, or the text's end.
+int skipPast(const QByteArray &text, int from, const char *end)
+{
+    const int found = text.indexOf(end, from);
+    return found < 0 ? text.size() : found + int(qstrlen(end));
+}
+
+// Whether no element of the XML text lies deeper than the limit: one pass over the bytes, with
+// no parser, so that no nesting can hurt it.
+bool withinDepthLimit(const QByteArray &text, int limit)
+{
+    int depth = 0;
+    int at = text.indexOf('<');
+    while (at >= 0 && at < text.size()) {
+        const QByteArray rest
+            = QByteArray::fromRawData(text.constData() + at, qMin(9, text.size() - at));
+        if (rest.startsWith("<!--")) {
+            at = skipPast(text, at + 4, "-->");
+        } else if (rest.startsWith("<![CDATA[")) {
+            at = skipPast(text, at + 9, "]]>");
+        } else if (rest.startsWith("<?")) {
+            at = skipPast(text, at + 2, "?>");
+        } else if (rest.startsWith("<!")) {
+            // A declaration; its internal subset in brackets may hold ">" of its own.
+            const int close = text.indexOf('>', at);
+            const int subset = text.indexOf('[', at);
+            at = subset >= 0 && (close < 0 || subset < close) ? skipPast(text, subset, "]>")
+                                                              : skipPast(text, at, ">");
+        } else if (rest.startsWith("</")) {
+            --depth;
+            at = skipPast(text, at, ">");
+        } else {
+            // A start tag: its end is the first ">" outside its quoted attribute values.
+            char quote = 0;
+            int end = at + 1;
+            for (; end < text.size(); ++end) {
+                const char c = text.at(end);
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            if (end < text.size() && text.at(end - 1) != '/' && ++depth > limit)
+                return false;
+            at = end + 1;
+        }
+        at = text.indexOf('<', at);
+    }
+    return true;
+}
+
 // Takes the mark of forTheParser off the values of blanks only.
 void restoreBlankValues(const QDomDocument &document)
 {
@@ -231,8 +290,13 @@ bool XmlReport::load(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     // The parser reads the encoding the file's own declaration names.
+    const QByteArray content = file.readAll();
+    if (!withinDepthLimit(content, maximumElementDepth)) {
+        document = QDomDocument();
+        return false;
+    }
     bool marked = false;
-    if (!document.setContent(forTheParser(file.readAll(), &marked), false)) {
+    if (!document.setContent(forTheParser(content, &marked), false)) {
         document = QDomDocument(); // not the part the parser got through
         return false;
     }

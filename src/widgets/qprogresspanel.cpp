@@ -1,6 +1,7 @@
 #include "qprogresspanel.h"
 
 #include "QGUIExtenderGui.h"
+#include "workguard.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -40,11 +41,22 @@ QProgressPanel::QProgressPanel(QWidget *parent)
     connect(progressBar, &QProgressBar::valueChanged, this, &QProgressPanel::progressChanged);
 }
 
+QProgressPanel::~QProgressPanel() = default;
+
 void QProgressPanel::start(int maximum)
 {
     progressBar->setValue(0);
     progressBar->setMaximum(maximum);
     cancelled = false;
+    guard = std::make_unique<WorkGuard>(this, pbCancel, [this] { setCancel(); });
+}
+
+void QProgressPanel::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    // The fillers hide the panel when their work has ended, whether or not it was on screen.
+    if (!visible)
+        guard.reset();
 }
 
 void QProgressPanel::setCancel()

@@ -218,6 +218,20 @@ private slots:
             window.text().contains(QStringLiteral("Приказ Минстроя России от 28.01.2019 N 44/пр")));
         QVERIFY(window.findChild<QPushButton *>(QStringLiteral("pbOpenExternally"))->isEnabled());
     }
+
+    // The offscreen desktop has no program for any file: the user is told which file failed.
+    void noExternalProgramIsReported()
+    {
+        QDocumentWindow window;
+        window.openFile(TestDb::sourcePath(QStringLiteral("site/docs/pr44.rtf")));
+        DialogWatcher boxes;
+        window.findChild<QPushButton *>(QStringLiteral("pbOpenExternally"))->click();
+        boxes.poll();
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, QStringLiteral("Открыть во внешней программе"));
+        QVERIFY2(boxes.last().text.contains(QStringLiteral("pr44.rtf")),
+                 qPrintable(boxes.last().text));
+    }
 };
 
 QTEST_MAIN(TestDocumentReaders)

@@ -147,18 +147,18 @@ private slots:
         QCOMPARE(ini.value(QStringLiteral("User")), QStringLiteral("admin"));
     }
 
-    void longLineIsReadInChunks()
+    // A 100,000-byte line is one line: text far inside it never sets a key of its own.
+    void longLineIsReadWhole()
     {
-        QByteArray line(70000, 'x');
-        line[65024 + 10] = '=';
+        const QByteArray head = "Filter=" + QByteArray(65024 - 7, 'x');
+        QByteArray line = head + "Base=other";
+        line += QByteArray(100000 - line.size(), 'y');
         QIniFile ini;
-        QVERIFY(ini.load(write(line + "\n")));
+        QVERIFY(ini.load(write(line + "\nBase=vt_demo\n")));
+        QCOMPARE(ini.value(QStringLiteral("Filter")), QString::fromLatin1(line.mid(7)));
+        QCOMPARE(ini.value(QStringLiteral("Base")), QStringLiteral("vt_demo"));
         QIniNode *first = ini.root->firstChild;
-        QVERIFY(first && first->comment);
-        QCOMPARE(first->name.size(), 65024);
-        QIniNode *second = first->next;
-        QVERIFY(second && !second->comment);
-        QCOMPARE(second->name, QString(10, QLatin1Char('x')));
+        QVERIFY(first && first->next && !first->next->next);
     }
 };
 

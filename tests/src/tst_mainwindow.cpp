@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -455,7 +456,8 @@ private slots:
                  action == QLatin1String("actHelp"));
     }
 
-    // The two visible unload entries dump at once, whatever the automatic unload is set to.
+    // The two visible unload entries dump at once, whatever the automatic unload is set to, and
+    // say where the backup went.
     void theUnloadEntriesDumpOnDemand()
     {
         QTemporaryDir dir;
@@ -474,17 +476,25 @@ private slots:
                                      .arg(binDir, unloadDir)
                                      .toUtf8()));
         QVERIFY(iniSettings.load(ini));
-        mainDatabase = QSqlDatabase::database(QStringLiteral("VT_BASE"), false);
+        // pg_dump only needs the server database's name; the connection is never opened.
+        mainDatabase = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("unload"));
+        mainDatabase.setDatabaseName(QStringLiteral("vt_demo"));
 
         MainWindow window(testPanels());
+        DialogWatcher boxes;
         window.findChild<QAction *>(QStringLiteral("actUnload"))->trigger();
         const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-        QCOMPARE(QDir(unloadDir).entryList(QDir::Files),
-                 QStringList { QStringLiteral("vt_demo_%1.backup").arg(today) });
+        const QString daily = QStringLiteral("vt_demo_%1.backup").arg(today);
+        QCOMPARE(QDir(unloadDir).entryList(QDir::Files), QStringList { daily });
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, QStringLiteral("Выгрузка базы"));
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("База выгружена в файл %1.")
+                     .arg(QDir::toNativeSeparators(unloadDir + daily)));
 
         window.findChild<QAction *>(QStringLiteral("actUnloadWithName"))->trigger();
         QStringList files = QDir(unloadDir).entryList(QDir::Files);
-        files.removeOne(QStringLiteral("vt_demo_%1.backup").arg(today));
+        files.removeOne(daily);
         QCOMPARE(files.size(), 1);
         QVERIFY2(QRegularExpression(QStringLiteral("^vt_demo_%1-\\d\\d\\.\\d\\d\\.\\d\\d\\.\\d{3}"
                                                    "\\.backup$")
@@ -492,12 +502,32 @@ private slots:
                      .match(files.first())
                      .hasMatch(),
                  qPrintable(files.first()));
+        QCOMPARE(boxes.count(), 2);
+        QVERIFY(boxes.last().text.contains(files.first()));
 
         // The FTP entry has its slot, and the slot does nothing.
         QVERIFY(QMetaObject::invokeMethod(&window, "on_actUnload_FTP_triggered"));
         QCOMPARE(QDir(unloadDir).entryList(QDir::Files).size(), 2);
 
+        // A client that cannot be started is named with the reason.
+        QVERIFY(QFile::remove(binDir + QStringLiteral("pg_dump")));
+        window.findChild<QAction *>(QStringLiteral("actUnloadWithName"))->trigger();
+        QCOMPARE(boxes.count(), 3);
+        QCOMPARE(boxes.last().icon, int(QMessageBox::Warning));
+        QVERIFY2(boxes.last().text.contains(
+                     QStringLiteral("не удалось запустить %1pg_dump: ").arg(binDir)),
+                 qPrintable(boxes.last().text));
+
+        // A database in a file has nothing for pg_dump to unload: the user is told so.
+        mainDatabase = QSqlDatabase::database(QStringLiteral("VT_BASE"), false);
+        window.findChild<QAction *>(QStringLiteral("actUnloadWithName"))->trigger();
+        QCOMPARE(boxes.count(), 4);
+        QVERIFY2(boxes.last().text.contains(QStringLiteral("не на сервере PostgreSQL")),
+                 qPrintable(boxes.last().text));
+        QCOMPARE(QDir(unloadDir).entryList(QDir::Files).size(), 2);
+
         mainDatabase = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("unload"));
         iniSettings.load(dir.filePath(QStringLiteral("none.ini")));
     }
 

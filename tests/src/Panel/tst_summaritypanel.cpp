@@ -351,18 +351,19 @@ private slots:
         PanelSampleSum panel(QSummarityPanel::ProgressInPanel, true);
         QVERIFY(showActive(&panel));
         int rows = 0;
-        // Esc in the second house: the first house's heading row is gone when the second's
-        // comes to be inserted at the head of its rows.
+        // Esc in the second house cancels the fill; the form is emptied once the fill is over,
+        // never under it.
         panel.onGetData = [&panel, &rows] {
             if (++rows == 3)
                 QTest::keyClick(panel.edTitle, Qt::Key_Escape);
         };
         load(panel);
-        QCOMPARE(columnTexts(panel.sumTable, 0).count("    пом. 3"), 1);
-        QCOMPARE(columnTexts(panel.sumTable, 0).count("  г. Энск, ул. Ленина, д. 10"), 1);
-        QCOMPARE(panel.sumTable->rowCount(), 3);
+        QCOMPARE(rows, 3);
+        QVERIFY(panel.sumTable->rowCount() > 0);
         QVERIFY(panel.progressPanel->isHidden());
         QVERIFY(panel.pbOk->isEnabled());
+        QTRY_COMPARE(panel.sumTable->rowCount(), 0);
+        QCOMPARE(panel.edTitle->text(), QString());
     }
 
     void showingAgainClears()

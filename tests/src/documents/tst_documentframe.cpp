@@ -125,6 +125,11 @@ void TestDocumentFrame::templateNotLoaded_data()
     QTest::newRow("not a workbook") << QByteArray("<Workbook><Worksheet></Workbook>")
                                     << QStringLiteral("Файл шаблона %1 не удалось прочитать как "
                                                       "шаблон");
+    // Nested deeper than the parser's stack reaches: refused before it is parsed.
+    QTest::newRow("deeply nested") << "<Workbook>" + QByteArray("<a>").repeated(30000)
+            + QByteArray("</a>").repeated(30000) + "</Workbook>"
+                                   << QStringLiteral("Файл шаблона %1 не удалось прочитать как "
+                                                     "шаблон");
 }
 
 void TestDocumentFrame::templateNotLoaded()

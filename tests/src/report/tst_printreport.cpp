@@ -7,11 +7,15 @@
 #include "viewerrecorder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -369,7 +373,18 @@ private slots:
         const QString path = writeReport(QStringLiteral("printed.xml"),
                                          numberedSheet(QStringLiteral("Лист1"), 4, { "1", "2" }));
         PrintReport painter(nullptr);
-        painter.printFile(path, false, 3, QString(), fromPage, toPage, false, false);
+        DialogWatcher boxes;
+        // Without a printer the job cannot begin: one message says so, and nothing passes for
+        // printed.
+        QCOMPARE(painter.printFile(path, false, 3, QString(), fromPage, toPage, false, false),
+                 !printed);
+        boxes.poll();
+        QCOMPARE(boxes.count(), printed ? 1 : 0);
+        if (printed) {
+            QCOMPARE(boxes.last().title, QStringLiteral("Печать"));
+            QCOMPARE(boxes.last().text,
+                     QStringLiteral("Не удалось напечатать: в системе нет ни одного принтера."));
+        }
         QCOMPARE(painter.scale, printed ? 6.25 : 1.0);
         QCOMPARE(painter.printer->copyCount(), printed ? 3 : 1);
         if (printed) {
@@ -456,8 +471,7 @@ private slots:
         // The preview keeps each page's own paper too, not the last sheet's.
         QList<QSize> previewSizes;
         const WhenShown<PagePreview> previewShown([&](PagePreview *dialog) {
-            for (const QImage &page : dialog->pages())
-                previewSizes.append(page.size());
+            previewSizes = dialog->pageSizes();
             dialog->close();
         });
         painter.printFile(path, true, 1, QString(), 1, 1, false, false);
@@ -543,6 +557,75 @@ private slots:
         QCOMPARE(painter.pages.size(), 2);
         QVERIFY(topLevelWindows<PagePreview>().isEmpty());
         QVERIFY(m_viewer.opened.isEmpty());
+    }
+
+    // The preview's own "Печать" without a printer: one message, and the preview stays.
+    void printingFromThePreviewWithoutAPrinter()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("a printer is installed: a test does not print on it");
+        const QString path = writeReport(QStringLiteral("previewprint.xml"),
+                                         numberedSheet(QStringLiteral("Лист1"), 3, { "1" }));
+        DialogWatcher boxes;
+        bool stillShown = false;
+        const WhenShown<PagePreview> previewShown([&](PagePreview *dialog) {
+            const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+            for (QPushButton *button : buttons) {
+                if (button->text() == QStringLiteral("Печать"))
+                    button->click();
+            }
+            stillShown = dialog->isVisible();
+            dialog->close();
+        });
+        PrintReport painter(nullptr);
+        painter.printFile(path, true, 1, QString(), 1, 1, false, false);
+        QVERIFY(previewShown.done());
+        QVERIFY(stillShown);
+        QCOMPARE(boxes.titles(), QStringList { QStringLiteral("Печать") });
+    }
+
+    // A document of hundreds of pages shows at once; only the pages in view and a few around
+    // them are painted and kept, wherever the user scrolls.
+    void longPreviewKeepsOnlyPagesNearTheView()
+    {
+        const int pageCount = 400;
+        QStringList breaks;
+        for (int row = 1; row < pageCount; ++row)
+            breaks << QString::number(row);
+        const QString path = writeReport(QStringLiteral("long.xml"),
+                                         numberedSheet(QStringLiteral("Лист1"), pageCount, breaks));
+        QElapsedTimer clock;
+        qint64 shownAfter = -1;
+        int listed = 0;
+        QList<QList<int>> kept;
+        const WhenShown<PagePreview> previewShown([&](PagePreview *dialog) {
+            shownAfter = clock.elapsed();
+            listed = dialog->pageSizes().size();
+            PreviewPageColumn *column = dialog->pageColumn();
+            QScrollBar *bar = dialog->findChild<QScrollArea *>()->verticalScrollBar();
+            QTest::qWaitForWindowExposed(dialog);
+            for (int page : { 0, pageCount / 2, pageCount - 1 }) {
+                bar->setValue(column->pageTop(page));
+                column->repaint();
+                QTest::qWaitFor([&] { return column->keptPages().contains(page); }, 2000);
+                kept << column->keptPages();
+            }
+            dialog->close();
+        });
+        PrintReport painter(nullptr);
+        clock.start();
+        painter.printFile(path, true, 1, QString(), 1, 1, false, false);
+        QVERIFY(previewShown.done());
+        QCOMPARE(listed, pageCount);
+        QVERIFY2(shownAfter < 5000, qPrintable(QString::number(shownAfter)));
+        QCOMPARE(kept.size(), 3);
+        const QList<int> targets { 0, pageCount / 2, pageCount - 1 };
+        for (int i = 0; i < kept.size(); ++i) {
+            const QList<int> &pages = kept.at(i);
+            QVERIFY2(!pages.isEmpty() && pages.size() <= 8, qPrintable(QString::number(i)));
+            QVERIFY(pages.contains(targets.at(i)));
+            QVERIFY(pages.first() >= targets.at(i) - 3 && pages.last() <= targets.at(i) + 6);
+        }
     }
 };
 

@@ -76,6 +76,8 @@ private slots:
     void failedLoads();
     void indexBeyondTheGridIsRefused_data();
     void indexBeyondTheGridIsRefused();
+    void deepNestingIsRefused_data();
+    void deepNestingIsRefused();
     void textTheFormatCannotHold();
     void emptyBlockNameFindsNoBlock();
     void secondLoadForgetsBlocks();
@@ -376,6 +378,34 @@ void TestXmlReport::indexBeyondTheGridIsRefused()
     QVERIFY(load(report,
                  workbook(worksheet(QStringLiteral("S"),
                                     row({ "a" }, QStringLiteral("ss:Index=\"1048576\""))))));
+}
+
+void TestXmlReport::deepNestingIsRefused_data()
+{
+    QTest::addColumn<QString>("extra"); // after the worksheet
+    QTest::addColumn<bool>("loads");
+    const auto nested = [](const QString &open, const QString &close, int depth) {
+        return open.repeated(depth) + close.repeated(depth);
+    };
+    const QString x = QStringLiteral("<x>");
+    QTest::newRow("200 levels") << nested(x, QStringLiteral("</x>"), 200) << true;
+    QTest::newRow("30000 levels") << nested(x, QStringLiteral("</x>"), 30000) << false;
+    QTest::newRow("\">\" in values")
+        << nested(QStringLiteral("<x a='>' b=\"/>\">"), QStringLiteral("</x>"), 300) << false;
+    QTest::newRow("empty elements") << QStringLiteral("<x/><x a=\"1\" />").repeated(300) << true;
+    QTest::newRow("tags in a comment") << "<!--" + x.repeated(300) + "-->" << true;
+    QTest::newRow("tags in character data") << "<y><![CDATA[" + x.repeated(300) + "]]></y>" << true;
+    QTest::newRow("tags in an instruction") << "<?pi " + x.repeated(300) + "?>" << true;
+}
+
+// The parser descends once per level: nesting no report needs is refused before it parses.
+void TestXmlReport::deepNestingIsRefused()
+{
+    QFETCH(QString, extra);
+    QFETCH(bool, loads);
+    XmlReport report;
+    QCOMPARE(load(report, workbook(worksheet(QStringLiteral("S"), row({ "a" })) + extra)), loads);
+    QCOMPARE(report.findWorkbook().isNull(), !loads);
 }
 
 // Characters beyond the basic plane come back as they were; control characters other than
