@@ -363,6 +363,7 @@ void PanelSumOwners::AddParticipants()
     }
     // The progress lets the event loop run: no second addition meanwhile.
     pbAddParticipants->setEnabled(false);
+    progressPanel->show();
     progressPanel->start(owners.size());
     MeetingOwners::Addition addition;
     QSqlError error;
@@ -370,6 +371,8 @@ void PanelSumOwners::AddParticipants()
         progressPanel->setValue(done);
         return !progressPanel->cancelled;
     });
+    // Hidden, the panel also ends its guard over the window.
+    progressPanel->hide();
     progressPanel->reset();
     pbAddParticipants->setEnabled(true);
     if (!added) {
