@@ -44,6 +44,39 @@ QStringList sheetNumbers(const QString &path)
     return numbers;
 }
 
+// LibreOffice printing through the program's own path, its PDF caught on its way to the
+// printer by a stand-in of lp.
+struct SpreadsheetPrint
+{
+    DocumentFolder folder;
+    ProgramStandIns programs { folder.filePath(QStringLiteral("bin")) };
+    QString printed;
+    DialogWatcher watcher;
+
+    SpreadsheetPrint()
+    {
+        programs.addLp();
+        printed = QDir(programs.dir).filePath(QStringLiteral("printed.pdf"));
+    }
+
+    // The PDF LibreOffice printed of the report, every sheet.
+    QString print(const QString &report)
+    {
+        QFile::remove(printed);
+        xlPrintReport(report, false, 1, QString(), 0, 0);
+        watcher.poll();
+        return printed;
+    }
+};
+
+// The PDF our own painter makes of the report.
+QString ourPdf(const QString &report)
+{
+    PrintReport painter(nullptr);
+    painter.printFile(report, false, 1, QString(), 0, 0, true, true);
+    return PrintReport::siblingFileName(report, QStringLiteral("pdf"));
+}
+
 } // namespace
 
 void TestDemoDocuments::initTestCase()
@@ -97,24 +130,13 @@ void TestDemoDocuments::spreadsheetPrintKeepsPages()
         QSKIP("LibreOffice is not installed");
     usePageSize();
     TestDb::createMain(QString(), true);
-    DocumentFolder folder;
-    QVERIFY(folder.isValid());
-    ProgramStandIns programs(folder.filePath(QStringLiteral("bin")));
-    programs.addLp();
-    const QString printed = QDir(programs.dir).filePath(QStringLiteral("printed.pdf"));
-    DialogWatcher watcher;
-    // LibreOffice through the program's own path, its PDF caught on its way to the printer.
-    const auto printedPages = [&](const QString &report) {
-        QFile::remove(printed);
-        xlPrintReport(report, false, 1, QString(), 0, 0);
-        watcher.poll();
-        return pdfPageCount(printed);
-    };
-    const auto ourPages = [](const QString &report) {
-        PrintReport painter(nullptr);
-        painter.printFile(report, false, 1, QString(), 0, 0, true, true);
-        return pdfPageCount(PrintReport::siblingFileName(report, QStringLiteral("pdf")));
-    };
+    SpreadsheetPrint spreadsheet;
+    QVERIFY(spreadsheet.folder.isValid());
+    const QString &printed = spreadsheet.printed;
+    DialogWatcher &watcher = spreadsheet.watcher;
+    const auto printedPages
+        = [&](const QString &report) { return pdfPageCount(spreadsheet.print(report)); };
+    const auto ourPages = [](const QString &report) { return pdfPageCount(ourPdf(report)); };
 
     // Long cells wrap instead of being cut at their edge, and the pages are ours.
     const QString register_ = CreateReestrReport(QStringLiteral("1"));
@@ -143,37 +165,27 @@ void TestDemoDocuments::spreadsheetPrintNumbersEverySheet()
         QSKIP("LibreOffice is not installed");
     usePageSize();
     TestDb::createMain(QString(), true);
-    DocumentFolder folder;
-    QVERIFY(folder.isValid());
-    ProgramStandIns programs(folder.filePath(QStringLiteral("bin")));
-    programs.addLp();
-    const QString printed = QDir(programs.dir).filePath(QStringLiteral("printed.pdf"));
-    DialogWatcher watcher;
-    const auto ours = [](const QString &report) {
-        PrintReport painter(nullptr);
-        painter.printFile(report, false, 1, QString(), 0, 0, true, true);
-        return PrintReport::siblingFileName(report, QStringLiteral("pdf"));
-    };
+    SpreadsheetPrint spreadsheet;
+    QVERIFY(spreadsheet.folder.isValid());
+    const QString &printed = spreadsheet.printed;
+    DialogWatcher &watcher = spreadsheet.watcher;
 
     const QString protocol = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
-    xlPrintReport(protocol, false, 1, QString(), 0, 0);
-    watcher.poll();
+    spreadsheet.print(protocol);
     QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
     const QStringList numbers = sheetNumbers(printed);
     QVERIFY(numbers.size() > 10);
     QVERIFY(!numbers.contains(QStringLiteral("-")));
-    QCOMPARE(numbers.join(QLatin1Char(' ')), sheetNumbers(ours(protocol)).join(QLatin1Char(' ')));
+    QCOMPARE(numbers.join(QLatin1Char(' ')), sheetNumbers(ourPdf(protocol)).join(QLatin1Char(' ')));
     // The list of present persons in several sheets counts on from sheet to sheet.
     QVERIFY(numbers.count(QStringLiteral("1")) < ReportFile::sheets(protocol).size());
 
     const QString notice = CreateMessageReport(QStringLiteral("1"), true, true, false, QString());
-    QFile::remove(printed);
-    xlPrintReport(notice, false, 1, QString(), 0, 0);
-    watcher.poll();
+    spreadsheet.print(notice);
     QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
     const int noticePages = pdfPageCount(printed);
     QVERIFY(noticePages > 40);
-    QCOMPARE(noticePages, pdfPageCount(ours(notice)));
+    QCOMPARE(noticePages, pdfPageCount(ourPdf(notice)));
     QVERIFY(pdfText(printed).contains(QStringLiteral("Уважаем")));
     TestDb::drop(QStringLiteral("VT_BASE"));
 }
