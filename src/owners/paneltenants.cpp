@@ -7,6 +7,7 @@
 #include "decimaltext.h"
 #include "globals.h"
 #include "lookups.h"
+#include "meetingcodes.h"
 #include "ownersql.h"
 #include "qcontextsearch.h"
 #include "qdatelineedit.h"
@@ -559,10 +560,51 @@ void PanelTenants::GetShareReal()
         lblShareReal->setText(QStringLiteral("(%1)").arg(share));
 }
 
+bool PanelTenants::countedOwnershipRewritten(bool *rewritten)
+{
+    *rewritten = false;
+    const QString owner = cmbList->currentCode();
+    if (owner.isEmpty())
+        return true;
+    QString count;
+    if (!readText(
+            QStringLiteral(
+                "SELECT count(*) FROM %1vt_owners O WHERE O.owner_key = %2 AND NOT "
+                "(O.person_code = %3 AND O.account_code = %4 AND O.share_numerator = %5 AND "
+                "O.share_denominator = %6) AND EXISTS (SELECT 1 FROM %1vt_meeting_participants MP "
+                "JOIN %1vt_meeting_items MI ON MI.meeting_key = MP.meeting_key JOIN %1vt_votes V "
+                "ON V.item_key = MI.item_key WHERE MP.owner_key = O.owner_key AND "
+                "MP.participant_type IN (%7, %8))")
+                .arg(schemaPrefix, key(owner), key(cmbPersonCode->currentCode()),
+                     key(cmbAccountCode->currentCode()), key(edShareNumerator->text()),
+                     key(edShareDenominator->text()),
+                     QString::number(ParticipantType::OwnerPresent),
+                     QString::number(ParticipantType::OwnerAbsent)),
+            &count))
+        return false;
+    *rewritten = count.toInt() > 0;
+    return true;
+}
+
+QString PanelTenants::countedOwnershipText()
+{
+    return tr("Собственник зарегистрирован на собрании, по которому внесены голоса: его ФИО, "
+              "помещение и долю в этой записи изменить нельзя. Отметьте запись как архивную и "
+              "введите собственность заново с даты её изменения.");
+}
+
 bool PanelTenants::preSave()
 {
     if (!decimalCompare(edArea->numberText(), QStringLiteral(">"), QStringLiteral("0"))) {
         refuseSave(tr("Ошибка ввода"), tr("Площадь помещения должна быть положительна"), edArea);
+        return false;
+    }
+    // Asked again inside the save: another copy of the program may have entered votes since.
+    bool rewritten = false;
+    if (!countedOwnershipRewritten(&rewritten))
+        return false;
+    if (rewritten) {
+        refuseSave(tr("Ошибка сохранения"), countedOwnershipText(), edShareNumerator);
         return false;
     }
     const QString person = cmbPersonCode->currentCode();

@@ -115,6 +115,11 @@ private:
     // The name typed or chosen for the person: the shown text without the person's birth date.
     QString editedPersonName(const QString &personCode);
     bool renamePerson(const QString &personCode, const QString &name);
+    // Whether the save would change the owner, the premises or the share of an ownership that
+    // a meeting with votes counts: the meeting counts the ownership as it was then, so such a
+    // change is recorded as a new ownership from its date. False when it cannot be read.
+    bool countedOwnershipRewritten(bool *rewritten);
+    static QString countedOwnershipText();
     bool registerOwner(const QString &personCode);
     bool askOwnerMark(const QString &personCode);
     QString otherOwners(const QString &personCode);

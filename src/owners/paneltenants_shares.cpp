@@ -125,6 +125,14 @@ bool PanelTenants::okToSave()
         edShareNumerator->setFocus();
         return false;
     }
+    bool rewritten = false;
+    if (!countedOwnershipRewritten(&rewritten))
+        return false;
+    if (rewritten) {
+        QMessageBox::critical(this, tr("Ошибка сохранения"), countedOwnershipText());
+        edShareNumerator->setFocus();
+        return false;
+    }
     if (cbArchive->isChecked())
         return true;
     // The row being edited counts with its share as typed, not as stored. A failed read (the

@@ -309,6 +309,74 @@ private slots:
         QCOMPARE(rows("SELECT * FROM vt_owners"), before);
     }
 
+    // An ownership that a meeting with votes counts stays as the meeting counted it: its share
+    // is not changed in place (a sale is recorded as a new ownership from its date, the old
+    // one archived); other corrections, and any before the votes, are saved.
+    void ownershipCountedByAMeeting_data()
+    {
+        QTest::addColumn<bool>("voted");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("share, voted") << true << "share" << true;
+        QTest::newRow("share, no votes yet") << false << "share" << false;
+        QTest::newRow("archive mark, voted") << true << "archive" << false;
+        QTest::newRow("document, voted") << true << "document" << false;
+    }
+
+    void ownershipCountedByAMeeting()
+    {
+        QFETCH(bool, voted);
+        QFETCH(QString, change);
+        QFETCH(bool, refused);
+        // Registered absent: the absent count in the meeting's totals too. The vote is
+        // another owner's.
+        QVERIFY(TestDb::runSql(
+            mainDatabase,
+            ownersInsert()
+                + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 4, 7, 0, 0);"
+                  "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                  "participant_type, owner_key) VALUES (1, 1, 30020, 1);"
+                  "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, "
+                  "item_number) VALUES (1, 1, 30013, 1);"));
+        if (voted)
+            QVERIFY(TestDb::runSql(mainDatabase,
+                                   "INSERT INTO vt_votes (vote_key, item_key, participant_key, "
+                                   "vote_value) VALUES (1, 1, 2, 30016);"));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        panel.cmbList->setCurrentIndex(0);
+        QCOMPARE(panel.cmbList->currentCode(), QStringLiteral("1"));
+        if (change == QLatin1String("share"))
+            panel.edShareNumerator->setText(QStringLiteral("1"));
+        else if (change == QLatin1String("archive"))
+            panel.cbArchive->setChecked(true);
+        else
+            panel.edDocument->setPlainText(QStringLiteral("Выписка из ЕГРН"));
+        DialogWatcher dialogs;
+        for (int question = 0; question < 3; ++question)
+            dialogs.answerNext(QDialogButtonBox::No);
+        panel.pbOk->click();
+        dialogs.poll();
+        const QString stored = rows("SELECT share_numerator, archive, ownership_document FROM "
+                                    "vt_owners")
+                                   .value(0);
+        if (refused) {
+            QCOMPARE(dialogs.titles(), QStringList { "Ошибка сохранения" });
+            QCOMPARE(dialogs.last().text,
+                     QStringLiteral("Собственник зарегистрирован на собрании, по которому "
+                                    "внесены голоса: его ФИО, помещение и долю в этой записи "
+                                    "изменить нельзя. Отметьте запись как архивную и введите "
+                                    "собственность заново с даты её изменения."));
+            QCOMPARE(stored, QStringLiteral("4|0|Д"));
+            return;
+        }
+        QVERIFY(!dialogs.titles().contains(QStringLiteral("Ошибка сохранения")));
+        QCOMPARE(stored,
+                 change == QLatin1String("share")         ? QStringLiteral("1|0|Д")
+                     : change == QLatin1String("archive") ? QStringLiteral("4|1|Д")
+                                                          : QStringLiteral("4|0|Выписка из ЕГРН"));
+    }
+
     void renamingThePerson_data()
     {
         QTest::addColumn<int>("answer");
