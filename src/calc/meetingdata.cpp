@@ -100,15 +100,17 @@ QString decisionText(const QString &decisionType, const VoteTally &tally)
     return twoThirdsOfAll(tally);
 }
 
-// The year and month of the meeting's date as a period, and its house.
-bool readMeetingPeriod(const QString &meetingKey, QString *houseCode, QString *period)
+// The year and month of the meeting's date as a period, its house and, when asked for, its
+// voting form.
+bool readMeetingPeriod(const QString &meetingKey, QString *houseCode, QString *period,
+                       int *votingForm = nullptr)
 {
     if (!isIntegerKey(meetingKey))
         return false;
     QSqlQuery meeting(mainDatabase);
     const QString date = QStringLiteral("meeting_date");
-    if (!meeting.exec(QStringLiteral("SELECT house_code, %3, %4 FROM %1VT_meetings WHERE "
-                                     "meeting_key = %2")
+    if (!meeting.exec(QStringLiteral("SELECT house_code, %3, %4, voting_form FROM %1VT_meetings "
+                                     "WHERE meeting_key = %2")
                           .arg(schemaPrefix, meetingKey, sqlDatePart(date, QStringLiteral("year")),
                                sqlDatePart(date, QStringLiteral("month"))))
         || !meeting.next())
@@ -116,6 +118,8 @@ bool readMeetingPeriod(const QString &meetingKey, QString *houseCode, QString *p
     *houseCode = variantText(meeting.value(0));
     *period = variantText(meeting.value(1))
         + variantText(meeting.value(2)).rightJustified(2, QLatin1Char('0'));
+    if (votingForm)
+        *votingForm = meeting.value(3).toInt();
     return true;
 }
 
@@ -173,8 +177,12 @@ MeetingVotes::MeetingVotes(const QString &meetingKey)
 {
     QString houseCode;
     QString period;
-    if (!readMeetingPeriod(meetingKey, &houseCode, &period))
+    int votingForm = 0;
+    if (!readMeetingPeriod(meetingKey, &houseCode, &period, &votingForm))
         return;
+    // An owner present where the meeting sits takes part by being there; a decision handed in
+    // is what makes an owner take part in absentee voting.
+    const bool sits = votingForm == VotingForm::InPerson || votingForm == VotingForm::Mixed;
     QSqlQuery query(mainDatabase);
     if (!query.exec(
             QStringLiteral(
@@ -191,14 +199,17 @@ MeetingVotes::MeetingVotes(const QString &meetingKey)
         return;
     }
     while (query.next()) {
+        const QString participant = variantText(query.value(0));
         const ExactVotes votes = ExactVotes::ofShare(
             variantText(query.value(2)), variantText(query.value(3)), variantText(query.value(4)));
-        m_participants.insert(variantText(query.value(0)), votes);
+        m_participants.insert(participant, votes);
         const bool present = query.value(1).toInt() == ParticipantType::OwnerPresent;
         (present ? m_present : m_absent) += votes;
         m_registered += votes;
-        if (query.value(5).toInt() == 1)
+        if (query.value(5).toInt() == 1 || (present && sits)) {
             m_takingPart += votes;
+            m_takingPartKeys << participant;
+        }
     }
 }
 
@@ -230,10 +241,20 @@ QHash<int, ExactVotes> MeetingVotes::ofItem(const QString &itemKey) const
     QSqlQuery query(mainDatabase);
     if (!query.exec(QStringLiteral("SELECT participant_key, vote_value FROM %1vt_votes WHERE "
                                    "item_key = %2")
-                        .arg(schemaPrefix, itemKey)))
+                        .arg(schemaPrefix, itemKey))) {
         errorMessage(nullptr, query);
-    while (query.next())
-        votes[query.value(1).toInt()] += ofParticipant(variantText(query.value(0)));
+        return votes;
+    }
+    QSet<QString> marked;
+    while (query.next()) {
+        const QString participant = variantText(query.value(0));
+        votes[query.value(1).toInt()] += ofParticipant(participant);
+        marked << participant;
+    }
+    // One taking part who marked nothing on the item did not vote on it.
+    for (const QString &participant : m_takingPartKeys)
+        if (!marked.contains(participant))
+            votes[VoteValue::DidNotVote] += ofParticipant(participant);
     return votes;
 }
 

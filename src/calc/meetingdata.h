@@ -6,6 +6,7 @@
 #include "meetingcodes.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -27,9 +28,12 @@ public:
     ExactVotes ofParticipant(const QString &participantKey) const;
     ExactVotes present() const { return m_present; }
     ExactVotes absent() const { return m_absent; }
-    // Those taking part: with a vote on the agenda (in person, by a representative, by ballot),
-    // whether or not they marked a given item.
+    // Those taking part, whether or not they marked a given item: present where the meeting
+    // sits (held in person, or the in-person part of a mixed one), or with a decision handed in
+    // (in person, by a representative, by ballot).
     ExactVotes takingPart() const { return m_takingPart; }
+    // How many registered owners' participants take part.
+    int takingPartCount() const { return m_takingPartKeys.size(); }
     // The owners registered, present and absent.
     ExactVotes registered() const { return m_registered; }
     // meetingHouseArea, read at the first use.
@@ -38,7 +42,8 @@ public:
     ExactVotes allOwners();
     // Those taking part hold more than half of all owners' votes.
     bool hasQuorum();
-    // The votes cast on the item, by VoteValue.
+    // The votes cast on the item, by VoteValue; those taking part who marked nothing on it
+    // count as DidNotVote.
     QHash<int, ExactVotes> ofItem(const QString &itemKey) const;
 
 private:
@@ -47,6 +52,7 @@ private:
     ExactVotes m_present;
     ExactVotes m_absent;
     ExactVotes m_takingPart;
+    QSet<QString> m_takingPartKeys;
     ExactVotes m_registered;
     bool m_areaRead = false;
     DecimalText m_houseArea;

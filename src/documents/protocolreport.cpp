@@ -138,6 +138,7 @@ private:
                                                  "MI.item_key = MV.item_key WHERE MI.meeting_key "
                                                  "= %1")
                                       .arg(m_key, schemaPrefix));
+        m_takingPartCount = QString::number(votes.takingPartCount());
         m_votedVotes = votes.takingPart().text(ShareVoteDecimals);
         m_notVotedVotes = decimalSub(m_ownerVotes, m_votedVotes);
         m_quorum = votes.hasQuorum();
@@ -496,7 +497,7 @@ private:
             decimalDiv(m_votedVotes, decimalDiv(m_ownerVotes, QStringLiteral("100"))), 2));
         m_votedVotes = withComma(m_votedVotes);
         m_report.setValue(QStringLiteral("#info#"),
-                          participationText(m_votedCount, areaText(m_votedVotes), percent),
+                          participationText(m_takingPartCount, areaText(m_votedVotes), percent),
                           fittedValue);
         m_report.setValue(QStringLiteral("#quorum_info#"), quorumText(hasQuorum()), fittedValue);
         breakFlowingPage(m_report);
@@ -747,6 +748,7 @@ private:
     QStandardItemModel m_counters;
     DecimalText m_ownerVotes;
     QString m_votedCount;
+    QString m_takingPartCount;
     DecimalText m_votedVotes;
     DecimalText m_notVotedVotes;
     bool m_quorum = false;

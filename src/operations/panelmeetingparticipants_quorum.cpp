@@ -46,8 +46,8 @@ void PanelMeetingParticipants::GetQuorum()
                      "участников собрания (%2). Проверьте список собственников!")
                       .arg(areaText(area), areaText(listedText)),
                   undecided);
-    // Before any vote the owners registered present are those who will take part.
-    else if (votes.present().scaled(2) > votes.allOwners())
+    // As the results and the protocol judge it.
+    else if (votes.hasQuorum())
         showState(lblQuorum1, tr("Кворум имеется, собрание правомочно"), good);
     else
         showState(lblQuorum1, tr("Кворум отсутствует, собрание НЕ правомочно"), bad);

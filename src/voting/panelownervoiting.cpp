@@ -64,6 +64,8 @@ void PanelOwnerVoiting::createWidgets()
         gridLayout->setColumnStretch(column, column % 2);
 
     cmbBulletinCode = newOwnerCombo(QStringLiteral("cmbBulletinCode"), false, 100, this);
+    // A ballot is chosen by its whole number: completed as typed, "1" would become "10".
+    cmbBulletinCode->setCompleter(nullptr);
     cmbAccountCode = newOwnerCombo(QStringLiteral("cmbAccountCode"), true, 100, this);
     cmbPersonCode = newOwnerCombo(QStringLiteral("cmbPersonCode"), false, 0, this);
     gridLayout->addWidget(newCaption(tr("Бюллетень №"), this), 1, 0);
@@ -212,7 +214,7 @@ void PanelOwnerVoiting::populate()
                        "FROM %2vt_owners O JOIN %2accounts A ON A.account_code = O.account_code "
                        "JOIN %2persons P ON P.person_code = O.person_code JOIN "
                        "%2VT_meeting_participants MP ON O.owner_key = MP.owner_key WHERE "
-                       "meeting_key = %1 AND O.archive = 0 AND participant_type > %5 "
+                       "meeting_key = %1 AND participant_type > %5 "
                        "ORDER BY 5, 1")
             .arg(keyOrNull(meetingKey), schemaPrefix,
                  sqlPadLeft(padding.arg(QStringLiteral("flat")), 50, QLatin1Char(' ')),

@@ -275,8 +275,7 @@ void PanelVoting::loadRows()
             "%1persons P ON P.person_code = T.person_code JOIN %1accounts A ON A.account_code = "
             "T.account_code JOIN VT_meeting_participants MP ON T.owner_key = MP.owner_key AND "
             "participant_type > %4 AND MP.meeting_key = %3 LEFT JOIN VT_votes HV ON "
-            "HV.participant_key = MP.participant_key AND item_key = %2 WHERE T.archive = 0 "
-            "ORDER BY 14, 1")
+            "HV.participant_key = MP.participant_key AND item_key = %2 ORDER BY 14, 1")
             .arg(
                 schemaPrefix, keyOrNull(item), keyOrNull(meetingKey),
                 QString::number(ParticipantType::Invited),

@@ -76,6 +76,11 @@ INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES
     return script;
 }
 
+QString fiveOwnerRows()
+{
+    return QStringLiteral("DELETE FROM vt_meeting_participants WHERE participant_key = 8;");
+}
+
 void createDatabase()
 {
     TestDb::createMain(sql());

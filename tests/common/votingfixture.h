@@ -24,6 +24,9 @@ namespace VotingFixture {
 QString sql();
 // A fresh main database with the meetings above.
 void createDatabase();
+// Meeting 1 without the archived owner's registration: its voting tab then has the five rows
+// of the individual voting's five items, which the tests of the shared vote entry walk alike.
+QString fiveOwnerRows();
 // The text of 61 characters of meeting 6's first item and the 82 of meeting 1's fifth.
 QString longItemText();
 QString longerItemText();

@@ -105,7 +105,9 @@ private:
     bool createVotingDatabase() const
     {
         return m_dir.isValid()
-            && TestDb::createMainFile(databaseFile(), VotingFixture::sql()).isOpen();
+            && TestDb::createMainFile(databaseFile(),
+                                      VotingFixture::sql() + VotingFixture::fiveOwnerRows())
+                   .isOpen();
     }
 
     static void addVotePanels()
@@ -144,7 +146,7 @@ private slots:
     void anInterruptedVoteSaveWritesNothing()
     {
         QFETCH(QString, kind);
-        VotingFixture::createDatabase();
+        TestDb::createMain(VotingFixture::sql() + VotingFixture::fiveOwnerRows());
         const VotePanel voting(kind);
         const QStringList before = allVotes();
         // The first row's change is written first; the second INSERT, for row 3, fails.

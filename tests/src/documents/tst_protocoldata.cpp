@@ -222,30 +222,34 @@ void TestProtocolData::itemPercentages()
                             "0.00000|0.00000|30014|||||"));
     QCOMPARE(rows.at(1).section(QLatin1Char('|'), 0, 0), QStringLiteral("2"));
     QCOMPARE(rows.at(2).section(QLatin1Char('|'), 0, 0), QStringLiteral("3"));
+    // Nobody marked item 10: those taking part did not vote on it.
     QCOMPARE(rows.at(3),
-             QStringLiteral("10|О парковке||||0|0|0|0|0|0|0.00|0.00|0.00|0.00|0.00|0.00|30013|"
-                            "0.00|0.00|0.00|0.00|0.00"));
-
-    // Exact halves keep 2 decimals, of all votes and of those taking part.
-    LoadProtocolItems(&model, QStringLiteral("2"), QStringLiteral("90"), QStringLiteral("30"));
-    QCOMPARE(modelRows(model).at(1),
-             QStringLiteral("2|О подъезде||||30|30|0|0|0|30|33.33333|33.33333|0.00000|0.00000|"
-                            "0.00000|33.33333|30013|50.00|50.00|0.00|0.00|0.00"));
+             QStringLiteral("10|О парковке||||0|0|0|0|90|0|0.00|0.00|0.00|0.00|100.00|0.00|30013|"
+                            "0.00|0.00|0.00|0.00|100.00"));
 
     // No total: every percentage is zero.
     LoadProtocolItems(&model, QStringLiteral("2"), QString(), QString());
     QCOMPARE(modelRows(model).at(0),
              QStringLiteral("1|О крыше||||30|30|30|0|0||0.00|0.00|0.00|0.00|0.00|0.00|30014|||||"));
+    // The vote For of the owner registered and archived since counts.
+    LoadProtocolItems(&model, QStringLiteral("1"), QStringLiteral("90"), QStringLiteral("30"));
+    QCOMPARE(modelRows(model).at(0).section(QLatin1Char('|'), 5, 10),
+             QStringLiteral("60|0|0|0|30|30"));
+
+    // Exact halves keep 2 decimals, of all votes and of those taking part: the owner of flat 2
+    // listed absent at meeting 2, without a decision.
+    TestDb::exec("UPDATE vt_meeting_participants SET participant_type = 30020 WHERE "
+                 "participant_key = 22");
+    TestDb::exec("DELETE FROM vt_votes WHERE participant_key = 22");
+    LoadProtocolItems(&model, QStringLiteral("2"), QStringLiteral("90"), QStringLiteral("30"));
+    QCOMPARE(modelRows(model).at(1),
+             QStringLiteral("2|О подъезде||||30|30|0|0|0|30|33.33333|33.33333|0.00000|0.00000|"
+                            "0.00000|33.33333|30013|50.00|50.00|0.00|0.00|0.00"));
     // Two thirds of those taking part come nowhere near 100 at any decimals: 2 are kept. The
     // not-voted third has no say in that choice (with it 5 would make 99.99999).
     LoadProtocolItems(&model, QStringLiteral("2"), QStringLiteral("120"), QStringLiteral("30"));
     QCOMPARE(modelRows(model).at(1).section(QLatin1Char('|'), 18),
              QStringLiteral("33.33|33.33|0.00|0.00|0.00"));
-
-    // The vote For of the owner registered and archived since counts.
-    LoadProtocolItems(&model, QStringLiteral("1"), QStringLiteral("90"), QStringLiteral("30"));
-    QCOMPARE(modelRows(model).at(0).section(QLatin1Char('|'), 5, 10),
-             QStringLiteral("60|0|0|0|30|30"));
     LoadProtocolItems(nullptr, QStringLiteral("2"), QStringLiteral("90"), QStringLiteral("0"));
 }
 

@@ -1,13 +1,22 @@
 #include "commonutilities.h"
 #include "documentfixture.h"
+#include "meetingdata.h"
+#include "ownersfixture.h"
+#include "paneltenants.h"
+#include "panelvoting.h"
 #include "printreportfile.h"
 #include "protocolreport.h"
 #include "protocoltexts.h"
+#include "qpopcombobox.h"
 #include "qprndialog.h"
+#include "qsellineedit.h"
+#include "qsumtablewidget.h"
 #include "testsupport.h"
 #include "xmlreport.h"
 
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -339,16 +348,27 @@ void TestProtocolReport::quorum_data()
     const QString chairman = QStringLiteral(
         "INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, "
         "owner_key) VALUES (3, 1, 30007, 5), (4, 3, 30007, 5);");
+    // Павлова listed absent: Орлов alone takes part.
+    const QString pavlovaAbsent = QStringLiteral(
+        "UPDATE vt_meeting_participants SET participant_type = 30020 WHERE participant_key = 2;");
     QTest::newRow("half of the votes")
-        << "1" << voters("50", "50") + voteSql + chairman << false << "50,00";
+        << "1" << voters("50", "50") + voteSql + chairman + pavlovaAbsent << false << "50,00";
     QTest::newRow("more than half")
-        << "1" << voters("50.01", "49.99") + voteSql + chairman << true << "50,01";
-    QTest::newRow("no votes") << "1" << voters() + chairman << false << "0,00";
+        << "1" << voters("50.01", "49.99") + voteSql + chairman + pavlovaAbsent << true << "50,01";
+    // Present at the meeting's in-person part, Павлова takes part without a decision of her
+    // own.
+    QTest::newRow("present without a vote")
+        << "1" << voters("50", "50") + voteSql + chairman << true << "100,00";
+    // Absentee voting: those listed present hand in no decision.
+    QTest::newRow("absentee, no votes")
+        << "1"
+        << voters() + chairman + "UPDATE vt_meetings SET voting_form = 30002 WHERE meeting_key = 1;"
+        << false << "0,00";
     QTest::newRow("in person, no votes") << "3"
                                          << voters() + chairman
             + "UPDATE vt_meeting_participants SET meeting_key "
               "= 3 WHERE participant_key < 3;"
-                                         << false << "0,00";
+                                         << true << "100,00";
 }
 
 void TestProtocolReport::quorum()
@@ -374,7 +394,8 @@ void TestProtocolReport::quorum()
     QCOMPARE(protocol.contains(QStringLiteral("Председатель общего собрания: Орлов Олег")), quorum);
     QCOMPARE(protocol.contains(QStringLiteral("ГОЛОСОВАЛИ")), quorum);
     QCOMPARE(protocol.contains(QStringLiteral("По причине отсутствия кворума")), !quorum);
-    QCOMPARE(protocol.contains(QStringLiteral("(опросным путем)")), meeting == QLatin1String("3"));
+    QCOMPARE(protocol.contains(QStringLiteral("(опросным путем)")),
+             !quorum && meeting == QLatin1String("3"));
     dialogs.poll();
     QCOMPARE(dialogs.count(), 0);
 }
@@ -573,9 +594,10 @@ void TestProtocolReport::decisionsAndSignatures_data()
     QTest::addColumn<QStringList>("absent");
 
     // Орлов and Андреев vote for item 1 (simple majority), which holds the decision; item 2
-    // decides by a majority of all votes. Иванов called the meeting.
+    // decides by a majority of all votes; Павлова is absent. Иванов called the meeting.
     const QString base = QStringLiteral(
         "UPDATE vt_owners SET area = 20 WHERE owner_key = 7;"
+        "UPDATE vt_meeting_participants SET participant_type = 30020 WHERE participant_key = 2;"
         "INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, "
         "owner_key) VALUES (5, 1, 30012, 7), (10, 1, 30006, 1);"
         "INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES "
@@ -886,10 +908,12 @@ void TestProtocolReport::mixedMeetingWithAQuorum()
 
 void TestProtocolReport::mixedMeetingWithoutAQuorum()
 {
-    // Only Павлова and Орлов vote: 100 of 223,33 votes.
+    // Only Павлова and Орлов take part, the Ивановы listed absent: 100 of 223,33 votes.
     TestDb::createMain(
         meetingFixtureSql() + QString::fromUtf8(mixedMeetingSql)
-        + "INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) "
+        + "UPDATE vt_meeting_participants SET participant_type = 30020 WHERE participant_key "
+          "IN (1, 2);"
+          "INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) "
           "VALUES (1, 1, 5, 30016), (2, 1, 4, 30016);"
           "UPDATE vt_meeting_items SET for_signature = 1 WHERE item_key = 1;"
         + appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL",
@@ -962,7 +986,8 @@ void TestProtocolReport::personsPresentCountedAndListedOnce()
 void TestProtocolReport::noQuorumTextWithoutItsBlock()
 {
     TestDb::createMain(meetingFixtureSql() + voters()
-                       + "UPDATE vt_meeting_participants SET meeting_key = 3;");
+                       + "UPDATE vt_meeting_participants SET meeting_key = 3, participant_type "
+                         "= 30020;");
     DocumentFolder folder;
     QFile source(folder.filePath(QStringLiteral("Templates/WP.xml")));
     QVERIFY(source.open(QIODevice::ReadOnly));
@@ -1038,9 +1063,76 @@ void TestProtocolReport::demoListsKeepHeadsAndTitles()
         QVERIFY2(appendices.contains(QString::fromUtf8(title)), title);
 }
 
+namespace {
+
+// The shares of flat 103 in sevenths: its owner present at the April meeting holds 4/7, a
+// co-owner listed absent 3/7.
+const char *const seventhsSql = R"(
+UPDATE vt_owners SET share_numerator = 4, share_denominator = 7 WHERE owner_key = 5;
+INSERT INTO persons (person_code, person_name, account_code, ownership_code) VALUES
+    (901, 'Соседова Вера Ильинична', 1003, 1310);
+INSERT INTO vt_owners (owner_key, person_code, account_code, ownership_date, ownership_document,
+    archive, area, share_numerator, share_denominator, is_uninhabited, is_juristic) VALUES
+    (901, 901, 1003, '2017-03-14', 'Выписка из ЕГРН', 0, 60.75, 3, 7, 0, 0);
+INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, owner_key,
+    self, election_in_current) VALUES (901, 1, 30020, 901, 1, 0);
+)";
+
+// The voting tab of every item of meeting 1: every cell with its check mark, the totals and
+// the result.
+QStringList votingTabs()
+{
+    QStringList cells;
+    for (const QString &item : TestDb::rowTexts(
+             QStringLiteral("SELECT item_key FROM vt_meeting_items WHERE meeting_key = 1 ORDER "
+                            "BY item_number"))) {
+        PanelVoting panel(nullptr, QStringLiteral("1"));
+        panel.populate();
+        panel.cmbItem->select(item);
+        const QSumTableWidget *table = panel.sumTable;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QStringList line;
+            for (int column = 0; column <= PanelVoting::AbsentColumn; ++column) {
+                const QTableWidgetItem *cell = table->item(row, column);
+                line << (cell ? cell->text() + QString::number(cell->checkState()) : QString());
+            }
+            cells << line.join(QLatin1Char('|'));
+        }
+        for (int row = 0; row < table->totalTable->rowCount(); ++row) {
+            QStringList line;
+            for (int column = 0; column <= PanelVoting::AbsentColumn; ++column) {
+                const QTableWidgetItem *cell = table->totalTable->item(row, column);
+                line << (cell ? cell->text() : QString());
+            }
+            cells << line.join(QLatin1Char('|'));
+        }
+        cells << panel.lblResult->text();
+    }
+    return cells;
+}
+
+// The owners editor asked to change the share of flat 103's owner to 1/7 in place.
+void editShareInPlace()
+{
+    PanelTenants panel(nullptr, QString(), false);
+    QVERIFY(OwnersFixture::ready(&panel));
+    panel.cmbList->select(QStringLiteral("5"));
+    QCOMPARE(panel.edShareNumerator->text(), QStringLiteral("4"));
+    panel.edShareNumerator->setText(QStringLiteral("1"));
+    DialogWatcher dialogs;
+    for (int question = 0; question < 3; ++question)
+        dialogs.answerNext(QDialogButtonBox::Yes);
+    panel.pbOk->click();
+    dialogs.poll();
+    QCOMPARE(dialogs.titles(), QStringList { "Ошибка сохранения" });
+}
+
+} // namespace
+
 void TestProtocolReport::heldMeetingKeepsItsFigures_data()
 {
     QTest::addColumn<QString>("laterChange");
+    QTest::addColumn<bool>("shareEdited");
     // The owner of flat 103, present at the April meeting, sells in June: the register archives
     // him and records the buyer.
     const QString sale = QStringLiteral(
@@ -1050,7 +1142,18 @@ void TestProtocolReport::heldMeetingKeepsItsFigures_data()
         "INSERT INTO vt_owners (owner_key, person_code, account_code, ownership_date, "
         "ownership_document, archive, area, share_numerator, share_denominator, is_uninhabited, "
         "is_juristic) VALUES (900, 900, 1003, '2019-06-10', 'Договор купли-продажи', 0, 60.75, "
-        "1, 1, 0, 0);");
+        "4, 7, 0, 0);");
+    // He sells 3/7 of his 4/7 in June: his ownership ends and two begin, his 1/7 and the
+    // buyer's 3/7.
+    const QString partialSale = QStringLiteral(
+        "UPDATE vt_owners SET archive = 1 WHERE owner_key = 5;"
+        "INSERT INTO persons (person_code, person_name, account_code, ownership_code) VALUES "
+        "(900, 'Покупатель Пётр Ильич', 1003, 1310);"
+        "INSERT INTO vt_owners (owner_key, person_code, account_code, ownership_date, "
+        "ownership_document, archive, area, share_numerator, share_denominator, is_uninhabited, "
+        "is_juristic) VALUES (900, 900, 1003, '2019-06-10', 'Договор купли-продажи', 0, 60.75, "
+        "3, 7, 0, 0), (902, 7, 1003, '2019-06-10', 'Договор купли-продажи', 0, 60.75, 1, 7, 0, "
+        "0);");
     // Flat 103 re-measured from May, its owners' areas brought to the new figure, and the
     // house's area with it from June.
     const QString remeasurement = QStringLiteral(
@@ -1059,32 +1162,52 @@ void TestProtocolReport::heldMeetingKeepsItsFigures_data()
         "UPDATE vt_owners SET area = 61.68 WHERE account_code = 1003;"
         "INSERT INTO House_Additions (addition_code, House_Code, Current_Year, Current_Month, "
         "Area, habited_area, unhabited_area) VALUES (4, 1, 2019, 6, 1989.93, 1833.68, 156.25);");
-    QTest::newRow("a sale") << sale;
-    QTest::newRow("a re-measurement") << remeasurement;
-    QTest::newRow("both") << sale + remeasurement;
+    QTest::newRow("a sale") << sale << false;
+    QTest::newRow("a re-measurement") << remeasurement << false;
+    QTest::newRow("both") << sale + remeasurement << false;
+    QTest::newRow("a partial sale") << partialSale << false;
+    // The owners editor keeps the meeting's share: the sale is recorded as above.
+    QTest::newRow("the share edited in place") << QString() << true;
+    QTest::newRow("the share edited, then a partial sale") << partialSale << true;
 }
 
-// A held meeting's protocol is that of its own dates: changes the register records afterwards
-// leave every cell of every sheet as it was.
+// A held meeting is that of its own dates: changes the register records afterwards leave its
+// results, its voting tab and every cell of every sheet of its protocol as they were.
 void TestProtocolReport::heldMeetingKeepsItsFigures()
 {
     QFETCH(QString, laterChange);
-    TestDb::createMain(QString(), true);
+    QFETCH(bool, shareEdited);
+    TestDb::createMain(QString::fromUtf8(seventhsSql), true);
     DocumentFolder folder;
-    const auto protocolCells = [] {
+    const auto figures = [] {
         const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
         QMap<QString, QStringList> cells;
         for (const QString &sheet : ReportFile::sheets(path))
             cells.insert(sheet, ReportFile::rows(path, sheet));
         QFile::remove(path);
+        QStringList results;
+        for (const QString &item : TestDb::rowTexts(
+                 QStringLiteral("SELECT item_key FROM vt_meeting_items WHERE meeting_key = 1 "
+                                "ORDER BY item_number")))
+            results << voteResultText(item);
+        cells.insert(QStringLiteral("results"), results);
+        cells.insert(QStringLiteral("voting tab"), votingTabs());
         return cells;
     };
-    const QMap<QString, QStringList> before = protocolCells();
+    const QMap<QString, QStringList> before = figures();
     QVERIFY(before.value(QStringLiteral("Protocol")).size() > 10);
+    // The meeting decides its items: the seller's 4/7 are in its figures.
+    QVERIFY(before.value(QStringLiteral("results"))
+                .join(QString())
+                .contains(QStringLiteral("Решение принято")));
+    QVERIFY(
+        before.value(QStringLiteral("voting tab")).join(QString()).contains(QStringLiteral("4/7")));
 
+    if (shareEdited)
+        editShareInPlace();
     for (const QString &statement : laterChange.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         TestDb::exec(statement);
-    const QMap<QString, QStringList> after = protocolCells();
+    const QMap<QString, QStringList> after = figures();
 
     QCOMPARE(after.keys(), before.keys());
     for (auto sheet = before.cbegin(); sheet != before.cend(); ++sheet) {

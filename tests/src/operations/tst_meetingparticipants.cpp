@@ -260,6 +260,15 @@ private slots:
         QCOMPARE(boxes.titles(), QStringList { "Ошибка сохранения" });
         QCOMPARE(participantRow("902").section(QLatin1Char('|'), 0, 1),
                  QStringLiteral("30012|901"));
+        // His own row saved again is no second registration.
+        load("902");
+        boxes.clear();
+        choose(30020, "901");
+        panel->operateSaving();
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList());
+        QCOMPARE(participantRow("902").section(QLatin1Char('|'), 0, 1),
+                 QStringLiteral("30020|901"));
     }
 
     // The contract belongs to the house and is valid strictly around the meeting's date.
@@ -848,6 +857,7 @@ private slots:
         QTest::addColumn<QString>("rooms"); // areas of flats 2 and 10 that month; empty for none
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("colour");
+        QTest::addColumn<int>("form");
         const QString quorum = QStringLiteral("Кворум имеется, собрание правомочно");
         const QString noQuorum = QStringLiteral("Кворум отсутствует, собрание НЕ правомочно");
         const QString mismatch = QStringLiteral(
@@ -860,43 +870,54 @@ private slots:
         QTest::newRow("more present") << "902"
                                       << "901"
                                       << "40 60"
-                                      << "40 60" << quorum << "Blue";
+                                      << "40 60" << quorum << "Blue" << 30000;
         QTest::newRow("fewer present") << "901"
                                        << "902"
                                        << "40 60"
-                                       << "40 60" << noQuorum << "Red";
+                                       << "40 60" << noQuorum << "Red" << 30000;
         QTest::newRow("equal") << "901"
                                << "902"
                                << "50 50"
-                               << "50 50" << noQuorum << "Red";
+                               << "50 50" << noQuorum << "Red" << 30000;
         QTest::newRow("all absent") << QString() << "901 902"
                                     << "40 60"
-                                    << "40 60" << noQuorum << "Red";
-        QTest::newRow("part of the house") << "901" << QString() << "40 60"
-                                           << "40 60" << mismatch.arg("100", "40") << "maroon";
-        QTest::newRow("more than the house") << "901 902 903" << QString() << "40 60"
-                                             << "40 60" << mismatch.arg("100", "160") << "maroon";
+                                    << "40 60" << noQuorum << "Red" << 30000;
+        QTest::newRow("part of the house")
+            << "901" << QString() << "40 60"
+            << "40 60" << mismatch.arg("100", "40") << "maroon" << 30000;
+        QTest::newRow("more than the house")
+            << "901 902 903" << QString() << "40 60"
+            << "40 60" << mismatch.arg("100", "160") << "maroon" << 30000;
         // An ownership registered and archived since (the flat sold after the meeting) counts.
         QTest::newRow("archived ownership") << "901 903" << QString() << "40 60"
-                                            << "40 60" << quorum << "Blue";
+                                            << "40 60" << quorum << "Blue" << 30000;
         // The owners' areas brought to a later measurement: the meeting's month counts.
         QTest::newRow("owners' areas of a later month") << "902"
                                                         << "901"
                                                         << "45 65"
-                                                        << "40 60" << quorum << "Blue";
+                                                        << "40 60" << quorum << "Blue" << 30000;
         QTest::newRow("no owners") << QString() << QString() << "40 60"
-                                   << "40 60" << QString() << QString();
+                                   << "40 60" << QString() << QString() << 30000;
         QTest::newRow("nothing") << QString() << QString() << "40 60" << QString() << QString()
-                                 << QString();
+                                 << QString() << 30000;
         QTest::newRow("areas as the user reads them")
             << "901" << QString() << "40.5 60.25"
-            << "40.5 60.25" << mismatch.arg("100,75", "40,5") << "maroon";
+            << "40.5 60.25" << mismatch.arg("100,75", "40,5") << "maroon" << 30000;
         // The owners listed are not the house: those present may hold a quarter of it.
         QTest::newRow("no house area") << "902"
                                        << "901"
-                                       << "40 60" << QString() << noArea << "maroon";
+                                       << "40 60" << QString() << noArea << "maroon" << 30000;
+        // Absentee voting counts the decisions handed in, not the owners listed as present.
+        QTest::newRow("absentee, no decision") << "902"
+                                               << "901"
+                                               << "40 60"
+                                               << "40 60" << noQuorum << "Red" << 30002;
+        QTest::newRow("mixed, present") << "902"
+                                        << "901"
+                                        << "40 60"
+                                        << "40 60" << quorum << "Blue" << 30001;
         QTest::newRow("float sums") << "901 902" << QString() << "0.1 0.2"
-                                    << "0.1 0.2" << quorum << "Blue";
+                                    << "0.1 0.2" << quorum << "Blue" << 30000;
     }
     void quorum()
     {
@@ -906,6 +927,8 @@ private slots:
         QFETCH(QString, rooms);
         QFETCH(QString, text);
         QFETCH(QString, colour);
+        QFETCH(int, form);
+        TestDb::exec(QStringLiteral("UPDATE vt_meetings SET voting_form = %1").arg(form));
         const QStringList ownerAreas = owners.split(' ');
         TestDb::exec(QStringLiteral("UPDATE vt_owners SET area = %1 WHERE account_code = 901")
                          .arg(ownerAreas.at(0)));

@@ -92,9 +92,40 @@ private slots:
         QCOMPARE(panel->cmbBulletinCode->currentText(), QStringLiteral("1"));
         QCOMPARE(panel->cmbPersonCode->currentCode(), QStringLiteral("12"));
 
-        // The chairman, the invited and the archived owner of meeting 1 get no ballot.
+        // The chairman and the invited of meeting 1 get no ballot; the owner archived since
+        // keeps his, as the meeting counts him.
         open(QStringLiteral("1"));
-        QCOMPARE(entries(panel->cmbBulletinCode), (QStringList { "1", "2", "3", "4", "5" }));
+        QCOMPARE(entries(panel->cmbBulletinCode), (QStringList { "1", "2", "3", "4", "5", "6" }));
+        typeOwner(panel->cmbBulletinCode, QStringLiteral("6"));
+        QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Ершов Павел Андреевич"));
+        QCOMPARE(panel->sumTable->rowCount(), 5);
+    }
+
+    // A typed ballot number chooses that ballot only: "1", on the ballot of an absent owner,
+    // does not load ballot 10.
+    void ballotNumbersMatchedWhole()
+    {
+        TestDb::exec("INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                     "meeting_date) VALUES (8, 1, 8, '2019-11-20')");
+        TestDb::exec("INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, "
+                     "item_number, item_text) VALUES (20, 8, 30013, 1, 'О субботнике')");
+        QStringList participants { QStringLiteral("(81, 8, 30020, 1)") };
+        for (int owner : { 2, 3, 4, 5, 7, 8, 10, 11, 12 })
+            participants << QStringLiteral("(%1, 8, 30012, %2)").arg(80 + owner).arg(owner);
+        TestDb::exec(QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, "
+                                    "meeting_key, participant_type, owner_key) VALUES %1")
+                         .arg(participants.join(QStringLiteral(", "))));
+        open(QStringLiteral("8"));
+        QCOMPARE(entries(panel->cmbBulletinCode),
+                 (QStringList { "2", "3", "4", "5", "6", "7", "8", "9", "10" }));
+        typeOwner(panel->cmbBulletinCode, QStringLiteral("2"));
+        QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Белова Анна Сергеевна"));
+
+        typeOwner(panel->cmbBulletinCode, QStringLiteral("1"));
+        QCOMPARE(panel->cmbBulletinCode->currentText(), QStringLiteral("2"));
+        QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Белова Анна Сергеевна"));
+        typeOwner(panel->cmbBulletinCode, QStringLiteral("10"));
+        QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Морозов Юрий Олегович"));
     }
 
     void meetingWithoutAgenda()

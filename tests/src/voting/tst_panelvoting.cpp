@@ -109,19 +109,23 @@ private slots:
     void rowsAreTheOwnerParticipants()
     {
         open(QStringLiteral("1"), QStringLiteral("1"));
-        // The chairman, the invited person and the archived owner have no rows.
-        QCOMPARE(
-            column(PanelVoting::OwnerColumn),
-            (QStringList { "Абрамов Пётр Ильич", "Белова Анна Сергеевна", "Власов Игорь Петрович",
-                           "Громова Ольга Ивановна", "Данилов Олег Юрьевич" }));
-        QCOMPARE(column(PanelVoting::NumberColumn), (QStringList { "1", "2", "3", "4", "5" }));
-        QCOMPARE(column(PanelVoting::PremisesColumn), (QStringList { "1", "2", "3", "4", "5" }));
-        QCOMPARE(column(PanelVoting::ParticipantColumn), (QStringList { "1", "2", "3", "4", "5" }));
+        // The chairman and the invited person have no rows; the owner archived since the
+        // meeting keeps his, as the meeting counts him.
+        QCOMPARE(column(PanelVoting::OwnerColumn),
+                 (QStringList { "Абрамов Пётр Ильич", "Белова Анна Сергеевна",
+                                "Власов Игорь Петрович", "Громова Ольга Ивановна",
+                                "Данилов Олег Юрьевич", "Ершов Павел Андреевич" }));
+        QCOMPARE(column(PanelVoting::NumberColumn), (QStringList { "1", "2", "3", "4", "5", "6" }));
+        QCOMPARE(column(PanelVoting::PremisesColumn),
+                 (QStringList { "1", "2", "3", "4", "5", "6" }));
+        QCOMPARE(column(PanelVoting::ParticipantColumn),
+                 (QStringList { "1", "2", "3", "4", "5", "8" }));
         QCOMPARE(column(PanelVoting::ShareColumn).first(), QStringLiteral("1/1"));
-        QCOMPARE(column(PanelVoting::VotesColumn), (QStringList { "10", "20", "30", "40", "50" }));
+        QCOMPARE(column(PanelVoting::VotesColumn),
+                 (QStringList { "10", "20", "30", "40", "50", "60" }));
         QCOMPARE(total(0, PanelVoting::OwnerColumn), QStringLiteral("ИТОГО"));
-        QCOMPARE(total(0, PanelVoting::VotesColumn), QStringLiteral("150"));
-        QCOMPARE(total(0, PanelVoting::ShareColumn), QStringLiteral("5"));
+        QCOMPARE(total(0, PanelVoting::VotesColumn), QStringLiteral("210"));
+        QCOMPARE(total(0, PanelVoting::ShareColumn), QStringLiteral("6"));
         QCOMPARE(panel->sumTable->totalRowCount, 2);
         QVERIFY(panel->lblResult->text().startsWith(QStringLiteral("Голосовали: ")));
 
@@ -328,14 +332,16 @@ private slots:
         open(QStringLiteral("1"), QStringLiteral("1"));
         QHeaderView *header = panel->sumTable->horizontalHeader();
         header->setSortIndicator(PanelVoting::OwnerColumn, Qt::DescendingOrder);
-        QCOMPARE(column(PanelVoting::NumberColumn), (QStringList { "5", "4", "3", "2", "1" }));
+        const QStringList descending { "6", "5", "4", "3", "2", "1" };
+        QCOMPARE(column(PanelVoting::NumberColumn), descending);
         // The percentage sorts by the votes, the number by its padded form.
         header->setSortIndicator(PanelVoting::PercentColumn, Qt::AscendingOrder);
         panel->ChangeOrder(PanelVoting::PercentColumn);
-        QCOMPARE(column(PanelVoting::VotesColumn), (QStringList { "10", "20", "30", "40", "50" }));
+        QCOMPARE(column(PanelVoting::VotesColumn),
+                 (QStringList { "10", "20", "30", "40", "50", "60" }));
         header->setSortIndicator(PanelVoting::NumberColumn, Qt::DescendingOrder);
         panel->ChangeOrder(PanelVoting::NumberColumn);
-        QCOMPARE(column(PanelVoting::NumberColumn), (QStringList { "5", "4", "3", "2", "1" }));
+        QCOMPARE(column(PanelVoting::NumberColumn), descending);
     }
 
     // Thirds of an area show at the four decimals of votes; their sums are shown as areas.
@@ -346,9 +352,9 @@ private slots:
         QCOMPARE(column(PanelVoting::VotesColumn).first(), QStringLiteral("33,3333"));
         for (int row = 0; row < 3; ++row)
             check(row, PanelVoting::FirstVoteColumn, true);
-        QCOMPARE(total(0, PanelVoting::VotesColumn), QStringLiteral("190"));
+        QCOMPARE(total(0, PanelVoting::VotesColumn), QStringLiteral("250"));
         QCOMPARE(total(0, PanelVoting::FirstVoteColumn), QStringLiteral("100"));
-        QCOMPARE(total(1, PanelVoting::FirstVoteColumn), QStringLiteral("52,63"));
+        QCOMPARE(total(1, PanelVoting::FirstVoteColumn), QStringLiteral("40,00"));
     }
 
     // Shares, votes and percentages sort by their value, not as texts.
@@ -362,7 +368,7 @@ private slots:
         TestDb::exec("UPDATE vt_owners SET area = 500, share_denominator = 10 WHERE owner_key = 5");
         open(QStringLiteral("1"), QStringLiteral("1"));
         QHeaderView *header = panel->sumTable->horizontalHeader();
-        const QStringList byVotes { "5", "12,5", "40", "50", "100" };
+        const QStringList byVotes { "5", "12,5", "40", "50", "60", "100" };
         header->setSortIndicator(PanelVoting::VotesColumn, Qt::AscendingOrder);
         QCOMPARE(column(PanelVoting::VotesColumn), byVotes);
         header->setSortIndicator(PanelVoting::OwnerColumn, Qt::AscendingOrder);
@@ -372,7 +378,7 @@ private slots:
         QCOMPARE(column(PanelVoting::VotesColumn), byVotes);
         header->setSortIndicator(PanelVoting::ShareColumn, Qt::AscendingOrder);
         QCOMPARE(column(PanelVoting::ShareColumn),
-                 (QStringList { "1/10", "1/2", "2/3", "1/1", "1/1" }));
+                 (QStringList { "1/10", "1/2", "2/3", "1/1", "1/1", "1/1" }));
     }
 
     void clearingForgetsTheItem()

@@ -106,7 +106,7 @@ class TestVoteEntry : public QObject
     }
 
 private slots:
-    void init() { VotingFixture::createDatabase(); }
+    void init() { TestDb::createMain(VotingFixture::sql() + VotingFixture::fiveOwnerRows()); }
 
     void cleanup()
     {
