@@ -2,6 +2,7 @@
 #include "documentfixture.h"
 #include "meetingdata.h"
 #include "ownersfixture.h"
+#include "panelmeetingparticipants.h"
 #include "paneltenants.h"
 #include "panelvoting.h"
 #include "printreportfile.h"
@@ -14,6 +15,7 @@
 #include "testsupport.h"
 #include "xmlreport.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -51,6 +53,8 @@ private slots:
     void demoListsKeepHeadsAndTitles();
     void heldMeetingKeepsItsFigures_data();
     void heldMeetingKeepsItsFigures();
+    void presentWithoutAVoteRow_data();
+    void presentWithoutAVoteRow();
 };
 
 namespace {
@@ -1216,6 +1220,101 @@ void TestProtocolReport::heldMeetingKeepsItsFigures()
         for (int row = 0; row < rows.size(); ++row)
             QCOMPARE(rows.at(row), sheet.value().at(row));
     }
+}
+
+namespace {
+
+// Meeting 2 of house 2, whose premises hold 1234,57 m²: the owner of 6/7 of flat 21 (600
+// votes) hands in his decisions, For on both items; the owner of flat 22 (34,57) is listed
+// present without a vote row; the owner of the other 1/7 of flat 21 (100) and the owner of
+// flat 23 (500) are absent. Item 1 decides by a simple
+// majority, item 2 by a majority of all votes.
+const char *const presentWithoutVoteSql = R"(
+INSERT INTO accounts (account_code, house_code, flat, room, flat_code) VALUES
+    (21, 2, '21', NULL, 21), (22, 2, '22', NULL, 22), (23, 2, '23', NULL, 23);
+INSERT INTO Room_Info (Room_Code, flat_code, Area_Common, is_nonresidential, Current_Year,
+    Current_Month) VALUES (21, NULL, 700, 0, 2019, 3), (22, NULL, 34.57, 0, 2019, 3),
+    (23, NULL, 500, 0, 2019, 3);
+INSERT INTO persons (person_code, person_name) VALUES (21, 'Гаврилов Гавриил Гаврилович'),
+    (22, 'Дмитриева Дарья Дмитриевна'), (23, 'Егоров Егор Егорович'),
+    (24, 'Гаврилова Галина Петровна');
+INSERT INTO vt_owners (owner_key, person_code, account_code, ownership_date, archive, area,
+    share_numerator, share_denominator) VALUES (21, 21, 21, '2010-01-02', 0, 700, 6, 7),
+    (22, 22, 22, '2010-01-02', 0, 34.57, 1, 1), (23, 23, 23, '2010-01-02', 0, 500, 1, 1),
+    (24, 24, 21, '2010-01-02', 0, 700, 1, 7);
+INSERT INTO vt_meeting_items (item_key, meeting_key, item_number, item_text, decision_type)
+    VALUES (21, 2, 1, 'О ремонте подъезда', 30013), (22, 2, 2, 'О ремонте кровли', 30014);
+INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, owner_key)
+    VALUES (21, 2, 30012, 21), (22, 2, 30012, 22), (23, 2, 30020, 23), (24, 2, 30020, 24);
+INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES
+    (21, 21, 21, 30016), (22, 22, 21, 30016);
+)";
+
+} // namespace
+
+void TestProtocolReport::presentWithoutAVoteRow_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<bool>("quorum");
+    QTest::addColumn<QString>("tally");
+    QTest::addColumn<int>("takingPart");
+    // Present where the meeting sits, the owner of flat 22 takes part: 634,57 of 1234,57.
+    const QString withHim = QStringLiteral("Голосовали: 600 голосов - за; 34,57 голосов - не "
+                                           "голосовавшие; 600 голосов - отсутствующие из ");
+    QTest::newRow("in person") << 30000 << true << withHim << 2;
+    QTest::newRow("mixed") << 30001 << true << withHim << 2;
+    // Absentee voting counts the decisions handed in: 600 of 1234,57.
+    QTest::newRow("absentee")
+        << 30002 << false
+        << QStringLiteral("Голосовали: 600 голосов - за; 600 голосов - отсутствующие из ") << 1;
+}
+
+// One rule of who takes part: the participants tab, the result texts and the protocol agree on
+// the quorum and on the votes of those taking part.
+void TestProtocolReport::presentWithoutAVoteRow()
+{
+    QFETCH(int, form);
+    QFETCH(bool, quorum);
+    QFETCH(QString, tally);
+    QFETCH(int, takingPart);
+    TestDb::createMain(meetingFixtureSql() + QString::fromUtf8(presentWithoutVoteSql)
+                       + QStringLiteral("UPDATE vt_meetings SET voting_form = %1 WHERE "
+                                        "meeting_key = 2;")
+                             .arg(form));
+    DocumentFolder folder;
+
+    PanelMeetingParticipants tab(nullptr, QString(), true, QString());
+    const QAction *constructed = tab.actDelete;
+    QVERIFY(QTest::qWaitFor([&] { return tab.actDelete != constructed; }));
+    tab.meetingKey = QStringLiteral("2");
+    tab.operateClearing(true);
+    QCOMPARE(tab.lblQuorum1->text(),
+             quorum ? QStringLiteral("Кворум имеется, собрание правомочно")
+                    : QStringLiteral("Кворум отсутствует, собрание НЕ правомочно"));
+
+    const QString noQuorum = QStringLiteral("кворума на собрании не было");
+    for (const QString &item : { QStringLiteral("21"), QStringLiteral("22") }) {
+        const QString result = voteResultText(item);
+        QVERIFY2(result.startsWith(tally), qPrintable(result));
+        QCOMPARE(result.contains(noQuorum), !quorum);
+        // 600 is no majority of all 1234,57 votes.
+        QCOMPARE(result.contains(QStringLiteral("Решение принято")),
+                 quorum && item == QLatin1String("21"));
+    }
+    // The simple majority's base is those taking part, the owner of flat 22 among them.
+    if (quorum)
+        QVERIFY2(voteResultText(QStringLiteral("21"))
+                     .contains(QStringLiteral("'за' отдано 600 из 634,57 голосов")),
+                 qPrintable(voteResultText(QStringLiteral("21"))));
+
+    const QString path = CreateProtocolReport(QStringLiteral("2"), QStringLiteral("0"), false);
+    const QString protocol = ReportFile::text(path, QStringLiteral("Protocol"));
+    QVERIFY2(protocol.contains(quorum ? QStringLiteral("Собрание правомочно.")
+                                      : QStringLiteral("Собрание не правомочно.")),
+             qPrintable(protocol));
+    QVERIFY2(protocol.contains(
+                 QStringLiteral("помещений в количестве %1 человек, обладающие").arg(takingPart)),
+             qPrintable(protocol));
 }
 
 QTEST_MAIN(TestProtocolReport)
