@@ -46,6 +46,9 @@ public:
     // Adds to the last figure the median of one of its parts, timed by the work itself once per
     // run (untimed first run included); with pages, also its share per page.
     void addPart(const QString &name, const QList<qint64> &times, int pages = 0);
+    // Measures in one run the memory work takes at its peak beyond what the program held before
+    // it (resident, in MB); work giving false fails the figure.
+    void addPeakMemory(const QString &name, const std::function<bool()> &work);
     // Writes the table to the standard output; false when some figure failed.
     bool report() const;
 
@@ -59,6 +62,8 @@ private:
         QList<qint64> floor;
         bool failed = false;
         QStringList parts; // lines written under the figure
+        qint64 peakKb = -1; // for a memory figure: its peak above heldKb
+        qint64 heldKb = 0;
     };
 
     // Runs measure (which gives the two times of one run, or false) a first time untimed when

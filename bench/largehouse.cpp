@@ -20,6 +20,7 @@
 #include "registerextract.h"
 #include "startup.h"
 #include "xlsxdocument.h"
+#include "xmlreport.h"
 
 #include <QApplication>
 #include <QCompleter>
@@ -444,6 +445,15 @@ int main(int argc, char *argv[])
     table.addTraced(QStringLiteral("Ballots built (CreateBulletinsReport)"),
                     QStringLiteral("its queries' reads"), 10,
                     [&] { CreateBulletinsReport(largeMeeting); });
+    // The largest document: its memory grows with the house, and an office PC has 4 to 8 GB.
+    QString ballots;
+    table.addPeakMemory(QStringLiteral("Ballots built and saved, memory (CreateBulletinsReport)"),
+                        [&] {
+                            ballots = CreateBulletinsReport(largeMeeting);
+                            return !ballots.isEmpty();
+                        });
+    table.addPeakMemory(QStringLiteral("Ballots read back for painting, memory (XmlReport::load)"),
+                        [&] { return XmlReport().load(ballots); });
 
     // "Единогласно" on every row of item 1, for and against in turn so that every row changes.
     int unanimous = 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the large-house benchmark on houses of 250, 1000, 4000 and 8000 premises and prints, for
-# every figure, its times and the exponent k of its growth from 1000 to 8000 premises (the time
-# grows as the premises to the power k; 1 is linear, 2 square).
+# every figure, its times (or its peak memory) and the exponent k of its growth from 1000 to 8000
+# premises (the figure grows as the premises to the power k; 1 is linear, 2 square).
 # Usage: bench-exponents.sh [--runs N] [FOLDER] [build folder]
 # The houses are made in FOLDER (default /tmp/vt-bench) once and kept; each run's table is kept
 # there as bench-<premises>.txt.
@@ -39,10 +39,10 @@ awk -v sizes="${sizes[*]}" '
         if (!(name in seen)) { seen[name] = 1; order[++count] = name }
         next
     }
-    /^    [0-9.]+ ms;/ { time[name, file] = $1 + 0 }
+    /^    [0-9.]+ ms;/ || /^    [0-9]+ MB at the peak/ { time[name, file] = $1 + 0 }
     END {
         n = split(sizes, size, " ")
-        printf "%-90s", "figure (ms)"
+        printf "%-90s", "figure (ms; memory in MB)"
         for (i = 1; i <= n; i++) printf " %10s", size[i]
         printf " %8s\n", "k"
         for (j = 1; j <= count; j++) {

@@ -1,21 +1,17 @@
 #!/usr/bin/env bash
 # Lays out a working folder the program starts from: settings file, demo databases and the
-# folders it reads and writes. Usage: prepare-workdir.sh [working folder] [build folder]
+# folders it reads and writes. The user guide (help) and the legal texts (docs) are not among
+# them: the program reads those beside itself, where the build puts them.
+# Usage: prepare-workdir.sh [working folder] [build folder]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 work=${1:-"$top/build/demo"}
 build=${2:-"$top/build"}
 
-mkdir -p "$work/Reports" "$work/Reesters" "$work/Templates" "$work/help" "$work/docs"
+mkdir -p "$work/Reports" "$work/Reesters" "$work/Templates"
 "$top/scripts/make-demo-db.sh" "$work"
-for folder in Templates help docs; do
-    if [ -d "$top/site/$folder" ]; then
-        cp -r "$top/site/$folder/." "$work/$folder/"
-    fi
-done
-# The user guide is written by the build from its text in site/help-src.
-if [ -f "$build/help/VT_help.docx" ]; then
-    cp "$build/help/VT_help.docx" "$work/help/"
+if [ -d "$top/site/Templates" ]; then
+    cp -r "$top/site/Templates/." "$work/Templates/"
 fi
 # Sample files the build writes (the state register's extract for the demo house) lie in the
 # working folder itself, where the program's file dialogs open.

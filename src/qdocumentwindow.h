@@ -24,6 +24,9 @@ private slots:
     void openExternally();
 
 private:
+    static QString noProgram();
+    void showOpenFailure(const QString &file, const QString &reason);
+
     QTextBrowser *browser;
     QPushButton *pbOpenExternally;
     QString path;

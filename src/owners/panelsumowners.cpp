@@ -17,6 +17,7 @@
 #include "qsumtablewidget.h"
 #include "reestrreport.h"
 #include "sharetext.h"
+#include "workprogress.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -400,7 +401,9 @@ void PanelSumOwners::pbPrint_clicked()
                       32, &settings)
         != 1)
         return;
-    const QString fileName = CreateReestrReport(cmbHouseCode->currentCode());
+    const QString fileName = underProgress(tr("Формируется реестр собственников…"), [this] {
+        return CreateReestrReport(cmbHouseCode->currentCode());
+    });
     if (!fileName.isEmpty())
         printReportFile(fileName, &settings);
 }

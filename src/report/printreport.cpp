@@ -343,6 +343,7 @@ void PrintReport::paginate()
     report.resetRowCursor();
     int count = 0;
     while (report.nextRow()) {
+        WorkProgress::keepResponsive();
         ++count;
         if (rowBreak.isNull() || count != breakAt)
             continue;

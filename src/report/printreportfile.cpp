@@ -3,9 +3,11 @@
 #include "outputfile.h"
 #include "printreport.h"
 #include "qprndialog.h"
+#include "workprogress.h"
 #include "xlapplication.h"
 #include "xmlreport.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 // A caller's first option doubles as "keep the PDF closed": only the notice sets it.
@@ -19,11 +21,16 @@ static const qint64 largestReportForSpreadsheet = 10 * 1024 * 1024;
 static bool saveXlsxCopy(const QString &fileName, const QString &xlsxName)
 {
     XmlReport copy;
-    copy.load(fileName);
-    if (copy.save(xlsxName, true))
-        return true;
-    showWriteFailure(xlsxName, copy.errorString());
-    return false;
+    const bool saved
+        = underProgress(QCoreApplication::translate("PrintReport", "Записывается копия %1…")
+                            .arg(QFileInfo(xlsxName).fileName()),
+                        [&] {
+                            copy.load(fileName);
+                            return copy.save(xlsxName, true);
+                        });
+    if (!saved)
+        showWriteFailure(xlsxName, copy.errorString());
+    return saved;
 }
 
 void printReportFile(QString fileName, PrnSettings *settings)

@@ -3,66 +3,21 @@
 #include "celltextlayout.h"
 #include "legacycodec.h"
 #include "reportdom.h"
+#include "reportfiletext.h"
+#include "workprogress.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QDomNamedNodeMap>
 #include <QFile>
-#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QTextCodec>
-#include <QTextStream>
 
 using namespace reportdom;
 
 namespace {
 
 const QString BlockMark = QStringLiteral("#BLOCK#");
-
-// The written text in the file's 8-bit encoding with only what XML 1.0 can hold: a character
-// the encoding lacks is written as a reference to its code (one reference for a character beyond
-// the basic plane), control characters other than tab and line ends are left out (a vertical tab
-// pasted from a word processor).
-QByteArray encodeWellFormed(const QString &text, QTextCodec *codec)
-{
-    static QHash<ushort, bool> encodable;
-    // Most texts need no change: runs of characters kept as they are are copied at once.
-    QString kept;
-    int unchanged = 0; // where the present run starts
-    const auto replace = [&](int from, int to, const QString &with) {
-        kept += text.midRef(unchanged, from - unchanged);
-        kept += with;
-        unchanged = to;
-    };
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const ushort code = c.unicode();
-        if (code < 0x80) {
-            if (code < 0x20 && code != '\t' && code != '\n' && code != '\r')
-                replace(i, i + 1, QString());
-            continue;
-        }
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            replace(i, i + 2,
-                    QStringLiteral("&#x%1;").arg(QChar::surrogateToUcs4(c, text.at(i + 1)), 0, 16));
-            ++i;
-            continue;
-        }
-        if (c.isSurrogate()) {
-            replace(i, i + 1, QString());
-            continue;
-        }
-        auto known = encodable.find(code);
-        if (known == encodable.end())
-            known = encodable.insert(code, codec->canEncode(c));
-        if (!known.value())
-            replace(i, i + 1, QStringLiteral("&#x%1;").arg(code, 0, 16));
-    }
-    if (unchanged == 0)
-        return codec->fromUnicode(text);
-    kept += text.midRef(unchanged);
-    return codec->fromUnicode(kept);
-}
 
 // Marks the start of a value of blanks only while the file is parsed.
 const QChar BlankValueMark(0xE000);
@@ -96,6 +51,18 @@ QByteArray forTheParser(const QByteArray &content, bool *marked)
     result.replace(blanks, QStringLiteral("\\1&#x%1;\\2").arg(BlankValueMark.unicode(), 0, 16));
     return result.toLatin1();
 }
+
+// The parse of a large house's report file is one call of many seconds: it reads its text a
+// piece at a time, and the windows are painted between the pieces.
+class ResponsiveBuffer : public QBuffer
+{
+protected:
+    qint64 readData(char *data, qint64 size) override
+    {
+        WorkProgress::keepResponsive();
+        return QBuffer::readData(data, size);
+    }
+};
 
 // No report nests its elements more than a few levels deep; the parser descends one call per
 // level, so a file nested tens of thousands deep would overflow the stack inside it.
@@ -168,9 +135,8 @@ void restoreBlankValues(const QDomDocument &document)
     }
 }
 
-// Writes a document as a report file: Windows-1251, a declaration naming it, four spaces per
-// level; the document's own declaration is not repeated. The file replaces an older one only
-// once it is complete.
+// Writes a document as a report file in Windows-1251. The file replaces an older one only once
+// it is complete.
 bool writeReportDocument(const QDomDocument &document, const QString &fileName, QString *reason)
 {
     if (fileName.isEmpty())
@@ -180,21 +146,8 @@ bool writeReportDocument(const QDomDocument &document, const QString &fileName, 
         *reason = file.errorString();
         return false;
     }
-    QString text;
-    {
-        QTextStream stream(&text);
-        stream.setCodec("UTF-8"); // every character as it is, encoded below
-        document.save(stream, 4, QDomNode::EncodingFromTextStream);
-    }
-    QTextCodec *codec = legacy8BitCodec();
-    const QString written = QStringLiteral("encoding=\"UTF-8\"");
-    const int declared = text.indexOf(written);
-    if (declared >= 0 && declared < text.indexOf(QLatin1String("?>")))
-        text.replace(declared, written.size(),
-                     QStringLiteral("encoding=\"%1\"").arg(QString::fromLatin1(codec->name())));
-    const QByteArray bytes = encodeWellFormed(text, codec);
     // A full disk lets part of the text through before the write stops.
-    if (file.write(bytes) != bytes.size()) {
+    if (!writeReportText(document, &file, legacy8BitCodec())) {
         *reason = file.error() != QFileDevice::NoError ? file.errorString() : qt_error_string();
         file.cancelWriting();
         return false;
@@ -223,6 +176,7 @@ bool withinSheetLimits(const QDomDocument &document)
     // One walk: the file of a large house holds tens of thousands of cells.
     for (QDomNode node = document.firstChild(); !node.isNull();
          node = reportdom::nextDescendant(node, document)) {
+        WorkProgress::keepResponsive();
         if (!node.isElement())
             continue;
         const int limit = sheetLimit(node.nodeName());
@@ -296,7 +250,10 @@ bool XmlReport::load(const QString &fileName)
         return false;
     }
     bool marked = false;
-    if (!document.setContent(forTheParser(content, &marked), false)) {
+    ResponsiveBuffer parsed;
+    parsed.setData(forTheParser(content, &marked));
+    parsed.open(QIODevice::ReadOnly);
+    if (!document.setContent(&parsed, false)) {
         document = QDomDocument(); // not the part the parser got through
         return false;
     }
@@ -453,6 +410,7 @@ void XmlReport::expandRows()
     resetRowCursor();
     int position = 0;
     while (nextRow()) {
+        WorkProgress::keepResponsive();
         ++position;
         if (!currentRow.hasAttribute(QStringLiteral("ss:Index")))
             continue;
@@ -517,8 +475,10 @@ void XmlReport::cutBlocks()
     resetBlock();
     // Only a template still holds its block rows; a report file keeps the heights it was given.
     QDomElement row = table.firstChildElement(QStringLiteral("Row"));
-    while (!row.isNull() && !rowContains(row, BlockMark))
+    while (!row.isNull() && !rowContains(row, BlockMark)) {
+        WorkProgress::keepResponsive();
         row = reportdom::nextRow(row);
+    }
     if (row.isNull())
         return;
     fitTemplateRows();

@@ -2,6 +2,7 @@
 
 #include "outputfile.h"
 #include "reportdom.h"
+#include "workprogress.h"
 #include "xlsxdocument.h"
 #include "xmlreport.h"
 
@@ -156,6 +157,7 @@ bool XmlReport::saveAsXlsx(const QString &fileName)
         int r = 1;
         const QDomNodeList rows = table.elementsByTagName(QStringLiteral("Row"));
         for (int i = 0; i < rows.size(); ++i, ++r) {
+            WorkProgress::keepResponsive();
             const QDomElement row = rows.item(i).toElement();
             copy.setRowHeight(r, r, rowHeightPoints(row, false));
             // Columns counted along the row as it is walked: a long row stays linear.

@@ -10,10 +10,11 @@ const int repaintIntervalMs = 100;
 } // namespace
 
 WorkProgress *WorkProgress::s_current = nullptr;
+int WorkProgress::s_windowDelayMs = 2000;
 
 WorkProgress::WorkProgress(const QString &name, int showAfterMs)
     : m_name(name)
-    , m_showAfterMs(showAfterMs)
+    , m_showAfterMs(showAfterMs >= 0 ? showAfterMs : s_windowDelayMs)
     , m_outer(s_current)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -33,6 +34,11 @@ void WorkProgress::keepResponsive()
 {
     if (s_current && s_current->m_painted.elapsed() >= repaintIntervalMs)
         s_current->repaint();
+}
+
+void WorkProgress::setWindowDelay(int ms)
+{
+    s_windowDelayMs = ms;
 }
 
 void WorkProgress::repaint()

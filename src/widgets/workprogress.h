@@ -15,14 +15,17 @@ class QProgressDialog;
 class WorkProgress
 {
 public:
-    // The window shows after showAfterMs milliseconds of work.
-    explicit WorkProgress(const QString &name, int showAfterMs = 2000);
+    // The window shows after showAfterMs milliseconds of work; by default after the window delay.
+    explicit WorkProgress(const QString &name, int showAfterMs = -1);
     ~WorkProgress();
 
     WorkProgress(const WorkProgress &) = delete;
     WorkProgress &operator=(const WorkProgress &) = delete;
 
     static void keepResponsive();
+    // The delay before the window of work begun afterwards shows, unless its work names one:
+    // 2 s, which a test shortens to see the window of a short piece of work.
+    static void setWindowDelay(int ms);
 
 private:
     void repaint();
@@ -36,6 +39,7 @@ private:
 
     // The innermost piece of work under way: the one keepResponsive() speaks for.
     static WorkProgress *s_current;
+    static int s_windowDelayMs;
 };
 
 // What work gives, done under a WorkProgress of that name.

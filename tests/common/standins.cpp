@@ -16,7 +16,7 @@ ProgramStandIns::~ProgramStandIns()
     qputenv("PATH", m_savedPath);
 }
 
-void ProgramStandIns::writeScript(const QString &name, const QString &body)
+void ProgramStandIns::writeScript(const QString &name, const QString &body, int exitCode)
 {
     const QString path = QDir(dir).filePath(name);
     QFile script(path);
@@ -24,7 +24,8 @@ void ProgramStandIns::writeScript(const QString &name, const QString &body)
     script.write("#!/bin/sh\nPATH=/usr/bin:/bin\nlog='"
                  + QFile::encodeName(QDir(dir).filePath(name + ".log"))
                  + "'\n{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } >> \"$log\"\n"
-                 + body.toUtf8() + "echo --- >> \"$log\"\n");
+                 + body.toUtf8() + "echo --- >> \"$log\"\nexit " + QByteArray::number(exitCode)
+                 + '\n');
     script.close();
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
 }
@@ -50,6 +51,11 @@ void ProgramStandIns::addLp()
     writeScript(QStringLiteral("lp"),
                 QStringLiteral("for last; do :; done\ncp \"$last\" '%1'\n")
                     .arg(QDir(dir).filePath(QStringLiteral("printed.pdf"))));
+}
+
+void ProgramStandIns::addXdgOpen(int exitCode)
+{
+    writeScript(QStringLiteral("xdg-open"), QString(), exitCode);
 }
 
 void ProgramStandIns::hideOtherPrograms()

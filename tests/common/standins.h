@@ -22,6 +22,8 @@ public:
     void addSoffice();
     // A stand-in of lp: its last argument is also copied to <dir>/printed.pdf.
     void addLp();
+    // A stand-in of the desktop's opener xdg-open that ends with exitCode.
+    void addXdgOpen(int exitCode);
     // Only the stand-ins stay on PATH: the real programs are not found.
     void hideOtherPrograms();
 
@@ -31,7 +33,7 @@ public:
     QString dir;
 
 private:
-    void writeScript(const QString &name, const QString &body);
+    void writeScript(const QString &name, const QString &body, int exitCode = 0);
     QByteArray m_savedPath;
 };
 

@@ -1,6 +1,7 @@
 #include "docxreader.h"
 #include "qdocumentwindow.h"
 #include "rtfreader.h"
+#include "standins.h"
 #include "testsupport.h"
 
 #include <QFileInfo>
@@ -219,17 +220,47 @@ private slots:
         QVERIFY(window.findChild<QPushButton *>(QStringLiteral("pbOpenExternally"))->isEnabled());
     }
 
-    // The offscreen desktop has no program for any file: the user is told which file failed.
-    void noExternalProgramIsReported()
+    // The file goes to the desktop's opener; a failure it reports, or no opener at all (the
+    // offscreen desktop has none), is told with the file's name.
+    void openerFailuresAreReported_data()
     {
+        QTest::addColumn<int>("exitCode"); // of the opener; -1 for none on PATH
+        QTest::addColumn<QString>("reason"); // empty when nothing is to be said
+        QTest::newRow("opened") << 0 << QString();
+        QTest::newRow("no program for the file") << 3 << QStringLiteral("для него нет программы");
+        QTest::newRow("the program failed") << 4 << QStringLiteral("сообщила об ошибке (код 4)");
+        QTest::newRow("no opener") << -1 << QStringLiteral("для него нет программы");
+    }
+
+    void openerFailuresAreReported()
+    {
+        QFETCH(int, exitCode);
+        QFETCH(QString, reason);
+        const QTemporaryDir dir;
+        ProgramStandIns programs(dir.filePath(QStringLiteral("bin")));
+        if (exitCode >= 0)
+            programs.addXdgOpen(exitCode);
+        programs.hideOtherPrograms();
+        const QString file = TestDb::sourcePath(QStringLiteral("site/docs/pr44.rtf"));
         QDocumentWindow window;
-        window.openFile(TestDb::sourcePath(QStringLiteral("site/docs/pr44.rtf")));
+        window.openFile(file);
         DialogWatcher boxes;
         window.findChild<QPushButton *>(QStringLiteral("pbOpenExternally"))->click();
-        boxes.poll();
-        QCOMPARE(boxes.count(), 1);
+        if (exitCode >= 0) {
+            QTRY_COMPARE(programs.calls(QStringLiteral("xdg-open")).size(), 1);
+            QCOMPARE(programs.calls(QStringLiteral("xdg-open")).first(),
+                     QStringList { QFileInfo(file).absoluteFilePath() });
+        }
+        if (reason.isEmpty()) {
+            QTest::qWait(300);
+            boxes.poll();
+            QCOMPARE(boxes.count(), 0);
+            return;
+        }
+        QTRY_COMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, QStringLiteral("Открыть во внешней программе"));
-        QVERIFY2(boxes.last().text.contains(QStringLiteral("pr44.rtf")),
+        QVERIFY2(boxes.last().text.contains(QStringLiteral("pr44.rtf"))
+                     && boxes.last().text.contains(reason),
                  qPrintable(boxes.last().text));
     }
 };

@@ -5,6 +5,7 @@
 #include "reportfixtures.h"
 #include "testsupport.h"
 #include "viewerrecorder.h"
+#include "workprogress.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,7 +14,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -557,6 +560,39 @@ private slots:
         QCOMPARE(painter.pages.size(), 2);
         QVERIFY(topLevelWindows<PagePreview>().isEmpty());
         QVERIFY(m_viewer.opened.isEmpty());
+    }
+
+    // Reading a large report back, for its preview too, shows the window naming the work: the
+    // parse itself keeps the windows painted, and the window comes before the preview.
+    void readingBackShowsItsWork()
+    {
+        const QString path = writeReport(QStringLiteral("large.xml"),
+                                         numberedSheet(QStringLiteral("Лист1"), 40000, {}));
+        WorkProgress::setWindowDelay(0);
+        const auto restoreDelay = qScopeGuard([] { WorkProgress::setWindowDelay(2000); });
+        QString shownDuringLoad;
+        {
+            const WhenShown<QProgressDialog> progressShown(
+                [&](QProgressDialog *window) { shownDuringLoad = window->labelText(); });
+            const WorkProgress reading(QStringLiteral("Чтение документа"));
+            XmlReport report;
+            QVERIFY(report.load(path));
+        }
+        QCOMPARE(shownDuringLoad, QStringLiteral("Чтение документа"));
+
+        QString shown;
+        bool previewFirst = false;
+        const WhenShown<QProgressDialog> progressShown([&](QProgressDialog *window) {
+            shown = window->labelText();
+            previewFirst = !topLevelWindows<PagePreview>().isEmpty();
+        });
+        const WhenShown<PagePreview> previewShown(
+            [](PagePreview *dialog) { QTimer::singleShot(0, dialog, &QWidget::close); });
+        PrintReport painter(nullptr);
+        painter.printFile(path, true, 1, QString(), 1, 1, false, false);
+        QVERIFY(previewShown.done());
+        QCOMPARE(shown, QStringLiteral("Подготовка страниц документа large.xml…"));
+        QVERIFY(!previewFirst);
     }
 
     // The preview's own "Печать" without a printer: one message, and the preview stays.

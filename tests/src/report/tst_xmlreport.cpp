@@ -1,6 +1,7 @@
 #include "legacycodec.h"
 #include "pagemetrics.h"
 #include "reportfixtures.h"
+#include "testsupport.h"
 #include "xmlreport.h"
 
 #include <QTextCodec>
@@ -79,6 +80,9 @@ private slots:
     void deepNestingIsRefused_data();
     void deepNestingIsRefused();
     void textTheFormatCannotHold();
+    void documentsAreSavedAsTheirEncodingWritesThem_data();
+    void documentsAreSavedAsTheirEncodingWritesThem();
+    void longTextKeepsEveryCharacter();
     void emptyBlockNameFindsNoBlock();
     void secondLoadForgetsBlocks();
     void saveWithoutNameStillUpdatesPrintArea();
@@ -438,6 +442,60 @@ void TestXmlReport::textTheFormatCannotHold()
     QCOMPARE(XmlReport::cellText(again.table.lastChildElement(QStringLiteral("Row"))
                                      .firstChildElement(QStringLiteral("Cell"))),
              QStringLiteral("   "));
+}
+
+// A document the report files' encoding holds whole is written as Qt writes it in that encoding.
+void TestXmlReport::documentsAreSavedAsTheirEncodingWritesThem_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir templates(TestDb::sourcePath(QStringLiteral("site/Templates")));
+    for (const QString &name : templates.entryList({ QStringLiteral("*.xml") }, QDir::Files))
+        QTest::newRow(qPrintable(name)) << templates.filePath(name);
+}
+
+void TestXmlReport::documentsAreSavedAsTheirEncodingWritesThem()
+{
+    QFETCH(QString, path);
+    XmlReport report;
+    QVERIFY(report.load(path));
+    // Long enough to reach the file in several pieces.
+    QDomElement largest = report.blockStore.firstChildElement();
+    for (QDomElement block = largest; !block.isNull(); block = block.nextSiblingElement()) {
+        if (block.childNodes().size() > largest.childNodes().size())
+            largest = block;
+    }
+    QVERIFY(report.selectBlock(largest.tagName()));
+    for (int i = 0; i < 200; ++i)
+        report.printBlock();
+    QVERIFY(report.save(QStringLiteral("template.xml")));
+    QByteArray expected;
+    {
+        QTextStream stream(&expected);
+        stream.setCodec(legacy8BitCodec());
+        report.document.save(stream, 4, QDomNode::EncodingFromTextStream);
+    }
+    const QByteArray saved = fileBytes(QStringLiteral("template.xml"));
+    QVERIFY(saved.size() > 100000);
+    QCOMPARE(saved, expected);
+}
+
+// Characters beyond the basic plane and control characters fall at every place of a text that
+// reaches the file in pieces.
+void TestXmlReport::longTextKeepsEveryCharacter()
+{
+    XmlReport report;
+    QVERIFY(load(report, workbook(BlocksSheet)));
+    QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#D#")));
+    QString value;
+    for (int i = 0; value.size() < 100000; ++i)
+        value += QStringLiteral("Дом \U0001F3E0\v") + QString(i % 13, QLatin1Char('x'));
+    report.printBlock();
+    report.setValue(QStringLiteral("#value#"), value, ValuePlain);
+    QVERIFY(report.save(QStringLiteral("long.xml")));
+    XmlReport again;
+    QVERIFY(again.load(QStringLiteral("long.xml")));
+    QCOMPARE(rowTexts(again.table).last(),
+             QStringLiteral("d1 ") + QString(value).remove(QChar('\v')));
 }
 
 void TestXmlReport::emptyBlockNameFindsNoBlock()
