@@ -1138,26 +1138,22 @@ void TestProtocolReport::heldMeetingKeepsItsFigures_data()
     QTest::addColumn<QString>("laterChange");
     QTest::addColumn<bool>("shareEdited");
     // The owner of flat 103, present at the April meeting, sells in June: the register archives
-    // him and records the buyer.
-    const QString sale = QStringLiteral(
+    // him and records the buyer's ownership, and with a partial sale (3/7 of his 4/7) his own
+    // 1/7 anew.
+    const QString sellerLeaves = QStringLiteral(
         "UPDATE vt_owners SET archive = 1 WHERE owner_key = 5;"
         "INSERT INTO persons (person_code, person_name, account_code, ownership_code) VALUES "
         "(900, 'Покупатель Пётр Ильич', 1003, 1310);"
         "INSERT INTO vt_owners (owner_key, person_code, account_code, ownership_date, "
         "ownership_document, archive, area, share_numerator, share_denominator, is_uninhabited, "
-        "is_juristic) VALUES (900, 900, 1003, '2019-06-10', 'Договор купли-продажи', 0, 60.75, "
-        "4, 7, 0, 0);");
-    // He sells 3/7 of his 4/7 in June: his ownership ends and two begin, his 1/7 and the
-    // buyer's 3/7.
-    const QString partialSale = QStringLiteral(
-        "UPDATE vt_owners SET archive = 1 WHERE owner_key = 5;"
-        "INSERT INTO persons (person_code, person_name, account_code, ownership_code) VALUES "
-        "(900, 'Покупатель Пётр Ильич', 1003, 1310);"
-        "INSERT INTO vt_owners (owner_key, person_code, account_code, ownership_date, "
-        "ownership_document, archive, area, share_numerator, share_denominator, is_uninhabited, "
-        "is_juristic) VALUES (900, 900, 1003, '2019-06-10', 'Договор купли-продажи', 0, 60.75, "
-        "3, 7, 0, 0), (902, 7, 1003, '2019-06-10', 'Договор купли-продажи', 0, 60.75, 1, 7, 0, "
-        "0);");
+        "is_juristic) VALUES ");
+    const QString sale = sellerLeaves
+        + QStringLiteral("(900, 900, 1003, '2019-06-10', 'Договор купли-продажи', 0, 60.75, 4, "
+                         "7, 0, 0);");
+    const QString partialSale = sellerLeaves
+        + QStringLiteral("(900, 900, 1003, '2019-06-10', 'Договор купли-продажи', 0, 60.75, 3, "
+                         "7, 0, 0), (902, 7, 1003, '2019-06-10', 'Договор купли-продажи', 0, "
+                         "60.75, 1, 7, 0, 0);");
     // Flat 103 re-measured from May, its owners' areas brought to the new figure, and the
     // house's area with it from June.
     const QString remeasurement = QStringLiteral(
