@@ -2,12 +2,13 @@
 # Starts or stops a throw-away PostgreSQL server for the tests.
 #   pg-test-server.sh start DIR PORT   cluster in DIR/data, socket in DIR, 127.0.0.1:PORT
 #   pg-test-server.sh stop DIR
+#   pg-test-server.sh restart DIR      as an administrator does: every connection is ended
 # Authentication is trust, for local and loopback connections only. Run as root, the server
 # runs as the user postgres (PostgreSQL refuses to run as root); otherwise as the caller.
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 start DIR PORT | stop DIR" >&2
+    echo "usage: $0 start DIR PORT | stop DIR | restart DIR" >&2
     exit 2
 }
 
@@ -45,6 +46,11 @@ start)
 stop)
     [ -d "$dir/data" ] || exit 0
     as_server "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null
+    ;;
+restart)
+    # The options of the start are kept by the server and used again.
+    as_server "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -m fast -w -t 60 \
+        restart >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
     ;;
 *)
     usage

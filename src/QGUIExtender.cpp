@@ -3,12 +3,16 @@
 #include "decimaltext.h"
 #include "globals.h"
 #include "qerrdialog.h"
+#include "transactions.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDebug>
+#include <QObject>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -295,11 +299,87 @@ bool debugSqlError(const QSqlQuery &query)
     return debugSqlError(query.lastQuery(), query.lastError());
 }
 
+bool isLockWaitEnded(const QSqlError &error)
+{
+    // PostgreSQL's lock_not_available; SQLite's busy and locked.
+    static const QStringList codes { QStringLiteral("55P03"), QStringLiteral("5"),
+                                     QStringLiteral("6") };
+    return codes.contains(error.nativeErrorCode());
+}
+
+namespace {
+
+// The connections closed to be opened again that did not open: the server is still away.
+QSet<QString> &connectionsAway()
+{
+    static thread_local QSet<QString> names;
+    return names;
+}
+
+} // namespace
+
+bool connectionLost(const QSqlDatabase &db)
+{
+    if (db.driverName() != QLatin1String("QPSQL"))
+        return false;
+    if (!db.isOpen()) {
+        // The driver marks closed a connection the server ended, keeping its client handle;
+        // a connection closed on purpose has none.
+        const QVariant handle = db.driver()->handle();
+        const bool ended = handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0
+            && *static_cast<void *const *>(handle.constData()) != nullptr;
+        return ended || connectionsAway().contains(db.connectionName());
+    }
+    QSqlQuery probe(db);
+    // A transaction that a failed statement aborted refuses the probe as well, on a sound
+    // connection (in_failed_sql_transaction).
+    return !probe.exec(QStringLiteral("SELECT 1"))
+        && probe.lastError().nativeErrorCode() != QLatin1String("25P02");
+}
+
+bool restoreConnection(QSqlDatabase db)
+{
+    if (!connectionLost(db))
+        return true;
+    if (transactionDepth(db) > 0)
+        return false;
+    db.close();
+    connectionsAway().insert(db.connectionName());
+    if (!db.open())
+        return false;
+    connectionsAway().remove(db.connectionName());
+    return !connectionLost(db);
+}
+
+QString databaseFailureAdvice(const QSqlError &error)
+{
+    if (isLockWaitEnded(error))
+        return QObject::tr("База данных занята другой копией программы, которая сейчас сохраняет "
+                           "свои данные. Действие не выполнено: повторите его немного позже.");
+    if (!connectionLost(mainDatabase))
+        return QString();
+    const QString lost = QObject::tr("Соединение с сервером потеряно, действие не выполнено.");
+    if (transactionDepth(mainDatabase) > 0)
+        return lost + QLatin1Char(' ') + QObject::tr("Повторите действие.");
+    if (restoreConnection(mainDatabase))
+        return lost + QLatin1Char(' ')
+            + QObject::tr("Соединение восстановлено: повторите действие.");
+    return lost + QLatin1Char(' ')
+        + QObject::tr("Сервер недоступен: повторите действие, когда он снова заработает, или "
+                      "перезапустите программу.");
+}
+
+QString databaseFailureText(const QSqlError &error)
+{
+    const QString advice = databaseFailureAdvice(error);
+    return advice.isEmpty() ? error.text() : advice;
+}
+
 void errorMessage(QWidget *parent, const QString &statement, const QSqlError &error)
 {
     if (!debugSqlError(statement, error))
         return;
-    auto *dialog = new QErrDialog(parent, error.text());
+    auto *dialog = new QErrDialog(parent, error.text(), databaseFailureAdvice(error));
     dialog->show();
 }
 

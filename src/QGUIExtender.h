@@ -49,6 +49,21 @@ void dropTempRelation(const QString &name, const QString &schema);
 void errorMessage(QWidget *parent, const QSqlQuery &query);
 // The same report for a statement whose error is not held by a query (BEGIN, COMMIT).
 void errorMessage(QWidget *parent, const QString &statement, const QSqlError &error);
+// The failure is a lock wait that ended: another copy of the program kept the rows or the
+// database longer than a statement waits.
+bool isLockWaitEnded(const QSqlError &error);
+// The server connection no longer answers (the server was restarted or stopped).
+bool connectionLost(const QSqlDatabase &db);
+// A server connection that no longer answers is opened again; true when it answers now (and for
+// a connection that never lost the server). Never inside a transaction, which a new connection
+// would not continue.
+bool restoreConnection(QSqlDatabase db);
+// A failure in the words the user can act on: a lock wait that ended, or a main connection lost
+// to the server, which is opened again here when no transaction is left to end (the words say
+// whether it was); empty for any other failure.
+QString databaseFailureAdvice(const QSqlError &error);
+// The advice when there is one, else the database's own text.
+QString databaseFailureText(const QSqlError &error);
 // The debug half of the report alone; false when the query holds no error.
 bool debugSqlError(const QSqlQuery &query);
 bool debugSqlError(const QString &statement, const QSqlError &error);

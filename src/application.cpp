@@ -46,8 +46,17 @@ static void initUnloadResources()
 QString runUnload(const QString &mode, bool uniqueName, QString *failure)
 {
     const QString autoUnload = iniSettings.value(QStringLiteral("AutoUnload"));
-    const QString password = iniSettings.value(QStringLiteral("Password"));
-    const QString user = iniSettings.value(QStringLiteral("User"));
+    // The dump connects as the program did: as the user who logged in, with the password that
+    // let him in. Without a login, as the first of the users the settings offer (the key may
+    // hold the login dialog's whole list), with the settings' password.
+    const bool loggedIn = !mainDatabase.userName().isEmpty();
+    const QString password
+        = loggedIn ? mainDatabase.password() : iniSettings.value(QStringLiteral("Password"));
+    const QString user = loggedIn ? mainDatabase.userName()
+                                  : iniSettings.value(QStringLiteral("User"))
+                                        .split(QLatin1Char(','), Qt::SkipEmptyParts)
+                                        .value(0)
+                                        .trimmed();
     const QString server = iniSettings.value(QStringLiteral("Server"));
     const QString dumpPath = iniSettings.value(QStringLiteral("DumpPath"));
     const QString unloadPath = iniSettings.value(QStringLiteral("UnloadPath"));

@@ -62,7 +62,11 @@ bool beginTransaction(const QSqlDatabase &db)
                 return false;
         } else {
             QSqlDatabase connection = db;
-            if (!connection.transaction()) {
+            // A server restarted since the last statement has dropped the connection: with no
+            // transaction to lose, a new one begins instead.
+            if (!connection.transaction()
+                && !(connectionLost(connection) && restoreConnection(connection)
+                     && connection.transaction())) {
                 state.error = connection.lastError();
                 return false;
             }
@@ -167,6 +171,90 @@ bool isUniqueViolation(const QSqlError &error)
     return codes.contains(error.nativeErrorCode());
 }
 
+bool lockRowForWriting(const QString &table, const QString &keyColumn, const QString &key,
+                       QSqlError *error, const QSqlDatabase &db)
+{
+    if (db.driverName() == QLatin1String("QSQLITE"))
+        return true;
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = %3 FOR UPDATE")
+                       .arg(table, keyColumn, keyOrNull(key))))
+        return true;
+    *error = query.lastError();
+    return false;
+}
+
+namespace {
+
+// How long an insert waits on a key another copy's insert holds before it tries another key,
+// and how many keys it tries so: the last lies 2^16 keys on, beyond the longest addition.
+const int keyWaitMilliseconds = 50;
+const int keysTried = 16;
+
+// Until the transaction ends, or the savepoint it is set in is rolled back.
+bool setLocalLockWait(const QSqlDatabase &db, const QString &wait, QSqlError *error)
+{
+    QSqlQuery query(db);
+    if (query.exec(
+            QStringLiteral("SELECT set_config('lock_timeout', %1, true)").arg(sqlQuoted(wait))))
+        return true;
+    *error = query.lastError();
+    return false;
+}
+
+} // namespace
+
+bool insertUnderFreeKey(QSqlQueryWithLog &query, const QString &firstKey,
+                        const std::function<QString(const QString &key)> &insertStatement,
+                        QSqlError *error, const QSqlDatabase &db)
+{
+    if (db.driverName() != QLatin1String("QPSQL") || !isIntegerKey(firstKey)) {
+        if (query.exec(insertStatement(firstKey)))
+            return true;
+        *error = query.lastError();
+        return false;
+    }
+    QSqlQuery setting(db);
+    if (!setting.exec(QStringLiteral("SELECT current_setting('lock_timeout')"))
+        || !setting.next()) {
+        *error = setting.lastError();
+        return false;
+    }
+    const QString statementWait = setting.value(0).toString();
+    qlonglong key = firstKey.toLongLong();
+    qlonglong distance = 1;
+    for (int attempt = 0; attempt <= keysTried; ++attempt) {
+        // The last key waits as long as any statement does: what holds it then is no key.
+        const bool lastAttempt = attempt == keysTried;
+        if (!beginTransaction(db)) {
+            *error = lastTransactionError(db);
+            return false;
+        }
+        if (!lastAttempt && !setLocalLockWait(db, QString::number(keyWaitMilliseconds), error)) {
+            rollbackTransaction(db);
+            return false;
+        }
+        if (query.exec(insertStatement(QString::number(key)))) {
+            if (!setLocalLockWait(db, statementWait, error)) {
+                rollbackTransaction(db);
+                return false;
+            }
+            if (commitTransaction(db))
+                return true;
+            *error = lastTransactionError(db);
+            return false;
+        }
+        *error = query.lastError();
+        // The savepoint's rollback also undoes the short wait.
+        rollbackTransaction(db);
+        if (!isLockWaitEnded(*error))
+            return false;
+        key += distance;
+        distance *= 2;
+    }
+    return false;
+}
+
 bool insertRetryingOnce(const std::function<bool(QSqlError *error)> &insert, QSqlError *error,
                         const QSqlDatabase &db)
 {
@@ -232,10 +320,7 @@ bool insertWithNewKey(const QString &maxKeyStatement,
                 : QStringLiteral("1");
             maxKey.finish();
             QSqlQueryWithLog query(db);
-            if (query.exec(insertStatement(key)))
-                return true;
-            *failure = query.lastError();
-            return false;
+            return insertUnderFreeKey(query, key, insertStatement, failure, db);
         },
         alreadyStored, storedMeanwhile, error, db);
 }

@@ -2,6 +2,7 @@
 #define TRANSACTIONS_H
 
 #include "QGUIExtender.h"
+#include "qsqlquerywithlog.h"
 
 #include <QSqlError>
 
@@ -46,6 +47,20 @@ bool insertRetryingOnce(const std::function<bool(QSqlError *error)> &insert,
                         const std::function<bool(bool *stored, QSqlError *error)> &alreadyStored,
                         bool *storedMeanwhile, QSqlError *error,
                         const QSqlDatabase &db = mainDatabase);
+// Takes the row for this transaction's writes: another copy's transaction that takes it as well
+// waits until this one ends, and then sees what this one wrote. On SQLite the write lock taken
+// at BEGIN already keeps every other copy out. key is checked to be a whole number.
+bool lockRowForWriting(const QString &table, const QString &keyColumn, const QString &key,
+                       QSqlError *error, const QSqlDatabase &db = mainDatabase);
+// Runs the insert of a row under a new key, firstKey first. On a server the largest committed
+// key plus one may belong to another copy's insert not committed yet, and waiting on it would
+// hold this copy as long as the other's transaction lasts: there the insert waits a moment only
+// and, still held, tries a key further on, each time twice as far; the last try waits as long as
+// any statement. The insert runs on query, which holds its last failure; a key that is no whole
+// number is tried alone.
+bool insertUnderFreeKey(QSqlQueryWithLog &query, const QString &firstKey,
+                        const std::function<QString(const QString &key)> &insertStatement,
+                        QSqlError *error, const QSqlDatabase &db = mainDatabase);
 // Inserts one row under a new key, the value of maxKeyStatement plus one ("1" for none), retried
 // as above.
 bool insertWithNewKey(const QString &maxKeyStatement,

@@ -187,6 +187,15 @@ bool QAbstractBasePanel::insertUnderNewKey(QSqlQueryWithLog &query)
     return insertRetryingOnce(
         [&](QSqlError *failure) {
             newKey();
+            QString *key = keyOfNewRecord();
+            if (key)
+                return insertUnderFreeKey(
+                    query, *key,
+                    [&](const QString &freeKey) {
+                        *key = freeKey;
+                        return insertQuery();
+                    },
+                    failure);
             if (query.exec(insertQuery()))
                 return true;
             *failure = query.lastError();
@@ -218,7 +227,12 @@ void QAbstractBasePanel::fillFields(const QSqlQuery &) { }
 
 bool QAbstractBasePanel::transactDel()
 {
-    return runTransaction(this, [this] { return preDel() && del() && postDel(); });
+    refusal = Refusal();
+    if (!runTransaction(this, [this] { return preDel() && del() && postDel(); })) {
+        showRefusal();
+        return false;
+    }
+    return true;
 }
 
 bool QAbstractBasePanel::preDel()
@@ -240,6 +254,11 @@ bool QAbstractBasePanel::postDel()
 }
 
 void QAbstractBasePanel::newKey() { }
+
+QString *QAbstractBasePanel::keyOfNewRecord()
+{
+    return nullptr;
+}
 
 void QAbstractBasePanel::postCommit() { }
 

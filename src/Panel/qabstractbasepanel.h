@@ -73,6 +73,9 @@ public:
     virtual QString listQuery() = 0;
     // Makes the key of a record about to be inserted and keeps it for insertQuery().
     virtual void newKey();
+    // Where newKey() keeps the key, which the insert may move on to one no other copy holds;
+    // null for a panel whose insert takes its key itself.
+    virtual QString *keyOfNewRecord();
     virtual void postCommit();
     virtual bool needPostCommit();
     virtual bool validate();
@@ -87,9 +90,9 @@ protected:
     // Whether every text field of this panel (not of a panel inside it) takes what it holds;
     // else the field's message, with the focus on the field.
     bool checkTypedInputs();
-    // A refusal found inside the save's transaction (a step then returns false): the critical
-    // box shows once the transaction is rolled back, so that no other copy of the program
-    // waits on it; the focus then goes to the field, when one is given.
+    // A refusal found inside the save's or the deletion's transaction (a step then returns
+    // false): the critical box shows once the transaction is rolled back, so that no other copy of
+    // the program waits on it; the focus then goes to the field, when one is given.
     void refuseSave(const QString &title, const QString &text, QWidget *field = nullptr);
 
 private:

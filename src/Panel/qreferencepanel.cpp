@@ -249,6 +249,11 @@ void QReferencePanel::clearRecord()
     afterLoad();
 }
 
+QString *QReferencePanel::keyOfNewRecord()
+{
+    return &currentCode;
+}
+
 bool QReferencePanel::transactSave()
 {
     currentCode = cmbList->currentCode();

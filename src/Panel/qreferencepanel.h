@@ -52,6 +52,7 @@ public:
     bool transactSave() override;
     bool recordExists() override;
     void fillFields(const QSqlQuery &query) override;
+    QString *keyOfNewRecord() override;
 
     virtual void shareModel();
     virtual void populateList();

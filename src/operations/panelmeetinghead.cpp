@@ -607,7 +607,13 @@ void PanelMeetingHead::operateColumnsInfo()
     tblReference->setUpColumns();
 }
 
-bool PanelMeetingHead::preSave()
+bool PanelMeetingHead::transactSave()
+{
+    warnOfLateProtocol();
+    return QReferencePanel::transactSave();
+}
+
+void PanelMeetingHead::warnOfLateProtocol()
 {
     const QDate reference = edDecisionDate->dateEdit->text().isEmpty() ? fieldDate(edMeetingDate)
                                                                        : fieldDate(edDecisionDate);
@@ -622,7 +628,6 @@ bool PanelMeetingHead::preSave()
                "п. 2 Приложения N 1 к приказу Министерства строительства и "
                "жилищно-коммунального хозяйства РФ от 28 января 2019 г. N 44/пр)."));
     }
-    return true;
 }
 
 bool PanelMeetingHead::okToSave()

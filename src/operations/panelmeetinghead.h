@@ -74,7 +74,10 @@ public slots:
     void ContextAddress(QString AddressKey);
     void ChangeOrder(int colNum);
     void operateColumnsInfo();
-    bool preSave() override;
+    // The late protocol is pointed out before the save's transaction, which nobody then waits
+    // on while the warning is read.
+    bool transactSave() override;
+    void warnOfLateProtocol();
     // The end of the owners' decisions and the protocol's date do not come before the
     // meeting.
     bool okToSave() override;

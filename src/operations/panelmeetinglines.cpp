@@ -389,9 +389,9 @@ void PanelMeetingLines::pbSucc_clicked()
 bool PanelMeetingLines::postDel()
 {
     if (!closeItemNumberGap(edItemNumber->text().toInt(), meetingKey)) {
-        QMessageBox::information(this, tr("Ошибка перенумерации"),
-                                 tr("Удалить вопрос повестки дня не удалось. Если ошибка "
-                                    "повторится, обратитесь к разработчику"));
+        refuseSave(tr("Ошибка перенумерации"),
+                   tr("Удалить вопрос повестки дня не удалось. Если ошибка повторится, "
+                      "обратитесь к разработчику"));
         return false;
     }
     populate();

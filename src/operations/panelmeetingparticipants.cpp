@@ -22,6 +22,7 @@
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
 #include "qsellineedit.h"
+#include "transactions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -501,15 +502,15 @@ QString PanelMeetingParticipants::participantValues(const QString &link)
 
 // An owner is registered in a meeting once, present or absent: a second row would count his
 // votes twice in the quorum and in every tally. His roles are rows of their own.
-bool PanelMeetingParticipants::okToSave()
+QString PanelMeetingParticipants::registeredOwnerName() const
 {
     const QString type = cmbType->currentCode();
     if (type != typeText(ParticipantType::OwnerPresent)
         && type != typeText(ParticipantType::OwnerAbsent))
-        return true;
+        return QString();
     const QString owner = cmbParticipant->cmbComboBox->currentCode();
     const QString edited = cmbList->currentCode();
-    const QString registered = selectText(
+    return selectText(
         QStringLiteral("SELECT P.person_name FROM %1VT_meeting_participants MP JOIN %1vt_owners O "
                        "ON O.owner_key = MP.owner_key JOIN %1persons P ON P.person_code = "
                        "O.person_code WHERE MP.meeting_key = %2 AND MP.owner_key = %3 AND "
@@ -518,11 +519,31 @@ bool PanelMeetingParticipants::okToSave()
                  typeText(ParticipantType::OwnerPresent), typeText(ParticipantType::OwnerAbsent),
                  isIntegerKey(edited) ? QStringLiteral(" AND MP.participant_key <> %1").arg(edited)
                                       : QString()));
+}
+
+bool PanelMeetingParticipants::okToSave()
+{
+    const QString registered = registeredOwnerName();
     if (registered.isEmpty())
         return true;
     QMessageBox::critical(nullptr, tr("Ошибка сохранения"),
                           tr("Собственник %1 уже зарегистрирован на собрании").arg(registered));
     return false;
+}
+
+void PanelMeetingParticipants::errorMessage(const QSqlQuery &query, int operation)
+{
+    if (operation == 1 && isUniqueViolation(query.lastError())) {
+        const QString registered = registeredOwnerName();
+        if (!registered.isEmpty()) {
+            refuseSave(tr("Ошибка сохранения"),
+                       tr("Собственник %1 уже зарегистрирован в собрании в другой копии "
+                          "программы")
+                           .arg(registered));
+            return;
+        }
+    }
+    QReferencePanel::errorMessage(query, operation);
 }
 
 bool PanelMeetingParticipants::validate()

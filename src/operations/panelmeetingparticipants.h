@@ -65,6 +65,8 @@ public slots:
     void operateDeletion() override;
     bool postSave() override;
     bool okToSave() override;
+    // An owner another copy registered since okToSave() looked is refused in words.
+    void errorMessage(const QSqlQuery &query, int operation) override;
     // The election's questions are asked here, before the save's transaction; its agenda write
     // waits for the save.
     bool validate() override;
@@ -91,6 +93,9 @@ public:
 private:
     void buildWidgets();
     void followAllCheck(bool on);
+    // The name of the chosen owner when another row of the meeting registers him already;
+    // empty when none does, or when the participant is no owner.
+    QString registeredOwnerName() const;
     // The meeting's house code; empty without a meeting.
     QString meetingHouse() const;
     // The values of both writes, in column order from the type on; link is the election's,

@@ -379,7 +379,8 @@ void PanelSumOwners::AddParticipants()
     if (!added) {
         // Cancelled: nothing was added and nothing needs saying.
         if (error.isValid())
-            QMessageBox::critical(nullptr, tr("Ошибка"), error.text(), QMessageBox::Ok);
+            QMessageBox::critical(nullptr, tr("Ошибка"), databaseFailureText(error),
+                                  QMessageBox::Ok);
         return;
     }
     if (!addition.registeredMeanwhile.isEmpty()) {

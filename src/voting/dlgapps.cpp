@@ -469,48 +469,63 @@ bool PanelApps::AllName()
     return true;
 }
 
-void PanelApps::SaveApps()
+bool PanelApps::storeList(const QString &meetingKey, const QList<Appendix> &appendices,
+                          QSqlError *error, const QSqlDatabase &db)
 {
-    if (!AllName())
-        return;
     const QString key = keyOrNull(meetingKey);
-    QSqlError error;
-    // The whole list or none of it: a list half written loses the user's appendices.
-    const bool saved = runTransaction(
+    return runTransaction(
         [&]() {
-            QSqlQueryWithLog query(mainDatabase);
+            // Another copy saving the list waits here until this one is stored, then replaces
+            // it whole: deleting first, it would not see the rows stored meanwhile.
+            if (!lockRowForWriting(schemaPrefix + QStringLiteral("vt_meetings"),
+                                   QStringLiteral("meeting_key"), meetingKey, error, db))
+                return false;
+            QSqlQueryWithLog query(db);
             if (!query.exec(QStringLiteral("DELETE FROM %1vt_protocol_app WHERE meeting_key = %2 ")
                                 .arg(schemaPrefix, key))) {
-                error = query.lastError();
+                *error = query.lastError();
                 return false;
             }
-            for (const int row : rowsInListOrder()) {
-                const int type = typeOf(row);
-                if (type == AppendixType::OwnersRegister || type == AppendixType::NoticeCopy
-                    || !isChecked(row))
-                    continue;
-                const QString sheets = sumTable->item(row, SheetsColumn)->text();
+            for (const Appendix &appendix : appendices) {
                 const auto insert = [&](const QString &appKey) {
                     return QStringLiteral(
                                "INSERT INTO %1vt_protocol_app (app_key, meeting_key, app_type, "
                                "app_number, name, pages) VALUES (%2, %3, %4, %5, %6, %7)")
-                        .arg(schemaPrefix, keyOrNull(appKey), key, QString::number(type),
-                             keyOrNull(sumTable->item(row, NumberColumn)->text()),
-                             sqlQuoted(sumTable->item(row, NameColumn)->text()),
-                             sheets == automatic ? QStringLiteral("NULL")
-                                                 : sqlQuoted(sqlCut(sheets, sheetsLimit)));
+                        .arg(schemaPrefix, keyOrNull(appKey), key, QString::number(appendix.type),
+                             keyOrNull(appendix.number), sqlQuoted(appendix.name),
+                             appendix.sheets == automatic
+                                 ? QStringLiteral("NULL")
+                                 : sqlQuoted(sqlCut(appendix.sheets, sheetsLimit)));
                 };
                 if (!insertWithNewKey(QStringLiteral("SELECT max(app_key) FROM %1vt_protocol_app")
                                           .arg(schemaPrefix),
-                                      insert, &error))
+                                      insert, error, db))
                     return false;
             }
             return true;
         },
-        &error);
-    if (!saved) {
+        error, db);
+}
+
+void PanelApps::SaveApps()
+{
+    if (!AllName())
+        return;
+    QList<Appendix> appendices;
+    for (const int row : rowsInListOrder()) {
+        const int type = typeOf(row);
+        if (type == AppendixType::OwnersRegister || type == AppendixType::NoticeCopy
+            || !isChecked(row))
+            continue;
+        appendices.append({ type, sumTable->item(row, NumberColumn)->text(),
+                            sumTable->item(row, NameColumn)->text(),
+                            sumTable->item(row, SheetsColumn)->text() });
+    }
+    QSqlError error;
+    // The whole list or none of it: a list half written loses the user's appendices.
+    if (!storeList(meetingKey, appendices, &error)) {
         // The list stays as the user left it, to be saved again.
-        QMessageBox::critical(this, tr("Ошибка"), error.text());
+        QMessageBox::critical(this, tr("Ошибка"), databaseFailureText(error));
         return;
     }
     loadRows();

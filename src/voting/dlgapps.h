@@ -1,6 +1,7 @@
 #ifndef DLGAPPS_H
 #define DLGAPPS_H
 
+#include "QGUIExtender.h"
 #include "qmodmainwindow.h"
 #include "qsummaritypanel.h"
 
@@ -26,6 +27,18 @@ public:
     };
 
     const QString meetingKey;
+    // One stored appendix of the list.
+    struct Appendix
+    {
+        int type; // AppendixType
+        QString number;
+        QString name;
+        QString sheets; // "авто": counted at printing
+    };
+    // Replaces the meeting's stored list with these appendices, all or none, on the connection.
+    // Two copies saving the list at once store one of the lists whole, never both.
+    static bool storeList(const QString &meetingKey, const QList<Appendix> &appendices,
+                          QSqlError *error, const QSqlDatabase &db = mainDatabase);
     // Set by each load.
     bool absenteePart = false;
     bool inPersonPart = false;

@@ -13,6 +13,8 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 const QRgb correctRowColour = 0xFF000000;
@@ -192,7 +194,7 @@ VoteEntry::SaveResult VoteEntry::save(const std::function<RowKeys(int row)> &key
                      "загрузила. Сохранение не выполнено, голоса загружены заново."));
         return ChangedMeanwhile;
     case StoreFailed:
-        showError(error.text());
+        showError(databaseFailureText(error));
         return Failed;
     }
     if (!incorrectRows.isEmpty())
@@ -206,9 +208,17 @@ VoteEntry::SaveResult VoteEntry::save(const std::function<RowKeys(int row)> &key
 VoteEntry::StoreResult VoteEntry::store(const QList<Change> &changes, QSqlError *error,
                                         const QSqlDatabase &db)
 {
+    // Every copy writes the pairs in one order, so that two saves of one item wait on each
+    // other at their first common pair instead of each holding a pair the other needs.
+    QList<Change> ordered = changes;
+    const auto pairKey = [](const Change &change) {
+        return qMakePair(change.keys.item.toLongLong(), change.keys.participant.toLongLong());
+    };
+    std::sort(ordered.begin(), ordered.end(),
+              [&](const Change &a, const Change &b) { return pairKey(a) < pairKey(b); });
     bool changedMeanwhile = false;
     const auto writeChanges = [&]() {
-        for (const Change &change : changes) {
+        for (const Change &change : qAsConst(ordered)) {
             const QString pair
                 = QStringLiteral("item_key = %1 AND participant_key = %2")
                       .arg(keyOrNull(change.keys.item), keyOrNull(change.keys.participant));
@@ -262,5 +272,7 @@ VoteEntry::StoreResult VoteEntry::store(const QList<Change> &changes, QSqlError 
     };
     if (runTransaction(writeChanges, error, db))
         return Stored;
-    return changedMeanwhile ? StoredMeanwhile : StoreFailed;
+    // A deadlock the server broke is the other copy saving the same votes: a conflict as well.
+    return changedMeanwhile || error->nativeErrorCode() == QLatin1String("40P01") ? StoredMeanwhile
+                                                                                  : StoreFailed;
 }

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QErrDialog::QErrDialog(QWidget *parent, const QString &details)
+QErrDialog::QErrDialog(QWidget *parent, const QString &details, const QString &message)
     : QDialog(parent)
     , verticalLayout_2(new QVBoxLayout(this))
     , gridLayout(new QGridLayout)
@@ -37,8 +37,10 @@ QErrDialog::QErrDialog(QWidget *parent, const QString &details)
     lblMessage->setAlignment(Qt::AlignLeading | Qt::AlignLeft | Qt::AlignVCenter);
     // Wider fonts than the window was drawn for must wrap, not stretch the window.
     lblMessage->setWordWrap(true);
-    lblMessage->setText(tr("ВНИМАНИЕ!\nПроизошла ошибка при попытке обращения к базе данных.\n"
-                           "Пожалуйста, обратитесь в службу поддержки."));
+    lblMessage->setText(message.isEmpty()
+                            ? tr("ВНИМАНИЕ!\nПроизошла ошибка при попытке обращения к базе "
+                                 "данных.\nПожалуйста, обратитесь в службу поддержки.")
+                            : message);
     gridLayout->addWidget(lblMessage, 0, 0, 1, 2);
 
     pbExpand->setObjectName(QStringLiteral("pbExpand"));

@@ -15,7 +15,9 @@ class QErrDialog : public QDialog
 {
     Q_OBJECT
 public:
-    QErrDialog(QWidget *parent, const QString &details);
+    // The message says what the user can do, when it is known; else it asks him to call the
+    // support. The details are the database's own text.
+    QErrDialog(QWidget *parent, const QString &details, const QString &message = QString());
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

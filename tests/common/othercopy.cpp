@@ -114,6 +114,22 @@ bool failInsertsFrom(const QString &table, int n)
                     .arg(table));
 }
 
+bool failUpdatesOf(const QString &table)
+{
+    if (isSqlite(mainDatabase))
+        return exec(mainDatabase,
+                    QStringLiteral("CREATE TRIGGER vt_test_fail_update BEFORE UPDATE ON %1 BEGIN "
+                                   "SELECT RAISE(ABORT, 'disk I/O error'); END")
+                        .arg(table));
+    return exec(mainDatabase,
+                QStringLiteral("CREATE FUNCTION vt_test_fail_update() RETURNS trigger LANGUAGE "
+                               "plpgsql AS $$BEGIN RAISE EXCEPTION 'disk I/O error'; END$$"))
+        && exec(mainDatabase,
+                QStringLiteral("CREATE TRIGGER vt_test_fail_update BEFORE UPDATE ON %1 FOR EACH "
+                               "ROW EXECUTE FUNCTION vt_test_fail_update()")
+                    .arg(table));
+}
+
 namespace {
 
 // Both parties go on once both have arrived.

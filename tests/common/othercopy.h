@@ -24,6 +24,8 @@ bool release(QSqlDatabase db);
 // From now on the n-th INSERT into the table and every one after it fails on the main database,
 // as a save stops that is killed or that meets a full disk between its statements.
 bool failInsertsFrom(const QString &table, int n);
+// From now on every UPDATE of the table fails on the main database.
+bool failUpdatesOf(const QString &table);
 // Two copies pressing Ok at the same instant: other runs in a thread of its own on a second
 // connection (opened there) while mine runs on this thread; both wait at a barrier until the
 // other is ready, then start together. Returns once both are done.

@@ -96,6 +96,11 @@ void PgTestServer::stop()
     runScript({ QStringLiteral("stop"), m_dir.path() });
 }
 
+bool PgTestServer::restart()
+{
+    return m_running && runScript({ QStringLiteral("restart"), m_dir.path() });
+}
+
 bool PgTestServer::runScript(const QStringList &arguments)
 {
     QProcess script;

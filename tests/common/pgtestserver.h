@@ -23,6 +23,9 @@ public:
     // createPasswordRole), as the tests of logging in and dumping need it.
     bool startWithDemo(const QString &role, const QString &password);
     void stop();
+    // Stops the server as an administrator does, ending every connection, and starts it again
+    // on the same port.
+    bool restart();
     QString errorString() const { return m_error; }
 
     static QString host() { return QStringLiteral("127.0.0.1"); }

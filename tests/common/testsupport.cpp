@@ -516,6 +516,15 @@ QString serverDatabaseName(const QString &connectionName, const QString &databas
 
 } // namespace
 
+bool restartServer()
+{
+    if (!testServer()->restart())
+        return false;
+    QSqlDatabase admin = QSqlDatabase::database(serverConnection, false);
+    admin.close();
+    return admin.open();
+}
+
 QSqlDatabase openServerDatabase(const QString &connectionName, const QString &databaseName)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);

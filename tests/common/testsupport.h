@@ -273,6 +273,9 @@ bool runSql(QSqlDatabase db, const QString &script);
 // are then made on the program's one PostgreSQL test server, each afresh from the same schema
 // and demo files, instead of in memory.
 bool onServer();
+// Restarts that server as an administrator does: every connection to it is ended, the test's
+// own administration connection is opened again.
+bool restartServer();
 // A connection to a database of that server, as its superuser.
 QSqlDatabase openServerDatabase(const QString &connectionName, const QString &databaseName);
 // The main database as createMain makes it on that server, whichever database the program runs

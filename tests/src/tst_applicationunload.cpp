@@ -53,7 +53,9 @@ private slots:
                                                 "UnloadPath=%1\n"
                                                 "DumpPath=\n"
                                                 "Server=%2\n"
-                                                "User=vt_unload\n"
+                                                // The login dialog's list: the run,
+                                                // which has no login, dumps as the first.
+                                                "User=vt_unload,postgres\n"
                                                 "Password=Unload-Pass-7\n")
                                      .arg(m_unloadPath, PgTestServer::host())
                                      .toUtf8()));

@@ -531,6 +531,68 @@ private slots:
         iniSettings.load(dir.filePath(QStringLiteral("none.ini")));
     }
 
+    void theUnloadConnectsAsTheUserWhoLoggedIn_data()
+    {
+        QTest::addColumn<QString>("loggedIn");
+        QTest::addColumn<QString>("typedPassword");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("the second user of the list") << "operator"
+                                                     << "typed"
+                                                     << "operator"
+                                                     << "typed";
+        QTest::newRow("no login: the first user of the list") << ""
+                                                              << ""
+                                                              << "postgres"
+                                                              << "settings";
+    }
+
+    // The settings offer the login dialog a list of users; pg_dump gets the one who logged in.
+    void theUnloadConnectsAsTheUserWhoLoggedIn()
+    {
+        QFETCH(QString, loggedIn);
+        QFETCH(QString, typedPassword);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QTemporaryDir dir;
+        const QString binDir = dir.filePath(QStringLiteral("bin")) + QLatin1Char('/');
+        const QString dump = binDir + QStringLiteral("pg_dump");
+        // A stand-in pg_dump that keeps its arguments and the password it was given.
+        QVERIFY(TestFiles::write(dump,
+                                 "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.arguments\"\n"
+                                 "printf '%s' \"$PGPASSWORD\" > \"$0.password\"\nprevious=\n"
+                                 "for argument in \"$@\"; do\n"
+                                 "    [ \"$previous\" = -f ] && printf PGDMP > \"$argument\"\n"
+                                 "    previous=$argument\ndone\n"));
+        QVERIFY(QFile::setPermissions(dump, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const QString ini = dir.filePath(QStringLiteral("Veltrana.ini"));
+        QVERIFY(TestFiles::write(ini,
+                                 QStringLiteral("AutoUnload=0\nDumpPath=%1\nUnloadPath=%2\n"
+                                                "User=postgres,operator\nPassword=settings\n")
+                                     .arg(binDir, dir.filePath(QStringLiteral("unload/")))
+                                     .toUtf8()));
+        QVERIFY(iniSettings.load(ini));
+        mainDatabase = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("unload"));
+        mainDatabase.setDatabaseName(QStringLiteral("vt_demo"));
+        mainDatabase.setUserName(loggedIn);
+        mainDatabase.setPassword(typedPassword);
+        {
+            MainWindow window(testPanels());
+            DialogWatcher boxes;
+            window.findChild<QAction *>(QStringLiteral("actUnload"))->trigger();
+            QVERIFY2(boxes.last().text.startsWith(QStringLiteral("База выгружена")),
+                     qPrintable(boxes.last().text));
+        }
+        const QStringList arguments
+            = QString::fromUtf8(TestFiles::read(dump + QStringLiteral(".arguments")))
+                  .split(QLatin1Char('\n'));
+        QCOMPARE(arguments.value(arguments.indexOf(QStringLiteral("-U")) + 1), user);
+        QCOMPARE(QString::fromUtf8(TestFiles::read(dump + QStringLiteral(".password"))), password);
+        mainDatabase = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("unload"));
+        iniSettings.load(dir.filePath(QStringLiteral("none.ini")));
+    }
+
     void disabledMenuEntriesLookDisabled_data()
     {
         QTest::addColumn<QString>("scheme");

@@ -1,12 +1,18 @@
+#include "dlgapps.h"
 #include "frmsumowners.h"
+#include "meetingcodes.h"
 #include "meetingowners.h"
 #include "othercopy.h"
 #include "ownersfixture.h"
+#include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
+#include "panelmeetingparticipants.h"
 #include "panelsumowners.h"
 #include "paneltenants.h"
+#include "qdatelineeditwithcalendar.h"
 #include "qerrdialog.h"
 #include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
 #include "qsellineedit.h"
 #include "qsumtablewidget.h"
 #include "startup.h"
@@ -16,6 +22,7 @@
 #include "votingfixture.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -44,6 +51,40 @@ QStringList column(const QString &statement)
     for (const QString &row : TestDb::rowTexts(statement))
         values << row.section(QLatin1Char('|'), 0, 0);
     return values;
+}
+
+// Another copy registers an owner as present in a meeting and keeps its transaction open a
+// while: this copy's work starts meanwhile.
+bool registerInOtherCopy(QSqlDatabase db, const QString &meetingKey, const QString &owner)
+{
+    QSqlQuery insert(db);
+    const bool registered = beginTransaction(db)
+        && insert.exec(QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, "
+                                      "meeting_key, participant_type, owner_key) VALUES (9001, "
+                                      "%1, 30012, %2)")
+                           .arg(meetingKey, owner));
+    QThread::msleep(1500);
+    return commitTransaction(db) && registered;
+}
+
+// An owner of house 2 who does not take part in its meeting 2 yet.
+QString unregisteredOwner()
+{
+    return column(QStringLiteral("SELECT owner_key FROM vt_owners O JOIN accounts A ON "
+                                 "A.account_code = O.account_code WHERE O.archive = 0 AND "
+                                 "A.house_code = 2 AND owner_key NOT IN (SELECT owner_key FROM "
+                                 "vt_meeting_participants WHERE meeting_key = 2 AND owner_key IS "
+                                 "NOT NULL) ORDER BY owner_key"))
+        .value(0);
+}
+
+// What the database-error windows open now say to the user.
+QStringList errorWindowMessages()
+{
+    QStringList messages;
+    for (const QErrDialog *window : topLevelWindows<QErrDialog>())
+        messages << window->findChild<QLabel *>(QStringLiteral("lblMessage"))->text();
+    return messages;
 }
 
 // Another copy adds an agenda item as the agenda's save does: the number after the last, once
@@ -91,6 +132,18 @@ private:
     bool createDemoDatabase() const
     {
         return m_dir.isValid() && TestDb::createMainFile(databaseFile(), QString(), true).isOpen();
+    }
+
+    // The participants' panel of meeting 2 with the owner chosen as present, ready to save.
+    static void chooseToRegister(PanelMeetingParticipants *panel, const QString &owner)
+    {
+        const QAction *constructed = panel->actDelete;
+        QVERIFY(QTest::qWaitFor([&] { return panel->actDelete != constructed; }));
+        panel->meetingKey = QStringLiteral("2");
+        panel->operateClearing(true);
+        panel->cmbType->select(QStringLiteral("30012"));
+        panel->cmbParticipant->cmbComboBox->select(owner);
+        QCOMPARE(panel->cmbParticipant->cmbComboBox->currentCode(), owner);
     }
 
     static bool refused(const QString &script)
@@ -241,16 +294,7 @@ private slots:
         bool theyRegistered = false;
         OtherCopy::atTheSameInstant(
             [&](QSqlDatabase db) {
-                QSqlQuery insert(db);
-                theyRegistered = beginTransaction(db)
-                    && insert.exec(QStringLiteral("INSERT INTO vt_meeting_participants "
-                                                  "(participant_key, meeting_key, "
-                                                  "participant_type, owner_key) VALUES (9001, "
-                                                  "100, 30012, %1)")
-                                       .arg(owner));
-                // This copy's addition starts meanwhile.
-                QThread::msleep(1500);
-                theyRegistered = commitTransaction(db) && theyRegistered;
+                theyRegistered = registerInOtherCopy(db, QStringLiteral("100"), owner);
             },
             [&] {
                 QThread::msleep(300);
@@ -314,19 +358,37 @@ private slots:
                  QStringList { QString::number(rounds) });
     }
 
+    void votesSavedAtOnceConflict_data()
+    {
+        QTest::addColumn<bool>("reversed");
+        QTest::newRow("tables sorted alike, no votes yet") << false;
+        // Both copies replace stored votes: each would hold the row the other one needs next.
+        QTest::newRow("tables sorted differently, votes stored") << true;
+    }
+
     // Both copies save votes on the same owners and item, loaded without votes: one copy's
     // votes are stored whole, the other is told that they changed meanwhile and stores none.
     void votesSavedAtOnceConflict()
     {
+        QFETCH(bool, reversed);
         QVERIFY(m_dir.isValid());
         TestDb::createMainFile(databaseFile(), VotingFixture::sql());
         TestDb::exec(QStringLiteral("DELETE FROM vt_votes"));
+        const int participants = reversed ? 20 : 5;
+        const int loaded = reversed ? int(VoteValue::Abstained) : 0;
         for (int item = 1; item <= rounds; ++item) {
-            const auto changes = [item](int vote) {
+            for (int participant = 1; loaded != 0 && participant <= participants; ++participant)
+                TestDb::exec(QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, "
+                                            "participant_key, vote_value) VALUES (%1, %2, %3, %4)")
+                                 .arg(item * 100 + participant)
+                                 .arg(item)
+                                 .arg(participant)
+                                 .arg(loaded));
+            const auto changes = [&](int vote) {
                 QList<VoteEntry::Change> list;
-                for (int participant = 1; participant <= 5; ++participant)
+                for (int participant = 1; participant <= participants; ++participant)
                     list.append(
-                        { { QString::number(item), QString::number(participant) }, 0, vote });
+                        { { QString::number(item), QString::number(participant) }, loaded, vote });
                 return list;
             };
             VoteEntry::StoreResult theirs = VoteEntry::StoreFailed;
@@ -338,9 +400,12 @@ private slots:
             const bool meanwhile = item % 2 == 1;
             OtherCopy::atTheSameInstant(
                 [&](QSqlDatabase db) {
+                    QList<VoteEntry::Change> their = changes(30017);
+                    if (reversed)
+                        std::reverse(their.begin(), their.end());
                     runTransaction(
                         [&] {
-                            theirs = VoteEntry::store(changes(30017), &theirError, db);
+                            theirs = VoteEntry::store(their, &theirError, db);
                             QThread::msleep(meanwhile ? 1500 : 0);
                             return theirs == VoteEntry::Stored;
                         },
@@ -358,7 +423,7 @@ private slots:
                 = mine == VoteEntry::Stored ? QStringLiteral("30016") : QStringLiteral("30017");
             QCOMPARE(column(QStringLiteral("SELECT vote_value FROM vt_votes WHERE item_key = %1")
                                 .arg(item)),
-                     QVector<QString>(5, winner).toList());
+                     QVector<QString>(participants, winner).toList());
         }
     }
 
@@ -372,10 +437,14 @@ private slots:
                                         << "Ошибка формирования вопроса повестки дня";
         QTest::newRow("agenda: votes recorded meanwhile") << "locked"
                                                           << "Ошибка сохранения повестки дня";
+        QTest::newRow("agenda: the later items not renumbered") << "renumbering"
+                                                                << "Ошибка перенумерации";
         QTest::newRow("owners: no owner in the register") << "owner mark"
                                                           << "Изменение типа собственика";
         QTest::newRow("owners: area not positive") << "area"
                                                    << "Ошибка ввода";
+        QTest::newRow("card: protocol 11 days after the decisions") << "late protocol"
+                                                                    << "Предупреждение";
     }
 
     void noBoxIsShownInsideASave()
@@ -383,9 +452,15 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, title);
         QVERIFY(m_dir.isValid());
-        const bool agenda = kind == QStringLiteral("Разное") || kind == QLatin1String("locked");
+        const bool renumbering = kind == QLatin1String("renumbering");
+        const bool agenda
+            = kind == QStringLiteral("Разное") || kind == QLatin1String("locked") || renumbering;
+        const bool card = kind == QLatin1String("late protocol");
         TestDb::createMainFile(databaseFile(),
-                               agenda ? VotingFixture::sql() : OwnersFixture::registerSql());
+                               card         ? QString()
+                                   : agenda ? VotingFixture::sql()
+                                            : OwnersFixture::registerSql(),
+                               card);
         QSqlDatabase other = OtherCopy::open(QStringLiteral("OTHER"));
         other.close();
         setLockWait(other, 200);
@@ -419,18 +494,45 @@ private slots:
         if (agenda) {
             auto *lines = new PanelMeetingLines(nullptr, QString(), false, QString());
             panel.reset(lines);
-            lines->meetingKey = QStringLiteral("2");
-            lines->operateClearing(true);
-            lines->cmbDecisionType->select(QStringLiteral("30013"));
-            lines->edItemText->setPlainText(kind == QStringLiteral("Разное")
-                                                ? QStringLiteral("Разное")
-                                                : QStringLiteral("Вопрос"));
-            lines->edVotingPropose->setPlainText(QStringLiteral("Да"));
-            if (kind == QLatin1String("locked"))
-                TestDb::exec(QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, "
-                                            "participant_key, vote_value) VALUES (90, 6, 9, "
-                                            "30016)"));
-            lines->operateSaving();
+            if (renumbering) {
+                // The first of meeting 6's ten items is deleted; the others keep their numbers.
+                // The agenda lists its items with the names of their decision types.
+                TestDb::exec(QStringLiteral("INSERT INTO Internal_Lists (Internal_List_Key, "
+                                            "Internal_List_Name, Internal_List_Type_Key) VALUES "
+                                            "(30013, 'простым большинством', 3003)"));
+                QVERIFY(OtherCopy::failUpdatesOf(QStringLiteral("vt_meeting_items")));
+                const QAction *constructed = lines->actDelete;
+                QVERIFY(QTest::qWaitFor([&] { return lines->actDelete != constructed; }));
+                lines->meetingKey = QStringLiteral("6");
+                lines->operateClearing(true);
+                lines->cmbList->select(QStringLiteral("9"));
+                lines->deleteQuestion.clear();
+                lines->operateDeletion();
+                QCOMPARE(column(QStringLiteral("SELECT count(*) FROM vt_meeting_items WHERE "
+                                               "meeting_key = 6")),
+                         QStringList { "10" });
+            } else {
+                lines->meetingKey = QStringLiteral("2");
+                lines->operateClearing(true);
+                lines->cmbDecisionType->select(QStringLiteral("30013"));
+                lines->edItemText->setPlainText(kind == QStringLiteral("Разное")
+                                                    ? QStringLiteral("Разное")
+                                                    : QStringLiteral("Вопрос"));
+                lines->edVotingPropose->setPlainText(QStringLiteral("Да"));
+                if (kind == QLatin1String("locked"))
+                    TestDb::exec(QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, "
+                                                "participant_key, vote_value) VALUES (90, 6, 9, "
+                                                "30016)"));
+                lines->operateSaving();
+            }
+        } else if (card) {
+            auto *head = new PanelMeetingHead(nullptr, QString(), true, QString());
+            panel.reset(head);
+            head->show();
+            head->operateClearing(true);
+            head->cmbList->select(QStringLiteral("1"));
+            head->edProtocolDate->setText(QStringLiteral("11.05.2019"));
+            head->operateSaving();
         } else {
             auto *tenants = new PanelTenants(nullptr, QString(), false);
             panel.reset(tenants);
@@ -453,6 +555,187 @@ private slots:
         other.close();
         other = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("OTHER"));
+    }
+
+    // Both copies save the appendix list of one meeting: the list stored is one copy's, whole.
+    void appendixListsSavedAtOnceAreStoredOnce()
+    {
+        QVERIFY(createDemoDatabase());
+        const auto list = [](const QString &whose) {
+            QList<PanelApps::Appendix> appendices;
+            for (int number = 3; number <= 12; ++number)
+                appendices.append({ AppendixType::UserAppendix, QString::number(number),
+                                    QStringLiteral("%1 %2").arg(whose).arg(number),
+                                    QStringLiteral("1") });
+            return appendices;
+        };
+        const auto names = [](const QList<PanelApps::Appendix> &appendices) {
+            QStringList texts;
+            for (const PanelApps::Appendix &appendix : appendices)
+                texts << appendix.name;
+            return texts;
+        };
+        for (int round = 0; round < rounds; ++round) {
+            // Every other round the other copy's list is not committed yet when this one's
+            // save begins.
+            const bool meanwhile = round % 2 == 0;
+            bool theyStored = false;
+            bool iStored = false;
+            QSqlError theirError;
+            QSqlError myError;
+            OtherCopy::atTheSameInstant(
+                [&](QSqlDatabase db) {
+                    runTransaction(
+                        [&] {
+                            theyStored = PanelApps::storeList(QStringLiteral("1"), list("их"),
+                                                              &theirError, db);
+                            QThread::msleep(meanwhile ? 1500 : 0);
+                            return theyStored;
+                        },
+                        &theirError, db);
+                },
+                [&] {
+                    if (meanwhile)
+                        QThread::msleep(300);
+                    iStored = PanelApps::storeList(QStringLiteral("1"), list("мой"), &myError);
+                });
+            QVERIFY2(theyStored, qPrintable(theirError.text()));
+            QVERIFY2(iStored, qPrintable(myError.text()));
+            const QStringList stored = column(QStringLiteral(
+                "SELECT name FROM vt_protocol_app WHERE meeting_key = 1 ORDER BY app_number"));
+            QVERIFY2(stored == names(list("их")) || stored == names(list("мой")),
+                     qPrintable(stored.join(QLatin1Char(','))));
+        }
+    }
+
+    // While another copy adds a whole register to one meeting in a long transaction, this copy
+    // registers an owner in another meeting: on a server no key of the other copy holds it; on
+    // SQLite, where one copy writes at a time, its wait ends in words.
+    void aRegistrationIsNotHeldByAnotherMeetingsAddition()
+    {
+        QVERIFY(createDemoDatabase());
+        TestDb::exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, "
+                                    "meeting_number, meeting_date, voting_form) VALUES (100, 1, "
+                                    "'100', '2024-06-01', 30000)"));
+        const QStringList owners = column(QStringLiteral(
+            "SELECT owner_key FROM vt_owners O JOIN accounts A ON A.account_code = "
+            "O.account_code WHERE O.archive = 0 AND A.house_code = 1 ORDER BY owner_key"));
+        const QString owner = unregisteredOwner();
+        QVERIFY(!owner.isEmpty());
+        // A second is this copy's longest wait.
+        QVERIFY(OtherCopy::setMainLockWait(1000));
+        PanelMeetingParticipants panel(nullptr, QString(), true, QString());
+        chooseToRegister(&panel, owner);
+        if (QTest::currentTestFailed())
+            return;
+        bool theyAdded = false;
+        MeetingOwners::Addition theirs;
+        QSqlError theirError;
+        qint64 mySave = 0;
+        OtherCopy::atTheSameInstant(
+            [&](QSqlDatabase db) {
+                runTransaction(
+                    [&] {
+                        theyAdded = MeetingOwners::add(QStringLiteral("100"), owners, &theirs,
+                                                       &theirError, {}, db);
+                        QThread::msleep(2500);
+                        return theyAdded;
+                    },
+                    &theirError, db);
+            },
+            [&] {
+                QThread::msleep(500);
+                QElapsedTimer timer;
+                timer.start();
+                panel.operateSaving();
+                mySave = timer.elapsed();
+            });
+        QVERIFY2(theyAdded, qPrintable(theirError.text()));
+        QCOMPARE(column(QStringLiteral("SELECT count(*) FROM vt_meeting_participants WHERE "
+                                       "meeting_key = 100")),
+                 QStringList { QString::number(owners.size()) });
+        const QStringList registered
+            = column(QStringLiteral("SELECT count(*) FROM vt_meeting_participants WHERE "
+                                    "meeting_key = 2 AND owner_key = %1")
+                         .arg(owner));
+        if (TestDb::onServer()) {
+            QCOMPARE(errorWindowMessages(), QStringList());
+            QCOMPARE(registered, QStringList { "1" });
+            QVERIFY2(mySave < 1500, qPrintable(QString::number(mySave)));
+        } else {
+            QCOMPARE(registered, QStringList { "0" });
+            const QStringList messages = errorWindowMessages();
+            QCOMPARE(messages.size(), 1);
+            QVERIFY2(messages.first().contains(
+                         QStringLiteral("База данных занята другой копией программы")),
+                     qPrintable(messages.first()));
+        }
+    }
+
+    // Both copies register one owner by hand: he takes part once, and the second copy is told
+    // in words who registered him.
+    void anOwnerRegisteredByHandAtOnceIsRefusedInWords()
+    {
+        QVERIFY(createDemoDatabase());
+        const QString owner = unregisteredOwner();
+        QVERIFY(!owner.isEmpty());
+        PanelMeetingParticipants panel(nullptr, QString(), true, QString());
+        chooseToRegister(&panel, owner);
+        if (QTest::currentTestFailed())
+            return;
+        DialogWatcher watcher;
+        bool theyRegistered = false;
+        OtherCopy::atTheSameInstant(
+            [&](QSqlDatabase db) {
+                theyRegistered = registerInOtherCopy(db, QStringLiteral("2"), owner);
+            },
+            [&] {
+                QThread::msleep(300);
+                panel.operateSaving();
+            });
+        QVERIFY(theyRegistered);
+        watcher.poll();
+        QCOMPARE(errorWindowMessages(), QStringList());
+        QCOMPARE(watcher.titles(), QStringList { "Ошибка сохранения" });
+        QVERIFY2(watcher.last().text.contains(
+                     QStringLiteral("уже зарегистрирован в собрании в другой копии программы")),
+                 qPrintable(watcher.last().text));
+        QCOMPARE(column(QStringLiteral("SELECT count(*) FROM vt_meeting_participants WHERE "
+                                       "meeting_key = 2 AND owner_key = %1")
+                            .arg(owner)),
+                 QStringList { "1" });
+    }
+
+    // The server is restarted between two saves, and again before a read: the save goes to a
+    // new connection, the failed read is said in words and the next one is answered.
+    void theServerRestartsBetweenTwoSaves()
+    {
+        if (!TestDb::onServer())
+            QSKIP("A database file has no server to restart");
+        QVERIFY(m_dir.isValid());
+        TestDb::createMainFile(databaseFile(), VotingFixture::sql());
+        const auto vote = [](int participant, int value) {
+            return QList<VoteEntry::Change> {
+                { { QStringLiteral("1"), QString::number(participant) }, 0, value }
+            };
+        };
+        QSqlError error;
+        QCOMPARE(VoteEntry::store(vote(3, 30016), &error), VoteEntry::Stored);
+        QVERIFY(TestDb::restartServer());
+        QCOMPARE(VoteEntry::store(vote(4, 30017), &error), VoteEntry::Stored);
+        const QString votes
+            = QStringLiteral("SELECT vote_value FROM vt_votes WHERE item_key = 1 AND "
+                             "participant_key IN (3, 4) ORDER BY participant_key");
+        QCOMPARE(column(votes), QStringList({ "30016", "30017" }));
+
+        QVERIFY(TestDb::restartServer());
+        QVERIFY(selectText(votes).isEmpty());
+        const QStringList messages = errorWindowMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(QStringLiteral("Соединение с сервером потеряно"))
+                     && messages.first().contains(QStringLiteral("Соединение восстановлено")),
+                 qPrintable(messages.first()));
+        QCOMPARE(selectText(votes), QStringLiteral("30016"));
     }
 };
 
