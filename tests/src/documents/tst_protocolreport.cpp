@@ -1,5 +1,7 @@
 #include "commonutilities.h"
+#include "decisionfigures.h"
 #include "documentfixture.h"
+#include "meetingdata.h"
 #include "printreportfile.h"
 #include "protocolreport.h"
 #include "protocoltexts.h"
@@ -42,6 +44,10 @@ private slots:
     void demoListsKeepHeadsAndTitles();
     void heldMeetingKeepsItsFigures_data();
     void heldMeetingKeepsItsFigures();
+    void exactSharesAtThresholds_data();
+    void exactSharesAtThresholds();
+    void votingAttachedOnlyWhenHeld_data();
+    void votingAttachedOnlyWhenHeld();
 };
 
 namespace {
@@ -632,6 +638,24 @@ void TestProtocolReport::decisionsAndSignatures_data()
                             "Председатель общего собрания | Орлов Олег Олегович",
                             "Секретарь общего собрания | Павлова Полина Павловна" }
         << QStringList { "Инициатор  | " };
+    // Сидоров stood for Орлов, who signs through him.
+    QTest::newRow("a representative signs on his owner's line")
+        << base + forSignature + QString::fromUtf8(invitedSql)
+        << decisions
+            + QStringList { "Орлов Олег Олегович | представитель Сидоров Семён Семёнович, "
+                            "Доверенность 1" }
+        << QStringList { "Орлов Олег Олегович | \n" };
+    // Иванов called the meeting and chairs it; the commission stands by item 2, which nobody
+    // voted for.
+    QTest::newRow("commission not elected: the chairman signs once")
+        << base
+            + "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+              "participant_type, owner_key, election_in_current) VALUES (30, 1, 30007, 1, 0), "
+              "(31, 1, 30008, 6, 0), (32, 1, 30010, 7, 2);"
+        << decisions
+            + QStringList { "Председатель общего собрания | Иванов Иван Петрович",
+                            "Секретарь общего собрания | Павлова Полина Павловна" }
+        << QStringList { "Инициатор  | ", "Члены счётной комиссии:  | " };
     // Орлов stands for chairman by item 2, which nobody voted for.
     QTest::newRow("chairman's election failed: the initiator signs in his place")
         << base + counters + forSignature
@@ -1093,6 +1117,173 @@ void TestProtocolReport::heldMeetingKeepsItsFigures()
         for (int row = 0; row < rows.size(); ++row)
             QCOMPARE(rows.at(row), sheet.value().at(row));
     }
+}
+
+void TestProtocolReport::exactSharesAtThresholds_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("denominator");
+    QTest::addColumn<int>("offset");
+    for (const int type : { 30013, 30014, 30015 })
+        for (const int denominator : { 3, 7, 11 })
+            for (const int offset : { 0, 1, -1 })
+                QTest::addRow("%d, %dths, %+d", type, denominator, offset)
+                    << type << denominator << offset;
+    // Those voting hold exactly half of the house, the others are absent: no quorum.
+    for (const int denominator : { 3, 7, 11 })
+        for (const int offset : { 0, 1 })
+            QTest::addRow("quorum, %dths, %+d", denominator, offset) << 0 << denominator << offset;
+}
+
+// One flat of 1234,57 m² makes the house. Its owners hold shares in the denominator's parts
+// (with the one part more that reaches the threshold exactly) and vote for item 1 exactly on
+// its threshold, or a ten-thousandth of a vote above or below it; the others vote against. The
+// decision, the threshold beside it, the protocol's percentages and the participation line all
+// stand to the threshold where the exact fractions do.
+void TestProtocolReport::exactSharesAtThresholds()
+{
+    QFETCH(int, type);
+    QFETCH(int, denominator);
+    QFETCH(int, offset);
+    const bool quorumOnly = type == 0;
+    const bool twoThirds = type == DecisionType::TwoThirdsOfAll;
+    // The threshold as a share of the flat; a ten-thousandth of a vote is 1/12345700 of it.
+    const qint64 tenThousandths = 12345700;
+    const qint64 thresholdDenominator = twoThirds ? 3 : 2;
+    const qint64 whole = thresholdDenominator * denominator * tenThousandths;
+    const qint64 forShare = whole / thresholdDenominator * (twoThirds ? 2 : 1)
+        + offset * thresholdDenominator * denominator;
+    QString sql = meetingFixtureSql()
+        + QStringLiteral("UPDATE vt_meeting_items SET decision_type = %1 WHERE item_key = 1;")
+              .arg(quorumOnly ? DecisionType::MajorityOfAll : type);
+    int key = 10;
+    const auto addOwner = [&](qint64 numerator, int voteValue) {
+        ++key;
+        // Without a quorum the others are absent.
+        const bool absent = quorumOnly && voteValue == VoteValue::Against;
+        sql += QStringLiteral("INSERT INTO vt_owners (owner_key, person_code, account_code, "
+                              "archive, area, share_numerator, share_denominator) VALUES (%1, 1, "
+                              "11, 0, 1234.57, %2, %3);"
+                              "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                              "participant_type, owner_key) VALUES (%1, 1, %4, %1);")
+                   .arg(key)
+                   .arg(numerator)
+                   .arg(whole)
+                   .arg(absent ? ParticipantType::OwnerAbsent : ParticipantType::OwnerPresent);
+        if (!absent)
+            sql += QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, participant_key, "
+                                  "vote_value) VALUES (%1, 1, %1, %2);")
+                       .arg(key)
+                       .arg(voteValue);
+    };
+    // Whole parts of the denominator, the rest "за" in one share, the others' part against.
+    const qint64 part = whole / denominator;
+    qint64 forLeft = forShare;
+    for (; forLeft >= part; forLeft -= part)
+        addOwner(part, VoteValue::For);
+    if (forLeft > 0)
+        addOwner(forLeft, VoteValue::For);
+    addOwner(whole - forShare, VoteValue::Against);
+    TestDb::createMain(sql);
+    DocumentFolder folder;
+
+    const ExactVotes all = ExactVotes::fromDecimal(QStringLiteral("1234.57"));
+    const ExactVotes forVotes = ExactVotes::ofShare(
+        QStringLiteral("1234.57"), QString::number(forShare), QString::number(whole));
+    const ExactVotes threshold = all.scaled(twoThirds ? 2 : 1, twoThirds ? 3 : 2);
+    const int exact = forVotes.compare(threshold);
+    QCOMPARE(exact, offset);
+    // A printed figure with a decimal comma, read back exactly.
+    const auto figure = [](const QString &text) {
+        return ExactVotes::fromDecimal(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
+    };
+    const auto decimalsOf = [](const QString &text) {
+        return text.contains(QLatin1Char(',')) ? text.section(QLatin1Char(','), 1).size() : 0;
+    };
+    // The printed percentage is the exact one rounded once, on the side of the threshold's
+    // percentage rounded alike where the exact one is.
+    const auto checkPercent = [&](const QString &printed, const ExactVotes &base,
+                                  const ExactVotes &limit) {
+        const int decimals = decimalsOf(printed);
+        QCOMPARE(printed, QString(forVotes.percentOf(base).fixedText(decimals)).replace('.', ','));
+        QCOMPARE(figure(printed).compare(roundedVotes(limit.percentOf(base), decimals)), exact);
+    };
+
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+    const QStringList protocol = ReportFile::rows(path, QStringLiteral("Protocol"));
+    const QString text = protocol.join('\n');
+    if (quorumOnly) {
+        // "обладающие N голосов, что составляет P%".
+        static const QRegularExpression info(
+            QStringLiteral("обладающие ([\\d,]+) голосов, что составляет ([\\d,]+)%"));
+        const QRegularExpressionMatch match = info.match(text);
+        QVERIFY2(match.hasMatch(), qPrintable(text));
+        const int decimals = decimalsOf(match.captured(1));
+        QCOMPARE(figure(match.captured(1)).compare(roundedVotes(threshold, decimals)), exact);
+        checkPercent(match.captured(2), all, threshold);
+        QCOMPARE(text.contains(QStringLiteral("Кворум для проведения общего собрания собственников "
+                                              "помещений и принятия решений по вопросам, "
+                                              "поставленным на голосование, имеется")),
+                 exact > 0);
+        return;
+    }
+
+    const QString result = voteResultText(QStringLiteral("1"));
+    const bool accepted = twoThirds ? exact >= 0 : exact > 0;
+    QVERIFY2(result.section('\n', 1).startsWith(QStringLiteral("Решение принято")) == accepted,
+             qPrintable(result));
+    static const QRegularExpression forEntry(QStringLiteral("([\\d,]+) голосов - за"));
+    const QString printedFor = forEntry.match(result).captured(1);
+    if (type == DecisionType::SimpleMajority) {
+        static const QRegularExpression percent(QStringLiteral("составляет ([\\d,]+)%"));
+        checkPercent(percent.match(result).captured(1), all, threshold);
+    } else {
+        static const QRegularExpression limit(QStringLiteral("\\(([\\d,]+) голосов\\)"));
+        QCOMPARE(figure(printedFor).compare(figure(limit.match(result).captured(1))), exact);
+    }
+    const QString ofAll = QStringLiteral("% от общего числа голосов собственников | ");
+    const auto row = std::find_if(protocol.cbegin(), protocol.cend(),
+                                  [&](const QString &line) { return line.startsWith(ofAll); });
+    QVERIFY2(row != protocol.cend(), qPrintable(text));
+    checkPercent(row->mid(ofAll.size()).section(QStringLiteral(" | "), 0, 0), all, threshold);
+}
+
+void TestProtocolReport::votingAttachedOnlyWhenHeld_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<bool>("attached");
+    QTest::newRow("in person: nothing was voted on") << int(VotingForm::InPerson) << false;
+    QTest::newRow("absentee: the decisions were handed in") << int(VotingForm::Absentee) << true;
+}
+
+// Орлов (40 of 100) votes, Павлова is absent: no quorum. The saved list of appendices asks
+// for the voting list and the owners' decisions.
+void TestProtocolReport::votingAttachedOnlyWhenHeld()
+{
+    QFETCH(int, form);
+    QFETCH(bool, attached);
+    TestDb::createMain(
+        meetingFixtureSql() + voters("40", "60") + voteSql
+        + QStringLiteral("UPDATE vt_meetings SET voting_form = %1 WHERE "
+                         "meeting_key = 1;"
+                         "UPDATE vt_meeting_participants SET participant_type = "
+                         "30020 WHERE participant_key = 2;")
+              .arg(form)
+        + appRows({ "53, 4, 'Голосовали', NULL", "60, 5, 'Решения собственников', NULL" }));
+    DocumentFolder folder;
+
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+
+    QVERIFY(ReportFile::text(path, QStringLiteral("Protocol"))
+                .contains(QStringLiteral("не осуществлялось голосование")));
+    const QStringList lines = appendixLines(path);
+    QCOMPARE(lines.filter(QStringLiteral("Решения собственников")).size(), attached ? 1 : 0);
+    QString lists;
+    for (const QString &sheet : ReportFile::sheets(path).filter(QStringLiteral("App_4_")))
+        lists += ReportFile::text(path, sheet);
+    QCOMPARE(lists.contains(QStringLiteral("принявшие участие в голосовании")), attached);
+    // Those present are listed all the same.
+    QVERIFY2(lists.contains(QStringLiteral("Орлов Олег Олегович")), qPrintable(lists));
 }
 
 QTEST_MAIN(TestProtocolReport)
