@@ -15,6 +15,7 @@ private slots:
     void header();
     void initiatorsByContractDate();
     void registerRows();
+    void registerVotesBelowOne();
     void registerOfEveryOwnerOfTheMeeting();
     void shareSums();
     void itemPercentages();
@@ -140,6 +141,19 @@ void TestProtocolData::initiatorsByContractDate()
     LoadProtocolInitiators(&model, QStringLiteral("1"), QStringLiteral("15.04.2019"));
     QCOMPARE(modelRows(model),
              QStringList { "ООО \"Уют\"||Договор управления № 7 от 20.12.2018|1" });
+}
+
+// A vote below one keeps its leading zero, on either database.
+void TestProtocolData::registerVotesBelowOne()
+{
+    TestDb::exec(QStringLiteral(
+        "UPDATE vt_owners SET area = 1234, share_denominator = 10000 WHERE owner_key = 2"));
+    QStandardItemModel model;
+    LoadProtocolReestr(&model, QStringLiteral("1"));
+    QStringList votes;
+    for (int row = 0; row < model.rowCount(); ++row)
+        votes << modelText(&model, row, 3);
+    QVERIFY2(votes.contains(QStringLiteral("0,1234")), qPrintable(votes.join(' ')));
 }
 
 void TestProtocolData::registerRows()

@@ -40,6 +40,7 @@ private slots:
     void mixedMeetingWithAQuorum();
     void mixedMeetingWithoutAQuorum();
     void personsPresentCountedAndListedOnce();
+    void eachPersonOnceWhateverHisRows();
     void noQuorumTextWithoutItsBlock();
     void demoListsKeepHeadsAndTitles();
     void heldMeetingKeepsItsFigures_data();
@@ -708,6 +709,7 @@ void TestProtocolReport::figuresShowTheDecision_data()
     QTest::addColumn<QString>("forArea");
     QTest::addColumn<QString>("againstArea");
     QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("denominator");
 
     const QString votes = QStringLiteral("количество голосов | ");
     const QString ofAll = QStringLiteral("% от общего числа голосов собственников | ");
@@ -718,32 +720,43 @@ void TestProtocolReport::figuresShowTheDecision_data()
         << "5000"
         << "5000"
         << QStringList { votes + "500 | 500 | 0 | 0 | 0 | 0",
-                         ofAll + "50,00 | 50,00 | 0,00 | 0,00 | 0,00 | 0,00" };
+                         ofAll + "50,00 | 50,00 | 0,00 | 0,00 | 0,00 | 0,00" }
+        << 10;
     QTest::newRow("more than half by a thousandth")
         << "30014"
         << "5000.01"
         << "4999.99"
         << QStringList { votes + "500,001 | 499,999 | 0 | 0 | 0 | 0",
-                         ofAll + "50,0001 | 49,9999 | 0,0000 | 0,0000 | 0,0000 | 0,0000" };
+                         ofAll + "50,0001 | 49,9999 | 0,0000 | 0,0000 | 0,0000 | 0,0000" }
+        << 10;
     QTest::newRow("less than half by a thousandth")
         << "30014"
         << "4999.99"
         << "5000.01"
         << QStringList { votes + "499,999 | 500,001 | 0 | 0 | 0 | 0",
-                         ofAll + "49,9999 | 50,0001 | 0,0000 | 0,0000 | 0,0000 | 0,0000" };
+                         ofAll + "49,9999 | 50,0001 | 0,0000 | 0,0000 | 0,0000 | 0,0000" }
+        << 10;
     QTest::newRow("simple majority by a thousandth")
         << "30013"
         << "5000.01"
         << "4999.99"
         << QStringList { votes + "500,001 | 499,999 | 0 | 0 | 0 | 0",
                          ofAll + "50,0001 | 49,9999 | 0,0000 | 0,0000 | 0,0000 | 0,0000",
-                         ofTakingPart + "50,0001 | 49,9999 | 0,0000 | 0,0000 | 0,0000" };
+                         ofTakingPart + "50,0001 | 49,9999 | 0,0000 | 0,0000 | 0,0000" }
+        << 10;
     QTest::newRow("two thirds less a thousandth")
         << "30015"
         << "1999.99"
         << "1000.01"
         << QStringList { votes + "199,999 | 100,001 | 0 | 0 | 0 | 0",
-                         ofAll + "66,666 | 33,334 | 0,000 | 0,000 | 0,000 | 0,000" };
+                         ofAll + "66,666 | 33,334 | 0,000 | 0,000 | 0,000 | 0,000" }
+        << 10;
+    // Hundred-thousandths of the areas: "за" and "против" apart after the fourth decimal, and
+    // a figure below 1 with its leading zero.
+    QTest::newRow("apart after the fourth decimal")
+        << "30015"
+        << "4000.04"
+        << "4000.01" << QStringList { votes + "0,0400004 | 0,0400001 | 0 | 0 | 0 | 0" } << 100000;
 }
 
 // Орлов votes for item 1, Павлова against; they hold all the votes.
@@ -753,14 +766,16 @@ void TestProtocolReport::figuresShowTheDecision()
     QFETCH(QString, forArea);
     QFETCH(QString, againstArea);
     QFETCH(QStringList, rows);
+    QFETCH(int, denominator);
     TestDb::createMain(
         meetingFixtureSql() + voters(qPrintable(forArea), qPrintable(againstArea)) + voteSql
         + QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, participant_key, "
                          "vote_value) VALUES (2, 1, 2, 30017);"
                          "UPDATE vt_meeting_items SET decision_type = %1 WHERE "
                          "item_key = 1;"
-                         "UPDATE vt_owners SET share_denominator = 10 WHERE owner_key < 7;")
-              .arg(type));
+                         "UPDATE vt_owners SET share_denominator = %2 WHERE owner_key < 7;")
+              .arg(type)
+              .arg(denominator));
     DocumentFolder folder;
 
     const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
@@ -983,6 +998,37 @@ void TestProtocolReport::personsPresentCountedAndListedOnce()
 }
 
 // A site's template whose agenda block also carries the text of the decisions' head.
+// Иванов is present for two premises; Сидоров represents Иванова and Орлов by one power of
+// attorney, and is invited on his own as well: each is one person, his document named once.
+void TestProtocolReport::eachPersonOnceWhateverHisRows()
+{
+    TestDb::createMain(
+        meetingFixtureSql() + QString::fromUtf8(mixedMeetingSql) + QString::fromUtf8(mixedVotesSql)
+        + "INSERT INTO accounts (account_code, house_code, flat, room) VALUES (18, 1, '8', NULL);"
+          "INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, "
+          "share_numerator, share_denominator) VALUES (8, 1, 18, 0, 10, 1, 1);"
+          "INSERT INTO vt_inviteds (invited_key, invited_name, document, owner_key) VALUES "
+          "(2, 'Сидоров Семён Семёнович', 'Доверенность 1', 5), "
+          "(3, 'Сидоров Семён Семёнович', 'Паспорт', NULL);"
+          "INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, "
+          "owner_key, invited_key) VALUES (11, 1, 30011, NULL, 2), (12, 1, 30011, NULL, 3), "
+          "(13, 1, 30012, 8, NULL);"
+        + appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL",
+                    "57, 4, 'Представители отдельно', NULL" }));
+    DocumentFolder folder;
+
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+
+    const QString protocol = ReportFile::text(path, QStringLiteral("Protocol"));
+    QVERIFY2(protocol.contains(QStringLiteral(
+                 "Присутствующие на собрании: всего - 3 чел., из них: собственников - 2 чел., "
+                 "представителей собственников - 1 чел., список прилагается")),
+             qPrintable(protocol));
+    QCOMPARE(numberedRows(path, QStringLiteral("App_4_2")),
+             QStringList { "Сидоров Семён Семёнович | Доверенность 1 | Иванова Мария Петровна, "
+                           "кв. 2; Орлов Олег Олегович, кв. 5" });
+}
+
 void TestProtocolReport::noQuorumTextWithoutItsBlock()
 {
     TestDb::createMain(meetingFixtureSql() + voters()
