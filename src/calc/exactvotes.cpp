@@ -68,6 +68,16 @@ ExactVotes &ExactVotes::operator+=(const ExactVotes &other)
     return *this;
 }
 
+ExactVotes &ExactVotes::operator-=(const ExactVotes &other)
+{
+    if (compare(other) <= 0)
+        return *this = ExactVotes();
+    const CommonMultiple common = commonDenominator(m_denominator, other.m_denominator);
+    *this = ExactVotes(m_numerator * common.factor1 - other.m_numerator * common.factor2,
+                       common.multiple);
+    return *this;
+}
+
 ExactVotes ExactVotes::scaled(quint64 numerator, quint64 denominator) const
 {
     return ExactVotes(m_numerator * BigUnsigned(numerator),

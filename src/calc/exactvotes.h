@@ -19,6 +19,8 @@ public:
 
     bool isZero() const { return m_numerator.isZero(); }
     ExactVotes &operator+=(const ExactVotes &other);
+    // None where other is the larger.
+    ExactVotes &operator-=(const ExactVotes &other);
     // This × numerator ÷ denominator; none for a zero denominator.
     ExactVotes scaled(quint64 numerator, quint64 denominator = 1) const;
     // -1, 0 or 1 as this is below, equal to or above other.

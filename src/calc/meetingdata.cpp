@@ -3,6 +3,7 @@
 #include "QGUIExtender.h"
 #include "areas.h"
 #include "decimaltext.h"
+#include "decisionfigures.h"
 #include "globals.h"
 #include "qsqlquerywithlog.h"
 #include "transactions.h"
@@ -15,15 +16,15 @@ const QString noVoting = QStringLiteral("Голосования не было");
 const QString accepted = QStringLiteral("Решение принято");
 const QString notAccepted = QStringLiteral("Решение не принято");
 
-// The owners' votes of one item: `total` the tally's own total; `allOwners` the votes of all
-// owners of the house, which the rules over all votes are measured against.
+// The owners' votes of one item, and the decimals its figures are printed at.
 struct VoteTally
 {
     ExactVotes forVotes;
     ExactVotes against;
     ExactVotes takingPart;
-    ExactVotes total;
     ExactVotes allOwners;
+    DecisionFigures figures;
+    int decimals;
 };
 
 QString withComma(QString number)
@@ -31,24 +32,30 @@ QString withComma(QString number)
     return number.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QString votesText(const ExactVotes &votes)
+QString votesText(const ExactVotes &votes, int decimals = ShareVoteDecimals)
 {
-    return withComma(votes.text(ShareVoteDecimals));
+    return withComma(votes.text(decimals));
+}
+
+// The threshold in votes beside the tally, at the decimals that show where "за" stands to it.
+QString thresholdText(const VoteTally &tally)
+{
+    return withComma(tally.figures.threshold().fixedText(
+        tally.figures.thresholdDecimals(AreaDecimals, tally.decimals)));
 }
 
 QString simpleMajority(const VoteTally &tally)
 {
-    // Five decimals first, then two, as the percentages are rounded everywhere.
-    const QString percent
-        = decimalRound(tally.forVotes.percentOf(tally.takingPart).fixedText(5), 2);
-    // Decided on the exact votes: a majority that the rounded percentage shows as 50,00 passes.
+    // Decided on the exact votes; the percentage shows it at the decimals it needs.
     const bool passed = tally.forVotes.scaled(2) > tally.takingPart;
+    const QString percent = tally.forVotes.percentOf(tally.takingPart)
+                                .fixedText(tally.figures.percentDecimals(2, tally.takingPart));
     const QString outcome
         = QStringLiteral("%1: 'за' отдано %2 из %3 голосов принимавших участие в собрании, что "
                          "составляет %4% (%5 50%) голосов от числа голосов принимавших участие в "
                          "собрании ")
-              .arg(passed ? accepted : notAccepted, votesText(tally.forVotes),
-                   votesText(tally.takingPart), withComma(percent),
+              .arg(passed ? accepted : notAccepted, votesText(tally.forVotes, tally.decimals),
+                   votesText(tally.takingPart, tally.decimals), withComma(percent),
                    passed ? QStringLiteral("более") : QStringLiteral("не более"));
     return QStringLiteral("Тип принятия решения: простым большинством голосов.\n") + outcome;
 }
@@ -71,7 +78,7 @@ QString majorityOfAll(const VoteTally &tally)
         = [&](const ExactVotes &votes) { return votes.scaled(2) > tally.allOwners; };
     return QStringLiteral("Тип принятия решения: более 50% (%1 голосов) от общего числа голосов "
                           "собственников.\n")
-               .arg(withComma(tally.allOwners.scaled(1, 2).fixedText(2)))
+               .arg(thresholdText(tally))
         + outcomeOverAll(QStringLiteral("более 50%"), overHalf(tally.forVotes),
                          overHalf(tally.against));
 }
@@ -85,7 +92,7 @@ QString twoThirdsOfAll(const VoteTally &tally)
     };
     return QStringLiteral("Тип принятия решения: не менее 2/3 (%1 голосов) от общего числа "
                           "голосов собственников.\n")
-               .arg(withComma(tally.allOwners.scaled(2, 3).fixedText(2)))
+               .arg(thresholdText(tally))
         + outcomeOverAll(QStringLiteral("не менее 2/3"), twoThirds(tally.forVotes),
                          twoThirds(tally.against));
 }
@@ -278,39 +285,47 @@ QString voteResultText(const QString &itemKey, MeetingVotes *votes)
     if (!votes || votes->meetingKey() != meetingKey)
         votes = &ownVotes.emplace(meetingKey);
 
-    const QPair<int, QString> entries[] = {
-        { VoteValue::For, QStringLiteral(" голосов - за; ") },
-        { VoteValue::Against, QStringLiteral(" голосов - против; ") },
-        { VoteValue::Abstained, QStringLiteral(" голосов - воздержались; ") },
-        { VoteValue::Spoiled, QStringLiteral(" голосов - испорченные; ") },
-        { VoteValue::DidNotVote, QStringLiteral(" голосов - не голосовавшие; ") },
-    };
-    QString text = QStringLiteral("Голосовали: ");
-    const auto count = [&](const ExactVotes &sum, const QString &words) {
-        if (!sum.isZero())
-            text += votesText(sum) + words;
-    };
-    const QHash<int, ExactVotes> sums = votes->ofItem(itemKey);
-    for (const auto &entry : entries)
-        count(sums.value(entry.first), entry.second);
-    count(votes->absent(), QStringLiteral(" голосов - отсутствующие, "));
-    // The separator after the last entry; without entries, the ": " of the opening.
-    text.chop(2);
-
-    VoteTally tally;
-    tally.forVotes = sums.value(VoteValue::For);
-    tally.against = sums.value(VoteValue::Against);
-    tally.takingPart = votes->takingPart();
-    tally.total = votes->takingPart();
-    tally.total += votes->absent();
     const QString decisionType = selectText(
         QStringLiteral("SELECT decision_type FROM %1vt_meeting_items WHERE item_key = %2")
             .arg(schemaPrefix, itemKey));
-    if (decisionType != QString::number(DecisionType::SimpleMajority)) {
-        tally.allOwners = votes->allOwners();
-        tally.total = tally.allOwners;
+    const QHash<int, ExactVotes> sums = votes->ofItem(itemKey);
+    const ExactVotes forVotes = sums.value(VoteValue::For);
+    const ExactVotes against = sums.value(VoteValue::Against);
+    const DecisionFigures figures = DecisionFigures::ofItem(
+        decisionType, forVotes, against, votes->allOwners(), votes->takingPart());
+    const VoteTally tally { forVotes,           against, votes->takingPart(),
+                            votes->allOwners(), figures, figures.voteDecimals(ShareVoteDecimals) };
+
+    const QPair<int, QString> entries[] = {
+        { VoteValue::For, QStringLiteral(" голосов - за") },
+        { VoteValue::Against, QStringLiteral(" голосов - против") },
+        { VoteValue::Abstained, QStringLiteral(" голосов - воздержались") },
+        { VoteValue::Spoiled, QStringLiteral(" голосов - испорченные") },
+        { VoteValue::DidNotVote, QStringLiteral(" голосов - не голосовавшие") },
+    };
+    QStringList counted;
+    for (const auto &entry : entries) {
+        if (!sums.value(entry.first).isZero())
+            counted << votesText(sums.value(entry.first), tally.decimals) + entry.second;
     }
-    text += QStringLiteral(" из %1 голосов собственников. ").arg(votesText(tally.total));
+    const QString absent = votes->absent().isZero()
+        ? QString()
+        : votesText(votes->absent(), tally.decimals) + QStringLiteral(" голосов - отсутствующие");
+    // Each total is named for what it is: a simple majority is taken of the votes of those
+    // taking part, which the absent owners are not; the other rules of all owners' votes.
+    const bool simple = decisionType == QString::number(DecisionType::SimpleMajority);
+    if (!simple && !absent.isEmpty())
+        counted << absent;
+    QString text = QStringLiteral("Голосовали");
+    if (!counted.isEmpty())
+        text += QStringLiteral(": ") + counted.join(QStringLiteral("; "));
+    if (simple)
+        text += QStringLiteral(" из %1 голосов принимавших участие в собрании%2. ")
+                    .arg(votesText(tally.takingPart, tally.decimals),
+                         absent.isEmpty() ? QString() : QStringLiteral("; ") + absent);
+    else
+        text += QStringLiteral(" из %1 голосов собственников. ")
+                    .arg(votesText(tally.allOwners, tally.decimals));
     const QString decision = decisionText(decisionType, tally);
     if (votes->hasQuorum())
         return text + decision;

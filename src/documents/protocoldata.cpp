@@ -3,6 +3,7 @@
 #include "QGUIExtender.h"
 #include "commonutilities.h"
 #include "decimaltext.h"
+#include "decisionfigures.h"
 #include "documentframe.h"
 #include "globals.h"
 #include "meetingcodes.h"
@@ -37,31 +38,32 @@ QString shareVotes(const QString &meetingKey)
 }
 
 // The decimals, from 2 to 5, at which the percentages add up to 100 or come closest to it.
-int commonDecimals(const QStringList &percentages)
+int commonDecimals(const QList<ExactVotes> &percentages)
 {
+    // Enough decimals to choose among five without the choice itself rounding.
+    const int choosingDecimals = 12;
+    QStringList texts;
+    for (const ExactVotes &percent : percentages)
+        texts << percent.fixedText(choosingDecimals);
     int decimals = 2;
     QString difference = QStringLiteral("1");
-    selectRounding(&decimals, 2, 5, difference, hundred, percentages);
+    selectRounding(&decimals, 2, 5, difference, hundred, texts);
     return decimals;
 }
 
-void setRoundedPercentages(QStandardItemModel *model, int row, int firstColumn,
-                           const QStringList &percentages, const ItemDecisionFigures &figures,
-                           bool ofTakingPart)
+// The votes as percentages of `whole`, rounded once at the decimals they share, or at more
+// where those would misplace "за" against the item's threshold or "против".
+void setPercentages(QStandardItemModel *model, int row, int firstColumn,
+                    const QList<ExactVotes> &votes, const ExactVotes &whole,
+                    const DecisionFigures &figures)
 {
-    const int decimals = figures.percentDecimals(commonDecimals(percentages), ofTakingPart);
+    QList<ExactVotes> percentages;
+    for (const ExactVotes &part : votes)
+        percentages << part.percentOf(whole);
+    const int decimals = figures.percentDecimals(commonDecimals(percentages), whole);
     for (int i = 0; i < percentages.size(); ++i)
-        model->setData(model->index(row, firstColumn + i),
-                       decimalRound(percentages.at(i), decimals), Qt::EditRole);
-}
-
-QStringList percentagesOf(const QStandardItemModel *model, int row, int count, const QString &whole)
-{
-    const QString hundredth = decimalDiv(whole, hundred);
-    QStringList percentages;
-    for (int i = 0; i < count; ++i)
-        percentages << decimalDiv(modelText(model, row, firstVoteColumn + i), hundredth);
-    return percentages;
+        model->setData(model->index(row, firstColumn + i), percentages.at(i).fixedText(decimals),
+                       Qt::EditRole);
 }
 
 // The owners of the kind (is_juristic) and uninhabited flag.
@@ -85,20 +87,6 @@ QString takingPartVotes(const QString &meetingKey, const QString &columns,
                "V.participant_key = MP.participant_key AND MI.meeting_key = %2)")
         .arg(schemaPrefix, statementKey(meetingKey), code(ParticipantType::Invited), columns,
              condition);
-}
-
-// The decimals of votes that come from shares of areas.
-const int shareVoteDecimals = 4;
-const int maxPercentDecimals = 10;
-// Enough decimals for a product of two vote or area texts to be exact.
-const int exactDecimals = 30;
-
-// -1, 0 or 1 as a is below, equal to or above b.
-int relation(const QString &a, const QString &b)
-{
-    return decimalCompare(a, QStringLiteral("<"), b) ? -1
-        : decimalCompare(a, QStringLiteral(">"), b)  ? 1
-                                                     : 0;
 }
 
 } // namespace
@@ -200,111 +188,53 @@ QString PagesWord(int count)
 void LoadProtocolItems(QStandardItemModel *model, QString meetingKey, QString totalVotes,
                        QString notVotedVotes)
 {
+    ExactVotes takingPart = ExactVotes::fromDecimal(totalVotes);
+    takingPart -= ExactVotes::fromDecimal(notVotedVotes);
+    LoadProtocolItems(model, meetingKey, ExactVotes::fromDecimal(totalVotes), takingPart,
+                      ExactVotes::fromDecimal(notVotedVotes));
+}
+
+void LoadProtocolItems(QStandardItemModel *model, const QString &meetingKey,
+                       const ExactVotes &totalVotes, const ExactVotes &takingPart,
+                       const ExactVotes &notVotedVotes)
+{
     if (!model)
         return;
-    // The not-voted votes come back as a bound value in column 10 of every row; columns 5 to 9
-    // take the votes below.
     const QString statement
         = QStringLiteral("SELECT item_number, item_text, listen, propose, decide, '', '', '', '', "
-                         "'', ?, decision_type FROM %2vt_meeting_items WHERE meeting_key = %1 "
-                         "ORDER BY item_number")
+                         "'', '', decision_type, item_key FROM %2vt_meeting_items WHERE "
+                         "meeting_key = %1 ORDER BY item_number")
               .arg(statementKey(meetingKey), schemaPrefix);
-    loadListModel(model, itemStatementColumns, statement,
-                  { notVotedVotes.isEmpty() ? QVariant(QVariant::String) : notVotedVotes });
+    loadListModel(model, itemStatementColumns + 1, statement);
+    QStringList itemKeys;
+    for (int row = 0; row < model->rowCount(); ++row)
+        itemKeys << modelText(model, row, itemStatementColumns);
+    model->removeColumns(itemStatementColumns, 1);
     model->insertColumns(firstShareColumn, voteColumns);
     model->insertColumns(firstTakingPartColumn, itemColumns - firstTakingPartColumn);
 
-    // The votes of the meeting's dates, summed exactly.
+    // The votes of the meeting's dates, summed exactly; every figure is rounded from them once.
     MeetingVotes votes(meetingKey);
     const int voteValues[] = { VoteValue::For, VoteValue::Against, VoteValue::Abstained,
                                VoteValue::Spoiled, VoteValue::DidNotVote };
     for (int row = 0; row < model->rowCount(); ++row) {
-        const QHash<int, ExactVotes> itemVotes = votes.ofItem(
-            selectText(QStringLiteral("SELECT item_key FROM %1vt_meeting_items WHERE meeting_key "
-                                      "= %2 AND item_number = %3")
-                           .arg(schemaPrefix, statementKey(meetingKey),
-                                statementKey(modelText(model, row, 0)))));
-        for (int i = 0; i < voteColumns - 1; ++i)
-            model->setData(model->index(row, firstVoteColumn + i),
-                           itemVotes.value(voteValues[i]).text(ShareVoteDecimals), Qt::EditRole);
+        const QHash<int, ExactVotes> itemVotes = votes.ofItem(itemKeys.at(row));
+        QList<ExactVotes> sums;
+        for (const int value : voteValues)
+            sums << itemVotes.value(value);
+        sums << notVotedVotes;
+        const QString decisionType = modelText(model, row, decisionTypeColumn);
+        const DecisionFigures figures = DecisionFigures::ofItem(
+            decisionType, sums.at(0), sums.at(1), votes.allOwners(), takingPart);
+        const int decimals = figures.voteDecimals(areaDecimals);
+        for (int i = 0; i < voteColumns; ++i)
+            model->setData(model->index(row, firstVoteColumn + i), sums.at(i).text(decimals),
+                           Qt::EditRole);
+        setPercentages(model, row, firstShareColumn, sums, totalVotes, figures);
+        if (decisionType == code(DecisionType::SimpleMajority))
+            setPercentages(model, row, firstTakingPartColumn, sums.mid(0, voteColumns - 1),
+                           takingPart, figures);
     }
-
-    const QString takingPart = decimalSub(totalVotes, notVotedVotes);
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const ItemDecisionFigures figures = itemDecisionFigures(model, row, totalVotes, takingPart);
-        setRoundedPercentages(model, row, firstShareColumn,
-                              percentagesOf(model, row, voteColumns, totalVotes), figures, false);
-        if (modelText(model, row, decisionTypeColumn) == code(DecisionType::SimpleMajority))
-            setRoundedPercentages(model, row, firstTakingPartColumn,
-                                  percentagesOf(model, row, voteColumns - 1, takingPart), figures,
-                                  true);
-    }
-}
-
-ItemDecisionFigures::ItemDecisionFigures(const QString &decisionType, const QString &forVotes,
-                                         const QString &againstVotes, const QString &allVotes,
-                                         const QString &takingPartVotes)
-    : m_for(forVotes)
-    , m_against(againstVotes)
-    , m_all(allVotes)
-    , m_takingPart(takingPartVotes)
-{
-    // As the decision rule decides: a simple majority of the votes taking part, more than half
-    // of all votes, or, for any other type, at least two thirds of them.
-    const bool simple = decisionType == code(DecisionType::SimpleMajority);
-    m_base = simple ? m_takingPart : m_all;
-    if (!simple && decisionType != code(DecisionType::MajorityOfAll)) {
-        m_numerator = 2;
-        m_denominator = 3;
-    }
-    m_thresholdRelation = relation(decimalMul(m_for, QString::number(m_denominator), exactDecimals),
-                                   decimalMul(m_base, QString::number(m_numerator), exactDecimals));
-    m_forAgainstRelation = relation(m_for, m_against);
-}
-
-bool ItemDecisionFigures::shownAt(int decimals, const QString &forValue,
-                                  const QString &againstValue, const QString &threshold) const
-{
-    const QString shownFor = decimalRound(forValue, decimals);
-    return relation(shownFor, decimalRound(againstValue, decimals)) == m_forAgainstRelation
-        && (threshold.isEmpty()
-            || relation(shownFor, decimalRound(threshold, decimals)) == m_thresholdRelation);
-}
-
-int ItemDecisionFigures::voteDecimals() const
-{
-    const QString threshold
-        = decimalDiv(decimalMul(m_base, QString::number(m_numerator), exactDecimals),
-                     QString::number(m_denominator));
-    // Beyond the decimals of shares the difference is the sums' noise, not the owners' votes.
-    return !shownAt(areaDecimals, m_for, m_against, threshold)
-            && shownAt(shareVoteDecimals, m_for, m_against, threshold)
-        ? shareVoteDecimals
-        : areaDecimals;
-}
-
-int ItemDecisionFigures::percentDecimals(int usual, bool ofTakingPart) const
-{
-    const QString whole = ofTakingPart ? m_takingPart : m_all;
-    const QString hundredth = decimalDiv(whole, hundred);
-    // Only the percentages of the decision's own base stand against its threshold.
-    const QString threshold = whole == m_base
-        ? decimalDiv(QString::number(100 * m_numerator), QString::number(m_denominator))
-        : QString();
-    const QString forValue = decimalDiv(m_for, hundredth);
-    const QString againstValue = decimalDiv(m_against, hundredth);
-    for (int decimals = usual; decimals <= maxPercentDecimals; ++decimals)
-        if (shownAt(decimals, forValue, againstValue, threshold))
-            return decimals;
-    return usual;
-}
-
-ItemDecisionFigures itemDecisionFigures(const QStandardItemModel *items, int row,
-                                        const QString &totalVotes, const QString &takingPartVotes)
-{
-    return ItemDecisionFigures(
-        modelText(items, row, decisionTypeColumn), modelText(items, row, firstVoteColumn),
-        modelText(items, row, firstVoteColumn + 1), totalVotes, takingPartVotes);
 }
 
 ElectingItems::ElectingItems(const QString &meetingKey)

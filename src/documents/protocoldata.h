@@ -39,43 +39,17 @@ QString PagesWord(int count);
 // One row per agenda item: number, text, listen, propose, decide; the votes For, Against,
 // Abstained, Spoiled, DidNotVote and notVotedVotes; those six as percentages of totalVotes;
 // the decision type; for a simple majority the first five as percentages of the votes taking
-// part. Each set of percentages shares the decimals (2 to 5) at which they come closest to 100.
+// part. Every figure is rounded once from the exact sums: the votes at the area's decimals,
+// each set of percentages at the decimals (2 to 5) at which they come closest to 100, and
+// either at more where those would show "за" on the wrong side of the item's threshold or of
+// "против".
 void LoadProtocolItems(QStandardItemModel *model, QString meetingKey, QString totalVotes,
                        QString notVotedVotes);
-
-// The decimals at which an agenda item's printed figures show how its "за" votes decide it:
-// where the usual decimals would show them on the threshold of the decision type, or level
-// with "против", while they are not, the item's figures are printed with more.
-class ItemDecisionFigures
-{
-public:
-    ItemDecisionFigures(const QString &decisionType, const QString &forVotes,
-                        const QString &againstVotes, const QString &allVotes,
-                        const QString &takingPartVotes);
-    // The area's decimals, or the four that shares give votes where they show it.
-    int voteDecimals() const;
-    // From `usual` on, the decimals of the item's percentages of all votes or of the votes of
-    // those taking part; `usual` where none up to ten show it.
-    int percentDecimals(int usual, bool ofTakingPart) const;
-
-private:
-    bool shownAt(int decimals, const QString &forValue, const QString &againstValue,
-                 const QString &threshold) const;
-
-    QString m_for;
-    QString m_against;
-    QString m_all;
-    QString m_takingPart;
-    QString m_base; // the votes the decision type measures "за" against
-    int m_numerator = 1; // the share of m_base that "за" must pass or reach
-    int m_denominator = 2;
-    int m_thresholdRelation = 0; // "за" below (-1), on (0) or above (1) the threshold
-    int m_forAgainstRelation = 0;
-};
-
-// The figures of row `row` of the items model LoadProtocolItems fills.
-ItemDecisionFigures itemDecisionFigures(const QStandardItemModel *items, int row,
-                                        const QString &totalVotes, const QString &takingPartVotes);
+// The same with the votes of those taking part apart: all owners' votes are not only of those
+// registered.
+void LoadProtocolItems(QStandardItemModel *model, const QString &meetingKey,
+                       const ExactVotes &totalVotes, const ExactVotes &takingPart,
+                       const ExactVotes &notVotedVotes);
 
 // Whether the meeting's electing items accepted their decisions, each item judged once for all
 // the elections of a document.

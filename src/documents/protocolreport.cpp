@@ -4,6 +4,7 @@
 #include "appendixsheets.h"
 #include "commonutilities.h"
 #include "decimaltext.h"
+#include "decisionfigures.h"
 #include "documentframe.h"
 #include "globals.h"
 #include "meetingcodes.h"
@@ -55,14 +56,6 @@ QString code(int value)
 QString withComma(QString value)
 {
     return value.replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-// Votes as the user reads them, at the decimals given, without trailing zeros.
-QString votesText(const QString &value, int decimals)
-{
-    if (value.isEmpty())
-        return QString();
-    return withComma(formatNumber(decimalRound(value, decimals), 0, decimals, false));
 }
 
 // After the sheet is selected again, its page fill goes on from the rows below its last page
@@ -128,19 +121,28 @@ private:
     // Those taking part hold strictly more than half of all owners' votes.
     bool hasQuorum() const { return m_quorum; }
 
+    // A meeting held in person votes only with its quorum; decisions handed in by absentee
+    // voting exist whatever the quorum.
+    bool votingHeld() const
+    {
+        return hasQuorum() || header(VotingFormCode).toInt() != VotingForm::InPerson;
+    }
+
+    bool hasVotingAppendixRow(int type) const { return votingHeld() && hasAppendixRow(type); }
+
     // The figures of the meeting's own dates, as its vote results count them.
     void readVoteFigures()
     {
         MeetingVotes votes(m_key);
-        m_ownerVotes = votes.registered().text(ShareVoteDecimals);
+        m_registeredVotes = votes.registered();
+        m_takingPartVotes = votes.takingPart();
+        m_allOwnerVotes = votes.allOwners();
         m_votedCount = selectText(QStringLiteral("SELECT count (distinct MV.participant_key) FROM "
                                                  "%2vt_votes MV JOIN %2vt_meeting_items MI ON "
                                                  "MI.item_key = MV.item_key WHERE MI.meeting_key "
                                                  "= %1")
                                       .arg(m_key, schemaPrefix));
         m_takingPartCount = QString::number(votes.takingPartCount());
-        m_votedVotes = votes.takingPart().text(ShareVoteDecimals);
-        m_notVotedVotes = decimalSub(m_ownerVotes, m_votedVotes);
         m_quorum = votes.hasQuorum();
     }
 
@@ -148,7 +150,9 @@ private:
     {
         LoadProtocolHeader(&m_header, m_key);
         LoadProtocolInitiators(&m_initiators, m_key, header(MeetingDate));
-        LoadProtocolItems(&m_items, m_key, m_ownerVotes, m_notVotedVotes);
+        ExactVotes notVoted = m_registeredVotes;
+        notVoted -= m_takingPartVotes;
+        LoadProtocolItems(&m_items, m_key, m_allOwnerVotes, m_takingPartVotes, notVoted);
         LoadProtocolReestr(&m_register, m_key);
         m_counters.clear();
         if (!hasQuorum())
@@ -351,14 +355,14 @@ private:
         // The text refers those present to this appendix: they are listed even where the
         // saved list of appendices leaves them out.
         if (hasAppendixRow(AppendixType::PresenceList)
-            || (anyonePresent && !hasAppendixRow(AppendixType::VotingList))) {
+            || (anyonePresent && !hasVotingAppendixRow(AppendixType::VotingList))) {
             FillAppOwners(&m_register, number, m_report, m_appHeadText, &m_listPages,
                           !hasAppendixRow(AppendixType::BallotReceiptList), besideOwners, m_blank);
             addSheetEntry(QStringLiteral("AppOwners"), sheetName(++part));
         } else {
             removeSheet(QStringLiteral("AppOwners"));
         }
-        if (hasAppendixRow(AppendixType::VotingList)) {
+        if (hasVotingAppendixRow(AppendixType::VotingList)) {
             ++part;
             FillAppVotes(&m_register, number, m_report, m_appHeadText, &pages,
                          mode > 0 || besideOwners, part > 1);
@@ -484,21 +488,26 @@ private:
         if (!m_report.selectBlock(block("INFO_PART")))
             return;
         m_report.printBlock();
-        m_ownerVotes = withComma(m_ownerVotes);
         m_report.setValue(QStringLiteral("#area#"), houseAreaText(), fittedValue);
         const QStringList shareSums = GetProtocolShareSums(m_key);
         for (int uninhabited = 0; uninhabited <= 1; ++uninhabited)
             for (int kind = 0; kind <= 2; ++kind)
                 m_report.setValue(QStringLiteral("#area%1%2#").arg(uninhabited).arg(kind),
                                   areaText(shareSums.value(kind + 3 * uninhabited)), fittedValue);
-        m_report.setValue(QStringLiteral("#area2#"), ownerVotesText(areaText(m_ownerVotes)),
+        m_report.setValue(QStringLiteral("#area2#"),
+                          ownerVotesText(withComma(m_allOwnerVotes.text(areaDecimals))),
                           fittedValue);
-        const QString percent = withComma(decimalRound(
-            decimalDiv(m_votedVotes, decimalDiv(m_ownerVotes, QStringLiteral("100"))), 2));
-        m_votedVotes = withComma(m_votedVotes);
-        m_report.setValue(QStringLiteral("#info#"),
-                          participationText(m_takingPartCount, areaText(m_votedVotes), percent),
-                          fittedValue);
+        // The votes and their share of all owners' votes show on which side of one half they
+        // are, as the quorum is judged.
+        const DecisionFigures quorum(m_takingPartVotes, ExactVotes(), m_allOwnerVotes, 1, 2);
+        const QString percent = m_takingPartVotes.percentOf(m_allOwnerVotes)
+                                    .fixedText(quorum.percentDecimals(2, m_allOwnerVotes));
+        m_report.setValue(
+            QStringLiteral("#info#"),
+            participationText(m_takingPartCount,
+                              withComma(m_takingPartVotes.text(quorum.voteDecimals(areaDecimals))),
+                              withComma(percent)),
+            fittedValue);
         m_report.setValue(QStringLiteral("#quorum_info#"), quorumText(hasQuorum()), fittedValue);
         breakFlowingPage(m_report);
     }
@@ -529,17 +538,13 @@ private:
     void printItemDecision(int row)
     {
         const auto cell = [this, row](int column) { return modelText(&m_items, row, column); };
-        const int voteDecimals = itemDecisionFigures(&m_items, row, m_ownerVotes,
-                                                     decimalSub(m_ownerVotes, m_notVotedVotes))
-                                     .voteDecimals();
         if (printDocumentBlock(m_report, block("ORDER_LINES_FACT"),
                                { { QStringLiteral("#item_number#"), cell(0), fittedValue },
                                  { QStringLiteral("#item_text#"), cell(1), fittedValue },
                                  { QStringLiteral("#item_listen#"), cell(2), fittedValue },
                                  { QStringLiteral("#item_propose#"), cell(3), fittedValue } })) {
             for (int k = 1; k <= 6; ++k) {
-                m_report.setValue(detailMarker(2 * k - 1),
-                                  votesText(cell(firstVoteColumn + k - 1), voteDecimals),
+                m_report.setValue(detailMarker(2 * k - 1), withComma(cell(firstVoteColumn + k - 1)),
                                   fittedValue);
                 m_report.setValue(detailMarker(2 * k), withComma(cell(firstShareColumn + k - 1)),
                                   fittedValue);
@@ -572,7 +577,7 @@ private:
 
     void addFurtherAppendices()
     {
-        if (!LoadProtocolApps(AppendixType::OwnersDecisions, m_key).isEmpty()) {
+        if (votingHeld() && !LoadProtocolApps(AppendixType::OwnersDecisions, m_key).isEmpty()) {
             ++m_appendixNumber;
             m_appendixList << appendixCountLine(
                 m_appendixNumber, QStringLiteral("Решения собственников"), m_votedCount);
@@ -627,6 +632,33 @@ private:
         return roles.join(QStringLiteral(", "));
     }
 
+    // How an owner took part: through the representatives present for him, each with his
+    // document, and the meeting roles he holds.
+    QString ownerParticipation(const QVariant &ownerKey)
+    {
+        QSqlQuery representatives(mainDatabase);
+        representatives.prepare(
+            QStringLiteral("SELECT DISTINCT MI.invited_name, MI.document FROM "
+                           "%1vt_meeting_participants MP JOIN %1vt_inviteds MI ON "
+                           "MI.invited_key = MP.invited_key WHERE MP.meeting_key = %2 AND "
+                           "MP.participant_type = %3 AND MI.owner_key = ? ORDER BY 1, 2")
+                .arg(schemaPrefix, m_key, code(ParticipantType::Invited)));
+        representatives.addBindValue(ownerKey);
+        QStringList parts;
+        if (representatives.exec()) {
+            while (representatives.next()) {
+                const QString document = variantText(representatives.value(1));
+                parts
+                    << QStringLiteral("представитель %1").arg(variantText(representatives.value(0)))
+                        + (document.isEmpty() ? QString() : QStringLiteral(", ") + document);
+            }
+        }
+        const QString roles = ownerRoles(ownerKey);
+        if (!roles.isEmpty())
+            parts << roles;
+        return parts.join(QStringLiteral("; "));
+    }
+
     void printSignatures()
     {
         const bool quorum = hasQuorum();
@@ -663,16 +695,23 @@ private:
             printInitiatorSignatures();
     }
 
+    // The initiators who do not sign already as an officer of the meeting.
     void printInitiatorSignatures()
     {
-        const QString firstCaption = m_initiators.rowCount() <= 1 ? QStringLiteral("Инициатор ")
-                                                                  : QStringLiteral("Инициаторы: ");
+        QStringList officers { m_chairmanName, m_secretaryName };
+        for (int row = 0; row < m_counters.rowCount(); ++row)
+            officers << modelText(&m_counters, row, 0);
+        QStringList names;
         for (int row = 0; row < m_initiators.rowCount(); ++row)
+            if (!officers.contains(modelText(&m_initiators, row, 0)))
+                names << modelText(&m_initiators, row, 0);
+        const QString firstCaption
+            = names.size() <= 1 ? QStringLiteral("Инициатор ") : QStringLiteral("Инициаторы: ");
+        for (int row = 0; row < names.size(); ++row)
             printSection("INITIATORS_FOOTER",
                          { { QStringLiteral("#initiators#"), row == 0 ? firstCaption : QString(),
                              fittedValue },
-                           { QStringLiteral("#initiator_name#"), modelText(&m_initiators, row, 0),
-                             fittedValue } });
+                           { QStringLiteral("#initiator_name#"), names.at(row), fittedValue } });
     }
 
     // The owners who voted for the item sign, each with the meeting roles they hold.
@@ -695,7 +734,8 @@ private:
             printDocumentBlock(
                 m_report, block("ALL_FOOTER_LINES"),
                 { { detailMarker(1), variantText(m_attendanceQuery.value(0)), fittedValue },
-                  { detailMarker(2), ownerRoles(m_attendanceQuery.value(1)), fittedValue } });
+                  { detailMarker(2), ownerParticipation(m_attendanceQuery.value(1)),
+                    fittedValue } });
             breakListPage(m_report, before, block("ALL_FOOTER_HEADER_1"));
         }
     }
@@ -746,11 +786,11 @@ private:
     QStandardItemModel m_items;
     QStandardItemModel m_register;
     QStandardItemModel m_counters;
-    DecimalText m_ownerVotes;
     QString m_votedCount;
     QString m_takingPartCount;
-    DecimalText m_votedVotes;
-    DecimalText m_notVotedVotes;
+    ExactVotes m_registeredVotes;
+    ExactVotes m_takingPartVotes;
+    ExactVotes m_allOwnerVotes;
     bool m_quorum = false;
     QString m_chairmanName;
     QString m_secretaryName;

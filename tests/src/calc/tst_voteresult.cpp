@@ -101,9 +101,10 @@ private slots:
         addAbsent("10");
         QCOMPARE(voteResultText("1"),
                  QStringLiteral(
-                     "Голосовали: 60,5 голосов - за; 20 голосов - против; 10 голосов - "
-                     "отсутствующие из 90,5 голосов собственников. Тип принятия решения: простым "
-                     "большинством голосов.\nРешение принято: 'за' отдано 60,5 из 80,5 голосов "
+                     "Голосовали: 60,5 голосов - за; 20 голосов - против из 80,5 голосов "
+                     "принимавших участие в собрании; 10 голосов - отсутствующие. Тип принятия "
+                     "решения: простым большинством голосов.\nРешение принято: 'за' отдано 60,5 из "
+                     "80,5 голосов "
                      "принимавших участие в собрании, что составляет 75,16% (более 50%) голосов "
                      "от числа голосов принимавших участие в собрании "));
     }
@@ -132,27 +133,28 @@ private slots:
             << "Решение принято: 'за' отдано 51 из 100 голосов принимавших участие в собрании, "
                "что составляет 51,00% (более 50%) голосов от числа голосов принимавших участие "
                "в собрании ";
-        QTest::newRow("simple, 50.005 rounds up")
+        // The percentage is rounded once, at the decimals that show "за" and "против" on their
+        // sides of one half.
+        QTest::newRow("simple, 50.005")
             << "30013"
             << "10001"
             << "9999" << simple
             << "Решение принято: 'за' отдано 10001 из 20000 голосов принимавших участие в "
-               "собрании, что составляет 50,01% (более 50%) голосов от числа голосов "
+               "собрании, что составляет 50,005% (более 50%) голосов от числа голосов "
                "принимавших участие в собрании ";
-        QTest::newRow("simple, a majority the percentage rounds to 50,00")
+        QTest::newRow("simple, a majority two decimals would show as 50,00")
             << "30013"
             << "500.005"
             << "499.995" << simple
             << "Решение принято: 'за' отдано 500,005 из 1000 голосов принимавших участие в "
-               "собрании, что составляет 50,00% (более 50%) голосов от числа голосов "
+               "собрании, что составляет 50,0005% (более 50%) голосов от числа голосов "
                "принимавших участие в собрании ";
-        // Rounded to 5 decimals first, 50,004995 shows as 50,01.
-        QTest::newRow("simple, 50.004995 through 5 decimals")
+        QTest::newRow("simple, 50.004995")
             << "30013"
             << "10000999"
             << "9999001" << simple
             << "Решение принято: 'за' отдано 10000999 из 20000000 голосов принимавших участие в "
-               "собрании, что составляет 50,01% (более 50%) голосов от числа голосов "
+               "собрании, что составляет 50,005% (более 50%) голосов от числа голосов "
                "принимавших участие в собрании ";
         QTest::newRow("simple, nobody for")
             << "30013"
@@ -227,8 +229,11 @@ private slots:
 
         const QStringList lines = voteResultText("1").split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 2);
-        QVERIFY2(lines.at(0).endsWith(QStringLiteral("голосов собственников. ") + decisionLine),
-                 qPrintable(lines.at(0)));
+        // A simple majority's total is that of those taking part, the others' that of all owners.
+        const QString total = decisionType == QLatin1String("30013")
+            ? QStringLiteral("голосов принимавших участие в собрании. ")
+            : QStringLiteral("голосов собственников. ");
+        QVERIFY2(lines.at(0).endsWith(total + decisionLine), qPrintable(lines.at(0)));
         QCOMPARE(lines.at(1), outcome);
     }
 
@@ -275,9 +280,9 @@ private slots:
             << "Решение не принято";
         QTest::newRow("simple majority of all taking part")
             << true << "30013"
-            << "Голосовали: 400 голосов - за; 300 голосов - не голосовавшие; 50 голосов - "
-               "отсутствующие из 750 голосов "
-               "собственников. Тип принятия решения: простым большинством голосов."
+            << "Голосовали: 400 голосов - за; 300 голосов - не голосовавшие из 700 голосов "
+               "принимавших участие в собрании; 50 голосов - отсутствующие. Тип принятия решения: "
+               "простым большинством голосов."
             << "Решение принято: 'за' отдано 400 из 700 голосов принимавших участие в "
                "собрании, что составляет 57,14% (более 50%) голосов от числа голосов "
                "принимавших участие в собрании ";
@@ -369,8 +374,12 @@ private slots:
                      "archive) VALUES (100, 40, 1, 1, 0)");
 
         const QString text = voteResultText("1");
+        const QString total = decisionType == QLatin1String("30013")
+            ? QStringLiteral("принимавших участие в собрании")
+            : QStringLiteral("собственников");
         QVERIFY2(text.startsWith(QStringLiteral("Голосовали: 40 голосов - за; 10 голосов - "
-                                                "против из 50 голосов собственников. ")),
+                                                "против из 50 голосов %1. ")
+                                     .arg(total)),
                  qPrintable(text));
         QVERIFY2(text.section(QLatin1Char('\n'), 1).startsWith(outcome), qPrintable(text));
     }
@@ -497,7 +506,7 @@ private slots:
             << ""
             << ""
             << "Решение принято: 'за' отдано 500,0001 из 1000 голосов принимавших участие в "
-               "собрании, что составляет 50,00% (более 50%)";
+               "собрании, что составляет 50,00001% (более 50%)";
         QTest::newRow("a tie is no majority")
             << "500"
             << "500"
@@ -572,6 +581,7 @@ private slots:
 
     void tallyOrderAndSeparators()
     {
+        setDecisionType(QString::number(DecisionType::TwoThirdsOfAll));
         addAbsent("3");
         addVote(VoteValue::DidNotVote, "5");
         addVote(VoteValue::For, "0");
@@ -604,6 +614,7 @@ private slots:
     // meeting 1 is taken: its key is that of meeting 2, which has an absent owner of its own.
     void absentOwnersOfTheItemsMeeting()
     {
+        TestDb::exec("UPDATE vt_meeting_items SET decision_type = 30015 WHERE item_key = 2");
         addAbsent("3");
         addParticipant(ParticipantType::OwnerAbsent, "7", true);
         TestDb::exec("INSERT INTO vt_owners (owner_key, area, share_numerator, share_denominator, "
@@ -619,6 +630,7 @@ private slots:
 
     void sharesWeighTheArea()
     {
+        setDecisionType(QString::number(DecisionType::TwoThirdsOfAll));
         addVote(VoteValue::For, "60");
         TestDb::exec("UPDATE vt_owners SET share_numerator = 1, share_denominator = 4");
         addVote(VoteValue::Against, "15");
@@ -637,7 +649,7 @@ private slots:
         QCOMPARE(lines.size(), 2);
         QVERIFY2(lines.at(0).startsWith(QStringLiteral("Голосовали: 0,0001 голосов - за; 40 "
                                                        "голосов - против из 40,0001 голосов "
-                                                       "собственников. ")),
+                                                       "принимавших участие в собрании. ")),
                  qPrintable(lines.at(0)));
         QVERIFY2(lines.at(1).startsWith(QStringLiteral("Решение не принято: 'за' отдано 0,0001 "
                                                        "из 40,0001 голосов")),

@@ -15,11 +15,10 @@ private slots:
     void header();
     void initiatorsByContractDate();
     void registerRows();
+    void registerVotesBelowOne();
     void registerOfEveryOwnerOfTheMeeting();
     void shareSums();
     void itemPercentages();
-    void decisionFigures_data();
-    void decisionFigures();
     void elected();
     void pagesWord_data();
     void pagesWord();
@@ -144,6 +143,19 @@ void TestProtocolData::initiatorsByContractDate()
              QStringList { "ООО \"Уют\"||Договор управления № 7 от 20.12.2018|1" });
 }
 
+// A vote below one keeps its leading zero, on either database.
+void TestProtocolData::registerVotesBelowOne()
+{
+    TestDb::exec(QStringLiteral(
+        "UPDATE vt_owners SET area = 1234, share_denominator = 10000 WHERE owner_key = 2"));
+    QStandardItemModel model;
+    LoadProtocolReestr(&model, QStringLiteral("1"));
+    QStringList votes;
+    for (int row = 0; row < model.rowCount(); ++row)
+        votes << modelText(&model, row, 3);
+    QVERIFY2(votes.contains(QStringLiteral("0,1234")), qPrintable(votes.join(' ')));
+}
+
 void TestProtocolData::registerRows()
 {
     // The votes keep four decimals: a third of 60.01.
@@ -229,8 +241,9 @@ void TestProtocolData::itemPercentages()
 
     // No total: every percentage is zero.
     LoadProtocolItems(&model, QStringLiteral("2"), QString(), QString());
-    QCOMPARE(modelRows(model).at(0),
-             QStringLiteral("1|О крыше||||30|30|30|0|0||0.00|0.00|0.00|0.00|0.00|0.00|30014|||||"));
+    QCOMPARE(
+        modelRows(model).at(0),
+        QStringLiteral("1|О крыше||||30|30|30|0|0|0|0.00|0.00|0.00|0.00|0.00|0.00|30014|||||"));
     // The vote For of the owner registered and archived since counts.
     LoadProtocolItems(&model, QStringLiteral("1"), QStringLiteral("90"), QStringLiteral("30"));
     QCOMPARE(modelRows(model).at(0).section(QLatin1Char('|'), 5, 10),
@@ -251,79 +264,6 @@ void TestProtocolData::itemPercentages()
     QCOMPARE(modelRows(model).at(1).section(QLatin1Char('|'), 18),
              QStringLiteral("33.33|33.33|0.00|0.00|0.00"));
     LoadProtocolItems(nullptr, QStringLiteral("2"), QStringLiteral("90"), QStringLiteral("0"));
-}
-
-void TestProtocolData::decisionFigures_data()
-{
-    QTest::addColumn<QString>("type");
-    QTest::addColumn<QString>("forVotes");
-    QTest::addColumn<QString>("against");
-    QTest::addColumn<QString>("takingPart");
-    QTest::addColumn<int>("voteDecimals");
-    QTest::addColumn<int>("ofAll");
-    QTest::addColumn<int>("ofTakingPart");
-
-    const QString simple = QStringLiteral("30013");
-    const QString ofAll = QStringLiteral("30014");
-    const QString twoThirds = QStringLiteral("30015");
-    // All votes 1000: a tie, and "за" a thousandth above and below half, level with "против"
-    // at two decimals.
-    QTest::newRow("tie") << ofAll << "500"
-                         << "500"
-                         << "1000" << 2 << 2 << 2;
-    QTest::newRow("half and a thousandth") << ofAll << "500.001"
-                                           << "499.999"
-                                           << "1000" << 4 << 4 << 4;
-    QTest::newRow("half less a thousandth") << ofAll << "499.999"
-                                            << "500.001"
-                                            << "1000" << 4 << 4 << 4;
-    QTest::newRow("two thirds of 300 less a thousandth") << twoThirds << "199.999"
-                                                         << "100.001"
-                                                         << "300" << 4 << 3 << 3;
-    // All votes 381.18 (two thirds 254.12, half 190.59), 250.48 of them taking part (half 125.24):
-    // on each threshold, a thousandth above and below.
-    const struct
-    {
-        const char *name;
-        QString type;
-        const char *votes[3];
-        int above[3];
-        int below[3];
-    } thresholds[] = {
-        { "two thirds", twoThirds, { "254.12", "254.121", "254.119" }, { 4, 4, 4 }, { 4, 3, 3 } },
-        { "more than half of all",
-          ofAll,
-          { "190.59", "190.591", "190.589" },
-          { 4, 4, 4 },
-          { 4, 4, 4 } },
-        { "simple majority", simple, { "125.24", "125.241", "125.239" }, { 4, 2, 4 }, { 4, 2, 4 } },
-    };
-    for (const auto &t : thresholds) {
-        const QString takingPart = t.type == simple ? QStringLiteral("250.48") : "381.18";
-        QTest::addRow("%s: on", t.name) << t.type << t.votes[0] << "0" << takingPart << 2 << 2 << 2;
-        QTest::addRow("%s: above", t.name)
-            << t.type << t.votes[1] << "0" << takingPart << t.above[0] << t.above[1] << t.above[2];
-        QTest::addRow("%s: below", t.name)
-            << t.type << t.votes[2] << "0" << takingPart << t.below[0] << t.below[1] << t.below[2];
-    }
-}
-
-// The printed figures show how the "за" votes stand to the threshold and to "против".
-void TestProtocolData::decisionFigures()
-{
-    QFETCH(QString, type);
-    QFETCH(QString, forVotes);
-    QFETCH(QString, against);
-    QFETCH(QString, takingPart);
-    QFETCH(int, voteDecimals);
-    QFETCH(int, ofAll);
-    QFETCH(int, ofTakingPart);
-    const QString all
-        = takingPart == QLatin1String("250.48") ? QStringLiteral("381.18") : takingPart;
-    const ItemDecisionFigures figures(type, forVotes, against, all, takingPart);
-    QCOMPARE(figures.voteDecimals(), voteDecimals);
-    QCOMPARE(figures.percentDecimals(2, false), ofAll);
-    QCOMPARE(figures.percentDecimals(2, true), ofTakingPart);
 }
 
 void TestProtocolData::elected()

@@ -1,4 +1,5 @@
 #include "commonutilities.h"
+#include "decisionfigures.h"
 #include "documentfixture.h"
 #include "meetingdata.h"
 #include "ownersfixture.h"
@@ -49,12 +50,17 @@ private slots:
     void mixedMeetingWithAQuorum();
     void mixedMeetingWithoutAQuorum();
     void personsPresentCountedAndListedOnce();
+    void eachPersonOnceWhateverHisRows();
     void noQuorumTextWithoutItsBlock();
     void demoListsKeepHeadsAndTitles();
     void heldMeetingKeepsItsFigures_data();
     void heldMeetingKeepsItsFigures();
     void presentWithoutAVoteRow_data();
     void presentWithoutAVoteRow();
+    void exactSharesAtThresholds_data();
+    void exactSharesAtThresholds();
+    void votingAttachedOnlyWhenHeld_data();
+    void votingAttachedOnlyWhenHeld();
 };
 
 namespace {
@@ -658,6 +664,24 @@ void TestProtocolReport::decisionsAndSignatures_data()
                             "Председатель общего собрания | Орлов Олег Олегович",
                             "Секретарь общего собрания | Павлова Полина Павловна" }
         << QStringList { "Инициатор  | " };
+    // Сидоров stood for Орлов, who signs through him.
+    QTest::newRow("a representative signs on his owner's line")
+        << base + forSignature + QString::fromUtf8(invitedSql)
+        << decisions
+            + QStringList { "Орлов Олег Олегович | представитель Сидоров Семён Семёнович, "
+                            "Доверенность 1" }
+        << QStringList { "Орлов Олег Олегович | \n" };
+    // Иванов called the meeting and chairs it; the commission stands by item 2, which nobody
+    // voted for.
+    QTest::newRow("commission not elected: the chairman signs once")
+        << base
+            + "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+              "participant_type, owner_key, election_in_current) VALUES (30, 1, 30007, 1, 0), "
+              "(31, 1, 30008, 6, 0), (32, 1, 30010, 7, 2);"
+        << decisions
+            + QStringList { "Председатель общего собрания | Иванов Иван Петрович",
+                            "Секретарь общего собрания | Павлова Полина Павловна" }
+        << QStringList { "Инициатор  | ", "Члены счётной комиссии:  | " };
     // Орлов stands for chairman by item 2, which nobody voted for.
     QTest::newRow("chairman's election failed: the initiator signs in his place")
         << base + counters + forSignature
@@ -710,6 +734,7 @@ void TestProtocolReport::figuresShowTheDecision_data()
     QTest::addColumn<QString>("forArea");
     QTest::addColumn<QString>("againstArea");
     QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("denominator");
 
     const QString votes = QStringLiteral("количество голосов | ");
     const QString ofAll = QStringLiteral("% от общего числа голосов собственников | ");
@@ -720,32 +745,43 @@ void TestProtocolReport::figuresShowTheDecision_data()
         << "5000"
         << "5000"
         << QStringList { votes + "500 | 500 | 0 | 0 | 0 | 0",
-                         ofAll + "50,00 | 50,00 | 0,00 | 0,00 | 0,00 | 0,00" };
+                         ofAll + "50,00 | 50,00 | 0,00 | 0,00 | 0,00 | 0,00" }
+        << 10;
     QTest::newRow("more than half by a thousandth")
         << "30014"
         << "5000.01"
         << "4999.99"
         << QStringList { votes + "500,001 | 499,999 | 0 | 0 | 0 | 0",
-                         ofAll + "50,0001 | 49,9999 | 0,0000 | 0,0000 | 0,0000 | 0,0000" };
+                         ofAll + "50,0001 | 49,9999 | 0,0000 | 0,0000 | 0,0000 | 0,0000" }
+        << 10;
     QTest::newRow("less than half by a thousandth")
         << "30014"
         << "4999.99"
         << "5000.01"
         << QStringList { votes + "499,999 | 500,001 | 0 | 0 | 0 | 0",
-                         ofAll + "49,9999 | 50,0001 | 0,0000 | 0,0000 | 0,0000 | 0,0000" };
+                         ofAll + "49,9999 | 50,0001 | 0,0000 | 0,0000 | 0,0000 | 0,0000" }
+        << 10;
     QTest::newRow("simple majority by a thousandth")
         << "30013"
         << "5000.01"
         << "4999.99"
         << QStringList { votes + "500,001 | 499,999 | 0 | 0 | 0 | 0",
                          ofAll + "50,0001 | 49,9999 | 0,0000 | 0,0000 | 0,0000 | 0,0000",
-                         ofTakingPart + "50,0001 | 49,9999 | 0,0000 | 0,0000 | 0,0000" };
+                         ofTakingPart + "50,0001 | 49,9999 | 0,0000 | 0,0000 | 0,0000" }
+        << 10;
     QTest::newRow("two thirds less a thousandth")
         << "30015"
         << "1999.99"
         << "1000.01"
         << QStringList { votes + "199,999 | 100,001 | 0 | 0 | 0 | 0",
-                         ofAll + "66,666 | 33,334 | 0,000 | 0,000 | 0,000 | 0,000" };
+                         ofAll + "66,666 | 33,334 | 0,000 | 0,000 | 0,000 | 0,000" }
+        << 10;
+    // Hundred-thousandths of the areas: "за" and "против" apart after the fourth decimal, and
+    // a figure below 1 with its leading zero.
+    QTest::newRow("apart after the fourth decimal")
+        << "30015"
+        << "4000.04"
+        << "4000.01" << QStringList { votes + "0,0400004 | 0,0400001 | 0 | 0 | 0 | 0" } << 100000;
 }
 
 // Орлов votes for item 1, Павлова against; they hold all the votes.
@@ -755,14 +791,16 @@ void TestProtocolReport::figuresShowTheDecision()
     QFETCH(QString, forArea);
     QFETCH(QString, againstArea);
     QFETCH(QStringList, rows);
+    QFETCH(int, denominator);
     TestDb::createMain(
         meetingFixtureSql() + voters(qPrintable(forArea), qPrintable(againstArea)) + voteSql
         + QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, participant_key, "
                          "vote_value) VALUES (2, 1, 2, 30017);"
                          "UPDATE vt_meeting_items SET decision_type = %1 WHERE "
                          "item_key = 1;"
-                         "UPDATE vt_owners SET share_denominator = 10 WHERE owner_key < 7;")
-              .arg(type));
+                         "UPDATE vt_owners SET share_denominator = %2 WHERE owner_key < 7;")
+              .arg(type)
+              .arg(denominator));
     DocumentFolder folder;
 
     const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
@@ -987,6 +1025,37 @@ void TestProtocolReport::personsPresentCountedAndListedOnce()
 }
 
 // A site's template whose agenda block also carries the text of the decisions' head.
+// Иванов is present for two premises; Сидоров represents Иванова and Орлов by one power of
+// attorney, and is invited on his own as well: each is one person, his document named once.
+void TestProtocolReport::eachPersonOnceWhateverHisRows()
+{
+    TestDb::createMain(
+        meetingFixtureSql() + QString::fromUtf8(mixedMeetingSql) + QString::fromUtf8(mixedVotesSql)
+        + "INSERT INTO accounts (account_code, house_code, flat, room) VALUES (18, 1, '8', NULL);"
+          "INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, "
+          "share_numerator, share_denominator) VALUES (8, 1, 18, 0, 10, 1, 1);"
+          "INSERT INTO vt_inviteds (invited_key, invited_name, document, owner_key) VALUES "
+          "(2, 'Сидоров Семён Семёнович', 'Доверенность 1', 5), "
+          "(3, 'Сидоров Семён Семёнович', 'Паспорт', NULL);"
+          "INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, "
+          "owner_key, invited_key) VALUES (11, 1, 30011, NULL, 2), (12, 1, 30011, NULL, 3), "
+          "(13, 1, 30012, 8, NULL);"
+        + appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL",
+                    "57, 4, 'Представители отдельно', NULL" }));
+    DocumentFolder folder;
+
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+
+    const QString protocol = ReportFile::text(path, QStringLiteral("Protocol"));
+    QVERIFY2(protocol.contains(QStringLiteral(
+                 "Присутствующие на собрании: всего - 3 чел., из них: собственников - 2 чел., "
+                 "представителей собственников - 1 чел., список прилагается")),
+             qPrintable(protocol));
+    QCOMPARE(numberedRows(path, QStringLiteral("App_4_2")),
+             QStringList { "Сидоров Семён Семёнович | Доверенность 1 | Иванова Мария Петровна, "
+                           "кв. 2; Орлов Олег Олегович, кв. 5" });
+}
+
 void TestProtocolReport::noQuorumTextWithoutItsBlock()
 {
     TestDb::createMain(meetingFixtureSql() + voters()
@@ -1255,14 +1324,13 @@ void TestProtocolReport::presentWithoutAVoteRow_data()
     QTest::addColumn<QString>("tally");
     QTest::addColumn<int>("takingPart");
     // Present where the meeting sits, the owner of flat 22 takes part: 634,57 of 1234,57.
-    const QString withHim = QStringLiteral("Голосовали: 600 голосов - за; 34,57 голосов - не "
-                                           "голосовавшие; 600 голосов - отсутствующие из ");
+    const QString withHim
+        = QStringLiteral("Голосовали: 600 голосов - за; 34,57 голосов - не голосовавшие");
     QTest::newRow("in person") << 30000 << true << withHim << 2;
     QTest::newRow("mixed") << 30001 << true << withHim << 2;
     // Absentee voting counts the decisions handed in: 600 of 1234,57.
-    QTest::newRow("absentee")
-        << 30002 << false
-        << QStringLiteral("Голосовали: 600 голосов - за; 600 голосов - отсутствующие из ") << 1;
+    QTest::newRow("absentee") << 30002 << false << QStringLiteral("Голосовали: 600 голосов - за")
+                              << 1;
 }
 
 // One rule of who takes part: the participants tab, the result texts and the protocol agree on
@@ -1292,6 +1360,7 @@ void TestProtocolReport::presentWithoutAVoteRow()
     for (const QString &item : { QStringLiteral("21"), QStringLiteral("22") }) {
         const QString result = voteResultText(item);
         QVERIFY2(result.startsWith(tally), qPrintable(result));
+        QCOMPARE(result.contains(QStringLiteral("не голосовавшие")), takingPart == 2);
         QCOMPARE(result.contains(noQuorum), !quorum);
         // 600 is no majority of all 1234,57 votes.
         QCOMPARE(result.contains(QStringLiteral("Решение принято")),
@@ -1311,6 +1380,173 @@ void TestProtocolReport::presentWithoutAVoteRow()
     QVERIFY2(protocol.contains(
                  QStringLiteral("помещений в количестве %1 человек, обладающие").arg(takingPart)),
              qPrintable(protocol));
+}
+
+void TestProtocolReport::exactSharesAtThresholds_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("denominator");
+    QTest::addColumn<int>("offset");
+    for (const int type : { 30013, 30014, 30015 })
+        for (const int denominator : { 3, 7, 11 })
+            for (const int offset : { 0, 1, -1 })
+                QTest::addRow("%d, %dths, %+d", type, denominator, offset)
+                    << type << denominator << offset;
+    // Those voting hold exactly half of the house, the others are absent: no quorum.
+    for (const int denominator : { 3, 7, 11 })
+        for (const int offset : { 0, 1 })
+            QTest::addRow("quorum, %dths, %+d", denominator, offset) << 0 << denominator << offset;
+}
+
+// One flat of 1234,57 m² makes the house. Its owners hold shares in the denominator's parts
+// (with the one part more that reaches the threshold exactly) and vote for item 1 exactly on
+// its threshold, or a ten-thousandth of a vote above or below it; the others vote against. The
+// decision, the threshold beside it, the protocol's percentages and the participation line all
+// stand to the threshold where the exact fractions do.
+void TestProtocolReport::exactSharesAtThresholds()
+{
+    QFETCH(int, type);
+    QFETCH(int, denominator);
+    QFETCH(int, offset);
+    const bool quorumOnly = type == 0;
+    const bool twoThirds = type == DecisionType::TwoThirdsOfAll;
+    // The threshold as a share of the flat; a ten-thousandth of a vote is 1/12345700 of it.
+    const qint64 tenThousandths = 12345700;
+    const qint64 thresholdDenominator = twoThirds ? 3 : 2;
+    const qint64 whole = thresholdDenominator * denominator * tenThousandths;
+    const qint64 forShare = whole / thresholdDenominator * (twoThirds ? 2 : 1)
+        + offset * thresholdDenominator * denominator;
+    QString sql = meetingFixtureSql()
+        + QStringLiteral("UPDATE vt_meeting_items SET decision_type = %1 WHERE item_key = 1;")
+              .arg(quorumOnly ? DecisionType::MajorityOfAll : type);
+    int key = 10;
+    const auto addOwner = [&](qint64 numerator, int voteValue) {
+        ++key;
+        // Without a quorum the others are absent.
+        const bool absent = quorumOnly && voteValue == VoteValue::Against;
+        sql += QStringLiteral("INSERT INTO vt_owners (owner_key, person_code, account_code, "
+                              "archive, area, share_numerator, share_denominator) VALUES (%1, 1, "
+                              "11, 0, 1234.57, %2, %3);"
+                              "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                              "participant_type, owner_key) VALUES (%1, 1, %4, %1);")
+                   .arg(key)
+                   .arg(numerator)
+                   .arg(whole)
+                   .arg(absent ? ParticipantType::OwnerAbsent : ParticipantType::OwnerPresent);
+        if (!absent)
+            sql += QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, participant_key, "
+                                  "vote_value) VALUES (%1, 1, %1, %2);")
+                       .arg(key)
+                       .arg(voteValue);
+    };
+    // Whole parts of the denominator, the rest "за" in one share, the others' part against.
+    const qint64 part = whole / denominator;
+    qint64 forLeft = forShare;
+    for (; forLeft >= part; forLeft -= part)
+        addOwner(part, VoteValue::For);
+    if (forLeft > 0)
+        addOwner(forLeft, VoteValue::For);
+    addOwner(whole - forShare, VoteValue::Against);
+    TestDb::createMain(sql);
+    DocumentFolder folder;
+
+    const ExactVotes all = ExactVotes::fromDecimal(QStringLiteral("1234.57"));
+    const ExactVotes forVotes = ExactVotes::ofShare(
+        QStringLiteral("1234.57"), QString::number(forShare), QString::number(whole));
+    const ExactVotes threshold = all.scaled(twoThirds ? 2 : 1, twoThirds ? 3 : 2);
+    const int exact = forVotes.compare(threshold);
+    QCOMPARE(exact, offset);
+    // A printed figure with a decimal comma, read back exactly.
+    const auto figure = [](const QString &text) {
+        return ExactVotes::fromDecimal(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
+    };
+    const auto decimalsOf = [](const QString &text) {
+        return text.contains(QLatin1Char(',')) ? text.section(QLatin1Char(','), 1).size() : 0;
+    };
+    // The printed percentage is the exact one rounded once, on the side of the threshold's
+    // percentage rounded alike where the exact one is.
+    const auto checkPercent = [&](const QString &printed, const ExactVotes &base,
+                                  const ExactVotes &limit) {
+        const int decimals = decimalsOf(printed);
+        QCOMPARE(printed, QString(forVotes.percentOf(base).fixedText(decimals)).replace('.', ','));
+        QCOMPARE(figure(printed).compare(roundedVotes(limit.percentOf(base), decimals)), exact);
+    };
+
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+    const QStringList protocol = ReportFile::rows(path, QStringLiteral("Protocol"));
+    const QString text = protocol.join('\n');
+    if (quorumOnly) {
+        // "обладающие N голосов, что составляет P%".
+        static const QRegularExpression info(
+            QStringLiteral("обладающие ([\\d,]+) голосов, что составляет ([\\d,]+)%"));
+        const QRegularExpressionMatch match = info.match(text);
+        QVERIFY2(match.hasMatch(), qPrintable(text));
+        const int decimals = decimalsOf(match.captured(1));
+        QCOMPARE(figure(match.captured(1)).compare(roundedVotes(threshold, decimals)), exact);
+        checkPercent(match.captured(2), all, threshold);
+        QCOMPARE(text.contains(QStringLiteral("Кворум для проведения общего собрания собственников "
+                                              "помещений и принятия решений по вопросам, "
+                                              "поставленным на голосование, имеется")),
+                 exact > 0);
+        return;
+    }
+
+    const QString result = voteResultText(QStringLiteral("1"));
+    const bool accepted = twoThirds ? exact >= 0 : exact > 0;
+    QVERIFY2(result.section('\n', 1).startsWith(QStringLiteral("Решение принято")) == accepted,
+             qPrintable(result));
+    static const QRegularExpression forEntry(QStringLiteral("([\\d,]+) голосов - за"));
+    const QString printedFor = forEntry.match(result).captured(1);
+    if (type == DecisionType::SimpleMajority) {
+        static const QRegularExpression percent(QStringLiteral("составляет ([\\d,]+)%"));
+        checkPercent(percent.match(result).captured(1), all, threshold);
+    } else {
+        static const QRegularExpression limit(QStringLiteral("\\(([\\d,]+) голосов\\)"));
+        QCOMPARE(figure(printedFor).compare(figure(limit.match(result).captured(1))), exact);
+    }
+    const QString ofAll = QStringLiteral("% от общего числа голосов собственников | ");
+    const auto row = std::find_if(protocol.cbegin(), protocol.cend(),
+                                  [&](const QString &line) { return line.startsWith(ofAll); });
+    QVERIFY2(row != protocol.cend(), qPrintable(text));
+    checkPercent(row->mid(ofAll.size()).section(QStringLiteral(" | "), 0, 0), all, threshold);
+}
+
+void TestProtocolReport::votingAttachedOnlyWhenHeld_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<bool>("attached");
+    QTest::newRow("in person: nothing was voted on") << int(VotingForm::InPerson) << false;
+    QTest::newRow("absentee: the decisions were handed in") << int(VotingForm::Absentee) << true;
+}
+
+// Орлов (40 of 100) votes, Павлова is absent: no quorum. The saved list of appendices asks
+// for the voting list and the owners' decisions.
+void TestProtocolReport::votingAttachedOnlyWhenHeld()
+{
+    QFETCH(int, form);
+    QFETCH(bool, attached);
+    TestDb::createMain(
+        meetingFixtureSql() + voters("40", "60") + voteSql
+        + QStringLiteral("UPDATE vt_meetings SET voting_form = %1 WHERE "
+                         "meeting_key = 1;"
+                         "UPDATE vt_meeting_participants SET participant_type = "
+                         "30020 WHERE participant_key = 2;")
+              .arg(form)
+        + appRows({ "53, 4, 'Голосовали', NULL", "60, 5, 'Решения собственников', NULL" }));
+    DocumentFolder folder;
+
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+
+    QVERIFY(ReportFile::text(path, QStringLiteral("Protocol"))
+                .contains(QStringLiteral("не осуществлялось голосование")));
+    const QStringList lines = appendixLines(path);
+    QCOMPARE(lines.filter(QStringLiteral("Решения собственников")).size(), attached ? 1 : 0);
+    QString lists;
+    for (const QString &sheet : ReportFile::sheets(path).filter(QStringLiteral("App_4_")))
+        lists += ReportFile::text(path, sheet);
+    QCOMPARE(lists.contains(QStringLiteral("принявшие участие в голосовании")), attached);
+    // Those present are listed all the same.
+    QVERIFY2(lists.contains(QStringLiteral("Орлов Олег Олегович")), qPrintable(lists));
 }
 
 QTEST_MAIN(TestProtocolReport)
