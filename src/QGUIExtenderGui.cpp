@@ -97,16 +97,22 @@ void clearInput(QWidget *widget)
     }
 }
 
+// A text of blanks alone says nothing, as an empty one.
+bool isBlank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
 bool isEmptyInput(QWidget *widget)
 {
     if (auto *line = qobject_cast<QLineEdit *>(widget))
-        return line->text().isEmpty();
+        return isBlank(line->text());
     if (auto *combo = qobject_cast<QComboBox *>(widget))
         return combo->currentIndex() == -1;
     if (auto *textEdit = qobject_cast<QTextEdit *>(widget))
-        return textEdit->toPlainText().isEmpty();
+        return isBlank(textEdit->toPlainText());
     if (auto *plainEdit = qobject_cast<QPlainTextEdit *>(widget))
-        return plainEdit->document()->toPlainText().isEmpty();
+        return isBlank(plainEdit->document()->toPlainText());
     if (auto *dateEdit = qobject_cast<QDateEdit *>(widget))
         return !dateEdit->date().isValid();
     if (auto *timeEdit = qobject_cast<QTimeEdit *>(widget))
@@ -126,7 +132,7 @@ bool isEmptyInput(QWidget *widget)
                 { "QAddressLineEdit", "QFIASAddressLineEdit", "QPathLineEdit", "QEditWithButton",
                   "QDateLineEditWithCalendar" })) {
         const QLineEdit *line = innerLine(widget);
-        return line && line->text().isEmpty();
+        return line && isBlank(line->text());
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #include "decimaltext.h"
 
 #include <QByteArray>
+#include <QLocale>
 #include <QVector>
 
 namespace {
@@ -567,6 +568,11 @@ bool decimalIsNonZero(const DecimalText &value)
 DecimalText decimalAbs(const DecimalText &value)
 {
     return value.startsWith(QLatin1Char('-')) ? value.mid(1) : value;
+}
+
+QString localeDecimal(const DecimalText &value)
+{
+    return QString(value).replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 DecimalText decimalMagnitude(const DecimalText &value)

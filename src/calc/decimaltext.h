@@ -37,6 +37,10 @@ DecimalText decimalAbs(const DecimalText &value);
 // "0" gives an empty text).
 DecimalText decimalMagnitude(const DecimalText &value);
 
+// The value as the user's locale writes it in a field or a message: its decimal separator
+// for ".".
+QString localeDecimal(const DecimalText &value);
+
 // The sum of `parts`, each rounded to the first number of decimals from fromDecimals up to
 // maxDecimals at which they add up to `total`, or else come closest to it (nearer than
 // `difference`). Stores the decimals chosen in *decimalsOut and the best distance in

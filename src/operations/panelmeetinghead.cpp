@@ -191,7 +191,7 @@ void PanelMeetingHead::buildInputs()
     gridLayout->addWidget(edNumber, 3, 1);
 
     gridLayout->addWidget(wrappedCaption(this, tr("Начало собрания: дата"), true), 3, 2);
-    edMeetingDate = new QDateLineEditWithCalendar(this, true);
+    edMeetingDate = new QDateLineEditWithCalendar(this, false);
     edMeetingDate->setProperty("necessary", tr("Введите дату собрания"));
     gridLayout->addWidget(edMeetingDate, 3, 3);
 
@@ -220,14 +220,14 @@ void PanelMeetingHead::buildInputs()
     lblDecisionDate
         = wrappedCaption(this, tr("Окончание приема решений собственников: дата"), true);
     gridLayout->addWidget(lblDecisionDate, 4, 0, 1, 3);
-    edDecisionDate = new QDateLineEditWithCalendar(this, true);
+    edDecisionDate = new QDateLineEditWithCalendar(this, false);
     gridLayout->addWidget(edDecisionDate, 4, 3);
     lblDecisionTime = fieldCaption(this, tr(" время"), true);
     gridLayout->addWidget(lblDecisionTime, 4, 4);
     edDecisionTime = timeEdit(this, QStringLiteral("edDecisionTime"));
     gridLayout->addWidget(edDecisionTime, 4, 5);
     gridLayout->addWidget(wrappedCaption(this, tr("Дата протокола"), true), 4, 6);
-    edProtocolDate = new QDateLineEditWithCalendar(this, true);
+    edProtocolDate = new QDateLineEditWithCalendar(this, false);
     edProtocolDate->setProperty("necessary", tr("Введите дату протокола"));
     gridLayout->addWidget(edProtocolDate, 4, 7);
 
@@ -421,7 +421,6 @@ void PanelMeetingHead::operateCopying()
 void PanelMeetingHead::operateCopyingFromCalendar(QDate NewDate)
 {
     qDebug() << "PanelMeetingHead::operateCopying()";
-    const bool meetingLoaded = !cmbList->currentCode().isEmpty();
     const QString previousKey = meetingKey;
     currentCode.clear();
     followList(false);
@@ -434,9 +433,10 @@ void PanelMeetingHead::operateCopyingFromCalendar(QDate NewDate)
                  decisionDayOffset >= 0 ? NewDate.addDays(decisionDayOffset) : QDate());
     setFieldDate(edProtocolDate, NewDate.addDays(protocolDayOffset));
 
-    // A card that shows no stored meeting is checked like a save; the written copy alone is
-    // announced, so the other tabs never name a meeting that is not stored.
-    const bool written = (meetingLoaded || validate()) && transactSave();
+    // The copy is checked as the card's save is, whether or not the card showed a stored
+    // meeting; the written copy alone is announced, so the other tabs never name a meeting
+    // that is not stored.
+    const bool written = validate() && transactSave();
     if (written) {
         populate();
         cmbList->select(meetingKey);
@@ -632,21 +632,25 @@ void PanelMeetingHead::warnOfLateProtocol()
 
 bool PanelMeetingHead::okToSave()
 {
-    const QDate meeting = fieldDate(edMeetingDate);
     const struct
     {
-        QDateLineEditWithCalendar *field;
+        QDateLineEditWithCalendar *earlier;
+        QDateLineEditWithCalendar *later;
         QString message;
-    } laterDates[] = {
-        { edDecisionDate,
+    } orders[] = {
+        { edMeetingDate, edDecisionDate,
           tr("Окончание приема решений собственников не может быть раньше даты собрания") },
-        { edProtocolDate, tr("Дата протокола не может быть раньше даты собрания") },
+        { edMeetingDate, edProtocolDate, tr("Дата протокола не может быть раньше даты собрания") },
+        // The minutes record the votes, so they are not dated before the voting closed.
+        { edDecisionDate, edProtocolDate,
+          tr("Дата протокола не может быть раньше окончания приема решений собственников") },
     };
-    for (const auto &later : laterDates) {
-        const QDate date = fieldDate(later.field);
-        if (meeting.isValid() && date.isValid() && date < meeting) {
-            QMessageBox::critical(nullptr, tr("Ошибка ввода"), later.message, QMessageBox::Ok);
-            later.field->dateEdit->setFocus();
+    for (const auto &order : orders) {
+        const QDate earlier = fieldDate(order.earlier);
+        const QDate later = fieldDate(order.later);
+        if (earlier.isValid() && later.isValid() && later < earlier) {
+            QMessageBox::critical(nullptr, tr("Ошибка ввода"), order.message, QMessageBox::Ok);
+            order.later->dateEdit->setFocus();
             return false;
         }
     }

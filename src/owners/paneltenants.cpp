@@ -553,7 +553,9 @@ void PanelTenants::GetShareReal()
 {
     lblShareReal->clear();
     const QString denominator = edShareDenominator->text();
-    if (decimalCompare(denominator, QStringLiteral("="), QStringLiteral("0")))
+    // A refused number has no share to show.
+    if (decimalCompare(denominator, QStringLiteral("="), QStringLiteral("0"))
+        || !edShareNumerator->inputError().isEmpty() || !edShareDenominator->inputError().isEmpty())
         return;
     const DecimalText share = decimalRound(decimalDiv(edShareNumerator->text(), denominator), 4);
     if (!decimalCompare(share, QStringLiteral("="), QStringLiteral("0")))

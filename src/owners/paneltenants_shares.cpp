@@ -310,7 +310,7 @@ bool PanelTenants::validate()
         || !decimalCompare(area, QStringLiteral(">"), QStringLiteral("0"))
         || QMessageBox::question(this, tr("Изменение площади помещения"),
                                  tr("Площадь помещения была равна %1. Изменить площадь на %2 ?")
-                                     .arg(registered, area),
+                                     .arg(localeDecimal(registered), localeDecimal(area)),
                                  QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes;
     return owner || askOwnerMark(person);

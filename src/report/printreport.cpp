@@ -177,9 +177,13 @@ bool PrintReport::printFile(const QString &fileName, bool preview, int copies, c
         return true;
     }
 
-    // A range that ends before it starts prints nothing; the printer would turn it round.
-    if (fromPage > toPage)
-        return true;
+    // A range that ends before it starts would print nothing; the printer would turn it round.
+    if (fromPage > toPage) {
+        painting.reset();
+        showPrintFailure(printer,
+                         tr("начальная страница %1 больше конечной %2").arg(fromPage).arg(toPage));
+        return false;
+    }
     aimAtPrinter();
     printer->setCopyCount(copies);
     printer->setFromTo(fromPage, toPage);

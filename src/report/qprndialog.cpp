@@ -17,6 +17,23 @@ namespace {
 
 const int lastPage = 32767;
 
+// The bounds of a whole number that never drop a keystroke: what is typed stays as typed,
+// and a number outside them (or no number) is refused when the dialog is closed by an output
+// button.
+class TypedIntValidator : public QIntValidator
+{
+public:
+    using QIntValidator::QIntValidator;
+
+    State validate(QString &input, int &position) const override
+    {
+        const State state = QIntValidator::validate(input, position);
+        return state == Invalid ? Intermediate : state;
+    }
+
+    void fixup(QString &) const override { }
+};
+
 } // namespace
 
 QPrnDialog::QPrnDialog(QWidget *parent)
@@ -106,7 +123,7 @@ QSelLineEdit *QPrnDialog::newNumberField(const QString &objectName, int bottom, 
 {
     auto *field = new QSelLineEdit(this, 0);
     field->setObjectName(objectName);
-    field->setValidator(new QIntValidator(bottom, top, field));
+    field->setValidator(new TypedIntValidator(bottom, top, field));
     field->setProperty("necessary", prompt);
     return field;
 }
@@ -205,8 +222,21 @@ bool QPrnDialog::eventFilter(QObject *watched, QEvent *event)
 
 void QPrnDialog::acceptChecked()
 {
-    if (checkNecessaryFields(this) && checkNumberRanges())
+    if (checkNecessaryFields(this) && checkNumberRanges() && checkPageOrder())
         accept();
+}
+
+bool QPrnDialog::checkPageOrder()
+{
+    const int start = edStartPage->text().toInt();
+    const int end = edEndPage->text().toInt();
+    if (!edStartPage->isVisibleTo(this) || start <= end)
+        return true;
+    QMessageBox::critical(this, tr("Ошибка"),
+                          tr("Начальная страница (%1) больше конечной (%2)").arg(start).arg(end));
+    edStartPage->setFocus();
+    edStartPage->selectAll();
+    return false;
 }
 
 bool QPrnDialog::checkNumberRanges()

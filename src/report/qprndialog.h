@@ -110,6 +110,8 @@ private:
     // A visible number outside its field's range ("0" pages, a page beyond 32767) is refused
     // with a message and the field gets the focus.
     bool checkNumberRanges();
+    // A shown page range whose start lies after its end would print nothing: it is refused.
+    bool checkPageOrder();
     void acceptChecked();
 };
 

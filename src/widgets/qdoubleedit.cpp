@@ -3,7 +3,6 @@
 #include "decimaltext.h"
 
 #include <QFocusEvent>
-#include <QLocale>
 #include <QRegularExpression>
 
 namespace {
@@ -64,9 +63,13 @@ QString QDoubleEdit::inputError() const
     if (plain.isEmpty())
         return tr("Введено не число: «%1»").arg(text());
     // Decimals beyond the field's are refused, not rounded away; trailing zeros change nothing.
-    if (decimalCompare(decimalAbs(plain), QStringLiteral(">"), maxText())
-        || !decimalCompare(decimalRound(plain, decimals), QStringLiteral("="), plain))
-        return tr("Введите число в диапазоне от -%1 до %1").arg(maxText());
+    if (!decimalCompare(decimalRound(plain, decimals), QStringLiteral("="), plain)) {
+        return decimals == 0
+            ? tr("Введите целое число")
+            : tr("Введите число не более чем с %1 знаками после запятой").arg(decimals);
+    }
+    if (decimalCompare(decimalAbs(plain), QStringLiteral(">"), maxText()))
+        return tr("Введите число в диапазоне от -%1 до %1").arg(localeDecimal(maxText()));
     return QString();
 }
 
@@ -76,7 +79,7 @@ void QDoubleEdit::setText(const QString &str)
         QSelLineEdit::setText(str);
         return;
     }
-    QSelLineEdit::setText(rounded(str).replace(QLatin1Char('.'), QLocale().decimalPoint()));
+    QSelLineEdit::setText(localeDecimal(rounded(str)));
 }
 
 void QDoubleEdit::focusOutEvent(QFocusEvent *event)

@@ -358,10 +358,10 @@ private slots:
                                                      << "'2024-03-25'"
                                                      << ""
                                                      << "2024-06-16";
-        QTest::newRow("no protocol date") << "'2024-03-20'"
-                                          << "NULL"
-                                          << "2024-06-11"
-                                          << "2024-06-01";
+        QTest::newRow("no protocol date, no decision date") << "NULL"
+                                                            << "NULL"
+                                                            << ""
+                                                            << "2024-06-01";
     }
     void copyKeepsTheDayOffsets()
     {
@@ -374,8 +374,9 @@ private slots:
             QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
                            "meeting_date, decision_date, protocol_date, meeting_time_start, "
                            "meeting_place, voting_form, is_out_of_order, notification, "
-                           "review_place) VALUES (5, 3, '5', '2024-03-10', %1, %2, '10:00', "
-                           "'двор', 30000, 1, 30003, 'офис')")
+                           "review_place, storage_place, storage_place_copy) VALUES (5, 3, '5', "
+                           "'2024-03-10', %1, %2, '10:00', 'двор', 30000, 1, 30003, 'офис', "
+                           "'архив', 'офис')")
                 .arg(decision, protocol));
         TestDb::exec(
             "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, item_number) "
@@ -534,6 +535,8 @@ private slots:
                                << "24:00" << false;
         QTest::newRow("one digit each") << end << endColumn << "1:5"
                                         << "1:5" << false;
+        QTest::newRow("a one-digit hour") << start << startColumn << "9:30"
+                                          << "9:30" << false;
         QTest::newRow("a minute digit more") << start << startColumn << "12:345"
                                              << "12:345" << false;
         QTest::newRow("letters") << end << endColumn << "ab"
@@ -607,6 +610,14 @@ private slots:
                                          << "01.05.2024" << protocolEarly << "protocol";
         QTest::newRow("both before") << "01.06.2024"
                                      << "01.05.2024" << decisionsEarly << "decision";
+        QTest::newRow("protocol before the decisions end")
+            << "20.06.2024"
+            << "15.06.2024"
+            << "Дата протокола не может быть раньше окончания приема решений собственников"
+            << "protocol";
+        QTest::newRow("protocol on the day the decisions end")
+            << "20.06.2024"
+            << "20.06.2024" << QString() << QString();
     }
 
     // The end of the decisions and the protocol do not come before the meeting.
@@ -645,6 +656,194 @@ private slots:
                 : panel->edProtocolDate;
             QCOMPARE(panel->focusWidget(), field->dateEdit);
         }
+    }
+
+    void typedDates_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("prompt");
+        const QString meeting = QStringLiteral("meeting_date");
+        const QString decision = QStringLiteral("decision_date");
+        const QString protocol = QStringLiteral("protocol_date");
+        QTest::newRow("meeting, one-digit day and month") << meeting << "1.5.2024"
+                                                          << "01.05.2024"
+                                                          << "2024-05-01" << QString();
+        QTest::newRow("meeting, short year") << meeting << "1.5.24"
+                                             << "01.05.2024"
+                                             << "2024-05-01" << QString();
+        QTest::newRow("meeting, the year 1") << meeting << "01.01.0001"
+                                             << "01.01.0001"
+                                             << "0001-01-01" << QString();
+        QTest::newRow("decisions, one-digit day and month") << decision << "1.5.2024"
+                                                            << "01.05.2024"
+                                                            << "2024-05-01" << QString();
+        QTest::newRow("decisions, slashes") << decision << "1/5/2024"
+                                            << "01.05.2024"
+                                            << "2024-05-01" << QString();
+        QTest::newRow("decisions, no such day")
+            << decision << "31.04.2024" << QString() << QString()
+            << "Введите дату окончания приема решений собственников";
+        QTest::newRow("protocol, one-digit day and month") << protocol << "3.5.2024"
+                                                           << "03.05.2024"
+                                                           << "2024-05-03" << QString();
+        QTest::newRow("protocol, year first")
+            << protocol << "2024-06-10" << QString() << QString() << "Введите дату протокола";
+    }
+
+    // A date is read whole when its field is left: shown and stored as typed, or emptied with
+    // "Введите дату" and then missing at the save; no keystroke turns it into another date.
+    void typedDates()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        QFETCH(QString, prompt);
+        QVERIFY(showActive(panel));
+        fillNewCard(QStringLiteral("01.05.2024"), QStringLiteral("4"));
+        const QHash<QString, QDateLineEditWithCalendar *> fields {
+            { QStringLiteral("meeting_date"), panel->edMeetingDate },
+            { QStringLiteral("decision_date"), panel->edDecisionDate },
+            { QStringLiteral("protocol_date"), panel->edProtocolDate },
+        };
+        QLineEdit *date = fields.value(field)->dateEdit;
+        DialogWatcher boxes;
+        retype(date, typed);
+        QCOMPARE(date->text(), typed);
+        QTest::keyClick(date, Qt::Key_Tab);
+        boxes.poll();
+        QCOMPARE(date->text(), shown);
+        if (stored.isEmpty()) {
+            QCOMPARE(boxes.titles(), QStringList { "Ошибка ввода" });
+            QCOMPARE(boxes.last().text, QStringLiteral("Введите дату"));
+            QApplication::setActiveWindow(panel);
+            QTRY_VERIFY(date->hasFocus());
+        } else {
+            QCOMPARE(boxes.count(), 0);
+        }
+
+        boxes.clear();
+        panel->pbOk->click();
+        boxes.poll();
+        if (stored.isEmpty()) {
+            QCOMPARE(boxes.titles(), QStringList { "Не введено обязательное поле" });
+            QCOMPARE(boxes.last().text, prompt);
+            QCOMPARE(meetingCount(), QStringLiteral("2"));
+        } else {
+            QCOMPARE(boxes.count(), 0);
+            QCOMPARE(
+                selectText(
+                    QStringLiteral("SELECT %1 FROM vt_meetings WHERE meeting_key = 3").arg(field)),
+                stored);
+        }
+    }
+
+    void aCopyIsCheckedAsASave_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        const QString typing = QStringLiteral("Ошибка ввода");
+        const QString missing = QStringLiteral("Не введено обязательное поле");
+        const QString timeRule = QStringLiteral("Введите время в виде чч:мм, от 00:00 до 23:59");
+        const QString beforeDecisionsEnd = QStringLiteral(
+            "Дата протокола не может быть раньше окончания приема решений собственников");
+        QTest::newRow("an hour's digit") << "time"
+                                         << "1" << typing << timeRule;
+        QTest::newRow("no such hour or minute") << "time"
+                                                << "25:61" << typing << timeRule;
+        QTest::newRow("hours and colon") << "time"
+                                         << "12:" << typing << timeRule;
+        QTest::newRow("no place") << "place" << QString() << missing << "Введите место проведения";
+        QTest::newRow("a place of blanks") << "place"
+                                           << "   " << missing << "Введите место проведения";
+        QTest::newRow("no voting form")
+            << "form" << QString() << missing << "Выберите форму голосования";
+        QTest::newRow("protocol before the meeting")
+            << "protocol"
+            << "10.04.2019" << typing << "Дата протокола не может быть раньше даты собрания";
+        QTest::newRow("protocol before the decisions end")
+            << "protocol"
+            << "25.04.2019" << typing << beforeDecisionsEnd;
+        QTest::newRow("no protocol date, so the meeting's")
+            << "protocol" << QString() << typing << beforeDecisionsEnd;
+        QTest::newRow("a mixed meeting without the decisions' end")
+            << "decision" << QString() << missing
+            << "Введите дату окончания приема решений собственников";
+    }
+
+    // A copy of a loaded meeting stores nothing that the card's save would refuse: the same
+    // box, and neither a new meeting nor a change of the loaded one.
+    void aCopyIsCheckedAsASave()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QVERIFY(showActive(panel));
+        load("1");
+        const QString before = storedRow("1");
+        if (field == QLatin1String("time"))
+            retype(panel->edTimeStart, value);
+        else if (field == QLatin1String("place"))
+            panel->edMeetingPlace->setPlainText(value);
+        else if (field == QLatin1String("form"))
+            panel->cmbVotingForm->setCurrentIndex(-1);
+        else if (field == QLatin1String("protocol"))
+            panel->edProtocolDate->setText(value);
+        else
+            panel->edDecisionDate->setText(value);
+        DialogWatcher boxes;
+        panel->operateCopying();
+        announced->clear();
+        panel->operateCopyingFromCalendar(QDate(2024, 6, 1));
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { title });
+        QCOMPARE(boxes.last().text, message);
+        QVERIFY(announcements().isEmpty());
+        QCOMPARE(meetingCount(), QStringLiteral("2"));
+        QCOMPARE(storedRow("1"), before);
+        QCOMPARE(panel->meetingKey, QStringLiteral("1"));
+    }
+
+    // A required text of blanks is as missing as an empty one.
+    void blanksAreNoRequiredText_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("number") << "edNumber"
+                                << "Введите номер собрания";
+        QTest::newRow("meeting place") << "edMeetingPlace"
+                                       << "Введите место проведения";
+        QTest::newRow("storage place") << "edStoragePlace"
+                                       << "Введите место или адрес хранения подлинника протокола "
+                                          "собрания";
+        QTest::newRow("decisions' place, blanks and a line break")
+            << "edDecisionPlace"
+            << "Введите место приема решений собственников";
+    }
+
+    void blanksAreNoRequiredText()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, prompt);
+        fillNewCard(QStringLiteral("01.06.2024"), QStringLiteral("4"));
+        QWidget *blank = panel->findChild<QWidget *>(field);
+        QVERIFY(blank);
+        if (auto *line = qobject_cast<QSelLineEdit *>(blank))
+            line->setText(QStringLiteral("  "));
+        else
+            qobject_cast<QPlainTextEdit *>(blank)->setPlainText(QStringLiteral("   \n "));
+        DialogWatcher boxes;
+        panel->operateSaving();
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Не введено обязательное поле" });
+        QCOMPARE(boxes.last().text, prompt);
+        QCOMPARE(meetingCount(), QStringLiteral("2"));
     }
 };
 

@@ -462,7 +462,9 @@ private slots:
         const QString numerator = QStringLiteral("edShareNumerator");
         const QString denominator = QStringLiteral("edShareDenominator");
         const QString range
-            = QStringLiteral("Введите число в диапазоне от -99999999.99 до 99999999.99");
+            = QStringLiteral("Введите число в диапазоне от -99999999,99 до 99999999,99");
+        const QString twoDecimals
+            = QStringLiteral("Введите число не более чем с 2 знаками после запятой");
         const QString rule = QStringLiteral("Числитель и знаменатель доли - целые числа от 1 до "
                                             "999999, числитель не больше знаменателя");
         const auto notNumber = [](const char *typed) {
@@ -485,7 +487,12 @@ private slots:
             << false << area << "12 3"
             << "12 3" << notNumber("12 3") << notNumber("12 3") << QString();
         QTest::newRow("a decimal too many") << true << area << "44,555"
-                                            << "44,555" << range << range << QString();
+                                            << "44,555" << twoDecimals << twoDecimals << QString();
+        QTest::newRow("a small area with three decimals")
+            << true << area << "0,004"
+            << "0,004" << twoDecimals << twoDecimals << QString();
+        QTest::newRow("too large") << true << area << "123456789"
+                                   << "123456789" << range << range << QString();
         QTest::newRow("half") << false << denominator << "2"
                               << "2" << QString() << QString() << "4400|1|2";
         QTest::newRow("six digits") << false << denominator << "999999"
@@ -601,6 +608,16 @@ private slots:
         QTest::newRow("7/4") << "7"
                              << "4"
                              << "(1.7500)";
+        // A refused number has no share to show.
+        QTest::newRow("negative numerator") << "-1"
+                                            << "2"
+                                            << "";
+        QTest::newRow("seven-digit numerator") << "1000000"
+                                               << "1"
+                                               << "";
+        QTest::newRow("a fraction as denominator") << "1"
+                                                   << "2,5"
+                                                   << "";
     }
 
     void shareAsDecimal()

@@ -289,6 +289,7 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("russian");
         const QString roomRow
             = QStringLiteral(
                   "SELECT Room_Code, Area_Common, is_nonresidential FROM Room_Info WHERE "
@@ -296,25 +297,30 @@ private slots:
                   .arg(today("year"), today("month"));
         QTest::newRow("equal: nothing") << "201"
                                         << "30.25" << int(QDialogButtonBox::Yes) << ""
-                                        << "";
+                                        << "" << false;
         QTest::newRow("room, no") << "201"
                                   << "31" << int(QDialogButtonBox::No)
                                   << "Площадь помещения была равна 30.25. Изменить площадь на "
                                      "31.00 ?"
-                                  << "";
+                                  << "" << false;
         QTest::newRow("room, yes")
             << "201"
             << "31" << int(QDialogButtonBox::Yes)
             << "Площадь помещения была равна 30.25. Изменить площадь на 31.00 ?"
-            << "211|31|1";
+            << "211|31|1" << false;
         QTest::newRow("register area 0: no question") << "203"
                                                       << "66.6" << int(QDialogButtonBox::No) << ""
-                                                      << "23|66.6|1";
+                                                      << "23|66.6|1" << false;
         QTest::newRow("whole house, yes")
             << "202"
             << "510" << int(QDialogButtonBox::Yes)
             << "Площадь помещения была равна 500. Изменить площадь на 510.00 ?"
-            << "house 510";
+            << "house 510" << false;
+        QTest::newRow("room, yes, Russian desktop")
+            << "201"
+            << "31,5" << int(QDialogButtonBox::Yes)
+            << "Площадь помещения была равна 30,25. Изменить площадь на 31,50 ?"
+            << "211|31.5|1" << true;
     }
 
     void areaWriteBack()
@@ -324,6 +330,14 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, question);
         QFETCH(QString, written);
+        QFETCH(bool, russian);
+        const struct LocaleKept
+        {
+            QLocale kept;
+            ~LocaleKept() { QLocale::setDefault(kept); }
+        } localeKept;
+        if (russian)
+            QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         PanelTenants panel(nullptr, QString(), false);
         QVERIFY(ready(&panel));
         choosePremises(&panel, QStringLiteral("2"), account);

@@ -275,11 +275,22 @@ private slots:
         QCOMPARE(inviteds().size(), 1);
     }
 
+    void nameIsRequired_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blanks") << "   ";
+    }
+
+    // A name of blanks is as missing as none.
     void nameIsRequired()
     {
+        QFETCH(QString, typed);
         QVERIFY(open(false));
         PanelInviteds *panel = window->panel;
         panel->edDocument->setPlainText(QStringLiteral("Доверенность"));
+        panel->edInvitedName->setFocus();
+        QTest::keyClicks(panel->edInvitedName, typed);
         DialogWatcher dialogs;
         panel->pbOk->click();
         dialogs.poll();

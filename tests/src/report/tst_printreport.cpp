@@ -360,9 +360,10 @@ private slots:
         QTest::addColumn<int>("fromPage");
         QTest::addColumn<int>("toPage");
         QTest::addColumn<bool>("printed");
+        QTest::addColumn<QString>("reason");
 
-        QTest::newRow("2 to 4") << 2 << 4 << true;
-        QTest::newRow("3 to 2") << 3 << 2 << false;
+        QTest::newRow("2 to 4") << 2 << 4 << true << "в системе нет ни одного принтера";
+        QTest::newRow("3 to 2") << 3 << 2 << false << "начальная страница 3 больше конечной 2";
     }
 
     void printingTakesCopiesAndRange()
@@ -370,6 +371,7 @@ private slots:
         QFETCH(int, fromPage);
         QFETCH(int, toPage);
         QFETCH(bool, printed);
+        QFETCH(QString, reason);
 
         if (!QPrinterInfo::defaultPrinter().isNull())
             QSKIP("a printer is installed: a test does not print on it");
@@ -377,17 +379,12 @@ private slots:
                                          numberedSheet(QStringLiteral("Лист1"), 4, { "1", "2" }));
         PrintReport painter(nullptr);
         DialogWatcher boxes;
-        // Without a printer the job cannot begin: one message says so, and nothing passes for
-        // printed.
-        QCOMPARE(painter.printFile(path, false, 3, QString(), fromPage, toPage, false, false),
-                 !printed);
+        // Without a printer the job cannot begin, and a range that ends before it starts
+        // prints nothing: one message says why, and nothing passes for printed.
+        QVERIFY(!painter.printFile(path, false, 3, QString(), fromPage, toPage, false, false));
         boxes.poll();
-        QCOMPARE(boxes.count(), printed ? 1 : 0);
-        if (printed) {
-            QCOMPARE(boxes.last().title, QStringLiteral("Печать"));
-            QCOMPARE(boxes.last().text,
-                     QStringLiteral("Не удалось напечатать: в системе нет ни одного принтера."));
-        }
+        QCOMPARE(boxes.titles(), QStringList { "Печать" });
+        QCOMPARE(boxes.last().text, QStringLiteral("Не удалось напечатать: %1.").arg(reason));
         QCOMPARE(painter.scale, printed ? 6.25 : 1.0);
         QCOMPARE(painter.printer->copyCount(), printed ? 3 : 1);
         if (printed) {

@@ -387,6 +387,104 @@ private slots:
         QCOMPARE(settings.endPage, 3);
     }
 
+    void typedNumbersAreKeptAndRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("copies 99999") << "edCopies"
+                                      << "99999"
+                                      << "Введите число от 0 до 9999";
+        QTest::newRow("start page -1") << "edStartPage"
+                                       << "-1"
+                                       << "Введите число от 1 до 32767";
+        QTest::newRow("end page with a letter") << "edEndPage"
+                                                << "3a"
+                                                << "Введите число от 1 до 32767";
+    }
+
+    // What is typed stays as typed, and a number out of its field's range is refused with the
+    // range: it is never cut to one that fits.
+    void typedNumbersAreKeptAndRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        DialogWatcher watcher;
+        QString shown;
+        bool stayedOpen = false;
+        QWidget *focus = nullptr;
+        QWidget *typedField = nullptr;
+        const WhenShown<QPrnDialog> shows([&](QPrnDialog *dialog) {
+            auto *edit = dialog->findChild<QSelLineEdit *>(field);
+            typedField = edit;
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+            shown = edit->text();
+            QTest::mouseClick(dialog->pbPrint, Qt::LeftButton);
+            stayedOpen = dialog->isVisible();
+            focus = dialog->focusWidget();
+            dialog->pbCancel->click();
+        });
+        QCOMPARE(showPrnDialog(nullptr, QString(), PrnShowCopies | PrnShowPages, QStringList(),
+                               QStringList(), 0, nullptr),
+                 0);
+        QCOMPARE(shown, typed);
+        QVERIFY(stayedOpen);
+        QCOMPARE(focus, typedField);
+        QCOMPARE(watcher.titles(), QStringList { "Ошибка" });
+        QCOMPARE(watcher.last().text, message);
+    }
+
+    // A range whose start lies after its end would print nothing: refused with the reason.
+    void aReversedPageRangeIsRefused()
+    {
+        DialogWatcher watcher;
+        bool stayedOpen = false;
+        QWidget *focus = nullptr;
+        QWidget *startField = nullptr;
+        const WhenShown<QPrnDialog> shows([&](QPrnDialog *dialog) {
+            startField = dialog->edStartPage;
+            dialog->edStartPage->setFocus();
+            dialog->edStartPage->selectAll();
+            QTest::keyClicks(dialog->edStartPage, QStringLiteral("5"));
+            dialog->edEndPage->setFocus();
+            dialog->edEndPage->selectAll();
+            QTest::keyClicks(dialog->edEndPage, QStringLiteral("2"));
+            QTest::mouseClick(dialog->pbPrint, Qt::LeftButton);
+            stayedOpen = dialog->isVisible();
+            focus = dialog->focusWidget();
+            dialog->edEndPage->setText(QStringLiteral("5"));
+            QTest::mouseClick(dialog->pbPrint, Qt::LeftButton);
+        });
+        PrnSettings settings;
+        QCOMPARE(showPrnDialog(nullptr, QString(), PrnShowCopies | PrnShowPages, QStringList(),
+                               QStringList(), 0, &settings),
+                 1);
+        QVERIFY(stayedOpen);
+        QCOMPARE(focus, startField);
+        QCOMPARE(watcher.titles(), QStringList { "Ошибка" });
+        QCOMPARE(watcher.last().text, QStringLiteral("Начальная страница (5) больше конечной (2)"));
+        QCOMPARE(settings.startPage, 5);
+        QCOMPARE(settings.endPage, 5);
+    }
+
+    // Hidden pages are the caller's own: a record handed in reversed is not asked about.
+    void hiddenPagesAreNotChecked()
+    {
+        DialogWatcher watcher;
+        const WhenShown<QPrnDialog> copiesOnly(
+            [](QPrnDialog *dialog) { QTest::mouseClick(dialog->pbPrint, Qt::LeftButton); });
+        PrnSettings settings;
+        settings.startPage = 3;
+        settings.endPage = 1;
+        QCOMPARE(showPrnDialog(nullptr, QString(), PrnShowCopies, QStringList(), QStringList(), 0,
+                               &settings),
+                 1);
+        QCOMPARE(watcher.count(), 0);
+    }
+
     void keyboardAndCancel_data()
     {
         QTest::addColumn<DialogAction>("action");

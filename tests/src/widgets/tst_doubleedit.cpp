@@ -194,17 +194,22 @@ private slots:
         QTest::addColumn<int>("decimals");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        // Numbers, but beyond the digits or the decimals of the field.
-        QTest::newRow("too many integer digits")
-            << 10 << 2 << "123456789"
-            << "Введите число в диапазоне от -99999999.99 до 99999999.99";
-        QTest::newRow("too small") << 10 << 2 << "-100000000"
-                                   << "Введите число в диапазоне от -99999999.99 до 99999999.99";
+        // Numbers, but beyond the digits or the decimals of the field; the message names the
+        // broken rule, its numbers written with the locale's decimal comma.
+        const QString areaRange
+            = QStringLiteral("Введите число в диапазоне от -99999999,99 до 99999999,99");
+        const QString twoDecimals
+            = QStringLiteral("Введите число не более чем с 2 знаками после запятой");
+        QTest::newRow("too many integer digits") << 10 << 2 << "123456789" << areaRange;
+        QTest::newRow("too small") << 10 << 2 << "-100000000" << areaRange;
         QTest::newRow("no decimals") << 3 << 0 << "1234"
-                                     << "Введите число в диапазоне от -999. до 999.";
-        QTest::newRow("too many decimals") << 10 << 2 << "1,234"
-                                           << "Введите число в диапазоне от -99999999.99 до "
-                                              "99999999.99";
+                                     << "Введите число в диапазоне от -999, до 999,";
+        QTest::newRow("too many decimals") << 10 << 2 << "1,234" << twoDecimals;
+        QTest::newRow("a small area with three decimals") << 10 << 2 << "0,004" << twoDecimals;
+        QTest::newRow("both too many digits and decimals")
+            << 10 << 2 << "123456789,123" << twoDecimals;
+        QTest::newRow("a fraction in a whole-number field") << 3 << 0 << "1,5"
+                                                            << "Введите целое число";
     }
 
     void outOfRangeIsRefusedOnLeaving()
