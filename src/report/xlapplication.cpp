@@ -322,6 +322,22 @@ QDomElement rowElement(const QDomElement &table, int first)
     return QDomElement();
 }
 
+// LibreOffice reads a cell without Data as no cell at all, and loses its style with it: the
+// borders of the empty columns of a table, as a register's columns for dates and signatures.
+void giveEmptyCellsData(const QDomElement &workbook)
+{
+    const QDomNodeList cells = workbook.elementsByTagName(QStringLiteral("Cell"));
+    for (int i = 0; i < cells.size(); ++i) {
+        QDomElement cell = cells.item(i).toElement();
+        if (!cell.hasAttribute(QStringLiteral("ss:StyleID"))
+            || !cell.firstChildElement(QStringLiteral("Data")).isNull())
+            continue;
+        QDomElement data = cell.ownerDocument().createElement(QStringLiteral("Data"));
+        data.setAttribute(QStringLiteral("ss:Type"), QStringLiteral("String"));
+        cell.appendChild(data);
+    }
+}
+
 } // namespace
 
 CXlApplication::CXlApplication()
@@ -504,6 +520,7 @@ QString CXlApplication::singleSheetCopy()
         if (kept.isNull())
             return noSheetMessage(sheetFunction);
         report.selectWorksheet(kept);
+        giveEmptyCellsData(report.workbook);
         QDir().mkpath(work.filePath(QStringLiteral("xml")));
         workbook = work.filePath(QStringLiteral("xml/") + baseName + QStringLiteral(".xml"));
         if (!report.save(workbook, false))

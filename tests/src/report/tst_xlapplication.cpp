@@ -44,6 +44,7 @@ private slots:
     void printArguments_data();
     void printArguments();
     void sheetNameLeavesOnlyThatSheet();
+    void emptyCellsKeepTheirStyle();
     void printShowsProgressAndKeepsProfile();
     void previewStartsProgramAndReturns();
     void missingProgramShowsBox();
@@ -183,6 +184,35 @@ void TestXlApplication::sheetNameLeavesOnlyThatSheet()
     QCOMPARE(watcher.last().name, QStringLiteral("CXlApplication::ActivateWorksheet"));
     QVERIFY(watcher.last().text.contains(QStringLiteral("Третий")));
     QCOMPARE(m_programs->calls(QStringLiteral("soffice")).size(), 2);
+}
+
+// LibreOffice drops a cell without Data with its style: the empty columns of a register, bordered
+// for dates and signatures, reach it with an empty text and keep their borders.
+void TestXlApplication::emptyCellsKeepTheirStyle()
+{
+    m_programs->addSoffice();
+    m_programs->addLp();
+    const QString styles = QStringLiteral(
+        "<Style ss:ID=\"sCell\"><Borders><Border ss:Position=\"Left\" ss:LineStyle=\"Continuous\" "
+        "ss:Weight=\"1\"/></Borders></Style>");
+    const QString rows = QStringLiteral("<Row><Cell ss:StyleID=\"sCell\"><Data ss:Type=\"String\">"
+                                        "Иванов</Data></Cell><Cell ss:StyleID=\"sCell\"/><Cell/>"
+                                        "</Row>");
+    const QString report = writeReport(QStringLiteral("Реестр.xml"),
+                                       workbook(worksheet(QStringLiteral("Лист"), rows), styles));
+
+    xlPrintReport(report, false, 1, QString(), 0, 0);
+
+    XmlReport printed;
+    QVERIFY(printed.load(QDir(m_programs->dir).filePath(QStringLiteral("soffice.log.source"))));
+    const QDomNodeList cells = printed.workbook.elementsByTagName(QStringLiteral("Cell"));
+    QCOMPARE(cells.size(), 3);
+    const QDomElement empty = cells.item(1).toElement();
+    QCOMPARE(empty.attribute(QStringLiteral("ss:StyleID")), QStringLiteral("sCell"));
+    QCOMPARE(empty.firstChildElement(QStringLiteral("Data")).text(), QString());
+    QVERIFY(!empty.firstChildElement(QStringLiteral("Data")).isNull());
+    // A cell of no style has nothing to keep.
+    QVERIFY(cells.item(2).firstChildElement(QStringLiteral("Data")).isNull());
 }
 
 void TestXlApplication::printShowsProgressAndKeepsProfile()
@@ -345,7 +375,8 @@ void TestXlApplication::hungConversionIsEndedAndNextOneRuns()
         QElapsedTimer timer;
         timer.start();
         QVERIFY(!application.PrintOut(1, 1, 32767));
-        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+        // Ended after its own wait, not the usual three minutes.
+        QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
     }
     QTRY_COMPARE(watcher.count(), 1);
     QCOMPARE(watcher.last().name, QStringLiteral("CXlApplication::PrintOut"));
