@@ -328,11 +328,16 @@ void PrintReport::setupSheet(const QString &sheet)
 
 void PrintReport::readMargins()
 {
-    int left = 0;
     int right = 0;
-    int top = 0;
     int bottom = 0;
-    report.pageMarginsPixels(left, right, top, bottom);
+    report.pageMarginsPixels(leftMargin, right, topMargin, bottom);
+}
+
+QPointF PrintReport::printableCorner() const
+{
+    const QPageLayout layout = printer->pageLayout();
+    return (layout.paintRectPoints().topLeft() - layout.fullRectPoints().topLeft()) * screenDpi
+        / 72.0;
 }
 
 void PrintReport::paginate()
@@ -378,7 +383,11 @@ void PrintReport::drawPage(QPainter *painter, int pageNumber)
     const double deviceScale = scale;
     const double shrink = report.pageWidthScale();
     painter->save();
-    painter->translate(int(leftMargin * scale), int(topMargin * scale));
+    // The painter starts at the printable area's corner; the margins count from the paper's
+    // edges, and a margin narrower than the printer's edge leaves the sheet at that edge.
+    const QPointF corner = printableCorner();
+    painter->translate(int(qMax(0.0, leftMargin - corner.x()) * scale),
+                       int(qMax(0.0, topMargin - corner.y()) * scale));
     scale *= shrink;
     report.setCurrentRow(page.rowBefore);
     // The texts go over every cell's fill and the borders over them, as in a spreadsheet
@@ -426,12 +435,13 @@ void PrintReport::drawFooter(QPainter *painter, int pageNumber)
     const QRectF printable = layout.paintRectPoints();
     const qreal pointsToScreen = screenDpi / 72.0;
     const qreal paperBottom = (paper.bottom() - printable.top()) * pointsToScreen;
-    const qreal paperRight = (paper.right() - printable.left()) * pointsToScreen;
     int left = 0;
     int right = 0;
     int top = 0;
     int bottom = 0;
     report.pageMarginsPixels(left, right, top, bottom);
+    const qreal paperLeft = (paper.left() - printable.left()) * pointsToScreen;
+    const qreal paperRight = (paper.right() - printable.left()) * pointsToScreen;
     const qreal bottomEdge
         = paperBottom - reportdom::attributeNumber(footer, QStringLiteral("x:Margin")) * screenDpi;
 
@@ -439,7 +449,8 @@ void PrintReport::drawFooter(QPainter *painter, int pageNumber)
     font.name = QStringLiteral("Arial Cyr");
     font.size = 9;
     const int alignments[3] = { ExcelLeft, ExcelCenter, ExcelRight };
-    const qreal width = paperRight - right - left;
+    const qreal x = paperLeft + left;
+    const qreal width = paperRight - right - x;
     painter->save();
     painter->setPen(Qt::black);
     painter->scale(scale, scale);
@@ -447,8 +458,7 @@ void PrintReport::drawFooter(QPainter *painter, int pageNumber)
         if (parts[i].isEmpty())
             continue;
         const CellTextLayout text(cellTextFont(font), parts[i], width, alignments[i], false);
-        text.draw(painter, QRectF(left, bottomEdge - text.height(), width, text.height()),
-                  ExcelTop);
+        text.draw(painter, QRectF(x, bottomEdge - text.height(), width, text.height()), ExcelTop);
     }
     painter->restore();
 }

@@ -68,7 +68,11 @@ public:
     // centred and right parts and &P and &N standing for the page number and the page count;
     // its text ends the footer's margin above the paper's lower edge.
     void drawFooter(QPainter *painter, int pageNumber);
+    // The sheet's left and top margins, from the paper's edges.
     void readMargins();
+    // Where the printer's printable area, the painter's origin, lies on the paper, in screen
+    // pixels.
+    QPointF printableCorner() const;
 
     // One cell of the current page; left is the page's left margin and top the top of the
     // cell's row, in screen pixels.

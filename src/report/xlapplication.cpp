@@ -18,9 +18,16 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <limits>
+
+#include <signal.h>
+#include <unistd.h>
+
 namespace {
 
-const int conversionTimeoutMs = 180000;
+// How long a program may take; a conversion is given more for every MiB of its source.
+const int conversionWaitMs = 180000;
+const int conversionWaitPerMiBMs = 20000;
 // LibreOffice now and then fails a conversion on a kept profile that the next run passes.
 const int conversionAttempts = 2;
 // A lock left by a run that ended badly is not waited on longer.
@@ -57,11 +64,33 @@ QString importFilterArgument(const QString &fileName)
     return QStringLiteral("--infilter=") + filter;
 }
 
+// A program started as the leader of a process group of its own, so that it can be ended with
+// every process it started: LibreOffice's starter leaves the converter running as its child.
+class GroupProcess : public QProcess
+{
+public:
+    ~GroupProcess() override { endGroup(); }
+
+    // Ends the program and its whole group at once.
+    void endGroup()
+    {
+        if (state() == QProcess::NotRunning)
+            return;
+        ::kill(-pid_t(processId()), SIGKILL);
+        waitForFinished();
+    }
+
+protected:
+    void setupChildProcess() override { ::setpgid(0, 0); }
+};
+
 // Runs a program to its end, the window kept painted under a wait cursor and a progress note,
 // starting it again after a failed run while attempts last; false after a failure that has been
-// shown.
+// shown. A program that has not ended within waitMs is ended with the processes it started, and
+// timedOut, when given, says so.
 bool runProgram(const QString &function, const QString &program, const QStringList &arguments,
-                const QString &member, int attempts = 1)
+                const QString &member, int attempts = 1, int waitMs = conversionWaitMs,
+                bool *timedOut = nullptr)
 {
     QProgressDialog progress(QStringLiteral("Идёт подготовка к печати в LibreOffice Calc…"),
                              QString(), 0, 0, QApplication::activeWindow());
@@ -71,7 +100,7 @@ bool runProgram(const QString &function, const QString &program, const QStringLi
     QApplication::setOverrideCursor(Qt::WaitCursor);
     progress.show();
 
-    QProcess process;
+    GroupProcess process;
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
@@ -79,19 +108,17 @@ bool runProgram(const QString &function, const QString &program, const QStringLi
                      &QEventLoop::quit);
     QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    bool timedOut = false;
+    bool late = false;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         process.start(program, arguments);
-        limit.start(conversionTimeoutMs);
+        limit.start(waitMs);
         if (process.state() != QProcess::NotRunning)
             loop.exec(QEventLoop::ExcludeUserInputEvents);
-        timedOut = process.state() != QProcess::NotRunning;
-        if (timedOut) {
-            process.kill();
-            process.waitForFinished();
-        }
+        late = process.state() != QProcess::NotRunning;
+        if (late)
+            process.endGroup();
         const bool failed = process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0;
-        if (timedOut || process.error() == QProcess::FailedToStart || !failed)
+        if (late || process.error() == QProcess::FailedToStart || !failed)
             break;
         if (attempt < attempts) {
             QEventLoop pause;
@@ -101,12 +128,13 @@ bool runProgram(const QString &function, const QString &program, const QStringLi
     }
     progress.close();
     QApplication::restoreOverrideCursor();
+    if (timedOut)
+        *timedOut = late;
 
-    if (process.error() == QProcess::FailedToStart || timedOut) {
+    if (process.error() == QProcess::FailedToStart || late) {
         dispErrorMessage(function, QFileInfo(program).fileName(), member, -1,
-                         timedOut
-                             ? QStringLiteral("нет ответа за %1 с").arg(conversionTimeoutMs / 1000)
-                             : process.errorString());
+                         late ? QStringLiteral("нет ответа за %1 с").arg((waitMs + 999) / 1000)
+                              : process.errorString());
         return false;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
@@ -294,10 +322,27 @@ QDomElement rowElement(const QDomElement &table, int first)
     return QDomElement();
 }
 
+// LibreOffice reads a cell without Data as no cell at all, and loses its style with it: the
+// borders of the empty columns of a table, as a register's columns for dates and signatures.
+void giveEmptyCellsData(const QDomElement &workbook)
+{
+    const QDomNodeList cells = workbook.elementsByTagName(QStringLiteral("Cell"));
+    for (int i = 0; i < cells.size(); ++i) {
+        QDomElement cell = cells.item(i).toElement();
+        if (!cell.hasAttribute(QStringLiteral("ss:StyleID"))
+            || !cell.firstChildElement(QStringLiteral("Data")).isNull())
+            continue;
+        QDomElement data = cell.ownerDocument().createElement(QStringLiteral("Data"));
+        data.setAttribute(QStringLiteral("ss:Type"), QStringLiteral("String"));
+        cell.appendChild(data);
+    }
+}
+
 } // namespace
 
 CXlApplication::CXlApplication()
     : program(QStandardPaths::findExecutable(QStringLiteral("soffice")))
+    , conversionWait(conversionWaitMs)
 {
     if (program.isEmpty())
         dispErrorMessage(QStringLiteral("CXlApplication::CXlApplication"), QString(),
@@ -408,11 +453,16 @@ QString CXlApplication::profileArgument()
         + QUrl::fromLocalFile(profileFolder()).toString();
 }
 
+QString CXlApplication::profileLock()
+{
+    return QDir(profileFolder()).filePath(QStringLiteral("user/.lock"));
+}
+
 void CXlApplication::waitForProfile()
 {
     // A run that has just ended may still hold the profile for a moment; one started then
     // hands its work to the ending one and fails.
-    const QString lock = QDir(profileFolder()).filePath(QStringLiteral("user/.lock"));
+    const QString lock = profileLock();
     QElapsedTimer waited;
     waited.start();
     while (QFileInfo::exists(lock) && waited.elapsed() < profileWaitMs) {
@@ -428,13 +478,22 @@ QString CXlApplication::convert(const QString &function, const QString &source,
     if (!QDir().mkpath(outDir))
         return QString();
     waitForProfile();
+    const qint64 mebibytes = QFileInfo(source).size() / (1024 * 1024);
+    const int waitMs = int(qMin<qint64>(conversionWait + mebibytes * conversionWaitPerMiBMs,
+                                        std::numeric_limits<int>::max()));
+    bool timedOut = false;
     if (!runProgram(function, program,
                     { profileArgument(), QStringLiteral("--headless"),
                       QStringLiteral("--norestore"), importFilterArgument(source),
                       QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outDir,
                       source },
-                    workbookFile, conversionAttempts))
+                    workbookFile, conversionAttempts, waitMs, &timedOut)) {
+        // The run that did not answer has been ended with its converter; its lock would keep
+        // the next run waiting and then failing.
+        if (timedOut)
+            QFile::remove(profileLock());
         return QString();
+    }
     const QString converted
         = QDir(outDir).filePath(QFileInfo(source).completeBaseName() + QLatin1Char('.') + suffix);
     if (!QFileInfo::exists(converted)) {
@@ -461,6 +520,7 @@ QString CXlApplication::singleSheetCopy()
         if (kept.isNull())
             return noSheetMessage(sheetFunction);
         report.selectWorksheet(kept);
+        giveEmptyCellsData(report.workbook);
         QDir().mkpath(work.filePath(QStringLiteral("xml")));
         workbook = work.filePath(QStringLiteral("xml/") + baseName + QStringLiteral(".xml"));
         if (!report.save(workbook, false))

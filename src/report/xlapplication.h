@@ -42,12 +42,16 @@ public:
     QString workbookFile;
     QString worksheetName;
     int windowState = 0;
+    // How long a conversion may take before it is ended, for a source under a MiB; larger ones
+    // are given more.
+    int conversionWait;
 
 private:
     // A profile of the program's own in the user's data folder keeps headless runs apart from a
     // LibreOffice the user has open.
     static QString profileFolder();
     static QString profileArgument();
+    static QString profileLock();
     // Waits, the window kept painted, until no other run holds the profile.
     static void waitForProfile();
     // Runs soffice headless to convert source into outDir with filter; the converted file's

@@ -9,6 +9,8 @@
 #include <locale.h>
 #include <vector>
 
+static_assert(XlsxDocument::maxRowBreaks == LXW_BREAKS_MAX, "the library's limit of breaks");
+
 namespace {
 
 // Excel's column geometry: a width counts digits of 7 pixels, plus 5 pixels of padding.
@@ -131,6 +133,14 @@ XlsxDocument::XlsxDocument(const QString &fileName)
     : m_workbook(new Workbook)
 {
     m_workbook->book = workbook_new(QFile::encodeName(fileName).constData());
+    // A column's width counts digits of the workbook's default font. The library's default,
+    // Calibri, is replaced by a wider font where it is missing, and LibreOffice then widens every
+    // column by a quarter; Arial, or its metric twin, is everywhere, with Excel's 7-pixel digit.
+    if (m_workbook->book && !STAILQ_EMPTY(m_workbook->book->formats)) {
+        lxw_format *normal = STAILQ_FIRST(m_workbook->book->formats);
+        format_set_font_name(normal, "Arial");
+        format_set_font_size(normal, 10);
+    }
 }
 
 XlsxDocument::~XlsxDocument()
@@ -240,12 +250,13 @@ void XlsxDocument::setPageSetup(const XlsxPageSetup &setup)
         lxw_header_footer_options options = headerOptions(setup.footerMargin);
         worksheet_set_footer_opt(sheet, setup.footer.toUtf8().constData(), &options);
     }
+    worksheet_set_start_page(sheet, uint16_t(qBound(1, setup.firstPageNumber, 65535)));
     if (setup.fitWidth > 0)
         worksheet_fit_to_pages(sheet, uint16_t(qMin(setup.fitWidth, 32767)),
                                uint16_t(qBound(0, setup.fitHeight, 32767)));
     std::vector<lxw_row_t> breaks;
     for (const int row : setup.rowBreaks) {
-        if (row > 0 && breaks.size() < LXW_BREAKS_MAX)
+        if (row > 0 && breaks.size() < size_t(maxRowBreaks))
             breaks.push_back(lxw_row_t(row));
     }
     if (!breaks.empty()) {

@@ -63,9 +63,12 @@ struct XlsxPageSetup
     double headerMargin = 0.3;
     QString footer;
     double footerMargin = 0.3;
-    // Pages across and down the sheet is shrunk to; 0 across: printed at its own size.
+    // Pages across and down the sheet is shrunk to; 0 across: printed at its own size, 0 down:
+    // as many pages as its rows take.
     int fitWidth = 0;
     int fitHeight = 0;
+    // The number of the sheet's first page; each sheet counts from its own.
+    int firstPageNumber = 1;
     // The last row of every page that ends by a break, from 1, in order.
     QList<int> rowBreaks;
 };
@@ -77,6 +80,9 @@ class XlsxDocument
 public:
     explicit XlsxDocument(const QString &fileName);
     ~XlsxDocument();
+
+    // The page breaks the format holds in one sheet.
+    static const int maxRowBreaks = 1023;
 
     XlsxDocument(const XlsxDocument &) = delete;
     XlsxDocument &operator=(const XlsxDocument &) = delete;
@@ -90,8 +96,7 @@ public:
     void setColumnWidth(int firstColumn, int lastColumn, double width);
     void setRowHeight(int firstRow, int lastRow, double height);
     void write(int row, int column, const QString &text, const XlsxFormat &format);
-    // The current sheet's print set-up. The format holds at most 1,023 breaks a sheet; the
-    // pages after the last are broken by the spreadsheet program.
+    // The current sheet's print set-up; breaks past maxRowBreaks are left out.
     void setPageSetup(const XlsxPageSetup &setup);
     // Merges the rectangle; it shows the text written into its top left cell.
     void mergeCells(int firstRow, int firstColumn, int lastRow, int lastColumn,

@@ -90,6 +90,7 @@ struct BlockValues
 // and page counters are its own.
 class CellTextLayout;
 class CellTextLayouts;
+class XlsxDocument;
 
 class XmlReport
 {
@@ -279,6 +280,9 @@ public:
 
     // The .xlsx copy.
     bool saveAsXlsx(const QString &fileName);
+    // The columns and the rows firstRow..lastRow (0: to the end) of table into the current
+    // sheet of copy, from its first row.
+    void copyRows(XlsxDocument &copy, int firstRow, int lastRow);
     static int xlsxBorderStyle(int lineStyle, int weight);
 
     QDomDocument document;

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <limits>
+
 using namespace reportdom;
 
 namespace {
@@ -111,11 +113,17 @@ XlsxPageSetup pageSetupOf(const XmlReport &report, const QDomElement &sheet)
     const QDomElement footer = view.pageSetup.firstChildElement(QStringLiteral("Footer"));
     setup.footer = footer.attribute(QStringLiteral("x:Data"));
     setup.footerMargin = attributeNumber(footer, QStringLiteral("x:Margin"), 0.3);
+    setup.firstPageNumber = view.firstPageNumber();
+    // Our pages hold the sheet's whole width. A spreadsheet program measures columns by its own
+    // fonts, some a few percent wider: a sheet not fitted otherwise is fitted to the page's
+    // width, which leaves a sheet that fits at its own size.
+    setup.fitWidth = 1;
+    setup.fitHeight = 0;
     if (!sheet.firstChildElement(QStringLiteral("WorksheetOptions"))
              .firstChildElement(QStringLiteral("FitToPage"))
              .isNull()) {
-        setup.fitWidth
-            = firstDescendant(view.printOptions, QStringLiteral("FitWidth")).text().toInt();
+        setup.fitWidth = qMax(
+            1, firstDescendant(view.printOptions, QStringLiteral("FitWidth")).text().toInt());
         setup.fitHeight
             = firstDescendant(view.printOptions, QStringLiteral("FitHeight")).text().toInt();
     }
@@ -125,6 +133,49 @@ XlsxPageSetup pageSetupOf(const XmlReport &report, const QDomElement &sheet)
          !rowBreak.isNull(); rowBreak = rowBreak.nextSiblingElement(QStringLiteral("RowBreak")))
         setup.rowBreaks << rowBreak.firstChildElement(QStringLiteral("Row")).text().toInt();
     return setup;
+}
+
+// The rows of a report sheet that go into one sheet of the copy, from firstRow to lastRow (0:
+// to the end), with their page set-up.
+struct SheetPart
+{
+    int firstRow = 1;
+    int lastRow = 0;
+    XlsxPageSetup setup;
+};
+
+// A sheet of more page breaks than the format holds in one sheet goes on in further sheets,
+// each starting where a page starts and numbering its pages on, so that no break is lost.
+QList<SheetPart> sheetParts(const XlsxPageSetup &setup)
+{
+    QList<SheetPart> parts;
+    const QList<int> &breaks = setup.rowBreaks;
+    int firstBreak = 0;
+    SheetPart part;
+    do {
+        part.setup = setup;
+        part.setup.rowBreaks.clear();
+        // Each part but the last holds one page more than it has breaks.
+        part.setup.firstPageNumber = setup.firstPageNumber + firstBreak;
+        // The break after the part's last page ends it and is no break of its own.
+        const int lastBreak = firstBreak + XlsxDocument::maxRowBreaks;
+        for (int i = firstBreak; i < lastBreak && i < breaks.size(); ++i)
+            part.setup.rowBreaks << breaks.at(i) - part.firstRow + 1;
+        part.lastRow = lastBreak < breaks.size() ? breaks.at(lastBreak) : 0;
+        parts << part;
+        part.firstRow = part.lastRow + 1;
+        firstBreak = lastBreak + 1;
+    } while (parts.last().lastRow > 0);
+    return parts;
+}
+
+// The sheet name of a sheet's further part, within the format's 31 characters.
+QString partName(const QString &name, int part)
+{
+    if (part == 0)
+        return name;
+    const QString suffix = QStringLiteral(" (%1)").arg(part + 1);
+    return name.left(31 - suffix.size()) + suffix;
 }
 
 } // namespace
@@ -140,39 +191,14 @@ bool XmlReport::saveAsXlsx(const QString &fileName)
         = book.isNull() ? QDomNodeList() : book.elementsByTagName(QStringLiteral("Worksheet"));
     for (int s = 0; s < sheets.size(); ++s) {
         const QDomElement sheet = sheets.item(s).toElement();
-        copy.addSheet(sheet.attribute(QStringLiteral("ss:Name")));
-        copy.setPageSetup(pageSetupOf(*this, sheet));
-        table = firstDescendant(sheet, QStringLiteral("Table"));
-        if (table.isNull())
-            continue;
-        int column = 1;
-        const QDomNodeList columns = table.elementsByTagName(QStringLiteral("Column"));
-        for (int i = 0; i < columns.size(); ++i) {
-            const QDomElement element = columns.item(i).toElement();
-            const int span = attributeInt(element, QStringLiteral("ss:Span"));
-            const double width = attributeNumber(element, QStringLiteral("ss:Width"));
-            copy.setColumnWidth(column, column + span, width / PointsPerWidthUnit);
-            column += span + 1;
-        }
-        int r = 1;
-        const QDomNodeList rows = table.elementsByTagName(QStringLiteral("Row"));
-        for (int i = 0; i < rows.size(); ++i, ++r) {
-            WorkProgress::keepResponsive();
-            const QDomElement row = rows.item(i).toElement();
-            copy.setRowHeight(r, r, rowHeightPoints(row, false));
-            // Columns counted along the row as it is walked: a long row stays linear.
-            int end = 0;
-            for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
-                 cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
-                const int c = nextCellColumn(cell, end, true);
-                const XlsxFormat format = cellFormat(*this, cell);
-                copy.write(r, c, cellText(cell), format);
-                const int down = attributeInt(cell, QStringLiteral("ss:MergeDown"));
-                const int across = attributeInt(cell, QStringLiteral("ss:MergeAcross"));
-                if (down != 0 || across != 0)
-                    copy.mergeCells(r, c, r + down, c + across, format);
-                end = c + across;
-            }
+        const QList<SheetPart> parts = sheetParts(pageSetupOf(*this, sheet));
+        for (int p = 0; p < parts.size(); ++p) {
+            const SheetPart &part = parts.at(p);
+            copy.addSheet(partName(sheet.attribute(QStringLiteral("ss:Name")), p));
+            copy.setPageSetup(part.setup);
+            table = firstDescendant(sheet, QStringLiteral("Table"));
+            if (!table.isNull())
+                copyRows(copy, part.firstRow, part.lastRow);
         }
     }
     if (!copy.save()) {
@@ -181,6 +207,41 @@ bool XmlReport::saveAsXlsx(const QString &fileName)
         return false;
     }
     return replaceWithFile(temporary, fileName, &saveError);
+}
+
+void XmlReport::copyRows(XlsxDocument &copy, int firstRow, int lastRow)
+{
+    int column = 1;
+    const QDomNodeList columns = table.elementsByTagName(QStringLiteral("Column"));
+    for (int i = 0; i < columns.size(); ++i) {
+        const QDomElement element = columns.item(i).toElement();
+        const int span = attributeInt(element, QStringLiteral("ss:Span"));
+        const double width = attributeNumber(element, QStringLiteral("ss:Width"));
+        copy.setColumnWidth(column, column + span, width / PointsPerWidthUnit);
+        column += span + 1;
+    }
+    const int last = lastRow > 0 ? lastRow : std::numeric_limits<int>::max();
+    const int shift = firstRow - 1;
+    int r = firstRow;
+    const QDomNodeList rows = table.elementsByTagName(QStringLiteral("Row"));
+    for (int i = firstRow - 1; i < rows.size() && r <= last; ++i, ++r) {
+        WorkProgress::keepResponsive();
+        const QDomElement row = rows.item(i).toElement();
+        copy.setRowHeight(r - shift, r - shift, rowHeightPoints(row, false));
+        // Columns counted along the row as it is walked: a long row stays linear.
+        int end = 0;
+        for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
+             cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
+            const int c = nextCellColumn(cell, end, true);
+            const XlsxFormat format = cellFormat(*this, cell);
+            copy.write(r - shift, c, cellText(cell), format);
+            const int down = qMin(attributeInt(cell, QStringLiteral("ss:MergeDown")), last - r);
+            const int across = attributeInt(cell, QStringLiteral("ss:MergeAcross"));
+            if (down != 0 || across != 0)
+                copy.mergeCells(r - shift, c, r - shift + down, c + across, format);
+            end = c + across;
+        }
+    }
 }
 
 int XmlReport::xlsxBorderStyle(int lineStyle, int weight)

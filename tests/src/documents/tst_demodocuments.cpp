@@ -5,6 +5,7 @@
 #include "printreport.h"
 #include "protocolreport.h"
 #include "reestrreport.h"
+#include "spreadsheetprint.h"
 #include "standins.h"
 #include "testsupport.h"
 #include "xlapplication.h"
@@ -21,63 +22,6 @@ private slots:
     void spreadsheetPrintKeepsPages();
     void spreadsheetPrintNumbersEverySheet();
 };
-
-namespace {
-
-// pdftotext ends every page with a form feed.
-int pdfPageCount(const QString &path)
-{
-    return pdfText(path).count(QLatin1Char('\f'));
-}
-
-// The page number "Лист N" each page of a PDF shows, "-" for a page without one, in order.
-QStringList sheetNumbers(const QString &path)
-{
-    QStringList pages = pdfText(path).split(QLatin1Char('\f'));
-    pages.removeLast();
-    const QRegularExpression number(QStringLiteral("Лист (\\d+)"));
-    QStringList numbers;
-    for (const QString &page : qAsConst(pages)) {
-        const QString found = number.match(page).captured(1);
-        numbers << (found.isEmpty() ? QStringLiteral("-") : found);
-    }
-    return numbers;
-}
-
-// LibreOffice printing through the program's own path, its PDF caught on its way to the
-// printer by a stand-in of lp.
-struct SpreadsheetPrint
-{
-    DocumentFolder folder;
-    ProgramStandIns programs { folder.filePath(QStringLiteral("bin")) };
-    QString printed;
-    DialogWatcher watcher;
-
-    SpreadsheetPrint()
-    {
-        programs.addLp();
-        printed = QDir(programs.dir).filePath(QStringLiteral("printed.pdf"));
-    }
-
-    // The PDF LibreOffice printed of the report, every sheet.
-    QString print(const QString &report)
-    {
-        QFile::remove(printed);
-        xlPrintReport(report, false, 1, QString(), 0, 0);
-        watcher.poll();
-        return printed;
-    }
-};
-
-// The PDF our own painter makes of the report.
-QString ourPdf(const QString &report)
-{
-    PrintReport painter(nullptr);
-    painter.printFile(report, false, 1, QString(), 0, 0, true, true);
-    return PrintReport::siblingFileName(report, QStringLiteral("pdf"));
-}
-
-} // namespace
 
 void TestDemoDocuments::initTestCase()
 {

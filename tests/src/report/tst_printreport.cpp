@@ -536,6 +536,83 @@ private slots:
         QCOMPARE(decoded.trimmed(), QStringLiteral("Дом 12, кв. 5, ABC"));
     }
 
+    // The sheet lies where its margins say on the paper, in the PDF and in the preview alike:
+    // a black cell in the first column and row starts at the left and top margins.
+    void inkStartsAtTheMargins_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<double>("leftCm");
+        QTest::addColumn<double>("topCm");
+        QTest::newRow("portrait, binding margin") << "Portrait" << 2.0 << 1.0;
+        QTest::newRow("landscape, wide top") << "Landscape" << 1.5 << 3.0;
+    }
+
+    void inkStartsAtTheMargins()
+    {
+        QFETCH(QString, layout);
+        QFETCH(double, leftCm);
+        QFETCH(double, topCm);
+
+        const QString options
+            = QStringLiteral("<PageSetup><Layout x:Orientation=\"%1\"/><PageMargins "
+                             "x:Bottom=\"0.4\" x:Left=\"%2\" x:Right=\"0.4\" x:Top=\"%3\"/>"
+                             "</PageSetup>")
+                  .arg(layout)
+                  .arg(leftCm / 2.54)
+                  .arg(topCm / 2.54);
+        const QString black = QStringLiteral(
+            "<Style ss:ID=\"black\"><Interior ss:Color=\"#000000\" ss:Pattern=\"Solid\"/></Style>");
+        const QString rows
+            = ReportFixtures::row({ QString() }, QStringLiteral("ss:Height=\"30\""))
+                  .replace(QStringLiteral("<Cell"), QStringLiteral("<Cell ss:StyleID=\"black\""));
+        const QString path = m_dir.filePath(QStringLiteral("margins-%1.xml").arg(layout));
+        QVERIFY(TestFiles::write(
+            path,
+            ReportFixtures::workbook(ReportFixtures::worksheet(QStringLiteral("Лист1"), rows,
+                                                               QString(), sheetTail({}, options)),
+                                     black)
+                .toUtf8()));
+        const double pixelsPerCm = 96 / 2.54;
+        // The first dark pixel from the left of the first dark row, in 96 dpi pixels.
+        const auto inkCorner = [](const QImage &page) {
+            for (int y = 0; y < page.height(); ++y) {
+                for (int x = 0; x < page.width(); ++x) {
+                    if (qGray(page.pixel(x, y)) < 128)
+                        return QPoint(x, y);
+                }
+            }
+            return QPoint(-1, -1);
+        };
+        const auto near = [&](const QPoint &ink) {
+            return qAbs(ink.x() - leftCm * pixelsPerCm) <= 2
+                && qAbs(ink.y() - topCm * pixelsPerCm) <= 2;
+        };
+
+        PrintReport painter(nullptr);
+        QVERIFY(painter.printFile(path, false, 1, QString(), 0, 0, true, true));
+        const QString png = m_dir.filePath(QStringLiteral("margins-%1").arg(layout));
+        QVERIFY(runTool(QStringLiteral("pdftoppm"),
+                        { QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                          QStringLiteral("-singlefile"),
+                          PrintReport::siblingFileName(path, QStringLiteral("pdf")), png }));
+        const QImage page(png + QStringLiteral(".png"));
+        QVERIFY(!page.isNull());
+        QCOMPARE(page.width() > page.height(), layout == QLatin1String("Landscape"));
+        const QPoint pdfInk = inkCorner(page);
+        QVERIFY2(near(pdfInk),
+                 qPrintable(QStringLiteral("PDF ink at %1, %2").arg(pdfInk.x()).arg(pdfInk.y())));
+
+        PrintReport preview(nullptr);
+        QVERIFY(preview.report.load(path));
+        const QList<PrintReport::PreviewPage> pages = preview.previewLayout();
+        QCOMPARE(pages.size(), 1);
+        const QPoint previewInk = inkCorner(preview.previewImage(pages.first()));
+        QVERIFY2(
+            near(previewInk),
+            qPrintable(
+                QStringLiteral("preview ink at %1, %2").arg(previewInk.x()).arg(previewInk.y())));
+    }
+
     void previewWindow()
     {
         const QString path = writeReport(QStringLiteral("preview.xml"),

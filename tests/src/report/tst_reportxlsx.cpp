@@ -81,6 +81,7 @@ private slots:
     void sheetNamesDistinctInAnyCase();
     void longRowIsLinear();
     void copyPrintsAsTheReport();
+    void longSheetGoesOnInFurtherSheets();
 
 private:
     QString m_copy;
@@ -361,10 +362,16 @@ void TestReportXlsx::copyPrintsAsTheReport()
     QVERIFY(sheet.contains("<oddFooter>&amp;CЛист &amp;P</oddFooter>"));
     QVERIFY(sheet.contains("<brk id=\"2\""));
     QVERIFY(sheet.contains("<brk id=\"4\""));
-    QVERIFY(!sheet.contains("fitToPage")); // FitWidth is not set: no fitting
+    // Fitted to the page's width, one page across as FitToPage without FitWidth says, and as
+    // many down as the rows take; numbered from the sheet's own first page.
+    QVERIFY(sheet.contains("<pageSetUpPr fitToPage=\"1\"/>"));
+    QVERIFY(sheet.contains("fitToHeight=\"0\""));
+    QVERIFY(sheet.contains("useFirstPageNumber=\"1\""));
     const QByteArray second
         = zipEntry(QStringLiteral("pages.xlsx"), QStringLiteral("xl/worksheets/sheet2.xml"));
     QVERIFY(!second.contains("<brk "));
+    // A sheet without fitting of its own is fitted to the page's width all the same.
+    QVERIFY(second.contains("<pageSetUpPr fitToPage=\"1\"/>"));
     QVERIFY(!second.contains("orientation=\"landscape\""));
 
     // LibreOffice prints the copy's first sheet on three landscape pages, numbered.
@@ -382,6 +389,48 @@ void TestReportXlsx::copyPrintsAsTheReport()
     QVERIFY(!pages.at(0).contains(QStringLiteral("строка 3")));
     QVERIFY(pages.at(1).contains(QStringLiteral("строка 3")));
     QVERIFY(pages.at(1).contains(QStringLiteral("Лист 2")));
+}
+
+// A sheet of more pages than the format can break in one sheet goes on in further sheets, each
+// starting on a page of its own, numbering its pages on, with every break of the report.
+void TestReportXlsx::longSheetGoesOnInFurtherSheets()
+{
+    const int pages = 2100;
+    QString rows;
+    QString breaks;
+    for (int r = 1; r <= pages; ++r) {
+        rows += row({ QStringLiteral("страница %1").arg(r) });
+        if (r < pages)
+            breaks += QStringLiteral("<RowBreak><Row>%1</Row></RowBreak>").arg(r);
+    }
+    const QString tail
+        = QStringLiteral(
+              "<WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\"><PageSetup>"
+              "<Layout x:StartPageNumber=\"3\"/></PageSetup></WorksheetOptions>"
+              "<PageBreaks xmlns=\"urn:schemas-microsoft-com:office:excel\"><RowBreaks>%1"
+              "</RowBreaks></PageBreaks>\n")
+              .arg(breaks);
+    XmlReport report;
+    QVERIFY(load(report, workbook(worksheet(QStringLiteral("Бюллетени"), rows, QString(), tail))));
+    QVERIFY(report.save(QStringLiteral("long.xlsx"), true));
+    const QByteArray book
+        = zipEntry(QStringLiteral("long.xlsx"), QStringLiteral("xl/workbook.xml"));
+    QVERIFY2(book.contains(QStringLiteral("name=\"Бюллетени (2)\"").toUtf8())
+                 && book.contains(QStringLiteral("name=\"Бюллетени (3)\"").toUtf8()),
+             book.constData());
+    const int counts[] = { 1023, 1023, 51 };
+    const int firstPages[] = { 3, 1027, 2051 };
+    for (int part = 0; part < 3; ++part) {
+        const QByteArray sheet = zipEntry(
+            QStringLiteral("long.xlsx"), QStringLiteral("xl/worksheets/sheet%1.xml").arg(part + 1));
+        QCOMPARE(sheet.count("<brk "), counts[part]);
+        QVERIFY(sheet.contains("<brk id=\"1\""));
+        QVERIFY(sheet.contains(
+            QStringLiteral("firstPageNumber=\"%1\"").arg(firstPages[part]).toUtf8()));
+        // Each part's first row is the first row of its first page.
+        QVERIFY(sheet.contains("<row r=\"1\""));
+        QVERIFY(!sheet.contains("<row r=\"1025\""));
+    }
 }
 
 QTEST_MAIN(TestReportXlsx)

@@ -44,11 +44,14 @@ private slots:
     void printArguments_data();
     void printArguments();
     void sheetNameLeavesOnlyThatSheet();
+    void emptyCellsKeepTheirStyle();
     void printShowsProgressAndKeepsProfile();
     void previewStartsProgramAndReturns();
     void missingProgramShowsBox();
     void missingFileShowsBox();
     void failingConversionShowsBox();
+    void hungConversionIsEndedAndNextOneRuns();
+    void largeSourceIsGivenLonger();
     void errorTexts_data();
     void errorTexts();
     void references();
@@ -183,6 +186,35 @@ void TestXlApplication::sheetNameLeavesOnlyThatSheet()
     QCOMPARE(m_programs->calls(QStringLiteral("soffice")).size(), 2);
 }
 
+// LibreOffice drops a cell without Data with its style: the empty columns of a register, bordered
+// for dates and signatures, reach it with an empty text and keep their borders.
+void TestXlApplication::emptyCellsKeepTheirStyle()
+{
+    m_programs->addSoffice();
+    m_programs->addLp();
+    const QString styles = QStringLiteral(
+        "<Style ss:ID=\"sCell\"><Borders><Border ss:Position=\"Left\" ss:LineStyle=\"Continuous\" "
+        "ss:Weight=\"1\"/></Borders></Style>");
+    const QString rows = QStringLiteral("<Row><Cell ss:StyleID=\"sCell\"><Data ss:Type=\"String\">"
+                                        "Иванов</Data></Cell><Cell ss:StyleID=\"sCell\"/><Cell/>"
+                                        "</Row>");
+    const QString report = writeReport(QStringLiteral("Реестр.xml"),
+                                       workbook(worksheet(QStringLiteral("Лист"), rows), styles));
+
+    xlPrintReport(report, false, 1, QString(), 0, 0);
+
+    XmlReport printed;
+    QVERIFY(printed.load(QDir(m_programs->dir).filePath(QStringLiteral("soffice.log.source"))));
+    const QDomNodeList cells = printed.workbook.elementsByTagName(QStringLiteral("Cell"));
+    QCOMPARE(cells.size(), 3);
+    const QDomElement empty = cells.item(1).toElement();
+    QCOMPARE(empty.attribute(QStringLiteral("ss:StyleID")), QStringLiteral("sCell"));
+    QCOMPARE(empty.firstChildElement(QStringLiteral("Data")).text(), QString());
+    QVERIFY(!empty.firstChildElement(QStringLiteral("Data")).isNull());
+    // A cell of no style has nothing to keep.
+    QVERIFY(cells.item(2).firstChildElement(QStringLiteral("Data")).isNull());
+}
+
 void TestXlApplication::printShowsProgressAndKeepsProfile()
 {
     m_programs->addSoffice();
@@ -299,6 +331,100 @@ void TestXlApplication::failingConversionShowsBox()
                             "(Error: source file could not be loaded)")
                  .arg(report));
     QVERIFY(m_programs->calls(QStringLiteral("lp")).isEmpty());
+}
+
+// A converter that never answers, as LibreOffice hanging on a document: its starter holds the
+// profile and leaves a converter process of its own running.
+static void writeHangingSoffice(const QString &dir)
+{
+    QFile script(QDir(dir).filePath(QStringLiteral("soffice")));
+    QVERIFY(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write("#!/bin/sh\nprofile=${1#-env:UserInstallation=file://}\n"
+                 "mkdir -p \"$profile/user\" && echo held > \"$profile/user/.lock\"\n"
+                 "sleep 300 &\necho $! > '"
+                 + QFile::encodeName(QDir(dir).filePath(QStringLiteral("converter.pid")))
+                 + "'\nwait\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+}
+
+static bool processRuns(qint64 pid)
+{
+    // An ended process whose parent has not collected it is a zombie: it runs no more.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+// A conversion that does not answer in time is ended with every process it started and its hold
+// on the profile, the user is told, and the next print converts with LibreOffice itself.
+void TestXlApplication::hungConversionIsEndedAndNextOneRuns()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        QSKIP("LibreOffice is not installed");
+    writeHangingSoffice(m_programs->dir);
+    m_programs->addLp();
+    const QString report = writeReport(QStringLiteral("Реестр.xml"), twoSheets());
+    DialogWatcher watcher;
+    {
+        CXlApplication application;
+        application.conversionWait = 1500;
+        QVERIFY(application.Open(report));
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!application.PrintOut(1, 1, 32767));
+        // Ended after its own wait, not the usual three minutes.
+        QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
+    }
+    QTRY_COMPARE(watcher.count(), 1);
+    QCOMPARE(watcher.last().name, QStringLiteral("CXlApplication::PrintOut"));
+    QVERIFY2(watcher.last().text.contains(QStringLiteral("нет ответа за 2 с")),
+             qPrintable(watcher.last().text));
+    QFile pidFile(QDir(m_programs->dir).filePath(QStringLiteral("converter.pid")));
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const qint64 converter = pidFile.readAll().trimmed().toLongLong();
+    QVERIFY(converter > 0);
+    QTRY_VERIFY(!processRuns(converter));
+    const QString profile = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QVERIFY(!QFile::exists(profile + QStringLiteral("/libreoffice-profile/user/.lock")));
+
+    QVERIFY(QFile::remove(QDir(m_programs->dir).filePath(QStringLiteral("soffice"))));
+    watcher.clear();
+    xlPrintReport(report, false, 1, QString(), 0, 0);
+    watcher.poll();
+    QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
+    QVERIFY(pdfText(QDir(m_programs->dir).filePath(QStringLiteral("printed.pdf")))
+                .contains(QStringLiteral("Текст второго")));
+}
+
+// A source of more than a MiB is given longer than a small one before it counts as hung.
+void TestXlApplication::largeSourceIsGivenLonger()
+{
+    m_programs->addSoffice();
+    m_programs->addLp();
+    const QString script = QDir(m_programs->dir).filePath(QStringLiteral("soffice"));
+    QString body = QString::fromUtf8(ReportFixtures::fileBytes(script));
+    body.insert(body.indexOf(QLatin1Char('\n')) + 1, QStringLiteral("sleep 2\n"));
+    QVERIFY(writeUtf8(script, body));
+    QString rows;
+    for (int r = 0; r < 12000; ++r)
+        rows += row({ QStringLiteral("Строка %1 реестра с текстом подлиннее").arg(r) });
+    const QString large = writeReport(QStringLiteral("Большой.xml"),
+                                      workbook(worksheet(QStringLiteral("Лист"), rows)));
+    QVERIFY(QFileInfo(large).size() > 1024 * 1024);
+    const QString small = writeReport(QStringLiteral("Малый.xml"), twoSheets());
+    DialogWatcher watcher;
+    for (const QString &report : { large, small }) {
+        CXlApplication application;
+        application.conversionWait = 1000;
+        QVERIFY(application.Open(report));
+        QCOMPARE(application.PrintOut(1, 1, 32767), report == large);
+    }
+    watcher.poll();
+    QCOMPARE(watcher.count(), 1);
+    QVERIFY(watcher.last().text.contains(QStringLiteral("нет ответа за 1 с")));
 }
 
 void TestXlApplication::errorTexts_data()

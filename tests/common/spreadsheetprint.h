@@ -1,0 +1,44 @@
+#ifndef SPREADSHEETPRINT_H
+#define SPREADSHEETPRINT_H
+
+#include "documentfixture.h"
+#include "standins.h"
+#include "testsupport.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// LibreOffice printing through the program's own path, its PDF caught on its way to the
+// printer by a stand-in of lp.
+struct SpreadsheetPrint
+{
+    SpreadsheetPrint();
+
+    // The PDF LibreOffice printed of the report or workbook, every sheet.
+    QString print(const QString &report);
+
+    DocumentFolder folder;
+    ProgramStandIns programs { folder.filePath(QStringLiteral("bin")) };
+    QString printed;
+    DialogWatcher watcher;
+};
+
+// The PDF our own painter makes of the report, beside it.
+QString ourPdf(const QString &report);
+
+// pdftotext ends every page with a form feed.
+int pdfPageCount(const QString &path);
+
+// The page number "Лист N" each page of a PDF shows, "-" for a page without one, in order.
+QStringList sheetNumbers(const QString &path);
+
+// The words of every cell's text our painter puts on each page, page by page through every
+// sheet; the painter's QR codes and pictures are left out.
+QList<QStringList> pageWords(const QString &report);
+
+// The words of the report's cells missing from the page of the PDF they belong on, at most a
+// few; a page count that differs is one fault.
+QStringList missingWords(const QString &report, const QString &pdf);
+
+#endif // SPREADSHEETPRINT_H

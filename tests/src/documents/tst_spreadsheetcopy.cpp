@@ -1,0 +1,72 @@
+#include "bulletinsreport.h"
+#include "documentfixture.h"
+#include "printoutput.h"
+#include "printreport.h"
+#include "protocolreport.h"
+#include "spreadsheetprint.h"
+#include "testsupport.h"
+#include "xmlreport.h"
+
+#include <QtTest>
+
+// The .xlsx copy of the documents, printed by LibreOffice as the program prints it, against our
+// own print.
+class TestSpreadsheetCopy : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void copyPrintsAsOurs_data();
+    void copyPrintsAsOurs();
+};
+
+void TestSpreadsheetCopy::initTestCase()
+{
+    // LibreOffice's profile for the spreadsheet print goes to a test data folder.
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestSpreadsheetCopy::copyPrintsAsOurs_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::newRow("protocol") << "protocol";
+    QTest::newRow("ballots") << "ballots";
+}
+
+// The .xlsx copy, printed by LibreOffice, has our pages: as many, each with every word of its
+// cells whole, and numbered sheet by sheet as ours.
+void TestSpreadsheetCopy::copyPrintsAsOurs()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        QSKIP("LibreOffice is not installed");
+    QFETCH(QString, document);
+    usePageSize();
+    TestDb::createMain(QString(), true);
+    SpreadsheetPrint spreadsheet;
+    QVERIFY(spreadsheet.folder.isValid());
+    const QString report = document == QLatin1String("protocol")
+        ? CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false)
+        : CreateBulletinsReport(QStringLiteral("1"));
+    QVERIFY(!report.isEmpty());
+    XmlReport copy;
+    QVERIFY(copy.load(report));
+    const QString xlsx = PrintReport::siblingFileName(report, QStringLiteral("xlsx"));
+    QVERIFY(copy.save(xlsx, true));
+
+    const QString printed = spreadsheet.print(xlsx);
+    QVERIFY2(spreadsheet.watcher.count() == 0, qPrintable(spreadsheet.watcher.last().text));
+    const QString ours = ourPdf(report);
+    for (const QString &pdf : { ours, printed }) {
+        const QStringList missing = missingWords(report, pdf);
+        QVERIFY2(missing.isEmpty(), qPrintable(pdf + QLatin1Char('\n') + missing.join('\n')));
+    }
+    const QStringList numbers = sheetNumbers(printed);
+    // The protocol numbers every page; a ballot's further pages name their sheet in a line.
+    if (document == QLatin1String("protocol"))
+        QVERIFY(!numbers.contains(QStringLiteral("-")));
+    QCOMPARE(numbers.join(QLatin1Char(' ')), sheetNumbers(ours).join(QLatin1Char(' ')));
+    TestDb::drop(QStringLiteral("VT_BASE"));
+}
+
+QTEST_MAIN(TestSpreadsheetCopy)
+#include "tst_spreadsheetcopy.moc"
