@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionHeader>
@@ -335,6 +336,14 @@ void setFontWeight(QWidget *widget, int weight)
     QFont font = widget->font();
     font.setWeight(weight);
     widget->setFont(font);
+}
+
+void setButtonWidth(QPushButton *button, int width)
+{
+    button->ensurePolished();
+    const int text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() + 8;
+    button->setStyleSheet(
+        QStringLiteral("QPushButton {min-width: %1px; max-width: %1px; }").arg(qMax(width, text)));
 }
 
 int headerCaptionWidth(const QHeaderView *header, const QString &caption, bool sortArrow)

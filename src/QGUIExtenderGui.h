@@ -12,6 +12,7 @@ class QColor;
 class QEvent;
 class QHeaderView;
 class QObject;
+class QPushButton;
 class QScreen;
 class QSize;
 class QWidget;
@@ -54,6 +55,9 @@ void openHelp(const QString &windowName);
 
 // Gives the widget its own font of the weight (QFont::Weight).
 void setFontWeight(QWidget *widget, int weight);
+// Fixes the button's width (through its style sheet) at the width, or at its text's where the
+// font in use needs more.
+void setButtonWidth(QPushButton *button, int width);
 // The width a section of the header needs to show the caption whole (lines split at "\n"):
 // bold, as a highlighted section is drawn, with room for the sort arrow when the header or its
 // table sorts (unless the section never shows it), and the frame and padding the current style

@@ -25,8 +25,19 @@ public:
     virtual void setup(const QString &title);
     virtual void moveToCenter();
     virtual void fitToDesktop();
+    // The window's size within the room: its preferred size grown with the font, and never less
+    // than its contents and its title need.
+    QSize fittedSize(const QSize &room) const;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+protected:
+    // The contents and the title are known by now: the window takes the size they need.
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool centred = false;
+    QPoint centredAt;
 
 public slots:
     virtual void operateClearing();

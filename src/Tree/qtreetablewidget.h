@@ -57,6 +57,9 @@ public:
     QList<int> sortKeyColumns;
     QList<QVariant::Type> columnTypes; // the type of each column's sort keys
     int stretchColumn = -1; // widened to the viewport's right edge; -1 none
+    // The least width of the stretch column: where the others leave it less, the table scrolls
+    // sideways instead.
+    int stretchMinimum = 0;
     int fitFlags = 0; // FitToViewport, FitMayNarrow
 
     // Statements of a linked tree (setTreeQueries); "%1" a record's code, "%2" its parent's.

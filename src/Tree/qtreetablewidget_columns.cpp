@@ -80,8 +80,10 @@ void QTreeTableWidget::stretchColumnWidth(int column)
         if (!isColumnHidden(right))
             available -= columnWidth(right);
     }
-    if (available >= 0)
+    if (available >= stretchMinimum)
         setColumnWidth(column, available);
+    else if (stretchMinimum > 0)
+        setColumnWidth(column, stretchMinimum);
 }
 
 void QTreeTableWidget::captureBaseWidths()

@@ -121,7 +121,7 @@ bool wideScreen()
 
 PanelMeetingHead::PanelMeetingHead(QWidget *parent, const QString &initialCode, bool emitSignals,
                                    const QString &meetingKey)
-    : QReferencePanel(parent, FitRowHeights | (emitSignals ? EmitSignals : 0), initialCode)
+    : QReferencePanel(parent, emitSignals ? EmitSignals : 0, initialCode)
     , meetingKey(meetingKey)
 {
     setObjectName(QStringLiteral("PanelMeetingHead"));
@@ -175,7 +175,7 @@ void PanelMeetingHead::buildInputs()
     pbSearch->setAutoDefault(false);
     pbSearch->setProperty("buttonNoClickByEnter", true);
     if (!wideScreen())
-        pbSearch->setStyleSheet(QStringLiteral("QPushButton {min-width: 35px; max-width: 35px; }"));
+        setButtonWidth(pbSearch, 35);
     setFocusProxy(pbSearch);
     gridLayout->addWidget(pbSearch, 2, 14);
 
@@ -285,6 +285,8 @@ void PanelMeetingHead::buildInputs()
     tblReference->setSortingEnabled(true);
     tblReference->stretchColumn = 6;
     tblReference->refitOnResize = true;
+    // Houses and places are read whole: a long one takes more lines.
+    tblReference->rowsFitContents = true;
     tblReference->fitFlags = 2;
 }
 
@@ -579,9 +581,10 @@ void PanelMeetingHead::operateColumnsInfo()
         tr("Дата протокола для упорядочивания"),
     };
     const QList<int> hidden { 0, 1, 11, 12, 13, 14 };
-    const QList<int> fixed { 2, 3, 4, 9, 10 };
+    const QList<int> fixed { 2, 3, 4, 7, 8, 9, 10 };
     QList<int> widths { 1, 1, 45, 70, 60, 150, 150, 50, 50, 80, 70, 1, 1, 1, 1 };
-    // The fixed columns still show a whole date, time and title in this platform's fonts.
+    // The fixed columns still show a whole date, time, form, kind and title in this platform's
+    // fonts.
     const QFontMetrics cells = tblReference->fontMetrics();
     const QHeaderView *header = tblReference->horizontalHeader();
     const QString sample[] = { QString(),
@@ -591,8 +594,8 @@ void PanelMeetingHead::operateColumnsInfo()
                                QStringLiteral("00:00"),
                                QString(),
                                QString(),
-                               QString(),
-                               QString(),
+                               tr("очно-заочное"),
+                               tr("внеочередное"),
                                QStringLiteral("00.00.0000"),
                                QStringLiteral("00.00.0000") };
     for (int column : fixed)

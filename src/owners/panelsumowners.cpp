@@ -244,18 +244,18 @@ void PanelSumOwners::writePercentages()
     }
 }
 
-// The share areas are summed exactly; they are shown at the areas' two decimals.
+// The share areas are summed exactly; they are shown at the areas' two decimals, with a decimal
+// comma also in the premises' totals, which the summing writes with a point.
 void PanelSumOwners::roundShareAreas()
 {
     const auto round = [](QTableWidgetItem *cell) {
         if (!cell || cell->text().isEmpty())
             return;
-        const bool comma = cell->text().contains(QLatin1Char(','));
         QString text = decimalRound(cell->text(), 2);
         while (text.contains(QLatin1Char('.'))
                && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
             text.chop(1);
-        cell->setText(comma ? commaDecimal(text) : text);
+        cell->setText(commaDecimal(text));
     };
     for (int row = 0; row < sumTable->rowCount(); ++row)
         round(sumTable->item(row, ColumnShareArea));

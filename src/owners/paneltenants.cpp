@@ -172,6 +172,8 @@ void PanelTenants::createForm()
     lblAreas = new QLabel(this);
     lblAreas->setObjectName(QStringLiteral("lblAreas"));
     lblAreas->setStyleSheet(QStringLiteral("QLabel {color: Blue;}"));
+    // In a large font the areas take a second line rather than the room of the check boxes.
+    lblAreas->setWordWrap(true);
 
     cbWithArchive = new QCheckBox(tr("показывать архив"), this);
     cbWithArchive->setObjectName(QStringLiteral("cbWithArchive"));
@@ -270,6 +272,8 @@ void PanelTenants::layOutForm()
         if (row5.at(column))
             grid->addWidget(row5.at(column), 5, column + 1);
     }
+    // The check box also takes the empty cell under the owner's caption.
+    grid->addWidget(cbUninhabited, 5, 1, 1, 2);
     grid->addWidget(lblDocument, 6, 0, Qt::AlignTop);
     grid->addWidget(edDocument, 6, 1, 1, 13);
     grid->addWidget(lblComment, 7, 0);
@@ -305,13 +309,20 @@ void PanelTenants::setUpList()
                                          tr("Дата для упорядочивания") };
     tblReference->hiddenColumns = QList<int> { ListText,          ListKey,     ListAccount,
                                                ListPremisesOrder, ListComment, ListDateOrder };
+    // No column is sorted until the user clicks one: the list keeps the statement's order.
+    tblReference->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    tblReference->setSortingEnabled(true);
+    // The titles are measured with the room of the sort arrow.
     // The archive's column is as wide as its bold title.
     QFont titleFont = tblReference->horizontalHeader()->font();
     titleFont.setBold(true);
     const int archiveWidth = QFontMetrics(titleFont).horizontalAdvance(tr("Архив")) + 16;
-    tblReference->widths = fitColumnWidths(
-        QList<int> { 3, 3, 200, 200, 80, 80, 80, 200, archiveWidth, 5, 5, 5, 20 },
-        QList<int> { ListDocument, ListArchive }, tblReference->hiddenColumns, 1200, 25);
+    tblReference->widths = widenToCaptions(
+        tblReference->horizontalHeader(),
+        fitColumnWidths(QList<int> { 3, 3, 200, 200, 80, 80, 80, 200, archiveWidth, 5, 5, 5, 20 },
+                        QList<int> { ListDocument, ListArchive }, tblReference->hiddenColumns, 1200,
+                        25),
+        tblReference->titles, { ListArea, ListShare, ListDate });
     tblReference->setItemDelegateForColumn(ListPremises, new AddressTailDelegate(tblReference));
     tblReference->fitFlags = 0x02;
     tblReference->stretchColumn = -1;
@@ -321,9 +332,6 @@ void PanelTenants::setUpList()
     const int centre = Qt::AlignCenter;
     tblReference->setColumnsAlignment(
         { left, right, left, left, right, centre, centre, left, centre, right, left, left, left });
-    // No column is sorted until the user clicks one: the list keeps the statement's order.
-    tblReference->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    tblReference->setSortingEnabled(true);
 }
 
 void PanelTenants::connectForm()

@@ -63,13 +63,7 @@ void PanelContracts::setupUi()
     pbContextSearchAddress = new QPushButton(tr("Поиск"), this);
     setFontWeight(pbContextSearchAddress, QFont::Bold);
     pbContextSearchAddress->setAutoDefault(false);
-    // 35 pixels, or the caption's width in a wider font.
-    const int searchWidth = qMax(
-        35,
-        pbContextSearchAddress->fontMetrics().horizontalAdvance(pbContextSearchAddress->text())
-            + 8);
-    pbContextSearchAddress->setStyleSheet(
-        QStringLiteral("QPushButton {min-width: %1px; max-width: %1px; }").arg(searchWidth));
+    setButtonWidth(pbContextSearchAddress, 35);
     pbContextSearchAddress->setProperty("buttonNoClickByEnter", true);
     gridLayout->addWidget(pbContextSearchAddress, 1, 6, Qt::AlignRight | Qt::AlignVCenter);
     cbWithContracts = new QCheckBox(tr("с договорами"), this);

@@ -116,6 +116,14 @@ void PanelSelf::setupUi()
     lblKorrAccount = addCaption(tr("Корр. счет"), 3, false, 50);
     edKorrAccount = addLine(4, 4, 20, true);
 
+    // The officials and the telephones: room for a full name.
+    const auto widenToName = [](const QList<QSelLineEdit *> &lines) {
+        for (QSelLineEdit *line : lines)
+            line->setMinimumWidth(line->fontMetrics().horizontalAdvance(
+                                      QStringLiteral("Константинов Андрей Петрович"))
+                                  + 12);
+    };
+
     row = 6;
     lblPost1 = addCaption(tr("Должность 1"), 0, false);
     edPost1 = addLine(1, 1, 50, false);
@@ -139,6 +147,8 @@ void PanelSelf::setupUi()
     edFax = addLine(3, 2, 1000, false);
     lblEMail = addCaption(tr("E-Mail"), 5, false);
     edEMail = addLine(6, 2, 50, false);
+
+    widenToName({ edPost1, edPost2, edPost3, edPerson1, edPerson2, edPerson3, edPhone, edFax });
 
     row = 9;
     lblSite = addCaption(tr("Сайт"), 0, false, 50);
@@ -174,7 +184,12 @@ void PanelSelf::setupUi()
 
     tblReference->titles
         = QStringList { QString(), QString(), tr("Наименование"), tr("ИНН"), tr("Телефон") };
-    tblReference->widths = QList<int> { 5, 5, 200, 100, 100 };
+    // The INN and the telephone are read whole; the name takes what they leave.
+    tblReference->widths = widenToCaptions(
+        tblReference->horizontalHeader(),
+        { 5, 5, 200, cellTextWidth(tblReference, { QStringLiteral("000000000000") }),
+          cellTextWidth(tblReference, { QStringLiteral("+7 (00000) 00-00-00") }) },
+        tblReference->titles, { 3, 4 });
     tblReference->hiddenColumns = QList<int> { 0, 1 };
     tblReference->stretchColumn = 2;
 

@@ -79,7 +79,12 @@ void PanelApps::setColumns()
                                      tr("Добавить"),
                                      QStringLiteral("app_key"),
                                      QStringLiteral("app_type") };
-    sumTable->widths = { 50, 50, 750, 50, 70, 15, 15 };
+    // The heads show whole; the names take what the other columns leave of the window.
+    sumTable->widths
+        = widenToCaptions(sumTable->horizontalHeader(), { 50, 50, 750, 50, 70, 15, 15 },
+                          sumTable->titles, { NumberColumn, SheetsColumn, CheckColumn });
+    sumTable->stretchColumn = NameColumn;
+    sumTable->setUpOnResize = true;
     sumTable->hiddenColumns = { StoredNumberColumn, KeyColumn, TypeColumn };
     const int right = Qt::AlignRight | Qt::AlignTop;
     const int left = Qt::AlignLeft | Qt::AlignTop;

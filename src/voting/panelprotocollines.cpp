@@ -100,8 +100,7 @@ void PanelProtocolLines::buildWidgets()
     gridLayout->addWidget(lblVoteResult, 5, 1, Qt::AlignTop);
     pbAddInDecide
         = boldButton(this, QStringLiteral("pbAddInDecide"), tr("Добавить в\nПОСТАНОВИЛИ"));
-    pbAddInDecide->setStyleSheet(
-        QStringLiteral("QPushButton {min-width: 110px; max-width: 110px; }"));
+    setButtonWidth(pbAddInDecide, 110);
     pbAddInDecide->setEnabled(false);
     gridLayout->addWidget(pbAddInDecide, 5, 2);
     // Widgets not shown yet have no width of their own: their preferred widths stand in.

@@ -160,10 +160,12 @@ void PanelVoting::setColumns()
                         { ParticipantColumn, GroupColumn, PremisesOrderColumn, NumberOrderColumn },
                         QApplication::desktop()->width(), 25),
         sumTable->titles, fixedColumns);
-    // A vote column never shows the sort arrow (a click on it sorts by the running number, whose
-    // hidden column takes the arrow): its caption alone sets its width, and the names get the rest.
     for (const int column : voteColumns)
-        sumTable->widths[column] = headerCaptionWidth(header, sumTable->titles.at(column), false);
+        sumTable->widths[column] = voteColumnWidth(column);
+    // The names get the rest, but never less than a surname and a first name on one line: on a
+    // narrow screen with a large font the table scrolls sideways instead.
+    sumTable->stretchMinimum
+        = cellTextWidth(sumTable, { QStringLiteral("Александрова Екатерина") });
     sumTable->hiddenColumns
         = { ParticipantColumn, GroupColumn, PremisesOrderColumn, NumberOrderColumn };
     sumTable->setCheckColumns(votes.checkColumns());
@@ -176,6 +178,40 @@ void PanelVoting::setColumns()
         sumTable->columnTypes[column] = QVariant::Double;
     sumTable->setAlternatingRowColors(true);
     sumTable->setUpColumns();
+}
+
+// A vote column never shows the sort arrow (a click on it sorts by the running number, whose
+// hidden column takes the arrow): it is as wide as its caption or as its widest total, the
+// votes of every owner and 100 percent, whatever is ticked.
+int PanelVoting::voteColumnWidth(int column) const
+{
+    QStringList totals;
+    if (!votesTotal.isEmpty())
+        totals << areaText(votesTotal) << withComma(decimalRound(hundred, rowDecimals));
+    return qMax(
+        headerCaptionWidth(sumTable->horizontalHeader(), sumTable->titles.at(column), false),
+        cellTextWidth(sumTable->totalTable, totals));
+}
+
+void PanelVoting::fitColumnsToTotals()
+{
+    bool widened = false;
+    const auto widen = [this, &widened](int column, int width) {
+        if (sumTable->widths.at(column) < width) {
+            sumTable->widths[column] = width;
+            widened = true;
+        }
+    };
+    for (const int column : votes.checkColumns())
+        widen(column, voteColumnWidth(column));
+    for (const int column : { ShareColumn, VotesColumn, PercentColumn })
+        widen(column,
+              cellTextWidth(sumTable->totalTable,
+                            { totalCell(0, column)->text(), totalCell(1, column)->text() }));
+    if (widened) {
+        sumTable->setUpColumns();
+        sumTable->resizeRowsToContents();
+    }
 }
 
 void PanelVoting::connectCellRule(bool on)
@@ -374,6 +410,7 @@ void PanelVoting::showColumnTotals()
     }
     SelectRoundingForRow();
     totalCell(1, PercentColumn)->setForeground(green);
+    fitColumnsToTotals();
 }
 
 void PanelVoting::SelectRoundingForColumn()

@@ -92,6 +92,9 @@ private:
     void countCell(int row, int column);
     // The running sums and their percentages under the table.
     void showColumnTotals();
+    // Widens the columns under which a total would not show whole.
+    void fitColumnsToTotals();
+    int voteColumnWidth(int column) const;
     void connectCellRule(bool on);
     QString cellText(int row, int column) const;
     void setCellText(int row, int column, const QString &text);

@@ -16,7 +16,6 @@ QCalendarWidget *addCalendar(QGridLayout *gridLayout)
     // Month and day names follow the program's language, not the system locale.
     calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setMaximumSize(200, 200);
     gridLayout->addWidget(calendar, 0, 0);
     return calendar;
 }

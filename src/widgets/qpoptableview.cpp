@@ -63,6 +63,8 @@ void QPopTableView::setUpColumns()
     // Without rows there is nothing to fit: an empty list still shows its titles whole.
     if (model && model->rowCount() == 0)
         widenToTitles();
+    else if (model && rowsFitContents)
+        resizeRowsToContents();
 }
 
 void QPopTableView::widenToTitles()

@@ -18,6 +18,7 @@ public:
     ~QPopTableView() override;
 
     bool refitOnResize = false; // every resize applies the column layout again
+    bool rowsFitContents = false; // each row as high as its cells' texts, wrapped, need
     // The base widths of proportional fitting, taken once from the first filled model.
     bool widthsCaptured = false;
     QList<int> capturedWidths;

@@ -25,7 +25,9 @@ private slots:
         box->show();
         QCOMPARE(box->windowTitle(), QStringLiteral("О программе"));
         QCOMPARE(box->windowModality(), Qt::WindowModal);
-        QCOMPARE(box->size(), QSize(500, 300));
+        // The preferred size, or what the contents need in a larger font.
+        QVERIFY(box->width() >= 500 && box->height() >= 300);
+        QCOMPARE(box->size(), box->size().expandedTo(box->minimumSizeHint()));
 
         PanelAbout *panel = box->panel;
         QCOMPARE(panel->lblName->text(),

@@ -1,11 +1,14 @@
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
 #include "application.h"
+#include "dlgapps.h"
+#include "dlgcalendar.h"
 #include "dlgownervoiting.h"
 #include "dlgself.h"
 #include "dlgtenants.h"
 #include "frmsumowners.h"
 #include "mainwindow.h"
+#include "panelcalendar.h"
 #include "panelcontracts.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
@@ -17,24 +20,30 @@
 #include "panelsumowners.h"
 #include "paneltenants.h"
 #include "panelvoting.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
 #include "qmodmainwindow.h"
 #include "qpopcombobox.h"
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
+#include "qsellineedit.h"
 #include "qsumtablewidget.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -124,6 +133,30 @@ private:
         return past;
     }
 
+    // Whether a push button or a check box leaves its text less room than the text needs, with
+    // the room and the need; other buttons by their minimum size.
+    static bool buttonTextCut(const QAbstractButton *button, int *room, int *needed)
+    {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+        if (qobject_cast<const QCheckBox *>(button))
+            contents = QStyle::SE_CheckBoxContents;
+        else if (!qobject_cast<const QPushButton *>(button)) {
+            *room = button->width();
+            *needed = button->minimumSizeHint().width();
+            return *room < *needed;
+        }
+        *room = button->style()->subElementRect(contents, &option, button).width();
+        *needed = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width();
+        if (!button->icon().isNull())
+            *needed += button->iconSize().width() + 4;
+        return *room < *needed;
+    }
+
     // The shown labels and buttons of a window that the layout gives less than their text needs.
     static QStringList squeezedWidgets(QWidget *top)
     {
@@ -131,18 +164,44 @@ private:
         const QList<QWidget *> widgets = top->findChildren<QWidget *>();
         for (const QWidget *widget : widgets) {
             const auto *label = qobject_cast<const QLabel *>(widget);
-            const bool textWidget = (label && !label->wordWrap() && label->pixmap() == nullptr)
-                || qobject_cast<const QAbstractButton *>(widget);
-            if (textWidget && widget->isVisible() && !widget->inherits("QDockWidgetTitleButton")
-                && !insideScrollArea(widget, top)
-                && widget->width() < widget->minimumSizeHint().width())
-                squeezed << QStringLiteral("%1 %2 (%3 < %4)")
+            const auto *button = qobject_cast<const QAbstractButton *>(widget);
+            if (!(label && !label->wordWrap() && label->pixmap() == nullptr) && !button)
+                continue;
+            if (!widget->isVisible() || widget->inherits("QDockWidgetTitleButton")
+                || insideScrollArea(widget, top))
+                continue;
+            int room = widget->width();
+            int needed = widget->minimumSizeHint().width();
+            if (button ? buttonTextCut(button, &room, &needed) : room < needed)
+                squeezed << QStringLiteral("%1 %2 \"%3\" (%4 < %5)")
                                 .arg(QLatin1String(widget->metaObject()->className()),
-                                     widget->objectName())
-                                .arg(widget->width())
-                                .arg(widget->minimumSizeHint().width());
+                                     widget->objectName(), button ? button->text() : label->text())
+                                .arg(room)
+                                .arg(needed);
         }
         return squeezed;
+    }
+
+    // The line fields whose text does not show whole.
+    static QStringList cutFields(const QList<QLineEdit *> &fields)
+    {
+        QStringList cut;
+        for (const QLineEdit *field : fields) {
+            QStyleOptionFrame option;
+            option.initFrom(field);
+            option.lineWidth = field->hasFrame()
+                ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field)
+                : 0;
+            // The field keeps two pixels of its own on either side of the text.
+            const int room = field->style()
+                                 ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                                 .width()
+                - field->textMargins().left() - field->textMargins().right() - 4;
+            const int needed = field->fontMetrics().horizontalAdvance(field->text());
+            if (needed > room)
+                cut << QStringLiteral("%1 (%2 > %3)").arg(field->text()).arg(needed).arg(room);
+        }
+        return cut;
     }
 
     // The entries of a combo that its closed box cuts.
@@ -214,7 +273,8 @@ private:
     static void checkWindow(QWidget *top)
     {
         const QStringList past = widgetsPastRightEdge(top);
-        QVERIFY2(past.isEmpty(), qPrintable(past.join(QStringLiteral("; "))));
+        QVERIFY2(past.isEmpty(),
+                 qPrintable(top->windowTitle() + ": " + past.join(QStringLiteral("; "))));
         const QStringList squeezed = squeezedWidgets(top);
         QVERIFY2(squeezed.isEmpty(),
                  qPrintable(top->windowTitle() + ": " + squeezed.join(QStringLiteral("; "))));
@@ -229,6 +289,18 @@ private:
                                 .arg(caption(table, column))
                                 .arg(table->columnWidth(column))
                                 .arg(needed)));
+    }
+
+    // Every row as high as its cells' texts, wrapped in their columns, need.
+    static void checkRowsWhole(const QTableView *table)
+    {
+        const auto *view = static_cast<const QAbstractItemView *>(table);
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            QVERIFY2(table->rowHeight(row) >= view->sizeHintForRow(row),
+                     qPrintable(QStringLiteral("row %1: %2 < %3")
+                                    .arg(row)
+                                    .arg(table->rowHeight(row))
+                                    .arg(view->sizeHintForRow(row))));
     }
 
     // The shown columns reach the table's right edge, but for the room kept for the scroll bar.
@@ -288,12 +360,36 @@ private:
         return box;
     }
 
-    // A window of its preferred size as it opens on the screen, no larger than the screen.
+    // A window of the size it takes as it opens on the screen.
     static void fitToScreen(QModMainWindow *top, const QSize &screen)
     {
-        top->setFixedSize(qMin(top->preferredWidth, screen.width()),
-                          qMin(top->preferredHeight, screen.height() - 30));
+        top->setFixedSize(top->fittedSize(QSize(screen.width(), screen.height() - 30)));
         processPostedEvents();
+    }
+
+    // A calendar window shows its month's seven columns of days and its title whole.
+    static void checkCalendar(QModMainWindow *window, QCalendarWidget *calendar)
+    {
+        const auto *days = calendar->findChild<QTableView *>();
+        QVERIFY(days);
+        QCOMPARE(days->model()->columnCount(), 7);
+        for (int column = 0; column < 7; ++column) {
+            const int left = days->columnViewportPosition(column);
+            QVERIFY2(left >= 0 && left + days->columnWidth(column) <= days->viewport()->width(),
+                     qPrintable(QStringLiteral("%1: day %2 at %3 + %4 > %5")
+                                    .arg(window->windowTitle())
+                                    .arg(column)
+                                    .arg(left)
+                                    .arg(days->columnWidth(column))
+                                    .arg(days->viewport()->width())));
+        }
+        QVERIFY(calendar->width() >= calendar->minimumSizeHint().width());
+        QVERIFY(calendar->height() >= calendar->minimumSizeHint().height());
+        QFont bold = window->font();
+        bold.setBold(true);
+        QVERIFY(window->width()
+                >= QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 60);
+        checkWindow(window);
     }
 
     // On a real display the screen is the one the test runs on; offscreen, the windows get the
@@ -314,6 +410,41 @@ private:
         }
         QTest::newRow("1280x800") << QSize(1280, 800);
         QTest::newRow("1600x900") << QSize(1600, 900);
+    }
+
+    // Every caption whole; the totals rows whole under their columns; the names with every word
+    // whole, the rows as high as they need, the owner column kept that wide where the screen is too
+    // narrow for all columns, the table then scrolling sideways.
+    static void checkVoting(QSumTableWidget *votes)
+    {
+        QVERIFY(votes->rowCount() > 0);
+        const QList<int> shown { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };
+        const QList<int> voteColumns { 6, 7, 8, 9, 10, 11 };
+        const QStringList cut = cutCaptions(votes, {}, voteColumns);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        QCOMPARE(votes->totalTable->rowCount(), 2);
+        for (int column = 1; column <= 11; ++column)
+            checkCellsWhole(votes->totalTable, column);
+        const int owners = votes->columnWidth(1);
+        const QFontMetrics metrics = votes->fontMetrics();
+        for (int row = 0; row < votes->rowCount(); ++row) {
+            const QString name = votes->item(row, 1)->text();
+            int widestWord = 0;
+            for (const QString &word : name.split(QLatin1Char(' ')))
+                widestWord = qMax(widestWord, metrics.horizontalAdvance(word));
+            QVERIFY2(widestWord <= owners - 8,
+                     qPrintable(QStringLiteral("%1 in %2 px").arg(name).arg(owners)));
+        }
+        checkRowsWhole(votes);
+        if (votes->horizontalHeader()->length() > votes->viewport()->width()) {
+            QCOMPARE(owners, votes->stretchMinimum);
+            QVERIFY(votes->horizontalScrollBar()->isVisible());
+            const QStringList out = columnsOutOfView(votes, { 0, 1, 2 });
+            QVERIFY2(out.isEmpty(), qPrintable(out.join(QStringLiteral(", "))));
+        } else {
+            const QStringList out = columnsOutOfView(votes, shown);
+            QVERIFY2(out.isEmpty(), qPrintable(out.join(QStringLiteral(", "))));
+        }
     }
 
 private slots:
@@ -354,10 +485,37 @@ private slots:
 
         showTab(hub->head);
         checkTable(hub->head->tblReference, { 2, 3, 4, 5, 6, 7, 8, 9, 10 });
+        // The houses and places are read whole; a number or a time needs no more than a date.
+        checkRowsWhole(hub->head->tblReference);
+        for (const int column : { 7, 8 })
+            checkCellsWhole(hub->head->tblReference, column);
+        for (const int column : { 2, 4 })
+            QVERIFY(hub->head->tblReference->columnWidth(column)
+                    <= hub->head->tblReference->columnWidth(3));
         checkCombo(hub->head->cmbVotingForm, true);
         checkCombo(hub->head->cmbNotification, true);
         checkWindow(window);
         shoot(window, QStringLiteral("0-card"));
+
+        QTest::mouseClick(hub->head->edMeetingDate->pbCalendar, Qt::LeftButton);
+        DlgCalendar *calendar = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *opened = qobject_cast<DlgCalendar *>(top))
+                calendar = opened;
+        }
+        QVERIFY(calendar);
+        QVERIFY(QTest::qWaitForWindowExposed(calendar));
+        checkCalendar(calendar, calendar->panel->calendar);
+        shoot(calendar, QStringLiteral("0-calendar"));
+        calendar->close();
+        auto *picker = new DlgCalendarr(window);
+        picker->setWindowTitle(QStringLiteral("Дата нового собрания"));
+        picker->show();
+        QVERIFY(QTest::qWaitForWindowExposed(picker));
+        checkCalendar(picker, picker->panel->calendar);
+        shoot(picker, QStringLiteral("0-new-meeting-date"));
+        picker->close();
+        processPostedEvents();
 
         showTab(hub->participants);
         checkTable(hub->participants->tblReference, { 2, 4, 5 });
@@ -379,16 +537,9 @@ private slots:
         shoot(window, QStringLiteral("3-individual"));
 
         showTab(hub->voting);
-        hub->voting->cmbItem->select(QStringLiteral("1"));
-        QVERIFY(hub->voting->sumTable->rowCount() > 0);
-        const QList<int> voteColumns { 6, 7, 8, 9, 10, 11 };
-        checkTable(hub->voting->sumTable, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }, {},
-                   voteColumns);
-        // The names get what the vote columns, each as wide as its caption, leave.
-        for (const int column : voteColumns)
-            QVERIFY(hub->voting->sumTable->columnWidth(column)
-                    <= headerCaptionWidth(hub->voting->sumTable->horizontalHeader(),
-                                          caption(hub->voting->sumTable, column), false));
+        // The item whose totals under "За" are the widest of the demo meeting.
+        hub->voting->cmbItem->select(QStringLiteral("4"));
+        checkVoting(hub->voting->sumTable);
         checkWindow(window);
         shoot(window, QStringLiteral("4-voting"));
 
@@ -399,6 +550,16 @@ private slots:
         checkRowsInView(minutes, 8);
         checkWindow(window);
         shoot(window, QStringLiteral("5-protocol"));
+
+        auto *appendices = new DlgApps(window, QStringLiteral("1"));
+        appendices->show();
+        fitToScreen(appendices, screen);
+        QVERIFY(QTest::qWaitForWindowExposed(appendices));
+        QTRY_VERIFY(appendices->panel->sumTable->rowCount() > 0);
+        checkTable(appendices->panel->sumTable, { 0, 2, 3, 4 }, { 0, 2, 3, 4 });
+        checkWindow(appendices);
+        shoot(appendices, QStringLiteral("5-appendices"));
+        appendices->close();
     }
 
     // A ticked box reads as yes under both colour schemes: the participants' owners check and a
@@ -460,6 +621,21 @@ private slots:
         checkWindow(window);
         shoot(window, QStringLiteral("6-register"));
 
+        // The premises' totals show their areas as the owners' rows do.
+        owners->cbTotalsByPremises->setChecked(true);
+        owners->loadRows();
+        QStringList subtotals;
+        for (int row = 0; row < owners->sumTable->rowCount(); ++row) {
+            if (owners->sumTable->item(row, PanelSumOwners::ColumnNumber)->text().isEmpty())
+                subtotals << owners->sumTable->item(row, PanelSumOwners::ColumnShareArea)->text();
+        }
+        QVERIFY(!subtotals.isEmpty());
+        QVERIFY2(subtotals.filter(QStringLiteral(".")).isEmpty(),
+                 qPrintable(subtotals.join(QStringLiteral(" "))));
+        QVERIFY(!subtotals.filter(QStringLiteral(",")).isEmpty());
+        checkTable(owners->sumTable, { 0, 1, 2, 3, 4, 6 });
+        shoot(window, QStringLiteral("6-register-premises"));
+
         auto *tenants = windowOpenedBy<DlgTenants>(window, "actTenants");
         QVERIFY(tenants);
         fitToScreen(tenants, screen);
@@ -477,13 +653,33 @@ private slots:
         QTRY_VERIFY(firms->panel->cmbList->count() > 0);
         firms->panel->cmbList->setCurrentIndex(0);
         processPostedEvents();
-        checkCombo(firms->panel->cmbType, true);
+        PanelSelf *firm = firms->panel;
+        checkCombo(firm->cmbType, true);
+        checkCombo(firm->cmbOkopf, false);
+        QStringList cut = cutFields({ firm->edPost1, firm->edPerson1, firm->edPhone, firm->edINN,
+                                      firm->edPost2, firm->edPerson2, firm->edFax });
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        checkCellsWhole(firm->tblReference, 3);
+        checkCellsWhole(firm->tblReference, 4);
+        PanelContracts *contracts = firm->pnlContracts;
+        contracts->cmbHouse->setCurrentIndex(0);
+        processPostedEvents();
+        QVERIFY(contracts->tblReference->model->rowCount() > 0);
+        emit contracts->tblReference->clicked(contracts->tblReference->model->index(0, 0));
+        processPostedEvents();
+        QVERIFY(!contracts->edContractNumber->text().isEmpty());
+        cut = cutFields({ contracts->edContractNumber,
+                          static_cast<QLineEdit *>(contracts->edContractDate->dateEdit),
+                          contracts->edStartDate->dateEdit, contracts->edEndDate->dateEdit });
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        for (const int column : { 2, 3, 4, 5 })
+            checkCellsWhole(contracts->tblReference, column);
         checkWindow(firms);
-        const QPopTableView *contracts = firms->panel->pnlContracts->tblReference;
-        QVERIFY2(contracts->viewport()->height() >= 3 * contracts->rowHeight,
+        const QPopTableView *contractList = contracts->tblReference;
+        QVERIFY2(contractList->viewport()->height() >= 3 * contractList->rowHeight,
                  qPrintable(QStringLiteral("%1 < 3 x %2")
-                                .arg(contracts->viewport()->height())
-                                .arg(contracts->rowHeight)));
+                                .arg(contractList->viewport()->height())
+                                .arg(contractList->rowHeight)));
         shoot(firms, QStringLiteral("9-firms"));
         firms->close();
 

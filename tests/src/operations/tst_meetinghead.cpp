@@ -486,8 +486,13 @@ private slots:
         QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("№"));
         QCOMPARE(model->headerData(9, Qt::Horizontal).toString(),
                  QStringLiteral("Дата\nприема\nрешений"));
-        QCOMPARE(panel->pbSearch->styleSheet(),
-                 QStringLiteral("QPushButton {min-width: 35px; max-width: 35px; }"));
+        // 35 pixels, or what the caption needs in a wider font.
+        const QPushButton *search = panel->pbSearch;
+        const int searchWidth = qMax(
+            35, search->fontMetrics().size(Qt::TextShowMnemonic, search->text()).width() + 8);
+        QCOMPARE(
+            search->styleSheet(),
+            QStringLiteral("QPushButton {min-width: %1px; max-width: %1px; }").arg(searchWidth));
         for (int column : { 0, 1, 11, 12, 13, 14 })
             QVERIFY(panel->tblReference->isColumnHidden(column));
     }

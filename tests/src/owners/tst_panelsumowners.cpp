@@ -216,7 +216,7 @@ private slots:
         PanelSumOwners panel(nullptr, QString(), QString());
         QVERIFY(load(panel, QStringLiteral("1"), true));
         QSumTableWidget *table = panel.sumTable;
-        // A premises' total follows its owners and keeps the decimal point of the sum.
+        // A premises' total follows its owners; its area has the decimal comma of its rows.
         QCOMPARE(
             columnTexts(table, PanelSumOwners::ColumnOwner),
             QStringList({ "Андреев Андрей", "Борисова Бэлла", "Итого по помещению 2",
@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(columnTexts(table, PanelSumOwners::ColumnNumber),
                  QStringList({ "1", "2", "", "3", "4", "" }));
         QCOMPARE(columnTexts(table, PanelSumOwners::ColumnShareArea),
-                 QStringList({ "30,25", "30,25", "60.5", "25", "15", "40" }));
+                 QStringList({ "30,25", "30,25", "60,5", "25", "15", "40" }));
         QCOMPARE(columnTexts(table, PanelSumOwners::ColumnPercent),
                  QStringList({ "30,10", "30,10", "60,20", "24,88", "14,93", "39,80" }));
         QCOMPARE(grandTotal(panel), QStringList({ "ИТОГО", "", "100,5" }));
