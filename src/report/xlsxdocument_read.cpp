@@ -1,5 +1,6 @@
 #include "xlsxdocument.h"
 
+#include "xmlencoding.h"
 #include "ziparchive.h"
 
 #include <QDir>
@@ -377,54 +378,16 @@ private:
         }
         if (failed())
             return false;
-        QByteArray codecName;
-        int mark = 0;
-        if (m_buffer.startsWith("\xEF\xBB\xBF")) {
-            mark = 3;
-        } else if (m_buffer.startsWith("\xFF\xFE")) {
-            codecName = "UTF-16LE";
-            mark = 2;
-        } else if (m_buffer.startsWith("\xFE\xFF")) {
-            codecName = "UTF-16BE";
-            mark = 2;
-        } else if (m_buffer.startsWith(QByteArray("<\0?\0", 4))) {
-            codecName = "UTF-16LE";
-        } else if (m_buffer.startsWith(QByteArray("\0<\0?", 4))) {
-            codecName = "UTF-16BE";
-        } else {
-            codecName = declaredEncoding();
-        }
-        m_buffer.remove(0, mark);
-        const QByteArray lower = codecName.toLower();
-        if (codecName.isEmpty() || lower == "utf-8" || lower == "utf8")
+        const XmlEncoding encoding = xmlEncoding(m_buffer);
+        m_buffer.remove(0, encoding.markLength);
+        if (encoding.name.isEmpty())
             return true;
-        QTextCodec *codec = QTextCodec::codecForName(codecName);
+        QTextCodec *codec = QTextCodec::codecForName(encoding.name);
         if (!codec)
             return fail(XlsxReader::Damaged);
         m_decoder.reset(codec->makeDecoder(QTextCodec::IgnoreHeader));
         m_buffer = m_decoder->toUnicode(m_buffer).toUtf8();
         return true;
-    }
-
-    // The encoding named by the XML declaration at the start of the buffer; empty without one.
-    QByteArray declaredEncoding() const
-    {
-        if (!m_buffer.startsWith("<?xml"))
-            return QByteArray();
-        const int end = m_buffer.indexOf("?>");
-        const QByteArray declaration = m_buffer.left(end);
-        const int name = declaration.indexOf("encoding");
-        if (end < 0 || name < 0)
-            return QByteArray();
-        int at = name + 8;
-        while (at < declaration.size()
-               && (isBlank(declaration.at(at)) || declaration.at(at) == '='))
-            ++at;
-        if (at >= declaration.size())
-            return QByteArray();
-        const char quote = declaration.at(at);
-        const int close = declaration.indexOf(quote, at + 1);
-        return close < 0 ? QByteArray() : declaration.mid(at + 1, close - at - 1);
     }
 
     // CR LF and a lone CR in the bytes from `from` on become LF; a CR at the end of the

@@ -3,6 +3,7 @@
 #include "celltextlayout.h"
 #include "legacycodec.h"
 #include "reportdom.h"
+#include "reportfiletext.h"
 
 #include <QDebug>
 #include <QDomNamedNodeMap>
@@ -70,16 +71,15 @@ const QChar BlankValueMark(0xE000);
 // The parser keeps only 16 bits of a character reference: a character beyond the basic plane is
 // handed to it as the references of its two UTF-16 halves. It also drops text of blanks only, so
 // a cell value of blanks only is handed to it behind a mark that restoreBlankValues removes.
-QByteArray forTheParser(const QByteArray &content, bool *marked)
+QString forTheParser(const QString &text, bool *marked)
 {
     static const QRegularExpression beyond(
         QStringLiteral("&#x(1[0-9a-fA-F]{4}|10[0-9a-fA-F]{4});"));
     static const QRegularExpression blanks(
         QStringLiteral("(<Data\\b[^>]*>)([ \\t\\r\\n]+</Data>)"));
-    const QString text = QString::fromLatin1(content);
     *marked = text.contains(blanks);
-    if (!content.contains("&#x1") && !*marked)
-        return content;
+    if (!text.contains(QLatin1String("&#x1")) && !*marked)
+        return text;
     QString result;
     int last = 0;
     QRegularExpressionMatchIterator references = beyond.globalMatch(text);
@@ -94,67 +94,11 @@ QByteArray forTheParser(const QByteArray &content, bool *marked)
     }
     result += text.midRef(last);
     result.replace(blanks, QStringLiteral("\\1&#x%1;\\2").arg(BlankValueMark.unicode(), 0, 16));
-    return result.toLatin1();
+    return result;
 }
 
-// No report nests its elements more than a few levels deep; the parser descends one call per
-// level, so a file nested tens of thousands deep would overflow the stack inside it.
+// No report nests its elements more than a few levels deep.
 const int maximumElementDepth = 256;
-
-// Position just past the first end after from, or the text's end.
-int skipPast(const QByteArray &text, int from, const char *end)
-{
-    const int found = text.indexOf(end, from);
-    return found < 0 ? text.size() : found + int(qstrlen(end));
-}
-
-// Whether no element of the XML text lies deeper than the limit: one pass over the bytes, with
-// no parser, so that no nesting can hurt it.
-bool withinDepthLimit(const QByteArray &text, int limit)
-{
-    int depth = 0;
-    int at = text.indexOf('<');
-    while (at >= 0 && at < text.size()) {
-        const QByteArray rest
-            = QByteArray::fromRawData(text.constData() + at, qMin(9, text.size() - at));
-        if (rest.startsWith("<!--")) {
-            at = skipPast(text, at + 4, "-->");
-        } else if (rest.startsWith("<![CDATA[")) {
-            at = skipPast(text, at + 9, "]]>");
-        } else if (rest.startsWith("<?")) {
-            at = skipPast(text, at + 2, "?>");
-        } else if (rest.startsWith("<!")) {
-            // A declaration; its internal subset in brackets may hold ">" of its own.
-            const int close = text.indexOf('>', at);
-            const int subset = text.indexOf('[', at);
-            at = subset >= 0 && (close < 0 || subset < close) ? skipPast(text, subset, "]>")
-                                                              : skipPast(text, at, ">");
-        } else if (rest.startsWith("</")) {
-            --depth;
-            at = skipPast(text, at, ">");
-        } else {
-            // A start tag: its end is the first ">" outside its quoted attribute values.
-            char quote = 0;
-            int end = at + 1;
-            for (; end < text.size(); ++end) {
-                const char c = text.at(end);
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            if (end < text.size() && text.at(end - 1) != '/' && ++depth > limit)
-                return false;
-            at = end + 1;
-        }
-        at = text.indexOf('<', at);
-    }
-    return true;
-}
 
 // Takes the mark of forTheParser off the values of blanks only.
 void restoreBlankValues(const QDomDocument &document)
@@ -287,11 +231,11 @@ bool XmlReport::load(const QString &fileName)
     if (fileName.isEmpty())
         return false;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    // The parser reads the encoding the file's own declaration names.
-    const QByteArray content = file.readAll();
-    if (!withinDepthLimit(content, maximumElementDepth)) {
+    // The parser is given the text that was checked, not the bytes to decode on its own.
+    const QString content = reportfiletext::decoded(file.readAll());
+    if (!reportfiletext::parsable(content, maximumElementDepth)) {
         document = QDomDocument();
         return false;
     }
