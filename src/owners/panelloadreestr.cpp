@@ -64,6 +64,32 @@ bool jointRight(const QString &right)
     return right.toLower().contains(QObject::tr("совместн"));
 }
 
+// Sole, common shared or joint ownership: the kind of right its text begins with, before the
+// number and date of its record. A lease, a mortgage or a trust makes nobody an owner.
+bool ownershipRight(const QString &right)
+{
+    static const QRegularExpression details(QStringLiteral("[,(№]"));
+    return right.section(details, 0, 0).toLower().contains(QObject::tr("собственност"));
+}
+
+// A cell's value as the spreadsheet shows it; a date as fields show dates.
+QString cellText(const QVariant &value)
+{
+    switch (value.type()) {
+    case QVariant::Date:
+        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QVariant::DateTime:
+        return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    default:
+        return value.toString();
+    }
+}
+
+bool isDate(const QVariant &value)
+{
+    return value.type() == QVariant::Date || value.type() == QVariant::DateTime;
+}
+
 void refuse(const QString &text)
 {
     QMessageBox::critical(nullptr, QObject::tr("Ошибка"), text, QMessageBox::Ok);
@@ -243,11 +269,17 @@ QList<int> PanelLoadReestr::headerColumns(const XlsxReader &file) const
     QList<int> columns;
     for (int index = 0; index < headers.size(); ++index)
         columns << 0;
+    const QStringList looked = headersLookedFor();
+    bool found = false;
     for (int column = 1; column <= headerColumnCount; ++column) {
-        const int index = headers.indexOf(file.read(1, column).toString());
+        const QString text = file.read(1, column).toString();
+        const int index = headers.indexOf(text);
         if (index >= 0)
             columns[index] = column;
+        found = found || looked.contains(text);
     }
+    if (!found)
+        return QList<int>();
     // These three stand right of the header before them, whatever row 1 says.
     columns[HeaderKind] += 1;
     columns[HeaderOwnerKind] = columns.at(HeaderOwner) + 1;
@@ -278,12 +310,25 @@ const XlsxReader &PanelLoadReestr::extract()
     return *m_extract;
 }
 
-bool PanelLoadReestr::rowShare(const QStringList &values, QString *share, QString *reason) const
+bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareDate, QString *share,
+                               QString *reason) const
 {
+    const QString right = values.at(HeaderRight).trimmed();
+    if (!right.isEmpty() && !ownershipRight(right)) {
+        *reason = tr("не является правом собственности");
+        return false;
+    }
     // Each joint owner holds the whole premises together with the others: no share of it.
-    if (jointRight(values.at(HeaderRight))) {
+    if (jointRight(right)) {
         *share = tr("Доля : совместная собственность ");
         return true;
+    }
+    // A spreadsheet program takes "1/3" typed into a cell of the general format for a date.
+    if (!shareDate.isEmpty()) {
+        *reason = tr("ячейка доли отформатирована как дата и показывает «%1»: задайте ей текстовый "
+                     "формат и введите долю заново")
+                      .arg(shareDate);
+        return false;
     }
     QString numerator = values.at(HeaderShare).trimmed();
     QString denominator = values.at(HeaderShareDenominator).trimmed();
@@ -294,7 +339,7 @@ bool PanelLoadReestr::rowShare(const QStringList &values, QString *share, QStrin
     }
     if (numerator.isEmpty() && denominator.isEmpty()) {
         // A sole right is written without a share: the whole premises.
-        if (values.at(HeaderRight).trimmed().isEmpty()) {
+        if (right.isEmpty()) {
             *reason = tr("не указаны ни право, ни доля");
             return false;
         }
@@ -312,19 +357,22 @@ bool PanelLoadReestr::rowShare(const QStringList &values, QString *share, QStrin
     return reason->isEmpty();
 }
 
-QStringList PanelLoadReestr::listing(const XlsxReader &file) const
+QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &columns) const
 {
-    const QList<int> columns = headerColumns(file);
     QStringList lines;
     int shown = 0;
     // Every row down to the last that holds a cell: an empty row between them ends nothing.
     for (int row = 1; row < file.lastRow(); ++row) {
         QStringList values;
+        QString shareDate;
         QString text;
         for (int index = 0; index < headers.size(); ++index) {
-            values << file.read(row + 1, columns.at(index)).toString();
+            const QVariant cell = file.read(row + 1, columns.at(index));
+            values << cellText(cell);
             if (!headers.at(index).contains(tr("Доля")))
                 text += QStringLiteral("%1 : %2; ").arg(headers.at(index), values.last());
+            else if (isDate(cell) && shareDate.isEmpty())
+                shareDate = values.last();
         }
         if (std::all_of(values.cbegin(), values.cend(),
                         [](const QString &value) { return value.isEmpty(); }))
@@ -334,7 +382,7 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file) const
         text.prepend(tr("Строка %1. ").arg(row));
         QString share;
         QString reason;
-        if (rowShare(values, &share, &reason)) {
+        if (rowShare(values, shareDate, &share, &reason)) {
             ++shown;
             lines << QStringLiteral("%1. ").arg(shown) + text + share;
         } else {
@@ -342,6 +390,16 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file) const
         }
     }
     return lines;
+}
+
+QStringList PanelLoadReestr::headersLookedFor() const
+{
+    QStringList looked;
+    for (int index = 0; index < headers.size(); ++index) {
+        if (index != HeaderOwnerKind && index != HeaderShareDenominator)
+            looked << headers.at(index);
+    }
+    return looked;
 }
 
 void PanelLoadReestr::LoadFromFile(bool NeedLoad, const QString &LogName)
@@ -353,14 +411,24 @@ void PanelLoadReestr::LoadFromFile(bool NeedLoad, const QString &LogName)
     edListing->clear();
     const XlsxReader &file = extract();
     const XlsxReader::Failure failure = file.failure();
-    if (failure == XlsxReader::NoFailure)
-        edListing->setPlainText(listing(file).join(QLatin1Char('\n')));
+    QString reason;
+    if (failure == XlsxReader::NoFailure) {
+        const QList<int> columns = headerColumns(file);
+        if (!columns.isEmpty())
+            edListing->setPlainText(listing(file, columns).join(QLatin1Char('\n')));
+        else
+            reason = tr("строка заголовков не найдена (в первой строке нет ни одного из заголовков "
+                        "«%1»)")
+                         .arg(headersLookedFor().join(QStringLiteral("», «")));
+    } else if (failure != XlsxReader::Stopped) {
+        reason = failureReason(failure);
+    }
     if (NeedLoad)
         writeLog(LogName, tr("\nЗакончена загрузка %1").arg(logMoment()), true);
     m_reading = false;
-    if (failure != XlsxReader::NoFailure && failure != XlsxReader::Stopped)
+    if (!reason.isEmpty())
         refuse(tr("Файл «%1» не прочитан: %2")
-                   .arg(QDir::toNativeSeparators(lblFileName->text()), failureReason(failure)));
+                   .arg(QDir::toNativeSeparators(lblFileName->text()), reason));
 }
 
 void PanelLoadReestr::pbFromFile_clicked()

@@ -79,14 +79,19 @@ private:
     // The chosen file's sheet, read again when the file changed on disk since; empty after a
     // cancel.
     const XlsxReader &extract();
-    // The column of each expected header in the header row; 0 for a missing one.
+    // The headers looked for in the header row: the others stand right of one of them.
+    QStringList headersLookedFor() const;
+    // The column of each expected header in the header row; 0 for a missing one. Empty when
+    // the row holds none of the headers looked for: it is no header row.
     QList<int> headerColumns(const XlsxReader &file) const;
     // The lines of the listing: each owner's row with its share, each row that cannot be read
     // with the reason.
-    QStringList listing(const XlsxReader &file) const;
+    QStringList listing(const XlsxReader &file, const QList<int> &columns) const;
     // The share of a row (values in the order of `headers`) as the listing shows it; false
-    // with the reason when it cannot be read.
-    bool rowShare(const QStringList &values, QString *share, QString *reason) const;
+    // with the reason when it cannot be read or names no owner. shareDate is the date shown by
+    // a share cell formatted as a date, empty when neither is.
+    bool rowShare(const QStringList &values, const QString &shareDate, QString *share,
+                  QString *reason) const;
 
     std::unique_ptr<XlsxReader> m_extract;
     // The file m_extract was read from, with its size and time of change then.

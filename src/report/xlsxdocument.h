@@ -120,7 +120,9 @@ private:
 
 // The cells of one sheet of an .xlsx workbook, read once when the reader is made: the sheet the
 // workbook shows when it is opened (its active tab, else the first). Texts (shared, with their
-// rich-text runs, or inline), numbers (as double: 45.3 reads "45.3", 2 reads "2") and booleans.
+// rich-text runs, or inline), numbers (as double: 45.3 reads "45.3", 2 reads "2"), booleans, and
+// dates: a number whose cell's format shows a date reads as that QDate, or as a QDateTime when
+// the format shows the time as well.
 // The parts are read as an XML reader reads them, in any encoding the declaration names. A file
 // that cannot be read reads as a sheet without cells, and failure() says why.
 class XlsxReader

@@ -1,14 +1,18 @@
 #include "xlsxdocument.h"
 
+#include "xmlencoding.h"
 #include "ziparchive.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QStringList>
 #include <QTextCodec>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -377,54 +381,16 @@ private:
         }
         if (failed())
             return false;
-        QByteArray codecName;
-        int mark = 0;
-        if (m_buffer.startsWith("\xEF\xBB\xBF")) {
-            mark = 3;
-        } else if (m_buffer.startsWith("\xFF\xFE")) {
-            codecName = "UTF-16LE";
-            mark = 2;
-        } else if (m_buffer.startsWith("\xFE\xFF")) {
-            codecName = "UTF-16BE";
-            mark = 2;
-        } else if (m_buffer.startsWith(QByteArray("<\0?\0", 4))) {
-            codecName = "UTF-16LE";
-        } else if (m_buffer.startsWith(QByteArray("\0<\0?", 4))) {
-            codecName = "UTF-16BE";
-        } else {
-            codecName = declaredEncoding();
-        }
-        m_buffer.remove(0, mark);
-        const QByteArray lower = codecName.toLower();
-        if (codecName.isEmpty() || lower == "utf-8" || lower == "utf8")
+        const XmlEncoding encoding = xmlEncoding(m_buffer);
+        m_buffer.remove(0, encoding.markLength);
+        if (encoding.name.isEmpty())
             return true;
-        QTextCodec *codec = QTextCodec::codecForName(codecName);
+        QTextCodec *codec = QTextCodec::codecForName(encoding.name);
         if (!codec)
             return fail(XlsxReader::Damaged);
         m_decoder.reset(codec->makeDecoder(QTextCodec::IgnoreHeader));
         m_buffer = m_decoder->toUnicode(m_buffer).toUtf8();
         return true;
-    }
-
-    // The encoding named by the XML declaration at the start of the buffer; empty without one.
-    QByteArray declaredEncoding() const
-    {
-        if (!m_buffer.startsWith("<?xml"))
-            return QByteArray();
-        const int end = m_buffer.indexOf("?>");
-        const QByteArray declaration = m_buffer.left(end);
-        const int name = declaration.indexOf("encoding");
-        if (end < 0 || name < 0)
-            return QByteArray();
-        int at = name + 8;
-        while (at < declaration.size()
-               && (isBlank(declaration.at(at)) || declaration.at(at) == '='))
-            ++at;
-        if (at >= declaration.size())
-            return QByteArray();
-        const char quote = declaration.at(at);
-        const int close = declaration.indexOf(quote, at + 1);
-        return close < 0 ? QByteArray() : declaration.mid(at + 1, close - at - 1);
     }
 
     // CR LF and a lone CR in the bytes from `from` on become LF; a CR at the end of the
@@ -728,9 +694,23 @@ Failure readPart(const ZipArchive &archive, const QString &name, QByteArray *byt
     return count < 0 ? XlsxReader::Damaged : XlsxReader::NoFailure;
 }
 
-// The path in the archive of the sheet shown on opening: the workbook's active tab among its
-// sheets, else the first.
-Failure shownSheetPath(const ZipArchive &archive, QString *path)
+// What the workbook part and its relations tell of the other parts.
+struct WorkbookParts
+{
+    QString
+        sheetPath; // the sheet shown on opening: the active tab among the sheets, else the first
+    QString stylesPath;
+    bool date1904 = false; // dates count their days from 1904
+};
+
+// The path in the archive of a relation's target.
+QString partPath(const QString &target)
+{
+    return target.startsWith(QLatin1Char('/')) ? target.mid(1)
+                                               : QDir::cleanPath(QStringLiteral("xl/") + target);
+}
+
+Failure readWorkbookParts(const ZipArchive &archive, WorkbookParts *parts)
 {
     bool found = false;
     QByteArray bytes;
@@ -741,7 +721,10 @@ Failure shownSheetPath(const ZipArchive &archive, QString *path)
     int activeTab = -1;
     QStringList sheetIds;
     while (workbook.next()) {
-        if (workbook.isStart("workbookView") && activeTab < 0) {
+        if (workbook.isStart("workbookPr")) {
+            const QString date1904 = workbook.attribute("date1904");
+            parts->date1904 = date1904 == QLatin1String("1") || date1904 == QLatin1String("true");
+        } else if (workbook.isStart("workbookView") && activeTab < 0) {
             activeTab = qMax(0, workbook.attribute("activeTab").toInt());
         } else if (workbook.isStart("sheet")) {
             QString id;
@@ -759,19 +742,104 @@ Failure shownSheetPath(const ZipArchive &archive, QString *path)
         return XlsxReader::Damaged;
     const int sheetIndex = activeTab >= 0 && activeTab < sheetIds.size() ? activeTab : 0;
 
-    *path = QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheetIndex + 1);
+    parts->sheetPath = QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheetIndex + 1);
+    parts->stylesPath = QStringLiteral("xl/styles.xml");
     failure = readPart(archive, QStringLiteral("xl/_rels/workbook.xml.rels"), &bytes, &found);
     PartReader relations(bytes);
     while (found && relations.next()) {
-        if (relations.isStart("Relationship")
-            && relations.attribute("Id") == sheetIds.at(sheetIndex)) {
-            const QString target = relations.attribute("Target");
-            *path = target.startsWith(QLatin1Char('/'))
-                ? target.mid(1)
-                : QDir::cleanPath(QStringLiteral("xl/") + target);
-        }
+        if (!relations.isStart("Relationship"))
+            continue;
+        if (relations.attribute("Id") == sheetIds.at(sheetIndex))
+            parts->sheetPath = partPath(relations.attribute("Target"));
+        else if (relations.attribute("Type").endsWith(QLatin1String("/styles")))
+            parts->stylesPath = partPath(relations.attribute("Target"));
     }
     return failure != XlsxReader::NoFailure ? failure : relations.failure();
+}
+
+// What a number format makes of a number.
+enum NumberShown : char { ShownAsNumber, ShownAsDate, ShownAsDateAndTime };
+
+NumberShown shownBy(int builtInFormat)
+{
+    // The built-in dates, those of the East Asian locales among them; the built-in times alone
+    // show numbers of hours.
+    if ((builtInFormat >= 14 && builtInFormat <= 17) || (builtInFormat >= 27 && builtInFormat <= 36)
+        || (builtInFormat >= 50 && builtInFormat <= 58))
+        return ShownAsDate;
+    return builtInFormat == 22 ? ShownAsDateAndTime : ShownAsNumber;
+}
+
+NumberShown shownBy(const QString &formatCode)
+{
+    // The codes outside quoted texts, escaped characters and bracketed parts (colours,
+    // locales, elapsed time).
+    QString codes;
+    for (int at = 0; at < formatCode.size(); ++at) {
+        const QChar c = formatCode.at(at);
+        if (c == QLatin1Char('"')) {
+            const int close = formatCode.indexOf(QLatin1Char('"'), at + 1);
+            at = close < 0 ? formatCode.size() : close;
+        } else if (c == QLatin1Char('[')) {
+            const int close = formatCode.indexOf(QLatin1Char(']'), at + 1);
+            at = close < 0 ? formatCode.size() : close;
+        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            ++at;
+        } else {
+            codes += c.toLower();
+        }
+    }
+    if (!codes.contains(QLatin1Char('d')) && !codes.contains(QLatin1Char('y')))
+        return ShownAsNumber;
+    return codes.contains(QLatin1Char('h')) || codes.contains(QLatin1Char('s')) ? ShownAsDateAndTime
+                                                                                : ShownAsDate;
+}
+
+// How each cell style of the workbook shows a number, by the style's index. A workbook without
+// styles, or with styles that cannot be read, shows every number as a number.
+std::vector<NumberShown> readNumberStyles(const ZipArchive &archive, const QString &path)
+{
+    bool found = false;
+    QByteArray bytes;
+    std::vector<NumberShown> styles;
+    if (readPart(archive, path, &bytes, &found) != XlsxReader::NoFailure || !found)
+        return styles;
+    PartReader part(bytes);
+    QHash<int, NumberShown> formats;
+    bool cellStyles = false;
+    while (part.next()) {
+        if (part.isStart("numFmt")) {
+            formats.insert(part.attribute("numFmtId").toInt(),
+                           shownBy(part.attribute("formatCode")));
+        } else if (part.isStart("cellXfs")) {
+            cellStyles = true;
+        } else if (part.xml.isEndElement() && part.xml.name() == QLatin1String("cellXfs")) {
+            cellStyles = false;
+        } else if (cellStyles && part.isStart("xf")) {
+            const int format = part.attribute("numFmtId").toInt();
+            styles.push_back(formats.value(format, shownBy(format)));
+        }
+    }
+    if (part.failure() != XlsxReader::NoFailure)
+        styles.clear();
+    return styles;
+}
+
+// The date a spreadsheet shows for the number: days counted from 30.12.1899 (as LibreOffice
+// counts them; Excel's count is a day apart before March 1900) or from 1.1.1904, the fraction
+// the time of day. Invalid for a number before the first day or after the year 9999.
+QVariant dateOf(double number, NumberShown shown, bool date1904)
+{
+    const QDate start = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    const double last = 2958466 - (date1904 ? 1462 : 0); // the day after 31.12.9999
+    if (!(number >= (date1904 ? 0 : 1) && number < last))
+        return QVariant();
+    const double days = std::floor(number);
+    const QDate date = start.addDays(qint64(days));
+    if (shown == ShownAsDate)
+        return date;
+    const int milliseconds = int(std::lround((number - days) * 86400000.0));
+    return date.startOfDay().addMSecs(milliseconds);
 }
 
 // The workbook's shared strings.
@@ -869,15 +937,16 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
     const ZipArchive archive(fileName);
     if (!archive.isOpen())
         return unopenedFile(fileName);
-    QString sheetPath;
-    Failure failure = shownSheetPath(archive, &sheetPath);
+    WorkbookParts parts;
+    Failure failure = readWorkbookParts(archive, &parts);
     QStringList sharedStrings;
     if (failure == NoFailure)
         failure = readSharedStrings(archive, &sharedStrings);
     if (failure != NoFailure)
         return failure;
+    const std::vector<NumberShown> numberStyles = readNumberStyles(archive, parts.stylesPath);
 
-    ZipEntryStream stream(archive, sheetPath);
+    ZipEntryStream stream(archive, parts.sheetPath);
     if (!stream.isOpen())
         return Damaged;
     const qint64 claimed = stream.claimedSize();
@@ -914,6 +983,12 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
             if (int(m_cells.size()) >= maxCells)
                 sheet.fail(TooLarge);
             const CellType type = cellType(sheet.attribute("t"));
+            // A cell without a style has the first.
+            int style = 0;
+            const ByteView styleIndex = sheet.attribute("s");
+            const bool styled = (styleIndex.isEmpty() || parseNumber(styleIndex, &style))
+                && style < int(numberStyles.size());
+            const NumberShown shown = styled ? numberStyles.at(size_t(style)) : ShownAsNumber;
             bool hasValue = false;
             const bool empty = sheet.isEmptyElement();
             while (!empty && sheet.next() && !sheet.isEnd("c")) {
@@ -931,6 +1006,11 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
             if (!hasValue || column > m_lastColumn || sheet.failed())
                 continue;
             QVariant value = cellValue(type, bytes, sharedStrings);
+            if (shown != ShownAsNumber && value.type() == QVariant::Double) {
+                const QVariant date = dateOf(value.toDouble(), shown, parts.date1904);
+                if (date.isValid())
+                    value = date;
+            }
             if (value.isValid())
                 m_cells.push_back(Cell { row, column, std::move(value) });
         }

@@ -4,14 +4,15 @@
 #include "legacycodec.h"
 #include "reportdom.h"
 #include "reportfiletext.h"
+#include "reportinput.h"
 #include "workprogress.h"
 
-#include <QBuffer>
 #include <QDebug>
 #include <QDomNamedNodeMap>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QXmlInputSource>
 
 using namespace reportdom;
 
@@ -25,16 +26,15 @@ const QChar BlankValueMark(0xE000);
 // The parser keeps only 16 bits of a character reference: a character beyond the basic plane is
 // handed to it as the references of its two UTF-16 halves. It also drops text of blanks only, so
 // a cell value of blanks only is handed to it behind a mark that restoreBlankValues removes.
-QByteArray forTheParser(const QByteArray &content, bool *marked)
+QString forTheParser(const QString &text, bool *marked)
 {
     static const QRegularExpression beyond(
         QStringLiteral("&#x(1[0-9a-fA-F]{4}|10[0-9a-fA-F]{4});"));
     static const QRegularExpression blanks(
         QStringLiteral("(<Data\\b[^>]*>)([ \\t\\r\\n]+</Data>)"));
-    const QString text = QString::fromLatin1(content);
     *marked = text.contains(blanks);
-    if (!content.contains("&#x1") && !*marked)
-        return content;
+    if (!text.contains(QLatin1String("&#x1")) && !*marked)
+        return text;
     QString result;
     int last = 0;
     QRegularExpressionMatchIterator references = beyond.globalMatch(text);
@@ -49,79 +49,38 @@ QByteArray forTheParser(const QByteArray &content, bool *marked)
     }
     result += text.midRef(last);
     result.replace(blanks, QStringLiteral("\\1&#x%1;\\2").arg(BlankValueMark.unicode(), 0, 16));
-    return result.toLatin1();
+    return result;
 }
 
-// The parse of a large house's report file is one call of many seconds: it reads its text a
-// piece at a time, and the windows are painted between the pieces.
-class ResponsiveBuffer : public QBuffer
+// The parse of a large house's report file is one call of many seconds: the windows are
+// painted while it reads the text.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+class ResponsiveInputSource : public QXmlInputSource
 {
-protected:
-    qint64 readData(char *data, qint64 size) override
+public:
+    QChar next() override
     {
-        WorkProgress::keepResponsive();
-        return QBuffer::readData(data, size);
+        if ((++m_read & 0xffff) == 0)
+            WorkProgress::keepResponsive();
+        return QXmlInputSource::next();
     }
+
+private:
+    quint32 m_read = 0;
 };
 
-// No report nests its elements more than a few levels deep; the parser descends one call per
-// level, so a file nested tens of thousands deep would overflow the stack inside it.
+// What QDomDocument::setContent(const QString &) does, through the source above.
+bool parseResponsively(QDomDocument &document, const QString &text)
+{
+    ResponsiveInputSource source;
+    source.setData(text);
+    return document.setContent(&source, false);
+}
+QT_WARNING_POP
+
+// No report nests its elements more than a few levels deep.
 const int maximumElementDepth = 256;
-
-// Position just past the first end after from, or the text's end.
-int skipPast(const QByteArray &text, int from, const char *end)
-{
-    const int found = text.indexOf(end, from);
-    return found < 0 ? text.size() : found + int(qstrlen(end));
-}
-
-// Whether no element of the XML text lies deeper than the limit: one pass over the bytes, with
-// no parser, so that no nesting can hurt it.
-bool withinDepthLimit(const QByteArray &text, int limit)
-{
-    int depth = 0;
-    int at = text.indexOf('<');
-    while (at >= 0 && at < text.size()) {
-        const QByteArray rest
-            = QByteArray::fromRawData(text.constData() + at, qMin(9, text.size() - at));
-        if (rest.startsWith("<!--")) {
-            at = skipPast(text, at + 4, "-->");
-        } else if (rest.startsWith("<![CDATA[")) {
-            at = skipPast(text, at + 9, "]]>");
-        } else if (rest.startsWith("<?")) {
-            at = skipPast(text, at + 2, "?>");
-        } else if (rest.startsWith("<!")) {
-            // A declaration; its internal subset in brackets may hold ">" of its own.
-            const int close = text.indexOf('>', at);
-            const int subset = text.indexOf('[', at);
-            at = subset >= 0 && (close < 0 || subset < close) ? skipPast(text, subset, "]>")
-                                                              : skipPast(text, at, ">");
-        } else if (rest.startsWith("</")) {
-            --depth;
-            at = skipPast(text, at, ">");
-        } else {
-            // A start tag: its end is the first ">" outside its quoted attribute values.
-            char quote = 0;
-            int end = at + 1;
-            for (; end < text.size(); ++end) {
-                const char c = text.at(end);
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            if (end < text.size() && text.at(end - 1) != '/' && ++depth > limit)
-                return false;
-            at = end + 1;
-        }
-        at = text.indexOf('<', at);
-    }
-    return true;
-}
 
 // Takes the mark of forTheParser off the values of blanks only.
 void restoreBlankValues(const QDomDocument &document)
@@ -241,19 +200,16 @@ bool XmlReport::load(const QString &fileName)
     if (fileName.isEmpty())
         return false;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    // The parser reads the encoding the file's own declaration names.
-    const QByteArray content = file.readAll();
-    if (!withinDepthLimit(content, maximumElementDepth)) {
+    // The parser is given the text that was checked, not the bytes to decode on its own.
+    const QString content = reportinput::decoded(file.readAll());
+    if (!reportinput::parsable(content, maximumElementDepth)) {
         document = QDomDocument();
         return false;
     }
     bool marked = false;
-    ResponsiveBuffer parsed;
-    parsed.setData(forTheParser(content, &marked));
-    parsed.open(QIODevice::ReadOnly);
-    if (!document.setContent(&parsed, false)) {
+    if (!parseResponsively(document, forTheParser(content, &marked))) {
         document = QDomDocument(); // not the part the parser got through
         return false;
     }

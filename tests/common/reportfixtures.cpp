@@ -59,6 +59,33 @@ bool writeUtf8(const QString &path, const QString &text)
     return file.write(text.toUtf8()) >= 0;
 }
 
+QByteArray xmlInUtf7(const QString &text)
+{
+    const int declarationEnd = text.indexOf(QLatin1String("?>")) + 2;
+    QByteArray bytes = text.left(declarationEnd).toLatin1();
+    QString run; // written as base64 of its UTF-16
+    const auto endRun = [&bytes, &run] {
+        if (run.isEmpty())
+            return;
+        QByteArray units;
+        for (const QChar c : run)
+            units
+                += QByteArray(1, char(c.unicode() >> 8)) + QByteArray(1, char(c.unicode() & 0xFF));
+        bytes += '+' + units.toBase64(QByteArray::OmitTrailingEquals) + '-';
+        run.clear();
+    };
+    for (const QChar c : text.mid(declarationEnd)) {
+        if (c.unicode() < 0x80 && c != QLatin1Char('<') && c != QLatin1Char('+')) {
+            endRun();
+            bytes += char(c.unicode());
+        } else {
+            run += c;
+        }
+    }
+    endRun();
+    return bytes;
+}
+
 bool load(XmlReport &report, const QString &xml)
 {
     const QString path = QStringLiteral("fixture-template.xml");

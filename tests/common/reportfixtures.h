@@ -24,6 +24,10 @@ QString workbook(const QString &worksheets, const QString &styles = QString());
 
 bool writeUtf8(const QString &path, const QString &text);
 
+// An XML text in UTF-7 as such a file begins: its declaration in ASCII, then every "<" written
+// "+ADw-" like every character beyond ASCII.
+QByteArray xmlInUtf7(const QString &text);
+
 // Loads a workbook text into a report through a file of the current folder.
 bool load(XmlReport &report, const QString &xml);
 

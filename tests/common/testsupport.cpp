@@ -25,6 +25,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <xlsxwriter.h>
 #include <zip.h>
 
 DialogWatcher::DialogWatcher(QObject *parent)
@@ -350,6 +351,18 @@ QString writeWorkbookParts(const QString &path, const QByteArray &sheet, const Q
     if (!strings.isNull())
         parts.append({ "xl/sharedStrings.xml", strings });
     return writeZip(path, parts) ? path : QString();
+}
+
+lxw_format *numberFormat(lxw_workbook *book, const QString &format)
+{
+    lxw_format *shown = workbook_add_format(book);
+    bool builtIn = false;
+    const int index = format.toInt(&builtIn);
+    if (builtIn)
+        format_set_num_format_index(shown, uint8_t(index));
+    else
+        format_set_num_format(shown, format.toUtf8().constData());
+    return shown;
 }
 
 } // namespace TestFiles

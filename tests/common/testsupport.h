@@ -237,6 +237,9 @@ private:
     bool m_valid = false;
 };
 
+struct lxw_format;
+struct lxw_workbook;
+
 namespace TestFiles {
 
 // Writes a whole file, making its folder first; false when it cannot.
@@ -259,6 +262,10 @@ QByteArray plainWorkbookXml();
 QString writeWorkbookParts(const QString &path, const QByteArray &sheet,
                            const QByteArray &strings = QByteArray(),
                            const QByteArray &workbook = plainWorkbookXml());
+
+// A cell format of the libxlsxwriter workbook that shows numbers by the format code, or by the
+// built-in format whose number the text is.
+lxw_format *numberFormat(lxw_workbook *book, const QString &format);
 
 } // namespace TestFiles
 

@@ -6,6 +6,7 @@
 
 #include <QMessageBox>
 #include <QStandardItemModel>
+#include <QTextCodec>
 #include <QtTest>
 
 class TestDocumentFrame : public QObject
@@ -21,6 +22,8 @@ private slots:
     void localTemplateFirst();
     void templateNotLoaded_data();
     void templateNotLoaded();
+    void templateInUtf16_data();
+    void templateInUtf16();
     void failingLoader();
     void loaderForms();
     void headingsGoOverWithTheirRow_data();
@@ -130,6 +133,23 @@ void TestDocumentFrame::templateNotLoaded_data()
             + QByteArray("</a>").repeated(30000) + "</Workbook>"
                                    << QStringLiteral("Файл шаблона %1 не удалось прочитать как "
                                                      "шаблон");
+    // Nesting the parser builds from what it reads, not from the bytes as they stand.
+    const QString sheet
+        = ReportFixtures::worksheet(QStringLiteral("S"), ReportFixtures::row({ "a" }));
+    const QString deep
+        = QStringLiteral("<a>").repeated(40000) + QStringLiteral("</a>").repeated(40000);
+    QTest::newRow("expanding entity")
+        << QStringLiteral("<!DOCTYPE Workbook [<!ENTITY o \"%1\">]>\n<Workbook>%2%3</Workbook>")
+               .arg(QStringLiteral("<a>").repeated(20), sheet,
+                    QStringLiteral("&o;").repeated(2000) + QStringLiteral("</a>").repeated(40000))
+               .toUtf8()
+        << QStringLiteral("Файл шаблона %1 не удалось прочитать как шаблон");
+    QTest::newRow("UTF-7, nested") << ReportFixtures::xmlInUtf7(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<Workbook>%1%2</Workbook>")
+            .arg(sheet, deep)) << QStringLiteral("Файл шаблона %1 не удалось прочитать как шаблон");
+    QTest::newRow("200 KB of declarations")
+        << (QStringLiteral("<!a>").repeated(50 * 1024) + ReportFixtures::workbook(sheet)).toUtf8()
+        << QStringLiteral("Файл шаблона %1 не удалось прочитать как шаблон");
 }
 
 void TestDocumentFrame::templateNotLoaded()
@@ -152,6 +172,37 @@ void TestDocumentFrame::templateNotLoaded()
              message.arg(QDir::toNativeSeparators(QFileInfo(shipped).absoluteFilePath())));
     QCOMPARE(watcher.last().icon, int(QMessageBox::Critical));
     QCOMPARE(folder.reports(), QStringList());
+}
+
+void TestDocumentFrame::templateInUtf16_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("mark");
+    QTest::newRow("with its mark") << QByteArray("UTF-16LE") << QByteArray("\xFF\xFE");
+    QTest::newRow("without a mark") << QByteArray("UTF-16BE") << QByteArray();
+}
+
+// A template saved in UTF-16, its line ends CR LF, is read as its parser reads it.
+void TestDocumentFrame::templateInUtf16()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, mark);
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    const QString shipped = folder.filePath(QStringLiteral("Templates/WB.xml"));
+    QString text = QTextCodec::codecForName("windows-1251")->toUnicode(TestFiles::read(shipped));
+    QVERIFY(text.contains(QStringLiteral("\r\n")));
+    text.replace(QStringLiteral("encoding=\"windows-1251\""),
+                 QStringLiteral("encoding=\"UTF-16\""));
+    QVERIFY(TestFiles::write(shipped, mark + QTextCodec::codecForName(codec)->fromUnicode(text)));
+
+    DialogWatcher watcher;
+    const QString path = CreateBulletinsReport(QStringLiteral("1"));
+    watcher.poll();
+    QCOMPARE(watcher.count(), 0);
+    QCOMPARE(ReportFile::text(path, QStringLiteral("Meeting"))
+                 .count(QStringLiteral("РЕШЕНИЕ (БЮЛЛЕТЕНЬ)")),
+             3);
 }
 
 void TestDocumentFrame::failingLoader()

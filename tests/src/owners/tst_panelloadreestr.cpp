@@ -334,6 +334,73 @@ private slots:
                                      "1/1 (1.0000000000000000000)") }));
     }
 
+    // Only ownership makes an owner: a lease, a mortgage or a trust, with a share or without,
+    // gives the premises' votes to nobody.
+    void otherRightsOwnNothing()
+    {
+        const Rows rows {
+            owner("35:1", "1", "32.25", "Иванов", "", "", "Собственность, № 35-1"),
+            owner("35:1", "1", "32.25", "Энскторг", "", "", "Аренда, № 35-2 от 01.02.2019"),
+            owner("35:1", "1", "32.25", "Банк", "", "", "Ипотека в силу закона, № 35-3"),
+            owner("35:1", "1", "32.25", "Управляющий", "", "", "Доверительное управление, № 35-4"),
+            owner("35:1", "1", "32.25", "Субарендатор", "1", "1", "Аренда (субаренда), № 35-5"),
+            owner("35:2", "2", "45", "Петрова", "", "", "Общая совместная собственность, № 35-6"),
+            owner("35:3", "3", "60", "Петров", "1", "2", "Общая долевая собственность, № 35-7"),
+        };
+        choose(workbook("rights.xlsx", Rows { headerRow() } + rows));
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        const auto line = [&rows](int shown, int row, const QString &share) {
+            return ownerLine(shown, row, rows.at(row - 1), share);
+        };
+        const QString none = QStringLiteral("не является правом собственности");
+        QCOMPARE(listing(),
+                 QStringList({ line(1, 1, "1/1 (1.0000000000000000000)"), line(0, 2, none),
+                               line(0, 3, none), line(0, 4, none), line(0, 5, none),
+                               line(2, 6, "совместная собственность"),
+                               line(3, 7, "1/2 (0.5000000000000000000)") }));
+    }
+
+    void shareTakenForADate_data()
+    {
+        QTest::addColumn<QString>("format"); // a format code, or the number of a built-in one
+        QTest::addColumn<int>("column"); // of the share (7) or of its denominator (8)
+        QTest::addColumn<QString>("reason");
+        const QString date = QStringLiteral(
+            "ячейка доли отформатирована как дата и показывает «03.01.2026»: задайте ей текстовый "
+            "формат и введите долю заново");
+        QTest::newRow("day, month, year") << "DD/MM/YY" << 7 << date;
+        QTest::newRow("built-in date") << "14" << 7 << date;
+        QTest::newRow("date of the denominator") << "[$-409]M/D/YYYY" << 8 << date;
+        QTest::newRow("a number") << "0" << 7 << "у доли «46025» нет знаменателя";
+    }
+
+    // LibreOffice reads "1/3" typed into a cell of the general format as the 3rd of January:
+    // the cell holds the day's number, which the user never typed.
+    void shareTakenForADate()
+    {
+        QFETCH(QString, format);
+        QFETCH(int, column);
+        QFETCH(QString, reason);
+        const QString file = m_dir.filePath(QStringLiteral("date.xlsx"));
+        lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+        lxw_format *shown = TestFiles::numberFormat(book, format);
+        const Rows rows { headerRow(),
+                          owner("35:1", "1", "32.25", "Иванов", "1", "", "Собственность") };
+        for (int row = 0; row < rows.size(); ++row) {
+            for (int at = 0; at < rows.at(row).size(); ++at) {
+                if (!rows.at(row).at(at).isEmpty())
+                    worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(at),
+                                           rows.at(row).at(at).toUtf8().constData(), nullptr);
+            }
+        }
+        worksheet_write_number(sheet, 1, lxw_col_t(column), 46025, shown);
+        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        choose(file);
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        QCOMPARE(listing(), QStringList(ownerLine(0, 1, rows.at(1), reason)));
+    }
+
     // Sets the file's time of change, which writing it anew has moved on.
     static bool touch(const QString &file, const QDateTime &moment)
     {
@@ -409,11 +476,11 @@ private slots:
                        "Общая долевая собственность, № 35:28:0102003:292-35/012/2013-2 от "
                        "02.04.2013",
                        "2/3 (0.6666666666666666666)"));
-        // The lease of Н1 has the share 0/0: it is listed as a row that was not read.
+        // The lease of Н1 makes the tenant no owner.
         QVERIFY(lines.at(17).startsWith(QStringLiteral("Строка 19. ")));
         QVERIFY(lines.at(17).contains(QStringLiteral("Энскторг")));
         QVERIFY(lines.at(17).endsWith(
-            QStringLiteral("Не прочитана: знаменатель доли «0/0» равен нулю")));
+            QStringLiteral("Не прочитана: не является правом собственности")));
         QVERIFY(lines.last().startsWith(QStringLiteral("18. Строка 20. ")));
     }
 
@@ -485,6 +552,21 @@ private slots:
             m_dir.filePath("doctype.xlsx"),
             "<?xml version='1.0'?><!DOCTYPE worksheet [<!ENTITY a 'aaaa'>]>" + sheet)
                                                    << "не является книгой Excel (.xlsx)";
+        // Row 1 holds no header: the extract's rows are not listed one by one with a reason.
+        const QString noHeaders = QStringLiteral(
+            "строка заголовков не найдена (в первой строке нет ни одного из заголовков "
+            "«Кадастровый "
+            "номер», «Квартира», «Площадь», «Тип», «Собственник», «Доля», «Право»)");
+        QTest::newRow("title line above the headers")
+            << workbook("title.xlsx",
+                        { { "Выписка из ЕГРН о правах на объекты недвижимости" },
+                          headerRow(),
+                          dataRow("35:1", "2"),
+                          dataRow("35:2", "2") })
+            << noHeaders;
+        QTest::newRow("no header row")
+            << workbook("noheader.xlsx", { dataRow("35:1", "2"), dataRow("35:2", "2") })
+            << noHeaders;
     }
 
     // One message names the file and the reason, and nothing is listed.

@@ -688,6 +688,94 @@ private slots:
 
     // Each form XML allows, read as XML reads it: the faults a spreadsheet program's files
     // showed.
+    void datesReadAsDates_data()
+    {
+        QTest::addColumn<QString>("format"); // a format code, or the number of a built-in one
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QVariant>("value");
+        const QDate day(2026, 1, 3);
+        QTest::newRow("day, month, year") << "DD.MM.YYYY" << 46025.0 << QVariant(day);
+        QTest::newRow("built-in date") << "14" << 46025.0 << QVariant(day);
+        QTest::newRow("date in a locale") << "[$-409]M/D/YY;@" << 46025.0 << QVariant(day);
+        QTest::newRow("date and time")
+            << "DD.MM.YYYY HH:MM" << 46025.75 << QVariant(QDateTime(day, QTime(18, 0)));
+        QTest::newRow("built-in date and time")
+            << "22" << 46025.5 << QVariant(QDateTime(day, QTime(12, 0)));
+        QTest::newRow("time alone") << "HH:MM:SS" << 0.75 << QVariant(0.75);
+        QTest::newRow("built-in time") << "20" << 0.75 << QVariant(0.75);
+        QTest::newRow("quoted letters") << "0 \"days\"" << 3.0 << QVariant(3.0);
+        QTest::newRow("escaped letter") << "0\\d" << 3.0 << QVariant(3.0);
+        QTest::newRow("colour") << "[Red]0.00" << 3.0 << QVariant(3.0);
+        QTest::newRow("general") << "General" << 3.0 << QVariant(3.0);
+        QTest::newRow("before the first day") << "DD.MM.YYYY" << 0.0 << QVariant(0.0);
+    }
+
+    // A number in a cell whose format shows a date is read as the date the cell shows.
+    void datesReadAsDates()
+    {
+        QFETCH(QString, format);
+        QFETCH(double, number);
+        QFETCH(QVariant, value);
+        const QString file = path("dates.xlsx");
+        lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+        lxw_format *shown = TestFiles::numberFormat(book, format);
+        format_set_bold(shown); // a style of the cell's own beside the workbook's others
+        worksheet_write_number(sheet, 0, 0, number, shown);
+        worksheet_write_number(sheet, 0, 1, number, nullptr);
+        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        const XlsxReader reader(file);
+        QCOMPARE(reader.read(1, 1), value);
+        QCOMPARE(reader.read(1, 2), QVariant(number));
+    }
+
+    // Styles by their place among the cells' styles, not among the named styles before them;
+    // days counted from 1904 where the workbook says so.
+    void dateStylesAndSystem_data()
+    {
+        QTest::addColumn<QByteArray>("workbookProperties");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("from 1900") << QByteArray() << QDate(2026, 1, 3);
+        QTest::newRow("from 1904") << QByteArray("<workbookPr date1904='1'/>") << QDate(2030, 1, 4);
+    }
+
+    void dateStylesAndSystem()
+    {
+        QFETCH(QByteArray, workbookProperties);
+        QFETCH(QDate, date);
+        const QByteArray main = "xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'";
+        const QByteArray workbook = "<workbook " + main
+            + " xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
+            + workbookProperties
+            + "<sheets><sheet name='Лист1' sheetId='1' r:id='rId1'/>"
+              "</sheets></workbook>";
+        const QByteArray relations
+            = "<Relationships xmlns='http://schemas.openxmlformats.org/package/2006/relationships'>"
+              "<Relationship Id='rId1' Target='worksheets/sheet1.xml' Type='http://schemas."
+              "openxmlformats.org/officeDocument/2006/relationships/worksheet'/>"
+              "<Relationship Id='rId2' Target='own/styles.xml' Type='http://schemas."
+              "openxmlformats.org/officeDocument/2006/relationships/styles'/></Relationships>";
+        const QByteArray styles = "<styleSheet " + main
+            + "><numFmts count='1'><numFmt numFmtId='164' formatCode='dd/mm/yy'/></numFmts>"
+              "<cellStyleXfs count='2'><xf numFmtId='14'/><xf numFmtId='14'/></cellStyleXfs>"
+              "<cellXfs count='3'><xf numFmtId='0'/><xf numFmtId='164'><alignment/></xf>"
+              "<xf numFmtId='14'/></cellXfs></styleSheet>";
+        const QByteArray sheet
+            = sheetOf("<row r='1'><c r='A1' s='1'><v>46025</v></c><c r='B1'><v>46025</v></c>"
+                      "<c r='C1' s='2'><v>46025</v></c><c r='D1' s='7'><v>46025</v></c></row>");
+        const QString file = path("styles.xlsx");
+        QVERIFY(TestFiles::writeZip(file,
+                                    { { "xl/workbook.xml", workbook },
+                                      { "xl/_rels/workbook.xml.rels", relations },
+                                      { "xl/worksheets/sheet1.xml", sheet },
+                                      { "xl/own/styles.xml", styles } }));
+        const XlsxReader reader(file);
+        QCOMPARE(reader.read(1, 1), QVariant(date));
+        QCOMPARE(reader.read(1, 2), QVariant(46025.0));
+        QCOMPARE(reader.read(1, 3), QVariant(date));
+        QCOMPARE(reader.read(1, 4), QVariant(46025.0));
+    }
+
     void xmlForms_data()
     {
         QTest::addColumn<QByteArray>("sheet");

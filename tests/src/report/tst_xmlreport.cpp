@@ -1,6 +1,7 @@
 #include "legacycodec.h"
 #include "pagemetrics.h"
 #include "reportfixtures.h"
+#include "reportinput.h"
 #include "testsupport.h"
 #include "xmlreport.h"
 
@@ -79,6 +80,10 @@ private slots:
     void indexBeyondTheGridIsRefused();
     void deepNestingIsRefused_data();
     void deepNestingIsRefused();
+    void checksTheTextTheParserReads_data();
+    void checksTheTextTheParserReads();
+    void checkIsLinear_data();
+    void checkIsLinear();
     void textTheFormatCannotHold();
     void documentsAreSavedAsTheirEncodingWritesThem_data();
     void documentsAreSavedAsTheirEncodingWritesThem();
@@ -410,6 +415,104 @@ void TestXmlReport::deepNestingIsRefused()
     XmlReport report;
     QCOMPARE(load(report, workbook(worksheet(QStringLiteral("S"), row({ "a" })) + extra)), loads);
     QCOMPARE(report.findWorkbook().isNull(), !loads);
+}
+
+void TestXmlReport::checksTheTextTheParserReads_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("loads");
+    const QString sheet = worksheet(QStringLiteral("S"), row({ QStringLiteral("Иванов") }));
+    const QString book = workbook(sheet);
+    const auto declared = [&book](const QString &encoding) {
+        QString text = book;
+        return text.replace(QStringLiteral("encoding=\"UTF-8\""),
+                            QStringLiteral("encoding=\"%1\"").arg(encoding));
+    };
+    const auto encoded = [](const QString &text, const char *codec) {
+        return QTextCodec::codecForName(codec)->fromUnicode(text);
+    };
+    const QString nested = QStringLiteral("<a>").repeated(20) + QStringLiteral("</a>").repeated(20);
+    // An entity that opens elements, used often enough, nests the document far beyond the
+    // limit only once the parser expands it.
+    const QString body = QStringLiteral("<Workbook>%1%2</Workbook>\n").arg(sheet);
+    QTest::newRow("expanding entity")
+        << (QStringLiteral("<!DOCTYPE Workbook [<!ENTITY o \"%1\">]>\n")
+                .arg(QStringLiteral("<a>").repeated(20))
+            + body.arg(QStringLiteral("&o;").repeated(2000)
+                       + QStringLiteral("</a>").repeated(40000)))
+               .toUtf8()
+        << false;
+    QTest::newRow("document type without entities")
+        << (QStringLiteral("<!DOCTYPE Workbook>\n") + body.arg(QString())).toUtf8() << false;
+    // Every "<" written "+ADw-": only the decoded text shows the nesting.
+    const QString deep = declared(QStringLiteral("UTF-7"))
+                             .replace(QStringLiteral("</Workbook>"),
+                                      QStringLiteral("<a>").repeated(40000)
+                                          + QStringLiteral("</a>").repeated(40000) + "</Workbook>");
+    QTest::newRow("UTF-7, nested") << xmlInUtf7(deep) << false;
+    QTest::newRow("UTF-7, plain") << xmlInUtf7(declared(QStringLiteral("UTF-7"))) << true;
+    const QString utf16 = declared(QStringLiteral("UTF-16"))
+                              .replace(QStringLiteral("</Workbook>"), nested + "</Workbook>");
+    QTest::newRow("UTF-16LE with its mark")
+        << QByteArray("\xFF\xFE") + encoded(utf16, "UTF-16LE") << true;
+    QTest::newRow("UTF-16BE with its mark")
+        << QByteArray("\xFE\xFF") + encoded(utf16, "UTF-16BE") << true;
+    QTest::newRow("UTF-16LE without a mark, CR LF")
+        << encoded(QString(utf16).replace(QLatin1Char('\n'), QStringLiteral("\r\n")), "UTF-16LE")
+        << true;
+    QTest::newRow("UTF-16LE, nested") << QByteArray("\xFF\xFE")
+            + encoded(QString(deep).replace(QStringLiteral("UTF-7"), QStringLiteral("UTF-16")),
+                      "UTF-16LE") << false;
+    QTest::newRow("windows-1251") << encoded(declared(QStringLiteral("windows-1251")),
+                                             "windows-1251")
+                                  << true;
+    QTest::newRow("UTF-8 with its mark") << "\xEF\xBB\xBF" + book.toUtf8() << true;
+}
+
+// The file is checked as the parser reads it: in the encoding it names, with its entities.
+void TestXmlReport::checksTheTextTheParserReads()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, loads);
+    QVERIFY(TestFiles::write(QStringLiteral("encoded.xml"), file));
+    XmlReport report;
+    QCOMPARE(report.load(QStringLiteral("encoded.xml")), loads);
+    QCOMPARE(report.findWorkbook().isNull(), !loads);
+    if (loads)
+        QCOMPARE(rowTexts(report.table), QStringList(QStringLiteral("Иванов")));
+}
+
+void TestXmlReport::checkIsLinear_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("parsable");
+    const int size = 200 * 1024;
+    const auto filled
+        = [size](const QString &piece) { return piece.repeated(size / piece.size()); };
+    const QString book = workbook(worksheet(QStringLiteral("S"), row({ "a" })));
+    const auto before = [&book](const QString &prolog) {
+        return QString(book).insert(book.indexOf(QLatin1String("<Workbook")), prolog);
+    };
+    QTest::newRow("declarations") << before(filled(QStringLiteral("<!a>"))) << false;
+    QTest::newRow("declarations with subsets")
+        << before(filled(QStringLiteral("<!a [ >"))) << false;
+    QTest::newRow("comments") << before(filled(QStringLiteral("<!-- [ -->"))) << true;
+    QTest::newRow("character data") << QString(book).replace(
+        QStringLiteral(">a<"), ">" + filled(QStringLiteral("<![CDATA[<![]]>")) + "<")
+                                    << true;
+    QTest::newRow("empty elements") << before(filled(QStringLiteral("<a b='>'/>"))) << true;
+}
+
+// However the declarations follow each other, the check looks at each character a bounded
+// number of times.
+void TestXmlReport::checkIsLinear()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, parsable);
+    qint64 steps = 0;
+    const bool result = reportinput::parsable(text, 256, &steps);
+    QVERIFY2(steps <= 2 * text.size(), qPrintable(QString::number(steps)));
+    QCOMPARE(result, parsable);
 }
 
 // Characters beyond the basic plane come back as they were; control characters other than

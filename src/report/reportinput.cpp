@@ -1,0 +1,111 @@
+#include "reportinput.h"
+
+#include "xmlencoding.h"
+
+#include <QTextCodec>
+
+namespace reportinput {
+
+namespace {
+
+// Finds text from a position on, counting the characters passed over.
+class Scan
+{
+public:
+    Scan(const QString &text, qint64 *steps)
+        : m_text(text)
+        , m_steps(steps)
+    { }
+
+    // The position of the first pattern at or after from; -1 when there is none.
+    int find(QLatin1String pattern, int from) const
+    {
+        const int found = m_text.indexOf(pattern, from);
+        count((found < 0 ? m_text.size() : found + pattern.size()) - from);
+        return found;
+    }
+    int find(QChar character, int from) const
+    {
+        const int found = m_text.indexOf(character, from);
+        count((found < 0 ? m_text.size() : found + 1) - from);
+        return found;
+    }
+    // The position just past the first pattern at or after from, or the text's end.
+    int skipPast(QLatin1String pattern, int from) const
+    {
+        const int found = find(pattern, from);
+        return found < 0 ? m_text.size() : found + pattern.size();
+    }
+    void count(int characters) const
+    {
+        if (m_steps)
+            *m_steps += characters;
+    }
+
+private:
+    const QString &m_text;
+    qint64 *m_steps;
+};
+
+} // namespace
+
+QString decoded(const QByteArray &bytes)
+{
+    const XmlEncoding encoding = xmlEncoding(bytes.left(1024));
+    QTextCodec *codec = encoding.name.isEmpty() ? nullptr : QTextCodec::codecForName(encoding.name);
+    if (!codec)
+        codec = QTextCodec::codecForName("UTF-8");
+    QString text = codec->toUnicode(bytes.constData() + encoding.markLength,
+                                    bytes.size() - encoding.markLength);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+bool parsable(const QString &text, int depthLimit, qint64 *steps)
+{
+    const Scan scan(text, steps);
+    int depth = 0;
+    int at = scan.find(QLatin1Char('<'), 0);
+    while (at >= 0 && at < text.size()) {
+        const QStringRef rest = text.midRef(at, 9);
+        if (rest.startsWith(QLatin1String("<!--"))) {
+            at = scan.skipPast(QLatin1String("-->"), at + 4);
+        } else if (rest.startsWith(QLatin1String("<![CDATA["))) {
+            at = scan.skipPast(QLatin1String("]]>"), at + 9);
+        } else if (rest.startsWith(QLatin1String("<?"))) {
+            at = scan.skipPast(QLatin1String("?>"), at + 2);
+        } else if (rest.startsWith(QLatin1String("<!"))) {
+            // A document type declaration, or no XML at all: no report needs either.
+            return false;
+        } else if (rest.startsWith(QLatin1String("</"))) {
+            --depth;
+            const int end = scan.find(QLatin1Char('>'), at);
+            at = end < 0 ? text.size() : end + 1;
+        } else {
+            // A start tag: its end is the first ">" outside its quoted attribute values.
+            QChar quote;
+            int end = at + 1;
+            for (; end < text.size(); ++end) {
+                const QChar c = text.at(end);
+                if (!quote.isNull()) {
+                    if (c == quote)
+                        quote = QChar();
+                } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                    quote = c;
+                } else if (c == QLatin1Char('>')) {
+                    break;
+                }
+            }
+            scan.count(end - at);
+            if (end < text.size() && text.at(end - 1) != QLatin1Char('/') && ++depth > depthLimit)
+                return false;
+            at = end + 1;
+        }
+        if (at < text.size())
+            at = scan.find(QLatin1Char('<'), at);
+    }
+    return true;
+}
+
+} // namespace reportinput
