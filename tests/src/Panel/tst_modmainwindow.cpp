@@ -77,6 +77,10 @@ class TestModMainWindow : public QObject
 {
     Q_OBJECT
 
+public:
+    // The preferred sizes below are those of fonts at 96 dpi, which a window takes as they are.
+    static void initMain() { qputenv("QT_FONT_DPI", "96"); }
+
 private slots:
     void initTestCase()
     {
