@@ -3,6 +3,7 @@
 #include "printoutput.h"
 #include "printreport.h"
 #include "xlapplication.h"
+#include "xmlreport.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +46,13 @@ QString ourPdf(const QString &report)
     PrintReport painter(nullptr);
     painter.printFile(report, false, 1, QString(), 0, 0, true, true);
     return PrintReport::siblingFileName(report, QStringLiteral("pdf"));
+}
+
+QString xlsxCopy(const QString &report)
+{
+    XmlReport copy;
+    const QString xlsx = PrintReport::siblingFileName(report, QStringLiteral("xlsx"));
+    return copy.load(report) && copy.save(xlsx, true) ? xlsx : QString();
 }
 
 QList<QStringList> pageWords(const QString &report)

@@ -27,6 +27,10 @@ struct SpreadsheetPrint
 // The PDF our own painter makes of the report, beside it.
 QString ourPdf(const QString &report);
 
+// The report's .xlsx copy, written beside it as the print dialog writes it; empty when it could
+// not be read or written.
+QString xlsxCopy(const QString &report);
+
 // pdftotext ends every page with a form feed.
 int pdfPageCount(const QString &path);
 

@@ -84,10 +84,8 @@ void TestLongBallotsCopy::ballotsPastTheBreaksOfOneSheet()
     QCOMPARE(pages, ballotPages * times);
     QVERIFY(pages > XlsxDocument::maxRowBreaks + 1);
 
-    XmlReport copy;
-    QVERIFY(copy.load(report));
-    const QString xlsx = PrintReport::siblingFileName(report, QStringLiteral("xlsx"));
-    QVERIFY(copy.save(xlsx, true));
+    const QString xlsx = xlsxCopy(report);
+    QVERIFY(!xlsx.isEmpty());
     const QString printed = spreadsheet.print(xlsx);
     QVERIFY2(spreadsheet.watcher.count() == 0, qPrintable(spreadsheet.watcher.last().text));
     const QStringList missing = missingWords(report, printed);

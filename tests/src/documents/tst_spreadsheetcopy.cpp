@@ -5,7 +5,6 @@
 #include "protocolreport.h"
 #include "spreadsheetprint.h"
 #include "testsupport.h"
-#include "xmlreport.h"
 
 #include <QtTest>
 
@@ -48,10 +47,8 @@ void TestSpreadsheetCopy::copyPrintsAsOurs()
         ? CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false)
         : CreateBulletinsReport(QStringLiteral("1"));
     QVERIFY(!report.isEmpty());
-    XmlReport copy;
-    QVERIFY(copy.load(report));
-    const QString xlsx = PrintReport::siblingFileName(report, QStringLiteral("xlsx"));
-    QVERIFY(copy.save(xlsx, true));
+    const QString xlsx = xlsxCopy(report);
+    QVERIFY(!xlsx.isEmpty());
 
     const QString printed = spreadsheet.print(xlsx);
     QVERIFY2(spreadsheet.watcher.count() == 0, qPrintable(spreadsheet.watcher.last().text));
