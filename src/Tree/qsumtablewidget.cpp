@@ -309,6 +309,12 @@ void QSumTableWidget::fitColumnsWidth(bool force)
     QTreeTableWidget::fitColumnsWidth(force);
 }
 
+void QSumTableWidget::freezeColumns(int lastColumn)
+{
+    QTreeTableWidget::freezeColumns(lastColumn);
+    totalTable->freezeColumns(lastColumn);
+}
+
 void QSumTableWidget::resizeEvent(QResizeEvent *event)
 {
     QTreeTableWidget::resizeEvent(event);

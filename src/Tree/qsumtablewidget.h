@@ -65,6 +65,8 @@ public:
     void setCheckColumns(const QList<int> &columns) override;
     void setUpColumns() override;
     void fitColumnsWidth(bool force) override;
+    // The totals rows hold the same columns at the left edge.
+    void freezeColumns(int lastColumn) override;
 
     void startProgress(int maximum);
     bool progressCanceled() const;

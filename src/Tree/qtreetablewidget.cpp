@@ -2,9 +2,11 @@
 
 #include "QGUIExtenderGui.h"
 #include "markingactions.h"
+#include "qfrozencolumnsview.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyledItemDelegate>
 
@@ -97,6 +99,26 @@ QTreeTableWidget::QTreeTableWidget(QWidget *parent)
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             &QTreeTableWidget::headerClicked);
+}
+
+// The frozen columns follow the table's headers and scroll bars, which outlive this part of it.
+QTreeTableWidget::~QTreeTableWidget()
+{
+    delete frozenView;
+}
+
+void QTreeTableWidget::freezeColumns(int lastColumn)
+{
+    delete frozenView;
+    frozenView = lastColumn >= 0 ? new QFrozenColumnsView(this, lastColumn) : nullptr;
+}
+
+void QTreeTableWidget::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    const int sideways = horizontalScrollBar()->value();
+    QTableWidget::scrollTo(index, hint);
+    if (frozenView && index.isValid())
+        horizontalScrollBar()->setValue(frozenView->sidewaysPosition(index.column(), sideways));
 }
 
 void QTreeTableWidget::resizeRowsToContents()

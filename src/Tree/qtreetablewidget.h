@@ -9,6 +9,7 @@
 #include <QTableWidgetItem>
 
 class QAction;
+class QFrozenColumnsView;
 class QMenu;
 class QMimeData;
 
@@ -38,6 +39,7 @@ public:
     };
 
     explicit QTreeTableWidget(QWidget *parent = nullptr);
+    ~QTreeTableWidget() override;
 
     // Column layout, applied by setUpColumns().
     bool setUpOnResize = false;
@@ -91,6 +93,12 @@ public:
     virtual void setCheckColumns(const QList<int> &columns);
     virtual void setUpColumns();
     virtual void fitColumnsWidth(bool force);
+    // Holds the columns up to and including lastColumn at the left edge while the rest scroll
+    // sideways; -1 lets them scroll again.
+    virtual void freezeColumns(int lastColumn);
+    QFrozenColumnsView *frozenColumns() const { return frozenView; }
+    // A frozen cell scrolls the table only up and down.
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
     // Tree levels.
     void setRowForeground(int row, const QBrush &brush);
@@ -203,6 +211,7 @@ private:
     // table with a cycle must not make the load descend for ever.
     QStringList loadingBranch;
     MeasuringDelegate *measuringDelegate;
+    QFrozenColumnsView *frozenView = nullptr;
 };
 
 #endif // QTREETABLEWIDGET_H

@@ -447,6 +447,61 @@ private:
         }
     }
 
+    // Whether the cell shows whole in the table's viewport, in the table itself or in a shown view
+    // of the same cells laid over it; what is wrong otherwise.
+    static QString cellOutOfView(QTableView *table, int row, int column)
+    {
+        const QModelIndex index = table->model()->index(row, column);
+        QTableView *view = table;
+        const QList<QTableView *> overlays
+            = table->findChildren<QTableView *>(QString(), Qt::FindDirectChildrenOnly);
+        for (QTableView *over : overlays) {
+            if (over->isVisible() && over->model() == table->model()
+                && !over->visualRect(index).isEmpty())
+                view = over;
+        }
+        const QRect rect = view->visualRect(index);
+        const QRect cell(view->viewport()->mapTo(table, rect.topLeft()) - table->viewport()->pos(),
+                         rect.size());
+        const QString text = index.data().toString();
+        int needed = 0;
+        for (const QString &word : text.split(QLatin1Char(' ')))
+            needed = qMax(needed, view->fontMetrics().horizontalAdvance(word) + 8);
+        if (cell.left() >= 0 && cell.right() < table->viewport()->width() && cell.width() >= needed)
+            return QString();
+        return QStringLiteral("\"%1\" at %2 to %3 of %4, %5 px wide of %6")
+            .arg(text)
+            .arg(cell.left())
+            .arg(cell.right())
+            .arg(table->viewport()->width())
+            .arg(cell.width())
+            .arg(needed);
+    }
+
+    // Scrolled sideways to the last vote column, where the screen is too narrow for all columns,
+    // the rows and the totals still show whose they are: the names and "ИТОГО" whole in view.
+    static void checkVotingScrolled(QSumTableWidget *votes)
+    {
+        // The scroll range follows the widths that the totals gave the columns.
+        processPostedEvents();
+        QScrollBar *sideways = votes->horizontalScrollBar();
+        if (sideways->maximum() == 0)
+            return;
+        sideways->setValue(sideways->maximum());
+        processPostedEvents();
+        QCOMPARE(votes->totalTable->horizontalScrollBar()->value(), sideways->value());
+        const int lastVote = votes->columnViewportPosition(11) + votes->columnWidth(11);
+        QVERIFY2(
+            lastVote <= votes->viewport()->width(),
+            qPrintable(QStringLiteral("%1 > %2").arg(lastVote).arg(votes->viewport()->width())));
+        QStringList hidden;
+        for (int row = 0; row < votes->rowCount(); ++row)
+            hidden << cellOutOfView(votes, row, 1);
+        hidden << cellOutOfView(votes->totalTable, 0, 1);
+        hidden.removeAll(QString());
+        QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(QStringLiteral("; "))));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -542,6 +597,8 @@ private slots:
         checkVoting(hub->voting->sumTable);
         checkWindow(window);
         shoot(window, QStringLiteral("4-voting"));
+        checkVotingScrolled(hub->voting->sumTable);
+        shoot(window, QStringLiteral("4-voting-scrolled"));
 
         showTab(hub->protocol);
         QPopTableView *minutes = hub->protocol->tblReference;
