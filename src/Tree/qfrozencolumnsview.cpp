@@ -154,10 +154,18 @@ void QFrozenColumnsView::followTable()
     const QHeaderView *rows = table->verticalHeader();
     verticalHeader()->setMinimumSectionSize(rows->minimumSectionSize());
     verticalHeader()->setDefaultSectionSize(rows->defaultSectionSize());
-    for (int row = 0; row < rows->count(); ++row)
-        followRow(row);
+    followRowHeights();
     followGeometry();
     updateGeometries();
+}
+
+void QFrozenColumnsView::followRowHeights()
+{
+    if (isHidden())
+        return;
+    const int rows = table->verticalHeader()->count();
+    for (int row = 0; row < rows; ++row)
+        followRow(row);
 }
 
 void QFrozenColumnsView::followGeometry()

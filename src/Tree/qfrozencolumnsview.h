@@ -22,6 +22,9 @@ public:
     // Where the table should stand sideways after scrolling to a cell of the column from the
     // position before: a frozen column is always in view, any other must show beside it.
     int sidewaysPosition(int column, int before) const;
+    // Takes the table's row heights over, which a fit of all rows to their contents changes
+    // without a signal.
+    void followRowHeights();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -127,6 +127,8 @@ void QTreeTableWidget::resizeRowsToContents()
     QTableWidget::resizeRowsToContents();
     measuringDelegate->measuring = false;
     measuringDelegate->forget();
+    if (frozenView)
+        frozenView->followRowHeights();
 }
 
 void QTreeTableWidget::resizeColumnToContents(int column)

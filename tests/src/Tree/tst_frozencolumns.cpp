@@ -223,12 +223,18 @@ private slots:
         QCOMPARE(captions->sortIndicatorSection(), nameColumn);
     }
 
-    // Scrolled up or down, the frozen rows stay beside the table's; a cell that lies under the
-    // frozen columns is scrolled out beside them, a frozen one scrolls the table only up and
-    // down.
+    // Scrolled up or down and fitted to their contents, the frozen rows stay beside the table's; a
+    // cell that lies under the frozen columns is scrolled out beside them, a frozen one scrolls the
+    // table only up and down.
     void scrollWithTheTable()
     {
         scrollRight();
+        table->item(1, nameColumn)->setText(QStringLiteral("Собственник с очень длинной фамилией"));
+        table->resizeRowsToContents();
+        const QTableView *view = table;
+        QVERIFY(view->rowHeight(1) > view->rowHeight(0));
+        const QTableView *frozenView = frozen();
+        QCOMPARE(frozenView->rowHeight(1), view->rowHeight(1));
         table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
         processPostedEvents();
         QCOMPARE(shownCell(frozen(), rows - 1, nameColumn).top(),
