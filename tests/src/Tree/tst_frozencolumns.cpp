@@ -33,7 +33,7 @@ private:
         processPostedEvents();
     }
 
-    // The cell's rectangle in the table's viewport, as the topmost view shows it.
+    // The cell's rectangle as the view shows it, in the table's viewport.
     QRect shownCell(const QTableView *view, int row, int column) const
     {
         const QRect cell = view->visualRect(view->model()->index(row, column));
