@@ -165,7 +165,8 @@ private:
         for (const QWidget *widget : widgets) {
             const auto *label = qobject_cast<const QLabel *>(widget);
             const auto *button = qobject_cast<const QAbstractButton *>(widget);
-            if (!(label && !label->wordWrap() && label->pixmap() == nullptr) && !button)
+            if (!(label && !label->wordWrap() && label->pixmap(Qt::ReturnByValue).isNull())
+                && !button)
                 continue;
             if (!widget->isVisible() || widget->inherits("QDockWidgetTitleButton")
                 || insideScrollArea(widget, top))
