@@ -107,8 +107,9 @@ void PanelVoting::createWidgets()
     sumTable->stretchColumn = OwnerColumn;
     sumTable->setUpOnResize = true;
     sumTable->setUpTotalTable(true);
-    // Scrolled sideways to the votes, each row still shows whose it is.
-    sumTable->freezeColumns(OwnerColumn);
+    // Scrolled sideways to the votes, each row still shows whose and which premises it is, and
+    // the totals their captions.
+    sumTable->freezeColumns(PremisesColumn);
     // Qt starts a header's sort indicator descending: the load order is the running number.
     sumTable->horizontalHeader()->setSortIndicator(NumberOrderColumn, Qt::AscendingOrder);
     sumTable->setSortingEnabled(true);
