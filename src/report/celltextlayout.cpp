@@ -3,22 +3,65 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextOption>
 
 namespace {
 
-// Fonts are resolved for a device of 96 dots per inch, so that the lines do not depend on the
-// desktop's logical resolution.
-QPaintDevice *screenReference()
+// Qt gives a font a whole number of pixels: resolved for a screen of 96 dots per inch a
+// 10-point font would be 13 pixels, that is 9.75 points. A device of three times the screen's
+// resolution holds every whole point size exactly; its layouts are scaled down to screen pixels.
+const int referenceScale = 3;
+
+QPaintDevice *referenceDevice()
 {
     static QImage device = [] {
         QImage image(1, 1, QImage::Format_ARGB32);
-        const int dotsPerMetre = qRound(96 / 0.0254);
+        const int dotsPerMetre = qRound(96 * referenceScale / 0.0254);
         image.setDotsPerMeterX(dotsPerMetre);
         image.setDotsPerMeterY(dotsPerMetre);
         return image;
     }();
     return &device;
+}
+
+// The font as spreadsheet programs set a cell's text: at its size and without kerning.
+QFont referenceFont(const QFont &font)
+{
+    QFont face(font, referenceDevice());
+    face.setKerning(false);
+    return face;
+}
+
+// LibreOffice keeps a point free on either side of a cell's text, and its glyph advances are
+// rounded: the lines it breaks a text into fit a room this many screen pixels narrower than the
+// painter's.
+const qreal spreadsheetMargin = 1;
+
+// LibreOffice breaks a line after any hyphen, also before a digit ("285-35/012"), where the
+// Unicode rules keep a number whole: a zero-width space after such a hyphen gives a layout that
+// break too.
+const QRegularExpression &hyphenBeforeDigit()
+{
+    static const QRegularExpression hyphen(QStringLiteral("-(?=\\d)"));
+    return hyphen;
+}
+
+// Breaks the layout's text into lines of the width; the height of the lines, in the layout's
+// units.
+qreal laidOutHeight(QTextLayout &layout, qreal width, qreal leading)
+{
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        if (line.lineNumber() > 0)
+            height += leading;
+        line.setLineWidth(qMax<qreal>(width, 0));
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
 }
 
 Qt::Alignment horizontalFlag(int code)
@@ -52,25 +95,33 @@ CellTextLayout::CellTextLayout(const QFont &font, const QString &text, qreal wid
     QString lines = text;
     lines.replace(QLatin1String("\r\n"), QStringLiteral("\n"));
     lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    m_layout.setText(lines);
-    m_layout.setFont(QFont(font, screenReference()));
+    const QFont face = referenceFont(font);
     QTextOption option(horizontalFlag(horizontal));
     option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     // Advances that scale with the device, so that the printed lines are the measured ones.
     option.setUseDesignMetrics(true);
+    // The font's leading stands between lines, not above the first.
+    const qreal leading = QFontMetricsF(face).leading();
+    const qreal room = width * referenceScale;
+    m_layout.setText(lines);
+    m_layout.setFont(face);
     m_layout.setTextOption(option);
     m_layout.setCacheEnabled(true);
-    // The font's leading stands between lines, not above the first.
-    const qreal leading = QFontMetricsF(m_layout.font()).leading();
-    m_layout.beginLayout();
-    for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
-        if (line.lineNumber() > 0)
-            m_height += leading;
-        line.setLineWidth(qMax<qreal>(width, 0));
-        line.setPosition(QPointF(0, m_height));
-        m_height += line.height();
+    qreal height = laidOutHeight(m_layout, room, leading);
+    // The row is to hold the lines LibreOffice breaks the text into as well: where a line of
+    // the painter's is too long for LibreOffice's room or a hyphen may end a line there, its
+    // lines are laid out too.
+    const qreal spreadsheetRoom = room - spreadsheetMargin * referenceScale;
+    bool narrower = lines.contains(hyphenBeforeDigit());
+    for (int i = 0; wrap && !narrower && i < m_layout.lineCount(); ++i)
+        narrower = m_layout.lineAt(i).naturalTextWidth() > spreadsheetRoom;
+    if (wrap && narrower) {
+        QTextLayout spreadsheet(
+            QString(lines).replace(hyphenBeforeDigit(), QStringLiteral("-\u200B")), face);
+        spreadsheet.setTextOption(option);
+        height = qMax(height, laidOutHeight(spreadsheet, spreadsheetRoom, leading));
     }
-    m_layout.endLayout();
+    m_height = height / referenceScale;
 }
 
 void CellTextLayout::draw(QPainter *painter, const QRectF &box, int vertical) const
@@ -81,15 +132,18 @@ void CellTextLayout::draw(QPainter *painter, const QRectF &box, int vertical) co
     else if (vertical == ExcelBottom)
         top += box.height() - m_height;
     const QPointF origin(box.left(), top);
+    const QRectF bounds = m_layout.boundingRect();
     // What does not fit stays inside the cell, as text drawn into a rectangle does.
-    const bool clip = !box.contains(m_layout.boundingRect().translated(origin));
-    if (clip) {
-        painter->save();
-        painter->setClipRect(box, Qt::IntersectClip);
-    }
-    m_layout.draw(painter, origin);
+    const bool clip
+        = !box.contains(QRectF(bounds.topLeft() / referenceScale, bounds.size() / referenceScale)
+                            .translated(origin));
+    painter->save();
     if (clip)
-        painter->restore();
+        painter->setClipRect(box, Qt::IntersectClip);
+    painter->translate(origin);
+    painter->scale(1.0 / referenceScale, 1.0 / referenceScale);
+    m_layout.draw(painter, QPointF());
+    painter->restore();
 }
 
 bool CellTextLayouts::Key::operator==(const Key &other) const

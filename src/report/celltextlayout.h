@@ -18,8 +18,8 @@ QFont cellTextFont(const CellFont &font);
 
 // A cell's text broken into lines the way the report painter draws it, in pixels of a 96 dpi
 // screen whatever the desktop's or the device's resolution: long words break anywhere when they
-// do not fit, line breaks in the text are kept. A row fitted to this height holds exactly the
-// lines that are painted.
+// do not fit, line breaks in the text are kept. A row fitted to this height holds the lines
+// that are painted, and those LibreOffice breaks the text into.
 class CellTextLayout
 {
 public:

@@ -80,6 +80,14 @@ INSERT INTO vt_meeting_items (item_key, meeting_key, item_number, item_text, voi
 )");
 }
 
+QString longText(const QString &words, int length)
+{
+    QString text;
+    while (text.size() < length)
+        text += words + QLatin1Char(' ');
+    return text.left(length).trimmed();
+}
+
 QStringList modelRows(const QStandardItemModel &model)
 {
     QStringList rows;

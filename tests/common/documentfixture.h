@@ -43,6 +43,9 @@ void usePageSize(int width = 794, int height = 1123);
 // decision date.
 QString meetingFixtureSql();
 
+// Words repeated to the given length, as a long list of works or a long name is written.
+QString longText(const QString &words, int length);
+
 // A model's rows, each its cells' texts joined by "|".
 QStringList modelRows(const QStandardItemModel &model);
 

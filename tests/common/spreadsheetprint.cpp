@@ -7,7 +7,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QProcess>
 #include <QRegularExpression>
+
+namespace {
+
+// A text as the words are compared: without blanks and hyphens.
+QString comparable(const QString &text)
+{
+    return text.simplified().remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
+}
+
+} // namespace
 
 int pdfPageCount(const QString &path)
 {
@@ -93,12 +105,189 @@ QStringList missingWords(const QString &report, const QString &pdf)
     for (int page = 0; page < pages.size() && missing.size() < 10; ++page) {
         // Lines broken between words and cells set side by side leave each word whole;
         // pdftotext joins a word broken after its hyphen without it.
-        const QString text
-            = pages.at(page).simplified().remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
-        for (const QString &word : words.at(page)) {
-            if (!text.contains(QString(word).remove(QLatin1Char('-'))))
-                missing << QStringLiteral("page %1: %2").arg(page + 1).arg(word);
+        const QString text = comparable(pages.at(page));
+        // A word the page repeats is there as often as its cells hold it: a line cut off one
+        // cell is missed even when another cell shows the same word.
+        QHash<QString, int> needed;
+        for (const QString &word : words.at(page))
+            ++needed[comparable(word)];
+        for (auto word = needed.cbegin(); word != needed.cend(); ++word) {
+            if (!word.key().isEmpty() && text.count(word.key()) < word.value())
+                missing << QStringLiteral("page %1: %2").arg(page + 1).arg(word.key());
         }
     }
     return missing;
+}
+
+namespace {
+
+struct PdfWord
+{
+    qreal top; // points from the page's top
+    qreal middle;
+    QString text;
+};
+
+// The words of each page of a PDF with their heights on the page, as pdftotext finds them.
+QList<QList<PdfWord>> pdfWords(const QString &path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"),
+                 { QStringLiteral("-bbox"), path, QStringLiteral("-") });
+    QList<QList<PdfWord>> pages;
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0)
+        return pages;
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"[^\"]*\" yMin=\"([^\"]*)\" xMax=\"[^\"]*\" "
+                       "yMax=\"([^\"]*)\">([^<]*)</word>"));
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    for (const QString &page : text.split(QStringLiteral("<page ")).mid(1)) {
+        QList<PdfWord> words;
+        for (auto match = word.globalMatch(page); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            const qreal top = found.captured(1).toDouble();
+            words << PdfWord { top, (top + found.captured(2).toDouble()) / 2, found.captured(3) };
+        }
+        pages << words;
+    }
+    return pages;
+}
+
+// A cell's words and the band of the page its rows take, in points from the page's top.
+struct CellBand
+{
+    QString text;
+    QString first; // the first word, which is on the first line
+    bool topAligned;
+    QHash<QString, int> words;
+    qreal top;
+    qreal bottom;
+};
+
+// The words of a band of the page, drawn at scale below the top margin, in one text.
+QString shownText(const CellBand &cell, const QList<PdfWord> &words, qreal margin, qreal scale)
+{
+    // A word's middle may stand a little off the row drawn by another program; a line below
+    // the row stands off by half a line at least.
+    const qreal slack = 2;
+    const qreal top = margin + (cell.top - margin) * scale - slack;
+    const qreal bottom = margin + (cell.bottom - margin) * scale + slack;
+    QString shown;
+    for (const PdfWord &word : words) {
+        if (word.middle > top && word.middle < bottom)
+            shown += word.text;
+    }
+    return comparable(shown);
+}
+
+// The words of the cells not shown within their bands when the rows are drawn at scale.
+QStringList wordsOutside(const QList<CellBand> &cells, const QList<PdfWord> &words, qreal margin,
+                         qreal scale)
+{
+    QStringList outside;
+    for (const CellBand &cell : cells) {
+        const QString shown = shownText(cell, words, margin, scale);
+        for (auto word = cell.words.cbegin(); word != cell.words.cend(); ++word) {
+            if (shown.count(word.key()) < word.value())
+                outside << QStringLiteral("%1 of \"%2\"").arg(word.key(), cell.text.left(60));
+        }
+    }
+    return outside;
+}
+
+// The scale of the rows below the top margin: the first words of top-aligned cells found once
+// on the page stand where their rows start, but for a constant distance.
+qreal fittedScale(const QList<CellBand> &cells, const QList<PdfWord> &words, qreal margin)
+{
+    QHash<QString, int> counts;
+    for (const PdfWord &word : words)
+        ++counts[comparable(word.text)];
+    QHash<QString, int> firsts;
+    for (const CellBand &cell : cells)
+        ++firsts[cell.first];
+    QList<QPointF> points;
+    for (const CellBand &cell : cells) {
+        if (!cell.topAligned || counts.value(cell.first) != 1 || firsts.value(cell.first) != 1)
+            continue;
+        for (const PdfWord &word : words) {
+            if (comparable(word.text) == cell.first)
+                points << QPointF(cell.top - margin, word.top - margin);
+        }
+    }
+    if (points.size() < 2)
+        return 1;
+    // Least squares through the points.
+    qreal sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const QPointF &point : qAsConst(points)) {
+        sx += point.x();
+        sy += point.y();
+        sxx += point.x() * point.x();
+        sxy += point.x() * point.y();
+    }
+    const qreal n = points.size();
+    const qreal spread = n * sxx - sx * sx;
+    return spread > 0 ? (n * sxy - sx * sy) / spread : 1;
+}
+
+} // namespace
+
+QStringList wordsOutsideRows(const QString &report, const QString &pdf, bool xlsxCopy)
+{
+    PrintReport painter(nullptr);
+    if (!painter.report.load(report))
+        return { QStringLiteral("%1 cannot be read").arg(report) };
+    const QList<QList<PdfWord>> printed = pdfWords(pdf);
+    QStringList outside;
+    int pageIndex = 0;
+    XmlReport &sheet = painter.report;
+    const auto height = [&](const QDomElement &row) {
+        return xlsxCopy ? qreal(sheet.rowHeightPoints(row, false))
+                        : sheet.rowHeight(row, false) * 0.75;
+    };
+    for (const QString &name : painter.sheetNames(QString())) {
+        painter.setupSheet(name);
+        float left, right, top, bottom;
+        sheet.pageMargins(left, right, top, bottom);
+        const qreal margin = top / 2.54 * 72;
+        for (int p = 0; p < painter.pages.size() && outside.size() < 10; ++p) {
+            const PrintPage &page = painter.pages.at(p);
+            const QList<PdfWord> words = printed.value(pageIndex++);
+            // A sheet LibreOffice fits to the page's width shrinks, its rows with it.
+            QList<QDomElement> rows;
+            sheet.setCurrentRow(page.rowBefore);
+            while (sheet.nextRow() && sheet.currentRow != page.rowAfter)
+                rows << sheet.currentRow;
+            QList<CellBand> cells;
+            qreal y = margin;
+            for (int r = 0; r < rows.size(); ++r) {
+                for (QDomElement cell = rows.at(r).firstChildElement(QStringLiteral("Cell"));
+                     !cell.isNull(); cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
+                    const QString text = XmlReport::cellText(cell);
+                    if (text.trimmed().isEmpty() || text.startsWith(QLatin1Char('#')))
+                        continue;
+                    CellAlignment alignment;
+                    XmlReport::readAlignment(sheet.effectiveCellStyle(cell), &alignment);
+                    CellBand band { text, {}, alignment.vertical == ExcelTop,
+                                    {},   y,  y + height(rows.at(r)) };
+                    const int down = cell.attribute(QStringLiteral("ss:MergeDown")).toInt();
+                    for (int d = 1; d <= down && r + d < rows.size(); ++d)
+                        band.bottom += height(rows.at(r + d));
+                    for (const QString &word : text.split(
+                             QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+                        if (!comparable(word).isEmpty())
+                            ++band.words[comparable(word)];
+                        if (band.first.isEmpty())
+                            band.first = comparable(word);
+                    }
+                    if (!band.first.isEmpty())
+                        cells << band;
+                }
+                y += height(rows.at(r));
+            }
+            const qreal scale = fittedScale(cells, words, margin);
+            for (const QString &word : wordsOutside(cells, words, margin, scale))
+                outside << QStringLiteral("%1 page %2: %3").arg(name).arg(p + 1).arg(word);
+        }
+    }
+    return outside.mid(0, 10);
 }

@@ -45,4 +45,11 @@ QList<QStringList> pageWords(const QString &report);
 // few; a page count that differs is one fault.
 QStringList missingWords(const QString &report, const QString &pdf);
 
+// The words of the report's cells that LibreOffice's PDF does not show within their rows, at
+// most a few: a line a row cannot hold is drawn below it and cut off at its edge, where
+// pdftotext still reads it. The rows stand below the sheet's top margin at the heights
+// LibreOffice is given, those of the report in whole pixels or with xlsxCopy those of the .xlsx
+// copy in points, shrunk as a fit to the page's width shrinks them.
+QStringList wordsOutsideRows(const QString &report, const QString &pdf, bool xlsxCopy = false);
+
 #endif // SPREADSHEETPRINT_H

@@ -39,15 +39,6 @@ const char resultVariable[] = "VT_PRINTED_PAGES_RESULT";
 const char dataVariable[] = "VT_PRINTED_PAGES_DATA";
 const int manyItems = 30;
 
-// Words to the given length, as a long list of works or a long name is written.
-QString longText(const QString &words, int length)
-{
-    QString text;
-    while (text.size() < length)
-        text += words + QLatin1Char(' ');
-    return text.left(length).trimmed();
-}
-
 // The edge data: a name of 200 characters and minutes of 2,000 characters in what was heard,
 // proposed and decided on the first item.
 void useEdgeData()
