@@ -3,6 +3,7 @@
 #include "reportfixtures.h"
 #include "xmlreport.h"
 
+#include <QRawFont>
 #include <QtTest>
 
 using namespace ReportFixtures;
@@ -73,6 +74,8 @@ private slots:
     void templateRowsFitTheirTextsNotMarkers();
     void reusedLayoutsKeepTheirKey_data();
     void reusedLayoutsKeepTheirKey();
+    void rowsHoldTheTextAtItsTrueSize_data();
+    void rowsHoldTheTextAtItsTrueSize();
     void listedMarkers();
 
 private:
@@ -343,6 +346,51 @@ void TestReportFill::reusedLayoutsKeepTheirKey()
     if (QTest::currentDataTag() != QLatin1String("the one laid out first"))
         QVERIFY(fresh != firstHeight);
     QCOMPARE(layouts.layout(font, text, width, ExcelLeft, wrap).height(), fresh);
+}
+
+// Spreadsheet programs set a text at its true point size, unkerned: 10 points are 13⅓ pixels
+// of 96 per inch, where a font resolved for the screen has 13. A row fitted to a text
+// that is a hair wider than its room at the true size must hold two lines, and one when it fits.
+void TestReportFill::rowsHoldTheTextAtItsTrueSize_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("10 points, a name")
+        << QStringLiteral("Times New Roman") << 10 << QStringLiteral("Макаров Степан Ильич");
+    QTest::newRow("13 points, a patronymic")
+        << QStringLiteral("Times New Roman") << 13 << QStringLiteral("Иванова Григорьевна");
+    QTest::newRow("12 points, kerned pairs")
+        << QStringLiteral("Times New Roman") << 12 << QStringLiteral("Тарасова Татьяна Львовна");
+    QTest::newRow("10 points, vote totals")
+        << QStringLiteral("Arial Cyr") << 10 << QStringLiteral("6608,73 1603,77");
+}
+
+void TestReportFill::rowsHoldTheTextAtItsTrueSize()
+{
+    QFETCH(QString, family);
+    QFETCH(int, size);
+    QFETCH(QString, text);
+    CellFont cellFont;
+    cellFont.name = family;
+    cellFont.size = size;
+    const QFont font = cellTextFont(cellFont);
+
+    QRawFont face = QRawFont::fromFont(font);
+    QVERIFY(face.isValid());
+    face.setPixelSize(size * 96.0 / 72.0);
+    const QVector<quint32> glyphs = face.glyphIndexesForString(text);
+    qreal trueWidth = 0;
+    for (const QPointF &advance : face.advancesForGlyphIndexes(glyphs))
+        trueWidth += advance.x();
+
+    const qreal oneLine = CellTextLayout(font, QStringLiteral("Ж"), 500, ExcelLeft, true).height();
+    const qreal tight = CellTextLayout(font, text, trueWidth - 0.5, ExcelLeft, true).height();
+    QVERIFY2(tight > 1.5 * oneLine,
+             qPrintable(QStringLiteral("%1 px of text in %2 px held as one line")
+                            .arg(trueWidth)
+                            .arg(trueWidth - 0.5)));
+    QCOMPARE(CellTextLayout(font, text, trueWidth + 3, ExcelLeft, true).height(), oneLine);
 }
 
 void TestReportFill::listedMarkers()
