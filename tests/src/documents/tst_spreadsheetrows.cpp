@@ -19,6 +19,8 @@ class TestSpreadsheetRows : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
+    void cleanup();
     void everyLineInItsRow();
     void cutLineSeen();
 };
@@ -83,8 +85,22 @@ void useHardCases()
 
 void TestSpreadsheetRows::initTestCase()
 {
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        QSKIP("LibreOffice is not installed");
     // LibreOffice's profile for the spreadsheet print goes to a test data folder.
     QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestSpreadsheetRows::init()
+{
+    usePageSize();
+    TestDb::createMain(QString(), true);
+    useHardCases();
+}
+
+void TestSpreadsheetRows::cleanup()
+{
+    TestDb::drop(QStringLiteral("VT_BASE"));
 }
 
 // The protocol with its appendices (the delivery register among them), the ballots and the
@@ -92,11 +108,6 @@ void TestSpreadsheetRows::initTestCase()
 // word of every cell inside its row, on the page ours puts it on.
 void TestSpreadsheetRows::everyLineInItsRow()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
-        QSKIP("LibreOffice is not installed");
-    usePageSize();
-    TestDb::createMain(QString(), true);
-    useHardCases();
     SpreadsheetPrint spreadsheet;
     QVERIFY(spreadsheet.folder.isValid());
     const QStringList reports {
@@ -124,18 +135,12 @@ void TestSpreadsheetRows::everyLineInItsRow()
                  qPrintable(QFileInfo(report).fileName() + QLatin1Char('\n')
                             + faults.join(QLatin1Char('\n'))));
     }
-    TestDb::drop(QStringLiteral("VT_BASE"));
 }
 
 // A row given less height than its lines need loses the last of them on LibreOffice's page, and
 // the reading back sees it.
 void TestSpreadsheetRows::cutLineSeen()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
-        QSKIP("LibreOffice is not installed");
-    usePageSize();
-    TestDb::createMain(QString(), true);
-    useHardCases();
     SpreadsheetPrint spreadsheet;
     QVERIFY(spreadsheet.folder.isValid());
     const QString report = CreateReestrReport(QStringLiteral("1"));
@@ -155,7 +160,6 @@ void TestSpreadsheetRows::cutLineSeen()
     QVERIFY(!outside.isEmpty());
     QVERIFY2(outside.first().contains(QStringLiteral("Смирнов-Константинопольский")),
              qPrintable(outside.join(QLatin1Char('\n'))));
-    TestDb::drop(QStringLiteral("VT_BASE"));
 }
 
 QTEST_MAIN(TestSpreadsheetRows)
