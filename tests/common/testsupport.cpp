@@ -20,6 +20,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -215,6 +216,31 @@ QStringList columnTexts(const QTableWidget *table, int column)
     for (int row = 0; row < table->rowCount(); ++row)
         texts << table->item(row, column)->text();
     return texts;
+}
+
+QString calendarCut(const QCalendarWidget *calendar)
+{
+    const auto *days = calendar->findChild<QTableView *>();
+    if (!days || days->model()->columnCount() != 7)
+        return QStringLiteral("no table of seven days");
+    QStringList cut;
+    for (int column = 0; column < 7; ++column) {
+        const int left = days->columnViewportPosition(column);
+        if (left < 0 || left + days->columnWidth(column) > days->viewport()->width())
+            cut << QStringLiteral("day %1 at %2 + %3 > %4")
+                       .arg(column)
+                       .arg(left)
+                       .arg(days->columnWidth(column))
+                       .arg(days->viewport()->width());
+    }
+    const QSize needed = calendar->minimumSizeHint();
+    if (calendar->width() < needed.width() || calendar->height() < needed.height())
+        cut << QStringLiteral("%1x%2 < %3x%4")
+                   .arg(calendar->width())
+                   .arg(calendar->height())
+                   .arg(needed.width())
+                   .arg(needed.height());
+    return cut.join(QStringLiteral("; "));
 }
 
 namespace TestColours {

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QColor>
 #include <QDialogButtonBox>
 #include <QImage>
@@ -160,6 +161,10 @@ QStringList actionTexts(const QWidget *widget);
 
 // The texts of a table widget's column, top to bottom.
 QStringList columnTexts(const QTableWidget *table, int column);
+
+// What a calendar cuts off: the days of the week it does not show whole, or a size below what
+// it needs; empty when the month shows whole.
+QString calendarCut(const QCalendarWidget *calendar);
 
 // Colours of a grabbed picture, for checks of how a colour scheme draws a widget.
 namespace TestColours {

@@ -371,21 +371,8 @@ private:
     // A calendar window shows its month's seven columns of days and its title whole.
     static void checkCalendar(QModMainWindow *window, QCalendarWidget *calendar)
     {
-        const auto *days = calendar->findChild<QTableView *>();
-        QVERIFY(days);
-        QCOMPARE(days->model()->columnCount(), 7);
-        for (int column = 0; column < 7; ++column) {
-            const int left = days->columnViewportPosition(column);
-            QVERIFY2(left >= 0 && left + days->columnWidth(column) <= days->viewport()->width(),
-                     qPrintable(QStringLiteral("%1: day %2 at %3 + %4 > %5")
-                                    .arg(window->windowTitle())
-                                    .arg(column)
-                                    .arg(left)
-                                    .arg(days->columnWidth(column))
-                                    .arg(days->viewport()->width())));
-        }
-        QVERIFY(calendar->width() >= calendar->minimumSizeHint().width());
-        QVERIFY(calendar->height() >= calendar->minimumSizeHint().height());
+        const QString cut = calendarCut(calendar);
+        QVERIFY2(cut.isEmpty(), qPrintable(window->windowTitle() + QStringLiteral(": ") + cut));
         QFont bold = window->font();
         bold.setBold(true);
         QVERIFY(window->width()

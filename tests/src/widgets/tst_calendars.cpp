@@ -32,21 +32,6 @@ struct CalendarForm : FieldForm<QDateLineEditWithCalendar>
     }
 };
 
-// The window shows the month's seven columns of days whole, in the font in use.
-static void checkDaysInView(const QCalendarWidget *calendar)
-{
-    const auto *days = calendar->findChild<QTableView *>();
-    QVERIFY(days);
-    QCOMPARE(days->model()->columnCount(), 7);
-    for (int column = 0; column < 7; ++column) {
-        const int left = days->columnViewportPosition(column);
-        QVERIFY2(left >= 0 && left + days->columnWidth(column) <= days->viewport()->width(),
-                 qPrintable(QString::number(column)));
-    }
-    QVERIFY(calendar->width() >= calendar->minimumSizeHint().width());
-    QVERIFY(calendar->height() >= calendar->minimumSizeHint().height());
-}
-
 class TestCalendars : public QObject
 {
     Q_OBJECT
@@ -90,7 +75,7 @@ private slots:
         QVERIFY(calendar);
         QVERIFY(calendar->isVisible());
         QCOMPARE(calendar->windowTitle(), QStringLiteral("Выбор даты"));
-        checkDaysInView(calendar->panel->calendar);
+        QCOMPARE(calendarCut(calendar->panel->calendar), QString());
         QCOMPARE(calendar->windowModality(), Qt::WindowModal);
         QCOMPARE(calendar->windowType(), Qt::Dialog);
         QCOMPARE(calendar->panel->calendar->selectedDate(), selected);
@@ -149,7 +134,7 @@ private slots:
         picker->setWindowTitle(QStringLiteral("Дата нового собрания"));
         QSignalSpy picked(picker->panel, &PanelCalendarr::CalendarrClose);
         picker->show();
-        checkDaysInView(picker->panel->calendar);
+        QCOMPARE(calendarCut(picker->panel->calendar), QString());
         // The title is whole in the window's title bar.
         QVERIFY(picker->width() > picker->fontMetrics().horizontalAdvance(picker->windowTitle()));
         QCOMPARE(picker->panel->calendar->selectedDate(), QDate::currentDate());
