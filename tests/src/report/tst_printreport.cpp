@@ -707,17 +707,19 @@ private slots:
         QElapsedTimer clock;
         qint64 shownAfter = -1;
         int listed = 0;
+        bool exposed = false;
         QList<QList<int>> kept;
         const WhenShown<PagePreview> previewShown([&](PagePreview *dialog) {
             shownAfter = clock.elapsed();
             listed = dialog->pageSizes().size();
             PreviewPageColumn *column = dialog->pageColumn();
             QScrollBar *bar = dialog->findChild<QScrollArea *>()->verticalScrollBar();
-            QTest::qWaitForWindowExposed(dialog);
+            exposed = QTest::qWaitForWindowExposed(dialog);
             for (int page : { 0, pageCount / 2, pageCount - 1 }) {
                 bar->setValue(column->pageTop(page));
                 column->repaint();
-                QTest::qWaitFor([&] { return column->keptPages().contains(page); }, 2000);
+                // A page not kept in time shows in the check of the kept pages below.
+                (void)QTest::qWaitFor([&] { return column->keptPages().contains(page); }, 2000);
                 kept << column->keptPages();
             }
             dialog->close();
@@ -726,6 +728,7 @@ private slots:
         clock.start();
         painter.printFile(path, true, 1, QString(), 1, 1, false, false);
         QVERIFY(previewShown.done());
+        QVERIFY(exposed);
         QCOMPARE(listed, pageCount);
         QVERIFY2(shownAfter < 5000, qPrintable(QString::number(shownAfter)));
         QCOMPARE(kept.size(), 3);
