@@ -344,7 +344,7 @@ QString sqlMeetingPeriod(const QString &meetingKey)
              sqlDatePart(date, QStringLiteral("month")));
 }
 
-QString sqlOwnerAreaThen(const QString &period, const QString &owner)
+QString sqlRegisterAreaThen(const QString &period, const QString &owner)
 {
     // The latest row up to the period, as the areas of a period are read everywhere.
     return QStringLiteral(
@@ -355,8 +355,13 @@ QString sqlOwnerAreaThen(const QString &period, const QString &owner)
                "RI.Area_Common FROM Room_Info RI JOIN %1accounts AA ON RI.Room_Code = "
                "coalesce(AA.room_code, AA.flat_code) WHERE AA.account_code = %3.account_code AND "
                "RI.Current_Year*100+RI.Current_Month <= %2 ORDER BY "
-               "RI.Current_Year*100+RI.Current_Month DESC LIMIT 1), 0), %3.area)")
+               "RI.Current_Year*100+RI.Current_Month DESC LIMIT 1), 0))")
         .arg(schemaPrefix, period, owner);
+}
+
+QString sqlOwnerAreaThen(const QString &period, const QString &owner)
+{
+    return QStringLiteral("coalesce(%1, %2.area)").arg(sqlRegisterAreaThen(period, owner), owner);
 }
 
 DecimalText meetingHouseArea(const QString &meetingKey)

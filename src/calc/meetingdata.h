@@ -70,6 +70,9 @@ QString sqlMeetingPeriod(const QString &meetingKey);
 // account's own area when divided, else its premises' area, else (the register holding none)
 // the owner's recorded area.
 QString sqlOwnerAreaThen(const QString &period, const QString &owner = QStringLiteral("O"));
+// The same as the register holds it alone: NULL where it holds no area (or only 0) for the
+// owner row's premises up to the period.
+QString sqlRegisterAreaThen(const QString &period, const QString &owner = QStringLiteral("O"));
 // Why no quorum can be judged while meetingHouseArea is empty.
 QString missingHouseAreaText();
 // The votes of the owners registered in the meeting, present and absent.

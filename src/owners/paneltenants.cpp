@@ -6,6 +6,7 @@
 #include "columnwidths.h"
 #include "decimaltext.h"
 #include "globals.h"
+#include "heldmeetings.h"
 #include "lookups.h"
 #include "meetingcodes.h"
 #include "ownersql.h"
@@ -570,37 +571,66 @@ void PanelTenants::GetShareReal()
         lblShareReal->setText(QStringLiteral("(%1)").arg(share));
 }
 
-bool PanelTenants::countedOwnershipRewritten(bool *rewritten)
+bool PanelTenants::heldMeetingRefusal(QString *text, QWidget **field)
 {
-    *rewritten = false;
+    text->clear();
     const QString owner = cmbList->currentCode();
-    if (owner.isEmpty())
-        return true;
-    QString count;
-    if (!readText(
-            QStringLiteral(
-                "SELECT count(*) FROM %1vt_owners O WHERE O.owner_key = %2 AND NOT "
-                "(O.person_code = %3 AND O.account_code = %4 AND O.share_numerator = %5 AND "
-                "O.share_denominator = %6) AND EXISTS (SELECT 1 FROM %1vt_meeting_participants MP "
-                "JOIN %1vt_meeting_items MI ON MI.meeting_key = MP.meeting_key JOIN %1vt_votes V "
-                "ON V.item_key = MI.item_key WHERE MP.owner_key = O.owner_key AND "
-                "MP.participant_type IN (%7, %8))")
-                .arg(schemaPrefix, key(owner), key(cmbPersonCode->currentCode()),
-                     key(cmbAccountCode->currentCode()), key(edShareNumerator->text()),
-                     key(edShareDenominator->text()),
-                     QString::number(ParticipantType::OwnerPresent),
-                     QString::number(ParticipantType::OwnerAbsent)),
-            &count))
+    const QString person = cmbPersonCode->currentCode();
+    QString meeting;
+    if (!HeldMeetings::countingOwnership(owner,
+                                         { person, cmbAccountCode->currentCode(),
+                                           edShareNumerator->text(), edShareDenominator->text() },
+                                         &meeting))
         return false;
-    *rewritten = count.toInt() > 0;
+    if (!meeting.isEmpty()) {
+        *text = tr("Собственник зарегистрирован на проведённом собрании %1: его ФИО, помещение и "
+                   "долю в этой записи изменить нельзя. Отметьте запись как архивную и введите "
+                   "собственность заново с даты её изменения.")
+                    .arg(meeting);
+        *field = edShareNumerator;
+        return true;
+    }
+    if (!HeldMeetings::countingOwnArea(owner, edArea->numberText(), &meeting))
+        return false;
+    if (!meeting.isEmpty()) {
+        *text = tr("Площадь помещения в этой записи учтена на проведённом собрании %1: в реестре "
+                   "нет площади за месяц собрания, изменить её нельзя.")
+                    .arg(meeting);
+        *field = edArea;
+        return true;
+    }
+    if (person.isEmpty())
+        return true;
+    QString shown = cmbPersonCode->currentText();
+    if (shown == QLatin1String("NIL"))
+        shown.clear();
+    QString stored;
+    if (!storedPersonText(person, &stored))
+        return false;
+    if (shown == stored || stored.isEmpty())
+        return true;
+    if (!HeldMeetings::namingPerson(person, &meeting))
+        return false;
+    if (!meeting.isEmpty()) {
+        *text = tr("Собственник зарегистрирован на проведённом собрании %1: его ФИО изменить "
+                   "нельзя.")
+                    .arg(meeting);
+        *field = cmbPersonCode;
+    }
     return true;
 }
 
-QString PanelTenants::countedOwnershipText()
+bool PanelTenants::areaWriteRefusal(QString *text)
 {
-    return tr("Собственник зарегистрирован на собрании, по которому внесены голоса: его ФИО, "
-              "помещение и долю в этой записи изменить нельзя. Отметьте запись как архивную и "
-              "введите собственность заново с даты её изменения.");
+    text->clear();
+    QString meeting;
+    if (!HeldMeetings::readingAreasOfThisMonth(cmbAccountCode->currentCode(), &meeting))
+        return false;
+    if (!meeting.isEmpty())
+        *text = tr("Площадь помещения за этот месяц учтена на проведённом собрании %1: в месяце "
+                   "собрания её изменить нельзя.")
+                    .arg(meeting);
+    return true;
 }
 
 bool PanelTenants::preSave()
@@ -609,12 +639,13 @@ bool PanelTenants::preSave()
         refuseSave(tr("Ошибка ввода"), tr("Площадь помещения должна быть положительна"), edArea);
         return false;
     }
-    // Asked again inside the save: another copy of the program may have entered votes since.
-    bool rewritten = false;
-    if (!countedOwnershipRewritten(&rewritten))
+    // Asked again inside the save: another copy of the program may have held a meeting since.
+    QString refusal;
+    QWidget *field = nullptr;
+    if (!heldMeetingRefusal(&refusal, &field))
         return false;
-    if (rewritten) {
-        refuseSave(tr("Ошибка сохранения"), countedOwnershipText(), edShareNumerator);
+    if (!refusal.isEmpty()) {
+        refuseSave(tr("Ошибка сохранения"), refusal, field);
         return false;
     }
     const QString person = cmbPersonCode->currentCode();

@@ -115,11 +115,12 @@ private:
     // The name typed or chosen for the person: the shown text without the person's birth date.
     QString editedPersonName(const QString &personCode);
     bool renamePerson(const QString &personCode, const QString &name);
-    // Whether the save would change the owner, the premises or the share of an ownership that
-    // a meeting with votes counts: the meeting counts the ownership as it was then, so such a
-    // change is recorded as a new ownership from its date. False when it cannot be read.
-    bool countedOwnershipRewritten(bool *rewritten);
-    static QString countedOwnershipText();
+    // Why the save would rewrite a meeting already held, which keeps the owner, the premises,
+    // the share and the name it counted (a change of ownership is recorded as a new ownership
+    // from its date); empty when it would not. False when it cannot be read.
+    bool heldMeetingRefusal(QString *text, QWidget **field);
+    // The same for writing the changed premises area into the register this month.
+    bool areaWriteRefusal(QString *text);
     bool registerOwner(const QString &personCode);
     bool askOwnerMark(const QString &personCode);
     QString otherOwners(const QString &personCode);

@@ -125,12 +125,13 @@ bool PanelTenants::okToSave()
         edShareNumerator->setFocus();
         return false;
     }
-    bool rewritten = false;
-    if (!countedOwnershipRewritten(&rewritten))
+    QString refusal;
+    QWidget *field = nullptr;
+    if (!heldMeetingRefusal(&refusal, &field))
         return false;
-    if (rewritten) {
-        QMessageBox::critical(this, tr("Ошибка сохранения"), countedOwnershipText());
-        edShareNumerator->setFocus();
+    if (!refusal.isEmpty()) {
+        QMessageBox::critical(this, tr("Ошибка сохранения"), refusal);
+        field->setFocus();
         return false;
     }
     if (cbArchive->isChecked())
@@ -313,6 +314,16 @@ bool PanelTenants::validate()
                                      .arg(localeDecimal(registered), localeDecimal(area)),
                                  QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes;
+    if (areaChangeWanted && !decimalCompare(registered, QStringLiteral("="), area)) {
+        QString refusal;
+        if (!areaWriteRefusal(&refusal))
+            return false;
+        if (!refusal.isEmpty()) {
+            QMessageBox::critical(this, tr("Ошибка сохранения"), refusal);
+            edArea->setFocus();
+            return false;
+        }
+    }
     return owner || askOwnerMark(person);
 }
 
@@ -355,6 +366,14 @@ bool PanelTenants::writeBackArea()
     const QString area = edArea->numberText();
     if (!areaChangeWanted || decimalCompare(registered, QStringLiteral("="), area))
         return true;
+    // Asked again inside the save: another copy of the program may have held a meeting since.
+    QString refusal;
+    if (!areaWriteRefusal(&refusal))
+        return false;
+    if (!refusal.isEmpty()) {
+        refuseSave(tr("Ошибка сохранения"), refusal, edArea);
+        return false;
+    }
     const QStringList codes
         = selectText(QStringLiteral("SELECT %3 FROM %2accounts A WHERE account_code = %1")
                          .arg(key(account), schemaPrefix, premisesText(QStringLiteral("A"))))

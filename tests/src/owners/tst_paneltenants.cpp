@@ -309,35 +309,76 @@ private slots:
         QCOMPARE(rows("SELECT * FROM vt_owners"), before);
     }
 
-    // An ownership that a meeting with votes counts stays as the meeting counted it: its share
-    // is not changed in place (a sale is recorded as a new ownership from its date, the old
-    // one archived); other corrections, and any before the votes, are saved.
+    // A meeting already held keeps the ownerships it registered as it counted them: held once
+    // a vote is recorded, or once its date has come (held in person without a quorum, it
+    // records none). A change of owner, premises or share is recorded as a new ownership from
+    // its date, the old one archived; other corrections, and any before the meeting, are saved.
     void ownershipCountedByAMeeting_data()
     {
+        QTest::addColumn<QString>("meetingDate");
         QTest::addColumn<bool>("voted");
         QTest::addColumn<QString>("change");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("share, voted") << true << "share" << true;
-        QTest::newRow("share, no votes yet") << false << "share" << false;
-        QTest::newRow("archive mark, voted") << true << "archive" << false;
-        QTest::newRow("document, voted") << true << "document" << false;
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("stored");
+        const QString held = QStringLiteral("2020-03-15");
+        const QString prepared = QDate::currentDate().addYears(1).toString(Qt::ISODate);
+        const QString ownership = QStringLiteral(
+            "Собственник зарегистрирован на проведённом собрании № 1 от 15.03.2020: его ФИО, "
+            "помещение и долю в этой записи изменить нельзя. Отметьте запись как архивную и "
+            "введите собственность заново с даты её изменения.");
+        const QString name = QStringLiteral("Собственник зарегистрирован на проведённом "
+                                            "собрании № 1 от 15.03.2020: его ФИО изменить "
+                                            "нельзя.");
+        const QString unchanged = QStringLiteral("4/7|1|101|4400|0|Д|Петров Пётр Ильич");
+        QTest::newRow("numerator, voted") << held << true << "numerator" << ownership << unchanged;
+        QTest::newRow("denominator, voted")
+            << held << true << "denominator" << ownership << unchanged;
+        QTest::newRow("person, voted") << held << true << "person" << ownership << unchanged;
+        QTest::newRow("premises, voted") << held << true << "premises" << ownership << unchanged;
+        QTest::newRow("numerator, held in person without votes")
+            << held << false << "numerator" << ownership << unchanged;
+        QTest::newRow("name, voted") << held << true << "name" << name << unchanged;
+        QTest::newRow("name, held without votes") << held << false << "name" << name << unchanged;
+        QTest::newRow("area of its own, no register area in the meeting's month")
+            << "2019-06-15" << true << "area"
+            << "Площадь помещения в этой записи учтена на проведённом собрании № 1 от "
+               "15.06.2019: в реестре нет площади за месяц собрания, изменить её нельзя."
+            << unchanged;
+        // Another meeting's votes hold no meeting being prepared.
+        QTest::newRow("numerator, meeting being prepared")
+            << prepared << false << "numerator" << QString()
+            << "1/7|1|101|4400|0|Д|Петров Пётр Ильич";
+        QTest::newRow("area, the register holding the meeting's month")
+            << held << true << "area" << QString() << "4/7|1|101|4500|0|Д|Петров Пётр Ильич";
+        QTest::newRow("archive mark, voted")
+            << held << true << "archive" << QString() << "4/7|1|101|4400|1|Д|Петров Пётр Ильич";
+        QTest::newRow("document, voted") << held << true << "document" << QString()
+                                         << "4/7|1|101|4400|0|Выписка из ЕГРН|Петров Пётр Ильич";
     }
 
     void ownershipCountedByAMeeting()
     {
+        QFETCH(QString, meetingDate);
         QFETCH(bool, voted);
         QFETCH(QString, change);
-        QFETCH(bool, refused);
-        // Registered absent: the absent count in the meeting's totals too. The vote is
-        // another owner's.
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        // Registered absent: the absent count in the meeting's totals too. Meeting 2 has votes
+        // of its own.
         QVERIFY(TestDb::runSql(
             mainDatabase,
             ownersInsert()
                 + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 4, 7, 0, 0);"
+                  "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                  "meeting_date, voting_form) VALUES (1, 1, 1, '"
+                + meetingDate
+                + "', 30000), (2, 1, 2, '2020-02-01', 30002);"
                   "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
                   "participant_type, owner_key) VALUES (1, 1, 30020, 1);"
                   "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, "
-                  "item_number) VALUES (1, 1, 30013, 1);"));
+                  "item_number) VALUES (1, 1, 30013, 1), (2, 2, 30013, 1);"
+                  "INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) "
+                  "VALUES (2, 2, 9, 30016);"));
         if (voted)
             QVERIFY(TestDb::runSql(mainDatabase,
                                    "INSERT INTO vt_votes (vote_key, item_key, participant_key, "
@@ -346,35 +387,160 @@ private slots:
         QVERIFY(ready(&panel));
         panel.cmbList->setCurrentIndex(0);
         QCOMPARE(panel.cmbList->currentCode(), QStringLiteral("1"));
-        if (change == QLatin1String("share"))
+        if (change == QLatin1String("numerator")) {
             panel.edShareNumerator->setText(QStringLiteral("1"));
-        else if (change == QLatin1String("archive"))
+        } else if (change == QLatin1String("denominator")) {
+            panel.edShareDenominator->setText(QStringLiteral("9"));
+        } else if (change == QLatin1String("person")) {
+            // The form would write another person into the row it edits.
+            const QSignalBlocker keepRow(panel.cmbPersonCode);
+            panel.cmbPersonCode->select(QStringLiteral("2"));
+        } else if (change == QLatin1String("premises")) {
+            const QSignalBlocker keepRow(panel.cmbAccountCode);
+            panel.cmbAccountCode->select(QStringLiteral("104"));
+        } else if (change == QLatin1String("name")) {
+            panel.cmbPersonCode->setEditText(QStringLiteral("Петров Павел Ильич (02.01.1970)"));
+        } else if (change == QLatin1String("area")) {
+            panel.edArea->setText(QStringLiteral("45"));
+        } else if (change == QLatin1String("archive")) {
             panel.cbArchive->setChecked(true);
-        else
+        } else {
             panel.edDocument->setPlainText(QStringLiteral("Выписка из ЕГРН"));
+        }
         DialogWatcher dialogs;
+        // The register's area is left as it is.
         for (int question = 0; question < 3; ++question)
             dialogs.answerNext(QDialogButtonBox::No);
         panel.pbOk->click();
         dialogs.poll();
-        const QString stored = rows("SELECT share_numerator, archive, ownership_document FROM "
-                                    "vt_owners")
-                                   .value(0);
-        if (refused) {
-            QCOMPARE(dialogs.titles(), QStringList { "Ошибка сохранения" });
-            QCOMPARE(dialogs.last().text,
-                     QStringLiteral("Собственник зарегистрирован на собрании, по которому "
-                                    "внесены голоса: его ФИО, помещение и долю в этой записи "
-                                    "изменить нельзя. Отметьте запись как архивную и введите "
-                                    "собственность заново с даты её изменения."));
-            QCOMPARE(stored, QStringLiteral("4|0|Д"));
+        QCOMPARE(rows("SELECT O.share_numerator || '/' || O.share_denominator, O.person_code, "
+                      "O.account_code, cast(O.area * 100 as integer), O.archive, "
+                      "O.ownership_document, P.person_name FROM vt_owners O JOIN persons P ON "
+                      "P.person_code = O.person_code")
+                     .value(0),
+                 stored);
+        if (refusal.isEmpty()) {
+            QVERIFY(!dialogs.titles().contains(QStringLiteral("Ошибка сохранения")));
             return;
         }
-        QVERIFY(!dialogs.titles().contains(QStringLiteral("Ошибка сохранения")));
-        QCOMPARE(stored,
-                 change == QLatin1String("share")         ? QStringLiteral("1|0|Д")
-                     : change == QLatin1String("archive") ? QStringLiteral("4|1|Д")
-                                                          : QStringLiteral("4|0|Выписка из ЕГРН"));
+        // Refused before any question.
+        QCOMPARE(dialogs.titles(), QStringList { "Ошибка сохранения" });
+        QCOMPARE(dialogs.last().text, refusal);
+    }
+
+    // Votes entered by another copy while the user answers a question of the save.
+    void aMeetingHeldMeanwhile()
+    {
+        const QString prepared = QDate::currentDate().addYears(1).toString(Qt::ISODate);
+        QVERIFY(TestDb::runSql(
+            mainDatabase,
+            ownersInsert()
+                + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 4, 7, 0, 0);"
+                  "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                  "meeting_date, voting_form) VALUES (1, 1, 1, '"
+                + prepared
+                + "', 30002);"
+                  "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                  "participant_type, owner_key) VALUES (1, 1, 30012, 1);"
+                  "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, "
+                  "item_number) VALUES (1, 1, 30013, 1);"));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        panel.cmbList->setCurrentIndex(0);
+        panel.edShareNumerator->setText(QStringLiteral("1"));
+        panel.edArea->setText(QStringLiteral("45"));
+        DialogWatcher dialogs;
+        dialogs.answerNext(QDialogButtonBox::No);
+        QTimer::singleShot(0, [] {
+            TestDb::runSql(mainDatabase,
+                           "INSERT INTO vt_votes (vote_key, item_key, participant_key, "
+                           "vote_value) VALUES (1, 1, 1, 30016);");
+        });
+        panel.pbOk->click();
+        dialogs.poll();
+        QCOMPARE(dialogs.titles(),
+                 (QStringList { "Изменение площади помещения", "Ошибка сохранения" }));
+        QVERIFY(dialogs.last().text.startsWith(
+            QString("Собственник зарегистрирован на проведённом собрании № 1 от %1:")
+                .arg(QDate::currentDate().addYears(1).toString(QStringLiteral("dd.MM.yyyy")))));
+        QCOMPARE(rows("SELECT share_numerator, cast(area * 100 as integer) FROM vt_owners"),
+                 QStringList { "4|4400" });
+    }
+
+    // The register's area of a month is what a meeting of that month counts: a held meeting
+    // keeps it, a later month takes a re-measurement.
+    void areaOfAHeldMeetingsMonth_data()
+    {
+        QTest::addColumn<QString>("meetingHouse");
+        QTest::addColumn<QString>("meetingDate");
+        QTest::addColumn<bool>("voted");
+        QTest::addColumn<bool>("refused");
+        const QDate today = QDate::currentDate();
+        const QString thisMonth = today.toString(Qt::ISODate);
+        QTest::newRow("held this month in person") << "1" << thisMonth << false << true;
+        QTest::newRow("voted this month")
+            << "1" << QDate(today.year(), today.month(), 1).toString(Qt::ISODate) << true << true;
+        QTest::newRow("held last month")
+            << "1" << today.addMonths(-1).toString(Qt::ISODate) << true << false;
+        QTest::newRow("prepared for next month")
+            << "1" << today.addMonths(1).toString(Qt::ISODate) << false << false;
+        QTest::newRow("another house held this month") << "2" << thisMonth << true << false;
+    }
+
+    void areaOfAHeldMeetingsMonth()
+    {
+        QFETCH(QString, meetingHouse);
+        QFETCH(QString, meetingDate);
+        QFETCH(bool, voted);
+        QFETCH(bool, refused);
+        // The owner entered is none the meeting registered: its month's areas are the house's.
+        QVERIFY(TestDb::runSql(
+            mainDatabase,
+            "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, meeting_date, "
+            "voting_form) VALUES (1, "
+                + meetingHouse + ", 7, '" + meetingDate
+                + "', 30000);"
+                  "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, "
+                  "item_number) VALUES (1, 1, 30013, 1);"));
+        if (voted)
+            QVERIFY(TestDb::runSql(mainDatabase,
+                                   "INSERT INTO vt_votes (vote_key, item_key, participant_key, "
+                                   "vote_value) VALUES (1, 1, 2, 30016);"));
+        const QStringList areas = rows("SELECT Room_Code, Current_Year, Current_Month, "
+                                       "cast(Area_Common * 100 as integer) FROM Room_Info ORDER "
+                                       "BY 1, 2, 3");
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("102"));
+        panel.cmbPersonCode->select(QStringLiteral("4"));
+        fillOwner(&panel, "1", "2", "51", "05.05.2015");
+        DialogWatcher dialogs;
+        dialogs.answerNext(QDialogButtonBox::Yes);
+        panel.pbOk->click();
+        dialogs.poll();
+        QCOMPARE(dialogs.seen.value(0).text,
+                 QStringLiteral("Площадь помещения была равна 50. Изменить площадь на 51.00 ?"));
+        if (!refused) {
+            QCOMPARE(dialogs.count(), 1);
+            QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { "1" });
+            QCOMPARE(rows("SELECT cast(Area_Common * 100 as integer) FROM Room_Info WHERE "
+                          "Room_Code = 12 ORDER BY Current_Year, Current_Month")
+                         .last(),
+                     QStringLiteral("5100"));
+            return;
+        }
+        QCOMPARE(dialogs.titles(),
+                 (QStringList { "Изменение площади помещения", "Ошибка сохранения" }));
+        QCOMPARE(dialogs.last().text,
+                 QString("Площадь помещения за этот месяц учтена на проведённом собрании № 7 от "
+                         "%1: в месяце собрания её изменить нельзя.")
+                     .arg(QDate::fromString(meetingDate, Qt::ISODate)
+                              .toString(QStringLiteral("dd.MM.yyyy"))));
+        QCOMPARE(panel.focusWidget(), panel.edArea);
+        QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { "0" });
+        QCOMPARE(rows("SELECT Room_Code, Current_Year, Current_Month, cast(Area_Common * 100 as "
+                      "integer) FROM Room_Info ORDER BY 1, 2, 3"),
+                 areas);
     }
 
     void renamingThePerson_data()

@@ -1,0 +1,133 @@
+#include "heldmeetings.h"
+
+#include "QGUIExtender.h"
+#include "globals.h"
+#include "meetingcodes.h"
+#include "meetingdata.h"
+#include "ownersql.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+using namespace OwnerSql;
+
+namespace HeldMeetings {
+
+namespace {
+
+const char isoDate[] = "yyyy-MM-dd";
+
+// The meeting of the alias M has been held.
+QString heldCondition()
+{
+    return QStringLiteral("(EXISTS (SELECT 1 FROM %1vt_meeting_items HI JOIN %1vt_votes HV ON "
+                          "HV.item_key = HI.item_key WHERE HI.meeting_key = M.meeting_key) OR "
+                          "M.meeting_date <= '%2')")
+        .arg(schemaPrefix, QDate::currentDate().toString(QLatin1String(isoDate)));
+}
+
+// The owners a meeting registered, present or absent (alias MP).
+QString registeredOwner()
+{
+    return QStringLiteral("MP.participant_type IN (%1, %2)")
+        .arg(ParticipantType::OwnerPresent)
+        .arg(ParticipantType::OwnerAbsent);
+}
+
+// The period of the meeting of the alias M, year × 100 + month.
+QString meetingPeriod()
+{
+    const QString date = QStringLiteral("M.meeting_date");
+    return QStringLiteral("(cast(%1 as integer)*100+cast(%2 as integer))")
+        .arg(sqlDatePart(date, QStringLiteral("year")), sqlDatePart(date, QStringLiteral("month")));
+}
+
+// The first held meeting of "FROM ... WHERE ..." (vt_meetings as M), earliest first.
+bool firstHeld(const QString &fromWhere, QString *meeting)
+{
+    meeting->clear();
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT M.meeting_number, M.meeting_date %1 AND %2 ORDER BY "
+                                   "M.meeting_date, M.meeting_key LIMIT 1")
+                        .arg(fromWhere, heldCondition()))) {
+        errorMessage(nullptr, query);
+        return false;
+    }
+    if (query.next())
+        *meeting = QStringLiteral("№ %1 от %2")
+                       .arg(variantText(query.value(0)), shownDate(variantText(query.value(1))));
+    return true;
+}
+
+QString ownerMeetings()
+{
+    return QStringLiteral("FROM %1vt_owners O JOIN %1vt_meeting_participants MP ON MP.owner_key = "
+                          "O.owner_key JOIN %1vt_meetings M ON M.meeting_key = MP.meeting_key "
+                          "WHERE %2")
+        .arg(schemaPrefix, registeredOwner());
+}
+
+// An area as an SQL number; NULL unless it is one.
+QString areaLiteral(const QString &area)
+{
+    static const QRegularExpression number(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,10}(\\.[0-9]{1,2})?")));
+    return number.match(area).hasMatch() ? area : QStringLiteral("NULL");
+}
+
+} // namespace
+
+bool countingOwnership(const QString &ownerKey, const Ownership &values, QString *meeting)
+{
+    meeting->clear();
+    if (!isIntegerKey(ownerKey))
+        return true;
+    // A value that cannot be compared counts as changed.
+    return firstHeld(ownerMeetings()
+                         + QStringLiteral(" AND O.owner_key = %1 AND case when O.person_code = %2 "
+                                          "AND O.account_code = %3 AND O.share_numerator = %4 AND "
+                                          "O.share_denominator = %5 then 0 else 1 end = 1")
+                               .arg(ownerKey, key(values.person), key(values.account),
+                                    key(values.numerator), key(values.denominator)),
+                     meeting);
+}
+
+bool countingOwnArea(const QString &ownerKey, const QString &area, QString *meeting)
+{
+    meeting->clear();
+    if (!isIntegerKey(ownerKey))
+        return true;
+    return firstHeld(
+        ownerMeetings()
+            + QStringLiteral(" AND O.owner_key = %1 AND %2 IS NULL AND case when "
+                             "O.area = %3 then 0 else 1 end = 1")
+                  .arg(ownerKey, sqlRegisterAreaThen(meetingPeriod()), areaLiteral(area)),
+        meeting);
+}
+
+bool namingPerson(const QString &personCode, QString *meeting)
+{
+    meeting->clear();
+    if (!isIntegerKey(personCode))
+        return true;
+    return firstHeld(ownerMeetings() + QStringLiteral(" AND O.person_code = %1").arg(personCode),
+                     meeting);
+}
+
+bool readingAreasOfThisMonth(const QString &accountCode, QString *meeting)
+{
+    meeting->clear();
+    if (!isIntegerKey(accountCode))
+        return true;
+    // The register's row of this month holds for every later month without a row of its own.
+    const QDate today = QDate::currentDate();
+    return firstHeld(QStringLiteral("FROM %1vt_meetings M WHERE M.house_code = (SELECT "
+                                    "house_code FROM %1accounts WHERE account_code = %2) AND %3 "
+                                    ">= %4")
+                         .arg(schemaPrefix, accountCode, meetingPeriod(),
+                              QString::number(today.year() * 100 + today.month())),
+                     meeting);
+}
+
+} // namespace HeldMeetings

@@ -1,0 +1,38 @@
+#ifndef HELDMEETINGS_H
+#define HELDMEETINGS_H
+
+#include <QString>
+
+// The meetings already held, which a save of the owners must leave as they were held. A meeting
+// is held once a vote is recorded for one of its items or once its date has come: a meeting held
+// in person without a quorum records no votes. It keeps the owners it registered with their
+// names, premises and shares, and the areas of its month.
+//
+// Each function gives the first such meeting, as "№ 3 от 15.03.2024", or an empty text when
+// there is none; it returns false, after reporting it, when the database cannot be read.
+namespace HeldMeetings {
+
+// The values an ownership row of vt_owners is about to be saved with.
+struct Ownership
+{
+    QString person;
+    QString account;
+    QString numerator;
+    QString denominator;
+};
+
+// A held meeting that registered the ownership ownerKey and would count another person,
+// premises or share with the values.
+bool countingOwnership(const QString &ownerKey, const Ownership &values, QString *meeting);
+// A held meeting that registered the ownership ownerKey and reads the row's own area, the
+// register holding none for the meeting's month, which the area would change.
+bool countingOwnArea(const QString &ownerKey, const QString &area, QString *meeting);
+// A held meeting that registered an ownership of the person: it names him as he was named.
+bool namingPerson(const QString &personCode, QString *meeting);
+// A held meeting of the house of the account that reads the register's areas of the current
+// month, which is where a changed premises area is written.
+bool readingAreasOfThisMonth(const QString &accountCode, QString *meeting);
+
+} // namespace HeldMeetings
+
+#endif // HELDMEETINGS_H
