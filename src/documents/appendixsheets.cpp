@@ -183,12 +183,12 @@ void FillAppDelivery(const QStandardItemModel *reestr, XmlReport report, QString
 
 void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport report,
                    QString heading, int *pages, bool secondLayout, bool withRepresentatives,
-                   bool blank)
+                   bool blank, const QString &sheet)
 {
     const QString suffix = withRepresentatives ? QStringLiteral("_DELEGATE") : QString();
     const QString pageHead
         = QStringLiteral("#BLOCK#OWNER_HEADER_%1%2#").arg(secondLayout ? 3 : 1).arg(suffix);
-    AppendixList list(report, QStringLiteral("AppOwners"), pageHead,
+    AppendixList list(report, sheet, pageHead,
                       secondLayout ? QStringLiteral("#BLOCK#OWNER_DETAIL_2#")
                                    : QStringLiteral("#BLOCK#OWNER_DETAIL#"));
     printDocumentBlock(report, QStringLiteral("#BLOCK#OWNER_HEADER_0#"),

@@ -19,12 +19,13 @@ void FillAppReestr(const QStandardItemModel *reestr, XmlReport report, QString h
 void FillAppDelivery(const QStandardItemModel *reestr, XmlReport report, QString heading,
                      int *pages, QString noticeProofName);
 
-// Sheet "AppOwners": the list of those present, in the first or second layout, with the
+// Sheet "AppOwners", or a copy of it named sheet: the owners present with a signature of
+// presence (the first layout) or of the receipt of a ballot (the second), with the
 // representatives next to the owners (without them, represented owners are not listed), or as
 // a blank form of two pages. The rows are numbered 1..n as printed.
 void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport report,
                    QString heading, int *pages, bool secondLayout, bool withRepresentatives,
-                   bool blank);
+                   bool blank, const QString &sheet = QStringLiteral("AppOwners"));
 
 // Sheet "AppVotes": the owners who cast at least one decision, with their register numbers;
 // *pages is 0 when there is none. `continuation` chooses the heading of a continued list.

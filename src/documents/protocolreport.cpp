@@ -21,6 +21,9 @@
 namespace {
 
 const QString protocolSheet = QStringLiteral("Protocol");
+// The list of the owners who signed for their ballots at the meeting, made from the sheet of the
+// presence list.
+const QString receiptSheet = QStringLiteral("AppReceipts");
 const QString initiatorsSheet = QStringLiteral("AppInitiators");
 const QString coverSourceSheet = QStringLiteral("AppAdd");
 
@@ -352,15 +355,26 @@ private:
                 && hasAppendixRow(AppendixType::InvitedList));
         const bool besideOwners = mode == AppendixType::DelegatesInPresent
             || (m_attendance.representatives > 0 && !listedApart);
+        // Each list has a sheet of its own: the receipt list is a copy of the presence list's,
+        // made before that one is filled or removed.
+        const bool receipts = hasAppendixRow(AppendixType::BallotReceiptList);
+        if (receipts)
+            m_report.copyWorksheet(QStringLiteral("AppOwners"), receiptSheet);
         // The text refers those present to this appendix: they are listed even where the
         // saved list of appendices leaves them out.
         if (hasAppendixRow(AppendixType::PresenceList)
             || (anyonePresent && !hasVotingAppendixRow(AppendixType::VotingList))) {
-            FillAppOwners(&m_register, number, m_report, m_appHeadText, &m_listPages,
-                          !hasAppendixRow(AppendixType::BallotReceiptList), besideOwners, m_blank);
+            FillAppOwners(&m_register, number, m_report, m_appHeadText, &m_listPages, false,
+                          besideOwners, m_blank);
             addSheetEntry(QStringLiteral("AppOwners"), sheetName(++part));
         } else {
             removeSheet(QStringLiteral("AppOwners"));
+        }
+        if (receipts) {
+            FillAppOwners(&m_register, number, m_report, m_appHeadText, &pages, true, besideOwners,
+                          m_blank, receiptSheet);
+            m_listPages += pages;
+            addSheetEntry(receiptSheet, sheetName(++part));
         }
         if (hasVotingAppendixRow(AppendixType::VotingList)) {
             ++part;
@@ -758,8 +772,9 @@ private:
             for (const char *name : { "AppOwners", "AppDelivery", "AppInvitedes", "AppDelegates" })
                 if (sheetKey != QLatin1String(name))
                     dropSheet(QLatin1String(name));
-            for (const char *name : { "Reestr", "AppMessage", "AppInitiators" })
-                dropSheet(QLatin1String(name));
+            for (const QString &name : { QStringLiteral("Reestr"), QStringLiteral("AppMessage"),
+                                         QStringLiteral("AppInitiators"), receiptSheet })
+                dropSheet(name);
             m_report.removeWorksheet(protocolSheet);
             for (const QString &name : qAsConst(m_addedSheets))
                 m_report.removeWorksheet(name);

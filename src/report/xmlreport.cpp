@@ -265,14 +265,14 @@ void XmlReport::removeWorksheet(const QString &name)
     selectWorksheet(QString());
 }
 
-void XmlReport::renameWorksheet(const QString &name, const QString &newName)
+namespace {
+
+// The sheet takes the new name, and its own names, its print area among them, go on referring
+// to it.
+void nameSheet(QDomElement sheet, const QString &name, const QString &newName)
 {
-    selectWorksheet(name);
-    if (worksheet.isNull())
-        return;
-    worksheet.setAttribute(QStringLiteral("ss:Name"), newName);
-    // The sheet's own names, its print area among them, go on referring to it.
-    const QDomNodeList ranges = worksheet.firstChildElement(QStringLiteral("Names"))
+    sheet.setAttribute(QStringLiteral("ss:Name"), newName);
+    const QDomNodeList ranges = sheet.firstChildElement(QStringLiteral("Names"))
                                     .elementsByTagName(QStringLiteral("NamedRange"));
     for (int i = 0; i < ranges.size(); ++i) {
         QDomElement range = ranges.item(i).toElement();
@@ -285,6 +285,29 @@ void XmlReport::renameWorksheet(const QString &name, const QString &newName)
             }
         }
     }
+}
+
+} // namespace
+
+void XmlReport::renameWorksheet(const QString &name, const QString &newName)
+{
+    selectWorksheet(name);
+    if (worksheet.isNull())
+        return;
+    nameSheet(worksheet, name, newName);
+}
+
+void XmlReport::copyWorksheet(const QString &name, const QString &newName)
+{
+    const QString selected = sheetName;
+    sheetName = name;
+    const QDomElement sheet = findWorksheet();
+    sheetName = selected;
+    if (name.isEmpty() || sheet.isNull() || workbook.isNull() || sheet.parentNode() != workbook)
+        return;
+    const QDomElement copy = sheet.cloneNode(true).toElement();
+    workbook.insertAfter(copy, sheet);
+    nameSheet(copy, name, newName);
 }
 
 QDomElement XmlReport::findWorkbook() const

@@ -116,6 +116,10 @@ public:
     void prepareWorksheet();
     void removeWorksheet(const QString &name);
     void renameWorksheet(const QString &name, const QString &newName);
+    // A copy of the sheet as it stands, rows, columns and page setup, right after it under the
+    // new name; the selection stays. The blocks of a template sheet are cut again when the copy
+    // is selected: the block store finds the first of a name, the same either way.
+    void copyWorksheet(const QString &name, const QString &newName);
     QDomElement findWorkbook() const;
     QDomElement findStyles() const;
     QDomElement findWorksheet();

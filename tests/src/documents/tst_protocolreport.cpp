@@ -934,10 +934,12 @@ void TestProtocolReport::mixedMeetingWithAQuorum()
              QStringList { "% от числа голосов собственников, принявших участие в голосовании | "
                            "78,18 | 21,82 | 0,00 | 0,00 | 0,00" });
 
-    // Those present sign for their ballots; the representative stands beside Иванова; the
-    // absent owner is not among those present.
+    // Those present sign for their presence, no receipt list being ticked; the representative
+    // stands beside Иванова; the absent owner is not among those present.
     const QString present = ReportFile::text(path, QStringLiteral("App_4_1"));
-    QVERIFY(present.contains(QStringLiteral("Дата и подпись о получении бюллетеня")));
+    QVERIFY(present.contains(QStringLiteral("Собственники помещений и их представители, "
+                                            "присутствовавшие на собрании")));
+    QVERIFY(!present.contains(QStringLiteral("получении бюллетеня")));
     QVERIFY2(present.contains(QStringLiteral("Иванова Мария Петровна; Сидоров Семён Семёнович")),
              qPrintable(present));
     for (const char *name :
@@ -979,11 +981,19 @@ void TestProtocolReport::mixedMeetingWithoutAQuorum()
     QCOMPARE(rowCells(path, QStringLiteral("Protocol"), QStringLiteral("жилые помещения")),
              QStringLiteral("жилые помещения|||40"));
 
+    // Each ticked list on a sheet of its own: presence, then the receipt of ballots.
     const QString present = ReportFile::text(path, QStringLiteral("App_4_1"));
-    QVERIFY(present.contains(QStringLiteral("Подпись")));
+    QVERIFY(
+        present.contains(QStringLiteral("Собственники помещений, присутствовавшие на собрании")));
     QVERIFY(!present.contains(QStringLiteral("получении бюллетеня")));
     QVERIFY(!present.contains(QStringLiteral("Сидоров")));
-    const QString invited = ReportFile::text(path, QStringLiteral("App_4_2"));
+    const QString receipts = ReportFile::text(path, QStringLiteral("App_4_2"));
+    QVERIFY(receipts.contains(QStringLiteral("Собственники помещений, получившие решения "
+                                             "(бюллетени)")));
+    QVERIFY(receipts.contains(QStringLiteral("Дата и подпись о получении бюллетеня")));
+    QCOMPARE(numberedRows(path, QStringLiteral("App_4_2")),
+             numberedRows(path, QStringLiteral("App_4_1")));
+    const QString invited = ReportFile::text(path, QStringLiteral("App_4_3"));
     QVERIFY2(invited.contains(QStringLiteral("Сидоров Семён Семёнович")), qPrintable(invited));
 }
 
@@ -1122,14 +1132,16 @@ void TestProtocolReport::demoListsKeepHeadsAndTitles()
     const QStringList owners = numberedRows(path, QStringLiteral("App_5_1"));
     QCOMPARE(owners.size(), 52);
     QVERIFY(owners.filter(QStringLiteral("Белова Зинаида")).isEmpty());
-    QCOMPARE(numberedRows(path, QStringLiteral("App_5_3")).size(), 1);
+    QCOMPARE(numberedRows(path, QStringLiteral("App_5_2")), owners);
     QCOMPARE(numberedRows(path, QStringLiteral("App_5_4")).size(), 1);
+    QCOMPARE(numberedRows(path, QStringLiteral("App_5_5")).size(), 1);
 
     // Every list of the attendance appendix opens with its title line.
     QString appendices;
     for (const QString &sheet : ReportFile::sheets(path))
         appendices += ReportFile::text(path, sheet);
     for (const char *title : { "Собственники помещений, присутствовавшие на собрании",
+                               "Собственники помещений, получившие решения (бюллетени)",
                                "Представители собственников помещений, присутствовавшие на "
                                "собрании",
                                "Лица, приглашённые для участия в общем собрании" })

@@ -92,6 +92,7 @@ private slots:
     void secondLoadForgetsBlocks();
     void saveWithoutNameStillUpdatesPrintArea();
     void removesAndRenamesSheets();
+    void copiesASheet();
     void constructionAndClear();
 };
 
@@ -678,6 +679,44 @@ void TestXmlReport::removesAndRenamesSheets()
 
     report.removeWorksheet(QString());
     QCOMPARE(report.sheetName, QStringLiteral("S3"));
+}
+
+// A list printed twice from one template sheet: the copy keeps the sheet's rows, columns and
+// blocks, its print area refers to it, and the sheet selected stays selected.
+void TestXmlReport::copiesASheet()
+{
+    const QString names = QStringLiteral(
+        "<Names><NamedRange ss:Name=\"Print_Area\" ss:RefersTo=\"=S2!R1C1:R2C1\"/></Names>");
+    XmlReport report;
+    QVERIFY(
+        load(report,
+             workbook(worksheet(QStringLiteral("S1"), row({ "one" }))
+                      + worksheet(QStringLiteral("S2"), row({ "#BLOCK#LIST#" }) + row({ "#name#" }),
+                                  QString(), names))));
+    report.selectWorksheet(QStringLiteral("S1"));
+    report.copyWorksheet(QStringLiteral("S2"), QStringLiteral("S2_copy"));
+    report.copyWorksheet(QStringLiteral("missing"), QStringLiteral("nothing"));
+    QCOMPARE(report.sheetName, QStringLiteral("S1"));
+    QCOMPARE(rowTexts(report.table), QStringList({ "one" }));
+    QStringList sheets;
+    const QDomNodeList all = report.document.elementsByTagName(QStringLiteral("Worksheet"));
+    for (int i = 0; i < all.size(); ++i)
+        sheets << all.item(i).toElement().attribute(QStringLiteral("ss:Name"));
+    QCOMPARE(sheets, QStringList({ "S1", "S2", "S2_copy" }));
+
+    for (const QString &sheet : { QStringLiteral("S2"), QStringLiteral("S2_copy") }) {
+        report.selectWorksheet(sheet);
+        QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#LIST#")));
+        report.printBlock();
+        report.setValue(QStringLiteral("#name#"), sheet, ValuePlain);
+        QCOMPARE(rowTexts(report.table), QStringList({ sheet }));
+    }
+    QCOMPARE(report.worksheet.firstChildElement(QStringLiteral("Names"))
+                 .firstChildElement()
+                 .attribute(QStringLiteral("ss:RefersTo")),
+             QStringLiteral("=S2_copy!R1C1:R2C1"));
+    report.selectWorksheet(QStringLiteral("S2"));
+    QCOMPARE(rowTexts(report.table), QStringList({ "S2" }));
 }
 
 void TestXmlReport::constructionAndClear()

@@ -1,6 +1,8 @@
 #include "QGUIExtender.h"
 #include "dlgapps.h"
+#include "documentfixture.h"
 #include "meetingcodes.h"
+#include "protocolreport.h"
 #include "qsumtablewidget.h"
 #include "testsupport.h"
 
@@ -260,6 +262,55 @@ private slots:
         QVERIFY(panel->typeOf(0) != AppendixType::OwnersRegister);
         panel->SaveApps();
         QCOMPARE(stored(), expected);
+    }
+
+    // Each ticked list of those present is printed under its own heading, on its own sheet of
+    // the appendix: the list of presence that a new meeting ticks alone, and the list of the
+    // receipt of ballots when it is ticked too.
+    void ticksPrintTheirOwnLists_data()
+    {
+        QTest::addColumn<bool>("receipts");
+        QTest::addColumn<QStringList>("lists");
+        const QString presence = QStringLiteral("Собственники помещений, присутствовавшие на "
+                                                "собрании");
+        QTest::newRow("as a new meeting ticks them") << false << QStringList { presence };
+        QTest::newRow("with the receipt of ballots")
+            << true
+            << QStringList { presence,
+                             QStringLiteral("Собственники помещений, получившие решения "
+                                            "(бюллетени)") };
+    }
+
+    void ticksPrintTheirOwnLists()
+    {
+        QFETCH(bool, receipts);
+        QFETCH(QStringList, lists);
+        open("UPDATE vt_meetings SET voting_form = 30000 WHERE meeting_key = 3;"
+             "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+             "participant_type, owner_key) SELECT 200 + O.owner_key, 3, 30012, O.owner_key FROM "
+             "vt_owners O JOIN accounts A ON A.account_code = O.account_code WHERE A.house_code "
+             "= 3 AND O.archive = 0;");
+        if (receipts)
+            click(AppendixType::BallotReceiptList);
+        panel->SaveApps();
+        DocumentFolder folder;
+        const QString path = CreateProtocolReport(QStringLiteral("3"), QStringLiteral("0"), false);
+        QVERIFY(ReportFile::text(path, QStringLiteral("Protocol"))
+                    .contains(QStringLiteral("список прилагается (приложение № 4")));
+        const QStringList sheets = ReportFile::sheets(path).filter(QStringLiteral("App_4_"));
+        QCOMPARE(sheets.size(), lists.size());
+        for (int i = 0; i < lists.size(); ++i) {
+            const QStringList rows = ReportFile::rows(path, sheets.at(i));
+            QCOMPARE(sheets.at(i), QStringLiteral("App_4_%1").arg(i + 1));
+            QVERIFY2(rows.contains(lists.at(i)), qPrintable(rows.join('\n')));
+            // The signature column of its own list.
+            const QString heads = rows.value(rows.indexOf(lists.at(i)) + 1);
+            QVERIFY2(heads.endsWith(i == 0 ? QStringLiteral("| Подпись")
+                                           : QStringLiteral("| Дата и подпись о получении "
+                                                            "бюллетеня")),
+                     qPrintable(heads));
+            QVERIFY(rows.size() > 5);
+        }
     }
 
     void unnamedRowStopsTheSave()
