@@ -671,6 +671,39 @@ void TestProtocolReport::decisionsAndSignatures_data()
             + QStringList { "Орлов Олег Олегович | представитель Сидоров Семён Семёнович, "
                             "Доверенность 1" }
         << QStringList { "Орлов Олег Олегович | \n" };
+    // Сидоров stood for Орлов at this meeting, Петров at another one.
+    QTest::newRow("the representative of this meeting signs") << base + forSignature
+            + QString::fromUtf8(invitedSql)
+            + "INSERT INTO vt_inviteds (invited_key, invited_name, document, owner_key) VALUES "
+              "(3, 'Петров Пётр Петрович', 'Доверенность 3', 5);"
+              "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+              "participant_type, invited_key) VALUES (22, 3, 30011, 3);"
+                                                              << decisions
+            + QStringList { "Орлов Олег Олегович | представитель Сидоров Семён Семёнович, "
+                            "Доверенность 1" } << QStringList { "Петров Пётр Петрович" };
+    // Павлова called the meeting too and signs once, as its secretary, when the commission's
+    // election by item 2 fails and the initiators sign.
+    QTest::newRow("commission not elected: the secretary who called the meeting signs once")
+        << base
+            + "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+              "participant_type, owner_key, election_in_current) VALUES (30, 1, 30007, 1, 0), "
+              "(31, 1, 30008, 6, 0), (32, 1, 30010, 7, 2), (35, 1, 30006, 6, 0);"
+        << decisions
+            + QStringList { "Председатель общего собрания | Иванов Иван Петрович",
+                            "Секретарь общего собрания | Павлова Полина Павловна" }
+        << QStringList { "Инициатор  | ", "Инициаторы: ", "Члены счётной комиссии:  | " };
+    // Андреев called the meeting too and signs once, in the commission, when the secretary's
+    // election by item 2 fails and the initiators sign.
+    QTest::newRow("secretary not elected: the commission member who called the meeting signs "
+                  "once")
+        << base
+            + "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+              "participant_type, owner_key, election_in_current) VALUES (30, 1, 30007, 1, 0), "
+              "(31, 1, 30008, 6, 2), (32, 1, 30010, 7, 0), (35, 1, 30006, 7, 0);"
+        << decisions
+            + QStringList { "Председатель общего собрания | Иванов Иван Петрович",
+                            "Члены счётной комиссии:  | Андреев Андрей Андреевич |" }
+        << QStringList { "Инициатор  | ", "Инициаторы: ", "Секретарь общего собрания | " };
     // Иванов called the meeting and chairs it; the commission stands by item 2, which nobody
     // voted for.
     QTest::newRow("commission not elected: the chairman signs once")
