@@ -314,7 +314,8 @@ bool PanelTenants::validate()
                                      .arg(localeDecimal(registered), localeDecimal(area)),
                                  QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes;
-    if (areaChangeWanted && !decimalCompare(registered, QStringLiteral("="), area)) {
+    if (areaChangeWanted && decimalCompare(area, QStringLiteral(">"), QStringLiteral("0"))
+        && !decimalCompare(registered, QStringLiteral("="), area)) {
         QString refusal;
         if (!areaWriteRefusal(&refusal))
             return false;

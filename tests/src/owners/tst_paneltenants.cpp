@@ -42,6 +42,22 @@ void clickHeader(PanelTenants &panel, int column)
                       QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
 }
 
+// Owner 1 holds 4/7 of flat 2 (44 m²) and is registered in meeting 1 of house 1, held in
+// person on the date, with one item.
+QString registeredOwnerSql(const QString &meetingDate, int participantType)
+{
+    return ownersInsert()
+        + QStringLiteral("(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 4, 7, 0, 0);"
+                         "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                         "meeting_date, voting_form) VALUES (1, 1, 1, '%1', 30000);"
+                         "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                         "participant_type, owner_key) VALUES (1, 1, %2, 1);"
+                         "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, "
+                         "item_number) VALUES (1, 1, 30013, 1);")
+              .arg(meetingDate)
+              .arg(participantType);
+}
+
 } // namespace
 
 class TestPanelTenants : public QObject
@@ -367,16 +383,11 @@ private slots:
         // of its own.
         QVERIFY(TestDb::runSql(
             mainDatabase,
-            ownersInsert()
-                + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 4, 7, 0, 0);"
-                  "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
-                  "meeting_date, voting_form) VALUES (1, 1, 1, '"
-                + meetingDate
-                + "', 30000), (2, 1, 2, '2020-02-01', 30002);"
-                  "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
-                  "participant_type, owner_key) VALUES (1, 1, 30020, 1);"
+            registeredOwnerSql(meetingDate, 30020)
+                + "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                  "meeting_date, voting_form) VALUES (2, 1, 2, '2020-02-01', 30002);"
                   "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, "
-                  "item_number) VALUES (1, 1, 30013, 1), (2, 2, 30013, 1);"
+                  "item_number) VALUES (2, 2, 30013, 1);"
                   "INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) "
                   "VALUES (2, 2, 9, 30016);"));
         if (voted)
@@ -432,18 +443,7 @@ private slots:
     void aMeetingHeldMeanwhile()
     {
         const QString prepared = QDate::currentDate().addYears(1).toString(Qt::ISODate);
-        QVERIFY(TestDb::runSql(
-            mainDatabase,
-            ownersInsert()
-                + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 4, 7, 0, 0);"
-                  "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
-                  "meeting_date, voting_form) VALUES (1, 1, 1, '"
-                + prepared
-                + "', 30002);"
-                  "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
-                  "participant_type, owner_key) VALUES (1, 1, 30012, 1);"
-                  "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, "
-                  "item_number) VALUES (1, 1, 30013, 1);"));
+        QVERIFY(TestDb::runSql(mainDatabase, registeredOwnerSql(prepared, 30012)));
         PanelTenants panel(nullptr, QString(), false);
         QVERIFY(ready(&panel));
         panel.cmbList->setCurrentIndex(0);
