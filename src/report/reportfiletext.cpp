@@ -1,5 +1,7 @@
 #include "reportfiletext.h"
 
+#include "workprogress.h"
+
 #include <QDomDocument>
 #include <QHash>
 #include <QIODevice>
@@ -15,13 +17,15 @@ namespace {
 // as it is, to be encoded here.
 const char streamEncoding[] = "UTF-16LE";
 
-// The report file's encoding of text that comes in pieces; a surrogate pair split between two
-// pieces is still one character.
+// The report file's encoding of text that comes in pieces, one encoder for them all: a codec
+// asked without one opens a converter of its own for every piece. A surrogate pair split
+// between two pieces is still one character.
 class WellFormedEncoder
 {
 public:
     explicit WellFormedEncoder(QTextCodec *codec)
         : m_codec(codec)
+        , m_encoder(codec->makeEncoder(QTextCodec::IgnoreHeader))
     { }
 
     QByteArray encode(QStringView text)
@@ -70,15 +74,16 @@ public:
                 replace(i, i + 1, reference(code));
         }
         if (unchanged == 0)
-            return m_codec->fromUnicode(text);
+            return m_encoder->fromUnicode(text.data(), int(text.size()));
         kept += text.mid(unchanged);
-        return m_codec->fromUnicode(kept);
+        return m_encoder->fromUnicode(kept);
     }
 
 private:
     static QString reference(uint code) { return QStringLiteral("&#x%1;").arg(code, 0, 16); }
 
     QTextCodec *const m_codec;
+    const std::unique_ptr<QTextEncoder> m_encoder;
     QHash<ushort, bool> m_encodable;
     QChar m_highSurrogate; // a pair's first half that ended the last piece
 };
@@ -100,8 +105,11 @@ public:
 protected:
     qint64 readData(char *, qint64) override { return -1; }
 
+    // The document comes a line at a time: the windows are kept painted while a large house's
+    // report is written.
     qint64 writeData(const char *data, qint64 size) override
     {
+        WorkProgress::keepResponsive();
         QString text = m_decoder->toUnicode(data, int(size));
         if (!m_declared) {
             // The declaration comes whole in the stream's first piece.

@@ -338,6 +338,75 @@ void giveEmptyCellsData(const QDomElement &workbook)
     }
 }
 
+// The export filter of a PDF of pages fromPage..toPage; every page when the range is open.
+QString pdfFilter(int fromPage, int toPage)
+{
+    QString filter = QStringLiteral("pdf:calc_pdf_Export");
+    if (fromPage > 1 || toPage < allPagesEnd)
+        filter += QStringLiteral(R"(:{"PageRange":{"type":"string","value":"%1-%2"}})")
+                      .arg(fromPage)
+                      .arg(toPage);
+    return filter;
+}
+
+// The pages of a PDF that LibreOffice wrote: it leaves every page object uncompressed.
+int pdfPageCount(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = file.readAll();
+    const QByteArray page("/Type/Page");
+    int pages = 0;
+    for (int at = bytes.indexOf(page); at >= 0; at = bytes.indexOf(page, at + page.size())) {
+        if (bytes.mid(at + page.size(), 1) != "s")
+            ++pages;
+    }
+    return pages;
+}
+
+// LibreOffice reads a line feed of a cell's text as a break inside one paragraph, and its PDF
+// export runs the lines on each side of it together: every line becomes a paragraph of its own.
+void splitLines(const QDomDocument &flat)
+{
+    const QString lineBreak = QStringLiteral("text:line-break");
+    const QDomNodeList breaks = flat.elementsByTagName(lineBreak);
+    // The list is read whole before the tree changes: a changed tree has it walked again.
+    QList<QDomElement> paragraphs;
+    for (int i = 0; i < breaks.size(); ++i) {
+        const QDomElement paragraph = breaks.item(i).parentNode().toElement();
+        if (paragraph.tagName() == QLatin1String("text:p")
+            && (paragraphs.isEmpty() || paragraphs.last() != paragraph))
+            paragraphs << paragraph;
+    }
+    for (QDomElement paragraph : qAsConst(paragraphs)) {
+        QDomNode parent = paragraph.parentNode();
+        QDomElement line = paragraph.cloneNode(false).toElement();
+        while (paragraph.hasChildNodes()) {
+            QDomNode child = paragraph.firstChild();
+            if (child.nodeName() == lineBreak) {
+                paragraph.removeChild(child);
+                parent.insertBefore(line, paragraph);
+                line = paragraph.cloneNode(false).toElement();
+            } else {
+                line.appendChild(child);
+            }
+        }
+        parent.replaceChild(line, paragraph);
+    }
+}
+
+bool writeFlat(const QDomDocument &flat, const QString &fileName)
+{
+    QFile out(fileName);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QTextStream stream(&out);
+    flat.save(stream, -1, QDomNode::EncodingFromDocument);
+    stream.flush();
+    return stream.status() == QTextStream::Ok && out.flush();
+}
+
 } // namespace
 
 CXlApplication::CXlApplication()
@@ -411,20 +480,58 @@ bool CXlApplication::PrintOut(int copies, int fromPage, int toPage)
         return false;
     }
     // The named sheet, else every sheet, as the painter prints them.
-    const QString source = singleSheetCopy();
-    if (source.isEmpty())
+    const QStringList sheets = sheetCopies();
+    if (sheets.isEmpty())
         return false;
-    QString filter = QStringLiteral("pdf:calc_pdf_Export");
-    if (fromPage > 1 || toPage < allPagesEnd)
-        filter += QStringLiteral(R"(:{"PageRange":{"type":"string","value":"%1-%2"}})")
-                      .arg(fromPage)
-                      .arg(toPage);
-    const QString pdf = convert(function, source, filter, QStringLiteral("pdf"),
-                                QDir(workDir()->path()).filePath(QStringLiteral("pdf")));
-    if (pdf.isEmpty())
+    // One sheet is converted with its page range; the pages of several are counted first.
+    const QStringList pdfs = sheets.size() == 1 || (fromPage <= 1 && toPage >= allPagesEnd)
+        ? convert(function, sheets, pdfFilter(fromPage, toPage), QStringLiteral("pdf"),
+                  QDir(workDir()->path()).filePath(QStringLiteral("pdf")))
+        : pagesInRange(function, sheets, fromPage, toPage);
+    if (pdfs.isEmpty())
         return false;
     return runProgram(function, printProgram,
-                      { QStringLiteral("-n"), QString::number(qMax(copies, 1)), pdf }, pdf);
+                      QStringList { QStringLiteral("-n"), QString::number(qMax(copies, 1)) } + pdfs,
+                      pdfs.join(QStringLiteral(", ")));
+}
+
+QStringList CXlApplication::pagesInRange(const QString &function, const QStringList &sheets,
+                                         int fromPage, int toPage)
+{
+    const QDir work(workDir()->path());
+    const QStringList whole = convert(function, sheets, pdfFilter(1, allPagesEnd),
+                                      QStringLiteral("pdf"), work.filePath(QStringLiteral("pdf")));
+    if (whole.isEmpty())
+        return whole;
+    QStringList pdfs;
+    int pagesBefore = 0;
+    for (int i = 0; i < whole.size() && pagesBefore < toPage; ++i) {
+        const int pages = pdfPageCount(whole.at(i));
+        const int first = qMax(1, fromPage - pagesBefore);
+        const int last = qMin(pages, toPage - pagesBefore);
+        pagesBefore += pages;
+        if (first > last)
+            continue;
+        if (first == 1 && last == pages) {
+            pdfs << whole.at(i);
+            continue;
+        }
+        // A sheet the range cuts is converted again with its part only.
+        const QStringList part
+            = convert(function, { sheets.at(i) }, pdfFilter(first, last), QStringLiteral("pdf"),
+                      work.filePath(QStringLiteral("part%1").arg(i)));
+        if (part.isEmpty())
+            return part;
+        pdfs << part;
+    }
+    if (pdfs.isEmpty())
+        dispErrorMessage(function, QString(),
+                         QStringLiteral("В книге \"%1\" нет страниц %2–%3.")
+                             .arg(workbookFile)
+                             .arg(fromPage)
+                             .arg(toPage),
+                         0, QString());
+    return pdfs;
 }
 
 bool CXlApplication::Quit()
@@ -472,39 +579,47 @@ void CXlApplication::waitForProfile()
     }
 }
 
-QString CXlApplication::convert(const QString &function, const QString &source,
-                                const QString &filter, const QString &suffix, const QString &outDir)
+QStringList CXlApplication::convert(const QString &function, const QStringList &sources,
+                                    const QString &filter, const QString &suffix,
+                                    const QString &outDir)
 {
     if (!QDir().mkpath(outDir))
-        return QString();
+        return QStringList();
     waitForProfile();
-    const qint64 mebibytes = QFileInfo(source).size() / (1024 * 1024);
+    qint64 bytes = 0;
+    for (const QString &source : sources)
+        bytes += QFileInfo(source).size();
+    const qint64 mebibytes = bytes / (1024 * 1024);
     const int waitMs = int(qMin<qint64>(conversionWait + mebibytes * conversionWaitPerMiBMs,
                                         std::numeric_limits<int>::max()));
     bool timedOut = false;
     if (!runProgram(function, program,
-                    { profileArgument(), QStringLiteral("--headless"),
-                      QStringLiteral("--norestore"), importFilterArgument(source),
-                      QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outDir,
-                      source },
+                    QStringList {
+                        profileArgument(), QStringLiteral("--headless"),
+                        QStringLiteral("--norestore"), importFilterArgument(sources.first()),
+                        QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outDir }
+                        + sources,
                     workbookFile, conversionAttempts, waitMs, &timedOut)) {
         // The run that did not answer has been ended with its converter; its lock would keep
         // the next run waiting and then failing.
         if (timedOut)
             QFile::remove(profileLock());
-        return QString();
+        return QStringList();
     }
-    const QString converted
-        = QDir(outDir).filePath(QFileInfo(source).completeBaseName() + QLatin1Char('.') + suffix);
-    if (!QFileInfo::exists(converted)) {
-        dispErrorMessage(function, QStringLiteral("soffice"), workbookFile, -1,
-                         QStringLiteral("нет файла %1").arg(converted));
-        return QString();
+    QStringList converted;
+    for (const QString &source : sources) {
+        converted << QDir(outDir).filePath(QFileInfo(source).completeBaseName() + QLatin1Char('.')
+                                           + suffix);
+        if (!QFileInfo::exists(converted.last())) {
+            dispErrorMessage(function, QStringLiteral("soffice"), workbookFile, -1,
+                             QStringLiteral("нет файла %1").arg(converted.last()));
+            return QStringList();
+        }
     }
     return converted;
 }
 
-QString CXlApplication::singleSheetCopy()
+QStringList CXlApplication::sheetCopies()
 {
     // A failure to convert belongs to the print, a missing sheet to its choice.
     const QString function = QStringLiteral("CXlApplication::PrintOut");
@@ -528,54 +643,69 @@ QString CXlApplication::singleSheetCopy()
     }
     // The flat OpenDocument form is plain XML, one element a sheet, and LibreOffice prints it
     // with the page set up there: its own reading of a report file loses margins and paper.
-    const QString converted = convert(function, workbook, QStringLiteral("fods"),
-                                      QStringLiteral("fods"), work.filePath("fods"));
+    const QStringList converted = convert(function, { workbook }, QStringLiteral("fods"),
+                                          QStringLiteral("fods"), work.filePath("fods"));
     if (converted.isEmpty())
-        return QString();
-    QFile file(converted);
+        return converted;
+    QFile file(converted.first());
     QDomDocument flat;
     if (!file.open(QIODevice::ReadOnly) || !flat.setContent(&file, false)) {
         dispErrorMessage(function, QString(),
                          QStringLiteral("Не удаётся прочитать файл \"%1\".").arg(workbookFile), 0,
                          QString());
-        return QString();
+        return QStringList();
     }
     file.close();
-    if (reportFile) {
+    QDomElement spreadsheet
+        = flat.elementsByTagName(QStringLiteral("office:spreadsheet")).item(0).toElement();
+    if (reportFile)
         setUpPages(flat, report);
-    } else if (keepOneSheet(
-                   flat.elementsByTagName(QStringLiteral("office:spreadsheet")).item(0).toElement(),
-                   QStringLiteral("table:table"), QStringLiteral("table:name"))
-                   .isNull()) {
+    else if (keepOneSheet(spreadsheet, QStringLiteral("table:table"), QStringLiteral("table:name"))
+                 .isNull())
         return noSheetMessage(sheetFunction);
+    splitLines(flat);
+    // LibreOffice's export of several sheets at once takes time growing with the square of
+    // their pages (eleven minutes for the notices of 1,000 premises, one sheet by sheet under
+    // one): each sheet goes into a file of its own, with the styles of them all.
+    QList<QDomElement> tables;
+    for (QDomElement table = spreadsheet.firstChildElement(QStringLiteral("table:table"));
+         !table.isNull(); table = table.nextSiblingElement(QStringLiteral("table:table")))
+        tables << table;
+    if (tables.size() <= 1) {
+        const QString copy = work.filePath(baseName + QStringLiteral(".fods"));
+        return writeFlat(flat, copy) ? QStringList(copy) : notWrittenMessage(function, copy);
     }
-    const QString copy = work.filePath(baseName + QStringLiteral(".fods"));
-    QFile out(copy);
-    if (!out.open(QIODevice::WriteOnly))
-        return notWrittenMessage(function, copy);
-    QTextStream stream(&out);
-    flat.save(stream, -1, QDomNode::EncodingFromDocument);
-    stream.flush();
-    if (stream.status() != QTextStream::Ok || !out.flush())
-        return notWrittenMessage(function, copy);
-    return copy;
+    const QDomNode after = tables.last().nextSibling();
+    for (const QDomElement &table : qAsConst(tables))
+        spreadsheet.removeChild(table);
+    QStringList copies;
+    for (const QDomElement &table : qAsConst(tables)) {
+        const QString copy
+            = work.filePath(QStringLiteral("%1-%2.fods").arg(baseName).arg(copies.size() + 1));
+        spreadsheet.insertBefore(table, after);
+        if (!writeFlat(flat, copy))
+            return notWrittenMessage(function, copy);
+        spreadsheet.removeChild(table);
+        copies << copy;
+    }
+    return copies;
 }
 
-QString CXlApplication::noSheetMessage(const QString &function) const
+QStringList CXlApplication::noSheetMessage(const QString &function) const
 {
     dispErrorMessage(
         function, QString(),
         QStringLiteral("В книге \"%1\" нет листа \"%2\".").arg(workbookFile, worksheetName), 0,
         QString());
-    return QString();
+    return QStringList();
 }
 
-QString CXlApplication::notWrittenMessage(const QString &function, const QString &fileName)
+QStringList CXlApplication::notWrittenMessage(const QString &function, const QString &fileName)
 {
     dispErrorMessage(function, QString(),
                      QStringLiteral("Не удаётся записать файл \"%1\".").arg(fileName), 0,
                      QString());
-    return QString();
+    return QStringList();
 }
 
 void CXlApplication::setUpPages(QDomDocument &flat, XmlReport &report)

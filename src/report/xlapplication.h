@@ -3,6 +3,7 @@
 
 #include <QDomElement>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -54,13 +55,18 @@ private:
     static QString profileLock();
     // Waits, the window kept painted, until no other run holds the profile.
     static void waitForProfile();
-    // Runs soffice headless to convert source into outDir with filter; the converted file's
-    // path, empty after a failure that has been shown.
-    QString convert(const QString &function, const QString &source, const QString &filter,
-                    const QString &suffix, const QString &outDir);
-    // The workbook with only worksheetName (every sheet when none is named) left, as a flat
-    // OpenDocument file in the work folder; a report file's pages set up as the file has them.
-    QString singleSheetCopy();
+    // Runs soffice headless once to convert the sources into outDir with filter; the converted
+    // files' paths in the sources' order, none after a failure that has been shown.
+    QStringList convert(const QString &function, const QStringList &sources, const QString &filter,
+                        const QString &suffix, const QString &outDir);
+    // The pages fromPage..toPage of the sheets' flat copies, counted on through the sheets, as
+    // PDF files in the work folder; none after a failure that has been shown.
+    QStringList pagesInRange(const QString &function, const QStringList &sheets, int fromPage,
+                             int toPage);
+    // The workbook with only worksheetName (every sheet when none is named) left, as flat
+    // OpenDocument files in the work folder, one a sheet; a report file's pages set up as the
+    // file has them. None after a failure that has been shown.
+    QStringList sheetCopies();
     // Each sheet of the flat copy gets the page style of its sheet in the report: paper,
     // margins, page breaks, head and foot with their fields, first page number.
     static void setUpPages(QDomDocument &flat, XmlReport &report);
@@ -70,9 +76,9 @@ private:
     static float headerFooterMargin(const XmlReport &sheet, const QString &part);
     static QDomElement headerFooter(QDomDocument &flat, const XmlReport &sheet,
                                     const QString &part);
-    // The failure boxes of singleSheetCopy; both give an empty text.
-    QString noSheetMessage(const QString &function) const;
-    static QString notWrittenMessage(const QString &function, const QString &fileName);
+    // The failure boxes of sheetCopies; both give no files.
+    QStringList noSheetMessage(const QString &function) const;
+    static QStringList notWrittenMessage(const QString &function, const QString &fileName);
     // Removes the children tagged tag of parent but the sheets to print (all when no sheet is
     // named); the last kept one's name, a null text when the workbook has no such sheet.
     QString keepOneSheet(QDomElement parent, const QString &tag,

@@ -291,3 +291,32 @@ QStringList wordsOutsideRows(const QString &report, const QString &pdf, bool xls
     }
     return outside.mid(0, 10);
 }
+
+QStringList linesRunTogether(const QString &report, const QString &pdf)
+{
+    XmlReport file;
+    if (!file.load(report))
+        return { QStringLiteral("%1 cannot be read").arg(report) };
+    QHash<QString, int> needed;
+    const QDomNodeList cells = file.workbook.elementsByTagName(QStringLiteral("Cell"));
+    for (int i = 0; i < cells.size(); ++i) {
+        const QStringList lines
+            = XmlReport::cellText(cells.item(i).toElement()).split(QLatin1Char('\n'));
+        for (int line = 1; line < lines.size(); ++line) {
+            if (!lines.at(line).trimmed().isEmpty())
+                ++needed[lines.at(line).trimmed()];
+        }
+    }
+    QHash<QString, int> printed;
+    for (const QString &line : pdfText(pdf).split(QLatin1Char('\n')))
+        ++printed[line.trimmed()];
+    QStringList faults;
+    for (auto line = needed.cbegin(); line != needed.cend() && faults.size() < 10; ++line) {
+        if (printed.value(line.key()) < line.value())
+            faults << QStringLiteral("\"%1\" printed %2 times of %3")
+                          .arg(line.key())
+                          .arg(printed.value(line.key()))
+                          .arg(line.value());
+    }
+    return faults;
+}

@@ -45,6 +45,12 @@ QList<QStringList> pageWords(const QString &report);
 // few; a page count that differs is one fault.
 QStringList missingWords(const QString &report, const QString &pdf);
 
+// The lines of the report's texts of several lines that the PDF does not show as often as the
+// report holds them, each as a printed line of its own, at most a few: a line break lost runs a
+// line into the one before. The first line of a text may follow a label and is left out; the
+// others must be short enough to stand whole on one printed line.
+QStringList linesRunTogether(const QString &report, const QString &pdf);
+
 // The words of the report's cells that LibreOffice's PDF does not show within their rows, at
 // most a few: a line a row cannot hold is drawn below it and cut off at its edge, where
 // pdftotext still reads it. The rows stand below the sheet's top margin at the heights

@@ -48,9 +48,11 @@ fi
 
 void ProgramStandIns::addLp()
 {
-    writeScript(QStringLiteral("lp"),
-                QStringLiteral("for last; do :; done\ncp \"$last\" '%1'\n")
-                    .arg(QDir(dir).filePath(QStringLiteral("printed.pdf"))));
+    writeScript(
+        QStringLiteral("lp"),
+        QStringLiteral("while [ \"$1\" = -n ]; do shift 2; done\n"
+                       "if [ $# -eq 1 ]; then cp \"$1\" '%1'; else pdfunite \"$@\" '%1'; fi\n")
+            .arg(QDir(dir).filePath(QStringLiteral("printed.pdf"))));
 }
 
 void ProgramStandIns::addXdgOpen(int exitCode)

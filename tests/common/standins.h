@@ -20,7 +20,8 @@ public:
     // as
     // "[exists]" after the arguments and the source copied to <dir>/soffice.log.source.
     void addSoffice();
-    // A stand-in of lp: its last argument is also copied to <dir>/printed.pdf.
+    // A stand-in of lp: the PDF files it is given, after its options, are also copied to
+    // <dir>/printed.pdf, joined into one when there are several.
     void addLp();
     // A stand-in of the desktop's opener xdg-open that ends with exitCode.
     void addXdgOpen(int exitCode);

@@ -56,6 +56,7 @@ private slots:
     void errorTexts();
     void references();
     void realProgramPrintsReportAndCopy();
+    void realProgramPrintsPagesAcrossSheets();
 
 private:
     QString writeReport(const QString &name, const QString &xml);
@@ -528,6 +529,53 @@ void TestXlApplication::realProgramPrintsReportAndCopy()
     text = pdfText(printed);
     QVERIFY2(text.contains(QStringLiteral("Текст первого")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Текст второго")));
+}
+
+// Each sheet is converted as a file of its own; a page range counts on through them, and a
+// sheet it cuts gives only its pages in the range.
+void TestXlApplication::realProgramPrintsPagesAcrossSheets()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        QSKIP("LibreOffice is not installed");
+    m_programs->addLp();
+    // Two sheets of three pages, a row each.
+    const auto threePages = [](const QString &name) {
+        QString rows;
+        for (int page = 1; page <= 3; ++page)
+            rows += row({ QStringLiteral("%1 лист, страница %2").arg(name).arg(page) });
+        const QString breaks = QStringLiteral(
+            "<PageBreaks xmlns=\"urn:schemas-microsoft-com:office:excel\"><RowBreaks>"
+            "<RowBreak><Row>1</Row></RowBreak><RowBreak><Row>2</Row></RowBreak></RowBreaks>"
+            "</PageBreaks>");
+        return worksheet(name, rows, QString(), breaks);
+    };
+    const QString report = writeReport(
+        QStringLiteral("Реестр.xml"),
+        workbook(threePages(QStringLiteral("Первый")) + threePages(QStringLiteral("Второй"))));
+    const QString printed = QDir(m_programs->dir).filePath(QStringLiteral("printed.pdf"));
+    DialogWatcher watcher;
+
+    xlPrintReport(report, false, 1, QString(), 2, 5);
+
+    watcher.poll();
+    QVERIFY2(watcher.count() == 0, qPrintable(watcher.seen.value(0).text));
+    QCOMPARE(m_programs->calls(QStringLiteral("lp")).first().size(), 4);
+    QStringList pages = pdfText(printed).split(QLatin1Char('\f'));
+    pages.removeLast();
+    QStringList shown;
+    for (const QString &page : qAsConst(pages))
+        shown << page.simplified();
+    QCOMPARE(shown,
+             QStringList({ "Первый лист, страница 2", "Первый лист, страница 3",
+                           "Второй лист, страница 1", "Второй лист, страница 2" }));
+
+    // Pages past the workbook's end: the user is told, nothing is printed.
+    xlPrintReport(report, false, 1, QString(), 7, 8);
+    QTRY_COMPARE(watcher.count(), 1);
+    QCOMPARE(watcher.last().name, QStringLiteral("CXlApplication::PrintOut"));
+    QVERIFY2(watcher.last().text.contains(QStringLiteral("нет страниц 7–8")),
+             qPrintable(watcher.last().text));
+    QCOMPARE(m_programs->calls(QStringLiteral("lp")).size(), 1);
 }
 
 QTEST_MAIN(TestXlApplication)
