@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -98,22 +99,16 @@ void clearInput(QWidget *widget)
     }
 }
 
-// A text of blanks alone says nothing, as an empty one.
-bool isBlank(const QString &text)
-{
-    return text.trimmed().isEmpty();
-}
-
 bool isEmptyInput(QWidget *widget)
 {
     if (auto *line = qobject_cast<QLineEdit *>(widget))
-        return isBlank(line->text());
+        return isBlankText(line->text());
     if (auto *combo = qobject_cast<QComboBox *>(widget))
         return combo->currentIndex() == -1;
     if (auto *textEdit = qobject_cast<QTextEdit *>(widget))
-        return isBlank(textEdit->toPlainText());
+        return isBlankText(textEdit->toPlainText());
     if (auto *plainEdit = qobject_cast<QPlainTextEdit *>(widget))
-        return isBlank(plainEdit->document()->toPlainText());
+        return isBlankText(plainEdit->document()->toPlainText());
     if (auto *dateEdit = qobject_cast<QDateEdit *>(widget))
         return !dateEdit->date().isValid();
     if (auto *timeEdit = qobject_cast<QTimeEdit *>(widget))
@@ -133,7 +128,7 @@ bool isEmptyInput(QWidget *widget)
                 { "QAddressLineEdit", "QFIASAddressLineEdit", "QPathLineEdit", "QEditWithButton",
                   "QDateLineEditWithCalendar" })) {
         const QLineEdit *line = innerLine(widget);
-        return line && isBlank(line->text());
+        return line && isBlankText(line->text());
     }
     return false;
 }
@@ -293,6 +288,11 @@ void installFilterOnChildren(QObject *filter, QObject *parent)
     }
 }
 
+bool isBlankText(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
 bool checkNecessaryFields(QWidget *parent)
 {
     if (!parent)
@@ -311,6 +311,19 @@ bool checkNecessaryFields(QWidget *parent)
         return false;
     }
     return true;
+}
+
+QString requiredTextInput(QWidget *parent, const QString &title, const QString &label,
+                          const QString &text, const QString &prompt, bool *accepted)
+{
+    QString typed = text;
+    for (;;) {
+        typed = QInputDialog::getText(parent, title, label, QLineEdit::Normal, typed, accepted);
+        if (!*accepted || !isBlankText(typed))
+            return typed;
+        QMessageBox::critical(nullptr, QObject::tr("Не введено обязательное поле"), prompt,
+                              QMessageBox::Ok);
+    }
 }
 
 void openHelp(const QString &windowName)

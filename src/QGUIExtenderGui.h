@@ -51,6 +51,13 @@ void installFilterOnChildren(QObject *filter, QObject *parent);
 // Reports the first visible, enabled direct child whose "necessary" property is set and that
 // is empty; true when there is none.
 bool checkNecessaryFields(QWidget *parent);
+// Whether a required text is missing: empty, or of blanks and line breaks alone. Every check of
+// a required text goes through it.
+bool isBlankText(const QString &text);
+// Asks for a required text in a one-line input box until it is given or the box is cancelled;
+// a text of blanks is refused as checkNecessaryFields refuses it, with the prompt.
+QString requiredTextInput(QWidget *parent, const QString &title, const QString &label,
+                          const QString &text, const QString &prompt, bool *accepted);
 void openHelp(const QString &windowName);
 
 // Gives the widget its own font of the weight (QFont::Weight).

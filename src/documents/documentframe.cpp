@@ -53,12 +53,14 @@ bool loadDocumentTemplate(XmlReport &report, const QString &fileName)
         return true;
     // The user replaces or repairs the file the message names.
     const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    QMessageBox::critical(
-        nullptr, QStringLiteral("Ошибка открытия файла"),
-        QFileInfo(path).isFile()
-            ? QStringLiteral("Файл шаблона %1 не удалось прочитать как шаблон").arg(shown)
-            : QStringLiteral("Не найден файл шаблона %1").arg(shown),
-        QMessageBox::Ok);
+    QString text = QFileInfo(path).isFile()
+        ? QStringLiteral("Файл шаблона %1 не удалось прочитать как шаблон").arg(shown)
+        : QStringLiteral("Не найден файл шаблона %1").arg(shown);
+    if (!report.misencoding().isEmpty())
+        text = QStringLiteral("Файл шаблона %1 не в кодировке %2, которую называет его объявление "
+                              "(без объявления - UTF-8): сохраните его в этой кодировке")
+                   .arg(shown, report.misencoding());
+    QMessageBox::critical(nullptr, QStringLiteral("Ошибка открытия файла"), text, QMessageBox::Ok);
     return false;
 }
 

@@ -56,9 +56,10 @@ QString sortableDate(const QString &column)
     return QStringLiteral("replace(cast(%1 as text), '-', '')").arg(column);
 }
 
+// The date as the save reads it, also one still being typed.
 QDate fieldDate(const QDateLineEditWithCalendar *field)
 {
-    return QDate::fromString(field->dateEdit->text(), shownDateFormat);
+    return field->dateEdit->date();
 }
 
 void setFieldDate(QDateLineEditWithCalendar *field, const QDate &date)
@@ -404,6 +405,10 @@ void PanelMeetingHead::operateSaving()
 
 void PanelMeetingHead::operateCopying()
 {
+    // The days between the dates are taken as the save would read them: a date still being
+    // typed counts as typed, and one that names no date is refused before the copy is made.
+    if (!checkTypedInputs())
+        return;
     const QDate meetingDate = fieldDate(edMeetingDate);
     const QDate decisionDate = fieldDate(edDecisionDate);
     const QDate protocolDate = fieldDate(edProtocolDate);

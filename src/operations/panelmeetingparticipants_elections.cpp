@@ -1,6 +1,7 @@
 // The election of a chairman, secretary or counting member as an item of the agenda.
 
 #include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
 #include "decimaltext.h"
 #include "globals.h"
 #include "meetingcodes.h"
@@ -247,17 +248,18 @@ void PanelMeetingParticipants::cbCurrent_delete(const QString &ItemNum)
     }
     const QString title = tr("Редактирование вопроса повестки дня");
     bool accepted = false;
-    const QString text = QInputDialog::getText(
-        this, title, description + tr("ВВЕДИТЕ новую формулировку вопроса:"), QLineEdit::Normal,
-        item.at(1), &accepted);
+    // The agenda requires both texts of an item: they are asked for as its form asks for them.
+    const QString text
+        = requiredTextInput(this, title, description + tr("ВВЕДИТЕ новую формулировку вопроса:"),
+                            item.at(1), tr("Введите формулировку вопроса повестки дня"), &accepted);
     if (!accepted)
         return;
-    const QString proposal = QInputDialog::getText(
+    const QString proposal = requiredTextInput(
         this, title,
         tr("Вопрос о выборах был включен c формулировкой решения для голосования\n<<%1>>. "
            "\nВВЕДИТЕ новую формулировку решения для голосования:")
             .arg(item.at(2)),
-        QLineEdit::Normal, item.at(2), &accepted);
+        item.at(2), tr("Введите формулировку для голосования"), &accepted);
     if (accepted)
         electionWrite = [this, item, text, proposal]() {
             return writeElectionItem(item.at(0), text, proposal);

@@ -64,6 +64,22 @@ bool jointRight(const QString &right)
     return right.toLower().contains(QObject::tr("совместн"));
 }
 
+// Common shared ownership: each owner holds a share, which the extract may write into the
+// right's text ("доля в праве 1/2").
+bool sharedRight(const QString &right)
+{
+    return right.toLower().contains(QObject::tr("долев"));
+}
+
+// The share the right's text names, "1/2"; empty when it names none.
+QStringList shareInRight(const QString &right)
+{
+    static const QRegularExpression share(QStringLiteral("доля в праве\\s*(\\d+)\\s*/\\s*(\\d+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = share.match(right);
+    return match.hasMatch() ? QStringList { match.captured(1), match.captured(2) } : QStringList();
+}
+
 // Sole, common shared or joint ownership: the kind of right its text begins with, before the
 // number and date of its record. A lease, a mortgage or a trust makes nobody an owner.
 bool ownershipRight(const QString &right)
@@ -310,8 +326,8 @@ const XlsxReader &PanelLoadReestr::extract()
     return *m_extract;
 }
 
-bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareDate, QString *share,
-                               QString *reason) const
+bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareDate,
+                               bool shareUnreadable, QString *share, QString *reason) const
 {
     const QString right = values.at(HeaderRight).trimmed();
     if (!right.isEmpty() && !ownershipRight(right)) {
@@ -337,10 +353,26 @@ bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareDa
         denominator = numerator.mid(slash + 1).trimmed();
         numerator = numerator.left(slash).trimmed();
     }
+    // A share in the cells stands first; without one, a share the right's text names.
+    const QStringList named = shareInRight(right);
+    if (numerator.isEmpty() && denominator.isEmpty() && named.size() == 2) {
+        numerator = named.at(0);
+        denominator = named.at(1);
+    } else if (shareUnreadable) {
+        *reason = tr("ячейка доли не прочитана: формула без сохранённого значения или "
+                     "повреждённая ссылка на текст; сохраните выписку в программе электронных "
+                     "таблиц заново");
+        return false;
+    }
     if (numerator.isEmpty() && denominator.isEmpty()) {
         // A sole right is written without a share: the whole premises.
         if (right.isEmpty()) {
             *reason = tr("не указаны ни право, ни доля");
+            return false;
+        }
+        // A shared right without its share would give one owner the whole premises.
+        if (sharedRight(right)) {
+            *reason = tr("у права общей долевой собственности не указана доля");
             return false;
         }
         numerator = denominator = QStringLiteral("1");
@@ -365,6 +397,7 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
     for (int row = 1; row < file.lastRow(); ++row) {
         QStringList values;
         QString shareDate;
+        bool shareUnreadable = false;
         QString text;
         for (int index = 0; index < headers.size(); ++index) {
             const QVariant cell = file.read(row + 1, columns.at(index));
@@ -373,16 +406,19 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
                 text += QStringLiteral("%1 : %2; ").arg(headers.at(index), values.last());
             else if (isDate(cell) && shareDate.isEmpty())
                 shareDate = values.last();
+            if (headers.at(index).contains(tr("Доля")))
+                shareUnreadable = shareUnreadable || file.unreadable(row + 1, columns.at(index));
         }
-        if (std::all_of(values.cbegin(), values.cend(),
-                        [](const QString &value) { return value.isEmpty(); }))
+        if (!shareUnreadable
+            && std::all_of(values.cbegin(), values.cend(),
+                           [](const QString &value) { return value.isEmpty(); }))
             continue;
         if (endedRight(values.at(HeaderRight)))
             continue;
         text.prepend(tr("Строка %1. ").arg(row));
         QString share;
         QString reason;
-        if (rowShare(values, shareDate, &share, &reason)) {
+        if (rowShare(values, shareDate, shareUnreadable, &share, &reason)) {
             ++shown;
             lines << QStringLiteral("%1. ").arg(shown) + text + share;
         } else {
@@ -414,7 +450,10 @@ void PanelLoadReestr::LoadFromFile(bool NeedLoad, const QString &LogName)
     QString reason;
     if (failure == XlsxReader::NoFailure) {
         const QList<int> columns = headerColumns(file);
-        if (!columns.isEmpty())
+        // Without it the column right of the first would be read as every share's denominator.
+        if (!columns.isEmpty() && columns.at(HeaderShare) == 0)
+            reason = tr("в строке заголовков нет заголовка «%1»").arg(headers.at(HeaderShare));
+        else if (!columns.isEmpty())
             edListing->setPlainText(listing(file, columns).join(QLatin1Char('\n')));
         else
             reason = tr("строка заголовков не найдена (в первой строке нет ни одного из заголовков "

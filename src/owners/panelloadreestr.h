@@ -89,9 +89,10 @@ private:
     QStringList listing(const XlsxReader &file, const QList<int> &columns) const;
     // The share of a row (values in the order of `headers`) as the listing shows it; false
     // with the reason when it cannot be read or names no owner. shareDate is the date shown by
-    // a share cell formatted as a date, empty when neither is.
-    bool rowShare(const QStringList &values, const QString &shareDate, QString *share,
-                  QString *reason) const;
+    // a share cell formatted as a date, empty when neither is; shareUnreadable tells that a
+    // share cell holds a value that cannot be read.
+    bool rowShare(const QStringList &values, const QString &shareDate, bool shareUnreadable,
+                  QString *share, QString *reason) const;
 
     std::unique_ptr<XlsxReader> m_extract;
     // The file m_extract was read from, with its size and time of change then.

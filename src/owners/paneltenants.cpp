@@ -562,9 +562,10 @@ void PanelTenants::GetShareReal()
 {
     lblShareReal->clear();
     const QString denominator = edShareDenominator->text();
-    // A refused number has no share to show.
+    // A refused share has no decimal to show.
     if (decimalCompare(denominator, QStringLiteral("="), QStringLiteral("0"))
-        || !edShareNumerator->inputError().isEmpty() || !edShareDenominator->inputError().isEmpty())
+        || !edShareNumerator->inputError().isEmpty() || !edShareDenominator->inputError().isEmpty()
+        || shareAboveWhole(edShareNumerator->text(), denominator))
         return;
     const DecimalText share = decimalRound(decimalDiv(edShareNumerator->text(), denominator), 4);
     if (!decimalCompare(share, QStringLiteral("="), QStringLiteral("0")))
@@ -655,7 +656,7 @@ bool PanelTenants::preSave()
             shown.clear();
         // Only the name is written; the birth date shown after it is not part of it.
         const QString name = editedPersonName(person);
-        if (shown.isEmpty() || name.isEmpty() || name == QLatin1String("NIL")) {
+        if (isBlankText(shown) || isBlankText(name) || name == QLatin1String("NIL")) {
             refuseSave(tr("Ошибка ввода"), tr("Имя собственника не может быть пустым"),
                        cmbPersonCode);
             return false;

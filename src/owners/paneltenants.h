@@ -26,6 +26,8 @@ public:
 
     // The rule a typed share keeps, as the refusal of another one says it.
     static QString shareRule();
+    // Whether the share's numerator exceeds its denominator, which shareRule refuses.
+    static bool shareAboveWhole(const QString &numerator, const QString &denominator);
 
     QLabel *lblHouse;
     QPopComboBox *cmbHouseCode;

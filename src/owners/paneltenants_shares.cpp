@@ -3,6 +3,7 @@
 #include "paneltenants.h"
 
 #include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
 #include "areas.h"
 #include "decimaltext.h"
 #include "globals.h"
@@ -116,11 +117,16 @@ QString PanelTenants::shareRule()
               "знаменателя");
 }
 
+bool PanelTenants::shareAboveWhole(const QString &numerator, const QString &denominator)
+{
+    return decimalCompare(numerator, QStringLiteral(">"), denominator);
+}
+
 bool PanelTenants::okToSave()
 {
     const QString numerator = edShareNumerator->text();
     const QString denominator = edShareDenominator->text();
-    if (decimalCompare(numerator, QStringLiteral(">"), denominator)) {
+    if (shareAboveWhole(numerator, denominator)) {
         QMessageBox::critical(this, tr("Ошибка ввода"), shareRule());
         edShareNumerator->setFocus();
         return false;
@@ -293,7 +299,7 @@ bool PanelTenants::validate()
         shown.clear();
     const QString name = personName(cmbPersonCode->currentText(), birthDate);
     // A name that preSave refuses is not asked about.
-    if (!person.isEmpty() && !name.isEmpty() && name != QLatin1String("NIL") && !stored.isEmpty()
+    if (!person.isEmpty() && !isBlankText(name) && name != QLatin1String("NIL") && !stored.isEmpty()
         && shown != stored) {
         if (QMessageBox::question(this, tr("Изменение ФИО"),
                                   tr("ФИО собственника были изменены. Сохранить изменения в "

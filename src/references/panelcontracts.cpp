@@ -238,8 +238,8 @@ bool PanelContracts::preSave()
 bool PanelContracts::CheckContractDates()
 {
     overlapFound = false;
-    const QDate start = QDate::fromString(edStartDate->dateEdit->text(), shownDateFormat);
-    const QDate end = QDate::fromString(edEndDate->dateEdit->text(), shownDateFormat);
+    const QDate start = edStartDate->dateEdit->date();
+    const QDate end = edEndDate->dateEdit->date();
     QString statement
         = QStringLiteral("SELECT contract_start_date, contract_end_date, management_contract_date, "
                          "management_contract_number FROM %1house_management_contracts WHERE "
@@ -275,9 +275,10 @@ bool PanelContracts::CheckContractDates()
 
 bool PanelContracts::AllFieldsEmpty()
 {
-    return cmbHouse->currentCode().isEmpty() && edContractNumber->text().isEmpty()
+    // Blanks typed into a text say nothing, as for a required field.
+    return cmbHouse->currentCode().isEmpty() && isBlankText(edContractNumber->text())
         && edContractDate->dateEdit->text().isEmpty() && edStartDate->dateEdit->text().isEmpty()
-        && edEndDate->dateEdit->text().isEmpty() && edName->text().isEmpty();
+        && edEndDate->dateEdit->text().isEmpty() && isBlankText(edName->text());
 }
 
 void PanelContracts::operateSaving()

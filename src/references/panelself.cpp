@@ -341,7 +341,7 @@ bool PanelSelf::validate()
             return false;
         }
     }
-    if (edAddress->address.hasObjectCode() && !edAddress->address.house.isEmpty())
+    if (edAddress->address.hasObjectCode() && !isBlankText(edAddress->address.house))
         return true;
     edAddress->setFocus();
     QMessageBox::critical(

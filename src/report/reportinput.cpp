@@ -49,14 +49,19 @@ private:
 
 } // namespace
 
-QString decoded(const QByteArray &bytes)
+QString decoded(const QByteArray &bytes, QString *misencoded)
 {
     const XmlEncoding encoding = xmlEncoding(bytes.left(1024));
     QTextCodec *codec = encoding.name.isEmpty() ? nullptr : QTextCodec::codecForName(encoding.name);
     if (!codec)
         codec = QTextCodec::codecForName("UTF-8");
+    QTextCodec::ConverterState state;
     QString text = codec->toUnicode(bytes.constData() + encoding.markLength,
-                                    bytes.size() - encoding.markLength);
+                                    bytes.size() - encoding.markLength, &state);
+    if (misencoded)
+        *misencoded = state.invalidChars > 0 || state.remainingChars > 0
+            ? QString::fromLatin1(codec->name())
+            : QString();
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;

@@ -144,8 +144,13 @@ public:
     explicit XlsxReader(const QString &fileName, int lastColumn = 16384,
                         const std::function<bool(int)> &progress = nullptr);
 
-    // Rows and columns count from 1; an empty or missing cell is an invalid value.
+    // Rows and columns count from 1; an empty or missing cell is an invalid value, and so is
+    // one that cannot be read. A number whose format shows a fraction reads as the fraction's
+    // text ("1/3"); a cell typed as an ISO date reads as a date.
     QVariant read(int row, int column) const;
+    // Whether the sheet holds the cell but its value cannot be read: a formula saved without
+    // its result, or a shared string the workbook does not hold.
+    bool unreadable(int row, int column) const;
     int cellCount() const { return int(m_cells.size()); }
     // The last row with a kept cell; 0 without cells.
     int lastRow() const { return m_cells.empty() ? 0 : m_cells.back().row; }
@@ -159,6 +164,7 @@ private:
         int row;
         int column;
         QVariant value;
+        bool unreadable = false;
     };
 
     const int m_lastColumn;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTextCodec>
 #include <QXmlStreamReader>
@@ -700,6 +701,7 @@ struct WorkbookParts
     QString
         sheetPath; // the sheet shown on opening: the active tab among the sheets, else the first
     QString stylesPath;
+    QString sharedStringsPath;
     bool date1904 = false; // dates count their days from 1904
 };
 
@@ -744,6 +746,7 @@ Failure readWorkbookParts(const ZipArchive &archive, WorkbookParts *parts)
 
     parts->sheetPath = QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheetIndex + 1);
     parts->stylesPath = QStringLiteral("xl/styles.xml");
+    parts->sharedStringsPath = QStringLiteral("xl/sharedStrings.xml");
     failure = readPart(archive, QStringLiteral("xl/_rels/workbook.xml.rels"), &bytes, &found);
     PartReader relations(bytes);
     while (found && relations.next()) {
@@ -753,24 +756,57 @@ Failure readWorkbookParts(const ZipArchive &archive, WorkbookParts *parts)
             parts->sheetPath = partPath(relations.attribute("Target"));
         else if (relations.attribute("Type").endsWith(QLatin1String("/styles")))
             parts->stylesPath = partPath(relations.attribute("Target"));
+        else if (relations.attribute("Type").endsWith(QLatin1String("/sharedStrings")))
+            parts->sharedStringsPath = partPath(relations.attribute("Target"));
     }
     return failure != XlsxReader::NoFailure ? failure : relations.failure();
 }
 
 // What a number format makes of a number.
-enum NumberShown : char { ShownAsNumber, ShownAsDate, ShownAsDateAndTime };
+enum NumberShown : char { ShownAsNumber, ShownAsDate, ShownAsDateAndTime, ShownAsFraction };
 
-NumberShown shownBy(int builtInFormat)
+// How a number format shows a number: as a fraction, with its denominator of at most
+// `denominator` (or of exactly that with `fixed`) and the whole part apart with `whole`.
+struct NumberForm
 {
-    // The built-in dates, those of the East Asian locales among them; the built-in times alone
-    // show numbers of hours.
-    if ((builtInFormat >= 14 && builtInFormat <= 17) || (builtInFormat >= 27 && builtInFormat <= 36)
-        || (builtInFormat >= 50 && builtInFormat <= 58))
-        return ShownAsDate;
-    return builtInFormat == 22 ? ShownAsDateAndTime : ShownAsNumber;
+    NumberShown shown = ShownAsNumber;
+    int denominator = 0;
+    bool fixed = false;
+    bool whole = false;
+};
+
+// The fraction a format code shows ("# ?/?", "?/4"); a plain form for any other code.
+NumberForm fractionForm(const QString &codes)
+{
+    static const QRegularExpression fraction(
+        QStringLiteral("^([#0?,]*\\s+)?[#0?]+\\s*/\\s*([#0?]+|[1-9][0-9]*)$"));
+    const QRegularExpressionMatch match = fraction.match(codes.trimmed());
+    if (!match.hasMatch())
+        return NumberForm();
+    const QString below = match.captured(2);
+    NumberForm form;
+    form.shown = ShownAsFraction;
+    form.whole = !match.captured(1).isEmpty();
+    form.fixed = below.at(0).isDigit() && below.at(0) != QLatin1Char('0');
+    // Beyond four digits a search of every denominator would cost a register's reading.
+    form.denominator = form.fixed ? below.toInt() : int(std::pow(10, qMin(below.size(), 4))) - 1;
+    return form;
 }
 
-NumberShown shownBy(const QString &formatCode)
+NumberForm shownBy(int builtInFormat)
+{
+    // The built-in dates, those of the East Asian locales among them; the built-in times alone
+    // show numbers of hours; 12 and 13 are the fractions "# ?/?" and "# ??/??".
+    if ((builtInFormat >= 14 && builtInFormat <= 17) || (builtInFormat >= 27 && builtInFormat <= 36)
+        || (builtInFormat >= 50 && builtInFormat <= 58))
+        return { ShownAsDate };
+    if (builtInFormat == 12 || builtInFormat == 13)
+        return fractionForm(builtInFormat == 12 ? QStringLiteral("# ?/?")
+                                                : QStringLiteral("# ??/??"));
+    return { builtInFormat == 22 ? ShownAsDateAndTime : ShownAsNumber };
+}
+
+NumberForm shownBy(const QString &formatCode)
 {
     // The codes outside quoted texts, escaped characters and bracketed parts (colours,
     // locales, elapsed time).
@@ -789,23 +825,67 @@ NumberShown shownBy(const QString &formatCode)
             codes += c.toLower();
         }
     }
+    // The format of positive numbers.
+    codes = codes.section(QLatin1Char(';'), 0, 0);
     if (!codes.contains(QLatin1Char('d')) && !codes.contains(QLatin1Char('y')))
-        return ShownAsNumber;
-    return codes.contains(QLatin1Char('h')) || codes.contains(QLatin1Char('s')) ? ShownAsDateAndTime
-                                                                                : ShownAsDate;
+        return fractionForm(codes);
+    return { codes.contains(QLatin1Char('h')) || codes.contains(QLatin1Char('s'))
+                 ? ShownAsDateAndTime
+                 : ShownAsDate };
+}
+
+// The number as the fraction format shows it: "1/3", "2 1/2", the whole number alone when no
+// fraction is left. The denominator is the one of the closest fraction, the smallest of equals.
+QString fractionText(double number, const NumberForm &form)
+{
+    const bool negative = number < 0;
+    double rest = std::fabs(number);
+    const double whole = form.whole ? std::floor(rest) : 0;
+    rest -= whole;
+    qint64 numerator = 0;
+    qint64 denominator = 1;
+    if (form.fixed) {
+        denominator = form.denominator;
+        numerator = qint64(std::llround(rest * double(denominator)));
+    } else {
+        double closest = rest + 1;
+        for (qint64 candidate = 1; candidate <= form.denominator; ++candidate) {
+            const qint64 above = qint64(std::llround(rest * double(candidate)));
+            const double distance = std::fabs(rest - double(above) / double(candidate));
+            if (distance < closest) {
+                closest = distance;
+                numerator = above;
+                denominator = candidate;
+            }
+        }
+    }
+    qint64 shownWhole = qint64(whole);
+    if (form.whole && numerator == denominator) {
+        ++shownWhole;
+        numerator = 0;
+    }
+    QString text = negative ? QStringLiteral("-") : QString();
+    if (form.whole && (shownWhole > 0 || numerator == 0))
+        text += QString::number(shownWhole);
+    if (numerator > 0) {
+        if (form.whole && shownWhole > 0)
+            text += QLatin1Char(' ');
+        text += QStringLiteral("%1/%2").arg(numerator).arg(denominator);
+    }
+    return text;
 }
 
 // How each cell style of the workbook shows a number, by the style's index. A workbook without
 // styles, or with styles that cannot be read, shows every number as a number.
-std::vector<NumberShown> readNumberStyles(const ZipArchive &archive, const QString &path)
+std::vector<NumberForm> readNumberStyles(const ZipArchive &archive, const QString &path)
 {
     bool found = false;
     QByteArray bytes;
-    std::vector<NumberShown> styles;
+    std::vector<NumberForm> styles;
     if (readPart(archive, path, &bytes, &found) != XlsxReader::NoFailure || !found)
         return styles;
     PartReader part(bytes);
-    QHash<int, NumberShown> formats;
+    QHash<int, NumberForm> formats;
     bool cellStyles = false;
     while (part.next()) {
         if (part.isStart("numFmt")) {
@@ -817,7 +897,8 @@ std::vector<NumberShown> readNumberStyles(const ZipArchive &archive, const QStri
             cellStyles = false;
         } else if (cellStyles && part.isStart("xf")) {
             const int format = part.attribute("numFmtId").toInt();
-            styles.push_back(formats.value(format, shownBy(format)));
+            const auto own = formats.constFind(format);
+            styles.push_back(own != formats.cend() ? *own : shownBy(format));
         }
     }
     if (part.failure() != XlsxReader::NoFailure)
@@ -843,9 +924,9 @@ QVariant dateOf(double number, NumberShown shown, bool date1904)
 }
 
 // The workbook's shared strings.
-Failure readSharedStrings(const ZipArchive &archive, QStringList *strings)
+Failure readSharedStrings(const ZipArchive &archive, const QString &path, QStringList *strings)
 {
-    ZipEntryStream stream(archive, QStringLiteral("xl/sharedStrings.xml"));
+    ZipEntryStream stream(archive, path);
     if (!stream.isOpen())
         return XlsxReader::NoFailure;
     XmlScanner part(&stream, nullptr);
@@ -876,7 +957,7 @@ Failure unopenedFile(const QString &fileName)
 }
 
 // The kinds of cell value by the cell's "t" attribute.
-enum CellType { NumberCell, SharedStringCell, BooleanCell, TextCell };
+enum CellType { NumberCell, SharedStringCell, BooleanCell, DateCell, TextCell };
 
 CellType cellType(ByteView type)
 {
@@ -884,12 +965,28 @@ CellType cellType(ByteView type)
         return NumberCell;
     if (type == "s")
         return SharedStringCell;
+    if (type == "d")
+        return DateCell;
     return type == "b" ? BooleanCell : TextCell;
+}
+
+// A date cell holds its moment in ISO 8601; it shows as the date, or the date and time, its
+// format shows, a date alone where the format is no date's and the moment is midnight.
+QVariant isoMoment(const QString &text, NumberShown shown)
+{
+    const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+    const QDate date = moment.isValid() ? moment.date() : QDate::fromString(text, Qt::ISODate);
+    if (!date.isValid())
+        return text;
+    if (shown == ShownAsDateAndTime || (moment.isValid() && moment.time() != QTime(0, 0)))
+        return moment.isValid() ? QVariant(moment) : QVariant(date.startOfDay());
+    return date;
 }
 
 // The value of a cell of the type written as bytes; invalid for a shared string the workbook
 // does not hold.
-QVariant cellValue(CellType type, const QByteArray &bytes, const QStringList &sharedStrings)
+QVariant cellValue(CellType type, const QByteArray &bytes, const QStringList &sharedStrings,
+                   NumberShown shown)
 {
     bool ok = false;
     switch (type) {
@@ -904,6 +1001,8 @@ QVariant cellValue(CellType type, const QByteArray &bytes, const QStringList &sh
         const double number = bytes.toDouble(&ok);
         return ok ? QVariant(number) : QVariant(QString::fromUtf8(bytes.constData(), bytes.size()));
     }
+    case DateCell:
+        return isoMoment(QString::fromUtf8(bytes.constData(), bytes.size()).trimmed(), shown);
     case TextCell:
         break;
     }
@@ -931,6 +1030,16 @@ QVariant XlsxReader::read(int row, int column) const
                                                                                    : QVariant();
 }
 
+bool XlsxReader::unreadable(int row, int column) const
+{
+    const auto found = std::lower_bound(m_cells.cbegin(), m_cells.cend(), qMakePair(row, column),
+                                        [](const Cell &cell, const QPair<int, int> &place) {
+                                            return qMakePair(cell.row, cell.column) < place;
+                                        });
+    return found != m_cells.cend() && found->row == row && found->column == column
+        && found->unreadable;
+}
+
 XlsxReader::Failure XlsxReader::load(const QString &fileName,
                                      const std::function<bool(int)> &progress)
 {
@@ -941,10 +1050,10 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
     Failure failure = readWorkbookParts(archive, &parts);
     QStringList sharedStrings;
     if (failure == NoFailure)
-        failure = readSharedStrings(archive, &sharedStrings);
+        failure = readSharedStrings(archive, parts.sharedStringsPath, &sharedStrings);
     if (failure != NoFailure)
         return failure;
-    const std::vector<NumberShown> numberStyles = readNumberStyles(archive, parts.stylesPath);
+    const std::vector<NumberForm> numberStyles = readNumberStyles(archive, parts.stylesPath);
 
     ZipEntryStream stream(archive, parts.sheetPath);
     if (!stream.isOpen())
@@ -988,8 +1097,9 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
             const ByteView styleIndex = sheet.attribute("s");
             const bool styled = (styleIndex.isEmpty() || parseNumber(styleIndex, &style))
                 && style < int(numberStyles.size());
-            const NumberShown shown = styled ? numberStyles.at(size_t(style)) : ShownAsNumber;
+            const NumberForm form = styled ? numberStyles.at(size_t(style)) : NumberForm();
             bool hasValue = false;
+            bool formula = false;
             const bool empty = sheet.isEmptyElement();
             while (!empty && sheet.next() && !sheet.isEnd("c")) {
                 if (sheet.isStart("v")) {
@@ -997,22 +1107,33 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
                     if (!sheet.elementBytes(&bytes))
                         break;
                     hasValue = true;
+                } else if (sheet.isStart("f")) {
+                    formula = true;
                 } else if (sheet.isStart("is")) {
                     if (!stringItemBytes(sheet, "is", &bytes))
                         break;
                     hasValue = true;
                 }
             }
-            if (!hasValue || column > m_lastColumn || sheet.failed())
+            if (column > m_lastColumn || sheet.failed())
                 continue;
-            QVariant value = cellValue(type, bytes, sharedStrings);
-            if (shown != ShownAsNumber && value.type() == QVariant::Double) {
-                const QVariant date = dateOf(value.toDouble(), shown, parts.date1904);
+            // A formula saved without its result, or a string the workbook does not hold, is
+            // a value that cannot be read, not an empty cell.
+            if (!hasValue) {
+                if (formula)
+                    m_cells.push_back(Cell { row, column, QVariant(), true });
+                continue;
+            }
+            QVariant value = cellValue(type, bytes, sharedStrings, form.shown);
+            if (value.type() == QVariant::Double && form.shown == ShownAsFraction) {
+                value = fractionText(value.toDouble(), form);
+            } else if (value.type() == QVariant::Double && form.shown != ShownAsNumber) {
+                const QVariant date = dateOf(value.toDouble(), form.shown, parts.date1904);
                 if (date.isValid())
                     value = date;
             }
-            if (value.isValid())
-                m_cells.push_back(Cell { row, column, std::move(value) });
+            const bool unreadable = !value.isValid();
+            m_cells.push_back(Cell { row, column, std::move(value), unreadable });
         }
     }
     if (sheet.failed())

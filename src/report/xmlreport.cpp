@@ -197,14 +197,16 @@ void XmlReport::setWidthScale(bool standard)
 
 bool XmlReport::load(const QString &fileName)
 {
+    loadMisencoding.clear();
     if (fileName.isEmpty())
         return false;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     // The parser is given the text that was checked, not the bytes to decode on its own.
-    const QString content = reportinput::decoded(file.readAll());
-    if (!reportinput::parsable(content, maximumElementDepth)) {
+    // A Russian word of bytes in another encoding would print as replacement characters.
+    const QString content = reportinput::decoded(file.readAll(), &loadMisencoding);
+    if (!loadMisencoding.isEmpty() || !reportinput::parsable(content, maximumElementDepth)) {
         document = QDomDocument();
         return false;
     }

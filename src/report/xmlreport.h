@@ -107,6 +107,9 @@ public:
 
     // Files.
     bool load(const QString &fileName);
+    // When the last load failed because the file's bytes are not text in the encoding it names
+    // (or in UTF-8, which a file without a declaration is read in): that encoding's name.
+    QString misencoding() const { return loadMisencoding; }
     // The file is put in place only when written completely; errorString tells why it was not.
     bool save(const QString &fileName, bool asXlsx = false);
     QString errorString() const { return saveError; }
@@ -321,6 +324,7 @@ public:
     QSharedPointer<CellTextLayouts> textLayouts;
     // What the last save left out or could not write; empty after a whole save.
     QString saveError;
+    QString loadMisencoding;
     // The row of the last page break written and its number; null when none is known.
     QDomElement breakRow;
     int breakRowNumber = 0;

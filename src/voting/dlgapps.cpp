@@ -463,7 +463,7 @@ bool PanelApps::AllName()
 {
     for (const int row : rowsInListOrder()) {
         const QTableWidgetItem *name = sumTable->item(row, NameColumn);
-        if (name && !name->text().isEmpty())
+        if (name && !isBlankText(name->text()))
             continue;
         QMessageBox::critical(this, tr("Ошибка"),
                               tr("Не введено название приложения № %1")

@@ -37,6 +37,15 @@ QDate dateFromParts(const QStringList &parts)
     return QDate::fromString(text, pattern);
 }
 
+// The date a typed text names: day, month and year apart by any of the separators a user types;
+// invalid for any other text.
+QDate typedDate(const QString &text)
+{
+    static const QRegularExpression separators(QStringLiteral("[.,:/-]"));
+    const QStringList parts = text.split(separators);
+    return parts.size() == 3 ? dateFromParts(parts) : QDate();
+}
+
 } // namespace
 
 QDateLineEdit::QDateLineEdit(QWidget *parent, bool liveMask)
@@ -48,27 +57,26 @@ QDateLineEdit::QDateLineEdit(QWidget *parent, bool liveMask)
         connect(this, &QLineEdit::textEdited, this, &QDateLineEdit::setTextPart);
 }
 
+QDate QDateLineEdit::date() const
+{
+    return typedDate(text());
+}
+
 QString QDateLineEdit::dateText(bool forSql) const
 {
     if (!forSql || text().isEmpty())
         return text();
-    return QDate::fromString(text(), shownFormat).toString(QStringLiteral("yyyy-MM-dd"));
+    return date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 void QDateLineEdit::setText(const QString &str)
 {
-    static const QRegularExpression separators(QStringLiteral("[.,:/-]"));
-    const QStringList parts = str.split(separators);
-    if (parts.size() != 3) {
-        QLineEdit::clear();
-        return;
-    }
-    QLineEdit::setText(dateFromParts(parts).toString(shownFormat));
+    QLineEdit::setText(typedDate(str).toString(shownFormat));
 }
 
 QString QDateLineEdit::inputError() const
 {
-    if (text().isEmpty() || QDate::fromString(text(), shownFormat).isValid())
+    if (text().isEmpty() || date().isValid())
         return QString();
     return tr("Введите дату");
 }

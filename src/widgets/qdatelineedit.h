@@ -3,6 +3,8 @@
 
 #include "qsellineedit.h"
 
+#include <QDate>
+
 // The date entry of every form: shows "dd.MM.yyyy", reads dates typed with other separators or
 // with a short year, and refuses an impossible date when the focus leaves it.
 class QDateLineEdit : public QSelLineEdit
@@ -12,11 +14,14 @@ public:
     // liveMask: check every keystroke and put the points in while the date is typed.
     QDateLineEdit(QWidget *parent, bool liveMask);
 
-    // The value for storage: the shown text, or with forSql the ISO form "yyyy-MM-dd" that
-    // every date column holds (empty when the field holds no valid date).
+    // The date the text names, read as leaving the field reads it, also while it is still
+    // being typed ("1.5.24" is 01.05.2024); invalid when the text names none.
+    QDate date() const;
+    // The value for storage: the shown text, or with forSql the ISO form "yyyy-MM-dd" of date()
+    // that every date column holds (empty when the field holds no valid date).
     QString dateText(bool forSql) const;
-    // A text that is no date as the field shows one ("dd.MM.yyyy"), which leaving the field
-    // would normalise or empty, is refused when a panel saves.
+    // A text that names no date, which leaving the field would empty, is refused when a panel
+    // saves.
     QString inputError() const override;
 
 public slots:

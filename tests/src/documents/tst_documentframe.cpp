@@ -147,6 +147,18 @@ void TestDocumentFrame::templateNotLoaded_data()
     QTest::newRow("UTF-7, nested") << ReportFixtures::xmlInUtf7(
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<Workbook>%1%2</Workbook>")
             .arg(sheet, deep)) << QStringLiteral("Файл шаблона %1 не удалось прочитать как шаблон");
+    // Every Russian word of it would print as replacement characters.
+    const QString misencoded = QStringLiteral(
+        "Файл шаблона %1 не в кодировке UTF-8, которую называет его объявление (без объявления - "
+        "UTF-8): сохраните его в этой кодировке");
+    const QByteArray russian = QTextCodec::codecForName("windows-1251")
+                                   ->fromUnicode(ReportFixtures::worksheet(
+                                       QStringLiteral("S"), ReportFixtures::row({ "Уважаемый" })));
+    QTest::newRow("windows-1251 without a declaration")
+        << "<Workbook>" + russian + "</Workbook>" << misencoded;
+    QTest::newRow("windows-1251 declared as UTF-8")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Workbook>" + russian + "</Workbook>"
+        << misencoded;
     QTest::newRow("200 KB of declarations")
         << (QStringLiteral("<!a>").repeated(50 * 1024) + ReportFixtures::workbook(sheet)).toUtf8()
         << QStringLiteral("Файл шаблона %1 не удалось прочитать как шаблон");

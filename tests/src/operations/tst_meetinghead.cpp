@@ -696,6 +696,8 @@ private slots:
                                                            << "2024-05-03" << QString();
         QTest::newRow("protocol, year first")
             << protocol << "2024-06-10" << QString() << QString() << "Введите дату протокола";
+        QTest::newRow("meeting, a fourth part")
+            << meeting << "10.05.20.24" << QString() << QString() << "Введите дату собрания";
     }
 
     // A date is read whole when its field is left: shown and stored as typed, or emptied with
@@ -743,6 +745,66 @@ private slots:
                 selectText(
                     QStringLiteral("SELECT %1 FROM vt_meetings WHERE meeting_key = 3").arg(field)),
                 stored);
+        }
+    }
+
+    void aCopyTakesTheDatesBeingTyped_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("copied"); // meeting|decisions|protocol, empty when refused
+        // The stored meeting of 10.03.2024 takes decisions to 20.03 and is minuted 25.03.
+        QTest::newRow("decisions, short form") << "decision"
+                                               << "22.3.24"
+                                               << "2024-06-01|2024-06-13|2024-06-16";
+        QTest::newRow("protocol, slashes") << "protocol"
+                                           << "27/3/2024"
+                                           << "2024-06-01|2024-06-11|2024-06-18";
+        QTest::newRow("meeting, short form") << "meeting"
+                                             << "8.3.24"
+                                             << "2024-06-01|2024-06-13|2024-06-18";
+        QTest::newRow("decisions, no such day") << "decision"
+                                                << "31.04.24" << QString();
+    }
+
+    // A date typed and not yet left is copied as the save would store it: the copy keeps its
+    // days from the typed dates, or is refused with the save's message.
+    void aCopyTakesTheDatesBeingTyped()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, copied);
+        TestDb::exec("INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                     "meeting_date, decision_date, protocol_date, meeting_time_start, "
+                     "meeting_place, voting_form, is_out_of_order, notification, review_place, "
+                     "storage_place, storage_place_copy) VALUES (5, 3, '5', '2024-03-10', "
+                     "'2024-03-20', '2024-03-25', '10:00', 'двор', 30000, 1, 30003, 'офис', "
+                     "'архив', 'офис')");
+        QVERIFY(showActive(panel));
+        panel->cmbHouse->select(QStringLiteral("3"));
+        load("5");
+        QDateLineEditWithCalendar *date = field == QLatin1String("meeting") ? panel->edMeetingDate
+            : field == QLatin1String("decision")                            ? panel->edDecisionDate
+                                                                            : panel->edProtocolDate;
+        retype(date->dateEdit, typed);
+        QVERIFY(date->dateEdit->hasFocus());
+        DialogWatcher boxes;
+        panel->operateCopying();
+        const bool asked = !topLevelWindows<DlgCalendarr>().isEmpty();
+        if (asked)
+            panel->operateCopyingFromCalendar(QDate(2024, 6, 1));
+        boxes.poll();
+        const QString stored = selectText(
+            "SELECT meeting_date || '|' || decision_date || '|' || protocol_date FROM vt_meetings "
+            "WHERE meeting_key = 6");
+        if (copied.isEmpty()) {
+            QVERIFY(!asked);
+            QCOMPARE(boxes.titles(), QStringList { "Ошибка ввода" });
+            QCOMPARE(boxes.last().text, QStringLiteral("Введите дату"));
+            QCOMPARE(stored, QString());
+        } else {
+            QCOMPARE(boxes.count(), 0);
+            QCOMPARE(stored, copied);
         }
     }
 
@@ -805,7 +867,9 @@ private slots:
         DialogWatcher boxes;
         panel->operateCopying();
         announced->clear();
-        panel->operateCopyingFromCalendar(QDate(2024, 6, 1));
+        // A typed text that names no value is refused before the new date is asked for.
+        if (!topLevelWindows<DlgCalendarr>().isEmpty())
+            panel->operateCopyingFromCalendar(QDate(2024, 6, 1));
         boxes.poll();
         QCOMPARE(boxes.titles(), QStringList { title });
         QCOMPARE(boxes.last().text, message);
@@ -832,23 +896,44 @@ private slots:
             << "Введите место приема решений собственников";
     }
 
+    // Typed key by key, then saved with Ok or copied from a stored meeting.
     void blanksAreNoRequiredText()
     {
         QFETCH(QString, field);
         QFETCH(QString, prompt);
-        fillNewCard(QStringLiteral("01.06.2024"), QStringLiteral("4"));
-        QWidget *blank = panel->findChild<QWidget *>(field);
-        QVERIFY(blank);
-        if (auto *line = qobject_cast<QSelLineEdit *>(blank))
-            line->setText(QStringLiteral("  "));
-        else
-            qobject_cast<QPlainTextEdit *>(blank)->setPlainText(QStringLiteral("   \n "));
-        DialogWatcher boxes;
-        panel->operateSaving();
-        boxes.poll();
-        QCOMPARE(boxes.titles(), QStringList { "Не введено обязательное поле" });
-        QCOMPARE(boxes.last().text, prompt);
-        QCOMPARE(meetingCount(), QStringLiteral("2"));
+        QVERIFY(showActive(panel));
+        for (const bool copying : { true, false }) {
+            // A copy numbers the new meeting itself.
+            if (copying && field == QLatin1String("edNumber"))
+                continue;
+            if (copying)
+                load("1");
+            else
+                fillNewCard(QStringLiteral("01.06.2024"), QStringLiteral("4"));
+            const QString before = storedRow("1");
+            QWidget *blank = panel->findChild<QWidget *>(field);
+            QVERIFY(blank);
+            blank->setFocus();
+            QTest::keyClick(blank, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(blank, Qt::Key_Delete);
+            QTest::keyClicks(blank, QStringLiteral("  "));
+            if (qobject_cast<QPlainTextEdit *>(blank)) {
+                QTest::keyClick(blank, Qt::Key_Return);
+                QTest::keyClick(blank, Qt::Key_Space);
+            }
+            DialogWatcher boxes;
+            if (copying) {
+                panel->operateCopying();
+                panel->operateCopyingFromCalendar(QDate(2024, 6, 1));
+            } else {
+                QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+            }
+            boxes.poll();
+            QCOMPARE(boxes.titles(), QStringList { "Не введено обязательное поле" });
+            QCOMPARE(boxes.last().text, prompt);
+            QCOMPARE(meetingCount(), QStringLiteral("2"));
+            QCOMPARE(storedRow("1"), before);
+        }
     }
 };
 

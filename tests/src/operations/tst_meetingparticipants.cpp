@@ -770,6 +770,34 @@ private slots:
         QCOMPARE(agenda().size(), items);
     }
 
+    // The rewording of an item asks again for a text of blanks, as the agenda's form refuses
+    // it: the item never stands without its texts.
+    void aRewordingOfBlanksIsAskedAgain()
+    {
+        addItem(1, "Первый", "Да");
+        addItem(2, "Выборы председателя.", "Выбрать председателем собрания И. С. Петрова.");
+        addParticipant(7, 30007, "901", "2");
+        refresh();
+        DialogWatcher boxes;
+        load("907");
+        panel->cbCurrent->setChecked(false);
+        boxes.answerNext(QDialogButtonBox::No);
+        boxes.answerNextInput(QStringLiteral("   "));
+        boxes.answerNextInput(QStringLiteral("Новый текст"));
+        boxes.answerNextInput(QString());
+        boxes.answerNextInput(QStringLiteral("Новое решение"));
+        panel->operateSaving();
+        const QString missing = QStringLiteral("Не введено обязательное поле");
+        const QString rewording = QStringLiteral("Редактирование вопроса повестки дня");
+        QCOMPARE(boxes.titles(),
+                 (QStringList { "Изменение вопроса повестки дня", rewording, missing, rewording,
+                                rewording, missing, rewording }));
+        QCOMPARE(boxes.seen.at(2).text,
+                 QStringLiteral("Введите формулировку вопроса повестки дня"));
+        QCOMPARE(boxes.seen.at(5).text, QStringLiteral("Введите формулировку для голосования"));
+        QCOMPARE(agenda().at(1), QStringLiteral("2|30013|Новый текст|Новое решение"));
+    }
+
     void untickingRemovesOrRewordsTheItem()
     {
         addItem(1, "Первый", "Да");

@@ -346,6 +346,8 @@ private slots:
             owner("35:1", "1", "32.25", "Субарендатор", "1", "1", "Аренда (субаренда), № 35-5"),
             owner("35:2", "2", "45", "Петрова", "", "", "Общая совместная собственность, № 35-6"),
             owner("35:3", "3", "60", "Петров", "1", "2", "Общая долевая собственность, № 35-7"),
+            owner("35:4", "4", "50", "Арендатор", "", "",
+                  "Аренда, № 35-8, объект в собственности города"),
         };
         choose(workbook("rights.xlsx", Rows { headerRow() } + rows));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
@@ -357,7 +359,7 @@ private slots:
                  QStringList({ line(1, 1, "1/1 (1.0000000000000000000)"), line(0, 2, none),
                                line(0, 3, none), line(0, 4, none), line(0, 5, none),
                                line(2, 6, "совместная собственность"),
-                               line(3, 7, "1/2 (0.5000000000000000000)") }));
+                               line(3, 7, "1/2 (0.5000000000000000000)"), line(0, 8, none) }));
     }
 
     void shareTakenForADate_data()
@@ -372,6 +374,110 @@ private slots:
         QTest::newRow("built-in date") << "14" << 7 << date;
         QTest::newRow("date of the denominator") << "[$-409]M/D/YYYY" << 8 << date;
         QTest::newRow("a number") << "0" << 7 << "у доли «46025» нет знаменателя";
+    }
+
+    void shareAsAFraction_data()
+    {
+        QTest::addColumn<QString>("format"); // a format code, or the number of a built-in one
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("share");
+        QTest::newRow("built-in # ?/?") << "12" << 1.0 / 3 << "1/3 (0.3333333333333333333)";
+        QTest::newRow("built-in # ??/??") << "13" << 2.0 / 3 << "2/3 (0.6666666666666666666)";
+        QTest::newRow("quarters") << "# ?/4" << 0.25 << "1/4 (0.2500000000000000000)";
+        QTest::newRow("without the whole") << "?/?" << 0.5 << "1/2 (0.5000000000000000000)";
+    }
+
+    // A share the sheet shows as a fraction is read as the sheet shows it.
+    void shareAsAFraction()
+    {
+        QFETCH(QString, format);
+        QFETCH(double, value);
+        QFETCH(QString, share);
+        const QString file = m_dir.filePath(QStringLiteral("fraction.xlsx"));
+        lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+        const Rows rows { headerRow(),
+                          owner("35:1", "1", "32.25", "Иванов", "", "",
+                                "Общая долевая собственность, № 35-1") };
+        for (int row = 0; row < rows.size(); ++row) {
+            for (int at = 0; at < rows.at(row).size(); ++at) {
+                if (!rows.at(row).at(at).isEmpty())
+                    worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(at),
+                                           rows.at(row).at(at).toUtf8().constData(), nullptr);
+            }
+        }
+        worksheet_write_number(sheet, 1, 7, value, TestFiles::numberFormat(book, format));
+        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        choose(file);
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        QCOMPARE(listing(), QStringList(ownerLine(1, 1, rows.at(1), share)));
+    }
+
+    void sharesThatCannotBeRead_data()
+    {
+        QTest::addColumn<QString>("share"); // the share cell's XML, empty for none
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("listed"); // the share, or the reason after "Не прочитана: "
+        QTest::addColumn<bool>("read");
+        const QString shared = QStringLiteral("Общая долевая собственность, № 35-7");
+        const QString named
+            = QStringLiteral("Общая долевая собственность, доля в праве 1/2, № 35-7");
+        const QString unreadable = QStringLiteral(
+            "ячейка доли не прочитана: формула без сохранённого значения или повреждённая ссылка "
+            "на текст; сохраните выписку в программе электронных таблиц заново");
+        const QString formula = QStringLiteral("<c r='H2'><f>1/3</f></c>");
+        QTest::newRow("a formula without its result") << formula << shared << unreadable << false;
+        QTest::newRow("a damaged shared string")
+            << "<c r='H2' t='s'><v>99</v></c>" << shared << unreadable << false;
+        QTest::newRow("a formula, the share in the right's text")
+            << formula << named << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a shared right without a share")
+            << QString() << shared << "у права общей долевой собственности не указана доля"
+            << false;
+        QTest::newRow("a shared right naming its share")
+            << QString() << named << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a sole right without a share") << QString() << "Собственность, № 35-1"
+                                                      << "1/1 (1.0000000000000000000)" << true;
+        QTest::newRow("a date typed in ISO")
+            << "<c r='H2' t='d'><v>2026-02-01T00:00:00</v></c>" << shared
+            << "ячейка доли отформатирована как дата и показывает «01.02.2026»: задайте ей "
+               "текстовый формат и введите долю заново"
+            << false;
+    }
+
+    // A share that cannot be read never makes an owner of the whole premises: the row is
+    // reported, or its share read from the right's text where it stands there.
+    void sharesThatCannotBeRead()
+    {
+        QFETCH(QString, share);
+        QFETCH(QString, right);
+        QFETCH(QString, listed);
+        QFETCH(bool, read);
+        const auto cell = [](int row, int column, const QString &text) {
+            return QStringLiteral("<c r='%1%2' t='inlineStr'><is><t>%3</t></is></c>")
+                .arg(QChar('A' + column))
+                .arg(row)
+                .arg(text.toHtmlEscaped());
+        };
+        const QStringList values = owner("35:7", "7", "45", "Петров", "", "", right);
+        QString sheet = QStringLiteral("<worksheet xmlns='http://schemas.openxmlformats.org/"
+                                       "spreadsheetml/2006/main'><sheetData><row r='1'>");
+        for (int column = 0; column < headerRow().size(); ++column) {
+            if (!headerRow().at(column).isEmpty())
+                sheet += cell(1, column, headerRow().at(column));
+        }
+        sheet += QStringLiteral("</row><row r='2'>");
+        for (int column = 0; column < values.size(); ++column) {
+            if (column == 7)
+                sheet += share;
+            else if (!values.at(column).isEmpty())
+                sheet += cell(2, column, values.at(column));
+        }
+        sheet += QStringLiteral("</row></sheetData></worksheet>");
+        choose(TestFiles::writeWorkbookParts(m_dir.filePath(QStringLiteral("unread.xlsx")),
+                                             sheet.toUtf8()));
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        QCOMPARE(listing(), QStringList(ownerLine(read ? 1 : 0, 1, values, listed)));
     }
 
     // LibreOffice reads "1/3" typed into a cell of the general format as the 3rd of January:
@@ -564,6 +670,10 @@ private slots:
                           dataRow("35:1", "2"),
                           dataRow("35:2", "2") })
             << noHeaders;
+        QTest::newRow("the share's header with a trailing blank") << workbook(
+            "noshare.xlsx",
+            { QStringList(headerRow()).replaceInStrings(QRegularExpression("^Доля$"), "Доля "),
+              dataRow("35:1", "2") }) << "в строке заголовков нет заголовка «Доля»";
         QTest::newRow("no header row")
             << workbook("noheader.xlsx", { dataRow("35:1", "2"), dataRow("35:2", "2") })
             << noHeaders;

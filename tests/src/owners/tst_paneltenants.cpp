@@ -771,9 +771,10 @@ private slots:
         QTest::newRow("empty") << ""
                                << ""
                                << "";
+        // A share above the whole is refused at the save: no decimal stands beside it.
         QTest::newRow("7/4") << "7"
                              << "4"
-                             << "(1.7500)";
+                             << "";
         // A refused number has no share to show.
         QTest::newRow("negative numerator") << "-1"
                                             << "2"
@@ -797,6 +798,55 @@ private slots:
         panel.edShareNumerator->setText(numerator);
         panel.edShareDenominator->setText(denominator);
         QCOMPARE(panel.lblShareReal->text(), shown);
+    }
+
+    // Typed key by key, a share above the whole never shows a decimal, before the save refuses
+    // it or after.
+    void aShareAboveTheWholeShowsNoDecimal()
+    {
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("101"));
+        fillOwner(&panel, "1", "1", "44", "05.05.2015");
+        DialogWatcher dialogs;
+        for (QSelLineEdit *field : { panel.edShareNumerator, panel.edShareDenominator }) {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClicks(field, field == panel.edShareNumerator ? "3" : "2");
+            QCOMPARE(panel.lblShareReal->text(), QString());
+        }
+        panel.pbOk->click();
+        dialogs.poll();
+        QCOMPARE(dialogs.titles(), QStringList { "Ошибка ввода" });
+        QCOMPARE(dialogs.last().text, PanelTenants::shareRule());
+        QCOMPARE(panel.lblShareReal->text(), QString());
+        QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { "0" });
+    }
+
+    // An owner renamed to blanks keeps his name, whatever the question about the change is
+    // answered: the save is refused in words.
+    void aNameOfBlanksIsRefused()
+    {
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("101"));
+        fillOwner(&panel, "1", "1", "44", "05.05.2015");
+        const QStringList name = rows("SELECT person_name FROM persons WHERE person_code = 1");
+        QLineEdit *typed = panel.cmbPersonCode->lineEdit();
+        typed->setFocus();
+        typed->selectAll();
+        QTest::keyClick(typed, Qt::Key_Delete);
+        QTest::keyClicks(typed, QStringLiteral("   "));
+        DialogWatcher dialogs;
+        dialogs.answerNext(QDialogButtonBox::Yes);
+        panel.pbOk->click();
+        dialogs.poll();
+        QVERIFY(!dialogs.titles().contains(QStringLiteral("Изменение ФИО")));
+        QCOMPARE(dialogs.last().title, QStringLiteral("Ошибка ввода"));
+        QCOMPARE(dialogs.last().text, QStringLiteral("Имя собственника не может быть пустым"));
+        QCOMPARE(rows("SELECT person_name FROM persons WHERE person_code = 1"), name);
+        QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { "0" });
     }
 
     void sortingByPremisesAndDate()

@@ -121,6 +121,7 @@ private slots:
         QTest::addColumn<QString>("house");
         QTest::newRow("street without house") << true << QString();
         QTest::newRow("house without code") << false << QStringLiteral("5");
+        QTest::newRow("a house of blanks") << true << QStringLiteral("   ");
     }
     void addressNeedsCodeAndHouse()
     {

@@ -845,6 +845,37 @@ private slots:
         QCOMPARE(texts(reader, 1, 3), expected);
     }
 
+    // The shared strings are the part the workbook's relations name, wherever it lies.
+    void sharedStringsWhereTheRelationsSay()
+    {
+        const QByteArray relations
+            = "<?xml version='1.0'?>"
+              "<Relationships xmlns='http://schemas.openxmlformats.org/package/2006/relationships'>"
+              "<Relationship Id='rId1' Target='worksheets/sheet1.xml' Type='http://schemas."
+              "openxmlformats.org/officeDocument/2006/relationships/worksheet'/>"
+              "<Relationship Id='rId2' Target='/xl/texts/strings.xml' Type='http://schemas."
+              "openxmlformats.org/officeDocument/2006/relationships/sharedStrings'/>"
+              "</Relationships>";
+        const QByteArray sheet
+            = "<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'>"
+              "<sheetData><row r='1'><c r='A1' t='s'><v>0</v></c></row></sheetData></worksheet>";
+        const QString file = QDir::temp().filePath(QStringLiteral("relations.xlsx"));
+        QVERIFY(TestFiles::writeZip(
+            file,
+            { { "xl/workbook.xml", TestFiles::plainWorkbookXml() },
+              { "xl/_rels/workbook.xml.rels", relations },
+              { "xl/worksheets/sheet1.xml", sheet },
+              { "xl/texts/strings.xml",
+                QStringLiteral("<sst xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/"
+                               "main'><si><t>Кадастровый номер</t></si></sst>")
+                    .toUtf8() } }));
+        const XlsxReader reader(file);
+        QCOMPARE(int(reader.failure()), int(XlsxReader::NoFailure));
+        QCOMPARE(reader.read(1, 1), QVariant(QStringLiteral("Кадастровый номер")));
+        QVERIFY(!reader.unreadable(1, 1));
+        QFile::remove(file);
+    }
+
     // Comments and processing instructions are passed over without using the stack per each.
     void manyCommentsInARow()
     {

@@ -82,6 +82,8 @@ private slots:
     void deepNestingIsRefused();
     void checksTheTextTheParserReads_data();
     void checksTheTextTheParserReads();
+    void lineEndsInACell_data();
+    void lineEndsInACell();
     void checkIsLinear_data();
     void checkIsLinear();
     void textTheFormatCannotHold();
@@ -399,6 +401,9 @@ void TestXmlReport::deepNestingIsRefused_data()
     };
     const QString x = QStringLiteral("<x>");
     QTest::newRow("200 levels") << nested(x, QStringLiteral("</x>"), 200) << true;
+    // Inside the workbook: 256 levels in all load, 257 do not.
+    QTest::newRow("256 levels in all") << nested(x, QStringLiteral("</x>"), 255) << true;
+    QTest::newRow("257 levels in all") << nested(x, QStringLiteral("</x>"), 256) << false;
     QTest::newRow("30000 levels") << nested(x, QStringLiteral("</x>"), 30000) << false;
     QTest::newRow("\">\" in values")
         << nested(QStringLiteral("<x a='>' b=\"/>\">"), QStringLiteral("</x>"), 300) << false;
@@ -468,6 +473,19 @@ void TestXmlReport::checksTheTextTheParserReads_data()
                                              "windows-1251")
                                   << true;
     QTest::newRow("UTF-8 with its mark") << "\xEF\xBB\xBF" + book.toUtf8() << true;
+    // Written by hand: Qt's encoders put a mark before the text.
+    const auto unmarked = [](const QString &text, bool bigEndian) {
+        QByteArray bytes;
+        for (const QChar c : text) {
+            const char high = char(c.unicode() >> 8);
+            const char low = char(c.unicode() & 0xFF);
+            bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+        }
+        return bytes;
+    };
+    QTest::newRow("UTF-16LE without a mark, by hand") << unmarked(utf16, false) << true;
+    QTest::newRow("UTF-16BE without a mark, by hand") << unmarked(utf16, true) << true;
+    QTest::newRow("windows-1251 read as UTF-8") << encoded(book, "windows-1251") << false;
 }
 
 // The file is checked as the parser reads it: in the encoding it names, with its entities.
@@ -481,6 +499,26 @@ void TestXmlReport::checksTheTextTheParserReads()
     QCOMPARE(report.findWorkbook().isNull(), !loads);
     if (loads)
         QCOMPARE(rowTexts(report.table), QStringList(QStringLiteral("Иванов")));
+}
+
+void TestXmlReport::lineEndsInACell_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::newRow("CR LF") << QStringLiteral("Иванов\r\nПетров");
+    QTest::newRow("CR") << QStringLiteral("Иванов\rПетров");
+    QTest::newRow("LF") << QStringLiteral("Иванов\nПетров");
+}
+
+// A line end of the file, whatever system wrote it, is one line break in the cell, as XML
+// reads it.
+void TestXmlReport::lineEndsInACell()
+{
+    QFETCH(QString, written);
+    QVERIFY(TestFiles::write(QStringLiteral("lines.xml"),
+                             workbook(worksheet(QStringLiteral("S"), row({ written }))).toUtf8()));
+    XmlReport report;
+    QVERIFY(report.load(QStringLiteral("lines.xml")));
+    QCOMPARE(rowTexts(report.table), QStringList(QStringLiteral("Иванов\nПетров")));
 }
 
 void TestXmlReport::checkIsLinear_data()

@@ -6,7 +6,9 @@
 #include "qsumtablewidget.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -330,6 +332,32 @@ private slots:
         QCOMPARE(watcher.last().text, QStringLiteral("Не введено название приложения № "));
         QCOMPARE(panel->sumTable->currentRow(), added);
         QCOMPARE(panel->sumTable->currentColumn(), int(PanelApps::NameColumn));
+        QCOMPARE(stored(), before);
+    }
+
+    // A name of blanks typed into the cell is no name: the save is refused and stores nothing.
+    void aNameOfBlanksStopsTheSave()
+    {
+        open(QString());
+        panel->SaveApps();
+        QVERIFY(showActive(panel));
+        const QStringList before = stored();
+        panel->Add_row();
+        const int added = panel->sumTable->currentRow();
+        QTableWidgetItem *name = panel->sumTable->item(added, PanelApps::NameColumn);
+        panel->sumTable->editItem(name);
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QLineEdit *>(editor));
+        QTest::keyClicks(editor, QStringLiteral("   "));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(name->text(), QStringLiteral("   "));
+        DialogWatcher watcher;
+        panel->SaveApps();
+        watcher.poll();
+        QCOMPARE(watcher.titles(), QStringList { "Ошибка" });
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral("Не введено название приложения № %1")
+                     .arg(panel->sumTable->item(added, PanelApps::NumberColumn)->text()));
         QCOMPARE(stored(), before);
     }
 

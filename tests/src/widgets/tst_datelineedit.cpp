@@ -49,6 +49,7 @@ private slots:
         QTest::newRow("three-digit year") << "1.5.123" << QString();
         QTest::newRow("five-digit year") << "1.5.12345" << QString();
         QTest::newRow("two parts") << "1.5" << QString();
+        QTest::newRow("four parts") << "10.05.20.24" << QString();
         QTest::newRow("letters") << "a.b.c" << QString();
         QTest::newRow("empty") << QString() << QString();
     }
