@@ -87,9 +87,12 @@ bool countingOwnership(const QString &ownerKey, const Ownership &values, QString
     return firstHeld(ownerMeetings()
                          + QStringLiteral(" AND O.owner_key = %1 AND case when O.person_code = %2 "
                                           "AND O.account_code = %3 AND O.share_numerator = %4 AND "
-                                          "O.share_denominator = %5 then 0 else 1 end = 1")
+                                          "O.share_denominator = %5 AND coalesce(O.is_juristic, "
+                                          "-1) = coalesce(%6, -1) AND O.is_uninhabited = %7 then "
+                                          "0 else 1 end = 1")
                                .arg(ownerKey, key(values.person), key(values.account),
-                                    key(values.numerator), key(values.denominator)),
+                                    key(values.numerator), key(values.denominator),
+                                    key(values.kind), key(values.uninhabited)),
                      meeting);
 }
 

@@ -19,10 +19,13 @@ struct Ownership
     QString account;
     QString numerator;
     QString denominator;
+    QString kind; // is_juristic
+    QString uninhabited; // is_uninhabited
 };
 
 // A held meeting that registered the ownership ownerKey and would count another person,
-// premises or share with the values.
+// premises, share, kind of owner or kind of premises with the values: its protocol sums the
+// votes by the kinds.
 bool countingOwnership(const QString &ownerKey, const Ownership &values, QString *meeting);
 // A held meeting that registered the ownership ownerKey and reads the row's own area, the
 // register holding none for the meeting's month, which the area would change.

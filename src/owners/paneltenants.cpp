@@ -359,16 +359,34 @@ void PanelTenants::operateDeletion()
     const QString code = cmbList->currentCode();
     if (code.isEmpty())
         return;
-    if (!selectText(QStringLiteral("SELECT participant_key FROM %1vt_meeting_participants WHERE "
-                                   "owner_key = %2")
-                        .arg(schemaPrefix, key(code)))
-             .isEmpty()) {
-        QMessageBox::critical(
-            this, tr("Ошибка удаления"),
-            tr("Выбранный собственник является участником собрания. Удалить нельзя!"));
+    if (isParticipant(code)) {
+        QMessageBox::critical(this, tr("Ошибка удаления"), participantDeletionText());
         return;
     }
     QReferencePanel::operateDeletion();
+}
+
+bool PanelTenants::preDel()
+{
+    // Asked again inside the deletion: another copy of the program may have registered the
+    // owner in a meeting while the user answered the question.
+    if (!isParticipant(cmbList->currentCode()))
+        return true;
+    refuseSave(tr("Ошибка удаления"), participantDeletionText(), nullptr);
+    return false;
+}
+
+bool PanelTenants::isParticipant(const QString &ownerKey)
+{
+    return !selectText(QStringLiteral("SELECT participant_key FROM %1vt_meeting_participants "
+                                      "WHERE owner_key = %2")
+                           .arg(schemaPrefix, key(ownerKey)))
+                .isEmpty();
+}
+
+QString PanelTenants::participantDeletionText()
+{
+    return tr("Выбранный собственник является участником собрания. Удалить нельзя!");
 }
 
 void PanelTenants::populateComboBox()
@@ -580,13 +598,15 @@ bool PanelTenants::heldMeetingRefusal(QString *text, QWidget **field)
     QString meeting;
     if (!HeldMeetings::countingOwnership(owner,
                                          { person, cmbAccountCode->currentCode(),
-                                           edShareNumerator->text(), edShareDenominator->text() },
+                                           edShareNumerator->text(), edShareDenominator->text(),
+                                           cmbOwnerKind->currentCode(), uninhabitedCode() },
                                          &meeting))
         return false;
     if (!meeting.isEmpty()) {
-        *text = tr("Собственник зарегистрирован на проведённом собрании %1: его ФИО, помещение и "
-                   "долю в этой записи изменить нельзя. Отметьте запись как архивную и введите "
-                   "собственность заново с даты её изменения.")
+        *text = tr("Собственник зарегистрирован на проведённом собрании %1: его ФИО, помещение, "
+                   "долю, вид собственности и отметку нежилого помещения в этой записи изменить "
+                   "нельзя. Отметьте запись как архивную и введите собственность заново с даты её "
+                   "изменения.")
                     .arg(meeting);
         *field = edShareNumerator;
         return true;
@@ -818,11 +838,15 @@ QString PanelTenants::rowValues()
                          textLiteral(edComment->toPlainText(), 250),
                          cbArchive->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
                          quotedOrNull(edArea->numberText()), key(edShareNumerator->text()),
-                         key(edShareDenominator->text()),
-                         cbUninhabited->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                         key(edShareDenominator->text()), uninhabitedCode(),
                          // An owner kind the list does not know is stored as unknown.
                          key(cmbOwnerKind->currentCode()) }
         .join(QStringLiteral(", "));
+}
+
+QString PanelTenants::uninhabitedCode() const
+{
+    return cbUninhabited->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 QString PanelTenants::updateQuery()

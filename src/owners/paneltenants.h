@@ -82,6 +82,7 @@ public slots:
     // lose the mark on request when this one holds the whole share, an archived ownership
     // removes it, and a changed premises area is written to the register on request.
     bool postSave() override;
+    bool preDel() override;
     // The first premises of the house, in the order of the list, whose shares sum to less
     // than 1 and that has a living registered owner; else the last premises.
     QString GetNextAccount();
@@ -108,6 +109,11 @@ private:
     void connectForm();
     // The values of the columns person_code to is_juristic as SQL literals, in that order.
     QString rowValues();
+    // Whether the owner is registered in a meeting, whose lists keep him.
+    static bool isParticipant(const QString &ownerKey);
+    static QString participantDeletionText();
+    // The non-residential mark as vt_owners.is_uninhabited stores it.
+    QString uninhabitedCode() const;
     // The sum of the owners' share areas of the house; empty when there are none.
     QString ownersAreaSum(const QString &houseCode);
     QString houseAreasText(const QString &houseCode);

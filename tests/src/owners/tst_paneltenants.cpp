@@ -340,17 +340,22 @@ private slots:
         const QString prepared = QDate::currentDate().addYears(1).toString(Qt::ISODate);
         const QString ownership = QStringLiteral(
             "Собственник зарегистрирован на проведённом собрании № 1 от 15.03.2020: его ФИО, "
-            "помещение и долю в этой записи изменить нельзя. Отметьте запись как архивную и "
-            "введите собственность заново с даты её изменения.");
+            "помещение, долю, вид собственности и отметку нежилого помещения в этой записи "
+            "изменить нельзя. Отметьте запись как архивную и введите собственность заново с даты "
+            "её изменения.");
         const QString name = QStringLiteral("Собственник зарегистрирован на проведённом "
                                             "собрании № 1 от 15.03.2020: его ФИО изменить "
                                             "нельзя.");
-        const QString unchanged = QStringLiteral("4/7|1|101|4400|0|Д|Петров Пётр Ильич");
+        const QString unchanged = QStringLiteral("4/7|1|101|4400|0|Д|Петров Пётр Ильич|0|0");
         QTest::newRow("numerator, voted") << held << true << "numerator" << ownership << unchanged;
         QTest::newRow("denominator, voted")
             << held << true << "denominator" << ownership << unchanged;
         QTest::newRow("person, voted") << held << true << "person" << ownership << unchanged;
         QTest::newRow("premises, voted") << held << true << "premises" << ownership << unchanged;
+        // The protocol sums the votes by kind of owner and of premises.
+        QTest::newRow("owner kind, voted") << held << true << "kind" << ownership << unchanged;
+        QTest::newRow("non-residential, held without votes")
+            << held << false << "non-residential" << ownership << unchanged;
         QTest::newRow("numerator, held in person without votes")
             << held << false << "numerator" << ownership << unchanged;
         QTest::newRow("name, voted") << held << true << "name" << name << unchanged;
@@ -363,13 +368,14 @@ private slots:
         // Another meeting's votes hold no meeting being prepared.
         QTest::newRow("numerator, meeting being prepared")
             << prepared << false << "numerator" << QString()
-            << "1/7|1|101|4400|0|Д|Петров Пётр Ильич";
+            << "1/7|1|101|4400|0|Д|Петров Пётр Ильич|0|0";
         QTest::newRow("area, the register holding the meeting's month")
-            << held << true << "area" << QString() << "4/7|1|101|4500|0|Д|Петров Пётр Ильич";
+            << held << true << "area" << QString() << "4/7|1|101|4500|0|Д|Петров Пётр Ильич|0|0";
         QTest::newRow("archive mark, voted")
-            << held << true << "archive" << QString() << "4/7|1|101|4400|1|Д|Петров Пётр Ильич";
-        QTest::newRow("document, voted") << held << true << "document" << QString()
-                                         << "4/7|1|101|4400|0|Выписка из ЕГРН|Петров Пётр Ильич";
+            << held << true << "archive" << QString() << "4/7|1|101|4400|1|Д|Петров Пётр Ильич|0|0";
+        QTest::newRow("document, voted")
+            << held << true << "document" << QString()
+            << "4/7|1|101|4400|0|Выписка из ЕГРН|Петров Пётр Ильич|0|0";
     }
 
     void ownershipCountedByAMeeting()
@@ -413,6 +419,10 @@ private slots:
             panel.cmbPersonCode->setEditText(QStringLiteral("Петров Павел Ильич (02.01.1970)"));
         } else if (change == QLatin1String("area")) {
             panel.edArea->setText(QStringLiteral("45"));
+        } else if (change == QLatin1String("kind")) {
+            panel.cmbOwnerKind->select(QStringLiteral("1"));
+        } else if (change == QLatin1String("non-residential")) {
+            panel.cbUninhabited->setChecked(true);
         } else if (change == QLatin1String("archive")) {
             panel.cbArchive->setChecked(true);
         } else {
@@ -426,7 +436,8 @@ private slots:
         dialogs.poll();
         QCOMPARE(rows("SELECT O.share_numerator || '/' || O.share_denominator, O.person_code, "
                       "O.account_code, cast(O.area * 100 as integer), O.archive, "
-                      "O.ownership_document, P.person_name FROM vt_owners O JOIN persons P ON "
+                      "O.ownership_document, P.person_name, O.is_juristic, O.is_uninhabited FROM "
+                      "vt_owners O JOIN persons P ON "
                       "P.person_code = O.person_code")
                      .value(0),
                  stored);
@@ -912,6 +923,31 @@ private slots:
             QCOMPARE(dialogs.titles(), QStringList { "Внимание!" });
             QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { "0" });
         }
+    }
+
+    // Another copy registers the owner in a meeting while the user answers the question.
+    void aParticipantRegisteredMeanwhile()
+    {
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               ownersInsert()
+                                   + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 1, 1, 0, 0);"));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        panel.cmbList->setCurrentIndex(0);
+        DialogWatcher dialogs;
+        dialogs.answerNext(QDialogButtonBox::Yes);
+        QTimer::singleShot(0, [] {
+            TestDb::runSql(mainDatabase,
+                           "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                           "participant_type, owner_key) VALUES (1, 1, 30012, 1);");
+        });
+        panel.operateDeletion();
+        dialogs.poll();
+        QCOMPARE(dialogs.titles(), (QStringList { "Внимание!", "Ошибка удаления" }));
+        QCOMPARE(dialogs.last().text,
+                 QStringLiteral("Выбранный собственник является участником собрания. Удалить "
+                                "нельзя!"));
+        QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { "1" });
     }
 
     void deletionWithNothingChosen()
