@@ -120,6 +120,25 @@ CellTextLayout::CellTextLayout(const QFont &font, const QString &text, qreal wid
     m_height = height / referenceScale;
 }
 
+qreal CellTextLayout::linesHeight(int count) const
+{
+    if (count <= 0 || m_layout.lineCount() == 0)
+        return 0;
+    const QTextLine last = m_layout.lineAt(qMin(count, m_layout.lineCount()) - 1);
+    return (last.y() + last.height()) / referenceScale;
+}
+
+QString CellTextLayout::linesText(int first, int count) const
+{
+    const int lines = m_layout.lineCount();
+    if (first >= lines || count <= 0)
+        return QString();
+    const int start = m_layout.lineAt(first).textStart();
+    const int end = first + count < lines ? m_layout.lineAt(first + count).textStart()
+                                          : m_layout.text().size();
+    return m_layout.text().mid(start, end - start).replace(QChar::LineSeparator, QLatin1Char('\n'));
+}
+
 void CellTextLayout::draw(QPainter *painter, const QRectF &box, int vertical) const
 {
     qreal top = box.top();

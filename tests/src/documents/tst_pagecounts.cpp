@@ -194,7 +194,7 @@ void TestPageCounts::printedPages()
     SpreadsheetPrint spreadsheet;
     QVERIFY(spreadsheet.folder.isValid());
     const QString report = buildDocument(document, meeting, item);
-    QVERIFY(!report.isEmpty());
+    QVERIFY2(!report.isEmpty(), qPrintable(spreadsheet.watcher.last().text));
     QStringList printed { ourPdf(report) };
     QStringList routes { QStringLiteral("our painter") };
     if (!QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {
