@@ -182,7 +182,7 @@ int breakFlowingPage(XmlReport &report)
 {
     if (!report.hasLastRow())
         return 0;
-    const QDomElement last = report.currentRow;
+    QDomElement last = report.currentRow;
     const QDomElement first = report.lastMeasuredRow.isNull()
         ? report.table.firstChildElement(QStringLiteral("Row"))
         : report.lastMeasuredRow.nextSiblingElement(QStringLiteral("Row"));
@@ -204,18 +204,38 @@ int breakFlowingPage(XmlReport &report)
             breaks = 1;
         } else {
             // Taller than a page: it flows over as many pages as it needs, a page ending before
-            // the row that no longer fits. A row taller than a page keeps one to itself.
-            for (QDomElement row = first; !row.isNull();
-                 row = row.nextSiblingElement(QStringLiteral("Row"))) {
-                const int rowHeight = report.rowHeight(row, false);
-                if (report.pageFill + rowHeight > report.pageHeight
+            // the row that no longer fits. A row taller than a page goes on in further rows,
+            // from what is left of its first page.
+            QDomElement row = first;
+            bool measuredAgain = false;
+            while (!row.isNull()) {
+                int rowHeight = report.rowHeight(row, false);
+                bool tall = report.pageStartHeight + rowHeight > report.pageHeight;
+                if (tall) {
+                    const QDomElement rest
+                        = report.splitRow(row, report.pageHeight - report.pageFill);
+                    if (!rest.isNull()) {
+                        if (row == last)
+                            last = rest;
+                        rowHeight = report.rowHeight(row, false);
+                        tall = false;
+                    }
+                }
+                if (!measuredAgain && report.pageFill + rowHeight > report.pageHeight
                     && report.pageFill > report.pageStartHeight) {
                     breakBefore(report, row);
                     ++breaks;
+                    // A text that not a line of fitted here is split on its new page.
+                    if (tall) {
+                        measuredAgain = true;
+                        continue;
+                    }
                 }
+                measuredAgain = false;
                 report.pageFill += rowHeight;
                 if (row == last)
                     break;
+                row = row.nextSiblingElement(QStringLiteral("Row"));
             }
         }
     } else {
@@ -234,6 +254,11 @@ QDomElement lastPageEnd(XmlReport &report)
     int number = lastBreak.firstChildElement(QStringLiteral("Row")).text().toInt();
     if (number < 1)
         return QDomElement();
+    // The engine keeps the row of the break it wrote last: a walk from the sheet's first row at
+    // every break would grow with the square of the rows.
+    if (number == report.breakRowNumber && !report.breakRow.isNull()
+        && report.breakRow.parentNode() == report.table)
+        return report.breakRow;
     QDomElement row = report.table.firstChildElement(QStringLiteral("Row"));
     while (--number > 0 && !row.isNull())
         row = reportdom::nextRow(row);

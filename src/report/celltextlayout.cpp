@@ -1,6 +1,5 @@
 #include "celltextlayout.h"
 
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -48,14 +47,13 @@ const QRegularExpression &hyphenBeforeDigit()
 }
 
 // Breaks the layout's text into lines of the width; the height of the lines, in the layout's
-// units.
-qreal laidOutHeight(QTextLayout &layout, qreal width, qreal leading)
+// units. Spreadsheet programs set a cell's lines their ascent and descent apart, without the
+// font's leading.
+qreal laidOutHeight(QTextLayout &layout, qreal width)
 {
     qreal height = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        if (line.lineNumber() > 0)
-            height += leading;
         line.setLineWidth(qMax<qreal>(width, 0));
         line.setPosition(QPointF(0, height));
         height += line.height();
@@ -100,14 +98,12 @@ CellTextLayout::CellTextLayout(const QFont &font, const QString &text, qreal wid
     option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     // Advances that scale with the device, so that the printed lines are the measured ones.
     option.setUseDesignMetrics(true);
-    // The font's leading stands between lines, not above the first.
-    const qreal leading = QFontMetricsF(face).leading();
     const qreal room = width * referenceScale;
     m_layout.setText(lines);
     m_layout.setFont(face);
     m_layout.setTextOption(option);
     m_layout.setCacheEnabled(true);
-    qreal height = laidOutHeight(m_layout, room, leading);
+    qreal height = laidOutHeight(m_layout, room);
     // The row is to hold the lines LibreOffice breaks the text into as well: where a line of
     // the painter's is too long for LibreOffice's room or a hyphen may end a line there, its
     // lines are laid out too.
@@ -119,9 +115,28 @@ CellTextLayout::CellTextLayout(const QFont &font, const QString &text, qreal wid
         QTextLayout spreadsheet(
             QString(lines).replace(hyphenBeforeDigit(), QStringLiteral("-\u200B")), face);
         spreadsheet.setTextOption(option);
-        height = qMax(height, laidOutHeight(spreadsheet, spreadsheetRoom, leading));
+        height = qMax(height, laidOutHeight(spreadsheet, spreadsheetRoom));
     }
     m_height = height / referenceScale;
+}
+
+qreal CellTextLayout::linesHeight(int count) const
+{
+    if (count <= 0 || m_layout.lineCount() == 0)
+        return 0;
+    const QTextLine last = m_layout.lineAt(qMin(count, m_layout.lineCount()) - 1);
+    return (last.y() + last.height()) / referenceScale;
+}
+
+QString CellTextLayout::linesText(int first, int count) const
+{
+    const int lines = m_layout.lineCount();
+    if (first >= lines || count <= 0)
+        return QString();
+    const int start = m_layout.lineAt(first).textStart();
+    const int end = first + count < lines ? m_layout.lineAt(first + count).textStart()
+                                          : m_layout.text().size();
+    return m_layout.text().mid(start, end - start).replace(QChar::LineSeparator, QLatin1Char('\n'));
 }
 
 void CellTextLayout::draw(QPainter *painter, const QRectF &box, int vertical) const

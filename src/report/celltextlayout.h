@@ -32,6 +32,11 @@ public:
     CellTextLayout &operator=(const CellTextLayout &) = delete;
 
     qreal height() const { return m_height; }
+    int lineCount() const { return m_layout.lineCount(); }
+    // The height in screen pixels of the first count lines as the painter draws them.
+    qreal linesHeight(int count) const;
+    // The text of count lines from first, its line breaks as "\n".
+    QString linesText(int first, int count) const;
     // Draws the lines into box, given in screen pixels of the painter's present transform,
     // placed in it by the vertical alignment code; what does not fit in the box is cut at its
     // edges.

@@ -170,6 +170,11 @@ public:
     // The lines of a cell's text as the painter draws them; valid until the next call.
     const CellTextLayout &cellTextLayout(const CellFont &font, const QString &text, qreal width,
                                          int horizontal, bool wrap) const;
+    // Keeps in row the lines of its texts that a row of room pixels holds and moves the others
+    // into a copy of the row inserted below it, both rows fitted to their lines: a text taller
+    // than a page goes on in further rows. The copy; null, and nothing changed, when every text
+    // fits room already, when not one line of a text does, or when a cell spans further rows.
+    QDomElement splitRow(const QDomElement &row, int room);
     // A template's rows grow to hold the texts their cells already carry, as a spreadsheet
     // program fits rows without a height of their own; no row shrinks.
     void fitTemplateRows();
@@ -330,6 +335,11 @@ public:
     int breakRowNumber = 0;
 
 private:
+    // The painter's lines of the text in the cell, wrapped as cellTextHeight wraps them; null for
+    // turned text or a cell without width.
+    const CellTextLayout *cellLayout(const QDomElement &cell, const QString &text, bool wrap) const;
+    // The height in pixels of a row fitted to the text in the cell.
+    int fittedRowHeight(const QDomElement &cell, const QString &text) const;
     // The number of the row under the cursor, counted on from the last page break: the fill
     // puts its rows after it, so the rows above it need not be walked at every break.
     int rowNumberFromLastBreak() const;

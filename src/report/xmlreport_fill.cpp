@@ -6,6 +6,7 @@
 #include "xmlreport.h"
 
 #include <QRegularExpression>
+#include <QtMath>
 
 using namespace reportdom;
 
@@ -110,6 +111,13 @@ void XmlReport::fitRowHeight(const QDomElement &cell, const QString &text)
 
 qreal XmlReport::cellTextHeight(const QDomElement &cell, const QString &text, bool wrap) const
 {
+    const CellTextLayout *lines = cellLayout(cell, text, wrap);
+    return lines ? lines->height() : 0;
+}
+
+const CellTextLayout *XmlReport::cellLayout(const QDomElement &cell, const QString &text,
+                                            bool wrap) const
+{
     const QDomElement style = effectiveCellStyle(cell);
     CellFont font;
     font.name = QStringLiteral("Arial Cyr");
@@ -118,10 +126,93 @@ qreal XmlReport::cellTextHeight(const QDomElement &cell, const QString &text, bo
     readAlignment(style, &alignment);
     const int width = cellWidth(cell);
     if (text.isEmpty() || width == 0 || alignment.rotation != 0)
-        return 0;
-    return cellTextLayout(font, text, CellTextLayout::textWidth(width), alignment.horizontal,
-                          wrap || alignment.wrap)
-        .height();
+        return nullptr;
+    return &cellTextLayout(font, text, CellTextLayout::textWidth(width), alignment.horizontal,
+                           wrap || alignment.wrap);
+}
+
+int XmlReport::fittedRowHeight(const QDomElement &cell, const QString &text) const
+{
+    return qCeil(cellTextHeight(cell, text, true) * double(heightMargin));
+}
+
+QDomElement XmlReport::splitRow(const QDomElement &row, int room)
+{
+    struct Split
+    {
+        int cell;
+        QString kept;
+        QString rest;
+    };
+    QList<Split> splits;
+    int keptHeight = 0;
+    int restHeight = 0;
+    int index = 0;
+    for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
+         cell = cell.nextSiblingElement(QStringLiteral("Cell")), ++index) {
+        if (attributeInt(cell, QStringLiteral("ss:MergeDown")) > 0)
+            return QDomElement();
+        const QString text = cellText(cell);
+        if (text.trimmed().isEmpty() || cellIsPicture(text))
+            continue;
+        const int whole = fittedRowHeight(cell, text);
+        if (whole <= room) {
+            keptHeight = qMax(keptHeight, whole);
+            continue;
+        }
+        // The text as the painter breaks it is a first guess; its row is also to hold the lines
+        // spreadsheet programs break the kept part into.
+        const CellTextLayout *lines = cellLayout(cell, text, true);
+        if (!lines)
+            return QDomElement();
+        int count = lines->lineCount() - 1;
+        while (count > 0 && lines->linesHeight(count) * double(heightMargin) > room)
+            --count;
+        QString kept;
+        for (; count > 0; --count) {
+            kept = lines->linesText(0, count);
+            while (!kept.isEmpty() && kept.back().isSpace())
+                kept.chop(1);
+            if (fittedRowHeight(cell, kept) <= room)
+                break;
+        }
+        if (count == 0)
+            return QDomElement();
+        const QString rest = lines->linesText(count, lines->lineCount() - count);
+        splits << Split { index, kept, rest };
+        keptHeight = qMax(keptHeight, fittedRowHeight(cell, kept));
+        restHeight = qMax(restHeight, fittedRowHeight(cell, rest));
+    }
+    if (splits.isEmpty())
+        return QDomElement();
+    QDomElement copy = row.cloneNode(true).toElement();
+    table.insertAfter(copy, row);
+    // The copy goes on with the lines that did not fit; what did stays above it.
+    index = 0;
+    QDomElement cell = row.firstChildElement(QStringLiteral("Cell"));
+    for (QDomElement below = copy.firstChildElement(QStringLiteral("Cell")); !below.isNull();
+         below = below.nextSiblingElement(QStringLiteral("Cell")), ++index) {
+        QString rest;
+        for (const Split &split : qAsConst(splits)) {
+            if (split.cell == index) {
+                cell.firstChildElement(QStringLiteral("Data"))
+                    .firstChild()
+                    .setNodeValue(split.kept);
+                rest = split.rest;
+            }
+        }
+        QDomNode text = below.firstChildElement(QStringLiteral("Data")).firstChild();
+        if (!text.isNull())
+            text.setNodeValue(rest);
+        cell = cell.nextSiblingElement(QStringLiteral("Cell"));
+    }
+    const auto setHeight = [this](QDomElement target, int pixels) {
+        target.setAttribute(QStringLiteral("ss:Height"),
+                            shortNumber(pixels * double(pointToPixel)));
+    };
+    setHeight(row, keptHeight);
+    setHeight(copy, restHeight);
+    return copy;
 }
 
 const CellTextLayout &XmlReport::cellTextLayout(const CellFont &font, const QString &text,

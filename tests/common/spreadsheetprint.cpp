@@ -67,12 +67,12 @@ QString xlsxCopy(const QString &report)
     return copy.load(report) && copy.save(xlsx, true) ? xlsx : QString();
 }
 
-QList<QStringList> pageWords(const QString &report)
+QList<QStringList> pageTexts(const QString &report)
 {
-    QList<QStringList> words;
+    QList<QStringList> texts;
     PrintReport painter(nullptr);
     if (!painter.report.load(report))
-        return words;
+        return texts;
     for (const QString &sheet : painter.sheetNames(QString())) {
         painter.setupSheet(sheet);
         for (const PrintPage &page : qAsConst(painter.pages)) {
@@ -83,13 +83,24 @@ QList<QStringList> pageWords(const QString &report)
                      = painter.report.currentRow.firstChildElement(QStringLiteral("Cell"));
                      !cell.isNull(); cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
                     const QString text = XmlReport::cellText(cell);
-                    if (!text.startsWith(QLatin1Char('#')))
-                        onPage << text.split(QRegularExpression(QStringLiteral("\\s+")),
-                                             Qt::SkipEmptyParts);
+                    if (!text.trimmed().isEmpty() && !text.startsWith(QLatin1Char('#')))
+                        onPage << text;
                 }
             }
-            words << onPage;
+            texts << onPage;
         }
+    }
+    return texts;
+}
+
+QList<QStringList> pageWords(const QString &report)
+{
+    QList<QStringList> words;
+    for (const QStringList &texts : pageTexts(report)) {
+        QStringList onPage;
+        for (const QString &text : texts)
+            onPage << text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        words << onPage;
     }
     return words;
 }

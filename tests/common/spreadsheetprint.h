@@ -37,6 +37,10 @@ int pdfPageCount(const QString &path);
 // The page number "Лист N" each page of a PDF shows, "-" for a page without one, in order.
 QStringList sheetNumbers(const QString &path);
 
+// The text of every cell our painter puts on each page, page by page through every sheet; the
+// painter's QR codes and pictures are left out.
+QList<QStringList> pageTexts(const QString &report);
+
 // The words of every cell's text our painter puts on each page, page by page through every
 // sheet; the painter's QR codes and pictures are left out.
 QList<QStringList> pageWords(const QString &report);

@@ -309,6 +309,47 @@ private slots:
         QVERIFY(QFileInfo(pdf).size() > 0);
     }
 
+    // A left and a right footer stand at the sheet's margins from the paper's edges, not from
+    // the corner of the printer's printable area, which lies inside the paper.
+    void footersAtTheMargins()
+    {
+        const QString options
+            = QStringLiteral(
+                  "<PageSetup><Footer x:Margin=\"0.3\" "
+                  "x:Data=\"&amp;LСлеваПодвал&amp;RСправаПодвал\"/>"
+                  "<PageMargins x:Bottom=\"0.8\" x:Left=\"%1\" x:Right=\"%2\" x:Top=\"0.4\"/>"
+                  "</PageSetup>")
+                  .arg(2 / 2.54)
+                  .arg(3 / 2.54);
+        const QString path
+            = writeReport(QStringLiteral("footers.xml"),
+                          numberedSheet(QStringLiteral("Подвалы"), 2, QStringList(), options));
+        PrintReport painter(nullptr);
+        painter.printFile(path, false, 1, QString(), 0, 0, true, true);
+        const QString pdf = PrintReport::siblingFileName(path, QStringLiteral("pdf"));
+        // The PDF's printable area begins inside the paper, as a printer's does.
+        QVERIFY(painter.printer->pageLayout().paintRectPoints().left() > 5);
+        const QString words = toolOutput(QStringLiteral("pdftotext"),
+                                         { QStringLiteral("-bbox"), pdf, QStringLiteral("-") });
+        // A word's left and right edge, in points from the paper's left.
+        const auto edges = [&words](const QString &word) {
+            const QRegularExpressionMatch found
+                = QRegularExpression(QStringLiteral("<word xMin=\"([^\"]*)\" yMin=\"[^\"]*\" "
+                                                    "xMax=\"([^\"]*)\" yMax=\"[^\"]*\">%1<")
+                                         .arg(word))
+                      .match(words);
+            return qMakePair(found.captured(1).toDouble(), found.captured(2).toDouble());
+        };
+        const qreal paperWidth = painter.printer->pageLayout().fullRectPoints().width();
+        const qreal pointsPerCm = 72 / 2.54;
+        // The glyphs' own side bearings stand a little inside the text's box.
+        const qreal left = edges(QStringLiteral("СлеваПодвал")).first;
+        QVERIFY2(qAbs(left - 2 * pointsPerCm) < 2, qPrintable(QString::number(left)));
+        const qreal right = edges(QStringLiteral("СправаПодвал")).second;
+        QVERIFY2(qAbs(right - (paperWidth - 3 * pointsPerCm)) < 2,
+                 qPrintable(QString::number(right)));
+    }
+
     void pdfBesideTheReport_data()
     {
         QTest::addColumn<bool>("preview");

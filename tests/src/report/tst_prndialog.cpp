@@ -66,6 +66,14 @@ private:
         return settings;
     }
 
+    // A dialog that refused its last click is closed, so that a wrong refusal fails the test
+    // at once instead of leaving the dialog open until the test's time runs out.
+    static void closeIfOpen(QPrnDialog *dialog)
+    {
+        if (dialog->isVisible())
+            dialog->pbCancel->click();
+    }
+
 private slots:
     void construction()
     {
@@ -373,6 +381,7 @@ private slots:
             dialog->edStartPage->setText(QStringLiteral("2"));
             dialog->edEndPage->setText(QStringLiteral("3"));
             QTest::mouseClick(dialog->pbPrint, Qt::LeftButton);
+            closeIfOpen(dialog);
         });
         PrnSettings settings;
         settings.endPage = storedEnd.toInt();
@@ -437,6 +446,40 @@ private slots:
         QCOMPARE(watcher.last().text, message);
     }
 
+    void pageRangeIsPrinted_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::newRow("single page 2..2") << 2 << 2;
+        QTest::newRow("pages 2..3") << 2 << 3;
+        QTest::newRow("last page alone") << 32767 << 32767;
+    }
+
+    // A range that begins no later than it ends goes to the printer as typed, without a word.
+    void pageRangeIsPrinted()
+    {
+        QFETCH(int, start);
+        QFETCH(int, end);
+        DialogWatcher watcher;
+        const WhenShown<QPrnDialog> shows([&](QPrnDialog *dialog) {
+            dialog->edStartPage->setFocus();
+            dialog->edStartPage->selectAll();
+            QTest::keyClicks(dialog->edStartPage, QString::number(start));
+            dialog->edEndPage->setFocus();
+            dialog->edEndPage->selectAll();
+            QTest::keyClicks(dialog->edEndPage, QString::number(end));
+            QTest::mouseClick(dialog->pbPrint, Qt::LeftButton);
+            closeIfOpen(dialog);
+        });
+        PrnSettings settings;
+        QCOMPARE(showPrnDialog(nullptr, QString(), PrnShowCopies | PrnShowPages, QStringList(),
+                               QStringList(), 0, &settings),
+                 1);
+        QCOMPARE(watcher.titles(), QStringList());
+        QCOMPARE(settings.startPage, start);
+        QCOMPARE(settings.endPage, end);
+    }
+
     // A range whose start lies after its end would print nothing: refused with the reason.
     void aReversedPageRangeIsRefused()
     {
@@ -457,6 +500,7 @@ private slots:
             focus = dialog->focusWidget();
             dialog->edEndPage->setText(QStringLiteral("5"));
             QTest::mouseClick(dialog->pbPrint, Qt::LeftButton);
+            closeIfOpen(dialog);
         });
         PrnSettings settings;
         QCOMPARE(showPrnDialog(nullptr, QString(), PrnShowCopies | PrnShowPages, QStringList(),

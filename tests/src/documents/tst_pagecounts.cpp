@@ -1,0 +1,228 @@
+#include "QGUIExtender.h"
+#include "bulletinsreport.h"
+#include "documentfixture.h"
+#include "messagereport.h"
+#include "printoutput.h"
+#include "protocolreport.h"
+#include "reestrreport.h"
+#include "spreadsheetprint.h"
+#include "testsupport.h"
+#include "votesreport.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+// The pages every document of both demo meetings and of a house with a twelve-item agenda
+// prints on our painter and through LibreOffice, from the report file and from its .xlsx copy:
+// as many as the table says, none more than the documents took before their texts were laid out
+// at their true size, and every figure whole on its page. One test function a meeting, so that
+// each stays within its time on a slow machine.
+class TestPageCounts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void meetingOne_data();
+    void meetingOne();
+    void meetingTwo_data();
+    void meetingTwo();
+    void twelveItems_data();
+    void twelveItems();
+
+private:
+    void printedPages();
+};
+
+namespace {
+
+// Ten premises hold every kind of ownership record of the generated house: fourteen ballots.
+const int housePremises = 10;
+
+void addTwelveItemHouse()
+{
+    QSqlQuery query(mainDatabase);
+    QVERIFY(query.exec(QStringLiteral("CREATE TEMP TABLE large_house_size AS SELECT %1 AS premises")
+                           .arg(housePremises)));
+    QFile script(TestDb::sourcePath(QStringLiteral("db/large_house.sql")));
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    // The script is a transaction of its own; runSql runs its statements as they come.
+    QString statements = QString::fromUtf8(script.readAll());
+    statements.remove(QStringLiteral("BEGIN TRANSACTION;")).remove(QStringLiteral("COMMIT;"));
+    QVERIFY(TestDb::runSql(mainDatabase, statements));
+}
+
+QString buildDocument(const QString &document, const QString &meeting, const QString &item)
+{
+    if (document == QLatin1String("register"))
+        return CreateReestrReport(
+            TestDb::rowTexts(
+                QStringLiteral("SELECT house_code FROM vt_meetings WHERE meeting_key = %1")
+                    .arg(meeting))
+                .value(0));
+    if (document == QLatin1String("notice"))
+        return CreateMessageReport(meeting, true, true, false, QString());
+    if (document == QLatin1String("ballots"))
+        return CreateBulletinsReport(meeting);
+    if (document == QLatin1String("results"))
+        return CreateVotesReport(meeting, item, 2, 2);
+    return CreateProtocolReport(meeting, QStringLiteral("0"), false);
+}
+
+void addColumns()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("meeting");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("pages");
+}
+
+void addDocument(const QString &document, const QString &meeting, const QString &item, int pages)
+{
+    const QString name = item.isEmpty() ? document : QStringLiteral("%1 of %2").arg(document, item);
+    QTest::newRow(qPrintable(name)) << document << meeting << item << pages;
+}
+
+// The figures of four characters or more that a page of the PDF does not show whole on one line,
+// at most a few: a cell of nothing but digits, separators and signs holds one figure.
+QStringList brokenFigures(const QString &report, const QString &pdf)
+{
+    const QList<QStringList> texts = pageTexts(report);
+    QStringList pages = pdfText(pdf, true).split(QLatin1Char('\f'));
+    pages.removeLast();
+    if (pages.size() != texts.size())
+        return { QStringLiteral("%1 pages instead of %2").arg(pages.size()).arg(texts.size()) };
+    static const QRegularExpression figure(QStringLiteral("^[\\d+-][\\d\\s,./%+-]*$"));
+    QStringList broken;
+    for (int page = 0; page < pages.size() && broken.size() < 10; ++page) {
+        QHash<QString, int> needed;
+        for (const QString &text : texts.at(page)) {
+            const QString simple = text.simplified();
+            if (simple.size() >= 4 && figure.match(simple).hasMatch())
+                ++needed[simple];
+        }
+        QStringList lines;
+        for (const QString &line : pages.at(page).split(QLatin1Char('\n')))
+            lines << line.simplified();
+        for (auto wanted = needed.cbegin(); wanted != needed.cend(); ++wanted) {
+            const QRegularExpression whole(QStringLiteral("(?<![\\d,./])%1(?![\\d,./])")
+                                               .arg(QRegularExpression::escape(wanted.key())));
+            int found = 0;
+            for (const QString &line : qAsConst(lines))
+                for (auto match = whole.globalMatch(line); match.hasNext(); match.next())
+                    ++found;
+            if (found < wanted.value())
+                broken << QStringLiteral("page %1: %2").arg(page + 1).arg(wanted.key());
+        }
+    }
+    return broken;
+}
+
+} // namespace
+
+void TestPageCounts::initTestCase()
+{
+    // LibreOffice's profile for the spreadsheet print goes to a test data folder.
+    QStandardPaths::setTestModeEnabled(true);
+    usePageSize();
+    TestDb::createMain(QString(), true);
+    addTwelveItemHouse();
+}
+
+void TestPageCounts::cleanupTestCase()
+{
+    TestDb::drop(QStringLiteral("VT_BASE"));
+}
+
+void TestPageCounts::meetingOne_data()
+{
+    addColumns();
+    addDocument(QStringLiteral("register"), QStringLiteral("1"), QString(), 5);
+    addDocument(QStringLiteral("notice"), QStringLiteral("1"), QString(), 61);
+    addDocument(QStringLiteral("ballots"), QStringLiteral("1"), QString(), 60);
+    for (int item = 1; item <= 5; ++item)
+        addDocument(QStringLiteral("results"), QStringLiteral("1"), QString::number(item), 3);
+    addDocument(QStringLiteral("protocol"), QStringLiteral("1"), QString(), 26);
+}
+
+void TestPageCounts::meetingOne()
+{
+    printedPages();
+}
+
+// Meeting 2: prepared, not voted; its house half registered, a firm initiating it.
+void TestPageCounts::meetingTwo_data()
+{
+    addColumns();
+    addDocument(QStringLiteral("register"), QStringLiteral("2"), QString(), 2);
+    addDocument(QStringLiteral("notice"), QStringLiteral("2"), QString(), 29);
+    addDocument(QStringLiteral("ballots"), QStringLiteral("2"), QString(), 28);
+    addDocument(QStringLiteral("results"), QStringLiteral("2"), QStringLiteral("6"), 1);
+    addDocument(QStringLiteral("results"), QStringLiteral("2"), QStringLiteral("7"), 1);
+    addDocument(QStringLiteral("protocol"), QStringLiteral("2"), QString(), 6);
+}
+
+void TestPageCounts::meetingTwo()
+{
+    printedPages();
+}
+
+// Each ballot on a page of its own: every caption "Вопрос N повестки дня общего собрания
+// собственников помещений" on one line.
+void TestPageCounts::twelveItems_data()
+{
+    addColumns();
+    addDocument(QStringLiteral("register"), QStringLiteral("900"), QString(), 1);
+    addDocument(QStringLiteral("notice"), QStringLiteral("900"), QString(), 15);
+    addDocument(QStringLiteral("ballots"), QStringLiteral("900"), QString(), 14);
+    addDocument(QStringLiteral("results"), QStringLiteral("900"), QStringLiteral("9001"), 1);
+    addDocument(QStringLiteral("results"), QStringLiteral("900"), QStringLiteral("9012"), 1);
+    addDocument(QStringLiteral("protocol"), QStringLiteral("900"), QString(), 11);
+}
+
+void TestPageCounts::twelveItems()
+{
+    printedPages();
+}
+
+void TestPageCounts::printedPages()
+{
+    QFETCH(QString, document);
+    QFETCH(QString, meeting);
+    QFETCH(QString, item);
+    QFETCH(int, pages);
+    SpreadsheetPrint spreadsheet;
+    QVERIFY(spreadsheet.folder.isValid());
+    const QString report = buildDocument(document, meeting, item);
+    QVERIFY2(!report.isEmpty(), qPrintable(spreadsheet.watcher.last().text));
+    QStringList printed { ourPdf(report) };
+    QStringList routes { QStringLiteral("our painter") };
+    if (!QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {
+        printed << spreadsheet.print(report);
+        QVERIFY2(spreadsheet.watcher.count() == 0, qPrintable(spreadsheet.watcher.last().text));
+        const QString xlsx = xlsxCopy(report);
+        QVERIFY(!xlsx.isEmpty());
+        // Each print is caught in the same file.
+        QVERIFY(QFile::rename(printed.last(), printed.last() + QStringLiteral(".report")));
+        printed.last() += QStringLiteral(".report");
+        printed << spreadsheet.print(xlsx);
+        QVERIFY2(spreadsheet.watcher.count() == 0, qPrintable(spreadsheet.watcher.last().text));
+        routes << QStringLiteral("LibreOffice from the report file")
+               << QStringLiteral("LibreOffice from the .xlsx copy");
+    }
+    QStringList faults;
+    for (int route = 0; route < printed.size(); ++route) {
+        const int count = pdfPageCount(printed.at(route));
+        if (count != pages)
+            faults << QStringLiteral("%1: %2 pages, not %3")
+                          .arg(routes.at(route))
+                          .arg(count)
+                          .arg(pages);
+        for (const QString &broken : brokenFigures(report, printed.at(route)))
+            faults << QStringLiteral("%1: %2 broken").arg(routes.at(route), broken);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(TestPageCounts)
+#include "tst_pagecounts.moc"
