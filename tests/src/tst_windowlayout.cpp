@@ -643,6 +643,62 @@ private slots:
         QVERIFY2(voteLook.isEmpty(), qPrintable(voteLook));
     }
 
+    // Fast clicks down the "Против" column, each where the first row's box stood: every one
+    // ticks its owner, no column moves, and every total shows whole, though the sums then
+    // take more digits than the area of the house.
+    void theVotingColumnsStayStillAsTheUserTicks_data() { addScreens(); }
+    void theVotingColumnsStayStillAsTheUserTicks()
+    {
+        QFETCH(QSize, screen);
+        QVERIFY(showExposed(window, screen));
+        hub->head->cmbList->select(QStringLiteral("1"));
+        processPostedEvents();
+        showTab(hub->voting);
+        hub->voting->cmbItem->select(QStringLiteral("2"));
+        processPostedEvents();
+        QSumTableWidget *votes = hub->voting->sumTable;
+        const int against = PanelVoting::FirstVoteColumn + 1;
+        votes->scrollTo(votes->model()->index(0, against));
+        processPostedEvents();
+        const auto columnPlaces = [votes] {
+            QStringList places;
+            for (int column = 0; column <= PanelVoting::AbsentColumn; ++column)
+                places << QStringLiteral("%1: %2+%3")
+                              .arg(column)
+                              .arg(votes->columnViewportPosition(column))
+                              .arg(votes->columnWidth(column));
+            return places;
+        };
+        const QStringList before = columnPlaces();
+        const QImage grid = votes->viewport()->grab().toImage();
+        const QRect box = boxInside(
+            grid, votes->visualItemRect(votes->item(0, against)).adjusted(1, 1, -2, -2));
+        QVERIFY(!box.isEmpty());
+        const int x = box.right() - 1;
+        QStringList lost;
+        for (int row = 0, ticks = 0; row < votes->rowCount() && ticks < 16; ++row) {
+            // An absent owner takes no vote.
+            if (votes->item(row, PanelVoting::AbsentColumn)->checkState() == Qt::Checked)
+                continue;
+            ++ticks;
+            votes->scrollTo(votes->model()->index(row, against));
+            const QRect cell = votes->visualItemRect(votes->item(row, against));
+            QTest::mouseClick(votes->viewport(), Qt::LeftButton, {}, QPoint(x, cell.center().y()));
+            processPostedEvents();
+            if (votes->item(row, against)->checkState() != Qt::Checked)
+                lost << QString::number(row + 1);
+        }
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("lost ticks: ") + lost.join(' ')));
+        QCOMPARE(columnPlaces(), before);
+        const QString votesTotal = votes->totalTable->item(0, PanelVoting::VotesColumn)->text();
+        const QString againstTotal = votes->totalTable->item(0, against)->text();
+        QVERIFY2(againstTotal.size() > votesTotal.size(),
+                 qPrintable(againstTotal + QStringLiteral(" of ") + votesTotal));
+        for (int column = PanelVoting::OwnerColumn; column <= PanelVoting::AbsentColumn; ++column)
+            checkCellsWhole(votes->totalTable, column);
+        shoot(window, QStringLiteral("4-voting-ticked"));
+    }
+
     void theRegisterAndTheWindowsShowTheirWork_data() { addScreens(); }
     void theRegisterAndTheWindowsShowTheirWork()
     {
