@@ -699,6 +699,50 @@ private slots:
         shoot(window, QStringLiteral("4-voting-ticked"));
     }
 
+    // The main window restored from maximised, and the legal texts and the guide, lie on the
+    // screen with their frames; each document window at the size it is meant to have, and where
+    // the screen has the room, at its place.
+    void theWindowsOpenOnTheScreen()
+    {
+        const QRect area = window->screen()->availableGeometry();
+        const QRect room = area.marginsRemoved(QMargins(8, 30, 8, 8));
+        QVERIFY2(room.width() >= window->width() && room.height() >= window->height(),
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                .arg(window->width())
+                                .arg(window->height())
+                                .arg(area.width())
+                                .arg(area.height())));
+        const QList<QPair<const char *, QRect>> documents {
+            { "actGK", QRect(100, 100, 1200, 600) },
+            { "act937", QRect(50, 50, 1200, 700) },
+            { "actHelp", QRect(100, 100, 1200, 600) },
+        };
+        for (const auto &document : documents) {
+            window->findChild<QAction *>(QLatin1String(document.first))->trigger();
+            QWidget *opened = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top->inherits("QDocumentWindow") && top->isVisible())
+                    opened = top;
+            }
+            QVERIFY(opened);
+            const QRect placed = opened->geometry();
+            QVERIFY2(room.contains(placed),
+                     qPrintable(QStringLiteral("%1: %2,%3 %4x%5")
+                                    .arg(opened->windowTitle())
+                                    .arg(placed.x())
+                                    .arg(placed.y())
+                                    .arg(placed.width())
+                                    .arg(placed.height())));
+            if (room.width() >= document.second.width()
+                && room.height() >= document.second.height())
+                QCOMPARE(placed.size(), document.second.size());
+            if (room.contains(document.second))
+                QCOMPARE(placed, document.second);
+            opened->close();
+            processPostedEvents();
+        }
+    }
+
     void theRegisterAndTheWindowsShowTheirWork_data() { addScreens(); }
     void theRegisterAndTheWindowsShowTheirWork()
     {
