@@ -3,6 +3,7 @@
 #include "application.h"
 #include "dlgapps.h"
 #include "dlgcalendar.h"
+#include "dlginviteds.h"
 #include "dlgownervoiting.h"
 #include "dlgself.h"
 #include "dlgtenants.h"
@@ -10,6 +11,7 @@
 #include "mainwindow.h"
 #include "panelcalendar.h"
 #include "panelcontracts.h"
+#include "panelinviteds.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
@@ -264,15 +266,61 @@ private:
     static void checkCombo(const QComboBox *combo, bool everyEntry)
     {
         QStringList cut = cutEntries(combo);
-        if (!everyEntry && !cut.filter(combo->currentText()).isEmpty())
-            cut.clear();
+        if (!everyEntry)
+            cut = cut.filter(QRegularExpression(
+                QLatin1Char('^') + QRegularExpression::escape(combo->currentText()) + " \\("));
         QVERIFY2(
             cut.isEmpty(),
             qPrintable(combo->objectName() + QLatin1String(": ") + cut.join(QStringLiteral(", "))));
     }
 
+    static bool laidOutBy(const QLayout *layout, const QWidget *widget)
+    {
+        for (int index = 0; index < layout->count(); ++index) {
+            QLayoutItem *item = layout->itemAt(index);
+            if (item->widget() == widget || (item->layout() && laidOutBy(item->layout(), widget)))
+                return true;
+        }
+        return false;
+    }
+
+    // The shown widgets of a window that lie over a sibling: a layout squeezed below what its
+    // widgets need lays them over each other.
+    static QStringList overlappingWidgets(QWidget *top)
+    {
+        QStringList over;
+        const auto name = [](const QWidget *widget) {
+            return QStringLiteral("%1 %2").arg(QLatin1String(widget->metaObject()->className()),
+                                               widget->objectName());
+        };
+        const QList<QWidget *> parents = top->findChildren<QWidget *>() << top;
+        for (const QWidget *parent : parents) {
+            if (!parent->isVisible() || !parent->layout())
+                continue;
+            QList<QWidget *> laidOut;
+            for (QWidget *child :
+                 parent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (child->isVisible() && !child->isWindow() && laidOutBy(parent->layout(), child))
+                    laidOut << child;
+            }
+            for (int first = 0; first < laidOut.size(); ++first) {
+                for (int second = first + 1; second < laidOut.size(); ++second) {
+                    const QRect shared
+                        = laidOut.at(first)->geometry() & laidOut.at(second)->geometry();
+                    if (shared.width() > 1 && shared.height() > 1)
+                        over << name(laidOut.at(first)) + QStringLiteral(" over ")
+                                + name(laidOut.at(second));
+                }
+            }
+        }
+        return over;
+    }
+
     static void checkWindow(QWidget *top)
     {
+        const QStringList over = overlappingWidgets(top);
+        QVERIFY2(over.isEmpty(),
+                 qPrintable(top->windowTitle() + ": " + over.join(QStringLiteral("; "))));
         const QStringList past = widgetsPastRightEdge(top);
         QVERIFY2(past.isEmpty(),
                  qPrintable(top->windowTitle() + ": " + past.join(QStringLiteral("; "))));
@@ -535,6 +583,7 @@ private slots:
         for (const int column : { 2, 4 })
             QVERIFY(hub->head->tblReference->columnWidth(column)
                     <= hub->head->tblReference->columnWidth(3));
+        checkCombo(hub->head->cmbKind, true);
         checkCombo(hub->head->cmbVotingForm, true);
         checkCombo(hub->head->cmbNotification, true);
         checkWindow(window);
@@ -791,6 +840,15 @@ private slots:
         checkWindow(tenants);
         shoot(tenants, QStringLiteral("7-owners"));
         tenants->close();
+
+        auto *inviteds = windowOpenedBy<DlgInviteds>(window, "actInviteds");
+        QVERIFY(inviteds);
+        fitToScreen(inviteds, screen);
+        QTRY_VERIFY(inviteds->panel->tblReference->model->rowCount() > 0);
+        checkTable(inviteds->panel->tblReference, { 0, 2, 3, 4 });
+        checkWindow(inviteds);
+        shoot(inviteds, QStringLiteral("7-inviteds"));
+        inviteds->close();
 
         auto *firms = windowOpenedBy<DlgSelf>(window, "actSelf");
         QVERIFY(firms);
