@@ -428,6 +428,16 @@ void moveToScreenCentre(QWidget *window, const QScreen *screen)
                  (area.top() + area.bottom()) / 2 - (window->height() - 1) / 2);
 }
 
+QRect fittedOnScreen(const QRect &wanted, const QRect &available)
+{
+    // A title bar of about 30 pixels and a border of a few around the window.
+    const QRect area = available.marginsRemoved(QMargins(8, 30, 8, 8));
+    QRect fitted(wanted.topLeft(), wanted.size().boundedTo(area.size()));
+    fitted.moveLeft(qBound(area.left(), fitted.left(), area.right() + 1 - fitted.width()));
+    fitted.moveTop(qBound(area.top(), fitted.top(), area.bottom() + 1 - fitted.height()));
+    return fitted;
+}
+
 namespace {
 
 double relativeLuminance(const QColor &colour)

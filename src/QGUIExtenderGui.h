@@ -2,6 +2,7 @@
 #define QGUIEXTENDERGUI_H
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -80,6 +81,10 @@ QList<int> widenToCaptions(const QHeaderView *header, QList<int> widths,
 int cellTextWidth(const QAbstractItemView *view, const QStringList &texts);
 // Centres the window on the screen's available area; nothing without a screen.
 void moveToScreenCentre(QWidget *window, const QScreen *screen);
+// Where a top-level window asking for the rectangle goes on a screen of the available area: its
+// size where the area holds it with the window manager's frame, less where it does not, and
+// moved as little as keeps the window and its frame on the area.
+QRect fittedOnScreen(const QRect &wanted, const QRect &available);
 
 // The colour itself where it stands out from the background enough to be read (a contrast of
 // 3:1), else the nearest shade of it towards white on a dark background, towards black on a

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
 #include "application.h"
 #include "builddate.h"
 #include "dlgabout.h"
@@ -13,6 +14,8 @@
 #include "qdocumentwindow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDebug>
@@ -22,6 +25,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
 #include <QSqlDatabase>
 #include <QStatusBar>
 #include <QTabBar>
@@ -184,6 +189,9 @@ MainWindow::MainWindow(const DockPanelMakers &makers, QWidget *parent)
     setTabPosition(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, QTabWidget::North);
     setupActions();
     openDock(QStringLiteral("1"));
+    // The form's size, where the screen has the room; shown maximised, it is the size the
+    // window takes when the user restores it.
+    resize(fittedOnScreen(geometry(), screen()->availableGeometry()).size());
 }
 
 MainWindow::~MainWindow()
@@ -193,6 +201,27 @@ MainWindow::~MainWindow()
     for (QObject *child : children())
         child->disconnect(this);
     delete ui;
+}
+
+// The document and help windows have no parent to go with this one; left open, even minimised,
+// they would keep the run going. Once no other window is on screen, Qt's rule of the last
+// window closed ends the event loop. A window that will not close (its user kept unsaved
+// changes) keeps this one open too.
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QList<QPointer<QWidget>> others;
+    for (QWidget *window : windows) {
+        if (window != this && window->isVisible())
+            others << window;
+    }
+    for (const QPointer<QWidget> &window : qAsConst(others)) {
+        if (window && window->isVisible() && !window->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::setTitle()
@@ -428,7 +457,7 @@ void MainWindow::openDocument(const QString &folder, const QString &fileName, co
                               const QString &title)
 {
     auto *window = new QDocumentWindow;
-    window->setGeometry(geometry);
+    window->setGeometry(fittedOnScreen(geometry, window->screen()->availableGeometry()));
     window->openFile(
         QStringLiteral("%1/%2/%3").arg(QCoreApplication::applicationDirPath(), folder, fileName));
     window->setWindowTitle(title);

@@ -46,6 +46,10 @@ public slots:
     void tabCloseClicked(int tabIndex);
     void setFocusFromSignal(int tabIndex);
 
+protected:
+    // The run ends with this window: every other window closes with it.
+    void closeEvent(QCloseEvent *event) override;
+
 private slots:
     void childFocusIn(QWidget *widget);
     void childFocusOut(QWidget *widget);

@@ -1,6 +1,7 @@
 #include "qsumtablewidget.h"
 
 #include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
 #include "qprogresspanel.h"
 #include "workguard.h"
 
@@ -190,7 +191,9 @@ QBrush QSumTableWidget::levelBrush(int level) const
     if (levelColours.isEmpty())
         return QBrush(Qt::black);
     const int index = qBound(0, level - colourOffset, levelColours.size() - 1);
-    return QBrush(QColor::fromRgba(levelColours.at(index)));
+    // A dark colour scheme would leave black rows and blue totals hard to read.
+    return QBrush(
+        readableOn(QColor::fromRgba(levelColours.at(index)), palette().color(QPalette::Base)));
 }
 
 void QSumTableWidget::insertTotalRows(int level)

@@ -204,10 +204,10 @@ void PanelMeetingHead::buildInputs()
     gridLayout->addWidget(wrappedCaption(this, tr("Вид собрания"), false), 3, 6);
     cmbKind = new QPopComboBox(this, true);
     cmbKind->setObjectName(QStringLiteral("cmbKind"));
-    keepComboNarrow(cmbKind);
     cmbKind->populate(
         QStringList { tr("годовое"), QStringLiteral("0"), tr("внеочередное"), QStringLiteral("1") },
         2);
+    showWholeEntries(cmbKind);
     gridLayout->addWidget(cmbKind, 3, 7);
 
     gridLayout->addWidget(wrappedCaption(this, tr("Форма голосования"), true), 3, 8);

@@ -1,6 +1,7 @@
 #include "panelinviteds.h"
 
 #include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
 #include "columnwidths.h"
 #include "dlgtenants.h"
 #include "formcaption.h"
@@ -118,8 +119,12 @@ void PanelInviteds::setupUi()
     tblReference->titles = QStringList { tr("Имя ФЛ/наименование ЮЛ"), tr("key"),
                                          tr("Представитель"), tr("Документ"), tr("Cобств") };
     tblReference->hiddenColumns = QList<int> { 1 };
-    tblReference->widths = fitColumnWidths(QList<int> { 400, 3, 400, 400, 45 }, QList<int> { 1, 4 },
-                                           tblReference->hiddenColumns, 1200, 25);
+    // The owner mark's caption shows whole at any font size.
+    tblReference->widths
+        = widenToCaptions(tblReference->horizontalHeader(),
+                          fitColumnWidths(QList<int> { 400, 3, 400, 400, 45 }, QList<int> { 1, 4 },
+                                          tblReference->hiddenColumns, 1200, 25),
+                          tblReference->titles, { 4 });
     tblReference->fitFlags = 0x02;
     tblReference->setCheckColumns(QList<int> { 4 });
     tblReference->setUpColumns();

@@ -71,19 +71,21 @@ void PanelSelf::setupUi()
         return line;
     };
 
+    // The type takes both right columns, whose width the officials' fields set, and the archive
+    // box stands under it: beside it, the two would not fit a screen 1280 pixels wide at 120 dpi.
     lblType = addCaption(tr("Тип"), 5, true, 50);
     cmbType = new QPopComboBox(this, true);
     cmbType->setProperty("necessary", tr("Выберите тип организации"));
-    gridLayout->addWidget(cmbType, row, 6);
+    gridLayout->addWidget(cmbType, row, 6, 1, 2);
     cbArchive = new QCheckBox(tr("Архив"), this);
     cbArchive->setFocusPolicy(Qt::NoFocus);
-    gridLayout->addWidget(cbArchive, row, 7, Qt::AlignRight | Qt::AlignVCenter);
+    gridLayout->addWidget(cbArchive, 1, 7, Qt::AlignRight | Qt::AlignVCenter);
 
     row = 1;
     lblAddress = addCaption(tr("Адрес"), 0, true, 50);
     edAddress = new QFIASAddressLineEdit(this, 2);
     edAddress->setProperty("necessary", tr("Введите адрес"));
-    gridLayout->addWidget(edAddress, row, 1, 1, 7);
+    gridLayout->addWidget(edAddress, row, 1, 1, 6);
 
     row = 2;
     lblShortName = addCaption(tr("Сокр. название"), 0, true);
@@ -93,14 +95,13 @@ void PanelSelf::setupUi()
     lblKPP = addCaption(tr("КПП"), 5, false);
     edKPP = addLine(6, 2, 9, true);
 
+    // The form's name reads whole; the codes beside it move to the right and to the accounts' row.
     row = 3;
     lblOkopf = addCaption(tr("ОКОПФ"), 0, false, 50);
     cmbOkopf = new QPopComboBox(this, true);
-    gridLayout->addWidget(cmbOkopf, row, 1, 1, 2);
-    lblOGRN = addCaption(tr("ОГРН"), 3, false);
-    edOGRN = addLine(4, 1, 50, true);
-    lblOKTMO = addCaption(tr("ОКТМО"), 5, false);
-    edOKTMO = addLine(6, 2, 50, true);
+    gridLayout->addWidget(cmbOkopf, row, 1, 1, 4);
+    lblOGRN = addCaption(tr("ОГРН"), 5, false);
+    edOGRN = addLine(6, 2, 50, true);
 
     row = 4;
     lblBank = addCaption(tr("Банк"), 0, false, 50);
@@ -114,7 +115,9 @@ void PanelSelf::setupUi()
     lblAccount = addCaption(tr("Расчетный счет"), 0, false, 50);
     edAccount = addLine(1, 2, 20, true);
     lblKorrAccount = addCaption(tr("Корр. счет"), 3, false, 50);
-    edKorrAccount = addLine(4, 4, 20, true);
+    edKorrAccount = addLine(4, 1, 20, true);
+    lblOKTMO = addCaption(tr("ОКТМО"), 5, false);
+    edOKTMO = addLine(6, 2, 50, true);
 
     // The officials and the telephones: room for a full name.
     const auto widenToName = [](const QList<QSelLineEdit *> &lines) {

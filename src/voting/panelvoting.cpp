@@ -41,12 +41,29 @@ QString withComma(QString text)
     return text.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+const int mostPercentDecimals = 5;
+
 // The number of decimals from 2 to 5 at which the percentages add up to 100, or come
 // closest to it; their sum at that number.
 QString roundPercentages(const QStringList &percentages, int *decimals)
 {
     QString difference = QStringLiteral("1");
-    return selectRounding(decimals, 2, 5, difference, hundred, percentages);
+    return selectRounding(decimals, 2, mostPercentDecimals, difference, hundred, percentages);
+}
+
+// The widest text a number of that many digits before and after the comma shows in the view.
+QString widestNumber(const QAbstractItemView *view, int whole, int decimals)
+{
+    const QFontMetrics metrics = view->fontMetrics();
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    }
+    QString text(qMax(1, whole), widest);
+    if (decimals > 0)
+        text += QLatin1Char(',') + QString(decimals, widest);
+    return text;
 }
 
 } // namespace
@@ -184,37 +201,40 @@ void PanelVoting::setColumns()
 }
 
 // A vote column never shows the sort arrow (a click on it sorts by the running number, whose
-// hidden column takes the arrow): it is as wide as its caption or as its widest total, the
-// votes of every owner and 100 percent, whatever is ticked.
+// hidden column takes the arrow): it is as wide as its caption, or, once rows are loaded, as the
+// widest total it can show whatever is ticked: any part of the votes of every owner, and a
+// percentage below 100 with the most decimals the rounding takes, or 100 itself, which the
+// rounding always shows with the fewest.
 int PanelVoting::voteColumnWidth(int column) const
 {
-    QStringList totals;
-    if (!votesTotal.isEmpty())
-        totals << areaText(votesTotal) << withComma(decimalRound(hundred, rowDecimals));
+    const QTreeTableWidget *totals = sumTable->totalTable;
+    QStringList widest;
+    if (!votesTotal.isEmpty()) {
+        const QString all = areaText(votesTotal);
+        const int comma = all.indexOf(QLatin1Char(','));
+        widest << widestNumber(totals, comma < 0 ? all.size() : comma, areaDecimals)
+               << widestNumber(totals, 2, mostPercentDecimals) << widestNumber(totals, 3, 2);
+    }
     return qMax(
         headerCaptionWidth(sumTable->horizontalHeader(), sumTable->titles.at(column), false),
-        cellTextWidth(sumTable->totalTable, totals));
+        cellTextWidth(totals, widest));
 }
 
+// Once per load: the widths then stay while the user ticks, so no box moves under the pointer.
+// The share of the votes ticked, under "% голосов", may be 100 with the most decimals.
 void PanelVoting::fitColumnsToTotals()
 {
-    bool widened = false;
-    const auto widen = [this, &widened](int column, int width) {
-        if (sumTable->widths.at(column) < width) {
-            sumTable->widths[column] = width;
-            widened = true;
-        }
-    };
     for (const int column : votes.checkColumns())
-        widen(column, voteColumnWidth(column));
-    for (const int column : { ShareColumn, VotesColumn, PercentColumn })
-        widen(column,
-              cellTextWidth(sumTable->totalTable,
-                            { totalCell(0, column)->text(), totalCell(1, column)->text() }));
-    if (widened) {
-        sumTable->setUpColumns();
-        sumTable->resizeRowsToContents();
+        sumTable->widths[column] = voteColumnWidth(column);
+    for (const int column : { ShareColumn, VotesColumn, PercentColumn }) {
+        QStringList texts { totalCell(0, column)->text(), totalCell(1, column)->text() };
+        if (column == PercentColumn)
+            texts << widestNumber(sumTable->totalTable, 3, mostPercentDecimals);
+        sumTable->widths[column]
+            = qMax(sumTable->widths.at(column), cellTextWidth(sumTable->totalTable, texts));
     }
+    sumTable->setUpColumns();
+    sumTable->resizeRowsToContents();
 }
 
 void PanelVoting::connectCellRule(bool on)
@@ -350,6 +370,7 @@ void PanelVoting::loadRows()
     sumTable->totalRowCount = 2;
     sumTable->updateTotalTableGeometry();
     GetSumTotal();
+    fitColumnsToTotals();
     pbPrint->setEnabled(true);
     pbAll->setEnabled(true);
     connectCellRule(true);
@@ -413,7 +434,6 @@ void PanelVoting::showColumnTotals()
     }
     SelectRoundingForRow();
     totalCell(1, PercentColumn)->setForeground(green);
-    fitColumnsToTotals();
 }
 
 void PanelVoting::SelectRoundingForColumn()

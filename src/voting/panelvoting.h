@@ -92,7 +92,7 @@ private:
     void countCell(int row, int column);
     // The running sums and their percentages under the table.
     void showColumnTotals();
-    // Widens the columns under which a total would not show whole.
+    // Fits the columns to the widest totals they can show.
     void fitColumnsToTotals();
     int voteColumnWidth(int column) const;
     void connectCellRule(bool on);

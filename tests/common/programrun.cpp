@@ -3,6 +3,7 @@
 #include "application.h"
 #include "testsupport.h"
 
+#include <QAction>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
@@ -15,11 +16,32 @@
 namespace {
 
 const char programRunVariable[] = "VT_TEST_RUN_PROGRAM";
+const char actionsVariable[] = "VT_TEST_RUN_ACTIONS";
 
 void report(const QString &line)
 {
     std::fputs(line.toUtf8().append('\n').constData(), stdout);
     std::fflush(stdout);
+}
+
+// Triggers the main window's actions named in the environment and minimises the windows they
+// open beside it.
+void openAndMinimise(QWidget *mainWindow)
+{
+    const QStringList actions
+        = qEnvironmentVariable(actionsVariable).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &name : actions) {
+        if (auto *action = mainWindow->findChild<QAction *>(name))
+            action->trigger();
+    }
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    for (QWidget *widget : widgets) {
+        if (widget == mainWindow || !widget->isVisible() || widget->isMinimized()
+            || qobject_cast<QMessageBox *>(widget))
+            continue;
+        report(QStringLiteral("minimised|%1").arg(widget->windowTitle()));
+        widget->showMinimized();
+    }
 }
 
 void answerWindowsOnceShown()
@@ -43,6 +65,7 @@ void answerWindowsOnceShown()
                 box->done(QMessageBox::Ok);
             } else if (qobject_cast<QMainWindow *>(widget)) {
                 report(QStringLiteral("main window"));
+                openAndMinimise(widget);
                 widget->close();
             }
         }
@@ -66,13 +89,16 @@ int runProgram(int argc, char **argv)
     return runApplication(argc, argv);
 }
 
-Result run(const QString &folder, const QStringList &arguments)
+Result run(const QString &folder, const QStringList &arguments,
+           const QStringList &actionsBeforeClosing)
 {
     Result result;
     QProcess program;
     program.setWorkingDirectory(folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(programRunVariable), QStringLiteral("1"));
+    environment.insert(QString::fromLatin1(actionsVariable),
+                       actionsBeforeClosing.join(QLatin1Char(',')));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -8,18 +8,21 @@
 // A test program that also stands in for the program: started again by ProgramRun::run, it runs
 // the program's own entry, answers each message box with Ok, closes the main window once the
 // event loop runs (as a user would) and tells on its standard output what it saw, one line each.
+// Before it closes the main window it may trigger menu actions of it and minimise the windows
+// they open.
 namespace ProgramRun {
 
 struct Result
 {
     bool finished = false;
     int exitCode = -1;
-    QStringList seen; // "box|<icon>|<title>|<text>" or "main window"
+    QStringList seen; // "box|<icon>|<title>|<text>", "main window" or "minimised|<title>"
 };
 
 bool isProgramRun();
 int runProgram(int argc, char **argv);
-Result run(const QString &folder, const QStringList &arguments = QStringList());
+Result run(const QString &folder, const QStringList &arguments = QStringList(),
+           const QStringList &actionsBeforeClosing = QStringList());
 
 // An SQLite database file built from SQL files of the source tree.
 bool buildSqliteDatabase(const QString &path, const QStringList &sqlFiles);

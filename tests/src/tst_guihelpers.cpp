@@ -562,6 +562,34 @@ private slots:
         openHelp(QStringLiteral("QModMainWindow"));
         QCOMPARE(QApplication::topLevelWidgets().size(), windows);
     }
+
+    // A window keeps the size and place it asks for where the screen holds them with the frame
+    // (a title bar of 30 pixels, a border of 8), and moves or shrinks only as far as it must.
+    void fittedOnScreen_data()
+    {
+        QTest::addColumn<QRect>("wanted");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("fitted");
+        QTest::newRow("room enough")
+            << QRect(100, 100, 1200, 600) << QRect(0, 0, 1600, 900) << QRect(100, 100, 1200, 600);
+        QTest::newRow("past the right edge")
+            << QRect(100, 100, 1200, 600) << QRect(0, 0, 1280, 800) << QRect(72, 100, 1200, 600);
+        QTest::newRow("just holds it")
+            << QRect(50, 50, 1200, 700) << QRect(0, 0, 1280, 800) << QRect(50, 50, 1200, 700);
+        QTest::newRow("past the bottom")
+            << QRect(50, 100, 1200, 700) << QRect(0, 0, 1280, 800) << QRect(50, 92, 1200, 700);
+        QTest::newRow("too large")
+            << QRect(0, 0, 1400, 800) << QRect(0, 0, 1280, 800) << QRect(8, 30, 1264, 762);
+        QTest::newRow("a panel on the left and on top")
+            << QRect(0, 0, 1200, 600) << QRect(60, 40, 1220, 760) << QRect(68, 70, 1200, 600);
+    }
+    void fittedOnScreen()
+    {
+        QFETCH(QRect, wanted);
+        QFETCH(QRect, available);
+        QFETCH(QRect, fitted);
+        QCOMPARE(::fittedOnScreen(wanted, available), fitted);
+    }
 };
 
 QTEST_MAIN(TestGuiHelpers)

@@ -1,8 +1,11 @@
 #include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
 #include "application.h"
 #include "dlgabout.h"
 #include "mainwindow.h"
+#include "programrun.h"
 #include "qdocumentwindow.h"
+#include "qhelpwindow.h"
 #include "qinifile.h"
 #include "startup.h"
 #include "testsupport.h"
@@ -16,6 +19,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QTabBar>
@@ -154,7 +158,10 @@ private slots:
         QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
         QCOMPARE(window.windowTitle(),
                  QStringLiteral("vt_demo - Вельтрана [Версия от 30.04.2019]"));
-        QCOMPARE(window.size(), QSize(1400, 800));
+        // The form's size, where the screen holds it.
+        QCOMPARE(
+            window.size(),
+            fittedOnScreen(QRect(0, 0, 1400, 800), window.screen()->availableGeometry()).size());
         QVERIFY(!window.windowIcon().isNull());
         QVERIFY(!window.centralWidget());
 
@@ -447,13 +454,60 @@ private slots:
         QVERIFY(document->isVisible());
         QVERIFY(document->testAttribute(Qt::WA_DeleteOnClose));
         QCOMPARE(document->windowTitle(), title);
-        QCOMPARE(document->geometry(), geometry);
+        QCOMPARE(document->geometry(),
+                 fittedOnScreen(geometry, document->screen()->availableGeometry()));
         QCOMPARE(QFileInfo(document->filePath()).canonicalFilePath(),
                  QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath(file))
                      .canonicalFilePath());
         QVERIFY2(document->text().contains(phrase), qPrintable(document->text().left(300)));
         QCOMPARE(debug.messages().contains(QStringLiteral("MainWindow::on_actHelp_triggered()")),
                  action == QLatin1String("actHelp"));
+    }
+
+    // Closing the main window closes every other window, the minimised document window and a help
+    // window among them: none is left on screen, which ends a run.
+    void closingTheMainWindowClosesEveryWindow()
+    {
+        MainWindow window(testPanels());
+        QVERIFY(showExposed(&window, QSize(700, 500)));
+        window.findChild<QAction *>(QStringLiteral("actGK"))->trigger();
+        const QList<QDocumentWindow *> opened = topLevelWindows<QDocumentWindow>();
+        QCOMPARE(opened.size(), 1);
+        const QPointer<QDocumentWindow> document = opened.first();
+        document->showMinimized();
+        auto *help = new QHelpWindow(nullptr, QUrl());
+        QVERIFY(help->isVisible());
+
+        QVERIFY(window.close());
+        QStringList shown;
+        for (const QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->isVisible())
+                shown << top->windowTitle();
+        }
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QStringLiteral(", "))));
+        QTRY_VERIFY(!document);
+        delete help;
+    }
+
+    // The run itself ends there: the program leaves, though the user had the housing code and the
+    // user guide open and minimised.
+    void closingTheMainWindowEndsTheRun()
+    {
+        QTemporaryDir dir;
+        QVERIFY(TestFiles::write(dir.filePath(QStringLiteral("Veltrana.ini")), "AutoUnload=0\n"));
+        QVERIFY(ProgramRun::buildSqliteDatabase(
+            dir.filePath(QStringLiteral("vt_demo")),
+            { QStringLiteral("db/main_schema.sql"), QStringLiteral("db/demo_main.sql") }));
+        QVERIFY(ProgramRun::buildSqliteDatabase(
+            dir.filePath(QStringLiteral("fias_demo")),
+            { QStringLiteral("db/fias_schema.sql"), QStringLiteral("db/demo_fias.sql") }));
+
+        const ProgramRun::Result run = ProgramRun::run(
+            dir.path(), QStringList(), { QStringLiteral("actGK"), QStringLiteral("actHelp") });
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.seen.first(), QStringLiteral("main window"));
+        QCOMPARE(run.seen.filter(QStringLiteral("minimised|")).size(), 2);
     }
 
     // The two visible unload entries dump at once, whatever the automatic unload is set to, and
@@ -641,5 +695,5 @@ private slots:
 const QString TestMainWindow::meetingsTitle = QStringLiteral("Собрания");
 const QString TestMainWindow::ownersTitle = QStringLiteral("Реестр собственников");
 
-QTEST_MAIN(TestMainWindow)
+VT_PROGRAM_RUN_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"

@@ -3,6 +3,7 @@
 #include "application.h"
 #include "dlgapps.h"
 #include "dlgcalendar.h"
+#include "dlginviteds.h"
 #include "dlgownervoiting.h"
 #include "dlgself.h"
 #include "dlgtenants.h"
@@ -10,6 +11,7 @@
 #include "mainwindow.h"
 #include "panelcalendar.h"
 #include "panelcontracts.h"
+#include "panelinviteds.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
@@ -264,15 +266,61 @@ private:
     static void checkCombo(const QComboBox *combo, bool everyEntry)
     {
         QStringList cut = cutEntries(combo);
-        if (!everyEntry && !cut.filter(combo->currentText()).isEmpty())
-            cut.clear();
+        if (!everyEntry)
+            cut = cut.filter(QRegularExpression(
+                QLatin1Char('^') + QRegularExpression::escape(combo->currentText()) + " \\("));
         QVERIFY2(
             cut.isEmpty(),
             qPrintable(combo->objectName() + QLatin1String(": ") + cut.join(QStringLiteral(", "))));
     }
 
+    static bool laidOutBy(const QLayout *layout, const QWidget *widget)
+    {
+        for (int index = 0; index < layout->count(); ++index) {
+            QLayoutItem *item = layout->itemAt(index);
+            if (item->widget() == widget || (item->layout() && laidOutBy(item->layout(), widget)))
+                return true;
+        }
+        return false;
+    }
+
+    // The shown widgets of a window that lie over a sibling: a layout squeezed below what its
+    // widgets need lays them over each other.
+    static QStringList overlappingWidgets(QWidget *top)
+    {
+        QStringList over;
+        const auto name = [](const QWidget *widget) {
+            return QStringLiteral("%1 %2").arg(QLatin1String(widget->metaObject()->className()),
+                                               widget->objectName());
+        };
+        const QList<QWidget *> parents = top->findChildren<QWidget *>() << top;
+        for (const QWidget *parent : parents) {
+            if (!parent->isVisible() || !parent->layout())
+                continue;
+            QList<QWidget *> laidOut;
+            for (QWidget *child :
+                 parent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (child->isVisible() && !child->isWindow() && laidOutBy(parent->layout(), child))
+                    laidOut << child;
+            }
+            for (int first = 0; first < laidOut.size(); ++first) {
+                for (int second = first + 1; second < laidOut.size(); ++second) {
+                    const QRect shared
+                        = laidOut.at(first)->geometry() & laidOut.at(second)->geometry();
+                    if (shared.width() > 1 && shared.height() > 1)
+                        over << name(laidOut.at(first)) + QStringLiteral(" over ")
+                                + name(laidOut.at(second));
+                }
+            }
+        }
+        return over;
+    }
+
     static void checkWindow(QWidget *top)
     {
+        const QStringList over = overlappingWidgets(top);
+        QVERIFY2(over.isEmpty(),
+                 qPrintable(top->windowTitle() + ": " + over.join(QStringLiteral("; "))));
         const QStringList past = widgetsPastRightEdge(top);
         QVERIFY2(past.isEmpty(),
                  qPrintable(top->windowTitle() + ": " + past.join(QStringLiteral("; "))));
@@ -535,6 +583,7 @@ private slots:
         for (const int column : { 2, 4 })
             QVERIFY(hub->head->tblReference->columnWidth(column)
                     <= hub->head->tblReference->columnWidth(3));
+        checkCombo(hub->head->cmbKind, true);
         checkCombo(hub->head->cmbVotingForm, true);
         checkCombo(hub->head->cmbNotification, true);
         checkWindow(window);
@@ -643,6 +692,106 @@ private slots:
         QVERIFY2(voteLook.isEmpty(), qPrintable(voteLook));
     }
 
+    // Fast clicks down the "Против" column, each where the first row's box stood: every one
+    // ticks its owner, no column moves, and every total shows whole, though the sums then
+    // take more digits than the area of the house.
+    void theVotingColumnsStayStillAsTheUserTicks_data() { addScreens(); }
+    void theVotingColumnsStayStillAsTheUserTicks()
+    {
+        QFETCH(QSize, screen);
+        QVERIFY(showExposed(window, screen));
+        hub->head->cmbList->select(QStringLiteral("1"));
+        processPostedEvents();
+        showTab(hub->voting);
+        hub->voting->cmbItem->select(QStringLiteral("2"));
+        processPostedEvents();
+        QSumTableWidget *votes = hub->voting->sumTable;
+        const int against = PanelVoting::FirstVoteColumn + 1;
+        votes->scrollTo(votes->model()->index(0, against));
+        processPostedEvents();
+        const auto columnPlaces = [votes] {
+            QStringList places;
+            for (int column = 0; column <= PanelVoting::AbsentColumn; ++column)
+                places << QStringLiteral("%1: %2+%3")
+                              .arg(column)
+                              .arg(votes->columnViewportPosition(column))
+                              .arg(votes->columnWidth(column));
+            return places;
+        };
+        const QStringList before = columnPlaces();
+        const QImage grid = votes->viewport()->grab().toImage();
+        const QRect box = boxInside(
+            grid, votes->visualItemRect(votes->item(0, against)).adjusted(1, 1, -2, -2));
+        QVERIFY(!box.isEmpty());
+        const int x = box.right() - 1;
+        QStringList lost;
+        for (int row = 0, ticks = 0; row < votes->rowCount() && ticks < 16; ++row) {
+            // An absent owner takes no vote.
+            if (votes->item(row, PanelVoting::AbsentColumn)->checkState() == Qt::Checked)
+                continue;
+            ++ticks;
+            votes->scrollTo(votes->model()->index(row, against));
+            const QRect cell = votes->visualItemRect(votes->item(row, against));
+            QTest::mouseClick(votes->viewport(), Qt::LeftButton, {}, QPoint(x, cell.center().y()));
+            processPostedEvents();
+            if (votes->item(row, against)->checkState() != Qt::Checked)
+                lost << QString::number(row + 1);
+        }
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("lost ticks: ") + lost.join(' ')));
+        QCOMPARE(columnPlaces(), before);
+        const QString votesTotal = votes->totalTable->item(0, PanelVoting::VotesColumn)->text();
+        const QString againstTotal = votes->totalTable->item(0, against)->text();
+        QVERIFY2(againstTotal.size() > votesTotal.size(),
+                 qPrintable(againstTotal + QStringLiteral(" of ") + votesTotal));
+        for (int column = PanelVoting::OwnerColumn; column <= PanelVoting::AbsentColumn; ++column)
+            checkCellsWhole(votes->totalTable, column);
+        shoot(window, QStringLiteral("4-voting-ticked"));
+    }
+
+    // The main window restored from maximised, and the legal texts and the guide, lie on the
+    // screen with their frames; each document window at the size it is meant to have, and where
+    // the screen has the room, at its place.
+    void theWindowsOpenOnTheScreen()
+    {
+        const QRect area = window->screen()->availableGeometry();
+        const QRect room = area.marginsRemoved(QMargins(8, 30, 8, 8));
+        QVERIFY2(room.width() >= window->width() && room.height() >= window->height(),
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                .arg(window->width())
+                                .arg(window->height())
+                                .arg(area.width())
+                                .arg(area.height())));
+        const QList<QPair<const char *, QRect>> documents {
+            { "actGK", QRect(100, 100, 1200, 600) },
+            { "act937", QRect(50, 50, 1200, 700) },
+            { "actHelp", QRect(100, 100, 1200, 600) },
+        };
+        for (const auto &document : documents) {
+            window->findChild<QAction *>(QLatin1String(document.first))->trigger();
+            QWidget *opened = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top->inherits("QDocumentWindow") && top->isVisible())
+                    opened = top;
+            }
+            QVERIFY(opened);
+            const QRect placed = opened->geometry();
+            QVERIFY2(room.contains(placed),
+                     qPrintable(QStringLiteral("%1: %2,%3 %4x%5")
+                                    .arg(opened->windowTitle())
+                                    .arg(placed.x())
+                                    .arg(placed.y())
+                                    .arg(placed.width())
+                                    .arg(placed.height())));
+            if (room.width() >= document.second.width()
+                && room.height() >= document.second.height())
+                QCOMPARE(placed.size(), document.second.size());
+            if (room.contains(document.second))
+                QCOMPARE(placed, document.second);
+            opened->close();
+            processPostedEvents();
+        }
+    }
+
     void theRegisterAndTheWindowsShowTheirWork_data() { addScreens(); }
     void theRegisterAndTheWindowsShowTheirWork()
     {
@@ -691,6 +840,15 @@ private slots:
         checkWindow(tenants);
         shoot(tenants, QStringLiteral("7-owners"));
         tenants->close();
+
+        auto *inviteds = windowOpenedBy<DlgInviteds>(window, "actInviteds");
+        QVERIFY(inviteds);
+        fitToScreen(inviteds, screen);
+        QTRY_VERIFY(inviteds->panel->tblReference->model->rowCount() > 0);
+        checkTable(inviteds->panel->tblReference, { 0, 2, 3, 4 });
+        checkWindow(inviteds);
+        shoot(inviteds, QStringLiteral("7-inviteds"));
+        inviteds->close();
 
         auto *firms = windowOpenedBy<DlgSelf>(window, "actSelf");
         QVERIFY(firms);

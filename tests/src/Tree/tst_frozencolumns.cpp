@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest>
 
 // A summary table whose number and name columns stay at the left edge while its eight wide
@@ -17,7 +20,8 @@ class TestFrozenColumns : public QObject
     Q_OBJECT
 
 private:
-    QSumTableWidget *table = nullptr;
+    // Deleted with the window that a test puts it in, or by the fixture.
+    QPointer<QSumTableWidget> table;
 
     static constexpr int rows = 40;
     static constexpr int nameColumn = 1;
@@ -162,12 +166,20 @@ private slots:
         QVERIFY(scrolled.copy(compared) == unscrolled.copy(compared));
     }
 
-    // A click on a frozen cell selects its row and makes it current, gives the table the focus
-    // and reaches the table's click signals, without scrolling it; keys then move the current
-    // row in the table, which stays scrolled.
+    // A click on a frozen cell selects its row and makes it current, takes the focus from the
+    // field that had it and reaches the table's click signals, without scrolling it; keys then
+    // move the current row in the table, which stays scrolled.
     void clicksActOnTheTable()
     {
-        QVERIFY(showActive(table));
+        QWidget window;
+        auto *field = new QLineEdit(&window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(field);
+        layout->addWidget(table);
+        window.resize(600, 460);
+        QVERIFY(showActive(&window));
+        field->setFocus();
+        QVERIFY(field->hasFocus());
         scrollRight();
         const int scrolled = sideways()->value();
         QSignalSpy clicks(table, &QTableWidget::cellClicked);

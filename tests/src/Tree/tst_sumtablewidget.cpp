@@ -1,4 +1,6 @@
 #include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
+#include "application.h"
 #include "qerrdialog.h"
 #include "qprogresspanel.h"
 #include "qsumtablewidget.h"
@@ -172,6 +174,35 @@ private slots:
         QCOMPARE(table.item(first, 1)->data(QTreeTableWidget::SortKeyRole).toString(),
                  QStringLiteral("3.5"));
         QCOMPARE(driver.log.count("needCheckTotalData"), 3);
+    }
+
+    // Under either colour scheme the rows and the totals read against the table's background;
+    // the grey one keeps the levels' own colours.
+    void levelColoursReadInEveryScheme_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("grey") << ":/files/res/starter.qss";
+        QTest::newRow("dark orange") << ":/files/res/darkOrange.qss";
+    }
+    void levelColoursReadInEveryScheme()
+    {
+        QFETCH(QString, scheme);
+        QVERIFY(applyColorScheme(qApp, scheme));
+        QSumTableWidget table;
+        Driver driver(&table);
+        table.setUpTotalTable(true);
+        table.ensurePolished();
+        table.populate(exampleRows, true);
+        const QColor base = table.palette().color(QPalette::Base);
+        QList<QRgb> shown = colours(&table);
+        shown << table.totalTable->item(0, 1)->foreground().color().rgb();
+        for (const QRgb colour : qAsConst(shown))
+            QCOMPARE(readableOn(QColor(colour), base).rgb(), colour);
+        if (scheme.contains(QLatin1String("starter")))
+            QCOMPARE(shown.last(), qRgb(0x00, 0x00, 0xff));
+        else
+            QVERIFY(shown.last() != qRgb(0x00, 0x00, 0xff));
+        qApp->setStyleSheet(QString());
     }
 
     void hookOrder()

@@ -1,4 +1,5 @@
 #include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
 #include "dlginviteds.h"
 #include "dlgtenants.h"
 #include "mainwindow.h"
@@ -124,7 +125,10 @@ private slots:
         QVERIFY(table->isColumnHidden(1));
         QCOMPARE(table->columnWidth(2), 376);
         QCOMPARE(table->columnWidth(3), 376);
-        QCOMPARE(table->columnWidth(4), 45);
+        // The mark's column as wide as its caption needs, 45 pixels at least.
+        QCOMPARE(table->columnWidth(4),
+                 qMax(45, headerCaptionWidth(table->horizontalHeader(), QStringLiteral("Cобств"))));
+        QVERIFY(table->columnWidth(4) > 45);
         // The mark shows where an owner is linked.
         QCOMPARE(table->model->index(0, 0).data().toString(), QStringLiteral("А"));
         QCOMPARE(table->model->index(0, 4).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
