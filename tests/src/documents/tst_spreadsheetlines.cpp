@@ -105,9 +105,6 @@ void TestSpreadsheetLines::everyLineOnItsOwn()
     QCOMPARE(lp.size() - 2, ReportFile::sheets(report).size());
     QCOMPARE(pdfPageCount(printed), pdfPageCount(ourPdf(report)));
     const QStringList faults = linesRunTogether(report, printed) + missingWords(report, printed);
-    // A text taller than a page is cut at the page's end: the row that holds it is.
-    QEXPECT_FAIL("79-line РЕШИЛИ", "a row taller than a page is not continued on the next",
-                 Continue);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
