@@ -142,7 +142,7 @@ void TestPageCounts::meetingOne_data()
     addDocument(QStringLiteral("ballots"), QStringLiteral("1"), QString(), 60);
     for (int item = 1; item <= 5; ++item)
         addDocument(QStringLiteral("results"), QStringLiteral("1"), QString::number(item), 3);
-    addDocument(QStringLiteral("protocol"), QStringLiteral("1"), QString(), 26);
+    addDocument(QStringLiteral("protocol"), QStringLiteral("1"), QString(), 30);
 }
 
 void TestPageCounts::meetingOne()
