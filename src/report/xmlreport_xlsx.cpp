@@ -520,10 +520,13 @@ bool XmlReport::saveFileAsXlsx(const QString &reportFile, const QString &fileNam
         XlsxDocument copy(temporary);
         std::unique_ptr<SheetCopy> sheet;
         ReportStream rows;
+        // A file replaced between the readings is copied as the second reading finds it.
+        const CopyRows unknownRows;
         rows.sheetStarted = [&](int s) {
             book.table = firstDescendant(sheets.item(s), QStringLiteral("Table"));
-            sheet.reset(
-                new SheetCopy(book, copy, sheets.item(s).toElement(), sheetRows.at(size_t(s))));
+            sheet.reset(new SheetCopy(book, copy, sheets.item(s).toElement(),
+                                      size_t(s) < sheetRows.size() ? sheetRows.at(size_t(s))
+                                                                   : unknownRows));
         };
         rows.rowRead = [&](int, const QDomElement &, const QDomElement &row, int number) {
             sheet->copyRow(row, number);
