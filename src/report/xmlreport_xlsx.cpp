@@ -450,26 +450,66 @@ void SheetCopy::copyRow(const QDomElement &row, int number)
     const int partEnd = m_parts.at(m_part).lastRow > 0 ? m_parts.at(m_part).lastRow
                                                        : std::numeric_limits<int>::max();
     const int first = m_rows.lastOf(number - 1) + 1 - m_above;
-    const int last = m_rows.lastOf(number) - m_above;
-    const double height = m_book.rowHeightPoints(row, false) / (last - first + 1);
+    const int count = m_rows.lastOf(number) - m_above - first + 1;
+    const double height = m_book.rowHeightPoints(row, false) / count;
     m_copy.setRowHeight(first, first, height);
+    // The lines of a tall row's text go on in the rows it adds, as many in each: a spreadsheet
+    // program shows a text merged over rows only as far as the page it starts on lets it. A text
+    // of fewer lines than rows is merged over them.
+    struct Piece
+    {
+        int row;
+        int column;
+        int across;
+        QString text;
+        XlsxFormat look;
+    };
+    std::vector<Piece> pieces;
     // Columns counted along the row as it is walked: a long row stays linear.
     int end = 0;
     for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
          cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
         const int c = XmlReport::nextCellColumn(cell, end, true);
         const XlsxFormat &format = formatOf(cell);
-        m_copy.write(first, c, XmlReport::cellText(cell), format);
+        const QString text = XmlReport::cellText(cell);
         // A merged cell ends with the part it starts in.
         const int down = qMax(0, attributeInt(cell, QStringLiteral("ss:MergeDown")));
         const int across = qMax(0, attributeInt(cell, QStringLiteral("ss:MergeAcross")));
+        end = c + across;
+        const QStringList lines
+            = count > 1 && down == 0 ? text.split(QLatin1Char('\n')) : QStringList();
+        if (lines.size() >= count) {
+            for (int part = 0; part < count; ++part) {
+                const int from = lines.size() * part / count;
+                const int to = lines.size() * (part + 1) / count;
+                // The text's box is drawn round all its rows.
+                XlsxFormat look = format;
+                if (part > 0)
+                    look.setBorder(XlsxFormat::SideTop, 0, 0);
+                if (part < count - 1)
+                    look.setBorder(XlsxFormat::SideBottom, 0, 0);
+                pieces.push_back({ first + part, c, across,
+                                   lines.mid(from, to - from).join(QLatin1Char('\n')), look });
+            }
+            continue;
+        }
+        m_copy.write(first, c, text, format);
         const int lastRow = m_rows.lastOf(qMin(number + down, partEnd)) - m_above;
         if (lastRow > first || across > 0)
             m_copy.mergeCells(first, c, lastRow, c + across, format);
-        end = c + across;
     }
-    // The rows a tall row adds follow its cells: the copy's rows are written in order.
-    m_copy.setRowHeight(first + 1, last, height);
+    // The copy's rows are written in order: the rows a tall row adds follow its first.
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece &a, const Piece &b) { return a.row < b.row; });
+    for (const Piece &piece : pieces) {
+        if (piece.row > first)
+            m_copy.setRowHeight(piece.row, piece.row, height);
+        m_copy.write(piece.row, piece.column, piece.text, piece.look);
+        if (piece.across > 0)
+            m_copy.mergeCells(piece.row, piece.column, piece.row, piece.column + piece.across,
+                              piece.look);
+    }
+    m_copy.setRowHeight(first + 1, first + count - 1, height);
 }
 
 } // namespace

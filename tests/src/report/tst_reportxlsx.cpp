@@ -457,36 +457,53 @@ void TestReportXlsx::tallRowTakesSeveralRows()
         = QStringLiteral("<PageBreaks xmlns=\"urn:schemas-microsoft-com:office:excel\"><RowBreaks>"
                          "<RowBreak><Row>2</Row></RowBreak></RowBreaks></PageBreaks>\n");
     XmlReport report;
-    QVERIFY(load(report,
-                 workbook(worksheet(QStringLiteral("Лист"),
-                                    row({ QStringLiteral("до") })
-                                        + QStringLiteral("<Row ss:Height=\"900\">%1%2</Row>\n")
-                                              .arg(cell(QStringLiteral("первая\nвторая"),
-                                                        QStringLiteral("ss:StyleID=\"box\"")),
-                                                   cell(QStringLiteral("рядом"),
-                                                        QStringLiteral("ss:MergeAcross=\"1\"")))
-                                        + QStringLiteral("<Row>%1</Row>\n")
-                                              .arg(cell(QStringLiteral("над"),
-                                                        QStringLiteral("ss:MergeDown=\"1\"")))
-                                        + QStringLiteral("<Row>%1</Row>\n")
-                                              .arg(cell(QStringLiteral("после"),
-                                                        QStringLiteral("ss:Index=\"2\""))),
-                                    QString(), tail),
-                          Styles)));
+    QVERIFY(load(
+        report,
+        workbook(
+            worksheet(
+                QStringLiteral("Лист"),
+                row({ QStringLiteral("до") })
+                    + QStringLiteral("<Row ss:Height=\"900\">%1%2</Row>\n")
+                          .arg(cell(QStringLiteral("1\n2\n3\n4\n5\n6\n7"),
+                                    QStringLiteral("ss:StyleID=\"box\"")),
+                               cell(QStringLiteral("рядом"),
+                                    QStringLiteral("ss:StyleID=\"box\" ss:MergeAcross=\"1\"")))
+                    + QStringLiteral("<Row>%1</Row>\n")
+                          .arg(cell(QStringLiteral("над"), QStringLiteral("ss:MergeDown=\"1\"")))
+                    + QStringLiteral("<Row>%1</Row>\n")
+                          .arg(cell(QStringLiteral("после"), QStringLiteral("ss:Index=\"2\""))),
+                QString(), tail),
+            Styles)));
     QVERIFY(report.save(QStringLiteral("tall.xlsx"), true));
     const QByteArray sheet
         = zipEntry(QStringLiteral("tall.xlsx"), QStringLiteral("xl/worksheets/sheet1.xml"));
     for (int r = 2; r <= 4; ++r)
         QVERIFY2(sheet.contains(QStringLiteral("<row r=\"%1\" ht=\"300\"").arg(r).toUtf8()),
                  sheet.constData());
-    QVERIFY(sheet.contains("<mergeCell ref=\"A2:A4\"/>"));
+    // Its lines go on in the rows it adds, its box round them all; a text of fewer lines is
+    // merged over them.
+    const QString text = QString::fromUtf8(sheet);
+    const QStringList pieces { "1\n2", "3\n4", "5\n6\n7" };
+    QStringList looks;
+    for (int r = 2; r <= 4; ++r) {
+        const QRegularExpressionMatch piece
+            = QRegularExpression(
+                  QStringLiteral("<c r=\"A%1\" s=\"(\\d+)\" t=\"inlineStr\"><is><t>([^<]*)</t>")
+                      .arg(r))
+                  .match(text);
+        QVERIFY2(piece.hasMatch(), qPrintable(text));
+        QCOMPARE(piece.captured(2), pieces.at(r - 2));
+        looks << piece.captured(1);
+    }
+    QCOMPARE(looks.removeDuplicates(), 0); // top, middle and bottom of the box
+    QVERIFY(!sheet.contains("<mergeCell ref=\"A2:"));
     QVERIFY(sheet.contains("<mergeCell ref=\"B2:C4\"/>"));
     QVERIFY(sheet.contains("<mergeCell ref=\"A5:A6\"/>"));
     QVERIFY(sheet.contains("<c r=\"A5\" t=\"inlineStr\"><is><t>над</t>"));
     QVERIFY(sheet.contains("<c r=\"B6\" t=\"inlineStr\"><is><t>после</t>"));
     QVERIFY(sheet.contains("<brk id=\"4\""));
-    // The merged column keeps its borders at the sides of the rows between.
-    QVERIFY(sheet.contains("<c r=\"A3\" s=\""));
+    // The merged cell keeps its borders at the sides of the rows between.
+    QVERIFY(sheet.contains("<c r=\"C3\" s=\""));
 }
 
 QTEST_MAIN(TestReportXlsx)
