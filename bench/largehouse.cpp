@@ -11,6 +11,7 @@
 #include "panelsumowners.h"
 #include "paneltenants.h"
 #include "panelvoting.h"
+#include "printreport.h"
 #include "printreportfile.h"
 #include "protocolreport.h"
 #include "qinifile.h"
@@ -439,9 +440,10 @@ int main(int argc, char *argv[])
     table.addPart(QStringLiteral("built (CreateProtocolReport)"), buildTimes);
     table.addPart(QStringLiteral("painted (printReportFile)"), paintTimes, pages);
 
-    table.addTraced(QStringLiteral("Notices built (CreateMessageReport)"),
-                    QStringLiteral("its queries' reads"), 10,
-                    [&] { CreateMessageReport(largeMeeting, true, true, false, QString()); });
+    QString notices;
+    table.addTraced(
+        QStringLiteral("Notices built (CreateMessageReport)"), QStringLiteral("its queries' reads"),
+        10, [&] { notices = CreateMessageReport(largeMeeting, true, true, false, QString()); });
     table.addTraced(QStringLiteral("Ballots built (CreateBulletinsReport)"),
                     QStringLiteral("its queries' reads"), 10,
                     [&] { CreateBulletinsReport(largeMeeting); });
@@ -454,6 +456,20 @@ int main(int argc, char *argv[])
                         });
     table.addPeakMemory(QStringLiteral("Ballots read back for painting, memory (XmlReport::load)"),
                         [&] { return XmlReport().load(ballots); });
+    // The copy "XL Печать" hands the spreadsheet program for every report over 10 MiB.
+    const QList<QPair<QString, QString>> copies {
+        { QStringLiteral("Notices"), notices },
+        { QStringLiteral("Ballots"), ballots },
+    };
+    for (const auto &copy : copies)
+        table.addPeakMemory(
+            QStringLiteral("%1' .xlsx copy, memory (XmlReport::saveFileAsXlsx)").arg(copy.first),
+            [&] {
+                QString reason;
+                return XmlReport::saveFileAsXlsx(
+                    copy.second, PrintReport::siblingFileName(copy.second, QStringLiteral("xlsx")),
+                    &reason);
+            });
 
     // "Единогласно" on every row of item 1, for and against in turn so that every row changes.
     int unanimous = 0;

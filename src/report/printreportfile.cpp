@@ -16,20 +16,16 @@ static const unsigned int keepPdfClosedOption = 32;
 // .xlsx copy of the same report, with its page set-up, it reads at any size.
 static const qint64 largestReportForSpreadsheet = 10 * 1024 * 1024;
 
-// The copy holds whatever the load left, as the painter draws nothing of an unreadable file.
 // False, after the message, when the copy could not be written.
 static bool saveXlsxCopy(const QString &fileName, const QString &xlsxName)
 {
-    XmlReport copy;
+    QString reason;
     const bool saved
         = underProgress(QCoreApplication::translate("PrintReport", "Записывается копия %1…")
                             .arg(QFileInfo(xlsxName).fileName()),
-                        [&] {
-                            copy.load(fileName);
-                            return copy.save(xlsxName, true);
-                        });
+                        [&] { return XmlReport::saveFileAsXlsx(fileName, xlsxName, &reason); });
     if (!saved)
-        showWriteFailure(xlsxName, copy.errorString());
+        showWriteFailure(xlsxName, reason);
     return saved;
 }
 

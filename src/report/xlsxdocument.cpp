@@ -1,11 +1,15 @@
 #include "xlsxdocument.h"
 
+#include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <clocale>
+#include <limits>
 #include <locale.h>
 #include <vector>
 
@@ -76,15 +80,41 @@ void XlsxFormat::setBorder(Side side, int style, QRgb colour)
     m_borderColours[side] = colour;
 }
 
+QByteArray XlsxFormat::key() const
+{
+    QByteArray key;
+    QDataStream stream(&key, QIODevice::WriteOnly);
+    stream << m_hasBackground << m_background << int(m_horizontal) << int(m_vertical) << m_wrap
+           << m_rotation << m_hasFont << m_family << m_pointSize << m_bold << m_italic
+           << m_underline;
+    for (int side = 0; side < 4; ++side)
+        stream << m_borderStyles[side] << m_borderColours[side];
+    return key;
+}
+
 struct XlsxDocument::Workbook
 {
+    // The library writes a sheet's rows as they are left, and its numbers through the C library.
+    const CNumericLocale numbers;
     lxw_workbook *book = nullptr;
     lxw_worksheet *sheet = nullptr;
+    // A sheet of a large house shows a few dozen looks in hundreds of thousands of cells.
+    QHash<QByteArray, lxw_format *> formats;
 
     lxw_format *format(const XlsxFormat &look);
+    lxw_format *newFormat(const XlsxFormat &look);
 };
 
 lxw_format *XlsxDocument::Workbook::format(const XlsxFormat &look)
+{
+    const QByteArray key = look.key();
+    lxw_format *&format = formats[key];
+    if (!format)
+        format = newFormat(look);
+    return format;
+}
+
+lxw_format *XlsxDocument::Workbook::newFormat(const XlsxFormat &look)
 {
     lxw_format *format = workbook_add_format(book);
     if (!format)
@@ -131,8 +161,16 @@ lxw_format *XlsxDocument::Workbook::format(const XlsxFormat &look)
 
 XlsxDocument::XlsxDocument(const QString &fileName)
     : m_workbook(new Workbook)
+    , m_temporaryFolder(
+          QFile::encodeName(QDir::toNativeSeparators(QFileInfo(fileName).absolutePath())))
 {
-    m_workbook->book = workbook_new(QFile::encodeName(fileName).constData());
+    // Each sheet's rows wait in a file of the library's until the workbook is closed: beside the
+    // workbook, where there is room for it, rather than in a temporary folder that may be held
+    // in memory.
+    lxw_workbook_options options {};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = m_temporaryFolder.data();
+    m_workbook->book = workbook_new_opt(QFile::encodeName(fileName).constData(), &options);
     // A column's width counts digits of the workbook's default font. The library's default,
     // Calibri, is replaced by a wider font where it is missing, and LibreOffice then widens every
     // column by a quarter; Arial, or its metric twin, is everywhere, with Excel's 7-pixel digit.
@@ -151,7 +189,9 @@ XlsxDocument::~XlsxDocument()
 
 void XlsxDocument::addSheet(const QString &name)
 {
-    m_texts.clear();
+    closeMerges(std::numeric_limits<int>::max());
+    m_rowTexts.clear();
+    m_row = 0;
     m_workbook->sheet = nullptr;
     if (!m_workbook->book)
         return;
@@ -190,16 +230,20 @@ void XlsxDocument::setRowHeight(int firstRow, int lastRow, double height)
     if (!m_workbook->sheet || firstRow < 1)
         return;
     // Spreadsheets hold a row at 409 points at most.
-    const double points = qBound(0.0, height, 409.0);
-    for (int row = firstRow; row <= lastRow; ++row)
+    const double points = qBound(0.0, height, maxRowHeight);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        enterRow(row);
         worksheet_set_row(m_workbook->sheet, lxw_row_t(row - 1), points, nullptr);
+    }
 }
 
 void XlsxDocument::write(int row, int column, const QString &text, const XlsxFormat &format)
 {
     if (!m_workbook->sheet || row < 1 || column < 1)
         return;
-    m_texts.insert(qMakePair(row, column), text);
+    enterRow(row);
+    if (row == m_row)
+        m_rowTexts.insert(column, text);
     noteLoss(worksheet_write_string(m_workbook->sheet, lxw_row_t(row - 1), lxw_col_t(column - 1),
                                     text.toUtf8().constData(), m_workbook->format(format)),
              row, column);
@@ -268,21 +312,72 @@ void XlsxDocument::setPageSetup(const XlsxPageSetup &setup)
 void XlsxDocument::mergeCells(int firstRow, int firstColumn, int lastRow, int lastColumn,
                               const XlsxFormat &format)
 {
-    if (!m_workbook->sheet || firstRow < 1 || firstColumn < 1)
+    if (!m_workbook->sheet || firstRow < 1 || firstColumn < 1 || lastRow < firstRow
+        || lastColumn < firstColumn)
         return;
-    const QString text = m_texts.value(qMakePair(firstRow, firstColumn));
-    noteLoss(worksheet_merge_range(m_workbook->sheet, lxw_row_t(firstRow - 1),
-                                   lxw_col_t(firstColumn - 1), lxw_row_t(lastRow - 1),
-                                   lxw_col_t(lastColumn - 1), text.toUtf8().constData(),
-                                   m_workbook->format(format)),
-             firstRow, firstColumn);
+    enterRow(firstRow);
+    const Merge merge { firstRow,
+                        firstColumn,
+                        lastRow,
+                        lastColumn,
+                        m_workbook->format(format),
+                        firstRow == m_row ? m_rowTexts.value(firstColumn) : QString() };
+    m_merges.push_back(merge);
+    // The library borders the area's last row when it is given the area; the rows above carry
+    // the borders at the area's edges, its top row across, the rows between at both sides.
+    if (lastRow > firstRow) {
+        for (int column = firstColumn + 1; column <= lastColumn; ++column)
+            worksheet_write_blank(m_workbook->sheet, lxw_row_t(firstRow - 1), lxw_col_t(column - 1),
+                                  merge.format);
+    }
+}
+
+void XlsxDocument::enterRow(int row)
+{
+    if (row <= m_row)
+        return;
+    // Row by row only while areas are open: the rows between carry their side borders.
+    for (int r = m_merges.empty() ? row : m_row + 1; r <= row; ++r) {
+        closeMerges(r);
+        for (const Merge &merge : m_merges) {
+            if (r <= merge.firstRow || r >= merge.lastRow)
+                continue;
+            for (const int column : { merge.firstColumn, merge.lastColumn })
+                worksheet_write_blank(m_workbook->sheet, lxw_row_t(r - 1), lxw_col_t(column - 1),
+                                      merge.format);
+        }
+    }
+    m_row = row;
+    m_rowTexts.clear();
+}
+
+void XlsxDocument::closeMerges(int row)
+{
+    if (!m_workbook->sheet) {
+        m_merges.clear();
+        return;
+    }
+    // The library takes an area while its last row is being written: it writes the text into
+    // the top left cell when that is still there to write, and borders the last row.
+    std::stable_sort(m_merges.begin(), m_merges.end(),
+                     [](const Merge &a, const Merge &b) { return a.lastRow < b.lastRow; });
+    auto open = m_merges.begin();
+    for (; open != m_merges.end() && open->lastRow < row; ++open) {
+        noteLoss(worksheet_merge_range(m_workbook->sheet, lxw_row_t(open->firstRow - 1),
+                                       lxw_col_t(open->firstColumn - 1),
+                                       lxw_row_t(open->lastRow - 1),
+                                       lxw_col_t(open->lastColumn - 1),
+                                       open->text.toUtf8().constData(), open->format),
+                 open->firstRow, open->firstColumn);
+    }
+    m_merges.erase(m_merges.begin(), open);
 }
 
 bool XlsxDocument::save()
 {
     if (!m_workbook->book)
         return false;
-    const CNumericLocale numbers;
+    closeMerges(std::numeric_limits<int>::max());
     lxw_workbook *book = m_workbook->book;
     m_workbook->book = nullptr; // closing frees it, whatever the result
     m_workbook->sheet = nullptr;

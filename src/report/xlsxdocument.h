@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+struct lxw_format;
+
 // The look of one cell of an .xlsx workbook. Unset parts keep the library's defaults.
 class XlsxFormat
 {
@@ -32,6 +34,9 @@ public:
 
 private:
     friend class XlsxDocument;
+
+    // The same for the same look.
+    QByteArray key() const;
 
     bool m_hasBackground = false;
     QRgb m_background = 0;
@@ -75,6 +80,9 @@ struct XlsxPageSetup
 
 // An .xlsx workbook written from scratch into one file; rows and columns count from 1. Numbers
 // in the file are written with a decimal point whatever the process locale.
+// The rows of a sheet go to the file as they are left, so that a workbook of any size takes
+// little memory: a sheet's rows are written in order, and a cell of a row already left is
+// refused. Each look is held once however many cells show it.
 class XlsxDocument
 {
 public:
@@ -83,6 +91,8 @@ public:
 
     // The page breaks the format holds in one sheet.
     static const int maxRowBreaks = 1023;
+    // The tallest row the format holds, in points.
+    static constexpr double maxRowHeight = 409;
 
     XlsxDocument(const XlsxDocument &) = delete;
     XlsxDocument &operator=(const XlsxDocument &) = delete;
@@ -98,7 +108,9 @@ public:
     void write(int row, int column, const QString &text, const XlsxFormat &format);
     // The current sheet's print set-up; breaks past maxRowBreaks are left out.
     void setPageSetup(const XlsxPageSetup &setup);
-    // Merges the rectangle; it shows the text written into its top left cell.
+    // Merges the rectangle, given with the text of its top left cell in the row being written;
+    // it shows that text. The rectangle may reach rows not yet written: they are given its
+    // borders as they are written.
     void mergeCells(int firstRow, int firstColumn, int lastRow, int lastColumn,
                     const XlsxFormat &format);
     // False also when a text or a cell the format cannot hold was left out (a text over 32,767
@@ -107,12 +119,29 @@ public:
     QString errorText() const { return m_losses.join(QLatin1Char('\n')); }
 
 private:
+    struct Merge
+    {
+        int firstRow;
+        int firstColumn;
+        int lastRow;
+        int lastColumn;
+        lxw_format *format;
+        QString text;
+    };
+
+    // Moves the sheet on to row: the merged areas it passes are completed.
+    void enterRow(int row);
+    // Hands the merged areas ending above row to the library.
+    void closeMerges(int row);
     // Notes a cell the library refused.
     void noteLoss(int result, int row, int column);
 
     struct Workbook;
     std::unique_ptr<Workbook> m_workbook;
-    QHash<QPair<int, int>, QString> m_texts; // of the current sheet, for merged ranges
+    QByteArray m_temporaryFolder; // the library's own files, beside the workbook
+    int m_row = 0; // of the current sheet, the row being written
+    QHash<int, QString> m_rowTexts; // of the row being written, by column
+    std::vector<Merge> m_merges; // of the current sheet, not yet complete
     QStringList m_sheetNames;
     QString m_sheetName;
     QStringList m_losses;

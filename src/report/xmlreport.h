@@ -90,7 +90,6 @@ struct BlockValues
 // and page counters are its own.
 class CellTextLayout;
 class CellTextLayouts;
-class XlsxDocument;
 
 class XmlReport
 {
@@ -292,9 +291,9 @@ public:
 
     // The .xlsx copy.
     bool saveAsXlsx(const QString &fileName);
-    // The columns and the rows firstRow..lastRow (0: to the end) of table into the current
-    // sheet of copy, from its first row.
-    void copyRows(XlsxDocument &copy, int firstRow, int lastRow);
+    // The .xlsx copy of a report file, read as it is copied: a report of any size takes little
+    // memory. reason tells why it was not written.
+    static bool saveFileAsXlsx(const QString &reportFile, const QString &fileName, QString *reason);
     static int xlsxBorderStyle(int lineStyle, int weight);
 
     QDomDocument document;

@@ -1,4 +1,5 @@
-// The .xlsx copy of a report: every sheet converted cell by cell.
+// The .xlsx copy of a report: every sheet converted cell by cell, its report file read as a
+// stream, so that a report of any size is copied in little memory.
 
 #include "outputfile.h"
 #include "reportdom.h"
@@ -6,9 +7,16 @@
 #include "xlsxdocument.h"
 #include "xmlreport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <vector>
 
 using namespace reportdom;
 
@@ -135,6 +143,44 @@ XlsxPageSetup pageSetupOf(const XmlReport &report, const QDomElement &sheet)
     return setup;
 }
 
+// The rows a report row takes in the copy: one, or more for a row taller than the format holds,
+// which then share its height so that none of its lines is cut.
+int copyRowCount(double points)
+{
+    return qMax(1, int(std::ceil(points / XlsxDocument::maxRowHeight)));
+}
+
+// Where the rows of a report sheet lie in the copy: its rows taller than the format holds take
+// several rows each, and every later row lies further down by the rows they add.
+class CopyRows
+{
+public:
+    // Rows are added in order.
+    void add(int row, int copyRows)
+    {
+        if (copyRows > 1) {
+            m_added += copyRows - 1;
+            m_tall.push_back({ row, m_added });
+        }
+    }
+    // The last row of the copy report row row takes, counted over the whole sheet; 0 for 0.
+    int lastOf(int row) const
+    {
+        const auto after = std::upper_bound(m_tall.cbegin(), m_tall.cend(), row,
+                                            [](int r, const Tall &tall) { return r < tall.row; });
+        return row + (after == m_tall.cbegin() ? 0 : std::prev(after)->added);
+    }
+
+private:
+    struct Tall
+    {
+        int row;
+        int added; // the rows added by it and the tall rows above it
+    };
+    std::vector<Tall> m_tall;
+    int m_added = 0;
+};
+
 // The rows of a report sheet that go into one sheet of the copy, from firstRow to lastRow (0:
 // to the end), with their page set-up.
 struct SheetPart
@@ -146,7 +192,7 @@ struct SheetPart
 
 // A sheet of more page breaks than the format holds in one sheet goes on in further sheets,
 // each starting where a page starts and numbering its pages on, so that no break is lost.
-QList<SheetPart> sheetParts(const XlsxPageSetup &setup)
+QList<SheetPart> sheetParts(const XlsxPageSetup &setup, const CopyRows &rows)
 {
     QList<SheetPart> parts;
     const QList<int> &breaks = setup.rowBreaks;
@@ -159,8 +205,9 @@ QList<SheetPart> sheetParts(const XlsxPageSetup &setup)
         part.setup.firstPageNumber = setup.firstPageNumber + firstBreak;
         // The break after the part's last page ends it and is no break of its own.
         const int lastBreak = firstBreak + XlsxDocument::maxRowBreaks;
+        const int above = rows.lastOf(part.firstRow - 1);
         for (int i = firstBreak; i < lastBreak && i < breaks.size(); ++i)
-            part.setup.rowBreaks << breaks.at(i) - part.firstRow + 1;
+            part.setup.rowBreaks << rows.lastOf(breaks.at(i)) - above;
         part.lastRow = lastBreak < breaks.size() ? breaks.at(lastBreak) : 0;
         parts << part;
         part.firstRow = part.lastRow + 1;
@@ -178,70 +225,366 @@ QString partName(const QString &name, int part)
     return name.left(31 - suffix.size()) + suffix;
 }
 
-} // namespace
-
-bool XmlReport::saveAsXlsx(const QString &fileName)
+// A report file read as a stream, so that a file of any size is read in little memory: the
+// workbook without its rows is built as a small document, and each row of a sheet's table is
+// handed over as it is read, then dropped. The sheets are those below the first Workbook, the
+// rows those below the first Table of each, as the copy takes them.
+class ReportStream
 {
-    const QString temporary = temporaryFileBeside(fileName, &saveError);
-    if (temporary.isEmpty())
-        return false;
-    XlsxDocument copy(temporary);
-    const QDomElement book = firstDescendant(document, QStringLiteral("Workbook"));
-    const QDomNodeList sheets
-        = book.isNull() ? QDomNodeList() : book.elementsByTagName(QStringLiteral("Worksheet"));
-    for (int s = 0; s < sheets.size(); ++s) {
-        const QDomElement sheet = sheets.item(s).toElement();
-        const QList<SheetPart> parts = sheetParts(pageSetupOf(*this, sheet));
-        for (int p = 0; p < parts.size(); ++p) {
-            const SheetPart &part = parts.at(p);
-            copy.addSheet(partName(sheet.attribute(QStringLiteral("ss:Name")), p));
-            copy.setPageSetup(part.setup);
-            table = firstDescendant(sheet, QStringLiteral("Table"));
-            if (!table.isNull())
-                copyRows(copy, part.firstRow, part.lastRow);
-        }
-    }
-    if (!copy.save()) {
-        saveError = copy.errorText();
-        QFile::remove(temporary);
-        return false;
-    }
-    return replaceWithFile(temporary, fileName, &saveError);
+public:
+    // withCells false hands over each row with its attributes only. False, with errorText, when
+    // the file cannot be read; a file without elements reads as a workbook without sheets.
+    bool read(const QString &fileName, bool withCells);
+
+    QDomDocument skeleton;
+    QString errorText;
+    std::function<void(int sheet)> sheetStarted;
+    // number counts the sheet's rows from 1; table is the skeleton's Table of the sheet.
+    std::function<void(int sheet, const QDomElement &table, const QDomElement &row, int number)>
+        rowRead;
+    std::function<void(int sheet)> sheetEnded;
+
+private:
+    // The element the reader stands on, with its attributes, in document.
+    static QDomElement startedElement(const QXmlStreamReader &xml, QDomDocument &document);
+    // The element the reader stands on with all its content; the reader is left on its end.
+    static QDomElement wholeElement(QXmlStreamReader &xml, QDomDocument &document);
+};
+
+QDomElement ReportStream::startedElement(const QXmlStreamReader &xml, QDomDocument &document)
+{
+    QDomElement element = document.createElement(xml.qualifiedName().toString());
+    for (const QXmlStreamAttribute &attribute : xml.attributes())
+        element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+    return element;
 }
 
-void XmlReport::copyRows(XlsxDocument &copy, int firstRow, int lastRow)
+QDomElement ReportStream::wholeElement(QXmlStreamReader &xml, QDomDocument &document)
 {
+    const QDomElement top = startedElement(xml, document);
+    QDomNode parent = top;
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            parent = parent.appendChild(startedElement(xml, document));
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            parent = parent.parentNode();
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            // Blanks kept: a value of blanks only is a value.
+            parent.appendChild(document.createTextNode(xml.text().toString()));
+            break;
+        default:
+            break;
+        }
+    }
+    return top;
+}
+
+bool ReportStream::read(const QString &fileName, bool withCells)
+{
+    skeleton = QDomDocument(QString()); // a document to build in, not a null one
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        errorText = file.errorString();
+        return false;
+    }
+    QXmlStreamReader xml(&file);
+    xml.setNamespaceProcessing(false);
+    QDomDocument rows { QString() }; // each row while it is handed over
+    QDomNode parent = skeleton;
+    int depth = 0;
+    int workbookDepth = 0; // 0 before the first Workbook, -1 after it
+    int sheet = -1;
+    int sheetDepth = 0;
+    QDomElement table;
+    int tableDepth = 0;
+    int rowNumber = 0;
+    bool anyElement = false;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            anyElement = true;
+            const QStringRef name = xml.qualifiedName();
+            if (tableDepth > 0 && name == QLatin1String("Row")) {
+                WorkProgress::keepResponsive();
+                QDomElement row;
+                if (withCells) {
+                    row = wholeElement(xml, rows);
+                } else {
+                    row = startedElement(xml, rows);
+                    xml.skipCurrentElement();
+                }
+                rowRead(sheet, table, row, ++rowNumber);
+                break;
+            }
+            ++depth;
+            const QDomElement element = startedElement(xml, skeleton);
+            parent = parent.appendChild(element);
+            if (workbookDepth == 0 && name == QLatin1String("Workbook")) {
+                workbookDepth = depth;
+            } else if (workbookDepth > 0 && sheetDepth == 0 && name == QLatin1String("Worksheet")) {
+                sheetDepth = depth;
+                table = QDomElement();
+                rowNumber = 0;
+                sheetStarted(++sheet);
+            } else if (sheetDepth > 0 && table.isNull() && name == QLatin1String("Table")) {
+                table = element;
+                tableDepth = depth;
+            }
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (depth == tableDepth)
+                tableDepth = 0;
+            if (depth == sheetDepth) {
+                sheetDepth = 0;
+                sheetEnded(sheet);
+            }
+            if (depth == workbookDepth)
+                workbookDepth = -1;
+            parent = parent.parentNode();
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            if (!xml.isWhitespace())
+                parent.appendChild(skeleton.createTextNode(xml.text().toString()));
+            break;
+        case QXmlStreamReader::DTD:
+            // A document type could expand its entities into any size.
+            errorText = QStringLiteral("файл %1 не является отчётом").arg(fileName);
+            return false;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError()
+        && !(xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && !anyElement)) {
+        errorText = QStringLiteral("файл %1 не читается (строка %2: %3)")
+                        .arg(QDir::toNativeSeparators(fileName))
+                        .arg(xml.lineNumber())
+                        .arg(xml.errorString());
+        return false;
+    }
+    return true;
+}
+
+// One sheet of the report going into the copy, part by part.
+class SheetCopy
+{
+public:
+    SheetCopy(const XmlReport &book, XlsxDocument &copy, const QDomElement &sheet,
+              const CopyRows &rows)
+        : m_book(book)
+        , m_copy(copy)
+        , m_sheet(sheet)
+        , m_table(firstDescendant(sheet, QStringLiteral("Table")))
+        , m_rows(rows)
+        , m_parts(sheetParts(pageSetupOf(book, sheet), rows))
+    {
+        startPart(0);
+    }
+
+    // The row number of the sheet's table, with its cells.
+    void copyRow(const QDomElement &row, int number);
+    // The parts no row has reached are in the copy as well.
+    void finish()
+    {
+        while (m_part + 1 < m_parts.size())
+            startPart(m_part + 1);
+    }
+
+private:
+    void startPart(int part);
+    const XlsxFormat &formatOf(const QDomElement &cell);
+
+    const XmlReport &m_book;
+    XlsxDocument &m_copy;
+    const QDomElement m_sheet;
+    const QDomElement m_table;
+    const CopyRows &m_rows;
+    const QList<SheetPart> m_parts;
+    int m_part = 0;
+    int m_above = 0; // the copy rows of the parts before this one
+    QHash<QString, XlsxFormat> m_formats; // by style
+};
+
+void SheetCopy::startPart(int part)
+{
+    m_part = part;
+    const SheetPart &sheetPart = m_parts.at(part);
+    m_above = m_rows.lastOf(sheetPart.firstRow - 1);
+    m_copy.addSheet(partName(m_sheet.attribute(QStringLiteral("ss:Name")), part));
+    m_copy.setPageSetup(sheetPart.setup);
+    if (m_table.isNull())
+        return;
     int column = 1;
-    const QDomNodeList columns = table.elementsByTagName(QStringLiteral("Column"));
+    const QDomNodeList columns = m_table.elementsByTagName(QStringLiteral("Column"));
     for (int i = 0; i < columns.size(); ++i) {
         const QDomElement element = columns.item(i).toElement();
         const int span = attributeInt(element, QStringLiteral("ss:Span"));
         const double width = attributeNumber(element, QStringLiteral("ss:Width"));
-        copy.setColumnWidth(column, column + span, width / PointsPerWidthUnit);
+        m_copy.setColumnWidth(column, column + span, width / PointsPerWidthUnit);
         column += span + 1;
     }
-    const int last = lastRow > 0 ? lastRow : std::numeric_limits<int>::max();
-    const int shift = firstRow - 1;
-    int r = firstRow;
-    const QDomNodeList rows = table.elementsByTagName(QStringLiteral("Row"));
-    for (int i = firstRow - 1; i < rows.size() && r <= last; ++i, ++r) {
-        WorkProgress::keepResponsive();
-        const QDomElement row = rows.item(i).toElement();
-        copy.setRowHeight(r - shift, r - shift, rowHeightPoints(row, false));
-        // Columns counted along the row as it is walked: a long row stays linear.
-        int end = 0;
-        for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
-             cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
-            const int c = nextCellColumn(cell, end, true);
-            const XlsxFormat format = cellFormat(*this, cell);
-            copy.write(r - shift, c, cellText(cell), format);
-            const int down = qMin(attributeInt(cell, QStringLiteral("ss:MergeDown")), last - r);
-            const int across = attributeInt(cell, QStringLiteral("ss:MergeAcross"));
-            if (down != 0 || across != 0)
-                copy.mergeCells(r - shift, c, r - shift + down, c + across, format);
-            end = c + across;
+}
+
+const XlsxFormat &SheetCopy::formatOf(const QDomElement &cell)
+{
+    const QString style = cell.attribute(QStringLiteral("ss:StyleID"));
+    auto known = m_formats.find(style);
+    if (known == m_formats.end())
+        known = m_formats.insert(style, cellFormat(m_book, cell));
+    return known.value();
+}
+
+void SheetCopy::copyRow(const QDomElement &row, int number)
+{
+    while (m_parts.at(m_part).lastRow > 0 && number > m_parts.at(m_part).lastRow
+           && m_part + 1 < m_parts.size())
+        startPart(m_part + 1);
+    const int partEnd = m_parts.at(m_part).lastRow > 0 ? m_parts.at(m_part).lastRow
+                                                       : std::numeric_limits<int>::max();
+    const int first = m_rows.lastOf(number - 1) + 1 - m_above;
+    const int count = m_rows.lastOf(number) - m_above - first + 1;
+    const double height = m_book.rowHeightPoints(row, false) / count;
+    m_copy.setRowHeight(first, first, height);
+    // The lines of a tall row's text go on in the rows it adds, as many in each: a spreadsheet
+    // program shows a text merged over rows only as far as the page it starts on lets it. A text
+    // of fewer lines than rows is merged over them.
+    struct Piece
+    {
+        int row;
+        int column;
+        int across;
+        QString text;
+        XlsxFormat look;
+    };
+    std::vector<Piece> pieces;
+    // Columns counted along the row as it is walked: a long row stays linear.
+    int end = 0;
+    for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
+         cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
+        const int c = XmlReport::nextCellColumn(cell, end, true);
+        const XlsxFormat &format = formatOf(cell);
+        const QString text = XmlReport::cellText(cell);
+        // A merged cell ends with the part it starts in.
+        const int down = qMax(0, attributeInt(cell, QStringLiteral("ss:MergeDown")));
+        const int across = qMax(0, attributeInt(cell, QStringLiteral("ss:MergeAcross")));
+        end = c + across;
+        const QStringList lines
+            = count > 1 && down == 0 ? text.split(QLatin1Char('\n')) : QStringList();
+        if (lines.size() >= count) {
+            for (int part = 0; part < count; ++part) {
+                const int from = lines.size() * part / count;
+                const int to = lines.size() * (part + 1) / count;
+                // The text's box is drawn round all its rows.
+                XlsxFormat look = format;
+                if (part > 0)
+                    look.setBorder(XlsxFormat::SideTop, 0, 0);
+                if (part < count - 1)
+                    look.setBorder(XlsxFormat::SideBottom, 0, 0);
+                pieces.push_back({ first + part, c, across,
+                                   lines.mid(from, to - from).join(QLatin1Char('\n')), look });
+            }
+            continue;
+        }
+        m_copy.write(first, c, text, format);
+        const int lastRow = m_rows.lastOf(qMin(number + down, partEnd)) - m_above;
+        if (lastRow > first || across > 0)
+            m_copy.mergeCells(first, c, lastRow, c + across, format);
+    }
+    // The copy's rows are written in order: the rows a tall row adds follow its first.
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece &a, const Piece &b) { return a.row < b.row; });
+    for (const Piece &piece : pieces) {
+        if (piece.row > first)
+            m_copy.setRowHeight(piece.row, piece.row, height);
+        m_copy.write(piece.row, piece.column, piece.text, piece.look);
+        if (piece.across > 0)
+            m_copy.mergeCells(piece.row, piece.column, piece.row, piece.column + piece.across,
+                              piece.look);
+    }
+    m_copy.setRowHeight(first + 1, first + count - 1, height);
+}
+
+} // namespace
+
+bool XmlReport::saveAsXlsx(const QString &fileName)
+{
+    // The workbook is copied as its report file is.
+    const QString report = temporaryFileBeside(fileName, &saveError);
+    if (report.isEmpty())
+        return false;
+    const bool saved = save(report, false) && saveFileAsXlsx(report, fileName, &saveError);
+    QFile::remove(report);
+    const QDomNodeList sheets = firstDescendant(document, QStringLiteral("Workbook"))
+                                    .elementsByTagName(QStringLiteral("Worksheet"));
+    if (!sheets.isEmpty())
+        table = firstDescendant(sheets.item(sheets.size() - 1), QStringLiteral("Table"));
+    return saved;
+}
+
+bool XmlReport::saveFileAsXlsx(const QString &reportFile, const QString &fileName, QString *reason)
+{
+    // The first reading finds the sheets' set-up, which follows their rows, and where the rows
+    // lie in the copy; the second copies the rows.
+    XmlReport book;
+    ReportStream stream;
+    std::vector<CopyRows> sheetRows;
+    stream.sheetStarted = [&](int) { sheetRows.emplace_back(); };
+    stream.rowRead = [&](int sheet, const QDomElement &table, const QDomElement &row, int number) {
+        book.table = table;
+        sheetRows.at(size_t(sheet)).add(number, copyRowCount(book.rowHeightPoints(row, false)));
+    };
+    stream.sheetEnded = [](int) {};
+    if (!stream.read(reportFile, false)) {
+        *reason = stream.errorText;
+        return false;
+    }
+    book.document = stream.skeleton;
+    book.workbook = book.findWorkbook();
+    book.styles = book.findStyles();
+    const QDomNodeList sheets = firstDescendant(book.document, QStringLiteral("Workbook"))
+                                    .elementsByTagName(QStringLiteral("Worksheet"));
+
+    const QString temporary = temporaryFileBeside(fileName, reason);
+    if (temporary.isEmpty())
+        return false;
+    bool read = true;
+    {
+        XlsxDocument copy(temporary);
+        std::unique_ptr<SheetCopy> sheet;
+        ReportStream rows;
+        // A file replaced between the readings is copied as the second reading finds it.
+        const CopyRows unknownRows;
+        rows.sheetStarted = [&](int s) {
+            book.table = firstDescendant(sheets.item(s), QStringLiteral("Table"));
+            sheet.reset(new SheetCopy(book, copy, sheets.item(s).toElement(),
+                                      size_t(s) < sheetRows.size() ? sheetRows.at(size_t(s))
+                                                                   : unknownRows));
+        };
+        rows.rowRead = [&](int, const QDomElement &, const QDomElement &row, int number) {
+            sheet->copyRow(row, number);
+        };
+        rows.sheetEnded = [&](int) { sheet->finish(); };
+        if (!rows.read(reportFile, true)) {
+            *reason = rows.errorText;
+            read = false;
+        } else if (!copy.save()) {
+            *reason = copy.errorText();
+            read = false;
         }
     }
+    if (!read) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return replaceWithFile(temporary, fileName, reason);
 }
 
 int XmlReport::xlsxBorderStyle(int lineStyle, int weight)

@@ -62,9 +62,9 @@ QString ourPdf(const QString &report)
 
 QString xlsxCopy(const QString &report)
 {
-    XmlReport copy;
     const QString xlsx = PrintReport::siblingFileName(report, QStringLiteral("xlsx"));
-    return copy.load(report) && copy.save(xlsx, true) ? xlsx : QString();
+    QString reason;
+    return XmlReport::saveFileAsXlsx(report, xlsx, &reason) ? xlsx : QString();
 }
 
 QList<QStringList> pageTexts(const QString &report)

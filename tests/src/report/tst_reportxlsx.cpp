@@ -82,6 +82,7 @@ private slots:
     void longRowIsLinear();
     void copyPrintsAsTheReport();
     void longSheetGoesOnInFurtherSheets();
+    void tallRowTakesSeveralRows();
 
 private:
     QString m_copy;
@@ -139,20 +140,23 @@ void TestReportXlsx::writesCopy()
     QVERIFY2(sheet.contains("<col min=\"1\" max=\"3\" width=\"9.140625\" customWidth=\"1\"/>"),
              sheet.constData());
     QVERIFY(sheet.contains("<col min=\"4\" max=\"4\" width=\"4.5703125\" customWidth=\"1\"/>"));
-    QVERIFY(sheet.contains("<row r=\"1\" spans=\"1:8\" ht=\"12.75\" customHeight=\"1\""));
-    QVERIFY(sheet.contains("<row r=\"2\" spans=\"1:8\" ht=\"30\" customHeight=\"1\""));
+    QVERIFY(sheet.contains("<row r=\"1\" ht=\"12.75\" customHeight=\"1\""));
+    QVERIFY(sheet.contains("<row r=\"2\" ht=\"30\" customHeight=\"1\""));
     QVERIFY(sheet.contains("<row r=\"4\" ht=\"12.75\" customHeight=\"1\"/>"));
     QVERIFY(sheet.contains("<mergeCell ref=\"C5:E6\"/>"));
     QCOMPARE(sheet.count("<mergeCell "), 1);
-    QVERIFY(sheet.contains("<c r=\"G2\" t=\"s\">"));
-    QVERIFY(sheet.contains("<c r=\"H2\" t=\"s\">"));
+    QVERIFY(sheet.contains("<c r=\"G2\" t=\"inlineStr\">"));
+    QVERIFY(sheet.contains("<c r=\"H2\" t=\"inlineStr\">"));
     QVERIFY(sheet.contains("<c r=\"A3\" s=\"")); // formatted, without a value
     QVERIFY(!sheet.contains("<v>12.5</v>"));
-
-    const QByteArray strings = zipEntry(m_copy, QStringLiteral("xl/sharedStrings.xml"));
+    // The texts stand in their cells: the rows go to the file as they are written.
     for (const char *text :
          { "Заголовок", "12,5", "<t>7</t>", "семь", "восемь", "Объединено", "после" })
-        QVERIFY2(strings.contains(text), text);
+        QVERIFY2(sheet.contains(text), text);
+    // The merged area borders its edges; its inside is left alone.
+    for (const char *edge :
+         { "<c r=\"D5\" s=\"", "<c r=\"E5\" s=\"", "<c r=\"C6\" s=\"", "<c r=\"E6\" s=\"" })
+        QVERIFY2(sheet.contains(edge), edge);
 
     const QByteArray styles = zipEntry(m_copy, QStringLiteral("xl/styles.xml"));
     const QString fonts = between(styles, "<fonts", "</fonts>");
@@ -326,8 +330,8 @@ void TestReportXlsx::longRowIsLinear()
     QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
     const QByteArray sheet
         = zipEntry(QStringLiteral("wide.xlsx"), QStringLiteral("xl/worksheets/sheet1.xml"));
-    QVERIFY(sheet.contains("<c r=\"A1\" t=\"s\">"));
-    QVERIFY(sheet.contains("<c r=\"WQJ1\" t=\"s\">")); // column 16,000
+    QVERIFY(sheet.contains("<c r=\"A1\" t=\"inlineStr\">"));
+    QVERIFY(sheet.contains("<c r=\"WQJ1\" t=\"inlineStr\">")); // column 16,000
 }
 
 // The copy carries the report's page set-up, so that a spreadsheet program handed the copy
@@ -399,7 +403,12 @@ void TestReportXlsx::longSheetGoesOnInFurtherSheets()
     QString rows;
     QString breaks;
     for (int r = 1; r <= pages; ++r) {
-        rows += row({ QStringLiteral("страница %1").arg(r) });
+        // The first part's last row holds a cell merged down into the next part's first.
+        rows += r == 1024 ? QStringLiteral("<Row>%1</Row>\n")
+                                .arg(cell(QStringLiteral("страница %1").arg(r),
+                                          QStringLiteral("ss:MergeAcross=\"1\" "
+                                                         "ss:MergeDown=\"1\"")))
+                          : row({ QStringLiteral("страница %1").arg(r) });
         if (r < pages)
             breaks += QStringLiteral("<RowBreak><Row>%1</Row></RowBreak>").arg(r);
     }
@@ -431,6 +440,70 @@ void TestReportXlsx::longSheetGoesOnInFurtherSheets()
         QVERIFY(sheet.contains("<row r=\"1\""));
         QVERIFY(!sheet.contains("<row r=\"1025\""));
     }
+    // The merged cell ends with its part.
+    const QByteArray first
+        = zipEntry(QStringLiteral("long.xlsx"), QStringLiteral("xl/worksheets/sheet1.xml"));
+    QVERIFY2(first.contains("<mergeCell ref=\"A1024:B1024\"/>"),
+             qPrintable(between(first, "<mergeCells", "</mergeCells>")));
+    QCOMPARE(first.count("<mergeCell "), 1);
+}
+
+// A row taller than the format holds takes as many rows of the copy as its height needs, sharing
+// it, its cells merged over them, so that a spreadsheet program shows every line of its text;
+// the rows and page breaks below move down by the rows it adds.
+void TestReportXlsx::tallRowTakesSeveralRows()
+{
+    const QString tail
+        = QStringLiteral("<PageBreaks xmlns=\"urn:schemas-microsoft-com:office:excel\"><RowBreaks>"
+                         "<RowBreak><Row>2</Row></RowBreak></RowBreaks></PageBreaks>\n");
+    XmlReport report;
+    QVERIFY(load(
+        report,
+        workbook(
+            worksheet(
+                QStringLiteral("Лист"),
+                row({ QStringLiteral("до") })
+                    + QStringLiteral("<Row ss:Height=\"900\">%1%2</Row>\n")
+                          .arg(cell(QStringLiteral("1\n2\n3\n4\n5\n6\n7"),
+                                    QStringLiteral("ss:StyleID=\"box\"")),
+                               cell(QStringLiteral("рядом"),
+                                    QStringLiteral("ss:StyleID=\"box\" ss:MergeAcross=\"1\"")))
+                    + QStringLiteral("<Row>%1</Row>\n")
+                          .arg(cell(QStringLiteral("над"), QStringLiteral("ss:MergeDown=\"1\"")))
+                    + QStringLiteral("<Row>%1</Row>\n")
+                          .arg(cell(QStringLiteral("после"), QStringLiteral("ss:Index=\"2\""))),
+                QString(), tail),
+            Styles)));
+    QVERIFY(report.save(QStringLiteral("tall.xlsx"), true));
+    const QByteArray sheet
+        = zipEntry(QStringLiteral("tall.xlsx"), QStringLiteral("xl/worksheets/sheet1.xml"));
+    for (int r = 2; r <= 4; ++r)
+        QVERIFY2(sheet.contains(QStringLiteral("<row r=\"%1\" ht=\"300\"").arg(r).toUtf8()),
+                 sheet.constData());
+    // Its lines go on in the rows it adds, its box round them all; a text of fewer lines is
+    // merged over them.
+    const QString text = QString::fromUtf8(sheet);
+    const QStringList pieces { "1\n2", "3\n4", "5\n6\n7" };
+    QStringList looks;
+    for (int r = 2; r <= 4; ++r) {
+        const QRegularExpressionMatch piece
+            = QRegularExpression(
+                  QStringLiteral("<c r=\"A%1\" s=\"(\\d+)\" t=\"inlineStr\"><is><t>([^<]*)</t>")
+                      .arg(r))
+                  .match(text);
+        QVERIFY2(piece.hasMatch(), qPrintable(text));
+        QCOMPARE(piece.captured(2), pieces.at(r - 2));
+        looks << piece.captured(1);
+    }
+    QCOMPARE(looks.removeDuplicates(), 0); // top, middle and bottom of the box
+    QVERIFY(!sheet.contains("<mergeCell ref=\"A2:"));
+    QVERIFY(sheet.contains("<mergeCell ref=\"B2:C4\"/>"));
+    QVERIFY(sheet.contains("<mergeCell ref=\"A5:A6\"/>"));
+    QVERIFY(sheet.contains("<c r=\"A5\" t=\"inlineStr\"><is><t>над</t>"));
+    QVERIFY(sheet.contains("<c r=\"B6\" t=\"inlineStr\"><is><t>после</t>"));
+    QVERIFY(sheet.contains("<brk id=\"4\""));
+    // The merged cell keeps its borders at the sides of the rows between.
+    QVERIFY(sheet.contains("<c r=\"C3\" s=\""));
 }
 
 QTEST_MAIN(TestReportXlsx)
