@@ -118,11 +118,6 @@ void TestSpreadsheetCopy::tallTextWhole()
     const QString paper = pdfText(printed);
     for (const QString &expected : qAsConst(text))
         QVERIFY2(paper.contains(expected), qPrintable(QStringLiteral("no line ") + expected));
-    // The notice's question is taller than a page: ours draws it past the page's foot, where
-    // the spreadsheet program goes on with it on the next page.
-    QEXPECT_FAIL("notice's 55-line question",
-                 "our painter does not yet go on with a row taller than its page on the next page",
-                 Continue);
     const QStringList missing = missingWords(report, printed);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
     TestDb::drop(QStringLiteral("VT_BASE"));
