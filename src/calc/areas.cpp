@@ -297,11 +297,6 @@ bool saveRoomArea(const QString &area, const QString &roomCode, int nonResidenti
     const QString year = QString::number(today.year());
     const QString month = QString::number(today.month());
     const QString flag = QString::number(nonResidential);
-    // Another copy writing the premises' area waits until this one is stored, and then finds
-    // the month's row to change.
-    if (!lockRowForWriting(schemaPrefix + QStringLiteral("Rooms"), QStringLiteral("Room_Code"),
-                           roomCode, error))
-        return false;
     QString latest;
     if (!latestRoomRow(QStringLiteral("RI.Current_Year*100 + RI.Current_Month"), roomCode, now,
                        &latest, error))
@@ -330,6 +325,8 @@ bool saveHouseArea(const QString &area, const QString &houseCode, QSqlError *err
         return false;
     const QDate today = QDate::currentDate();
     const QString now = periodOf(today);
+    // The month's row has no key of its own: another copy writing the house's area waits until
+    // this one is stored, and then finds the row to change instead of adding a second one.
     if (!lockRowForWriting(schemaPrefix + QStringLiteral("houses"), QStringLiteral("house_code"),
                            houseCode, error))
         return false;

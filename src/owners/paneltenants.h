@@ -76,6 +76,8 @@ public slots:
     // only when the user confirms it.
     bool okToSave() override;
     bool preSave() override;
+    // A save that another copy beat to the same ownership is refused in words.
+    void errorMessage(const QSqlQuery &query, int operation) override;
     // Inside the save: the person becomes an owner in the housing register, the other owners
     // lose the mark on request when this one holds the whole share, an archived ownership
     // removes it, and a changed premises area is written to the register on request.
@@ -115,6 +117,9 @@ private:
     // The name typed or chosen for the person: the shown text without the person's birth date.
     QString editedPersonName(const QString &personCode);
     bool renamePerson(const QString &personCode, const QString &name);
+    // The archive mark of another row of the same person, premises and date as the form, empty
+    // when there is none; false when it cannot be read.
+    bool sameOwnershipMark(QString *archived);
     // Whether the save would change the owner, the premises or the share of an ownership that
     // a meeting with votes counts: the meeting counts the ownership as it was then, so such a
     // change is recorded as a new ownership from its date. False when it cannot be read.
