@@ -21,6 +21,7 @@
 #include "voteentry.h"
 #include "votingfixture.h"
 
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
@@ -819,6 +820,51 @@ private slots:
             QCOMPARE(watcher.titles(), QStringList { "Изменение площади помещения" });
             QCOMPARE(monthArea, QStringList { "52" });
         }
+        QCOMPARE(transactionDepth(), 0);
+    }
+
+    // This copy elects a secretary onto the agenda under the next number while another copy
+    // adds an item: the number is the other's, and the secretary is not stored without his
+    // election; this copy is told so in words.
+    void anElectionWhoseNumberWasTakenIsRefusedInWords()
+    {
+        QVERIFY(createDemoDatabase());
+        const QString owner = unregisteredOwner();
+        QVERIFY(!owner.isEmpty());
+        const QString items = QStringLiteral(
+            "SELECT item_number || ' ' || item_text FROM vt_meeting_items WHERE meeting_key = 2 "
+            "ORDER BY item_number");
+        const QStringList before = column(items);
+        PanelMeetingParticipants panel(nullptr, QString(), true, QString());
+        const QAction *constructed = panel.actDelete;
+        QVERIFY(QTest::qWaitFor([&] { return panel.actDelete != constructed; }));
+        panel.meetingKey = QStringLiteral("2");
+        panel.operateClearing(true);
+        panel.cmbType->select(QStringLiteral("30008"));
+        panel.cmbParticipant->cmbComboBox->select(owner);
+        QCOMPARE(panel.cmbParticipant->cmbComboBox->currentCode(), owner);
+        panel.cbCurrent->setChecked(true);
+        DialogWatcher watcher;
+        watcher.answerNextInput(QString::number(before.size() + 1));
+        bool theyAdded = false;
+        OtherCopy::atTheSameInstant(
+            [&](QSqlDatabase db) { theyAdded = addItemInOtherCopy(db, QStringLiteral("2"), 1500); },
+            [&] {
+                QThread::msleep(300);
+                panel.operateSaving();
+            });
+        QVERIFY(theyAdded);
+        watcher.poll();
+        QCOMPARE(errorWindowMessages(), QStringList());
+        QCOMPARE(watcher.titles(),
+                 (QStringList { "Добавить выборы в повестку дня", "Ошибка сохранения" }));
+        QVERIFY2(watcher.last().text.contains(QStringLiteral("в другой копии программы")),
+                 qPrintable(watcher.last().text));
+        QCOMPARE(column(items),
+                 before + QStringList { QStringLiteral("%1 Их вопрос").arg(before.size() + 1) });
+        QCOMPARE(column(QStringLiteral("SELECT count(*) FROM vt_meeting_participants WHERE "
+                                       "meeting_key = 2 AND participant_type = 30008")),
+                 QStringList { "0" });
         QCOMPARE(transactionDepth(), 0);
     }
 
