@@ -68,6 +68,25 @@ bool registerInOtherCopy(QSqlDatabase db, const QString &meetingKey, const QStri
     return commitTransaction(db) && registered;
 }
 
+// Another copy, or another program, writes one statement and keeps its transaction open a
+// while; this copy's save starts meanwhile. False when the other's write failed.
+bool writtenWhileSaving(const QString &statement, const std::function<void()> &save)
+{
+    bool written = false;
+    OtherCopy::atTheSameInstant(
+        [&](QSqlDatabase db) {
+            QSqlQuery query(db);
+            written = beginTransaction(db) && query.exec(statement);
+            QThread::msleep(1500);
+            written = commitTransaction(db) && written;
+        },
+        [&] {
+            QThread::msleep(300);
+            save();
+        });
+    return written;
+}
+
 // An owner of house 2 who does not take part in its meeting 2 yet.
 QString unregisteredOwner()
 {
@@ -145,6 +164,15 @@ private:
         panel->cmbType->select(QStringLiteral("30012"));
         panel->cmbParticipant->cmbComboBox->select(owner);
         QCOMPARE(panel->cmbParticipant->cmbComboBox->currentCode(), owner);
+    }
+
+    // Сидоров Иван entered in flat 10 with a half share from 01.02.2020, ready to save.
+    static void enterHalfOfFlat10(PanelTenants *panel, const char *area)
+    {
+        QVERIFY(OwnersFixture::ready(panel));
+        OwnersFixture::choosePremises(panel, QStringLiteral("1"), QStringLiteral("102"));
+        panel->cmbPersonCode->select(QStringLiteral("4"));
+        OwnersFixture::fillOwner(panel, "1", "2", area, "01.02.2020");
     }
 
     static bool refused(const QString &script)
@@ -730,28 +758,15 @@ private slots:
         QVERIFY(m_dir.isValid());
         TestDb::createMainFile(databaseFile(), OwnersFixture::registerSql());
         PanelTenants panel(nullptr, QString(), false);
-        QVERIFY(OwnersFixture::ready(&panel));
-        OwnersFixture::choosePremises(&panel, QStringLiteral("1"), QStringLiteral("102"));
-        panel.cmbPersonCode->select(QStringLiteral("4"));
-        OwnersFixture::fillOwner(&panel, "1", "2", "50", "01.02.2020");
+        enterHalfOfFlat10(&panel, "50");
+        if (QTest::currentTestFailed())
+            return;
         DialogWatcher watcher;
-        bool theyEntered = false;
-        OtherCopy::atTheSameInstant(
-            [&](QSqlDatabase db) {
-                QSqlQuery insert(db);
-                theyEntered = beginTransaction(db)
-                    && insert.exec(QStringLiteral(
-                        "INSERT INTO vt_owners (owner_key, person_code, account_code, "
-                        "ownership_date, archive, area, share_numerator, share_denominator) "
-                        "VALUES (9001, 4, 102, '2020-02-01', 0, 50, 1, 2)"));
-                QThread::msleep(1500);
-                theyEntered = commitTransaction(db) && theyEntered;
-            },
-            [&] {
-                QThread::msleep(300);
-                panel.pbOk->click();
-            });
-        QVERIFY(theyEntered);
+        QVERIFY(writtenWhileSaving(
+            QStringLiteral("INSERT INTO vt_owners (owner_key, person_code, account_code, "
+                           "ownership_date, archive, area, share_numerator, share_denominator) "
+                           "VALUES (9001, 4, 102, '2020-02-01', 0, 50, 1, 2)"),
+            [&] { panel.pbOk->click(); }));
         watcher.poll();
         QCOMPARE(errorWindowMessages(), QStringList());
         QCOMPARE(watcher.count(), 1);
@@ -772,33 +787,20 @@ private slots:
         QVERIFY(m_dir.isValid());
         TestDb::createMainFile(databaseFile(), OwnersFixture::registerSql());
         PanelTenants panel(nullptr, QString(), false);
-        QVERIFY(OwnersFixture::ready(&panel));
-        OwnersFixture::choosePremises(&panel, QStringLiteral("1"), QStringLiteral("102"));
-        panel.cmbPersonCode->select(QStringLiteral("4"));
-        OwnersFixture::fillOwner(&panel, "1", "2", "52", "01.02.2020");
+        enterHalfOfFlat10(&panel, "52");
+        if (QTest::currentTestFailed())
+            return;
         const QDate today = QDate::currentDate();
         DialogWatcher watcher;
         // The question whether the register's area changes.
         watcher.answerNext(QDialogButtonBox::Yes);
-        bool theyWrote = false;
-        OtherCopy::atTheSameInstant(
-            [&](QSqlDatabase db) {
-                QSqlQuery insert(db);
-                theyWrote = beginTransaction(db)
-                    && insert.exec(QStringLiteral("INSERT INTO Room_Info (Room_Code, flat_code, "
+        QVERIFY(writtenWhileSaving(QStringLiteral("INSERT INTO Room_Info (Room_Code, flat_code, "
                                                   "Area_Common, is_nonresidential, "
                                                   "Current_Year, Current_Month) VALUES (12, 12, "
                                                   "51, 0, %1, %2)")
                                        .arg(today.year())
-                                       .arg(today.month()));
-                QThread::msleep(1500);
-                theyWrote = commitTransaction(db) && theyWrote;
-            },
-            [&] {
-                QThread::msleep(300);
-                panel.pbOk->click();
-            });
-        QVERIFY(theyWrote);
+                                       .arg(today.month()),
+                                   [&] { panel.pbOk->click(); }));
         watcher.poll();
         QCOMPARE(errorWindowMessages(), QStringList());
         const QStringList monthArea

@@ -256,12 +256,13 @@ void TestVotesReport::withoutTemplateOrKeys()
     DocumentFolder folder;
     QVERIFY(folder.isValid());
     {
-        // Not keys: the loaders' boxes, and no document made of the reads that failed.
+        // Not keys: the loaders' boxes and the totals', and no document made of the reads that
+        // failed.
         DialogWatcher watcher;
         const QString path
             = CreateVotesReport(QStringLiteral("1 OR 1=1"), QStringLiteral("5"), 2, 2);
         watcher.poll();
-        QCOMPARE(watcher.titles(), QStringList({ "Ошибка", "Ошибка" }));
+        QCOMPARE(watcher.titles(), QStringList({ "Ошибка", "Ошибка", "Ошибка" }));
         QCOMPARE(path, QString());
         QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("Reports/votes__.xml"))));
     }
