@@ -119,6 +119,11 @@ CREATE TABLE vt_owners (
 );
 CREATE INDEX vt_owners_account ON vt_owners (account_code);
 CREATE INDEX vt_owners_person ON vt_owners (person_code);
+-- A person owns in a premises once from a date: a second current row would count his share and
+-- votes twice. Archived rows are history and may repeat; ownerships without a date are not
+-- compared.
+CREATE UNIQUE INDEX vt_owners_ownership_once ON vt_owners (person_code, account_code, ownership_date)
+    WHERE archive = 0;
 
 CREATE TABLE vt_inviteds (
     invited_key   INTEGER NOT NULL PRIMARY KEY,

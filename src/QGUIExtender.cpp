@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDebug>
+#include <QMessageBox>
 #include <QObject>
 #include <QSet>
 #include <QSqlDriver>
@@ -284,10 +285,30 @@ void dropTempRelation(const QString &name, const QString &schema)
     errorMessage(nullptr, query);
 }
 
+namespace {
+
+quint64 &reportedFailures()
+{
+    static thread_local quint64 count = 0;
+    return count;
+}
+
+} // namespace
+
+SqlFailureWatch::SqlFailureWatch()
+    : m_reportedBefore(reportedFailures())
+{ }
+
+bool SqlFailureWatch::failed() const
+{
+    return reportedFailures() != m_reportedBefore;
+}
+
 bool debugSqlError(const QString &statement, const QSqlError &error)
 {
     if (!error.isValid())
         return false;
+    ++reportedFailures();
     qDebug().noquote() << QLatin1Char('"') + statement + QLatin1Char('"');
     qDebug().noquote() << QLatin1Char('"') + error.text() + QLatin1Char('"');
     qDebug();
@@ -296,7 +317,7 @@ bool debugSqlError(const QString &statement, const QSqlError &error)
 
 bool debugSqlError(const QSqlQuery &query)
 {
-    return debugSqlError(query.lastQuery(), query.lastError());
+    return debugSqlError(query.lastQuery(), queryFailure(query));
 }
 
 bool isLockWaitEnded(const QSqlError &error)
@@ -383,9 +404,32 @@ void errorMessage(QWidget *parent, const QString &statement, const QSqlError &er
     dialog->show();
 }
 
+QSqlError queryFailure(const QSqlQuery &query)
+{
+    if (query.lastError().isValid() || query.isActive())
+        return query.lastError();
+    // Qt runs nothing on a closed connection and leaves the query without an error.
+    const QSqlDriver *driver = query.driver();
+    if (!driver || driver->isOpen() || driver != mainDatabase.driver()
+        || !connectionLost(mainDatabase))
+        return QSqlError();
+    return QSqlError(QString(), QObject::tr("Соединение с сервером закрыто"),
+                     QSqlError::ConnectionError);
+}
+
 void errorMessage(QWidget *parent, const QSqlQuery &query)
 {
-    errorMessage(parent, query.lastQuery(), query.lastError());
+    errorMessage(parent, query.lastQuery(), queryFailure(query));
+}
+
+bool databaseFailureBox(QWidget *parent, const QSqlQuery &query)
+{
+    const QSqlError failure = queryFailure(query);
+    if (!debugSqlError(query.lastQuery(), failure))
+        return false;
+    QMessageBox::critical(parent, QObject::tr("Ошибка"), databaseFailureText(failure),
+                          QMessageBox::Ok);
+    return true;
 }
 
 QString sqlDialectForm(const QString &sqliteForm, const QString &postgresForm)

@@ -44,9 +44,17 @@ QString adjustmentValue(const QString &key, const QString &schema);
 void dropTempRelations(const QString &schema);
 void dropTempRelation(const QString &name, const QString &schema);
 
+// What a statement failed with: the query's error or, for a statement that a server connection
+// ended by the server refused without a word (the driver says nothing once it closed it), an
+// error of the lost connection. No error for a statement that ran.
+QSqlError queryFailure(const QSqlQuery &query);
+
 // The database-error report: three debug lines and a non-modal error window; nothing when the
-// query holds no error.
+// query holds no failure.
 void errorMessage(QWidget *parent, const QSqlQuery &query);
+// The same report in a critical box "Ошибка", as the document loaders give it; false, and
+// nothing shown, when the query holds no failure.
+bool databaseFailureBox(QWidget *parent, const QSqlQuery &query);
 // The same report for a statement whose error is not held by a query (BEGIN, COMMIT).
 void errorMessage(QWidget *parent, const QString &statement, const QSqlError &error);
 // The failure is a lock wait that ended: another copy of the program kept the rows or the
@@ -67,6 +75,18 @@ QString databaseFailureText(const QSqlError &error);
 // The debug half of the report alone; false when the query holds no error.
 bool debugSqlError(const QSqlQuery &query);
 bool debugSqlError(const QString &statement, const QSqlError &error);
+
+// Notices every failed statement reported while it lives: what was read meanwhile has gaps
+// that must not pass for data, nor be saved or printed as such.
+class SqlFailureWatch
+{
+public:
+    SqlFailureWatch();
+    bool failed() const;
+
+private:
+    const quint64 m_reportedBefore;
+};
 
 // SQL fragments for the expressions whose spelling depends on the database: SQLite's, or
 // PostgreSQL's when the main connection is a server one.

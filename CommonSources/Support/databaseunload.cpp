@@ -100,17 +100,33 @@ public:
         }
         if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
             return true;
-        const QStringList said = QString::fromLocal8Bit(process.readAllStandardError())
-                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QString cause
+            = causeOfFailure(QString::fromLocal8Bit(process.readAllStandardError()));
         setFailure(failure,
-                   said.isEmpty() ? QObject::tr("%1 завершилась с кодом %2")
-                                        .arg(process.program())
-                                        .arg(process.exitCode())
-                                  : said.last().trimmed());
+                   cause.isEmpty() ? QObject::tr("%1 завершилась с кодом %2")
+                                         .arg(process.program())
+                                         .arg(process.exitCode())
+                                   : cause);
         return false;
     }
 
 private:
+    // The line that says what went wrong: the client's last error line, not the detail after it
+    // ("Query was: LOCK TABLE ...") nor its progress lines; the last line when none is marked.
+    static QString causeOfFailure(const QString &said)
+    {
+        const QStringList lines = said.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        static const QStringList marks { QStringLiteral("error:"), QStringLiteral("fatal:"),
+                                         QStringLiteral("ошибка:"), QStringLiteral("важно:") };
+        for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+            for (const QString &mark : marks) {
+                if (line->contains(mark, Qt::CaseInsensitive))
+                    return line->trimmed();
+            }
+        }
+        return lines.isEmpty() ? QString() : lines.last().trimmed();
+    }
+
     static void setFailure(QString *failure, const QString &text)
     {
         if (failure)

@@ -4,6 +4,7 @@
 #include "decimaltext.h"
 #include "globals.h"
 #include "qsqlquerywithlog.h"
+#include "transactions.h"
 
 #include <QDate>
 
@@ -112,46 +113,69 @@ QString accountAreaStatement(const QString &accountCode, const QString &period)
                               period);
 }
 
-QString latestRoomRow(const QString &column, const QString &roomCode, const QString &period)
+// The first value of a statement, empty without a row; false with *error when it failed.
+bool readFirst(const QString &statement, QString *value, QSqlError *error)
 {
-    return selectText(latestRowStatement(column, QStringLiteral("Room_Info"), QStringLiteral("RI"),
-                                         QStringLiteral("Room_Code"), roomCode, period));
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(statement)) {
+        *error = queryFailure(query);
+        return false;
+    }
+    *value = query.next() ? variantText(query.value(0)) : QString();
+    return true;
 }
 
-bool execWrite(const QString &statement)
+bool latestRoomRow(const QString &column, const QString &roomCode, const QString &period,
+                   QString *value, QSqlError *error)
+{
+    return readFirst(latestRowStatement(column, QStringLiteral("Room_Info"), QStringLiteral("RI"),
+                                        QStringLiteral("Room_Code"), roomCode, period),
+                     value, error);
+}
+
+bool execWrite(const QString &statement, QSqlError *error)
 {
     QSqlQueryWithLog query(mainDatabase);
-    return query.exec(statement);
+    if (query.exec(statement))
+        return true;
+    *error = queryFailure(query);
+    return false;
 }
 
 // A copy of the house's row `fromKey` under `newKey` for the month, with the new area. The
 // values go over as they were read, so texts, NULLs, numbers and dates come back unchanged.
 bool copyHouseRow(const QString &fromKey, const QString &newKey, const QString &houseCode,
-                  const QDate &month, const QString &area)
+                  const QDate &month, const QString &area, QSqlError *error)
 {
     const QString columns = QLatin1String(houseDescriptionColumns);
     QSqlQuery source(mainDatabase);
     if (!source.exec(QStringLiteral("SELECT %1 FROM %2house_additions WHERE addition_code = %3")
-                         .arg(columns, schemaPrefix, fromKey))
-        || !source.next())
+                         .arg(columns, schemaPrefix, fromKey))) {
+        *error = queryFailure(source);
+        return false;
+    }
+    if (!source.next())
         return false;
     const int columnCount = columns.count(QLatin1Char(',')) + 1;
     QStringList placeholders;
     for (int i = 0; i < columnCount + 5; ++i)
         placeholders << QStringLiteral("?");
     QSqlQueryWithLog insert(mainDatabase);
-    if (!insert.prepare(QStringLiteral("INSERT INTO house_additions (addition_code, house_code, "
-                                       "current_year, current_month, area, %1)VALUES (%2)")
-                            .arg(columns, placeholders.join(QStringLiteral(", ")))))
-        return false;
-    insert.addBindValue(newKey.toLongLong());
-    insert.addBindValue(houseCode.toLongLong());
-    insert.addBindValue(month.year());
-    insert.addBindValue(month.month());
-    insert.addBindValue(area.isEmpty() ? QVariant() : QVariant(area));
-    for (int i = 0; i < columnCount; ++i)
-        insert.addBindValue(source.value(i));
-    return insert.exec();
+    if (insert.prepare(QStringLiteral("INSERT INTO house_additions (addition_code, house_code, "
+                                      "current_year, current_month, area, %1)VALUES (%2)")
+                           .arg(columns, placeholders.join(QStringLiteral(", "))))) {
+        insert.addBindValue(newKey.toLongLong());
+        insert.addBindValue(houseCode.toLongLong());
+        insert.addBindValue(month.year());
+        insert.addBindValue(month.month());
+        insert.addBindValue(area.isEmpty() ? QVariant() : QVariant(area));
+        for (int i = 0; i < columnCount; ++i)
+            insert.addBindValue(source.value(i));
+        if (insert.exec())
+            return true;
+    }
+    *error = queryFailure(insert);
+    return false;
 }
 
 // The areas of premises at one period. Each kind of statement is prepared once, with the
@@ -181,16 +205,19 @@ public:
     }
 
 private:
-    // The first value of the statement for the code; failures give an empty text and are not
-    // reported.
+    // The first value of the statement for the code; a failure is reported and gives an empty
+    // text.
     QString value(QSqlQuery &query, QString (*statement)(const QString &, const QString &),
                   const QString &code)
     {
-        if (query.lastQuery().isEmpty() && !query.prepare(statement(QStringLiteral("?"), m_at)))
+        if (query.lastQuery().isEmpty() && !query.prepare(statement(QStringLiteral("?"), m_at))) {
+            errorMessage(nullptr, query);
             return QString();
+        }
         query.bindValue(0, code);
         if (query.exec() && query.next())
             return variantText(query.value(0));
+        errorMessage(nullptr, query);
         return QString();
     }
 
@@ -216,14 +243,18 @@ QString houseArea(const QString &houseCode, const QString &period)
     QSqlQuery query(mainDatabase);
     if (!query.exec(QStringLiteral("SELECT DISTINCT flat_code, room_code FROM %1accounts WHERE "
                                    "house_code = %2 ")
-                        .arg(schemaPrefix, quotedOrNull(houseCode))))
+                        .arg(schemaPrefix, quotedOrNull(houseCode)))) {
+        errorMessage(nullptr, query);
         return sum;
+    }
+    const SqlFailureWatch reads;
     PremisesAreas areas(period);
     while (query.next()) {
         sum = decimalAdd(
             sum, areas.area(houseCode, variantText(query.value(0)), variantText(query.value(1))));
     }
-    return sum;
+    // A premises left out is no smaller house.
+    return reads.failed() ? QString() : sum;
 }
 
 QString accountArea(const QString &accountCode, const QString &period)
@@ -240,8 +271,10 @@ QString accountArea(const QString &accountCode, const QString &period)
                                    "%1accounts A LEFT JOIN %1account_info AI ON AI.account_code "
                                    "= A.account_code WHERE A.account_code = %2 ")
                         .arg(schemaPrefix, code))
-        || !query.next())
+        || !query.next()) {
+        errorMessage(nullptr, query);
         return QString();
+    }
     const QString area = premisesArea(variantText(query.value(0)), variantText(query.value(1)),
                                       variantText(query.value(2)), at);
     if (!query.value(3).toBool())
@@ -250,10 +283,12 @@ QString accountArea(const QString &accountCode, const QString &period)
     QSqlQuery own(mainDatabase);
     if (own.exec(accountAreaStatement(code, at)) && own.next())
         return variantText(own.value(0));
+    errorMessage(nullptr, own);
     return area;
 }
 
-bool saveRoomArea(const QString &area, const QString &roomCode, int nonResidential)
+bool saveRoomArea(const QString &area, const QString &roomCode, int nonResidential,
+                  QSqlError *error)
 {
     if (!isIntegerKey(roomCode))
         return false;
@@ -262,48 +297,65 @@ bool saveRoomArea(const QString &area, const QString &roomCode, int nonResidenti
     const QString year = QString::number(today.year());
     const QString month = QString::number(today.month());
     const QString flag = QString::number(nonResidential);
-    if (decimalCompare(
-            latestRoomRow(QStringLiteral("RI.Current_Year*100 + RI.Current_Month"), roomCode, now),
-            QStringLiteral("="), now)) {
+    QString latest;
+    if (!latestRoomRow(QStringLiteral("RI.Current_Year*100 + RI.Current_Month"), roomCode, now,
+                       &latest, error))
+        return false;
+    if (decimalCompare(latest, QStringLiteral("="), now)) {
         return execWrite(QStringLiteral("UPDATE Room_Info SET (area_common, is_nonresidential) = "
                                         "(%1, %5) WHERE Room_Code = %2 AND Current_Year = %3 AND "
                                         "Current_Month = %4")
-                             .arg(sqlQuoted(area), roomCode, year, month, flag));
+                             .arg(sqlQuoted(area), roomCode, year, month, flag),
+                         error);
     }
-    const QString flatCode = latestRoomRow(QStringLiteral("flat_code"), roomCode, now);
+    QString flatCode;
+    if (!latestRoomRow(QStringLiteral("flat_code"), roomCode, now, &flatCode, error))
+        return false;
     return execWrite(QStringLiteral("INSERT INTO Room_Info (room_code, flat_code, area_common, "
                                     "is_nonresidential, current_year, current_month)VALUES (%1, "
                                     "%2, %3, %4, %5, %6)")
                          .arg(roomCode, isIntegerKey(flatCode) ? flatCode : QStringLiteral("NULL"),
-                              sqlQuoted(area), flag, year, month));
+                              sqlQuoted(area), flag, year, month),
+                     error);
 }
 
-bool saveHouseArea(const QString &area, const QString &houseCode)
+bool saveHouseArea(const QString &area, const QString &houseCode, QSqlError *error)
 {
     if (!isIntegerKey(houseCode))
         return false;
     const QDate today = QDate::currentDate();
     const QString now = periodOf(today);
-    // Taken up front; unused when the month's row is only updated.
-    const QString newKey = nextKey(
-        QStringLiteral("SELECT max(addition_code) FROM %1house_additions").arg(schemaPrefix));
-    const QString latestKey = selectText(latestRowStatement(
-        QStringLiteral("addition_code"), schemaPrefix + QStringLiteral("House_Additions"),
-        QStringLiteral("HA"), QStringLiteral("House_Code"), houseCode, now));
-    const int year = selectText(QStringLiteral("SELECT Current_Year FROM %2House_Additions HA "
-                                               "WHERE HA.addition_code = %1")
-                                    .arg(latestKey, schemaPrefix))
-                         .toInt();
-    const int month = selectText(QStringLiteral("SELECT Current_month FROM %2House_Additions HA "
-                                                "WHERE HA.addition_code = %1")
-                                     .arg(latestKey, schemaPrefix))
-                          .toInt();
-    if (year == today.year() && month == today.month()) {
+    // The month's row has no key of its own: another copy writing the house's area waits until
+    // this one is stored, and then finds the row to change instead of adding a second one.
+    if (!lockRowForWriting(schemaPrefix + QStringLiteral("houses"), QStringLiteral("house_code"),
+                           houseCode, error))
+        return false;
+    QString latestKey;
+    if (!readFirst(latestRowStatement(QStringLiteral("addition_code"),
+                                      schemaPrefix + QStringLiteral("House_Additions"),
+                                      QStringLiteral("HA"), QStringLiteral("House_Code"), houseCode,
+                                      now),
+                   &latestKey, error))
+        return false;
+    if (!isIntegerKey(latestKey))
+        return false;
+    QString period;
+    if (!readFirst(QStringLiteral("SELECT Current_Year*100 + Current_Month FROM %2House_Additions "
+                                  "HA WHERE HA.addition_code = %1")
+                       .arg(latestKey, schemaPrefix),
+                   &period, error))
+        return false;
+    if (period == now) {
         return execWrite(QStringLiteral("UPDATE house_additions SET (area) = (%2) WHERE "
                                         "addition_code = %1")
-                             .arg(latestKey, sqlQuoted(area)));
+                             .arg(latestKey, sqlQuoted(area)),
+                         error);
     }
-    if (!isIntegerKey(latestKey) || !isIntegerKey(newKey))
+    QString largestKey;
+    if (!readFirst(
+            QStringLiteral("SELECT max(addition_code) FROM %1house_additions").arg(schemaPrefix),
+            &largestKey, error))
         return false;
-    return copyHouseRow(latestKey, newKey, houseCode, today, area);
+    const QString newKey = QString::number(largestKey.toLongLong() + 1);
+    return copyHouseRow(latestKey, newKey, houseCode, today, area, error);
 }

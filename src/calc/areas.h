@@ -1,11 +1,13 @@
 #ifndef AREAS_H
 #define AREAS_H
 
+#include <QSqlError>
 #include <QString>
 
 // Areas of the housing register, kept by period: a row holds its value from its year and month
 // on, until a later row. A period is the text year × 100 + month ("201906"); an empty period is
-// the clock's current month. An area that cannot be found is an empty text.
+// the clock's current month. An area that cannot be found is an empty text, as is one whose read
+// failed, after the database-error report.
 
 // The area of a room (with flat and room), of a flat or room alone, or of the house (neither).
 QString premisesArea(const QString &houseCode, const QString &flatCode, const QString &roomCode,
@@ -16,8 +18,11 @@ QString houseArea(const QString &houseCode, const QString &period);
 QString accountArea(const QString &accountCode, const QString &period);
 
 // Record an area for the clock's current month: the month's row is changed, or a new row is
-// written from the latest earlier one. False when the statement fails; nothing is reported.
-bool saveRoomArea(const QString &area, const QString &roomCode, int nonResidential);
-bool saveHouseArea(const QString &area, const QString &houseCode);
+// written from the latest earlier one. False when a statement fails, with its failure in *error
+// for the caller to report (none when there was nothing to record the area on); nothing is
+// reported here.
+bool saveRoomArea(const QString &area, const QString &roomCode, int nonResidential,
+                  QSqlError *error);
+bool saveHouseArea(const QString &area, const QString &houseCode, QSqlError *error);
 
 #endif // AREAS_H

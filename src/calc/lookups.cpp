@@ -28,10 +28,13 @@ QString lookupValue(const QString &table, const QString &resultColumn, const QSt
     const QString key = exact ? keyColumn : QStringLiteral("lower(%1)").arg(keyColumn);
     const QString comparison = exact ? QStringLiteral("= ?") : QStringLiteral("LIKE lower(?)");
     if (!query.prepare(QStringLiteral("SELECT %2 FROM %6%1 WHERE %3 %4 %5")
-                           .arg(table, resultColumn, key, comparison, extra, schemaPrefix)))
+                           .arg(table, resultColumn, key, comparison, extra, schemaPrefix))) {
+        errorMessage(nullptr, query);
         return QString();
+    }
     query.addBindValue(exact ? value : QLatin1Char('%') + value + QLatin1Char('%'));
     if (query.exec() && query.next())
         return variantText(query.value(0));
+    errorMessage(nullptr, query);
     return QString();
 }

@@ -120,8 +120,10 @@ bool readMeetingPeriod(const QString &meetingKey, QString *houseCode, QString *p
                                      "WHERE meeting_key = %2")
                           .arg(schemaPrefix, meetingKey, sqlDatePart(date, QStringLiteral("year")),
                                sqlDatePart(date, QStringLiteral("month"))))
-        || !meeting.next())
+        || !meeting.next()) {
+        errorMessage(nullptr, meeting);
         return false;
+    }
     *houseCode = variantText(meeting.value(0));
     *period = variantText(meeting.value(1))
         + variantText(meeting.value(2)).rightJustified(2, QLatin1Char('0'));
@@ -423,8 +425,10 @@ QStringList participantsWithRole(const QString &link, const QString &meetingKey)
     QSqlQuery query(mainDatabase);
     if (!query.exec(QStringLiteral("SELECT participant_key FROM %2VT_meeting_participants WHERE "
                                    "election_in_current = %1 AND meeting_key = %3")
-                        .arg(link, schemaPrefix, meetingKey)))
+                        .arg(link, schemaPrefix, meetingKey))) {
+        errorMessage(nullptr, query);
         return participants;
+    }
     while (query.next())
         participants << variantText(query.value(0));
     return participants;

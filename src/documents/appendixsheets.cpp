@@ -313,5 +313,6 @@ void FillAppDelegates(int appNumber, XmlReport report, QString meetingKey, QStri
                 break;
         }
     }
+    databaseFailureBox(nullptr, query);
     list.finish(pages);
 }

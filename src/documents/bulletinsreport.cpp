@@ -120,6 +120,7 @@ void LoadBulletinsOwners(QStandardItemModel *model, QString meetingKey)
 
 QString CreateBulletinsReport(QString meetingKey)
 {
+    const SqlFailureWatch reads;
     XmlReport report;
     if (!loadDocumentTemplate(report, QStringLiteral("WB.xml")))
         return QString();
@@ -179,5 +180,6 @@ QString CreateBulletinsReport(QString meetingKey)
             report.insertPageBreak();
     }
     return saveDocument(
-        report, reportFileName(QStringLiteral("Bulletins"), fileDatePart(meeting(MeetingDate))));
+        report, reportFileName(QStringLiteral("Bulletins"), fileDatePart(meeting(MeetingDate))),
+        reads);
 }

@@ -14,13 +14,6 @@
 
 namespace {
 
-void reportLoaderError(const QSqlQuery &query)
-{
-    if (query.lastError().isValid())
-        QMessageBox::critical(nullptr, QObject::tr("Ошибка"), query.lastError().text(),
-                              QMessageBox::Ok);
-}
-
 bool execLoaderQuery(QSqlQuery &query, const QString &statement, const QVariantList &values)
 {
     if (values.isEmpty())
@@ -69,11 +62,11 @@ QString statementKey(const QString &key)
     return isIntegerKey(key) ? key : QString();
 }
 
-void loadListModel(QStandardItemModel *model, int columns, const QString &statement,
+bool loadListModel(QStandardItemModel *model, int columns, const QString &statement,
                    const QVariantList &values)
 {
     if (!model)
-        return;
+        return false;
     resetModel(model, columns);
     QSqlQuery query(mainDatabase);
     if (execLoaderQuery(query, statement, values)) {
@@ -83,14 +76,14 @@ void loadListModel(QStandardItemModel *model, int columns, const QString &statem
             setRowTexts(model, row, query);
         }
     }
-    reportLoaderError(query);
+    return !databaseFailureBox(nullptr, query);
 }
 
-void loadOneRowModel(QStandardItemModel *model, int columns, const QString &statement,
+bool loadOneRowModel(QStandardItemModel *model, int columns, const QString &statement,
                      const QVariantList &values)
 {
     if (!model)
-        return;
+        return false;
     resetModel(model, columns);
     QSqlQuery query(mainDatabase);
     if (execLoaderQuery(query, statement, values)) {
@@ -98,7 +91,7 @@ void loadOneRowModel(QStandardItemModel *model, int columns, const QString &stat
         if (query.next())
             setRowTexts(model, 0, query);
     }
-    reportLoaderError(query);
+    return !databaseFailureBox(nullptr, query);
 }
 
 QString modelText(const QStandardItemModel *model, int row, int column)
@@ -344,8 +337,11 @@ QString reportFileName(const QString &kind, const QString &datePart)
     return QStringLiteral("%1/%2_%3.xml").arg(folder, kind, datePart);
 }
 
-QString saveDocument(XmlReport &report, const QString &path)
+QString saveDocument(XmlReport &report, const QString &path, const SqlFailureWatch &reads)
 {
+    // A read that failed has been reported; its gaps would print as data.
+    if (reads.failed())
+        return QString();
     report.setPrintArea(report.rowCount(), report.columnCount(), false);
     if (report.save(path, false))
         return path;

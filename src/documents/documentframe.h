@@ -1,6 +1,7 @@
 #ifndef DOCUMENTFRAME_H
 #define DOCUMENTFRAME_H
 
+#include "QGUIExtender.h"
 #include "xmlreport.h"
 
 #include <QString>
@@ -24,13 +25,13 @@ bool loadDocumentTemplate(XmlReport &report, const QString &fileName);
 QString statementKey(const QString &key);
 
 // Fills a model from a statement on the main database, one row per result row with `columns`
-// display texts; the values bind to the statement's "?" in order. A failed statement shows its
-// error in a box "Ошибка" and leaves the rows read so far.
-void loadListModel(QStandardItemModel *model, int columns, const QString &statement,
+// display texts; the values bind to the statement's "?" in order. A failed statement is said in
+// a box "Ошибка" (a lost server connection in words, opened again) and gives false.
+bool loadListModel(QStandardItemModel *model, int columns, const QString &statement,
                    const QVariantList &values = QVariantList());
 // The head data of a document: one row as soon as the statement executed, filled from the first
 // result row when there is one.
-void loadOneRowModel(QStandardItemModel *model, int columns, const QString &statement,
+bool loadOneRowModel(QStandardItemModel *model, int columns, const QString &statement,
                      const QVariantList &values = QVariantList());
 
 // The display text of a model cell; empty outside the model.
@@ -85,7 +86,8 @@ QString fileDatePart(const QString &date);
 QString reportFileName(const QString &kind, const QString &datePart);
 
 // Brings the print area up to the printed rows and writes the report file; the path, or an empty
-// text after the message naming the file and the reason when it could not be written.
-QString saveDocument(XmlReport &report, const QString &path);
+// text after the message naming the file and the reason when it could not be written. Nothing
+// is written when a statement failed since reads began: a document is whole or not made.
+QString saveDocument(XmlReport &report, const QString &path, const SqlFailureWatch &reads);
 
 #endif // DOCUMENTFRAME_H

@@ -285,6 +285,7 @@ void FillMessageReport(XmlReport report, QString meetingKey, bool announcement, 
 QString CreateMessageReport(QString meetingKey, bool announcement, bool individual, bool asAppendix,
                             QString appHeadText)
 {
+    const SqlFailureWatch reads;
     XmlReport report;
     if (!loadDocumentTemplate(report, QStringLiteral("WO.xml")))
         return QString();
@@ -292,5 +293,5 @@ QString CreateMessageReport(QString meetingKey, bool announcement, bool individu
     int pages = 0;
     FillMessageReport(report, meetingKey, announcement, individual, fileDate, pages, asAppendix,
                       appHeadText);
-    return saveDocument(report, reportFileName(QStringLiteral("Message"), fileDate));
+    return saveDocument(report, reportFileName(QStringLiteral("Message"), fileDate), reads);
 }

@@ -429,8 +429,10 @@ private:
                        invitedOf.arg(schemaPrefix, m_key, QStringLiteral("MI2.invited_name"),
                                      invited));
         m_attendance = Attendance();
-        if (!m_attendanceQuery.exec(statement) || !m_attendanceQuery.next())
+        if (!m_attendanceQuery.exec(statement) || !m_attendanceQuery.next()) {
+            databaseFailureBox(nullptr, m_attendanceQuery);
             return;
+        }
         m_attendance.read = true;
         m_attendance.owners = m_attendanceQuery.value(0).toInt();
         m_attendance.representatives = m_attendanceQuery.value(1).toInt();
@@ -633,8 +635,10 @@ private:
                                  .arg(schemaPrefix, m_key, code(ParticipantType::Invited)));
         m_rolesQuery.addBindValue(ownerKey);
         QStringList roles;
-        if (!m_rolesQuery.exec())
+        if (!m_rolesQuery.exec()) {
+            databaseFailureBox(nullptr, m_rolesQuery);
             return QString();
+        }
         while (m_rolesQuery.next()) {
             const int type = m_rolesQuery.value(1).toInt();
             if ((type == ParticipantType::Chairman && m_chairmanName.isEmpty())
@@ -667,6 +671,7 @@ private:
                         + (document.isEmpty() ? QString() : QStringLiteral(", ") + document);
             }
         }
+        databaseFailureBox(nullptr, representatives);
         const QString roles = ownerRoles(ownerKey);
         if (!roles.isEmpty())
             parts << roles;
@@ -740,8 +745,10 @@ private:
                              "P.person_code = O.person_code WHERE V.vote_value = %3 AND "
                              "V.item_key = %2 ORDER BY 1, 2")
                   .arg(schemaPrefix, statementKey(signItem), code(VoteValue::For));
-        if (!m_attendanceQuery.exec(statement))
+        if (!m_attendanceQuery.exec(statement)) {
+            databaseFailureBox(nullptr, m_attendanceQuery);
             return;
+        }
         while (m_attendanceQuery.next()) {
             m_report.hasLastRow();
             const QDomElement before = m_report.currentRow;
@@ -790,9 +797,11 @@ private:
                 continuing << name;
         }
         numberSheetPages(m_report, continuing);
-        return saveDocument(m_report, reportFileName(filePart, fileDatePart(header(MeetingDate))));
+        return saveDocument(m_report, reportFileName(filePart, fileDatePart(header(MeetingDate))),
+                            m_reads);
     }
 
+    const SqlFailureWatch m_reads;
     const QString m_key;
     const bool m_blank;
     XmlReport m_report;

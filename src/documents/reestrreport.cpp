@@ -39,6 +39,7 @@ void LoadReestrRows(QStandardItemModel *model, QString houseCode)
 
 QString CreateReestrReport(QString houseCode)
 {
+    const SqlFailureWatch reads;
     XmlReport report;
     if (!loadDocumentTemplate(report, QStringLiteral("reestr.xml")))
         return QString();
@@ -65,5 +66,6 @@ QString CreateReestrReport(QString houseCode)
     }
     return saveDocument(report,
                         reportFileName(QStringLiteral("Reestr"),
-                                       QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
+                                       QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))),
+                        reads);
 }

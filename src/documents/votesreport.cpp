@@ -76,6 +76,7 @@ QStringList voteTotals(const QString &meetingKey, const QString &itemKey)
         for (int column = 0; column < sums.size(); ++column)
             totals << variantText(query.value(column));
     }
+    databaseFailureBox(nullptr, query);
     return totals;
 }
 
@@ -153,6 +154,7 @@ void LoadVotesRows(QStandardItemModel *model, QString meetingKey, QString itemKe
 
 QString CreateVotesReport(QString meetingKey, QString itemKey, int totalsDecimals, int rowDecimals)
 {
+    const SqlFailureWatch reads;
     XmlReport report;
     if (!loadDocumentTemplate(report, QStringLiteral("votes.xml")))
         return QString();
@@ -199,7 +201,8 @@ QString CreateVotesReport(QString meetingKey, QString itemKey, int totalsDecimal
     if (!totals.isEmpty())
         printTotals(report, totals, totalVotes, totalsDecimals, percentSum, marked);
     printDocumentBlock(report, footerBlock);
-    return saveDocument(report,
-                        reportFileName(QStringLiteral("votes"),
-                                       fileDatePart(date) + QLatin1Char('_') + itemNumber));
+    return saveDocument(
+        report,
+        reportFileName(QStringLiteral("votes"), fileDatePart(date) + QLatin1Char('_') + itemNumber),
+        reads);
 }

@@ -452,10 +452,17 @@ void PanelMeetingParticipants::operateDeletion()
     if (cbCurrent->isChecked() && !hasVotes(QStringLiteral("Meeting"), meetingKey)) {
         electionWrite = nullptr;
         cbCurrent_delete(storedLink());
-        writeDecidedElection();
+        // A participant whose item stayed keeps the link to it.
+        if (!writeDecidedElection())
+            return;
     }
     QReferencePanel::operateDeletion();
     emit ItemAdded();
+}
+
+bool PanelMeetingParticipants::preSave()
+{
+    return writeDecidedElection();
 }
 
 bool PanelMeetingParticipants::postSave()
@@ -562,7 +569,6 @@ QString PanelMeetingParticipants::insertQuery()
 {
     if (!isIntegerKey(currentCode) || !isIntegerKey(meetingKey))
         return QString();
-    writeDecidedElection();
     return QStringLiteral("INSERT INTO %1VT_meeting_participants (participant_key, meeting_key, "
                           "participant_type, owner_key, invited_key, reason, self, comment, "
                           "election_in_current, firm_key) VALUES (%2, %3, %4)")
@@ -575,7 +581,6 @@ QString PanelMeetingParticipants::updateQuery()
     const QString key = cmbList->currentCode();
     if (!isIntegerKey(key))
         return QString();
-    writeDecidedElection();
     return QStringLiteral("UPDATE %1VT_meeting_participants SET (participant_type, owner_key, "
                           "invited_key, reason, self, comment, election_in_current, firm_key) = "
                           "(%2) WHERE participant_key = %3")

@@ -63,6 +63,9 @@ public slots:
     void cbFirm_changed();
     int cmbParticipantType();
     void operateDeletion() override;
+    // The agenda write of the election, first within the save: the participant is stored only
+    // with it.
+    bool preSave() override;
     bool postSave() override;
     bool okToSave() override;
     // An owner another copy registered since okToSave() looked is refused in words.
@@ -73,7 +76,8 @@ public slots:
     void cbCurrent_insert();
     void cbCurrent_update();
     void cbCurrent_delete(const QString &ItemNum);
-    // False when the item's statement failed (the database's error was shown).
+    // False when the item's statement failed (the database's error was shown, or the number
+    // taken by another copy meanwhile refused in words).
     bool AddItemChoise(QString itemText, QString ItemPropose, const QString &ItemKey,
                        const QString &ItemNumber, bool Updating);
     void ChangeOrder(int colNum);

@@ -106,16 +106,8 @@ void PanelMeetingParticipants::cbCurrent_insert()
             electionNumber = chosen;
             // Written inside the participant's save; a new item takes its key there.
             electionWrite = [this, item, chosen, existing]() {
-                const QString key = existing
-                    ? item.at(0)
-                    : nextKey(QStringLiteral("SELECT max(item_key) FROM %1vt_meeting_items")
-                                  .arg(schemaPrefix));
                 electionNumber = chosen;
-                // No item carries the election when its statement failed.
-                if (AddItemChoise(item.at(1), item.at(2), key, chosen, existing))
-                    return true;
-                electionNumber = notInAgenda;
-                return false;
+                return AddItemChoise(item.at(1), item.at(2), item.at(0), chosen, existing);
             };
         }
     }
@@ -164,19 +156,50 @@ bool PanelMeetingParticipants::AddItemChoise(QString itemText, QString ItemPropo
 
     if (Updating)
         return writeElectionItem(ItemKey, itemText, ItemPropose);
-    if (!isIntegerKey(ItemKey) || !isIntegerKey(meetingKey) || !isIntegerKey(ItemNumber))
+    if (!isIntegerKey(meetingKey) || !isIntegerKey(ItemNumber))
         return false;
     const QString wording = sqlDoubledCut(ItemPropose, wordingLimit);
-    QSqlQueryWithLog query(mainDatabase);
-    if (query.exec(QStringLiteral("INSERT INTO %1VT_meeting_items (item_key, meeting_key, "
-                                  "decision_type, item_number, item_text, listen, propose, "
-                                  "decide, voiting_propose, comment) VALUES (%2, %3, %4, %5, "
-                                  "'%6', ' ', '%7%8', ' ', '%8', '')")
-                       .arg(schemaPrefix, ItemKey, meetingKey,
-                            QString::number(DecisionType::SimpleMajority), ItemNumber,
-                            sqlDoubledCut(itemText, itemTextLimit), StandardPropose, wording)))
+    QString statement;
+    QSqlError error;
+    bool numberTaken = false;
+    // The number was chosen before the save: another copy may have given it to its own item
+    // since, which the number's unique index refuses. A key taken meanwhile is taken afresh.
+    if (insertWithNewKey(
+            QStringLiteral("SELECT max(item_key) FROM %1vt_meeting_items").arg(schemaPrefix),
+            [&](const QString &key) {
+                statement
+                    = QStringLiteral(
+                          "INSERT INTO %1VT_meeting_items (item_key, meeting_key, "
+                          "decision_type, item_number, item_text, listen, propose, decide, "
+                          "voiting_propose, comment) VALUES (%2, %3, %4, %5, '%6', ' ', "
+                          "'%7%8', ' ', '%8', '')")
+                          .arg(schemaPrefix, key, meetingKey,
+                               QString::number(DecisionType::SimpleMajority), ItemNumber,
+                               sqlDoubledCut(itemText, itemTextLimit), StandardPropose, wording);
+                return statement;
+            },
+            [&](bool *taken, QSqlError *failure) {
+                QSqlQuery item(mainDatabase);
+                if (!item.exec(QStringLiteral("SELECT item_key FROM %1vt_meeting_items WHERE "
+                                              "meeting_key = %2 AND item_number = %3")
+                                   .arg(schemaPrefix, meetingKey, ItemNumber))) {
+                    *failure = queryFailure(item);
+                    return false;
+                }
+                *taken = item.next();
+                return true;
+            },
+            &numberTaken, &error))
         return true;
-    showStatementError(this, query);
+    if (numberTaken)
+        refuseSave(tr("Ошибка сохранения"),
+                   tr("Вопрос № %1 только что добавлен в повестку дня в другой копии программы. "
+                      "Участник не сохранён: сохраните его ещё раз, и выборы будут включены в "
+                      "повестку под другим номером.")
+                       .arg(ItemNumber),
+                   cbCurrent);
+    else
+        ::errorMessage(this, statement, error);
     return false;
 }
 
@@ -286,9 +309,15 @@ bool PanelMeetingParticipants::removeElectionItem(const QString &itemKey, const 
         deleted = true;
         return closeItemNumberGap(itemNumber.toInt(), meetingKey);
     });
-    if (!removed && deleted)
-        QMessageBox::information(this, tr("Ошибка перенумерации"),
-                                 tr("Удалить вопрос повестки дня не удалось. Если ошибка "
-                                    "повторится, обратитесь к разработчику"));
+    if (!removed && deleted) {
+        const QString title = tr("Ошибка перенумерации");
+        const QString text = tr("Удалить вопрос повестки дня не удалось. Если ошибка "
+                                "повторится, обратитесь к разработчику");
+        // Inside the participant's save the box waits for its end, which undoes both.
+        if (transactionDepth() > 0)
+            refuseSave(title, text);
+        else
+            QMessageBox::information(this, title, text);
+    }
     return removed;
 }

@@ -563,10 +563,21 @@ void PanelLoadReestr::UpdateOwner(const QStringList &ListValues, const QString &
                         .arg(schemaPrefix));
     account.addBindValue(cmbHouseCode->currentCode());
     account.addBindValue(number);
-    const QString accountCode
-        = account.exec() && account.next() ? variantText(account.value(0)) : QString();
+    const bool read = account.exec();
+    const QString accountCode = read && account.next() ? variantText(account.value(0)) : QString();
     ::errorMessage(this, account);
 
+    // A read that failed has been said; the premises may well be in the house.
+    if (!read) {
+        writeLog(
+            LogFileName,
+            QLatin1Char('\n')
+                + tr("%1; %2; помещение %3 не проверено: база данных не ответила, строка не "
+                     "загружена")
+                      .arg(value(HeaderCadastralNumber), value(HeaderOwner), value(HeaderFlat)),
+            true);
+        return;
+    }
     if (accountCode.isEmpty()) {
         writeLog(
             LogFileName,

@@ -19,6 +19,7 @@
 #include "qpoptableview.h"
 #include "qsellineedit.h"
 #include "qsqlquerywithlog.h"
+#include "transactions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -697,11 +698,7 @@ bool PanelTenants::preSave()
         return true;
     QString archived;
     // A duplicate check that failed proves no absence of a duplicate.
-    if (!readText(QStringLiteral("SELECT archive FROM %4vt_owners WHERE person_code = %1 AND "
-                                 "account_code = %2 AND ownership_date = %3")
-                      .arg(key(person), key(cmbAccountCode->currentCode()),
-                           quotedOrNull(edOwnershipDate->dateEdit->dateText(true)), schemaPrefix),
-                  &archived))
+    if (!sameOwnershipMark(&archived))
         return false;
     if (archived.isEmpty())
         return true;
@@ -711,6 +708,36 @@ bool PanelTenants::preSave()
                    .arg(archived == QLatin1String("1") ? tr(" в архиве") : QString()),
                cmbPersonCode);
     return false;
+}
+
+bool PanelTenants::sameOwnershipMark(QString *archived)
+{
+    const QString edited = cmbList->currentCode();
+    return readText(QStringLiteral("SELECT archive FROM %4vt_owners WHERE person_code = %1 AND "
+                                   "account_code = %2 AND ownership_date = %3%5")
+                        .arg(key(cmbPersonCode->currentCode()), key(cmbAccountCode->currentCode()),
+                             quotedOrNull(edOwnershipDate->dateEdit->dateText(true)), schemaPrefix,
+                             isIntegerKey(edited)
+                                 ? QStringLiteral(" AND owner_key <> %1").arg(edited)
+                                 : QString()),
+                    archived);
+}
+
+// The database keeps one current ownership of a person in a premises from a date: the check
+// before the insert cannot see another copy's row that is not committed yet.
+void PanelTenants::errorMessage(const QSqlQuery &query, int operation)
+{
+    QString archived;
+    if (operation == 1 && isUniqueViolation(query.lastError()) && sameOwnershipMark(&archived)
+        && !archived.isEmpty()) {
+        refuseSave(tr("Ошибка сохранения"),
+                   tr("Собственник с такими ФИО, адресом и датой вступления в собственность уже "
+                      "имеется: его только что ввели в другой копии программы. Сохранение не "
+                      "произведено!"),
+                   cmbPersonCode);
+        return;
+    }
+    QReferencePanel::errorMessage(query, operation);
 }
 
 bool PanelTenants::storedPersonText(const QString &personCode, QString *text)

@@ -78,6 +78,8 @@ public slots:
     // only when the user confirms it.
     bool okToSave() override;
     bool preSave() override;
+    // A save that another copy beat to the same ownership is refused in words.
+    void errorMessage(const QSqlQuery &query, int operation) override;
     // Inside the save: the person becomes an owner in the housing register, the other owners
     // lose the mark on request when this one holds the whole share, an archived ownership
     // removes it, and a changed premises area is written to the register on request.
@@ -129,6 +131,9 @@ private:
     bool heldMeetingRefusal(QString *text, QWidget **field);
     // The same for writing the changed premises area into the register this month.
     bool areaWriteRefusal(QString *text);
+    // The archive mark of another row of the same person, premises and date as the form, empty
+    // when there is none; false when it cannot be read.
+    bool sameOwnershipMark(QString *archived);
     bool registerOwner(const QString &personCode);
     bool askOwnerMark(const QString &personCode);
     QString otherOwners(const QString &personCode);

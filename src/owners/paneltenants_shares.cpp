@@ -14,6 +14,7 @@
 #include "qsellineedit.h"
 #include "qsqlquerywithlog.h"
 #include "sharetext.h"
+#include "transactions.h"
 
 #include <QCheckBox>
 #include <QHash>
@@ -368,9 +369,13 @@ bool PanelTenants::askOwnerMark(const QString &personCode)
 
 bool PanelTenants::writeBackArea()
 {
+    // A read that failed has been said, and would pass for an area or premises of none.
+    const SqlFailureWatch reads;
     const QString account = cmbAccountCode->currentCode();
     const QString registered = accountArea(account, QString());
     const QString area = edArea->numberText();
+    if (reads.failed())
+        return false;
     if (!areaChangeWanted || decimalCompare(registered, QStringLiteral("="), area))
         return true;
     // Asked again inside the save: another copy of the program may have held a meeting since.
@@ -385,13 +390,29 @@ bool PanelTenants::writeBackArea()
         = selectText(QStringLiteral("SELECT %3 FROM %2accounts A WHERE account_code = %1")
                          .arg(key(account), schemaPrefix, premisesText(QStringLiteral("A"))))
               .split(QLatin1Char(','));
+    if (reads.failed())
+        return false;
     const QString house = codes.value(0);
     const QString flat = codes.value(1);
     const QString room = codes.value(2);
     const int nonResidential = cbUninhabited->isChecked() ? 1 : 0;
-    if (!room.isEmpty())
-        return saveRoomArea(area, room, nonResidential);
-    if (!flat.isEmpty())
-        return saveRoomArea(area, flat, nonResidential);
-    return saveHouseArea(area, house);
+    QSqlError error;
+    const bool written = !room.isEmpty() ? saveRoomArea(area, room, nonResidential, &error)
+        : !flat.isEmpty()                ? saveRoomArea(area, flat, nonResidential, &error)
+                                         : saveHouseArea(area, house, &error);
+    if (written)
+        return true;
+    if (isUniqueViolation(error))
+        refuseSave(tr("Ошибка сохранения"),
+                   tr("Площадь этого помещения за текущий месяц в это же время записала другая "
+                      "копия программы. Собственник не сохранён: сохраните его ещё раз."),
+                   edArea);
+    else if (error.isValid())
+        ::errorMessage(this, tr("Запись площади помещения"), error);
+    else
+        refuseSave(tr("Ошибка сохранения"),
+                   tr("Площадь помещения не записана: в реестре нет площадей этого помещения, "
+                      "от которых её записать. Собственник не сохранён."),
+                   edArea);
+    return false;
 }

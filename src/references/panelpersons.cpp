@@ -36,9 +36,11 @@ const char *const duplicateWords[] = {
 QString firstKey(const QString &statement)
 {
     QSqlQuery query(mainDatabase);
-    if (!query.exec(statement) || !query.next())
+    if (!query.exec(statement)) {
+        errorMessage(nullptr, query);
         return QString();
-    return variantText(query.value(0));
+    }
+    return query.next() ? variantText(query.value(0)) : QString();
 }
 
 } // namespace

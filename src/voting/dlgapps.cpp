@@ -228,7 +228,11 @@ void PanelApps::loadRows()
     participantListsNumbered = false;
     nextRowSequence = 0;
     unsavedChanges = false;
+    loaded = false;
+    pbPrint->setEnabled(false);
+    pbOk->setEnabled(false);
 
+    const SqlFailureWatch reads;
     const QString key = keyOrNull(meetingKey);
     handDelivery = selectText(QStringLiteral("SELECT notification FROM %1vt_meetings WHERE "
                                              "meeting_key = %2 ")
@@ -265,10 +269,19 @@ void PanelApps::loadRows()
                      QString(), QStringLiteral("1"));
     anyInvited = countAbove(invited, QString(), zero);
 
+    if (reads.failed())
+        return;
     sumTable->populate(listStatement(representatives), true);
+    if (reads.failed()) {
+        sumTable->setRowCount(0);
+        return;
+    }
     countCheckCells();
     setRowsFlags();
     followCells(true);
+    loaded = true;
+    pbPrint->setEnabled(true);
+    pbOk->setEnabled(true);
 }
 
 void PanelApps::needCheckTotalData(const QSqlQuery &) { }
@@ -436,6 +449,8 @@ void PanelApps::setRowNocheckEditable(int row)
 
 void PanelApps::Add_row()
 {
+    if (!loaded)
+        return;
     for (int column = StoredNumberColumn; column <= TypeColumn; ++column)
         sumTable->totalModel.setCellText(0, column, QString());
     sumTable->totalModel.setCellText(0, TypeColumn, QString::number(AppendixType::UserAppendix));
@@ -514,7 +529,7 @@ bool PanelApps::storeList(const QString &meetingKey, const QList<Appendix> &appe
 
 void PanelApps::SaveApps()
 {
-    if (!AllName())
+    if (!loaded || !AllName())
         return;
     QList<Appendix> appendices;
     for (const int row : rowsInListOrder()) {

@@ -100,6 +100,8 @@ private:
     int rowOfType(int type) const;
     int nextRowSequence = 0;
     bool unsavedChanges = false;
+    // The last load read everything: a list filled from a failed read is no list to save.
+    bool loaded = false;
 };
 
 // The window "Приложения к протоколу" around the appendix list of one meeting.

@@ -220,6 +220,7 @@ void PanelOwnerVoiting::populate()
                  sqlPadLeft(padding.arg(QStringLiteral("flat")), 50, QLatin1Char(' ')),
                  sqlPadLeft(padding.arg(QStringLiteral("room")), 50, QLatin1Char(' ')))
             .arg(ParticipantType::Invited));
+    errorMessage(query, 0);
     const QString present = QString::number(ParticipantType::OwnerPresent);
     for (int ballot = 1; read && query.next(); ++ballot) {
         if (variantText(query.value(3)) != present)

@@ -257,7 +257,13 @@ QString PanelProtocolLines::readinessMessage() const
 
 bool PanelProtocolLines::PbPrintEnabled(bool needMessage)
 {
+    const SqlFailureWatch reads;
     const QString message = readinessMessage();
+    // A read that failed has been said; what it left empty is no fault of the meeting.
+    if (reads.failed()) {
+        pbPrint->setToolTip(QString());
+        return false;
+    }
     pbPrint->setToolTip(message);
     if (needMessage && !message.isEmpty())
         QMessageBox::critical(nullptr, tr("Ошибка"), message);

@@ -180,7 +180,13 @@ int PanelContextSearch::execListQuery(QSqlQuery &matches)
 {
     matches.prepare(ListQuery());
     matches.addBindValue(containsPattern(edSearch->text()));
-    return matches.exec() ? qMax(0, queryRowCount(matches, mainDatabase)) : 0;
+    if (matches.exec())
+        return qMax(0, queryRowCount(matches, mainDatabase));
+    // A statement the table cannot answer finds nothing; a database that did not answer is
+    // said in words, and a lost server connection opened again.
+    if (isLockWaitEnded(queryFailure(matches)) || connectionLost(mainDatabase))
+        errorMessage(this, matches);
+    return 0;
 }
 
 // Fills the list from the executed query in the layout of a lookup model (shown text, key,

@@ -21,6 +21,7 @@
 #include "voteentry.h"
 #include "votingfixture.h"
 
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
@@ -65,6 +66,25 @@ bool registerInOtherCopy(QSqlDatabase db, const QString &meetingKey, const QStri
                            .arg(meetingKey, owner));
     QThread::msleep(1500);
     return commitTransaction(db) && registered;
+}
+
+// Another copy, or another program, writes one statement and keeps its transaction open a
+// while; this copy's save starts meanwhile. False when the other's write failed.
+bool writtenWhileSaving(const QString &statement, const std::function<void()> &save)
+{
+    bool written = false;
+    OtherCopy::atTheSameInstant(
+        [&](QSqlDatabase db) {
+            QSqlQuery query(db);
+            written = beginTransaction(db) && query.exec(statement);
+            QThread::msleep(1500);
+            written = commitTransaction(db) && written;
+        },
+        [&] {
+            QThread::msleep(300);
+            save();
+        });
+    return written;
 }
 
 // An owner of house 2 who does not take part in its meeting 2 yet.
@@ -146,6 +166,15 @@ private:
         QCOMPARE(panel->cmbParticipant->cmbComboBox->currentCode(), owner);
     }
 
+    // Сидоров Иван entered in flat 10 with a half share from 01.02.2020, ready to save.
+    static void enterHalfOfFlat10(PanelTenants *panel, const char *area)
+    {
+        QVERIFY(OwnersFixture::ready(panel));
+        OwnersFixture::choosePremises(panel, QStringLiteral("1"), QStringLiteral("102"));
+        panel->cmbPersonCode->select(QStringLiteral("4"));
+        OwnersFixture::fillOwner(panel, "1", "2", area, "01.02.2020");
+    }
+
     static bool refused(const QString &script)
     {
         QSqlError error;
@@ -189,6 +218,17 @@ private slots:
             << QStringLiteral("INSERT INTO vt_meeting_items (item_key, meeting_key, "
                               "decision_type, item_number) VALUES (9001, 1, 30013, 1)")
             << true;
+        const QString ownership
+            = QStringLiteral("INSERT INTO vt_owners (owner_key, person_code, account_code, "
+                             "ownership_date, archive) SELECT 9001, person_code, account_code, "
+                             "%1, %2 FROM vt_owners WHERE archive = 0 AND ownership_date IS NOT "
+                             "NULL ORDER BY owner_key LIMIT 1");
+        QTest::newRow("an ownership entered twice") << ownership.arg("ownership_date", "0") << true;
+        QTest::newRow("an ownership beside its archived row")
+            << ownership.arg("ownership_date", "1") << false;
+        QTest::newRow("ownerships without a date") << ownership.arg("NULL", "0") + ";"
+                + QString(ownership).replace("9001", "9002").arg("NULL", "0")
+                                                   << false;
         QTest::newRow("items 1 and 2 swapped through 200")
             << QStringLiteral("UPDATE vt_meeting_items SET item_number = 200 WHERE meeting_key = "
                               "1 AND item_number = 1;UPDATE vt_meeting_items SET item_number = 1 "
@@ -214,6 +254,7 @@ private slots:
         QVERIFY(TestDb::runSql(mainDatabase,
                                QStringLiteral("DROP INDEX vt_meeting_items_number;"
                                               "DROP INDEX vt_meeting_participants_owner_once;"
+                                              "DROP INDEX vt_owners_ownership_once;"
                                               "CREATE INDEX vt_meeting_items_meeting ON "
                                               "vt_meeting_items (meeting_key, item_number);")));
         const QString duplicate
@@ -229,6 +270,10 @@ private slots:
             "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
             "participant_type, owner_key) SELECT 9001, 1, 30020, owner_key FROM "
             "vt_meeting_participants WHERE meeting_key = 1 AND participant_type = 30012")));
+        QVERIFY(refused(QStringLiteral(
+            "INSERT INTO vt_owners (owner_key, person_code, account_code, ownership_date, "
+            "archive) SELECT 9001, person_code, account_code, ownership_date, 0 FROM vt_owners "
+            "WHERE archive = 0 AND ownership_date IS NOT NULL")));
     }
 
     // Both copies add the whole register of house 1 to a new meeting: every owner takes part
@@ -704,6 +749,125 @@ private slots:
                                        "meeting_key = 2 AND owner_key = %1")
                             .arg(owner)),
                  QStringList { "1" });
+    }
+
+    // Both copies enter one ownership of flat 10: it is stored once, and this copy is told in
+    // words. The other's row is not committed yet when this copy looks for it.
+    void anOwnershipEnteredAtOnceIsStoredOnce()
+    {
+        QVERIFY(m_dir.isValid());
+        TestDb::createMainFile(databaseFile(), OwnersFixture::registerSql());
+        PanelTenants panel(nullptr, QString(), false);
+        enterHalfOfFlat10(&panel, "50");
+        if (QTest::currentTestFailed())
+            return;
+        DialogWatcher watcher;
+        QVERIFY(writtenWhileSaving(
+            QStringLiteral("INSERT INTO vt_owners (owner_key, person_code, account_code, "
+                           "ownership_date, archive, area, share_numerator, share_denominator) "
+                           "VALUES (9001, 4, 102, '2020-02-01', 0, 50, 1, 2)"),
+            [&] { panel.pbOk->click(); }));
+        watcher.poll();
+        QCOMPARE(errorWindowMessages(), QStringList());
+        QCOMPARE(watcher.count(), 1);
+        QVERIFY2(watcher.last().text.contains(QStringLiteral("Собственник с такими ФИО, адресом "
+                                                             "и датой вступления в собственность "
+                                                             "уже имеется")),
+                 qPrintable(watcher.last().text));
+        QCOMPARE(column(QStringLiteral("SELECT owner_key FROM vt_owners WHERE person_code = 4 "
+                                       "AND account_code = 102")),
+                 QStringList { "9001" });
+        QCOMPARE(transactionDepth(), 0);
+    }
+
+    // Another program writes flat 10's area for this month while this copy saves an ownership
+    // with a new area: the month holds one area, and a save that lost is told so in words.
+    void anAreaWrittenAtOnceIsStoredOnce()
+    {
+        QVERIFY(m_dir.isValid());
+        TestDb::createMainFile(databaseFile(), OwnersFixture::registerSql());
+        PanelTenants panel(nullptr, QString(), false);
+        enterHalfOfFlat10(&panel, "52");
+        if (QTest::currentTestFailed())
+            return;
+        const QDate today = QDate::currentDate();
+        DialogWatcher watcher;
+        // The question whether the register's area changes.
+        watcher.answerNext(QDialogButtonBox::Yes);
+        QVERIFY(writtenWhileSaving(QStringLiteral("INSERT INTO Room_Info (Room_Code, flat_code, "
+                                                  "Area_Common, is_nonresidential, "
+                                                  "Current_Year, Current_Month) VALUES (12, 12, "
+                                                  "51, 0, %1, %2)")
+                                       .arg(today.year())
+                                       .arg(today.month()),
+                                   [&] { panel.pbOk->click(); }));
+        watcher.poll();
+        QCOMPARE(errorWindowMessages(), QStringList());
+        const QStringList monthArea
+            = column(QStringLiteral("SELECT Area_Common FROM Room_Info WHERE Room_Code = 12 AND "
+                                    "Current_Year = %1 AND Current_Month = %2")
+                         .arg(today.year())
+                         .arg(today.month()));
+        QCOMPARE(monthArea.size(), 1);
+        const QStringList stored = column(QStringLiteral(
+            "SELECT owner_key FROM vt_owners WHERE person_code = 4 AND account_code = 102"));
+        if (stored.isEmpty()) {
+            QCOMPARE(watcher.titles().last(), QStringLiteral("Ошибка сохранения"));
+            QVERIFY2(watcher.last().text.contains(QStringLiteral("другая копия программы")),
+                     qPrintable(watcher.last().text));
+        } else {
+            // A database file lets the save begin only after the other's end: it changes the
+            // month's row the other wrote.
+            QVERIFY(!TestDb::onServer());
+            QCOMPARE(watcher.titles(), QStringList { "Изменение площади помещения" });
+            QCOMPARE(monthArea, QStringList { "52" });
+        }
+        QCOMPARE(transactionDepth(), 0);
+    }
+
+    // This copy elects a secretary onto the agenda under the next number while another copy
+    // adds an item: the number is the other's, and the secretary is not stored without his
+    // election; this copy is told so in words.
+    void anElectionWhoseNumberWasTakenIsRefusedInWords()
+    {
+        QVERIFY(createDemoDatabase());
+        const QString owner = unregisteredOwner();
+        QVERIFY(!owner.isEmpty());
+        const QString items = QStringLiteral(
+            "SELECT item_number || ' ' || item_text FROM vt_meeting_items WHERE meeting_key = 2 "
+            "ORDER BY item_number");
+        const QStringList before = column(items);
+        PanelMeetingParticipants panel(nullptr, QString(), true, QString());
+        const QAction *constructed = panel.actDelete;
+        QVERIFY(QTest::qWaitFor([&] { return panel.actDelete != constructed; }));
+        panel.meetingKey = QStringLiteral("2");
+        panel.operateClearing(true);
+        panel.cmbType->select(QStringLiteral("30008"));
+        panel.cmbParticipant->cmbComboBox->select(owner);
+        QCOMPARE(panel.cmbParticipant->cmbComboBox->currentCode(), owner);
+        panel.cbCurrent->setChecked(true);
+        DialogWatcher watcher;
+        watcher.answerNextInput(QString::number(before.size() + 1));
+        bool theyAdded = false;
+        OtherCopy::atTheSameInstant(
+            [&](QSqlDatabase db) { theyAdded = addItemInOtherCopy(db, QStringLiteral("2"), 1500); },
+            [&] {
+                QThread::msleep(300);
+                panel.operateSaving();
+            });
+        QVERIFY(theyAdded);
+        watcher.poll();
+        QCOMPARE(errorWindowMessages(), QStringList());
+        QCOMPARE(watcher.titles(),
+                 (QStringList { "Добавить выборы в повестку дня", "Ошибка сохранения" }));
+        QVERIFY2(watcher.last().text.contains(QStringLiteral("в другой копии программы")),
+                 qPrintable(watcher.last().text));
+        QCOMPARE(column(items),
+                 before + QStringList { QStringLiteral("%1 Их вопрос").arg(before.size() + 1) });
+        QCOMPARE(column(QStringLiteral("SELECT count(*) FROM vt_meeting_participants WHERE "
+                                       "meeting_key = 2 AND participant_type = 30008")),
+                 QStringList { "0" });
+        QCOMPARE(transactionDepth(), 0);
     }
 
     // The server is restarted between two saves, and again before a read: the save goes to a

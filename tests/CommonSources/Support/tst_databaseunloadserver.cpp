@@ -79,6 +79,22 @@ private slots:
         }
     }
 
+    // pg_dump ends with the statement it ran ("Query was: LOCK TABLE ..."): the failure names
+    // the cause before it.
+    void aRefusedDumpNamesTheCause()
+    {
+        QVERIFY2(m_server.execute(QStringLiteral("postgres"),
+                                  QStringLiteral("CREATE ROLE vt_no_rights LOGIN")),
+                 qPrintable(m_server.errorString()));
+        QString failure;
+        QVERIFY(!backupDatabase(QString(), PgTestServer::host(), QStringLiteral("vt_no_rights"),
+                                QString(), m_dir.filePath(QStringLiteral("refused.backup")),
+                                QStringLiteral("vt_demo"), true, &failure));
+        QVERIFY2(failure.contains(QStringLiteral("permission denied")), qPrintable(failure));
+        QVERIFY2(!failure.contains(QStringLiteral("Query was"), Qt::CaseInsensitive),
+                 qPrintable(failure));
+    }
+
     void restoresIntoAnotherDatabase()
     {
         const QString file = m_dir.filePath(QStringLiteral("copy.backup"));

@@ -40,6 +40,8 @@ class TestAreas : public QObject
     Q_OBJECT
 
 private:
+    QSqlError m_error;
+
     static QList<QVariantList> rows(const QString &statement)
     {
         QList<QVariantList> result;
@@ -180,23 +182,23 @@ private slots:
                             .arg(today.month()));
         };
 
-        QVERIFY(saveRoomArea("16.5", "201", 1));
+        QVERIFY(saveRoomArea("16.5", "201", 1, &m_error));
         QCOMPARE(thisMonth(201), (QList<QVariantList> { { qlonglong(102), 16.5, qlonglong(1) } }));
-        QVERIFY(saveRoomArea("17.25", "201", 0));
+        QVERIFY(saveRoomArea("17.25", "201", 0, &m_error));
         QCOMPARE(thisMonth(201), (QList<QVariantList> { { qlonglong(102), 17.25, qlonglong(0) } }));
         QCOMPARE(premisesArea("", "", "201", ""), QStringLiteral("17.25"));
         QCOMPARE(premisesArea("", "", "201", "201904"), QStringLiteral("15.25"));
         // An update of the month's row takes the flag it is given, not only the area.
-        QVERIFY(saveRoomArea("18", "201", 1));
+        QVERIFY(saveRoomArea("18", "201", 1, &m_error));
         QCOMPARE(thisMonth(201),
                  (QList<QVariantList> { { qlonglong(102), qlonglong(18), qlonglong(1) } }));
 
-        QVERIFY(saveRoomArea("12", "999", 0));
+        QVERIFY(saveRoomArea("12", "999", 0, &m_error));
         const QList<QVariantList> first = thisMonth(999);
         QCOMPARE(first.size(), 1);
         QVERIFY(first.at(0).at(0).isNull());
         QCOMPARE(first.at(0).mid(1), (QVariantList { qlonglong(12), qlonglong(0) }));
-        QVERIFY(!saveRoomArea("12", "999 OR 1=1", 0));
+        QVERIFY(!saveRoomArea("12", "999 OR 1=1", 0, &m_error));
     }
 
     void saveHouseAreaCopiesTheLatestRow()
@@ -206,7 +208,7 @@ private slots:
                                                "addition_code = %1");
         const QVariantList latest = rows(columns.arg(2)).value(0);
 
-        QVERIFY(saveHouseArea("1300.75", "3"));
+        QVERIFY(saveHouseArea("1300.75", "3", &m_error));
         QVariantList copy = rows(columns.arg(3)).value(0);
         QCOMPARE(copy.size(), latest.size());
         QCOMPARE(copy.mid(0, 5),
@@ -216,7 +218,7 @@ private slots:
         QCOMPARE(copy.mid(5), latest.mid(5));
         QCOMPARE(premisesArea("3", "", "", ""), QStringLiteral("1300.75"));
 
-        QVERIFY(saveHouseArea("1310", "3"));
+        QVERIFY(saveHouseArea("1310", "3", &m_error));
         QCOMPARE(rows("SELECT count(*) FROM house_additions").value(0).value(0), QVariant(3));
         copy = rows(columns.arg(3)).value(0);
         QCOMPARE(copy.at(4), QVariant(qlonglong(1310)));
@@ -233,7 +235,7 @@ private slots:
                                          "(5, 4, %1, %2, 500)")
                               .arg(today.year() - 1)
                               .arg(today.month())));
-        QVERIFY(saveHouseArea("77", "4"));
+        QVERIFY(saveHouseArea("77", "4", &m_error));
         QCOMPARE(rows("SELECT addition_code, current_year, current_month, area FROM "
                       "house_additions WHERE house_code = 4 ORDER BY addition_code"),
                  (QList<QVariantList> { { qlonglong(5), qlonglong(today.year() - 1),
@@ -244,12 +246,11 @@ private slots:
 
     void saveHouseAreaWithoutAnyRow()
     {
-        QVERIFY(!saveHouseArea("100", "2"));
+        QVERIFY(!saveHouseArea("100", "2", &m_error));
         QCOMPARE(rows("SELECT count(*) FROM house_additions").value(0).value(0), QVariant(2));
-        // The reads by the missing key are reported.
-        const QList<QErrDialog *> windows = topLevelWindows<QErrDialog>();
-        QVERIFY(!windows.isEmpty());
-        qDeleteAll(windows);
+        // Nothing failed: there is no row to write the area from, which the caller says.
+        QVERIFY(!m_error.isValid());
+        QVERIFY(topLevelWindows<QErrDialog>().isEmpty());
     }
 };
 

@@ -284,10 +284,13 @@ void TestAppendixSheets::invitedPersons()
     DialogWatcher watcher;
     FillAppDelegates(7, none.report(), QStringLiteral("2"), QString(), &delegatesPages, true, false,
                      false);
+    watcher.poll();
+    QCOMPARE(watcher.titles(), QStringList());
+    // Not a key: the read fails and says so, as the loaders do.
     FillAppDelegates(7, none.report(), QStringLiteral("x"), QString(), &delegatesPages, true, false,
                      false);
     watcher.poll();
-    QCOMPARE(watcher.titles(), QStringList());
+    QCOMPARE(watcher.titles(), QStringList { "Ошибка" });
     QCOMPARE(delegatesPages, 1);
     QCOMPARE(ReportFile::rows(none.save(), QStringLiteral("AppDelegates")).last(),
              QStringLiteral("1 | 2 | 3 | 4 | 5"));

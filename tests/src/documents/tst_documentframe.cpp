@@ -226,12 +226,11 @@ void TestDocumentFrame::failingLoader()
     DialogWatcher watcher;
     const QString path = CreateBulletinsReport(QStringLiteral("1"));
     watcher.poll();
-    // One box for the agenda; the ballots are written without it.
+    // One box for the agenda; ballots without it would pass for ballots of no items.
     QCOMPARE(watcher.titles(), QStringList { "Ошибка" });
     QVERIFY(watcher.last().text.contains(QStringLiteral("vt_meeting_items")));
-    const QString text = ReportFile::text(path, QStringLiteral("Meeting"));
-    QCOMPARE(text.count(QStringLiteral("РЕШЕНИЕ (БЮЛЛЕТЕНЬ)")), 3);
-    QVERIFY(!text.contains(QStringLiteral("Предложено")));
+    QCOMPARE(path, QString());
+    QCOMPARE(folder.reports(), QStringList());
 }
 
 void TestDocumentFrame::loaderForms()

@@ -182,6 +182,11 @@ void TestReestrReport::withoutLines()
     const QString path = CreateReestrReport(houseCode);
     watcher.poll();
     QCOMPARE(watcher.titles(), boxes);
+    // A read that failed makes no document: its gaps would pass for an empty register.
+    if (!boxes.isEmpty()) {
+        QCOMPARE(path, QString());
+        return;
+    }
     const QStringList rows = ReportFile::rows(path);
     QVERIFY(!rows.isEmpty());
     QCOMPARE(rows.last(), QStringLiteral("1 | 2 | 3 | 4 | 5 | 6 | 7"));

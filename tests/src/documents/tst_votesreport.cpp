@@ -256,14 +256,15 @@ void TestVotesReport::withoutTemplateOrKeys()
     DocumentFolder folder;
     QVERIFY(folder.isValid());
     {
-        // Not keys: the loaders' boxes, a document without head values or lines.
+        // Not keys: the loaders' boxes and the totals', and no document made of the reads that
+        // failed.
         DialogWatcher watcher;
         const QString path
             = CreateVotesReport(QStringLiteral("1 OR 1=1"), QStringLiteral("5"), 2, 2);
         watcher.poll();
-        QCOMPARE(watcher.titles(), QStringList({ "Ошибка", "Ошибка" }));
-        QCOMPARE(path, folder.filePath(QStringLiteral("Reports/votes__.xml")));
-        QVERIFY(cellRows(path).filter(QStringLiteral("Петров")).isEmpty());
+        QCOMPARE(watcher.titles(), QStringList({ "Ошибка", "Ошибка", "Ошибка" }));
+        QCOMPARE(path, QString());
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("Reports/votes__.xml"))));
     }
     QVERIFY(QFile::remove(folder.filePath(QStringLiteral("Templates/votes.xml"))));
     DialogWatcher watcher;

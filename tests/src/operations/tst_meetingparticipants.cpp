@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QtTest>
 
 // Meeting 9 of house 9 (added to the demo database): flat 2 of Петров (40 m²), flat 10 of
@@ -642,7 +643,7 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("votes");
         QTest::addColumn<bool>("failingInsert");
-        QTest::addColumn<QString>("expectedLink");
+        QTest::addColumn<QString>("expectedLink"); // empty: the participant is not stored
         QTest::addColumn<QStringList>("expectedAgenda");
         QTest::addColumn<QStringList>("titles");
         const QStringList unchanged { "1|30014|Отчёт|Утвердить отчёт" };
@@ -658,7 +659,8 @@ private slots:
                                           << QStringList { "Добавить выборы в повестку дня" };
         QTest::newRow("meeting with votes") << QString() << 0 << true << false << "1000"
                                             << unchanged << QStringList { "Предупреждение" };
-        QTest::newRow("new item refused") << "2" << 0 << false << true << "1000" << unchanged
+        // The officer is stored only with his election on the agenda.
+        QTest::newRow("new item refused") << "2" << 0 << false << true << QString() << unchanged
                                           << QStringList { "Добавить выборы в повестку дня" };
     }
     void electionOnAnExistingNumber()
@@ -683,7 +685,7 @@ private slots:
             boxes.answerNextInput(number);
         if (answer)
             boxes.answerNext(QDialogButtonBox::StandardButton(answer));
-        QVERIFY(saveNew());
+        QCOMPARE(saveNew(), !failingInsert);
         QCOMPARE(boxes.titles(), titles);
         if (votes)
             QCOMPARE(boxes.last().text,
@@ -699,7 +701,7 @@ private slots:
         }
         QCOMPARE(TestDb::rowTexts("SELECT election_in_current FROM vt_meeting_participants "
                                   "WHERE participant_type = 30007 AND meeting_key = 9"),
-                 QStringList { expectedLink });
+                 expectedLink.isEmpty() ? QStringList() : QStringList { expectedLink });
         QCOMPARE(agenda(), expectedAgenda);
     }
 
@@ -796,6 +798,40 @@ private slots:
                  QStringLiteral("Введите формулировку вопроса повестки дня"));
         QCOMPARE(boxes.seen.at(5).text, QStringLiteral("Введите формулировку для голосования"));
         QCOMPARE(agenda().at(1), QStringLiteral("2|30013|Новый текст|Новое решение"));
+    }
+
+    // The item goes with the renumbering of the items after it, and the participant's link
+    // with both: when the renumbering fails, the save keeps all three, and its box shows once
+    // nothing is held.
+    void aRemovalThatCannotRenumberSavesNothing()
+    {
+        addItem(1, "Первый", "Да");
+        addItem(2, "Выборы председателя.", "Выбрать председателем собрания И. С. Петрова.");
+        addItem(3, "Третий", "Нет");
+        addParticipant(7, 30007, "901", "2");
+        refresh();
+        TestDb::exec("CREATE TRIGGER refuse BEFORE UPDATE ON vt_meeting_items BEGIN SELECT "
+                     "RAISE(ABORT, 'refused'); END");
+        const QStringList before = agenda();
+        load("907");
+        panel->cbCurrent->setChecked(false);
+        DialogWatcher boxes;
+        boxes.answerNext(QDialogButtonBox::Yes);
+        int depthAtBox = 0;
+        QTimer depth;
+        QObject::connect(&depth, &QTimer::timeout, [&] {
+            if (qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                depthAtBox = qMax(depthAtBox, transactionDepth());
+        });
+        depth.start(5);
+        panel->operateSaving();
+        boxes.poll();
+        QCOMPARE(boxes.titles(),
+                 (QStringList { "Изменение вопроса повестки дня", "Ошибка перенумерации" }));
+        QCOMPARE(depthAtBox, 0);
+        QCOMPARE(agenda(), before);
+        QCOMPARE(link("907"), QStringLiteral("2"));
+        QCOMPARE(transactionDepth(), 0);
     }
 
     void untickingRemovesOrRewordsTheItem()

@@ -805,6 +805,25 @@ private slots:
                                unmatched("м/м 1"), unmatched("12 Б") }));
     }
 
+    // A premises that could not be looked up is not logged as missing from the house.
+    void aFailedLookUpIsNotLoggedAsMissing()
+    {
+        QVERIFY(QDir().mkpath(QStringLiteral("Reesters")));
+        const QString log = QStringLiteral("Reesters/failed.txt");
+        m_panel->cmbHouseCode->select(QStringLiteral("1"));
+        TestDb::exec(QStringLiteral("ALTER TABLE accounts RENAME TO accounts_away"));
+        m_panel->UpdateOwner({ "35:1", "кв. 12", "45.3", "Жилое помещение", "Иванов",
+                               "Физическое лицо", "1", "2", "Собственность" },
+                             log);
+        TestDb::exec(QStringLiteral("ALTER TABLE accounts_away RENAME TO accounts"));
+        QCOMPARE(QString::fromUtf8(TestFiles::read(log)),
+                 QStringLiteral("\n35:1; Иванов; помещение кв. 12 не проверено: база данных не "
+                                "ответила, строка не загружена"));
+        const QList<QErrDialog *> reported = topLevelWindows<QErrDialog>();
+        QCOMPARE(reported.size(), 1);
+        qDeleteAll(reported);
+    }
+
     void mainMenuOpensTheWindow()
     {
         MainWindow main(MainWindow::DockPanelMakers {});

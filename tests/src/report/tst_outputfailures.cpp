@@ -193,7 +193,7 @@ private slots:
 
         {
             FullDisk disk;
-            path = saveDocument(report, m_report);
+            path = saveDocument(report, m_report, SqlFailureWatch());
         }
 
         QVERIFY(path.isEmpty());
@@ -214,7 +214,7 @@ private slots:
         const QString target = m_dir->filePath(QStringLiteral("Blocked/Reestr_20240102.xml"));
         DialogWatcher watcher;
 
-        QVERIFY(saveDocument(report, target).isEmpty());
+        QVERIFY(saveDocument(report, target, SqlFailureWatch()).isEmpty());
 
         watcher.poll();
         QCOMPARE(watcher.count(), 1);

@@ -1,0 +1,191 @@
+#include "bulletinsreport.h"
+#include "dlgapps.h"
+#include "documentfixture.h"
+#include "meetingcodes.h"
+#include "messagereport.h"
+#include "othercopy.h"
+#include "protocolreport.h"
+#include "qerrdialog.h"
+#include "qsumtablewidget.h"
+#include "reestrreport.h"
+#include "testsupport.h"
+#include "votesreport.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Reads that fail under a window or a document: on a server because it was restarted (the
+// read fails once, and the connection is opened again), on a database file because another
+// program holds it against reading (every read fails until it lets go). What was read then is
+// neither printed nor saved as data, and the user is told in words.
+class TestLostReads : public QObject
+{
+    Q_OBJECT
+
+private:
+    enum Document { Register, Notice, Ballots, Protocol, Votes };
+
+    QTemporaryDir m_dir;
+    QSqlDatabase m_holder;
+
+    bool loseReads()
+    {
+        if (TestDb::onServer())
+            return TestDb::restartServer();
+        m_holder = OtherCopy::open(QStringLiteral("HOLDER"));
+        return m_holder.isOpen() && OtherCopy::holdAgainstReading(m_holder);
+    }
+
+    void readsBack()
+    {
+        if (!m_holder.isValid())
+            return;
+        OtherCopy::release(m_holder);
+        m_holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("HOLDER"));
+    }
+
+    static QString lossWords()
+    {
+        return TestDb::onServer() ? QStringLiteral("Соединение с сервером потеряно")
+                                  : QStringLiteral("База данных занята другой копией программы");
+    }
+
+    // What the user was told: the boxes' texts, then the error windows' notices.
+    static QStringList said(const DialogWatcher &watcher)
+    {
+        QStringList texts;
+        for (const SeenDialog &dialog : watcher.seen)
+            texts << dialog.text;
+        for (const QErrDialog *window : topLevelWindows<QErrDialog>())
+            texts << window->findChild<QLabel *>(QStringLiteral("lblMessage"))->text();
+        return texts;
+    }
+
+    static QString build(Document document)
+    {
+        const QString meeting = QStringLiteral("1");
+        switch (document) {
+        case Register:
+            return CreateReestrReport(QStringLiteral("1"));
+        case Notice:
+            return CreateMessageReport(meeting, true, true, false, QString());
+        case Ballots:
+            return CreateBulletinsReport(meeting);
+        case Protocol:
+            return CreateProtocolReport(meeting, QStringLiteral("0"), false);
+        case Votes:
+            return CreateVotesReport(meeting, QStringLiteral("1"), 2, 2);
+        }
+        return QString();
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(
+            TestDb::createMainFile(m_dir.filePath(QStringLiteral("main.sqlite")), QString(), true)
+                .isOpen());
+        // A held file fails a read after this wait.
+        if (!TestDb::onServer())
+            QVERIFY(OtherCopy::setMainLockWait(100));
+    }
+
+    void cleanup()
+    {
+        readsBack();
+        deleteTopLevelWidgets();
+        TestDb::drop(QStringLiteral("VT_BASE"));
+    }
+
+    void aDocumentIsWholeOrRefusedInWords_data()
+    {
+        QTest::addColumn<int>("document");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("wholeHolds");
+        QTest::newRow("owners register") << int(Register) << QString() << "Смирнова Елена";
+        QTest::newRow("notice") << int(Notice) << "Notify"
+                                << "Уважаемый";
+        QTest::newRow("ballots") << int(Ballots) << "Meeting"
+                                 << "РЕШЕНИЕ (БЮЛЛЕТЕНЬ)";
+        QTest::newRow("protocol") << int(Protocol) << QString() << "Собрание правомочно.";
+        QTest::newRow("voting results") << int(Votes) << QString() << "Смирнова Елена";
+    }
+
+    void aDocumentIsWholeOrRefusedInWords()
+    {
+        QFETCH(int, document);
+        QFETCH(QString, sheet);
+        QFETCH(QString, wholeHolds);
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(loseReads());
+        {
+            DialogWatcher watcher;
+            QCOMPARE(build(Document(document)), QString());
+            watcher.poll();
+            const QStringList told = said(watcher);
+            QVERIFY(!told.isEmpty());
+            QVERIFY2(told.first().contains(lossWords()), qPrintable(told.join('\n')));
+            QVERIFY2(!told.join('\n').contains(QStringLiteral("FATAL")),
+                     qPrintable(told.join('\n')));
+        }
+        QCOMPARE(folder.reports(), QStringList());
+        deleteTopLevelWidgets();
+
+        // The server's connection was opened again, the file let go: the next press is whole.
+        readsBack();
+        DialogWatcher watcher;
+        const QString path = build(Document(document));
+        watcher.poll();
+        QCOMPARE(said(watcher), QStringList());
+        QVERIFY(!path.isEmpty());
+        QVERIFY2(ReportFile::text(path, sheet).contains(wholeHolds), qPrintable(wholeHolds));
+    }
+
+    // The list of a failed fill shows nothing and saves nothing: the meeting's stored list
+    // stays as it was, and Esc reads it again whole.
+    void anAppendixListReadInVainCannotBeSaved()
+    {
+        const QString stored = QStringLiteral(
+            "SELECT app_type, name FROM vt_protocol_app WHERE meeting_key = 1 ORDER BY app_key");
+        const QStringList before = TestDb::rowTexts(stored);
+        QVERIFY(!before.isEmpty());
+        PanelApps panel(nullptr, QStringLiteral("1"));
+        QVERIFY(loseReads());
+        DialogWatcher watcher;
+        panel.loadRows();
+        watcher.poll();
+        const QStringList told = said(watcher);
+        QVERIFY(!told.isEmpty());
+        QVERIFY2(told.first().contains(lossWords()), qPrintable(told.join('\n')));
+        readsBack();
+
+        QCOMPARE(panel.sumTable->rowCount(), 0);
+        QVERIFY(!panel.pbPrint->isEnabled());
+        QVERIFY(!panel.pbOk->isEnabled());
+        panel.Add_row();
+        panel.SaveApps();
+        QCOMPARE(panel.sumTable->rowCount(), 0);
+        QCOMPARE(TestDb::rowTexts(stored), before);
+
+        panel.operateClearing(true);
+        QVERIFY(panel.pbPrint->isEnabled());
+        int proof = 0;
+        while (proof < panel.sumTable->rowCount()
+               && panel.typeOf(proof) != AppendixType::NoticeProof)
+            ++proof;
+        QVERIFY(proof < panel.sumTable->rowCount());
+        QCOMPARE(panel.sumTable->item(proof, PanelApps::NameColumn)->text(),
+                 QStringLiteral("Реестр вручения собственникам помещений в многоквартирном доме "
+                                "сообщений о проведении общего собрания"));
+        panel.SaveApps();
+        QCOMPARE(TestDb::rowTexts(stored).size(), before.size());
+    }
+};
+
+QTEST_MAIN(TestLostReads)
+#include "tst_lostreads.moc"
