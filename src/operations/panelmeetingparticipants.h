@@ -63,6 +63,9 @@ public slots:
     void cbFirm_changed();
     int cmbParticipantType();
     void operateDeletion() override;
+    // Asked again inside the transaction: another copy may have entered votes meanwhile.
+    bool preDel() override;
+    bool preSave() override;
     bool postSave() override;
     bool okToSave() override;
     // An owner another copy registered since okToSave() looked is refused in words.
@@ -96,6 +99,13 @@ private:
     // The name of the chosen owner when another row of the meeting registers him already;
     // empty when none does, or when the participant is no owner.
     QString registeredOwnerName() const;
+    // Whether votes are recorded for the participant of the loaded row.
+    bool loadedHasVotes() const;
+    // The refusal of a save that would hand the loaded row's votes to another participant or
+    // count them another way; empty when the row has no votes or keeps its participant and type.
+    QString votesRefusal();
+    // The key column of the participant's source, NULL for the other sources.
+    QString participantKey(int keySource);
     // The meeting's house code; empty without a meeting.
     QString meetingHouse() const;
     // The values of both writes, in column order from the type on; link is the election's,
