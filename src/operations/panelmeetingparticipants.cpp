@@ -441,12 +441,25 @@ void PanelMeetingParticipants::ChangeOrder(int colNum)
     tblReference->model->sort(6, tblReference->horizontalHeader()->sortIndicatorOrder());
 }
 
+namespace {
+
+QString votesDeletionRefusal()
+{
+    return PanelMeetingParticipants::tr(
+        "Имеются результаты голосования. Участника собрания удалить нельзя!");
+}
+
+} // namespace
+
+bool PanelMeetingParticipants::loadedHasVotes() const
+{
+    return hasVotes(QStringLiteral("Participant"), cmbList->currentCode());
+}
+
 void PanelMeetingParticipants::operateDeletion()
 {
-    if (hasVotes(QStringLiteral("Participant"), cmbList->currentCode())) {
-        QMessageBox::critical(this, tr("Ошибка удаления"),
-                              tr("Имеются результаты голосования. Участника собрания удалить "
-                                 "нельзя!"));
+    if (loadedHasVotes()) {
+        QMessageBox::critical(this, tr("Ошибка удаления"), votesDeletionRefusal());
         return;
     }
     if (cbCurrent->isChecked() && !hasVotes(QStringLiteral("Meeting"), meetingKey)) {
@@ -460,8 +473,44 @@ void PanelMeetingParticipants::operateDeletion()
     emit ItemAdded();
 }
 
+bool PanelMeetingParticipants::preDel()
+{
+    if (!loadedHasVotes())
+        return true;
+    refuseSave(tr("Ошибка удаления"), votesDeletionRefusal());
+    return false;
+}
+
+// The votes belong to the row: another owner, or present turned absent, would count them with
+// another share and rewrite the meeting's figures.
+QString PanelMeetingParticipants::votesRefusal()
+{
+    const QString key = cmbList->currentCode();
+    if (!recordExists() || !isIntegerKey(key) || !loadedHasVotes())
+        return QString();
+    const QString unchanged = QStringLiteral(
+        "SELECT participant_key FROM %1VT_meeting_participants WHERE participant_key = %2 AND "
+        "participant_type = %3 AND coalesce(owner_key, -1) = coalesce(%4, -1) AND "
+        "coalesce(invited_key, -1) = coalesce(%5, -1) AND coalesce(firm_key, -1) = "
+        "coalesce(%6, -1)");
+    const bool kept
+        = !selectText(unchanged.arg(schemaPrefix, key, keyOrNull(cmbType->currentCode()),
+                                    participantKey(ParticipantSource::Owner),
+                                    participantKey(ParticipantSource::Invited),
+                                    participantKey(ParticipantSource::Firm)))
+               .isEmpty();
+    return kept ? QString()
+                : tr("Имеются результаты голосования. Участника собрания и тип его участия "
+                     "изменить нельзя!");
+}
+
 bool PanelMeetingParticipants::preSave()
 {
+    const QString refusal = votesRefusal();
+    if (!refusal.isEmpty()) {
+        refuseSave(tr("Ошибка сохранения"), refusal, cmbType);
+        return false;
+    }
     return writeDecidedElection();
 }
 
@@ -486,24 +535,27 @@ void PanelMeetingParticipants::fillFields(const QSqlQuery &query)
     currentCode = cmbList->currentCode();
 }
 
+QString PanelMeetingParticipants::participantKey(int keySource)
+{
+    return keyOrNull(cmbParticipantType() == keySource ? cmbParticipant->cmbComboBox->currentCode()
+                                                       : QString());
+}
+
 QString PanelMeetingParticipants::participantValues(const QString &link)
 {
-    const int source = cmbParticipantType();
     const QString code = cmbParticipant->cmbComboBox->currentCode();
-    const auto keyOf
-        = [&](int keySource) { return keyOrNull(source == keySource ? code : QString()); };
-    const bool representative = source == ParticipantSource::Invited
+    const bool representative = cmbParticipantType() == ParticipantSource::Invited
         && !selectText(QStringLiteral("SELECT owner_key FROM %1VT_inviteds WHERE invited_key = %2")
                            .arg(schemaPrefix, keyOrNull(code)))
                 .isEmpty();
     return QStringList { keyOrNull(cmbType->currentCode()),
-                         keyOf(ParticipantSource::Owner),
-                         keyOf(ParticipantSource::Invited),
+                         participantKey(ParticipantSource::Owner),
+                         participantKey(ParticipantSource::Invited),
                          typedTextLiteral(edReason, reasonLimit),
                          representative ? QStringLiteral("0") : QStringLiteral("1"),
                          typedTextLiteral(edComment, commentLimit),
                          isIntegerKey(link) ? link : QStringLiteral("0"),
-                         keyOf(ParticipantSource::Firm) }
+                         participantKey(ParticipantSource::Firm) }
         .join(QStringLiteral(", "));
 }
 
@@ -531,10 +583,12 @@ QString PanelMeetingParticipants::registeredOwnerName() const
 bool PanelMeetingParticipants::okToSave()
 {
     const QString registered = registeredOwnerName();
-    if (registered.isEmpty())
+    const QString refusal = registered.isEmpty()
+        ? votesRefusal()
+        : tr("Собственник %1 уже зарегистрирован на собрании").arg(registered);
+    if (refusal.isEmpty())
         return true;
-    QMessageBox::critical(nullptr, tr("Ошибка сохранения"),
-                          tr("Собственник %1 уже зарегистрирован на собрании").arg(registered));
+    QMessageBox::critical(nullptr, tr("Ошибка сохранения"), refusal);
     return false;
 }
 

@@ -63,8 +63,10 @@ public slots:
     void cbFirm_changed();
     int cmbParticipantType();
     void operateDeletion() override;
-    // The agenda write of the election, first within the save: the participant is stored only
-    // with it.
+    // Asked again inside the transaction: another copy may have entered votes meanwhile.
+    bool preDel() override;
+    // Votes recorded meanwhile refuse the save; then the agenda write of the election, so that
+    // the participant is stored only with it.
     bool preSave() override;
     bool postSave() override;
     bool okToSave() override;
@@ -100,6 +102,13 @@ private:
     // The name of the chosen owner when another row of the meeting registers him already;
     // empty when none does, or when the participant is no owner.
     QString registeredOwnerName() const;
+    // Whether votes are recorded for the participant of the loaded row.
+    bool loadedHasVotes() const;
+    // The refusal of a save that would hand the loaded row's votes to another participant or
+    // count them another way; empty when the row has no votes or keeps its participant and type.
+    QString votesRefusal();
+    // The key column of the participant's source, NULL for the other sources.
+    QString participantKey(int keySource);
     // The meeting's house code; empty without a meeting.
     QString meetingHouse() const;
     // The values of both writes, in column order from the type on; link is the election's,

@@ -469,6 +469,89 @@ private slots:
         QVERIFY(participantRow("902").isEmpty());
     }
 
+    // The votes stay with their owner and count as he took part: another owner or the other
+    // side of present and absent is refused, before the save and again within it.
+    void votesKeepTheirParticipant_data()
+    {
+        QTest::addColumn<int>("registeredAs");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("another owner") << 30012 << 30012 << "902" << true;
+        QTest::newRow("present, then absent") << 30012 << 30020 << "901" << true;
+        QTest::newRow("absent, then present") << 30020 << 30012 << "901" << true;
+        QTest::newRow("present, then chairman") << 30012 << 30007 << "901" << true;
+        QTest::newRow("a comment") << 30012 << 30012 << "901" << false;
+    }
+    void votesKeepTheirParticipant()
+    {
+        QFETCH(int, registeredAs);
+        QFETCH(int, type);
+        QFETCH(QString, owner);
+        QFETCH(bool, refused);
+        addItem(1, "Вопрос", "Решение");
+        addParticipant(1, registeredAs, "901");
+        const QString stored = participantRow("901");
+        const QString refusal = QStringLiteral("Имеются результаты голосования. Участника "
+                                               "собрания и тип его участия изменить нельзя!");
+        const QString comment = QStringLiteral("Опоздал на 10 минут");
+        DialogWatcher boxes;
+        const auto edit = [&] {
+            refresh();
+            load("901");
+            choose(type, owner);
+            panel->edComment->setPlainText(comment);
+            boxes.clear();
+        };
+        const auto check = [&] {
+            boxes.poll();
+            QCOMPARE(boxes.titles(), refused ? QStringList { "Ошибка сохранения" } : QStringList());
+            if (refused) {
+                QCOMPARE(boxes.last().text, refusal);
+                QCOMPARE(participantRow("901"), stored);
+            } else {
+                QCOMPARE(participantRow("901"), stored);
+                QCOMPARE(TestDb::rowTexts("SELECT comment FROM vt_meeting_participants WHERE "
+                                          "participant_key = 901"),
+                         QStringList { comment });
+            }
+        };
+
+        addVote();
+        edit();
+        panel->operateSaving();
+        check();
+        if (QTest::currentTestFailed())
+            return;
+
+        // Votes entered by another copy after the form was checked.
+        TestDb::exec("DELETE FROM vt_votes");
+        TestDb::exec("UPDATE vt_meeting_participants SET comment = NULL");
+        edit();
+        addVote();
+        QCOMPARE(panel->transactSave(), !refused);
+        check();
+    }
+
+    // Nor does a deletion pass votes entered by another copy after the first look.
+    void deletionAfterVotesEnteredMeanwhile()
+    {
+        addItem(1, "Вопрос", "Решение");
+        addParticipant(1, 30012, "901");
+        refresh();
+        load("901");
+        addVote();
+        DialogWatcher boxes;
+        QVERIFY(!panel->transactDel());
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Ошибка удаления" });
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Имеются результаты голосования. Участника собрания удалить "
+                                "нельзя!"));
+        QVERIFY(!participantRow("901").isEmpty());
+        QCOMPARE(transactionDepth(), 0);
+    }
+
     void doubleClickWithoutAgenda()
     {
         addParticipant(1, 30012, "901");
