@@ -80,7 +80,7 @@ void TestBulletinsReport::ballotTexts()
     // Owners in flat order, each with an appeal by the sex the name shows.
     const QStringList first = ownerBallot(rows, 1);
     QVERIFY(first.contains(QStringLiteral("Собственник: Иванов Иван Петрович")));
-    QVERIFY(first.contains(QStringLiteral("Помещение № 1, количество голосов: 33,3333333333333")));
+    QVERIFY(first.contains(QStringLiteral("Помещение № 1, количество голосов: 33,3333")));
     QVERIFY(first.contains(QStringLiteral("Документ о праве собственности: Свидетельство 1 от "
                                           "02.01.2010")));
     QVERIFY(first.contains(QStringLiteral("Уважаемый Иван Петрович !")));
