@@ -229,16 +229,18 @@ MeetingVotes::MeetingVotes(const QString &meetingKey)
             QStringLiteral("%1VT_meeting_participants MP JOIN %1vt_owners O ON O.owner_key = "
                            "MP.owner_key")
                 .arg(schemaPrefix),
-            QStringLiteral("MP.meeting_key = %1 AND MP.participant_type IN (%2, %3)")
-                .arg(meetingKey, QString::number(ParticipantType::OwnerPresent),
-                     QString::number(ParticipantType::OwnerAbsent))))) {
+            QStringLiteral("MP.meeting_key = %1").arg(meetingKey)))) {
         errorMessage(nullptr, query);
         return;
     }
     while (query.next()) {
         RegisteredOwner owner = rollOwner(query);
         owner.participantKey = variantText(query.value(0));
-        owner.present = query.value(1).toInt() == ParticipantType::OwnerPresent;
+        m_standingFor.insert(owner.participantKey, owner.votes);
+        const int type = query.value(1).toInt();
+        if (type != ParticipantType::OwnerPresent && type != ParticipantType::OwnerAbsent)
+            continue;
+        owner.present = type == ParticipantType::OwnerPresent;
         m_rows.insert(owner.participantKey, m_owners.size());
         m_owners << owner;
     }
@@ -268,6 +270,11 @@ ExactVotes MeetingVotes::ofParticipant(const QString &participantKey) const
 {
     const auto row = m_rows.constFind(participantKey);
     return row == m_rows.cend() ? ExactVotes() : m_owners.at(*row).votes;
+}
+
+ExactVotes MeetingVotes::ofOwnerStoodFor(const QString &participantKey) const
+{
+    return m_standingFor.value(participantKey);
 }
 
 ExactVotes MeetingVotes::absent() const

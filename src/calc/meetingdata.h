@@ -57,6 +57,9 @@ public:
     const QVector<RegisteredOwner> &owners() const { return m_owners; }
     // The votes of a registered owner's participant; none for any other participant.
     ExactVotes ofParticipant(const QString &participantKey) const;
+    // The votes, as of the meeting's dates, of the owner a participant stands for in any role
+    // (registered, or a chairman, a secretary...); none for one standing for no owner.
+    ExactVotes ofOwnerStoodFor(const QString &participantKey) const;
     // The owners registered who take no part: listed absent, or without a decision where the
     // meeting does not sit.
     ExactVotes absent() const;
@@ -86,6 +89,7 @@ private:
     QString m_meetingKey;
     QVector<RegisteredOwner> m_owners;
     QHash<QString, int> m_rows;
+    QHash<QString, ExactVotes> m_standingFor;
     ExactVotes m_takingPart;
     int m_takingPartCount = 0;
     ExactVotes m_registered;
