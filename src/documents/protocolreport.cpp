@@ -137,11 +137,12 @@ private:
         m_registeredVotes = votes.registered();
         m_takingPartVotes = votes.takingPart();
         m_allOwnerVotes = votes.allOwners();
-        m_votedCount = selectText(QStringLiteral("SELECT count (distinct MV.participant_key) FROM "
-                                                 "%2vt_votes MV JOIN %2vt_meeting_items MI ON "
-                                                 "MI.item_key = MV.item_key WHERE MI.meeting_key "
-                                                 "= %1")
-                                      .arg(m_key, schemaPrefix));
+        // The owners' decisions handed in: one per owner with a vote recorded.
+        int voted = 0;
+        for (const RegisteredOwner &owner : votes.owners())
+            if (!owner.itemVotes.isEmpty())
+                ++voted;
+        m_votedCount = QString::number(voted);
         m_takingPartCount = QString::number(votes.takingPartCount());
         m_quorum = votes.hasQuorum();
     }
