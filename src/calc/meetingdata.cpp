@@ -266,10 +266,16 @@ MeetingVotes::MeetingVotes(const QString &meetingKey)
     }
 }
 
-ExactVotes MeetingVotes::ofParticipant(const QString &participantKey) const
+const RegisteredOwner *MeetingVotes::owner(const QString &participantKey) const
 {
     const auto row = m_rows.constFind(participantKey);
-    return row == m_rows.cend() ? ExactVotes() : m_owners.at(*row).votes;
+    return row == m_rows.cend() ? nullptr : &m_owners.at(*row);
+}
+
+ExactVotes MeetingVotes::ofParticipant(const QString &participantKey) const
+{
+    const RegisteredOwner *registered = owner(participantKey);
+    return registered ? registered->votes : ExactVotes();
 }
 
 ExactVotes MeetingVotes::ofOwnerStoodFor(const QString &participantKey) const

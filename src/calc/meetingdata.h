@@ -55,6 +55,8 @@ public:
 
     // In the order of the premises (flat, then room, as numbers), then of the names.
     const QVector<RegisteredOwner> &owners() const { return m_owners; }
+    // The registered owner of a participant; null for any other participant.
+    const RegisteredOwner *owner(const QString &participantKey) const;
     // The votes of a registered owner's participant; none for any other participant.
     ExactVotes ofParticipant(const QString &participantKey) const;
     // The votes, as of the meeting's dates, of the owner a participant stands for in any role

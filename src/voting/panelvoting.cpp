@@ -367,11 +367,8 @@ int PanelVoting::rowSum(int row) const
             return sum;
     if (votes.isChecked(row, AbsentColumn))
         return MeetingVotes::NotTakingPartSum;
-    const QString participant = cellText(row, ParticipantColumn);
-    for (const RegisteredOwner &owner : roll->owners())
-        if (owner.participantKey == participant)
-            return owner.takesPart ? MeetingVotes::DidNotVoteSum : MeetingVotes::NotTakingPartSum;
-    return MeetingVotes::NotTakingPartSum;
+    const RegisteredOwner *owner = roll->owner(cellText(row, ParticipantColumn));
+    return owner && owner->takesPart ? MeetingVotes::DidNotVoteSum : MeetingVotes::NotTakingPartSum;
 }
 
 void PanelVoting::countRow(int row)

@@ -162,15 +162,6 @@ QStringList cells(const QString &row, int from)
     return row.split(QStringLiteral(" | ")).mid(from);
 }
 
-QStringList rowsStarting(const QStringList &rows, const QString &start)
-{
-    QStringList found;
-    for (const QString &row : rows)
-        if (row.startsWith(start))
-            found << row;
-    return found;
-}
-
 ExactVotes figure(const QString &text)
 {
     return ExactVotes::fromDecimal(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));

@@ -83,15 +83,6 @@ QStringList cellRows(const QString &path)
     return rows;
 }
 
-QStringList rowsStarting(const QStringList &rows, const QString &start)
-{
-    QStringList found;
-    for (const QString &row : rows)
-        if (row.startsWith(start))
-            found << row;
-    return found;
-}
-
 } // namespace
 
 void TestVotesReport::initTestCase()
