@@ -311,7 +311,8 @@ void PanelVoting::loadRows()
             values << (code == stored ? QStringLiteral("1") : QStringLiteral("0"));
         values << (owner.present ? QStringLiteral("0") : QStringLiteral("1"))
                << owner.participantKey << QStringLiteral("1");
-        rows.insert({ QVariant(row) }, values, true);
+        // Keyed by the roll's position: a map insert, no search of the rows before it.
+        rows.rows.insert({ QVariant(row) }, values);
     }
     sumTable->populate(&rows, true);
     sumTable->resizeRowsToContents();
