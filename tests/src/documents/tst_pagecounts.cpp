@@ -65,7 +65,7 @@ QString buildDocument(const QString &document, const QString &meeting, const QSt
     if (document == QLatin1String("ballots"))
         return CreateBulletinsReport(meeting);
     if (document == QLatin1String("results"))
-        return CreateVotesReport(meeting, item, 2, 2);
+        return CreateVotesReport(meeting, item);
     return CreateProtocolReport(meeting, QStringLiteral("0"), false);
 }
 
