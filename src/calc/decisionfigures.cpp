@@ -1,13 +1,123 @@
 #include "decisionfigures.h"
 
+#include "decimaltext.h"
 #include "meetingcodes.h"
+
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
 // Beyond these no owner's share of an area tells a figure from another.
 const int maxDecimals = 10;
 
+// The decimals, from 2 to 5, at which the percentages rounded alone add up to `total` or come
+// closest to it.
+int commonDecimals(const QList<ExactVotes> &percentages, const QString &total)
+{
+    // Enough decimals to choose among five without the choice itself rounding.
+    const int choosingDecimals = 12;
+    QStringList texts;
+    for (const ExactVotes &percent : percentages)
+        texts << percent.fixedText(choosingDecimals);
+    int decimals = 2;
+    QString difference = QStringLiteral("1");
+    selectRounding(&decimals, 2, 5, difference, total, texts);
+    return decimals;
+}
+
+QString withComma(QString number)
+{
+    return number.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// The units of the last of `decimals` in a difference of rounded values.
+qint64 unitsOf(const ExactVotes &difference, int decimals)
+{
+    return difference.fixedText(decimals).remove(QLatin1Char('.')).toLongLong();
+}
+
 } // namespace
+
+QString figureText(const ExactVotes &value, int decimals)
+{
+    return withComma(value.text(decimals));
+}
+
+QString fixedFigureText(const ExactVotes &value, int decimals)
+{
+    return withComma(value.fixedText(decimals));
+}
+
+QString ownerVotesFigure(const ExactVotes &votes)
+{
+    return figureText(votes, ShareVoteDecimals);
+}
+
+QStringList apportionedPercentTexts(const QList<ExactVotes> &parts, const ExactVotes &whole,
+                                    int *decimalsOut)
+{
+    QList<ExactVotes> percentages;
+    ExactVotes sum;
+    for (const ExactVotes &part : parts) {
+        percentages << part.percentOf(whole);
+        sum += part;
+    }
+    const ExactVotes total = sum.percentOf(whole);
+    const int decimals = commonDecimals(percentages, total.fixedText(12));
+    if (decimalsOut)
+        *decimalsOut = decimals;
+    // Each rounded down first; the units short of the total rounded go to the largest
+    // remainders, the earlier part first among equal ones.
+    const ExactVotes unit = ExactVotes::fromDecimal(
+        decimals == 0
+            ? QStringLiteral("1")
+            : QStringLiteral("0.") + QString(decimals - 1, QLatin1Char('0')) + QLatin1Char('1'));
+    QList<ExactVotes> shown;
+    QList<ExactVotes> remainders;
+    ExactVotes shownSum;
+    for (const ExactVotes &percent : qAsConst(percentages)) {
+        ExactVotes down = roundedVotes(percent, decimals);
+        if (down > percent)
+            down -= unit;
+        ExactVotes remainder = percent;
+        remainder -= down;
+        shown << down;
+        remainders << remainder;
+        shownSum += down;
+    }
+    ExactVotes missing = roundedVotes(total, decimals);
+    missing -= shownSum;
+    QVector<int> order(percentages.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return remainders.at(a) > remainders.at(b); });
+    const qint64 units = qMin<qint64>(unitsOf(missing, decimals), order.size());
+    for (qint64 i = 0; i < units; ++i)
+        shown[order.at(int(i))] += unit;
+    QStringList texts;
+    for (const ExactVotes &percent : qAsConst(shown))
+        texts << fixedFigureText(percent, decimals);
+    return texts;
+}
+
+ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &sums,
+                         const ExactVotes &allOwners, const ExactVotes &takingPart)
+{
+    const DecisionFigures figures = DecisionFigures::ofItem(decisionType, sums.value(0),
+                                                            sums.value(1), allOwners, takingPart);
+    voteDecimals = figures.voteDecimals(AreaDecimals);
+    ExactVotes all;
+    for (const ExactVotes &sum : sums) {
+        votes << figureText(sum, voteDecimals);
+        all += sum;
+    }
+    votesTotal = figureText(all, voteDecimals);
+    percents = figures.percentTexts(sums, allOwners, &percentDecimals);
+    percentsTotal = fixedFigureText(all.percentOf(allOwners), percentDecimals);
+    if (decisionType == QString::number(DecisionType::SimpleMajority))
+        takingPartPercents = figures.percentTexts(sums.mid(0, 5), takingPart);
+}
 
 ExactVotes roundedVotes(const ExactVotes &votes, int decimals)
 {
@@ -20,6 +130,8 @@ DecisionFigures::DecisionFigures(const ExactVotes &forVotes, const ExactVotes &a
     , m_against(against)
     , m_base(base)
     , m_threshold(base.scaled(numerator, denominator))
+    , m_numerator(numerator)
+    , m_denominator(denominator)
 { }
 
 DecisionFigures DecisionFigures::ofItem(const QString &decisionType, const ExactVotes &forVotes,
@@ -76,4 +188,32 @@ int DecisionFigures::percentDecimals(int usual, const ExactVotes &whole) const
         if (shownAt(decimals, exact))
             return decimals;
     return usual;
+}
+
+int DecisionFigures::voteDecimalsBesideBase(int usual, int baseDecimals) const
+{
+    const ExactVotes threshold
+        = roundedVotes(m_base, baseDecimals).scaled(m_numerator, m_denominator);
+    for (int decimals = usual; decimals <= maxDecimals; ++decimals) {
+        if (roundedVotes(m_for, decimals).compare(threshold) == m_for.compare(m_threshold)
+            && roundedVotes(m_against, decimals).compare(threshold)
+                == m_against.compare(m_threshold))
+            return decimals;
+    }
+    return usual;
+}
+
+QStringList DecisionFigures::percentTexts(const QList<ExactVotes> &parts, const ExactVotes &whole,
+                                          int *decimalsOut) const
+{
+    QList<ExactVotes> percentages;
+    for (const ExactVotes &part : parts)
+        percentages << part.percentOf(whole);
+    const int decimals = percentDecimals(commonDecimals(percentages, QStringLiteral("100")), whole);
+    if (decimalsOut)
+        *decimalsOut = decimals;
+    QStringList texts;
+    for (const ExactVotes &percent : qAsConst(percentages))
+        texts << fixedFigureText(percent, decimals);
+    return texts;
 }

@@ -3,7 +3,9 @@
 
 #include "exactvotes.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // The decimals at which figures printed beside a decision show it. "за" is judged against a
 // threshold, a part of a base (more than half, at least two thirds), and beside "против";
@@ -30,9 +32,18 @@ public:
     // From `usual` on, the decimals of the threshold in votes printed beside "за" printed at
     // `forDecimals`; at most `forDecimals`.
     int thresholdDecimals(int usual, int forDecimals) const;
+    // From `usual` on, the decimals at which the votes "за" and "против" keep their relations
+    // to the threshold as a reader takes it of the base printed at `baseDecimals`, where no
+    // threshold in votes is printed beside them.
+    int voteDecimalsBesideBase(int usual, int baseDecimals) const;
     // The same as voteDecimals for percentages of `whole`: the threshold counts where `whole`
     // is the decision's base.
     int percentDecimals(int usual, const ExactVotes &whole) const;
+    // The parts as percentages of `whole`, each rounded once at the decimals (2 to 5) at which
+    // they come closest to 100, or at more where those would misplace "за" against the
+    // threshold or "против"; the decimals taken go to *decimals when given.
+    QStringList percentTexts(const QList<ExactVotes> &parts, const ExactVotes &whole,
+                             int *decimals = nullptr) const;
 
 private:
     struct Shown
@@ -48,9 +59,45 @@ private:
     ExactVotes m_against;
     ExactVotes m_base;
     ExactVotes m_threshold;
+    quint64 m_numerator;
+    quint64 m_denominator;
 };
 
 // The exact votes rounded half up to `decimals`, as a figure printed at them reads.
 ExactVotes roundedVotes(const ExactVotes &votes, int decimals);
+
+// The one form of every vote and percentage a tab or a paper of a meeting shows: rounded half
+// up at `decimals`, with a decimal comma, trailing zeros dropped.
+QString figureText(const ExactVotes &value, int decimals);
+// The same with exactly `decimals` fraction digits.
+QString fixedFigureText(const ExactVotes &value, int decimals);
+// An owner's votes, as registers, ballots, notices and voting lists print them.
+QString ownerVotesFigure(const ExactVotes &votes);
+
+// The parts as percentages of `whole` that add up to the percentage of their sum as printed:
+// each at the decimals, from 2 to 5, at which the parts rounded alone come closest to it, the
+// units their rounding loses or gains handed to the largest remainders. The decimals taken go
+// to *decimals when given.
+QStringList apportionedPercentTexts(const QList<ExactVotes> &parts, const ExactVotes &whole,
+                                    int *decimals = nullptr);
+
+// The figures of an agenda item's vote, as the protocol, the results sheet and the voting tab
+// print them: the sums (For, Against, Abstained, Spoiled, DidNotVote, not taking part) and
+// their percentages of all owners' votes; for a simple majority also the first five of the
+// votes of those taking part.
+struct ItemFigures
+{
+    ItemFigures(const QString &decisionType, const QList<ExactVotes> &sums,
+                const ExactVotes &allOwners, const ExactVotes &takingPart);
+
+    QStringList votes;
+    QStringList percents;
+    QStringList takingPartPercents;
+    int voteDecimals = AreaDecimals;
+    int percentDecimals = 2;
+    // All the sums together, at voteDecimals, and their percentage at percentDecimals.
+    QString votesTotal;
+    QString percentsTotal;
+};
 
 #endif // DECISIONFIGURES_H

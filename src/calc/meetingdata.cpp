@@ -27,35 +27,25 @@ struct VoteTally
     int decimals;
 };
 
-QString withComma(QString number)
-{
-    return number.replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-QString votesText(const ExactVotes &votes, int decimals = ShareVoteDecimals)
-{
-    return withComma(votes.text(decimals));
-}
-
 // The threshold in votes beside the tally, at the decimals that show where "за" stands to it.
 QString thresholdText(const VoteTally &tally)
 {
-    return withComma(tally.figures.threshold().fixedText(
-        tally.figures.thresholdDecimals(AreaDecimals, tally.decimals)));
+    return fixedFigureText(tally.figures.threshold(),
+                           tally.figures.thresholdDecimals(AreaDecimals, tally.decimals));
 }
 
 QString simpleMajority(const VoteTally &tally)
 {
     // Decided on the exact votes; the percentage shows it at the decimals it needs.
     const bool passed = tally.forVotes.scaled(2) > tally.takingPart;
-    const QString percent = tally.forVotes.percentOf(tally.takingPart)
-                                .fixedText(tally.figures.percentDecimals(2, tally.takingPart));
+    const QString percent = fixedFigureText(tally.forVotes.percentOf(tally.takingPart),
+                                            tally.figures.percentDecimals(2, tally.takingPart));
     const QString outcome
         = QStringLiteral("%1: 'за' отдано %2 из %3 голосов принимавших участие в собрании, что "
                          "составляет %4% (%5 50%) голосов от числа голосов принимавших участие в "
                          "собрании ")
-              .arg(passed ? accepted : notAccepted, votesText(tally.forVotes, tally.decimals),
-                   votesText(tally.takingPart, tally.decimals), withComma(percent),
+              .arg(passed ? accepted : notAccepted, figureText(tally.forVotes, tally.decimals),
+                   figureText(tally.takingPart, tally.decimals), percent,
                    passed ? QStringLiteral("более") : QStringLiteral("не более"));
     return QStringLiteral("Тип принятия решения: простым большинством голосов.\n") + outcome;
 }
@@ -181,6 +171,49 @@ bool renumberAfterRemoval(QSqlQueryWithLog &query, int removedNumber, int larges
 
 } // namespace
 
+namespace {
+
+// The owners of a meeting's roll: the statement's source and condition name the rows (alias O
+// for vt_owners, MP for the participants where there are any, A for the owner's account), in
+// the premises' order.
+QString rollStatement(const QString &period, const QString &participantColumns,
+                      const QString &source, const QString &condition)
+{
+    const QString padded = QStringLiteral("case when A.%1 IS NULL then '' else A.%1  end");
+    return QStringLiteral(
+               "SELECT %2, P.person_name, case when A.flat IS NULL then '' else A.flat end || case "
+               "when A.room IS NULL then '' else ', комн. ' || A.room end, O.share_numerator, "
+               "O.share_denominator, %3, O.ownership_document || ' от ' || %4, O.is_juristic, "
+               "O.is_uninhabited, %5 || %6 AS premises_order FROM %7 LEFT JOIN %1accounts A ON "
+               "A.account_code = O.account_code LEFT JOIN %1persons P ON P.person_code = "
+               "O.person_code WHERE %8 ORDER BY premises_order, P.person_name, O.owner_key")
+        .arg(schemaPrefix, participantColumns, sqlNumericText(sqlOwnerAreaThen(period)),
+             sqlDateText(QStringLiteral("O.ownership_date")),
+             sqlPadLeft(padded.arg(QStringLiteral("flat")), 50, QLatin1Char(' ')),
+             sqlPadLeft(padded.arg(QStringLiteral("room")), 50, QLatin1Char(' ')), source,
+             condition);
+}
+
+// The owner columns of a roll statement's row, from its fourth column on.
+RegisteredOwner rollOwner(const QSqlQuery &query)
+{
+    RegisteredOwner owner;
+    owner.ownerKey = variantText(query.value(2));
+    owner.name = variantText(query.value(3));
+    owner.premises = variantText(query.value(4));
+    const QString numerator = variantText(query.value(5));
+    const QString denominator = variantText(query.value(6));
+    owner.share = numerator + QLatin1Char('/') + denominator;
+    owner.area = variantText(query.value(7));
+    owner.votes = ExactVotes::ofShare(owner.area, numerator, denominator);
+    owner.ownershipDocument = variantText(query.value(8));
+    owner.ownerKind = query.value(9).toInt();
+    owner.uninhabited = query.value(10).toInt() == 1;
+    return owner;
+}
+
+} // namespace
+
 MeetingVotes::MeetingVotes(const QString &meetingKey)
     : m_meetingKey(meetingKey)
 {
@@ -193,38 +226,70 @@ MeetingVotes::MeetingVotes(const QString &meetingKey)
     // is what makes an owner take part in absentee voting.
     const bool sits = votingForm == VotingForm::InPerson || votingForm == VotingForm::Mixed;
     QSqlQuery query(mainDatabase);
-    if (!query.exec(
-            QStringLiteral(
-                "SELECT MP.participant_key, MP.participant_type, %5, O.share_numerator, "
-                "O.share_denominator, case when EXISTS (SELECT 1 FROM %1vt_votes V JOIN "
-                "%1vt_meeting_items MI ON MI.item_key = V.item_key WHERE V.participant_key = "
-                "MP.participant_key AND MI.meeting_key = %2) then 1 else 0 end FROM "
-                "%1VT_meeting_participants MP JOIN %1vt_owners O ON O.owner_key = MP.owner_key "
-                "WHERE MP.meeting_key = %2 AND MP.participant_type IN (%3, %4)")
-                .arg(schemaPrefix, meetingKey, QString::number(ParticipantType::OwnerPresent),
-                     QString::number(ParticipantType::OwnerAbsent),
-                     sqlNumericText(sqlOwnerAreaThen(period))))) {
+    if (!query.exec(rollStatement(
+            period, QStringLiteral("MP.participant_key, MP.participant_type, MP.owner_key"),
+            QStringLiteral("%1VT_meeting_participants MP JOIN %1vt_owners O ON O.owner_key = "
+                           "MP.owner_key")
+                .arg(schemaPrefix),
+            QStringLiteral("MP.meeting_key = %1").arg(meetingKey)))) {
         errorMessage(nullptr, query);
         return;
     }
     while (query.next()) {
-        const QString participant = variantText(query.value(0));
-        const ExactVotes votes = ExactVotes::ofShare(
-            variantText(query.value(2)), variantText(query.value(3)), variantText(query.value(4)));
-        m_participants.insert(participant, votes);
-        const bool present = query.value(1).toInt() == ParticipantType::OwnerPresent;
-        (present ? m_present : m_absent) += votes;
-        m_registered += votes;
-        if (query.value(5).toInt() == 1 || (present && sits)) {
-            m_takingPart += votes;
-            m_takingPartKeys << participant;
+        RegisteredOwner owner = rollOwner(query);
+        owner.participantKey = variantText(query.value(0));
+        m_standingFor.insert(owner.participantKey, owner.votes);
+        const int type = query.value(1).toInt();
+        if (type != ParticipantType::OwnerPresent && type != ParticipantType::OwnerAbsent)
+            continue;
+        owner.present = type == ParticipantType::OwnerPresent;
+        m_rows.insert(owner.participantKey, m_owners.size());
+        m_owners << owner;
+    }
+    if (!query.exec(QStringLiteral("SELECT V.participant_key, V.item_key, V.vote_value FROM "
+                                   "%1vt_votes V JOIN %1vt_meeting_items MI ON MI.item_key = "
+                                   "V.item_key WHERE MI.meeting_key = %2")
+                        .arg(schemaPrefix, meetingKey))) {
+        errorMessage(nullptr, query);
+        return;
+    }
+    while (query.next()) {
+        const auto row = m_rows.constFind(variantText(query.value(0)));
+        if (row != m_rows.cend())
+            m_owners[*row].itemVotes.insert(variantText(query.value(1)), query.value(2).toInt());
+    }
+    for (RegisteredOwner &owner : m_owners) {
+        owner.takesPart = !owner.itemVotes.isEmpty() || (owner.present && sits);
+        m_registered += owner.votes;
+        if (owner.takesPart) {
+            m_takingPart += owner.votes;
+            ++m_takingPartCount;
         }
     }
 }
 
+const RegisteredOwner *MeetingVotes::owner(const QString &participantKey) const
+{
+    const auto row = m_rows.constFind(participantKey);
+    return row == m_rows.cend() ? nullptr : &m_owners.at(*row);
+}
+
 ExactVotes MeetingVotes::ofParticipant(const QString &participantKey) const
 {
-    return m_participants.value(participantKey);
+    const RegisteredOwner *registered = owner(participantKey);
+    return registered ? registered->votes : ExactVotes();
+}
+
+ExactVotes MeetingVotes::ofOwnerStoodFor(const QString &participantKey) const
+{
+    return m_standingFor.value(participantKey);
+}
+
+ExactVotes MeetingVotes::absent() const
+{
+    ExactVotes notTakingPart = m_registered;
+    notTakingPart -= m_takingPart;
+    return notTakingPart;
 }
 
 const DecimalText &MeetingVotes::houseArea()
@@ -242,34 +307,72 @@ ExactVotes MeetingVotes::allOwners()
     return houseArea().isEmpty() ? m_registered : ExactVotes::fromDecimal(houseArea());
 }
 
+MeetingVotes::ItemSum MeetingVotes::sumOf(const RegisteredOwner &owner, const QString &itemKey)
+{
+    const auto vote = owner.itemVotes.constFind(itemKey);
+    if (vote == owner.itemVotes.cend())
+        return owner.takesPart ? DidNotVoteSum : NotTakingPartSum;
+    switch (*vote) {
+    case VoteValue::For:
+        return ForSum;
+    case VoteValue::Against:
+        return AgainstSum;
+    case VoteValue::Abstained:
+        return AbstainedSum;
+    case VoteValue::Spoiled:
+        return SpoiledSum;
+    default:
+        return DidNotVoteSum;
+    }
+}
+
+QList<ExactVotes> MeetingVotes::itemSums(const QString &itemKey) const
+{
+    QList<ExactVotes> sums;
+    for (int sum = ForSum; sum <= NotTakingPartSum; ++sum)
+        sums << ExactVotes();
+    for (const RegisteredOwner &owner : m_owners)
+        sums[sumOf(owner, itemKey)] += owner.votes;
+    return sums;
+}
+
 QHash<int, ExactVotes> MeetingVotes::ofItem(const QString &itemKey) const
 {
+    const QList<ExactVotes> sums = itemSums(itemKey);
+    const int values[] = { VoteValue::For, VoteValue::Against, VoteValue::Abstained,
+                           VoteValue::Spoiled, VoteValue::DidNotVote };
     QHash<int, ExactVotes> votes;
-    if (!isIntegerKey(itemKey))
-        return votes;
-    QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT participant_key, vote_value FROM %1vt_votes WHERE "
-                                   "item_key = %2")
-                        .arg(schemaPrefix, itemKey))) {
-        errorMessage(nullptr, query);
-        return votes;
-    }
-    QSet<QString> marked;
-    while (query.next()) {
-        const QString participant = variantText(query.value(0));
-        votes[query.value(1).toInt()] += ofParticipant(participant);
-        marked << participant;
-    }
-    // One taking part who marked nothing on the item did not vote on it.
-    for (const QString &participant : m_takingPartKeys)
-        if (!marked.contains(participant))
-            votes[VoteValue::DidNotVote] += ofParticipant(participant);
+    for (int sum = ForSum; sum <= DidNotVoteSum; ++sum)
+        if (!sums.at(sum).isZero())
+            votes.insert(values[sum], sums.at(sum));
     return votes;
 }
 
 bool MeetingVotes::hasQuorum()
 {
     return m_takingPart.scaled(2) > allOwners();
+}
+
+QVector<RegisteredOwner> meetingAddressees(const QString &meetingKey)
+{
+    const MeetingVotes roll(meetingKey);
+    if (!roll.owners().isEmpty())
+        return roll.owners();
+    QVector<RegisteredOwner> owners;
+    QString houseCode;
+    QString period;
+    if (!readMeetingPeriod(meetingKey, &houseCode, &period) || !isIntegerKey(houseCode))
+        return owners;
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(rollStatement(
+            period, QStringLiteral("NULL, NULL, O.owner_key"), schemaPrefix + "vt_owners O",
+            QStringLiteral("A.house_code = %1 AND O.archive = 0").arg(houseCode)))) {
+        errorMessage(nullptr, query);
+        return owners;
+    }
+    while (query.next())
+        owners << rollOwner(query);
+    return owners;
 }
 
 QString voteResultText(const QString &itemKey, MeetingVotes *votes)
@@ -308,11 +411,11 @@ QString voteResultText(const QString &itemKey, MeetingVotes *votes)
     QStringList counted;
     for (const auto &entry : entries) {
         if (!sums.value(entry.first).isZero())
-            counted << votesText(sums.value(entry.first), tally.decimals) + entry.second;
+            counted << figureText(sums.value(entry.first), tally.decimals) + entry.second;
     }
     const QString absent = votes->absent().isZero()
         ? QString()
-        : votesText(votes->absent(), tally.decimals) + QStringLiteral(" голосов - отсутствующие");
+        : figureText(votes->absent(), tally.decimals) + QStringLiteral(" голосов - отсутствующие");
     // Each total is named for what it is: a simple majority is taken of the votes of those
     // taking part, which the absent owners are not; the other rules of all owners' votes.
     const bool simple = decisionType == QString::number(DecisionType::SimpleMajority);
@@ -323,11 +426,11 @@ QString voteResultText(const QString &itemKey, MeetingVotes *votes)
         text += QStringLiteral(": ") + counted.join(QStringLiteral("; "));
     if (simple)
         text += QStringLiteral(" из %1 голосов принимавших участие в собрании%2. ")
-                    .arg(votesText(tally.takingPart, tally.decimals),
+                    .arg(figureText(tally.takingPart, tally.decimals),
                          absent.isEmpty() ? QString() : QStringLiteral("; ") + absent);
     else
         text += QStringLiteral(" из %1 голосов собственников. ")
-                    .arg(votesText(tally.allOwners, tally.decimals));
+                    .arg(figureText(tally.allOwners, tally.decimals));
     const QString decision = decisionText(decisionType, tally);
     if (votes->hasQuorum())
         return text + decision;

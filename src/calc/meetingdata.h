@@ -9,31 +9,68 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // The area of the meeting's house for the month of its date: the votes of all the house's
 // owners. Empty when the house has no area (or only 0) for that month.
 QString meetingHouseArea(const QString &meetingKey);
 
-// The votes of the owners registered in a meeting as they held them on its date: each counts
-// whatever was recorded afterwards (an archive mark, a buyer), with his share of the area his
-// premises had in the meeting's month (his own recorded area where the register has none).
-// Read once: a document judging several items asks for them again and again.
+// An owner registered in a meeting, as the meeting counts him.
+struct RegisteredOwner
+{
+    QString participantKey;
+    QString ownerKey;
+    QString name;
+    // The flat, followed by ", комн. " and the room when the account has one.
+    QString premises;
+    // "numerator/denominator".
+    QString share;
+    // The area of his premises in the meeting's month (his own recorded area where the
+    // register has none).
+    DecimalText area;
+    ExactVotes votes;
+    // The ownership document, " от " and its date; empty without either.
+    QString ownershipDocument;
+    int ownerKind = 0;
+    bool uninhabited = false;
+    // Listed present; else listed absent.
+    bool present = false;
+    bool takesPart = false;
+    // The VoteValue recorded on each agenda item, by item key.
+    QHash<QString, int> itemVotes;
+};
+
+// The roll of a meeting as of its dates: every owner it registered, with the votes he held
+// then. Each counts whatever was recorded afterwards (an archive mark, a buyer), with his share
+// of the area his premises had in the meeting's month. Read once: a document judging several
+// items asks for them again and again; every tab and paper of the meeting reads its figures here.
 class MeetingVotes
 {
 public:
+    // The six figures of an item's vote, in the order every tab and paper prints them.
+    enum ItemSum { ForSum, AgainstSum, AbstainedSum, SpoiledSum, DidNotVoteSum, NotTakingPartSum };
+
     explicit MeetingVotes(const QString &meetingKey);
     const QString &meetingKey() const { return m_meetingKey; }
 
+    // In the order of the premises (flat, then room, as numbers), then of the names.
+    const QVector<RegisteredOwner> &owners() const { return m_owners; }
+    // The registered owner of a participant; null for any other participant.
+    const RegisteredOwner *owner(const QString &participantKey) const;
     // The votes of a registered owner's participant; none for any other participant.
     ExactVotes ofParticipant(const QString &participantKey) const;
-    ExactVotes present() const { return m_present; }
-    ExactVotes absent() const { return m_absent; }
+    // The votes, as of the meeting's dates, of the owner a participant stands for in any role
+    // (registered, or a chairman, a secretary...); none for one standing for no owner.
+    ExactVotes ofOwnerStoodFor(const QString &participantKey) const;
+    // The owners registered who take no part: listed absent, or without a decision where the
+    // meeting does not sit.
+    ExactVotes absent() const;
     // Those taking part, whether or not they marked a given item: present where the meeting
     // sits (held in person, or the in-person part of a mixed one), or with a decision handed in
     // (in person, by a representative, by ballot).
     ExactVotes takingPart() const { return m_takingPart; }
     // How many registered owners' participants take part.
-    int takingPartCount() const { return m_takingPartKeys.size(); }
+    int takingPartCount() const { return m_takingPartCount; }
     // The owners registered, present and absent.
     ExactVotes registered() const { return m_registered; }
     // meetingHouseArea, read at the first use.
@@ -45,18 +82,26 @@ public:
     // The votes cast on the item, by VoteValue; those taking part who marked nothing on it
     // count as DidNotVote.
     QHash<int, ExactVotes> ofItem(const QString &itemKey) const;
+    // The item's votes by ItemSum: each registered owner counts in exactly one of them.
+    QList<ExactVotes> itemSums(const QString &itemKey) const;
+    // Where the owner counts on the item: his ItemSum.
+    static ItemSum sumOf(const RegisteredOwner &owner, const QString &itemKey);
 
 private:
     QString m_meetingKey;
-    QHash<QString, ExactVotes> m_participants;
-    ExactVotes m_present;
-    ExactVotes m_absent;
+    QVector<RegisteredOwner> m_owners;
+    QHash<QString, int> m_rows;
+    QHash<QString, ExactVotes> m_standingFor;
     ExactVotes m_takingPart;
-    QSet<QString> m_takingPartKeys;
+    int m_takingPartCount = 0;
     ExactVotes m_registered;
     bool m_areaRead = false;
     DecimalText m_houseArea;
 };
+
+// Those a meeting's papers address: its registered owners once it has any, else the current
+// owners of its house (not archived), each with his votes of the meeting's month.
+QVector<RegisteredOwner> meetingAddressees(const QString &meetingKey);
 
 // The result of an agenda item's vote as the protocol prints it: the tally of the owners' votes
 // by vote value, the majority the item's decision type asks for, and the outcome, which begins

@@ -100,22 +100,7 @@ void LoadBulletinsItems(QStandardItemModel *model, QString meetingKey)
 
 void LoadBulletinsOwners(QStandardItemModel *model, QString meetingKey)
 {
-    const QString statement
-        = QStringLiteral(
-              "SELECT P.person_name, A.flat || case when A.room IS NULL then '' else ', комн. "
-              "'||A.room end, case when share_denominator > 0 then "
-              "share_numerator*%6/share_denominator else 0 end, ownership_document ||' от '|| %3, "
-              "%4 || %5 FROM %2vt_owners O JOIN %2accounts A ON A.account_code = O.account_code "
-              "JOIN %2persons P ON P.person_code = O.person_code JOIN %2vt_meetings M ON "
-              "M.house_code = A.house_code WHERE meeting_key = %1 AND O.archive = 0 ORDER BY 5, 1")
-              .arg(statementKey(meetingKey), schemaPrefix,
-                   sqlDateText(QStringLiteral("ownership_date")),
-                   sqlPadLeft(QStringLiteral("case when A.flat IS NULL then '' else A.flat  end"),
-                              50, ' '),
-                   sqlPadLeft(QStringLiteral("case when A.room IS NULL then '' else A.room  end"),
-                              50, ' '),
-                   sqlCastReal(QStringLiteral("area")));
-    loadListModel(model, 4, statement);
+    loadAddresseesModel(model, meetingKey);
 }
 
 QString CreateBulletinsReport(QString meetingKey)
@@ -152,9 +137,7 @@ QString CreateBulletinsReport(QString meetingKey)
             { { QStringLiteral("#House_address#"), meeting(HouseName), fittedValue },
               { QStringLiteral("#owner_name#"), name, fittedValue },
               { QStringLiteral("#flat_num#"), premises, fittedValue },
-              { QStringLiteral("#votes#"),
-                modelText(&owners, owner, 2).replace(QLatin1Char('.'), QLatin1Char(',')),
-                fittedValue },
+              { QStringLiteral("#votes#"), modelText(&owners, owner, 2), fittedValue },
               { QStringLiteral("#owner_document#"), modelText(&owners, owner, 3), fittedValue } });
         printDocumentBlock(report, QStringLiteral("#BLOCK#HEADER#"),
                            { { QStringLiteral("#header_text#"), headerText, fittedValue },

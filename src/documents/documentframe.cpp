@@ -1,7 +1,9 @@
 #include "documentframe.h"
 
 #include "QGUIExtender.h"
+#include "decisionfigures.h"
 #include "lookups.h"
+#include "meetingdata.h"
 #include "outputfile.h"
 #include "reportdom.h"
 #include "xmlreport.h"
@@ -77,6 +79,22 @@ bool loadListModel(QStandardItemModel *model, int columns, const QString &statem
         }
     }
     return !databaseFailureBox(nullptr, query);
+}
+
+void loadAddresseesModel(QStandardItemModel *model, const QString &meetingKey)
+{
+    if (!model)
+        return;
+    resetModel(model, 4);
+    const QVector<RegisteredOwner> owners = meetingAddressees(statementKey(meetingKey));
+    for (const RegisteredOwner &owner : owners) {
+        const int row = model->rowCount();
+        model->insertRow(row);
+        const QString cells[] = { owner.name, owner.premises, ownerVotesFigure(owner.votes),
+                                  owner.ownershipDocument };
+        for (int column = 0; column < 4; ++column)
+            model->setData(model->index(row, column), cells[column], Qt::EditRole);
+    }
 }
 
 bool loadOneRowModel(QStandardItemModel *model, int columns, const QString &statement,

@@ -34,6 +34,10 @@ bool loadListModel(QStandardItemModel *model, int columns, const QString &statem
 bool loadOneRowModel(QStandardItemModel *model, int columns, const QString &statement,
                      const QVariantList &values = QVariantList());
 
+// Those the meeting's papers address (meetingAddressees), one row each: name, premises, votes as
+// the protocol prints them, and the ownership document with its date.
+void loadAddresseesModel(QStandardItemModel *model, const QString &meetingKey);
+
 // The display text of a model cell; empty outside the model.
 QString modelText(const QStandardItemModel *model, int row, int column);
 

@@ -211,16 +211,13 @@ void LoadMessageItems(QStandardItemModel *model, QString meetingKey)
 
 void LoadMessageOwners(QStandardItemModel *model, QString meetingKey)
 {
-    const QString statement
-        = QStringLiteral(
-              "SELECT P.person_name, A.flat || case when A.room IS NULL then '' else ', комн. "
-              "'||A.room end, case when share_denominator > 0 then "
-              "share_numerator*%3/share_denominator else 0 end FROM %2vt_owners O JOIN %2accounts "
-              "A ON A.account_code = O.account_code JOIN %2persons P ON P.person_code = "
-              "O.person_code JOIN %2vt_meetings M ON M.house_code = A.house_code WHERE "
-              "meeting_key = %1 AND O.archive = 0 ORDER BY 2, 1")
-              .arg(statementKey(meetingKey), schemaPrefix, sqlCastReal(QStringLiteral("area")));
-    loadListModel(model, 3, statement);
+    loadAddresseesModel(model, meetingKey);
+    if (!model)
+        return;
+    // The notices go out in the order of the premises as written, then of the names: the
+    // model's sort keeps the order of equal rows.
+    model->sort(0);
+    model->sort(1);
 }
 
 void FillMessageReport(XmlReport report, QString meetingKey, bool announcement, bool individual,
@@ -261,9 +258,7 @@ void FillMessageReport(XmlReport report, QString meetingKey, bool announcement, 
                 { { QStringLiteral("#flat_num#"), modelText(&owners, owner, 1), fittedValue },
                   { QStringLiteral("#House_address#"), texts.value(HouseName), fittedValue },
                   { QStringLiteral("#owner_name#"), ownerName, fittedValue },
-                  { QStringLiteral("#votes#"),
-                    modelText(&owners, owner, 2).replace(QLatin1Char('.'), QLatin1Char(',')),
-                    fittedValue } });
+                  { QStringLiteral("#votes#"), modelText(&owners, owner, 2), fittedValue } });
         printDocumentBlock(report, block("HEADER"),
                            { { QStringLiteral("#header_text#"), texts.title(), fittedValue } });
         if (notice >= 1)

@@ -25,7 +25,8 @@ void LoadMessageHeader(QStandardItemModel *model, QString meetingKey);
 void LoadMessageInitiators(QStandardItemModel *model, QString meetingKey, QString meetingDate);
 // Number and text of each agenda item.
 void LoadMessageItems(QStandardItemModel *model, QString meetingKey);
-// Name, premises and votes of each current ownership record of the house.
+// Name, premises, votes and ownership document of each owner the meeting addresses (its
+// registered owners once it has any), by premises as written, then by name.
 void LoadMessageOwners(QStandardItemModel *model, QString meetingKey);
 
 #endif // MESSAGEREPORT_H

@@ -14,7 +14,6 @@
 
 namespace {
 
-const QString hundred = QStringLiteral("100");
 const int itemColumns = 23;
 // The item statement's columns: the texts, the vote sums, the not-voted votes, the decision type.
 const int itemStatementColumns = 12;
@@ -27,66 +26,6 @@ const int firstTakingPartColumn = 18;
 QString code(int value)
 {
     return QString::number(value);
-}
-
-// The votes of an owner row (alias O) with the area of the meeting's month.
-QString shareVotes(const QString &meetingKey)
-{
-    return QStringLiteral("case when share_denominator > 0 then share_numerator*%1/"
-                          "share_denominator else 0 end")
-        .arg(sqlCastReal(sqlOwnerAreaThen(sqlMeetingPeriod(meetingKey))));
-}
-
-// The decimals, from 2 to 5, at which the percentages add up to 100 or come closest to it.
-int commonDecimals(const QList<ExactVotes> &percentages)
-{
-    // Enough decimals to choose among five without the choice itself rounding.
-    const int choosingDecimals = 12;
-    QStringList texts;
-    for (const ExactVotes &percent : percentages)
-        texts << percent.fixedText(choosingDecimals);
-    int decimals = 2;
-    QString difference = QStringLiteral("1");
-    selectRounding(&decimals, 2, 5, difference, hundred, texts);
-    return decimals;
-}
-
-// The votes as percentages of `whole`, rounded once at the decimals they share, or at more
-// where those would misplace "за" against the item's threshold or "против".
-void setPercentages(QStandardItemModel *model, int row, int firstColumn,
-                    const QList<ExactVotes> &votes, const ExactVotes &whole,
-                    const DecisionFigures &figures)
-{
-    QList<ExactVotes> percentages;
-    for (const ExactVotes &part : votes)
-        percentages << part.percentOf(whole);
-    const int decimals = figures.percentDecimals(commonDecimals(percentages), whole);
-    for (int i = 0; i < percentages.size(); ++i)
-        model->setData(model->index(row, firstColumn + i), percentages.at(i).fixedText(decimals),
-                       Qt::EditRole);
-}
-
-// The owners of the kind (is_juristic) and uninhabited flag.
-QString ownerKindCondition(int ownerKind, int uninhabited)
-{
-    return QStringLiteral("is_juristic = %1 AND is_uninhabited = %2")
-        .arg(code(ownerKind), code(uninhabited));
-}
-
-// The columns over the owners taking part who meet the condition: those with a vote on the
-// meeting's agenda, as the protocol counts them beside this table; owners listed as absent or
-// without a ballot stay out. An owner registered counts whatever was recorded after the meeting.
-QString takingPartVotes(const QString &meetingKey, const QString &columns,
-                        const QString &condition = QStringLiteral("1 = 1"))
-{
-    return QStringLiteral(
-               "SELECT %4 FROM %1VT_meeting_participants MP JOIN %1vt_owners O ON "
-               "MP.owner_key = O.owner_key WHERE MP.meeting_key = %2 AND participant_type>%3 "
-               "AND %5 AND EXISTS (SELECT 1 FROM %1vt_votes V "
-               "JOIN %1vt_meeting_items MI ON MI.item_key = V.item_key WHERE "
-               "V.participant_key = MP.participant_key AND MI.meeting_key = %2)")
-        .arg(schemaPrefix, statementKey(meetingKey), code(ParticipantType::Invited), columns,
-             condition);
 }
 
 } // namespace
@@ -122,7 +61,7 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
     const QString owner = QStringLiteral(
         "SELECT P.person_name, case when A.flat IS NULL then '' else A.flat end || case when "
         "A.room IS NULL then '' else ', комн. ' || A.room end, "
-        "share_numerator||'/'||share_denominator, replace(%8, '.', ','), "
+        "share_numerator||'/'||share_denominator, MP.participant_key, "
         "%4, ownership_document, %3, sum(coalesce(MV.cast_count, 0)), ");
     // The decisions cast are counted per participant before the owners' texts are grouped.
     const QString ownerJoins = QStringLiteral(
@@ -152,31 +91,40 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
                    sqlPadLeft(QStringLiteral("case when A.flat IS NULL then '' else A.flat  end"),
                               50, ' '),
                    sqlDateText(QStringLiteral("ownership_date")), code(ParticipantType::Invited),
-                   code(ParticipantType::OwnerPresent), code(ParticipantType::OwnerAbsent),
-                   sqlRoundedText(shareVotes(meetingKey), 4));
+                   code(ParticipantType::OwnerPresent), code(ParticipantType::OwnerAbsent));
     loadListModel(model, 11, statement);
+    if (!model)
+        return;
+    // The votes of the meeting's roll in place of the participant they were read by.
+    const MeetingVotes votes(meetingKey);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex cell = model->index(row, 3);
+        model->setData(cell, ownerVotesFigure(votes.ofParticipant(cell.data().toString())),
+                       Qt::EditRole);
+    }
 }
 
 QString GetProtocolShareSums(int ownerKind, int uninhabited, QString meetingKey)
 {
-    return selectText(takingPartVotes(meetingKey,
-                                      QStringLiteral("sum(%1)").arg(shareVotes(meetingKey)),
-                                      ownerKindCondition(ownerKind, uninhabited)));
+    return GetProtocolShareSums(meetingKey).value(ownerKind + 3 * uninhabited);
 }
 
 QStringList GetProtocolShareSums(QString meetingKey)
 {
-    QStringList sums;
-    for (int uninhabited = 0; uninhabited <= 1; ++uninhabited)
-        for (int kind = 0; kind <= 2; ++kind)
-            sums << QStringLiteral("sum(case when %1 then %2 end)")
-                        .arg(ownerKindCondition(kind, uninhabited), shareVotes(meetingKey));
-    QStandardItemModel model;
-    loadOneRowModel(&model, sums.size(),
-                    takingPartVotes(meetingKey, sums.join(QStringLiteral(", "))));
+    const int groups = 6;
+    QVector<ExactVotes> sums(groups);
+    QVector<bool> any(groups, false);
+    const MeetingVotes votes(meetingKey);
+    for (const RegisteredOwner &owner : votes.owners()) {
+        if (!owner.takesPart || owner.ownerKind < 0 || owner.ownerKind > 2)
+            continue;
+        const int group = owner.ownerKind + 3 * (owner.uninhabited ? 1 : 0);
+        sums[group] += owner.votes;
+        any[group] = true;
+    }
     QStringList texts;
-    for (int column = 0; column < sums.size(); ++column)
-        texts << modelText(&model, 0, column);
+    for (int group = 0; group < groups; ++group)
+        texts << (any.at(group) ? sums.at(group).text(ShareVoteDecimals) : QString());
     return texts;
 }
 
@@ -215,25 +163,20 @@ void LoadProtocolItems(QStandardItemModel *model, const QString &meetingKey,
 
     // The votes of the meeting's dates, summed exactly; every figure is rounded from them once.
     MeetingVotes votes(meetingKey);
-    const int voteValues[] = { VoteValue::For, VoteValue::Against, VoteValue::Abstained,
-                               VoteValue::Spoiled, VoteValue::DidNotVote };
     for (int row = 0; row < model->rowCount(); ++row) {
-        const QHash<int, ExactVotes> itemVotes = votes.ofItem(itemKeys.at(row));
-        QList<ExactVotes> sums;
-        for (const int value : voteValues)
-            sums << itemVotes.value(value);
-        sums << notVotedVotes;
+        QList<ExactVotes> sums = votes.itemSums(itemKeys.at(row));
+        sums[MeetingVotes::NotTakingPartSum] = notVotedVotes;
         const QString decisionType = modelText(model, row, decisionTypeColumn);
-        const DecisionFigures figures = DecisionFigures::ofItem(
-            decisionType, sums.at(0), sums.at(1), votes.allOwners(), takingPart);
-        const int decimals = figures.voteDecimals(areaDecimals);
-        for (int i = 0; i < voteColumns; ++i)
-            model->setData(model->index(row, firstVoteColumn + i), sums.at(i).text(decimals),
+        const ItemFigures figures(decisionType, sums, totalVotes, takingPart);
+        for (int i = 0; i < voteColumns; ++i) {
+            model->setData(model->index(row, firstVoteColumn + i), figures.votes.at(i),
                            Qt::EditRole);
-        setPercentages(model, row, firstShareColumn, sums, totalVotes, figures);
-        if (decisionType == code(DecisionType::SimpleMajority))
-            setPercentages(model, row, firstTakingPartColumn, sums.mid(0, voteColumns - 1),
-                           takingPart, figures);
+            model->setData(model->index(row, firstShareColumn + i), figures.percents.at(i),
+                           Qt::EditRole);
+        }
+        for (int i = 0; i < figures.takingPartPercents.size(); ++i)
+            model->setData(model->index(row, firstTakingPartColumn + i),
+                           figures.takingPartPercents.at(i), Qt::EditRole);
     }
 }
 

@@ -140,11 +140,12 @@ private:
         m_registeredVotes = votes.registered();
         m_takingPartVotes = votes.takingPart();
         m_allOwnerVotes = votes.allOwners();
-        m_votedCount = selectText(QStringLiteral("SELECT count (distinct MV.participant_key) FROM "
-                                                 "%2vt_votes MV JOIN %2vt_meeting_items MI ON "
-                                                 "MI.item_key = MV.item_key WHERE MI.meeting_key "
-                                                 "= %1")
-                                      .arg(m_key, schemaPrefix));
+        // The owners' decisions handed in: one per owner with a vote recorded.
+        int voted = 0;
+        for (const RegisteredOwner &owner : votes.owners())
+            if (!owner.itemVotes.isEmpty())
+                ++voted;
+        m_votedCount = QString::number(voted);
         m_takingPartCount = QString::number(votes.takingPartCount());
         m_quorum = votes.hasQuorum();
     }
@@ -511,18 +512,18 @@ private:
                 m_report.setValue(QStringLiteral("#area%1%2#").arg(uninhabited).arg(kind),
                                   areaText(shareSums.value(kind + 3 * uninhabited)), fittedValue);
         m_report.setValue(QStringLiteral("#area2#"),
-                          ownerVotesText(withComma(m_allOwnerVotes.text(areaDecimals))),
-                          fittedValue);
+                          ownerVotesText(figureText(m_allOwnerVotes, areaDecimals)), fittedValue);
         // The votes and their share of all owners' votes show on which side of one half they
-        // are, as the quorum is judged.
+        // are, as the quorum is judged: the votes beside half of the total printed above.
         const DecisionFigures quorum(m_takingPartVotes, ExactVotes(), m_allOwnerVotes, 1, 2);
-        const QString percent = m_takingPartVotes.percentOf(m_allOwnerVotes)
-                                    .fixedText(quorum.percentDecimals(2, m_allOwnerVotes));
+        const QString percent = fixedFigureText(m_takingPartVotes.percentOf(m_allOwnerVotes),
+                                                quorum.percentDecimals(2, m_allOwnerVotes));
         m_report.setValue(
             QStringLiteral("#info#"),
             participationText(m_takingPartCount,
-                              withComma(m_takingPartVotes.text(quorum.voteDecimals(areaDecimals))),
-                              withComma(percent)),
+                              figureText(m_takingPartVotes,
+                                         quorum.voteDecimalsBesideBase(areaDecimals, areaDecimals)),
+                              percent),
             fittedValue);
         m_report.setValue(QStringLiteral("#quorum_info#"), quorumText(hasQuorum()), fittedValue);
         breakFlowingPage(m_report);

@@ -77,18 +77,3 @@ QString internalListQuery(int listType, int orderColumn)
         .arg(orderColumn)
         .arg(schemaPrefix);
 }
-
-QString shareVotesText(const QString &area)
-{
-    // In whole ten-thousandths, rounded half up in integers: the area holds two decimals, so
-    // neither database's floating point touches the figure.
-    const QString tenThousandths
-        = QStringLiteral("((cast(round((%1)*100) as bigint)*200*share_numerator + "
-                         "share_denominator) / (2*share_denominator))")
-              .arg(area);
-    const QString fraction = QStringLiteral("cast(%1 % 10000 as text)").arg(tenThousandths);
-    return QStringLiteral("case when share_denominator > 0 then cast(%1 / 10000 as text) || case "
-                          "when %1 % 10000 = 0 then '' else ',' || rtrim(%2, '0') end else '0' "
-                          "end")
-        .arg(tenThousandths, sqlPadLeft(fraction, 4, QLatin1Char('0')));
-}

@@ -34,8 +34,5 @@ QString typedTextLiteral(const QPlainTextEdit *edit, int limit);
 // The codes of one list of Internal_Lists (InternalListType) for a lookup combo box, ordered
 // by the name (column 1) or by the code (column 2).
 QString internalListQuery(int listType, int orderColumn);
-// The votes of an owner row of vt_owners (columns unqualified), its share of `area` (an SQL
-// expression of two decimals at most), as the text shown: four decimals at most, with a comma.
-QString shareVotesText(const QString &area);
 
 #endif // MEETINGFORMS_H

@@ -4,6 +4,7 @@
 #include "QGUIExtenderGui.h"
 #include "columnwidths.h"
 #include "decimaltext.h"
+#include "decisionfigures.h"
 #include "dlginviteds.h"
 #include "dlgownervoiting.h"
 #include "dlgself.h"
@@ -655,6 +656,22 @@ QString PanelMeetingParticipants::deleteQuery()
         .arg(quotedOrNull(cmbList->currentCode()), schemaPrefix);
 }
 
+void PanelMeetingParticipants::populateList()
+{
+    QReferencePanel::populateList();
+    // The votes of each owner listed as the meeting's roll holds them, of its dates.
+    QPopStandardItemModel *model = tblReference->model;
+    if (!model || model->rowCount() == 0)
+        return;
+    const MeetingVotes roll(meetingKey);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString participant = model->index(row, 1).data().toString();
+        const ExactVotes votes = roll.ofOwnerStoodFor(participant);
+        if (!votes.isZero())
+            model->setData(model->index(row, 5), ownerVotesFigure(votes), Qt::EditRole);
+    }
+}
+
 QString PanelMeetingParticipants::listQuery()
 {
     const QString flat = QStringLiteral("case when A.flat IS NULL then '' else A.flat end");
@@ -673,7 +690,7 @@ QString PanelMeetingParticipants::listQuery()
                "F.firm_code = MP.firm_key WHERE meeting_key = %2 %3 ORDER BY participant_type, 7, "
                "4")
         .arg(schemaPrefix, quotedOrNull(meetingKey), ownersHidden, participantColumn, flat,
-             shareVotesText(sqlOwnerAreaThen(sqlMeetingPeriod(meetingKey))),
+             QStringLiteral("0"),
              sqlPadLeft(flat, 50, QLatin1Char(' ')) + QStringLiteral("||")
                  + sqlPadLeft(room, 50, QLatin1Char(' ')));
 }

@@ -94,6 +94,7 @@ public:
     QString selectQuery() override;
     QString deleteQuery() override;
     QString listQuery() override;
+    void populateList() override;
     void newKey() override;
 
 private:

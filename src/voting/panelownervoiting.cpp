@@ -6,6 +6,7 @@
 #include "decimaltext.h"
 #include "globals.h"
 #include "meetingcodes.h"
+#include "meetingdata.h"
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
 
@@ -203,32 +204,19 @@ bool PanelOwnerVoiting::okToLoad()
 // printed for the meeting; only present owners are offered.
 void PanelOwnerVoiting::populate()
 {
-    const QString padding = QStringLiteral("case when A.%1 IS NULL then '' else A.%1 end");
-    QSqlQuery query(mainDatabase);
     QStringList ballots;
     QStringList premises;
     QStringList owners;
-    const bool read = query.exec(
-        QStringLiteral("SELECT P.person_name, A.flat || case when A.room IS NULL then '' else "
-                       "', комн. '||A.room end, participant_key, participant_type, %3 || %4 "
-                       "FROM %2vt_owners O JOIN %2accounts A ON A.account_code = O.account_code "
-                       "JOIN %2persons P ON P.person_code = O.person_code JOIN "
-                       "%2VT_meeting_participants MP ON O.owner_key = MP.owner_key WHERE "
-                       "meeting_key = %1 AND participant_type > %5 "
-                       "ORDER BY 5, 1")
-            .arg(keyOrNull(meetingKey), schemaPrefix,
-                 sqlPadLeft(padding.arg(QStringLiteral("flat")), 50, QLatin1Char(' ')),
-                 sqlPadLeft(padding.arg(QStringLiteral("room")), 50, QLatin1Char(' ')))
-            .arg(ParticipantType::Invited));
-    errorMessage(query, 0);
-    const QString present = QString::number(ParticipantType::OwnerPresent);
-    for (int ballot = 1; read && query.next(); ++ballot) {
-        if (variantText(query.value(3)) != present)
+    // The meeting's roll, in the order its ballots are printed.
+    const MeetingVotes roll(meetingKey);
+    for (int ballot = 1; ballot <= roll.owners().size(); ++ballot) {
+        const RegisteredOwner &owner = roll.owners().at(ballot - 1);
+        if (!owner.present)
             continue;
         const QString number = QString::number(ballot);
         ballots << number << number;
-        premises << variantText(query.value(1)) << number;
-        owners << variantText(query.value(0)) << variantText(query.value(2));
+        premises << owner.premises << number;
+        owners << owner.name << owner.participantKey;
     }
     connectCombos(false);
     cmbBulletinCode->populate(ballots, 2);

@@ -5,11 +5,13 @@
 #include "columnwidths.h"
 #include "commonutilities.h"
 #include "decimaltext.h"
+#include "decisionfigures.h"
 #include "globals.h"
 #include "meetingcodes.h"
 #include "meetingdata.h"
 #include "meetingforms.h"
 #include "printreportfile.h"
+#include "qgroupedrows.h"
 #include "qpopcombobox.h"
 #include "qprndialog.h"
 #include "qsumtablewidget.h"
@@ -32,24 +34,11 @@
 namespace {
 
 const QRgb totalsColour = 0xFF00AA00;
-// On a check cell: whether its row's votes are in the running sum of its column.
+// On the participant cell: the MeetingVotes::ItemSum its row's votes are counted in.
 const int countedRole = Qt::UserRole + 18;
-const QString hundred = QStringLiteral("100");
-
-QString withComma(QString text)
-{
-    return text.replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 const int mostPercentDecimals = 5;
-
-// The number of decimals from 2 to 5 at which the percentages add up to 100, or come
-// closest to it; their sum at that number.
-QString roundPercentages(const QStringList &percentages, int *decimals)
-{
-    QString difference = QStringLiteral("1");
-    return selectRounding(decimals, 2, mostPercentDecimals, difference, hundred, percentages);
-}
+// Decisions close to a threshold show their votes with more decimals than an area has.
+const int mostVoteDecimals = 4;
 
 // The widest text a number of that many digits before and after the comma shows in the view.
 QString widestNumber(const QAbstractItemView *view, int whole, int decimals)
@@ -77,6 +66,8 @@ PanelVoting::PanelVoting(QWidget *parent, QString meetingKey)
     PanelVoting::createWidgets();
     installFilterOnChildren(this, this);
 }
+
+PanelVoting::~PanelVoting() = default;
 
 void PanelVoting::createWidgets()
 {
@@ -209,10 +200,10 @@ int PanelVoting::voteColumnWidth(int column) const
 {
     const QTreeTableWidget *totals = sumTable->totalTable;
     QStringList widest;
-    if (!votesTotal.isEmpty()) {
-        const QString all = areaText(votesTotal);
+    if (roll) {
+        const QString all = figureText(roll->registered(), AreaDecimals);
         const int comma = all.indexOf(QLatin1Char(','));
-        widest << widestNumber(totals, comma < 0 ? all.size() : comma, areaDecimals)
+        widest << widestNumber(totals, comma < 0 ? all.size() : comma, mostVoteDecimals)
                << widestNumber(totals, 2, mostPercentDecimals) << widestNumber(totals, 3, 2);
     }
     return qMax(
@@ -235,6 +226,27 @@ void PanelVoting::fitColumnsToTotals()
     }
     sumTable->setUpColumns();
     sumTable->resizeRowsToContents();
+}
+
+// A total with more decimals than the load reserved (a vote at a threshold's edge) widens its
+// column rather than being cut; nothing narrows while the user ticks.
+void PanelVoting::widenToCutTotals()
+{
+    bool widened = false;
+    QList<int> columns = votes.checkColumns();
+    columns << ShareColumn << VotesColumn << PercentColumn;
+    for (const int column : qAsConst(columns)) {
+        const int width = cellTextWidth(
+            sumTable->totalTable, { totalCell(0, column)->text(), totalCell(1, column)->text() });
+        if (width > sumTable->widths.at(column)) {
+            sumTable->widths[column] = width;
+            widened = true;
+        }
+    }
+    if (widened) {
+        sumTable->setUpColumns();
+        sumTable->resizeRowsToContents();
+    }
 }
 
 void PanelVoting::connectCellRule(bool on)
@@ -324,48 +336,36 @@ void PanelVoting::loadRows()
     sumTable->totalModel.setColumnsFlags({ ShareColumn, VotesColumn }, 5);
     rowCounter = 0;
 
-    const QString padding = QStringLiteral("case when A.%1 IS NULL then '' else A.%1  end");
-    sumTable->populate(
-        QStringLiteral(
-            "SELECT person_name, case when A.flat IS NULL then '' else A.flat end || case when "
-            "A.room IS NULL then '' else ', комн. ' || A.room end, "
-            "share_numerator||'/'||share_denominator, %8, 0, %9, case when participant_type "
-            "= %5 then 1 else 0 end, MP.participant_key, 1, %6 || %7 FROM %1VT_owners T JOIN "
-            "%1persons P ON P.person_code = T.person_code JOIN %1accounts A ON A.account_code = "
-            "T.account_code JOIN VT_meeting_participants MP ON T.owner_key = MP.owner_key AND "
-            "participant_type > %4 AND MP.meeting_key = %3 LEFT JOIN VT_votes HV ON "
-            "HV.participant_key = MP.participant_key AND item_key = %2 ORDER BY 14, 1")
-            .arg(
-                schemaPrefix, keyOrNull(item), keyOrNull(meetingKey),
-                QString::number(ParticipantType::Invited),
-                QString::number(ParticipantType::OwnerAbsent),
-                sqlPadLeft(padding.arg(QStringLiteral("flat")), 50, QLatin1Char(' ')),
-                sqlPadLeft(padding.arg(QStringLiteral("room")), 50, QLatin1Char(' ')),
-                shareVotesText(sqlOwnerAreaThen(sqlMeetingPeriod(meetingKey), QStringLiteral("T"))),
-                VoteEntry::voteFlagColumns()),
-        true);
+    // The meeting's roll as of its dates: the rows, their votes and the sums under them.
+    roll = std::make_unique<MeetingVotes>(meetingKey);
+    decisionType = selectText(
+        QStringLiteral("SELECT decision_type FROM %1vt_meeting_items WHERE item_key = %2")
+            .arg(schemaPrefix, keyOrNull(item)));
+    QGroupedRows rows;
+    const QVector<RegisteredOwner> &registered = roll->owners();
+    for (int row = 0; row < registered.size(); ++row) {
+        const RegisteredOwner &owner = registered.at(row);
+        QStringList values { owner.name, owner.premises, owner.share, ownerVotesFigure(owner.votes),
+                             QString() };
+        const int stored = owner.itemVotes.value(item);
+        for (const int code : VoteEntry::voteCodes)
+            values << (code == stored ? QStringLiteral("1") : QStringLiteral("0"));
+        values << (owner.present ? QStringLiteral("0") : QStringLiteral("1"))
+               << owner.participantKey << QStringLiteral("1");
+        // Keyed by the roll's position: a map insert, no search of the rows before it.
+        rows.rows.insert({ QVariant(row) }, values);
+    }
+    sumTable->populate(&rows, true);
     sumTable->resizeRowsToContents();
 
-    votesTotal = totalCell(0, VotesColumn)->text();
-    // Many owners hold equal votes: each distinct number of votes is divided once.
-    QHash<QString, QString> percentOfVotes;
-    for (int row = 0; row < sumTable->rowCount(); ++row) {
-        const QString rowVotes = cellText(row, VotesColumn);
-        auto percent = percentOfVotes.constFind(rowVotes);
-        if (percent == percentOfVotes.cend())
-            percent = percentOfVotes.insert(
-                rowVotes, withComma(decimalMul(hundred, decimalDiv(rowVotes, votesTotal), 8)));
-        setCellText(row, PercentColumn, percent.value());
+    for (int row = 0; row < sumTable->rowCount(); ++row)
         setRowColor(row);
-    }
     votes.rememberLoadedVotes();
     SelectRoundingForColumn();
     ShareText shares = QStringLiteral("0/1");
     for (int row = 0; row < sumTable->rowCount(); ++row)
         shares = addShares(shares, cellText(row, ShareColumn));
     totalCell(0, ShareColumn)->setText(shares);
-    totalCell(0, VotesColumn)->setText(areaText(votesTotal));
-    totalCell(0, PercentColumn)->setText(withComma(totalCell(0, PercentColumn)->text()));
     sumTable->totalTable->insertRow(1, 0);
     sumTable->totalRowCount = 2;
     sumTable->updateTotalTableGeometry();
@@ -378,45 +378,61 @@ void PanelVoting::loadRows()
 
 void PanelVoting::GetSumTotal()
 {
-    if (sumTable->totalTable->rowCount() < 2)
+    if (sumTable->totalTable->rowCount() < 2 || !roll)
         return;
-    // The sums are counted afresh here; a cell change only moves its row's votes (countCell).
+    // The sums are counted afresh here; a cell change only moves its row's votes (countRow).
+    itemSums = QVector<ExactVotes>(MeetingVotes::NotTakingPartSum + 1);
     {
         const QSignalBlocker quiet(sumTable);
-        for (const int column : votes.checkColumns()) {
-            DecimalText sum = QStringLiteral("0");
-            for (int row = 0; row < sumTable->rowCount(); ++row) {
-                const bool checked = votes.isChecked(row, column);
-                if (checked)
-                    sum = decimalAdd(sum, cellText(row, VotesColumn));
-                if (QTableWidgetItem *cell = sumTable->item(row, column))
-                    cell->setData(countedRole, checked);
-            }
-            columnVotes.insert(column, sum);
+        for (int row = 0; row < sumTable->rowCount(); ++row) {
+            const int sum = rowSum(row);
+            itemSums[sum] += rowVotes(row);
+            if (QTableWidgetItem *cell = sumTable->item(row, ParticipantColumn))
+                cell->setData(countedRole, sum);
         }
     }
     showColumnTotals();
-    lblResult->setText(voteResultText(cmbItem->currentCode()));
+    lblResult->setText(voteResultText(cmbItem->currentCode(), roll.get()));
 }
 
-void PanelVoting::countCell(int row, int column)
+ExactVotes PanelVoting::rowVotes(int row) const
 {
-    QTableWidgetItem *cell = sumTable->item(row, column);
-    if (!cell || !columnVotes.contains(column))
+    return roll ? roll->ofParticipant(cellText(row, ParticipantColumn)) : ExactVotes();
+}
+
+int PanelVoting::rowSum(int row) const
+{
+    // As the results count a stored vote: one checked vote where it stands, an absence marked,
+    // else nothing marked by one taking part, who did not vote.
+    const QList<int> columns = votes.checkColumns();
+    for (int sum = MeetingVotes::ForSum; sum <= MeetingVotes::DidNotVoteSum; ++sum)
+        if (votes.isChecked(row, columns.at(sum)))
+            return sum;
+    if (votes.isChecked(row, AbsentColumn))
+        return MeetingVotes::NotTakingPartSum;
+    const RegisteredOwner *owner = roll->owner(cellText(row, ParticipantColumn));
+    return owner && owner->takesPart ? MeetingVotes::DidNotVoteSum : MeetingVotes::NotTakingPartSum;
+}
+
+void PanelVoting::countRow(int row)
+{
+    QTableWidgetItem *cell = sumTable->item(row, ParticipantColumn);
+    if (!cell || itemSums.isEmpty())
         return;
-    const bool checked = votes.isChecked(row, column);
-    if (cell->data(countedRole).toBool() == checked)
+    const int counted = cell->data(countedRole).toInt();
+    const int sum = rowSum(row);
+    if (counted == sum)
         return;
-    DecimalText &sum = columnVotes[column];
-    const QString rowVotes = cellText(row, VotesColumn);
-    sum = checked ? decimalAdd(sum, rowVotes) : decimalSub(sum, rowVotes);
+    const ExactVotes votes = rowVotes(row);
+    itemSums[counted] -= votes;
+    itemSums[sum] += votes;
     const QSignalBlocker quiet(sumTable);
-    cell->setData(countedRole, checked);
+    cell->setData(countedRole, sum);
 }
 
 void PanelVoting::showColumnTotals()
 {
-    if (sumTable->totalTable->rowCount() < 2)
+    if (sumTable->totalTable->rowCount() < 2 || !roll)
         return;
     const QBrush green(QColor::fromRgba(totalsColour));
     const auto setTotal = [this, &green](int row, int column, const QString &text) {
@@ -426,50 +442,40 @@ void PanelVoting::showColumnTotals()
     };
     setTotal(0, PremisesColumn, tr("голосов"));
     setTotal(1, PremisesColumn, tr("процентов"));
-    const QString onePercent = decimalDiv(votesTotal, hundred);
-    for (const int column : votes.checkColumns()) {
-        const DecimalText sum = columnVotes.value(column, QStringLiteral("0"));
-        totalCell(0, column)->setText(areaText(sum));
-        setTotal(1, column, withComma(decimalDiv(sum, onePercent)));
+    const ItemFigures figures(decisionType, itemSums.toList(), roll->allOwners(),
+                              roll->takingPart());
+    const QList<int> columns = votes.checkColumns();
+    for (int i = 0; i < columns.size(); ++i) {
+        totalCell(0, columns.at(i))->setText(figures.votes.at(i));
+        setTotal(1, columns.at(i), figures.percents.at(i));
     }
-    SelectRoundingForRow();
-    totalCell(1, PercentColumn)->setForeground(green);
+    totalCell(0, VotesColumn)->setText(figures.votesTotal);
+    rowDecimals = figures.percentDecimals;
+    setTotal(1, PercentColumn, figures.percentsTotal);
+    widenToCutTotals();
 }
 
 void PanelVoting::SelectRoundingForColumn()
 {
-    QStringList percentages;
-    for (int row = 0; row < sumTable->rowCount(); ++row)
-        percentages << cellText(row, PercentColumn);
-    roundPercentages(percentages, &columnDecimals);
+    if (!roll)
+        return;
+    // The owners' shares of all votes add up to the share of them all as shown.
+    QList<ExactVotes> ownerVotes;
+    QHash<QString, int> positions;
+    for (const RegisteredOwner &owner : roll->owners()) {
+        positions.insert(owner.participantKey, ownerVotes.size());
+        ownerVotes << owner.votes;
+    }
+    const QStringList percents
+        = apportionedPercentTexts(ownerVotes, roll->allOwners(), &columnDecimals);
     for (int row = 0; row < sumTable->rowCount(); ++row)
         setCellText(row, PercentColumn,
-                    withComma(decimalRound(percentages.at(row), columnDecimals)));
-    // The rounded shares may miss 100; the total shown is the exact one: every owner's votes.
-    const QString total = decimalIsNonZero(votesTotal) ? hundred : QStringLiteral("0");
-    totalCell(0, PercentColumn)->setText(withComma(decimalRound(total, columnDecimals)));
-}
-
-void PanelVoting::SelectRoundingForRow()
-{
-    QStringList percentages;
-    for (const int column : votes.checkColumns())
-        percentages << totalCell(1, column)->text();
-    roundPercentages(percentages, &rowDecimals);
-    for (const int column : votes.checkColumns())
-        totalCell(1, column)->setText(
-            withComma(decimalRound(totalCell(1, column)->text(), rowDecimals)));
-    // The exact share of the votes marked, not the sum of the rounded shares.
-    DecimalText marked = QStringLiteral("0");
-    for (const int column : votes.checkColumns()) {
-        for (int row = 0; row < sumTable->rowCount(); ++row) {
-            if (votes.isChecked(row, column))
-                marked = decimalAdd(marked, cellText(row, VotesColumn));
-        }
-    }
-    totalCell(1, PercentColumn)
-        ->setText(withComma(decimalRound(
-            decimalMul(hundred, decimalDiv(marked, votesTotal), rowDecimals + 3), rowDecimals)));
+                    percents.value(positions.value(cellText(row, ParticipantColumn), -1)));
+    ExactVotes listed;
+    for (const ExactVotes &owner : qAsConst(ownerVotes))
+        listed += owner;
+    totalCell(0, PercentColumn)
+        ->setText(fixedFigureText(listed.percentOf(roll->allOwners()), columnDecimals));
 }
 
 int PanelVoting::CheckedCellInRow(int row)
@@ -491,7 +497,7 @@ void PanelVoting::fromCellChanged(int row, int col)
 {
     applyCellRule(row, col);
     // The rule's own changes have been counted by the calls they made.
-    countCell(row, col);
+    countRow(row);
     showColumnTotals();
     setRowColor(row);
 }
@@ -571,7 +577,7 @@ void PanelVoting::pbPrint_clicked()
         != 1)
         return;
     const QString path = underProgress(tr("Формируются результаты голосования…"), [&] {
-        return CreateVotesReport(meetingKey, cmbItem->currentCode(), rowDecimals, columnDecimals);
+        return CreateVotesReport(meetingKey, cmbItem->currentCode());
     });
     if (!path.isEmpty())
         printReportFile(path, &settings);
@@ -594,24 +600,30 @@ void PanelVoting::operateClearing()
     operateClearing(true);
 }
 
-void PanelVoting::needCheckTotalData(const QSqlQuery &qry)
+// The rows come from the meeting's roll, not from a statement.
+void PanelVoting::needCheckTotalData(const QSqlQuery &) { }
+
+void PanelVoting::getData(const QSqlQuery &) { }
+
+void PanelVoting::startTotal(int, const QSqlQuery &) { }
+
+void PanelVoting::needCheckTotalData(SummaryMatrix::iterator it)
 {
-    sumTable->totalModel.setLevelCode(1, variantText(qry.value(12)));
+    sumTable->totalModel.setLevelCode(1, it.value().value(GroupColumn - 1));
 }
 
-void PanelVoting::getData(const QSqlQuery &qry)
+void PanelVoting::getData(SummaryMatrix::iterator it)
 {
+    const QStringList &values = it.value();
     ++rowCounter;
     QTotalModel &row = sumTable->totalModel;
     row.setCellText(0, NumberColumn, QString::number(rowCounter));
     row.setCellText(0, NumberOrderColumn,
                     QStringLiteral("%1").arg(rowCounter, 10, 10, QLatin1Char('0')));
-    row.setCellText(0, OwnerColumn, variantText(qry.value(0)));
-    row.setCellText(0, PremisesColumn, variantText(qry.value(1)));
-    for (int column = ShareColumn; column <= PercentColumn; ++column)
-        row.setCellText(0, column, withComma(variantText(qry.value(column - 1))));
-    for (int column = FirstVoteColumn; column <= PremisesOrderColumn; ++column)
-        row.setCellText(0, column, variantText(qry.value(column - 1)));
+    for (int column = OwnerColumn; column <= GroupColumn; ++column)
+        row.setCellText(0, column, values.value(column - 1));
+    row.setCellText(0, PremisesOrderColumn,
+                    QStringLiteral("%1").arg(it.key().value(0).toInt(), 10, 10, QLatin1Char('0')));
 }
 
 void PanelVoting::insertCurrentRow()
@@ -621,14 +633,8 @@ void PanelVoting::insertCurrentRow()
 
 void PanelVoting::finishTotal(int, const QString &) { }
 
-void PanelVoting::startTotal(int totalIndex, const QSqlQuery &)
+void PanelVoting::startTotal(int totalIndex, SummaryMatrix::iterator)
 {
     if (totalIndex == 1)
         sumTable->totalModel.setCellText(1, OwnerColumn, tr("ИТОГО"));
 }
-
-void PanelVoting::needCheckTotalData(SummaryMatrix::iterator) { }
-
-void PanelVoting::getData(SummaryMatrix::iterator) { }
-
-void PanelVoting::startTotal(int, SummaryMatrix::iterator) { }

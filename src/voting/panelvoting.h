@@ -1,11 +1,15 @@
 #ifndef PANELVOTING_H
 #define PANELVOTING_H
 
-#include "decimaltext.h"
+#include "exactvotes.h"
 #include "qsummaritypanel.h"
 #include "voteentry.h"
 
-#include <QHash>
+#include <QVector>
+
+#include <memory>
+
+class MeetingVotes;
 
 class QLabel;
 class QPlainTextEdit;
@@ -37,10 +41,11 @@ public:
     };
 
     PanelVoting(QWidget *parent, QString meetingKey);
+    ~PanelVoting() override;
 
     QString meetingKey;
     // Decimals of the owners' percentages and of the percentages under the table; 2 until a
-    // load chose others.
+    // load chose others. Both percentages are of all owners' votes, as the protocol's.
     int columnDecimals = 2;
     int rowDecimals = 2;
     QPopComboBox *cmbItem;
@@ -66,7 +71,6 @@ public slots:
     void populate();
     void cmbItem_changed();
     void GetSumTotal();
-    void SelectRoundingForRow();
     void SelectRoundingForColumn();
     void ChangeOrder(int colNum);
     void operateLoading() override;
@@ -87,13 +91,16 @@ private:
     // The cell rule: an absent owner's vote stays unchecked, a checked vote unchecks the rest of
     // its row; absence itself follows what is stored.
     void applyCellRule(int row, int column);
-    // Moves the row's votes in or out of the column's running sum when the cell's check
-    // differs from what the sum holds of it.
-    void countCell(int row, int column);
+    // The votes of the row's owner, and the sum (MeetingVotes::ItemSum) its checks put them in.
+    ExactVotes rowVotes(int row) const;
+    int rowSum(int row) const;
+    // Moves the row's votes to the running sum its checks now put them in.
+    void countRow(int row);
     // The running sums and their percentages under the table.
     void showColumnTotals();
     // Fits the columns to the widest totals they can show.
     void fitColumnsToTotals();
+    void widenToCutTotals();
     int voteColumnWidth(int column) const;
     void connectCellRule(bool on);
     QString cellText(int row, int column) const;
@@ -101,8 +108,10 @@ private:
     QTableWidgetItem *totalCell(int row, int column) const;
 
     VoteEntry votes;
-    QString votesTotal; // the exact sum of the votes column, which the percentages divide
-    QHash<int, DecimalText> columnVotes; // the running sums of the check columns
+    // The meeting's roll as of its dates, read at each load; the item's decision type.
+    std::unique_ptr<MeetingVotes> roll;
+    QString decisionType;
+    QVector<ExactVotes> itemSums; // the running sums, by MeetingVotes::ItemSum
 };
 
 #endif // PANELVOTING_H

@@ -88,6 +88,15 @@ QString longText(const QString &words, int length)
     return text.left(length).trimmed();
 }
 
+QStringList rowsStarting(const QStringList &rows, const QString &start)
+{
+    QStringList found;
+    for (const QString &row : rows)
+        if (row.startsWith(start))
+            found << row;
+    return found;
+}
+
 QStringList modelRows(const QStandardItemModel &model)
 {
     QStringList rows;

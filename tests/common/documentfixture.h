@@ -49,6 +49,9 @@ QString longText(const QString &words, int length);
 // A model's rows, each its cells' texts joined by "|".
 QStringList modelRows(const QStandardItemModel &model);
 
+// The rows that begin with `start`, in their order.
+QStringList rowsStarting(const QStringList &rows, const QString &start);
+
 namespace ReportFile {
 
 // The texts of a saved report's sheet, one line per row: its non-empty cell texts joined by

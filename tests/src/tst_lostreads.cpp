@@ -77,7 +77,7 @@ private:
         case Protocol:
             return CreateProtocolReport(meeting, QStringLiteral("0"), false);
         case Votes:
-            return CreateVotesReport(meeting, QStringLiteral("1"), 2, 2);
+            return CreateVotesReport(meeting, QStringLiteral("1"));
         }
         return QString();
     }

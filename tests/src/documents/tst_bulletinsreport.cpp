@@ -1,5 +1,7 @@
 #include "bulletinsreport.h"
 #include "documentfixture.h"
+#include "messagereport.h"
+#include "protocolreport.h"
 #include "testsupport.h"
 
 #include <QStandardItemModel>
@@ -18,6 +20,8 @@ private slots:
     void withoutOwners();
     void runningNumberWithoutBlock();
     void longOwnerNameFitsFooter();
+    void votesAsTheProtocolPrintsThem_data();
+    void votesAsTheProtocolPrintsThem();
 };
 
 namespace {
@@ -80,7 +84,7 @@ void TestBulletinsReport::ballotTexts()
     // Owners in flat order, each with an appeal by the sex the name shows.
     const QStringList first = ownerBallot(rows, 1);
     QVERIFY(first.contains(QStringLiteral("Собственник: Иванов Иван Петрович")));
-    QVERIFY(first.contains(QStringLiteral("Помещение № 1, количество голосов: 33,3333333333333")));
+    QVERIFY(first.contains(QStringLiteral("Помещение № 1, количество голосов: 33,3333")));
     QVERIFY(first.contains(QStringLiteral("Документ о праве собственности: Свидетельство 1 от "
                                           "02.01.2010")));
     QVERIFY(first.contains(QStringLiteral("Уважаемый Иван Петрович !")));
@@ -181,3 +185,60 @@ void TestBulletinsReport::longOwnerNameFitsFooter()
 
 QTEST_MAIN(TestBulletinsReport)
 #include "tst_bulletinsreport.moc"
+
+void TestBulletinsReport::votesAsTheProtocolPrintsThem_data()
+{
+    QTest::addColumn<bool>("registered");
+    QTest::newRow("the house's owners before the meeting registers them") << false;
+    QTest::newRow("the owners the meeting registered") << true;
+}
+
+// Thirds of 100 and sevenths of 70,01 end in no decimal: the ballots and the notices print each
+// owner's votes as the protocol's register does, four decimals at most with a decimal comma.
+void TestBulletinsReport::votesAsTheProtocolPrintsThem()
+{
+    QFETCH(bool, registered);
+    TestDb::exec("UPDATE vt_owners SET area = 70.01, share_numerator = 3, share_denominator = 7 "
+                 "WHERE owner_key = 3");
+    TestDb::exec("INSERT INTO persons (person_code, person_name) VALUES (5, 'Юдина Юлия Юрьевна')");
+    TestDb::exec("INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, "
+                 "share_numerator, share_denominator) VALUES (5, 5, 13, 0, 70.01, 4, 7)");
+    if (registered)
+        TestDb::exec("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                     "participant_type, owner_key) VALUES (1, 1, 30012, 1), (2, 1, 30012, 2), "
+                     "(3, 1, 30020, 3), (4, 1, 30012, 5)");
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    const QMap<QString, QString> expected { { "Иванов Иван Петрович", "33,3333" },
+                                            { "Иванова Мария Петровна", "50" },
+                                            { "Ким Ли", "30,0043" },
+                                            { "Юдина Юлия Юрьевна", "40,0057" } };
+    QMap<QString, QString> ballots;
+    const QStringList ballotRows
+        = ReportFile::rows(CreateBulletinsReport(QStringLiteral("1")), QStringLiteral("Meeting"));
+    for (int row = 1; row < ballotRows.size(); ++row)
+        if (ballotRows.at(row).contains(QStringLiteral(", количество голосов: ")))
+            ballots.insert(ballotRows.at(row - 1).section(QStringLiteral(": "), 1),
+                           ballotRows.at(row).section(QStringLiteral(": "), 1));
+    QCOMPARE(ballots, expected);
+    QMap<QString, QString> notices;
+    const QStringList noticeRows
+        = ReportFile::rows(CreateMessageReport(QStringLiteral("1"), false, true, false, QString()),
+                           QStringLiteral("Notify"));
+    for (int row = 1; row < noticeRows.size(); ++row)
+        if (noticeRows.at(row).startsWith(QStringLiteral("Количество голосов: ")))
+            notices.insert(noticeRows.at(row - 1),
+                           noticeRows.at(row).section(QStringLiteral(": "), 1));
+    QCOMPARE(notices, expected);
+    if (!registered)
+        return;
+    // The protocol's register prints the same figures.
+    QMap<QString, QString> register_;
+    const QString protocol = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+    for (const QString &row : ReportFile::rows(protocol, QStringLiteral("App_1"))) {
+        const QStringList cells = row.split(QStringLiteral(" | "));
+        if (cells.size() > 4 && cells.at(3).contains(QLatin1Char('/')))
+            register_.insert(cells.at(1), cells.at(4));
+    }
+    QCOMPARE(register_, expected);
+}

@@ -31,8 +31,7 @@ private:
             { QStringLiteral("notice"),
               CreateMessageReport(QStringLiteral("1"), true, false, false, QString()) },
             { QStringLiteral("ballots"), CreateBulletinsReport(QStringLiteral("1")) },
-            { QStringLiteral("voting results"),
-              CreateVotesReport(QStringLiteral("1"), item, 2, 4) },
+            { QStringLiteral("voting results"), CreateVotesReport(QStringLiteral("1"), item) },
             { QStringLiteral("protocol"),
               CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false) },
         };

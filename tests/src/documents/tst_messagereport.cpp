@@ -109,10 +109,16 @@ void TestMessageReport::ownersModel()
         "(6, 3, 15, 0, 25, 1, 0);")));
     QStandardItemModel model;
     LoadMessageOwners(&model, QStringLiteral("1"));
-    QCOMPARE(modelRows(model),
-             QStringList({ "Иванов Иван Петрович|1|33.3333333333333",
-                           "Иванов Иван Петрович|10, комн. 2|12.5", "Ким Ли|10, комн. 2|0",
-                           "Иванова Мария Петровна|2|50", "Ким Ли|3|40" }));
+    QStringList owners;
+    for (int row = 0; row < model.rowCount(); ++row)
+        owners << QStringList { modelText(&model, row, 0), modelText(&model, row, 1),
+                                modelText(&model, row, 2) }
+                      .join(QLatin1Char('|'));
+    // The votes as the protocol prints them: four decimals at most, a decimal comma.
+    QCOMPARE(
+        owners,
+        QStringList({ "Иванов Иван Петрович|1|33,3333", "Иванов Иван Петрович|10, комн. 2|12,5",
+                      "Ким Ли|10, комн. 2|0", "Иванова Мария Петровна|2|50", "Ким Ли|3|40" }));
 
     QStandardItemModel items;
     LoadMessageItems(&items, QStringLiteral("1"));
@@ -311,7 +317,7 @@ void TestMessageReport::individualNotices()
     QCOMPARE(rows.mid(0, 5),
              QStringList({ "Собственнику помещения № 1",
                            "в многоквартирном доме по адресу: г. Энск, ул. Полевая, д. 1",
-                           "Иванов Иван Петрович", "Количество голосов: 33,3333333333333", "" }));
+                           "Иванов Иван Петрович", "Количество голосов: 33,3333", "" }));
     QVERIFY(rows.contains(QStringLiteral("Количество голосов: 12,5")));
     QVERIFY(rows.contains(QStringLiteral("Количество голосов: 50")));
     QCOMPARE(rows.filter(QStringLiteral("Уважаем")),

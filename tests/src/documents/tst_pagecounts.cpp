@@ -65,7 +65,7 @@ QString buildDocument(const QString &document, const QString &meeting, const QSt
     if (document == QLatin1String("ballots"))
         return CreateBulletinsReport(meeting);
     if (document == QLatin1String("results"))
-        return CreateVotesReport(meeting, item, 2, 2);
+        return CreateVotesReport(meeting, item);
     return CreateProtocolReport(meeting, QStringLiteral("0"), false);
 }
 
@@ -155,8 +155,8 @@ void TestPageCounts::meetingTwo_data()
 {
     addColumns();
     addDocument(QStringLiteral("register"), QStringLiteral("2"), QString(), 2);
-    addDocument(QStringLiteral("notice"), QStringLiteral("2"), QString(), 29);
-    addDocument(QStringLiteral("ballots"), QStringLiteral("2"), QString(), 28);
+    addDocument(QStringLiteral("notice"), QStringLiteral("2"), QString(), 9);
+    addDocument(QStringLiteral("ballots"), QStringLiteral("2"), QString(), 8);
     addDocument(QStringLiteral("results"), QStringLiteral("2"), QStringLiteral("6"), 1);
     addDocument(QStringLiteral("results"), QStringLiteral("2"), QStringLiteral("7"), 1);
     addDocument(QStringLiteral("protocol"), QStringLiteral("2"), QString(), 6);

@@ -312,7 +312,7 @@ void TestPrintedPages::documentsPrinted()
         CreateReestrReport(QStringLiteral("1")),
         CreateMessageReport(QStringLiteral("1"), true, true, false, QString()),
         CreateBulletinsReport(QStringLiteral("1")),
-        CreateVotesReport(QStringLiteral("1"), QStringLiteral("1"), 2, 2),
+        CreateVotesReport(QStringLiteral("1"), QStringLiteral("1")),
         protocol,
     };
     QVERIFY(!paths.contains(QString()));
@@ -327,7 +327,7 @@ void TestPrintedPages::documentsPrinted()
             CreateReestrReport(QStringLiteral("2")),
             CreateMessageReport(QStringLiteral("2"), true, true, false, QString()),
             CreateBulletinsReport(QStringLiteral("2")),
-            CreateVotesReport(QStringLiteral("2"), QStringLiteral("6"), 2, 2),
+            CreateVotesReport(QStringLiteral("2"), QStringLiteral("6")),
             CreateProtocolReport(QStringLiteral("2"), QStringLiteral("0"), false)
         };
         QVERIFY(!second.contains(QString()));

@@ -169,13 +169,13 @@ void TestProtocolData::registerRows()
     // 10. The owner of flat 2 registered in the meeting and archived since keeps his row. Flat
     // 9's "did not vote" on item 2 is no decision cast.
     QCOMPARE(rows.size(), 4);
-    QCOMPARE(rows.takeFirst(), QStringLiteral("Зуев Захар Юрьевич|2|1/1|30,0|||1|||30012"));
+    QCOMPARE(rows.takeFirst(), QStringLiteral("Зуев Захар Юрьевич|2|1/1|30|||1|||30012"));
     QStringList represented = rows.mid(0, 2);
     represented.sort();
     QCOMPARE(represented,
-             QStringList({ "Петров Пётр Петрович|9|1/1|30,0|06.05.2010|Свидетельство 1|1|; "
+             QStringList({ "Петров Пётр Петрович|9|1/1|30|06.05.2010|Свидетельство 1|1|; "
                            "Орлов О.О.|; Доверенность 2|30012",
-                           "Петров Пётр Петрович|9|1/1|30,0|06.05.2010|Свидетельство 1|1|; "
+                           "Петров Пётр Петрович|9|1/1|30|06.05.2010|Свидетельство 1|1|; "
                            "Сидоров С.С.|; Доверенность 1|30012" }));
     // A DidNotVote row is no decision cast.
     QCOMPARE(rows.at(2),
@@ -230,20 +230,20 @@ void TestProtocolData::itemPercentages()
     QCOMPARE(rows.size(), 4);
     // Thirds come closest to 100 with 5 decimals; the other type leaves 18 to 22 empty.
     QCOMPARE(rows.at(0),
-             QStringLiteral("1|О крыше||||30|30|30|0|0|0|33.33333|33.33333|33.33333|0.00000|"
-                            "0.00000|0.00000|30014|||||"));
+             QStringLiteral("1|О крыше||||30|30|30|0|0|0|33,33333|33,33333|33,33333|0,00000|"
+                            "0,00000|0,00000|30014|||||"));
     QCOMPARE(rows.at(1).section(QLatin1Char('|'), 0, 0), QStringLiteral("2"));
     QCOMPARE(rows.at(2).section(QLatin1Char('|'), 0, 0), QStringLiteral("3"));
     // Nobody marked item 10: those taking part did not vote on it.
     QCOMPARE(rows.at(3),
-             QStringLiteral("10|О парковке||||0|0|0|0|90|0|0.00|0.00|0.00|0.00|100.00|0.00|30013|"
-                            "0.00|0.00|0.00|0.00|100.00"));
+             QStringLiteral("10|О парковке||||0|0|0|0|90|0|0,00|0,00|0,00|0,00|100,00|0,00|30013|"
+                            "0,00|0,00|0,00|0,00|100,00"));
 
     // No total: every percentage is zero.
     LoadProtocolItems(&model, QStringLiteral("2"), QString(), QString());
     QCOMPARE(
         modelRows(model).at(0),
-        QStringLiteral("1|О крыше||||30|30|30|0|0|0|0.00|0.00|0.00|0.00|0.00|0.00|30014|||||"));
+        QStringLiteral("1|О крыше||||30|30|30|0|0|0|0,00|0,00|0,00|0,00|0,00|0,00|30014|||||"));
     // The vote For of the owner registered and archived since counts.
     LoadProtocolItems(&model, QStringLiteral("1"), QStringLiteral("90"), QStringLiteral("30"));
     QCOMPARE(modelRows(model).at(0).section(QLatin1Char('|'), 5, 10),
@@ -256,13 +256,13 @@ void TestProtocolData::itemPercentages()
     TestDb::exec("DELETE FROM vt_votes WHERE participant_key = 22");
     LoadProtocolItems(&model, QStringLiteral("2"), QStringLiteral("90"), QStringLiteral("30"));
     QCOMPARE(modelRows(model).at(1),
-             QStringLiteral("2|О подъезде||||30|30|0|0|0|30|33.33333|33.33333|0.00000|0.00000|"
-                            "0.00000|33.33333|30013|50.00|50.00|0.00|0.00|0.00"));
+             QStringLiteral("2|О подъезде||||30|30|0|0|0|30|33,33333|33,33333|0,00000|0,00000|"
+                            "0,00000|33,33333|30013|50,00|50,00|0,00|0,00|0,00"));
     // Two thirds of those taking part come nowhere near 100 at any decimals: 2 are kept. The
-    // not-voted third has no say in that choice (with it 5 would make 99.99999).
+    // not-voted third has no say in that choice (with it 5 would make 99,99999).
     LoadProtocolItems(&model, QStringLiteral("2"), QStringLiteral("120"), QStringLiteral("30"));
     QCOMPARE(modelRows(model).at(1).section(QLatin1Char('|'), 18),
-             QStringLiteral("33.33|33.33|0.00|0.00|0.00"));
+             QStringLiteral("33,33|33,33|0,00|0,00|0,00"));
     LoadProtocolItems(nullptr, QStringLiteral("2"), QStringLiteral("90"), QStringLiteral("0"));
 }
 

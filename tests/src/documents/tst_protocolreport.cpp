@@ -1526,8 +1526,9 @@ void TestProtocolReport::exactSharesAtThresholds()
             QStringLiteral("обладающие ([\\d,]+) голосов, что составляет ([\\d,]+)%"));
         const QRegularExpressionMatch match = info.match(text);
         QVERIFY2(match.hasMatch(), qPrintable(text));
-        const int decimals = decimalsOf(match.captured(1));
-        QCOMPARE(figure(match.captured(1)).compare(roundedVotes(threshold, decimals)), exact);
+        // The votes stand to half of the total printed above them (1234,57, exact) where the
+        // exact votes do: exactly half is no more than half.
+        QCOMPARE(figure(match.captured(1)).compare(threshold), exact);
         checkPercent(match.captured(2), all, threshold);
         QCOMPARE(text.contains(QStringLiteral("Кворум для проведения общего собрания собственников "
                                               "помещений и принятия решений по вопросам, "

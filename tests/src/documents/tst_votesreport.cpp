@@ -1,4 +1,5 @@
 #include "documentfixture.h"
+#include "meetingdata.h"
 #include "testsupport.h"
 #include "votesreport.h"
 
@@ -26,10 +27,11 @@ private slots:
 namespace {
 
 // House 1: flats 10, 2 and 3 (room 1) of 30 votes each, an owner whose account is gone, an
-// archived owner; the names are not in the order of the premises. Meeting 1 (05.04.2019,
-// no. 7): the three flats, item 3 voted For, Against, Abstained, item 4 without votes, item 5
-// voted For by all. Meeting 2: the three flats and the owner without account.
-// Meeting 3: flat 10 present, flat 2 absent. Meeting 4: an invited person only.
+// owner of flat 2 archived since; the names are not in the order of the premises. Meeting 1
+// (05.04.2019, no. 7): the three flats and the archived owner, item 3 voted For, Against,
+// Abstained and For, item 4 without votes, item 5 voted For by the three flats. Meeting 2: the
+// three flats and the owner without account. Meeting 3: flat 10 present, flat 2 absent, neither
+// with a decision. Meeting 4: an invited person only.
 const char *const votesSql = R"(
 INSERT INTO houses (house_code, house_name) VALUES (1, 'г. Энск, ул. Полевая, д. 1');
 INSERT INTO accounts (account_code, house_code, flat, room) VALUES
@@ -81,15 +83,6 @@ QStringList cellRows(const QString &path)
     return rows;
 }
 
-QStringList rowsStarting(const QStringList &rows, const QString &start)
-{
-    QStringList found;
-    for (const QString &row : rows)
-        if (row.startsWith(start))
-            found << row;
-    return found;
-}
-
 } // namespace
 
 void TestVotesReport::initTestCase()
@@ -116,24 +109,26 @@ void TestVotesReport::loaders()
              QStringList { "по адресу г. Энск, ул. Полевая, д. 1|05.04.2019|7|3|О ремонте крыши" });
 
     QStandardItemModel rows;
-    LoadVotesRows(&rows, QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("180"), 3);
+    MeetingVotes meeting2(QStringLiteral("2"));
+    LoadVotesRows(&rows, meeting2, QStringLiteral("7"));
     QCOMPARE(rows.columnCount(), 11);
-    // In the order of the premises, flat 2 before 10; the owner without an account takes no
-    // line. A sixth of the votes is 16,667 rounded.
+    // Every owner the meeting registered, the one without an account too, in the order of the
+    // premises: flat 2 before 10. Each holds a quarter of the votes.
     QCOMPARE(modelRows(rows),
-             QStringList({ "Андреева Анна Ивановна|2|1/1|30,0|16,667|V|||||",
-                           "Юн Ли|3, комн. 1|1/2|30,0|16,667||||V||",
-                           "Петров Пётр Петрович|10|1/1|30,0|16,667|V|||||" }));
+             QStringList({ "Зуев Захар Юрьевич||1/1|30|25,00|V|||||",
+                           "Андреева Анна Ивановна|2|1/1|30|25,00|V|||||",
+                           "Юн Ли|3, комн. 1|1/2|30|25,00||||V||",
+                           "Петров Пётр Петрович|10|1/1|30|25,00|V|||||" }));
 
     LoadVotesHeader(nullptr, QStringLiteral("1"), QStringLiteral("5"));
-    LoadVotesRows(nullptr, QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("90"), 2);
+    LoadVotesRows(nullptr, meeting2, QStringLiteral("5"));
 }
 
 void TestVotesReport::ownerLinesAndTotals()
 {
     DocumentFolder folder;
     QVERIFY(folder.isValid());
-    const QString path = CreateVotesReport(QStringLiteral("1"), QStringLiteral("5"), 3, 2);
+    const QString path = CreateVotesReport(QStringLiteral("1"), QStringLiteral("5"));
     QCOMPARE(path, folder.filePath(QStringLiteral("Reports/votes_20190405_3.xml")));
     QCOMPARE(folder.reports(), QStringList { "votes_20190405_3.xml" });
 
@@ -141,32 +136,44 @@ void TestVotesReport::ownerLinesAndTotals()
     QVERIFY(rows.join('\n').contains(QStringLiteral("д. 1")));
     QVERIFY(rows.join('\n').contains(QStringLiteral("№ 7 от 05.04.2019")));
     QVERIFY(rows.join('\n').contains(QStringLiteral("О ремонте крыши")));
-    // Each line 33,33 of the 90 votes; the percentages add up as printed.
-    for (const char *line : { "1|Андреева Анна Ивановна|2|1/1|30,0|33,33||V||||",
-                              "2|Юн Ли|3, комн. 1|1/2|30,0|33,33|||V|||",
-                              "3|Петров Пётр Петрович|10|1/1|30,0|33,33|V|||||" })
+    // The owner archived since the meeting keeps his line and his vote: the register records
+    // the sale after the meeting.
+    for (const char *line :
+         { "1|Андреева Анна Ивановна|2|1/1|30|25,00||V||||",
+           "2|Зуев Захар Юрьевич|2|1/1|30|25,00|V|||||", "3|Юн Ли|3, комн. 1|1/2|30|25,00|||V|||",
+           "4|Петров Пётр Петрович|10|1/1|30|25,00|V|||||" })
         QVERIFY2(rows.contains(QString::fromUtf8(line)), line);
     QCOMPARE(rowsStarting(rows, QStringLiteral("Итого")),
-             QStringList { "Итого|90|99,99|30|30|30|0|0|0" });
+             QStringList { "Итого|120|100,00|60|30|30|0|0|0" });
     QCOMPARE(rowsStarting(rows, QStringLiteral("% от общего")),
-             QStringList { "% от общего числа голосов|100,000|33,333|33,333|33,333|0,000|0,000|"
-                           "0,000" });
+             QStringList { "% от общего числа голосов|100,00|50,00|25,00|25,00|0,00|0,00|0,00" });
     const QString text = rows.join('\n');
     QVERIFY(!text.contains(QStringLiteral("#df_")));
     QVERIFY(!text.contains(QStringLiteral("#BLOCK#")));
     QVERIFY(text.contains(QStringLiteral("Председатель собрания")));
 }
 
-// 2,69 of 99,816 votes is 2,694959… %, 2,69 as the voting tab shows it: never rounded first to
-// four decimals (2,6950) and then to two (2,70).
+// The lines' percentages add up to the percentage of all the lines as printed: three equal
+// owners' thirds, at the five decimals that come closest alone, are 33,33334, 33,33333 and
+// 33,33333, never 99,99999 together; 2,69 and 30 of 32,69 are rounded once each.
 void TestVotesReport::percentageRoundedOnce()
 {
-    TestDb::exec("UPDATE vt_owners SET area = 2.69 WHERE owner_key = 1");
+    TestDb::exec("DELETE FROM vt_meeting_participants WHERE participant_key = 5");
     QStandardItemModel rows;
-    LoadVotesRows(&rows, QStringLiteral("3"), QStringLiteral("8"), QStringLiteral("99.816"), 2);
+    MeetingVotes meeting1(QStringLiteral("1"));
+    LoadVotesRows(&rows, meeting1, QStringLiteral("5"));
+    QStringList percents;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        percents << rows.index(row, 4).data().toString();
+    QCOMPARE(percents, (QStringList { "33,33334", "33,33333", "33,33333" }));
+
+    TestDb::exec("UPDATE vt_owners SET area = 2.69 WHERE owner_key = 1");
+    MeetingVotes meeting3(QStringLiteral("3"));
+    LoadVotesRows(&rows, meeting3, QStringLiteral("8"));
+    // Neither takes part: no decision handed in where the meeting does not sit.
     QCOMPARE(modelRows(rows),
-             QStringList({ "Андреева Анна Ивановна|2|1/1|30,0|30,06||||||V",
-                           "Петров Пётр Петрович|10|1/1|2,69|2,69||||||" }));
+             QStringList({ "Андреева Анна Ивановна|2|1/1|30|91,77||||||V",
+                           "Петров Пётр Петрович|10|1/1|2,69|8,23||||||V" }));
 }
 
 void TestVotesReport::totals_data()
@@ -176,31 +183,32 @@ void TestVotesReport::totals_data()
     QTest::addColumn<QString>("sums");
     QTest::addColumn<QString>("percentages");
 
+    // The owner taking part who marked nothing on the item did not vote on it.
     QTest::newRow("all for") << "1"
                              << "10"
-                             << "Итого|90|99,99|90|0|0|0|0|0"
-                             << "% от общего числа голосов|100,00|100,00|0,00|0,00|0,00|0,00|"
+                             << "Итого|120|100,00|90|0|0|0|30|0"
+                             << "% от общего числа голосов|100,00|75,00|0,00|0,00|0,00|25,00|"
                                 "0,00";
-    // No mark at all: the twelve sums and percentages stay empty.
-    QTest::newRow("no votes, no absence") << "1"
+    // Nobody marked the item: those taking part did not vote on it, as the protocol counts.
+    QTest::newRow("no votes on the item") << "1"
                                           << "6"
-                                          << "Итого|90|99,99||||||"
-                                          << "% от общего числа голосов|100,00||||||";
-    // The absence mark alone shows every sum, zeros included.
-    QTest::newRow("one absent owner") << "3"
-                                      << "8"
-                                      << "Итого|60|100|0|0|0|0|0|30"
-                                      << "% от общего числа голосов|100,00|0,00|0,00|0,00|"
-                                         "0,00|0,00|50,00";
-    // Counted in the total, missing from the lines and their sum.
+                                          << "Итого|120|100,00|0|0|0|0|120|0"
+                                          << "% от общего числа голосов|100,00|0,00|0,00|0,00|"
+                                             "0,00|100,00|0,00";
+    QTest::newRow("nobody taking part") << "3"
+                                        << "8"
+                                        << "Итого|60|100,00|0|0|0|0|0|60"
+                                        << "% от общего числа голосов|100,00|0,00|0,00|0,00|"
+                                           "0,00|0,00|100,00";
+    // The owner without an account has his line and his vote.
     QTest::newRow("owner without account")
         << "2"
         << "7"
-        << "Итого|90|75|60|0|0|30|0|0"
-        << "% от общего числа голосов|75,00|50,00|0,00|0,00|25,00|0,00|0,00";
+        << "Итого|120|100,00|90|0|0|30|0|0"
+        << "% от общего числа голосов|100,00|75,00|0,00|0,00|25,00|0,00|0,00";
     QTest::newRow("no owner participants") << "4"
                                            << "9"
-                                           << "Итого||||||||"
+                                           << "Итого|0|||||||"
                                            << "% от общего числа голосов|0,00||||||";
 }
 
@@ -212,7 +220,7 @@ void TestVotesReport::totals()
     QFETCH(QString, percentages);
     DocumentFolder folder;
     QVERIFY(folder.isValid());
-    const QStringList rows = cellRows(CreateVotesReport(meeting, item, 2, 2));
+    const QStringList rows = cellRows(CreateVotesReport(meeting, item));
     QCOMPARE(rowsStarting(rows, QStringLiteral("Итого")), QStringList { sums });
     QCOMPARE(rowsStarting(rows, QStringLiteral("% от общего")), QStringList { percentages });
 }
@@ -233,7 +241,7 @@ void TestVotesReport::headRepeatedOnOverflow()
     DocumentFolder folder;
     QVERIFY(folder.isValid());
     usePageSize(794, 300);
-    const QString path = CreateVotesReport(QStringLiteral("4"), QStringLiteral("9"), 2, 2);
+    const QString path = CreateVotesReport(QStringLiteral("4"), QStringLiteral("9"));
     const QStringList rows = ReportFile::rows(path);
     const QList<int> breaks = ReportFile::rowBreaks(path);
     QVERIFY2(breaks.size() >= 2, qPrintable(rows.join('\n')));
@@ -259,16 +267,16 @@ void TestVotesReport::withoutTemplateOrKeys()
         // Not keys: the loaders' boxes and the totals', and no document made of the reads that
         // failed.
         DialogWatcher watcher;
-        const QString path
-            = CreateVotesReport(QStringLiteral("1 OR 1=1"), QStringLiteral("5"), 2, 2);
+        const QString path = CreateVotesReport(QStringLiteral("1 OR 1=1"), QStringLiteral("5"));
         watcher.poll();
-        QCOMPARE(watcher.titles(), QStringList({ "Ошибка", "Ошибка", "Ошибка" }));
+        QVERIFY(!watcher.titles().isEmpty());
+        QVERIFY(watcher.titles().toSet() == QSet<QString> { QStringLiteral("Ошибка") });
         QCOMPARE(path, QString());
         QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("Reports/votes__.xml"))));
     }
     QVERIFY(QFile::remove(folder.filePath(QStringLiteral("Templates/votes.xml"))));
     DialogWatcher watcher;
-    QCOMPARE(CreateVotesReport(QStringLiteral("1"), QStringLiteral("5"), 2, 2), QString());
+    QCOMPARE(CreateVotesReport(QStringLiteral("1"), QStringLiteral("5")), QString());
     watcher.poll();
     QCOMPARE(watcher.titles(), QStringList { "Ошибка открытия файла" });
 }

@@ -158,11 +158,12 @@ private slots:
         QTest::newRow("30 and 70")
             << "2"
             << "6" << QStringList { "30,00", "70,00", "0,00" } << "100,00" << 2 << "2";
-        // No number of decimals makes three thirds 100: the closest, 5, is taken; the total
-        // shown is the exact one.
+        // No number of decimals makes three thirds rounded alone 100: the closest, 5, is
+        // taken, and the unit their rounding loses goes to the first, so that the owners' lines
+        // add up to the total shown.
         QTest::newRow("three times 10")
             << "3"
-            << "7" << QStringList { "33,33333", "33,33333", "33,33333" } << "100,00000" << 5 << "3";
+            << "7" << QStringList { "33,33334", "33,33333", "33,33333" } << "100,00000" << 5 << "3";
         QTest::newRow("no votes at all") << "7"
                                          << "19" << QStringList { "0,00" } << "0,00" << 2 << "1";
     }
@@ -324,7 +325,9 @@ private slots:
         QVERIFY(checked(2, spoiled));
         QCOMPARE(panel->CheckedCellInRow(0), 1);
         QCOMPARE(total(1, spoiled), QStringLiteral("66,67"));
-        QCOMPARE(total(1, PanelVoting::AbsentColumn), QStringLiteral("33,33"));
+        // The absent owner's stored ballot counts where the results count it, once.
+        QCOMPARE(total(1, PanelVoting::FirstVoteColumn), QStringLiteral("33,33"));
+        QCOMPARE(total(1, PanelVoting::AbsentColumn), QStringLiteral("0,00"));
     }
 
     void sortingByTheHiddenKeys()
@@ -424,7 +427,7 @@ private slots:
         const QString text = rows.join('\n');
         const QStringList owner = rows.filter(QStringLiteral("Карпов Лев Ильич"));
         QCOMPARE(owner.size(), 1);
-        QVERIFY2(owner.first().contains(QStringLiteral(" | 33,33333")), qPrintable(text));
+        QVERIFY2(owner.first().contains(QStringLiteral(" | 33,33334")), qPrintable(text));
         const QStringList percentages = rows.filter(QStringLiteral("% от общего"));
         QCOMPARE(percentages.size(), 1);
         for (const QString &expected : { "| 100,00 |", "| 66,67 |", "| 33,33" })
