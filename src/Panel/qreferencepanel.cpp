@@ -166,7 +166,9 @@ void QReferencePanel::operateCopying()
     followList(false);
     mirrorListInTable(false);
     cmbList->setCurrentIndex(-1);
-    edName->setText(tr("%1 (копия)").arg(edName->text()));
+    // A name of blanks stays blank, so that the save refuses it as it refuses it on Ok.
+    if (!isBlankText(edName->text()))
+        edName->setText(tr("%1 (копия)").arg(edName->text()));
     copyFields();
     operateSaving();
     followList(true);

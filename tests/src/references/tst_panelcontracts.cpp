@@ -184,6 +184,23 @@ private slots:
         QCOMPARE(panel->focusWidget(), panel->edStartDate->dateEdit);
     }
 
+    // A copy is checked as a save: a basis retyped to blanks is no basis.
+    void aCopyOfBlanksIsRefused()
+    {
+        panel->cmbHouse->select(QStringLiteral("1"));
+        panel->cmbList->select(QStringLiteral("1"));
+        // A period of its own: only the basis is wrong.
+        panel->edStartDate->setText(QStringLiteral("01.01.2021"));
+        panel->edEndDate->setText(QStringLiteral("31.12.2021"));
+        panel->edName->clear();
+        QTest::keyClicks(panel->edName, QStringLiteral("   "));
+        DialogWatcher watcher;
+        panel->operateCopying();
+        watcher.poll();
+        QCOMPARE(watcher.titles(), QStringList { "Не введено обязательное поле" });
+        QCOMPARE(contractRows().size(), 1);
+    }
+
     void resavingKeepsOwnPeriod()
     {
         panel->cmbHouse->select(QStringLiteral("1"));
