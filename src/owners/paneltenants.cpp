@@ -642,6 +642,23 @@ bool PanelTenants::heldMeetingRefusal(QString *text, QWidget **field)
     return true;
 }
 
+bool PanelTenants::heldMeetingAllows(RefusalShown shown)
+{
+    QString refusal;
+    QWidget *field = nullptr;
+    if (!heldMeetingRefusal(&refusal, &field))
+        return false;
+    if (refusal.isEmpty())
+        return true;
+    if (shown == RefusalShown::AfterRollback) {
+        refuseSave(tr("Ошибка сохранения"), refusal, field);
+    } else {
+        QMessageBox::critical(this, tr("Ошибка сохранения"), refusal);
+        field->setFocus();
+    }
+    return false;
+}
+
 bool PanelTenants::areaWriteRefusal(QString *text)
 {
     text->clear();
@@ -662,14 +679,8 @@ bool PanelTenants::preSave()
         return false;
     }
     // Asked again inside the save: another copy of the program may have held a meeting since.
-    QString refusal;
-    QWidget *field = nullptr;
-    if (!heldMeetingRefusal(&refusal, &field))
+    if (!heldMeetingAllows(RefusalShown::AfterRollback))
         return false;
-    if (!refusal.isEmpty()) {
-        refuseSave(tr("Ошибка сохранения"), refusal, field);
-        return false;
-    }
     const QString person = cmbPersonCode->currentCode();
     if (!person.isEmpty()) {
         QString shown = cmbPersonCode->currentText();

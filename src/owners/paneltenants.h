@@ -129,6 +129,10 @@ private:
     // the share and the name it counted (a change of ownership is recorded as a new ownership
     // from its date); empty when it would not. False when it cannot be read.
     bool heldMeetingRefusal(QString *text, QWidget **field);
+    // Whether no held meeting refuses the save; false after a failed read too. A refusal shows
+    // at once, or from inside the save's transaction once it is rolled back.
+    enum class RefusalShown { Now, AfterRollback };
+    bool heldMeetingAllows(RefusalShown shown);
     // The same for writing the changed premises area into the register this month.
     bool areaWriteRefusal(QString *text);
     // The archive mark of another row of the same person, premises and date as the form, empty

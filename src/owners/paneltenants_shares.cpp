@@ -132,15 +132,8 @@ bool PanelTenants::okToSave()
         edShareNumerator->setFocus();
         return false;
     }
-    QString refusal;
-    QWidget *field = nullptr;
-    if (!heldMeetingRefusal(&refusal, &field))
+    if (!heldMeetingAllows(RefusalShown::Now))
         return false;
-    if (!refusal.isEmpty()) {
-        QMessageBox::critical(this, tr("Ошибка сохранения"), refusal);
-        field->setFocus();
-        return false;
-    }
     if (cbArchive->isChecked())
         return true;
     // The row being edited counts with its share as typed, not as stored. A failed read (the
