@@ -128,9 +128,6 @@ bool printDocumentBlock(XmlReport &report, const QString &block,
     return true;
 }
 
-namespace {
-
-// A row of headings: it has text, and all of it bold.
 bool isHeadingRow(const XmlReport &report, const QDomElement &row)
 {
     bool text = false;
@@ -145,6 +142,8 @@ bool isHeadingRow(const XmlReport &report, const QDomElement &row)
     }
     return text;
 }
+
+namespace {
 
 bool isEmptyRow(const QDomElement &row)
 {

@@ -57,6 +57,9 @@ struct MarkerValue
 bool printDocumentBlock(XmlReport &report, const QString &block,
                         std::initializer_list<MarkerValue> values = {});
 
+// A row of headings: it has text, and all of it bold; a null row is none.
+bool isHeadingRow(const XmlReport &report, const QDomElement &row);
+
 // A page check in flowing text, after the rows printed since the last check: they move to the
 // next page whole when they fit on one, else they flow over as many pages as they need. Every
 // break ends a page after a row the pages before did not end at; headings (rows all of whose

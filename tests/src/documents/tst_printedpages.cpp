@@ -1,6 +1,7 @@
 #include "QGUIExtender.h"
 #include "bulletinsreport.h"
 #include "documentfixture.h"
+#include "documentframe.h"
 #include "messagereport.h"
 #include "printoutput.h"
 #include "printreport.h"
@@ -78,32 +79,6 @@ void useManyItems()
                                           "vt_votes WHERE item_key = 3")
                                .arg(key)));
     }
-}
-
-bool isEmptyRow(const QDomElement &row)
-{
-    for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
-         cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
-        if (!XmlReport::cellText(cell).trimmed().isEmpty())
-            return false;
-    }
-    return true;
-}
-
-// A heading: a row with text, all of it bold.
-bool isHeading(const XmlReport &report, const QDomElement &row)
-{
-    if (isEmptyRow(row))
-        return false;
-    for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
-         cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
-        CellFont font;
-        if (!XmlReport::cellText(cell).trimmed().isEmpty()
-            && (!report.readFont(report.effectiveCellStyle(cell), &font)
-                || !(font.flags & FontBold)))
-            return false;
-    }
-    return true;
 }
 
 // The faults of one page of a sheet of ballots: a page that does not open a ballot names it
@@ -209,7 +184,7 @@ QStringList printedFaults(const QString &path, QStringList *pages)
             }
             const QString where
                 = QStringLiteral("%1/%2 page %3").arg(file, sheet).arg(page.pageNumber);
-            if (page.pageNumber < painter.pages.size() && isHeading(report, lastText))
+            if (page.pageNumber < painter.pages.size() && isHeadingRow(report, lastText))
                 faults << QStringLiteral("%1 ends with the heading \"%2\"")
                               .arg(where, rows.value(rows.size() - 1).left(60));
             if (ballots) {
