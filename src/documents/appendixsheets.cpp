@@ -44,12 +44,7 @@ public:
     // printed, without a detail block.
     bool printRow(std::initializer_list<MarkerValue> values)
     {
-        m_report.hasLastRow();
-        const QDomElement before = m_report.currentRow;
-        if (!printDocumentBlock(m_report, m_detail, values))
-            return false;
-        m_pages += breakListPage(m_report, before, m_repeatHead);
-        return true;
+        return printListRow(m_report, m_detail, m_repeatHead, values, &m_pages);
     }
 
     // Empty rows over the first page and a second one; the copy that overflows the second page

@@ -298,6 +298,19 @@ int breakListPage(XmlReport &report, const QDomElement &before, const QString &h
     });
 }
 
+bool printListRow(XmlReport &report, const QString &detail, const QString &heads,
+                  std::initializer_list<MarkerValue> values, int *pages)
+{
+    report.hasLastRow();
+    const QDomElement before = report.currentRow;
+    if (!printDocumentBlock(report, detail, values))
+        return false;
+    const int breaks = breakListPage(report, before, heads);
+    if (pages)
+        *pages += breaks;
+    return true;
+}
+
 void numberSheetPages(XmlReport &report, const QStringList &continuing)
 {
     const QString excelNamespace = QStringLiteral("urn:schemas-microsoft-com:office:excel");

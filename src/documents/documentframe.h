@@ -80,6 +80,12 @@ int breakPageWithHead(XmlReport &report, const std::function<void(const QDomElem
 // that page; headings the copy follows directly go over with it instead.
 int breakListPage(XmlReport &report, const QDomElement &before, const QString &heads);
 
+// One copy of a list's detail block with its values, then its page check under heads
+// (breakListPage), whose breaks are added to pages; false, and nothing printed, when the template
+// has no such block.
+bool printListRow(XmlReport &report, const QString &detail, const QString &heads,
+                  std::initializer_list<MarkerValue> values, int *pages = nullptr);
+
 // Every sheet of the workbook gets a page footer numbering its pages, "Лист 1", "Лист 2" and so
 // on from its first page, on paper, in the preview and in the PDF alike. A sheet named in
 // continuing goes on from the last number of the sheet before it, as a further part of one

@@ -122,16 +122,14 @@ public:
                                QStringLiteral("Инициаторы собрания:"), fittedValue } });
         pageCheck();
         for (int row = 0; row < initiators.rowCount(); ++row) {
-            m_report.hasLastRow();
-            const QDomElement before = m_report.currentRow;
-            if (!printDocumentBlock(
-                    m_report, block("INIT_DETAIL"),
+            // The break goes before the line that overflowed, under the list's page head.
+            if (!printListRow(
+                    m_report, block("INIT_DETAIL"), block("INIT_HEADER_2"),
                     { { QStringLiteral("#df_1#"), modelText(&initiators, row, 0), fittedValue },
                       { QStringLiteral("#df_2#"), modelText(&initiators, row, 1), fittedValue },
-                      { QStringLiteral("#df_3#"), modelText(&initiators, row, 2), fittedValue } }))
+                      { QStringLiteral("#df_3#"), modelText(&initiators, row, 2), fittedValue } },
+                    &m_pages))
                 return;
-            // The break goes before the line that overflowed, under the list's page head.
-            m_pages += breakListPage(m_report, before, block("INIT_HEADER_2"));
         }
     }
 

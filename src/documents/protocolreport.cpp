@@ -315,14 +315,11 @@ private:
         if (!m_report.selectBlock(detail))
             return pages;
         for (int row = 0; row < m_initiators.rowCount(); ++row) {
-            m_report.hasLastRow();
-            const QDomElement before = m_report.currentRow;
-            printDocumentBlock(
-                m_report, detail,
-                { { detailMarker(1), modelText(&m_initiators, row, 0), fittedValue },
-                  { detailMarker(2), modelText(&m_initiators, row, 1), fittedValue },
-                  { detailMarker(3), modelText(&m_initiators, row, 2), fittedValue } });
-            pages += breakListPage(m_report, before, block("INIT_HEADER_1"));
+            printListRow(m_report, detail, block("INIT_HEADER_1"),
+                         { { detailMarker(1), modelText(&m_initiators, row, 0), fittedValue },
+                           { detailMarker(2), modelText(&m_initiators, row, 1), fittedValue },
+                           { detailMarker(3), modelText(&m_initiators, row, 2), fittedValue } },
+                         &pages);
         }
         return pages;
     }
@@ -751,14 +748,11 @@ private:
             return;
         }
         while (m_attendanceQuery.next()) {
-            m_report.hasLastRow();
-            const QDomElement before = m_report.currentRow;
-            printDocumentBlock(
-                m_report, block("ALL_FOOTER_LINES"),
+            printListRow(
+                m_report, block("ALL_FOOTER_LINES"), block("ALL_FOOTER_HEADER_1"),
                 { { detailMarker(1), variantText(m_attendanceQuery.value(0)), fittedValue },
                   { detailMarker(2), ownerParticipation(m_attendanceQuery.value(1)),
                     fittedValue } });
-            breakListPage(m_report, before, block("ALL_FOOTER_HEADER_1"));
         }
     }
 
