@@ -74,6 +74,35 @@ private:
             dialog->pbCancel->click();
     }
 
+    // The dialog with copies and pages, over settings (none: the defaults).
+    static int showPagesDialog(PrnSettings *settings)
+    {
+        return showPrnDialog(nullptr, QString(), PrnShowCopies | PrnShowPages, QStringList(),
+                             QStringList(), 0, settings);
+    }
+
+    // Typing over what the field holds, as a user does.
+    static void retype(QSelLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+
+    // What a click on "Печать" left: whether the dialog stayed open, and where the focus went.
+    struct PrintClick
+    {
+        bool stayedOpen = false;
+        QWidget *focus = nullptr;
+
+        void press(QPrnDialog *dialog)
+        {
+            QTest::mouseClick(dialog->pbPrint, Qt::LeftButton);
+            stayedOpen = dialog->isVisible();
+            focus = dialog->focusWidget();
+        }
+    };
+
 private slots:
     void construction()
     {
@@ -329,24 +358,19 @@ private slots:
     void emptyFieldIsRefused()
     {
         DialogWatcher watcher;
-        bool stayedOpen = false;
-        QWidget *focus = nullptr;
+        PrintClick refused;
         QWidget *emptyField = nullptr;
         const WhenShown<QPrnDialog> shows([&](QPrnDialog *dialog) {
             dialog->edEndPage->clear();
-            QTest::mouseClick(dialog->pbPrint, Qt::LeftButton);
-            stayedOpen = dialog->isVisible();
-            focus = dialog->focusWidget();
+            refused.press(dialog);
             emptyField = dialog->edEndPage;
             dialog->edEndPage->setText(QStringLiteral("4"));
             QTest::mouseClick(dialog->pbPrint, Qt::LeftButton);
         });
         PrnSettings settings;
-        QCOMPARE(showPrnDialog(nullptr, QString(), PrnShowCopies | PrnShowPages, QStringList(),
-                               QStringList(), 0, &settings),
-                 1);
-        QVERIFY(stayedOpen);
-        QCOMPARE(focus, emptyField);
+        QCOMPARE(showPagesDialog(&settings), 1);
+        QVERIFY(refused.stayedOpen);
+        QCOMPARE(refused.focus, emptyField);
         QCOMPARE(watcher.count(), 1);
         QCOMPARE(watcher.last().text, QStringLiteral("Введите конечную страницу"));
         QCOMPARE(settings.endPage, 4);
@@ -368,15 +392,12 @@ private slots:
         QFETCH(QString, typedStart);
         QFETCH(QString, storedEnd);
         DialogWatcher watcher;
-        bool stayedOpen = false;
-        QWidget *focus = nullptr;
+        PrintClick refused;
         QWidget *wrongField = nullptr;
         const WhenShown<QPrnDialog> shows([&](QPrnDialog *dialog) {
             dialog->edStartPage->clear();
             QTest::keyClicks(dialog->edStartPage, typedStart);
-            QTest::mouseClick(dialog->pbPrint, Qt::LeftButton);
-            stayedOpen = dialog->isVisible();
-            focus = dialog->focusWidget();
+            refused.press(dialog);
             wrongField = typedStart == QLatin1String("0") ? dialog->edStartPage : dialog->edEndPage;
             dialog->edStartPage->setText(QStringLiteral("2"));
             dialog->edEndPage->setText(QStringLiteral("3"));
@@ -385,11 +406,9 @@ private slots:
         });
         PrnSettings settings;
         settings.endPage = storedEnd.toInt();
-        QCOMPARE(showPrnDialog(nullptr, QString(), PrnShowCopies | PrnShowPages, QStringList(),
-                               QStringList(), 0, &settings),
-                 1);
-        QVERIFY(stayedOpen);
-        QCOMPARE(focus, wrongField);
+        QCOMPARE(showPagesDialog(&settings), 1);
+        QVERIFY(refused.stayedOpen);
+        QCOMPARE(refused.focus, wrongField);
         QCOMPARE(watcher.count(), 1);
         QCOMPARE(watcher.last().text, QStringLiteral("Введите число от 1 до 32767"));
         QCOMPARE(settings.startPage, 2);
@@ -421,27 +440,20 @@ private slots:
         QFETCH(QString, message);
         DialogWatcher watcher;
         QString shown;
-        bool stayedOpen = false;
-        QWidget *focus = nullptr;
+        PrintClick refused;
         QWidget *typedField = nullptr;
         const WhenShown<QPrnDialog> shows([&](QPrnDialog *dialog) {
             auto *edit = dialog->findChild<QSelLineEdit *>(field);
             typedField = edit;
-            edit->setFocus();
-            edit->selectAll();
-            QTest::keyClicks(edit, typed);
+            retype(edit, typed);
             shown = edit->text();
-            QTest::mouseClick(dialog->pbPrint, Qt::LeftButton);
-            stayedOpen = dialog->isVisible();
-            focus = dialog->focusWidget();
+            refused.press(dialog);
             dialog->pbCancel->click();
         });
-        QCOMPARE(showPrnDialog(nullptr, QString(), PrnShowCopies | PrnShowPages, QStringList(),
-                               QStringList(), 0, nullptr),
-                 0);
+        QCOMPARE(showPagesDialog(nullptr), 0);
         QCOMPARE(shown, typed);
-        QVERIFY(stayedOpen);
-        QCOMPARE(focus, typedField);
+        QVERIFY(refused.stayedOpen);
+        QCOMPARE(refused.focus, typedField);
         QCOMPARE(watcher.titles(), QStringList { "Ошибка" });
         QCOMPARE(watcher.last().text, message);
     }
@@ -462,19 +474,13 @@ private slots:
         QFETCH(int, end);
         DialogWatcher watcher;
         const WhenShown<QPrnDialog> shows([&](QPrnDialog *dialog) {
-            dialog->edStartPage->setFocus();
-            dialog->edStartPage->selectAll();
-            QTest::keyClicks(dialog->edStartPage, QString::number(start));
-            dialog->edEndPage->setFocus();
-            dialog->edEndPage->selectAll();
-            QTest::keyClicks(dialog->edEndPage, QString::number(end));
+            retype(dialog->edStartPage, QString::number(start));
+            retype(dialog->edEndPage, QString::number(end));
             QTest::mouseClick(dialog->pbPrint, Qt::LeftButton);
             closeIfOpen(dialog);
         });
         PrnSettings settings;
-        QCOMPARE(showPrnDialog(nullptr, QString(), PrnShowCopies | PrnShowPages, QStringList(),
-                               QStringList(), 0, &settings),
-                 1);
+        QCOMPARE(showPagesDialog(&settings), 1);
         QCOMPARE(watcher.titles(), QStringList());
         QCOMPARE(settings.startPage, start);
         QCOMPARE(settings.endPage, end);
@@ -484,30 +490,21 @@ private slots:
     void aReversedPageRangeIsRefused()
     {
         DialogWatcher watcher;
-        bool stayedOpen = false;
-        QWidget *focus = nullptr;
+        PrintClick refused;
         QWidget *startField = nullptr;
         const WhenShown<QPrnDialog> shows([&](QPrnDialog *dialog) {
             startField = dialog->edStartPage;
-            dialog->edStartPage->setFocus();
-            dialog->edStartPage->selectAll();
-            QTest::keyClicks(dialog->edStartPage, QStringLiteral("5"));
-            dialog->edEndPage->setFocus();
-            dialog->edEndPage->selectAll();
-            QTest::keyClicks(dialog->edEndPage, QStringLiteral("2"));
-            QTest::mouseClick(dialog->pbPrint, Qt::LeftButton);
-            stayedOpen = dialog->isVisible();
-            focus = dialog->focusWidget();
+            retype(dialog->edStartPage, QStringLiteral("5"));
+            retype(dialog->edEndPage, QStringLiteral("2"));
+            refused.press(dialog);
             dialog->edEndPage->setText(QStringLiteral("5"));
             QTest::mouseClick(dialog->pbPrint, Qt::LeftButton);
             closeIfOpen(dialog);
         });
         PrnSettings settings;
-        QCOMPARE(showPrnDialog(nullptr, QString(), PrnShowCopies | PrnShowPages, QStringList(),
-                               QStringList(), 0, &settings),
-                 1);
-        QVERIFY(stayedOpen);
-        QCOMPARE(focus, startField);
+        QCOMPARE(showPagesDialog(&settings), 1);
+        QVERIFY(refused.stayedOpen);
+        QCOMPARE(refused.focus, startField);
         QCOMPARE(watcher.titles(), QStringList { "Ошибка" });
         QCOMPARE(watcher.last().text, QStringLiteral("Начальная страница (5) больше конечной (2)"));
         QCOMPARE(settings.startPage, 5);
@@ -573,9 +570,7 @@ private slots:
                 dialog->reject();
         });
         PrnSettings settings = filledRecord();
-        QCOMPARE(showPrnDialog(nullptr, QString(), PrnShowCopies | PrnShowPages, QStringList(),
-                               QStringList(), 0, &settings),
-                 result);
+        QCOMPARE(showPagesDialog(&settings), result);
         QVERIFY(shows.done());
         QVERIFY(closedByAction);
         QCOMPARE(settings.action, prnAction);
@@ -624,9 +619,7 @@ private slots:
                    << dialog->edEndPage->text();
             QTest::mouseClick(dialog->pbPrint, Qt::LeftButton);
         });
-        QCOMPARE(showPrnDialog(nullptr, QString(), PrnShowCopies | PrnShowPages, QStringList(),
-                               QStringList(), 0, nullptr),
-                 1);
+        QCOMPARE(showPagesDialog(nullptr), 1);
         QCOMPARE(fields, QStringList({ "1", "1", "32767" }));
     }
 
