@@ -46,6 +46,12 @@ void usePageSize(int width, int height)
     setPageMetrics(metrics);
 }
 
+void useDemoMeetings()
+{
+    usePageSize();
+    TestDb::createMain(QString(), true);
+}
+
 QString meetingFixtureSql()
 {
     return QStringLiteral(R"(

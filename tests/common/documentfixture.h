@@ -35,6 +35,9 @@ private:
 // `height` printer dots high and `width` wide.
 void usePageSize(int width = 794, int height = 1123);
 
+// A4 pages over the main database with the demo data.
+void useDemoMeetings();
+
 // Meetings for the documents: lists of forms; house 1 (г. Энск, ул. Полевая, д. 1) with the
 // owners Иванов Иван Петрович (flat 1, 1/3 of 100), Иванова Мария Петровна (flat 2, 1/2 of 100),
 // Ким Ли (flat 3, 40) and an archived owner; house 2 without owners. Meeting 1: house 1,

@@ -31,8 +31,7 @@ void TestDemoDocuments::initTestCase()
 
 void TestDemoDocuments::printed()
 {
-    usePageSize();
-    TestDb::createMain(QString(), true);
+    useDemoMeetings();
     DocumentFolder folder;
     QVERIFY(folder.isValid());
     const QStringList paths {
@@ -72,8 +71,7 @@ void TestDemoDocuments::spreadsheetPrintKeepsPages()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         QSKIP("LibreOffice is not installed");
-    usePageSize();
-    TestDb::createMain(QString(), true);
+    useDemoMeetings();
     SpreadsheetPrint spreadsheet;
     QVERIFY(spreadsheet.folder.isValid());
     const QString &printed = spreadsheet.printed;
@@ -107,8 +105,7 @@ void TestDemoDocuments::spreadsheetPrintNumbersEverySheet()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         QSKIP("LibreOffice is not installed");
-    usePageSize();
-    TestDb::createMain(QString(), true);
+    useDemoMeetings();
     SpreadsheetPrint spreadsheet;
     QVERIFY(spreadsheet.folder.isValid());
     const QString &printed = spreadsheet.printed;

@@ -51,8 +51,7 @@ private:
 private slots:
     void initTestCase()
     {
-        usePageSize();
-        TestDb::createMain(QString(), true);
+        useDemoMeetings();
         m_sqlite = documents();
         TestDb::createMainOnServer(QString(), true);
         QCOMPARE(mainDatabase.driverName(), QStringLiteral("QPSQL"));

@@ -71,8 +71,7 @@ void TestLongBallotsCopy::ballotsPastTheBreaksOfOneSheet()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         QSKIP("LibreOffice is not installed");
-    usePageSize();
-    TestDb::createMain(QString(), true);
+    useDemoMeetings();
     SpreadsheetPrint spreadsheet;
     QVERIFY(spreadsheet.folder.isValid());
     const QString report = CreateBulletinsReport(QStringLiteral("1"));

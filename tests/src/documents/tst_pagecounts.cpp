@@ -124,8 +124,7 @@ void TestPageCounts::initTestCase()
 {
     // LibreOffice's profile for the spreadsheet print goes to a test data folder.
     QStandardPaths::setTestModeEnabled(true);
-    usePageSize();
-    TestDb::createMain(QString(), true);
+    useDemoMeetings();
     addTwelveItemHouse();
 }
 

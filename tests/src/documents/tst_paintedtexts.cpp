@@ -46,8 +46,7 @@ QStringList pdfLines(const QString &pdf)
 
 void TestPaintedTexts::init()
 {
-    usePageSize();
-    TestDb::createMain(QString(), true);
+    useDemoMeetings();
 }
 
 void TestPaintedTexts::cleanup()

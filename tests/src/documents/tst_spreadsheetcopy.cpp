@@ -44,8 +44,7 @@ void TestSpreadsheetCopy::copyPrintsAsOurs()
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         QSKIP("LibreOffice is not installed");
     QFETCH(QString, document);
-    usePageSize();
-    TestDb::createMain(QString(), true);
+    useDemoMeetings();
     SpreadsheetPrint spreadsheet;
     QVERIFY(spreadsheet.folder.isValid());
     const QString report = document == QLatin1String("protocol")
@@ -94,8 +93,7 @@ void TestSpreadsheetCopy::tallTextWhole()
     QFETCH(QString, column);
     QFETCH(QString, line);
     QFETCH(int, lines);
-    usePageSize();
-    TestDb::createMain(QString(), true);
+    useDemoMeetings();
     QStringList text;
     for (int n = 1; n <= lines; ++n)
         text << line.arg(n);

@@ -46,8 +46,7 @@ void TestSpreadsheetLines::initTestCase()
 
 void TestSpreadsheetLines::init()
 {
-    usePageSize();
-    TestDb::createMain(QString(), true);
+    useDemoMeetings();
 }
 
 void TestSpreadsheetLines::cleanup()

@@ -93,8 +93,7 @@ void TestSpreadsheetRows::initTestCase()
 
 void TestSpreadsheetRows::init()
 {
-    usePageSize();
-    TestDb::createMain(QString(), true);
+    useDemoMeetings();
     useHardCases();
 }
 

@@ -358,8 +358,7 @@ private slots:
 
     void printsTheRegisterDocument()
     {
-        usePageSize();
-        TestDb::createMain(QString(), true);
+        useDemoMeetings();
         DocumentFolder folder;
         QVERIFY(folder.isValid());
         ViewerRecorder viewer;
