@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -215,6 +216,14 @@ QStringList columnTexts(const QTableWidget *table, int column)
     QStringList texts;
     for (int row = 0; row < table->rowCount(); ++row)
         texts << table->item(row, column)->text();
+    return texts;
+}
+
+QStringList comboTexts(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int row = 0; row < combo->count(); ++row)
+        texts << combo->itemText(row);
     return texts;
 }
 

@@ -14,11 +14,13 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
 
+class QComboBox;
 class QTableWidget;
 class QTextDocument;
 
@@ -161,6 +163,17 @@ QStringList actionTexts(const QWidget *widget);
 
 // The texts of a table widget's column, top to bottom.
 QStringList columnTexts(const QTableWidget *table, int column);
+
+// The texts of a combo box's items, in order.
+QStringList comboTexts(const QComboBox *combo);
+
+// Waits for a panel's deferred set-up, which makes its actions again: a test that went on before
+// it would see the form cleared in its middle. False when it did not come in time.
+template<class Panel> bool waitForSetUp(const Panel &panel)
+{
+    const QAction *constructed = panel.actDelete;
+    return QTest::qWaitFor([&] { return panel.actDelete != constructed; });
+}
 
 // What a calendar cuts off: the days of the week it does not show whole, or a size below what
 // it needs; empty when the month shows whole.

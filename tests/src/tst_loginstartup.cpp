@@ -108,8 +108,7 @@ private slots:
                               .arg(PgTestServer::host())));
         QStringList listed;
         const WhenShown<QLoginDialog> login([&](QLoginDialog *dialog) {
-            for (int i = 0; i < dialog->cmbBase->count(); ++i)
-                listed << dialog->cmbBase->itemText(i);
+            listed = comboTexts(dialog->cmbBase);
             dialog->cmbBase->setCurrentIndex(1);
             QTest::keyClicks(dialog->edPass, m_password);
             QTest::mouseClick(dialog->pbOk, Qt::LeftButton);

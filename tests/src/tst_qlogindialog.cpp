@@ -31,14 +31,6 @@ private:
         return TestFiles::write(path, content) && iniSettings.load(path);
     }
 
-    static QStringList items(const QComboBox *combo)
-    {
-        QStringList result;
-        for (int i = 0; i < combo->count(); ++i)
-            result << combo->itemText(i);
-        return result;
-    }
-
     static ConnectionSettings filledSettings()
     {
         ConnectionSettings settings;
@@ -117,9 +109,9 @@ private slots:
         dialog.setup(QStringLiteral("db1,db2"), QStringLiteral("u1,u2"), QString(),
                      QStringLiteral("Основная база"), QString());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Подключение к базе"));
-        QCOMPARE(items(dialog.cmbBase),
+        QCOMPARE(comboTexts(dialog.cmbBase),
                  QStringList({ QStringLiteral("db1 - Основная база"), QStringLiteral("db2") }));
-        QCOMPARE(items(dialog.cmbUser), QStringList({ "u1", "u2" }));
+        QCOMPARE(comboTexts(dialog.cmbUser), QStringList({ "u1", "u2" }));
         QCOMPARE(dialog.cmbUser->currentText(), QStringLiteral("u1"));
         QCOMPARE(dialog.lblDescription->text(), QStringLiteral("Основная база"));
         dialog.cmbBase->setCurrentIndex(1);
@@ -132,7 +124,7 @@ private slots:
         shifted.setup(QStringLiteral("db1,,db2"), QString(), QString(), QStringLiteral(",desc2"),
                       QStringLiteral("Вход"));
         QCOMPARE(shifted.windowTitle(), QStringLiteral("Вход"));
-        QCOMPARE(items(shifted.cmbBase),
+        QCOMPARE(comboTexts(shifted.cmbBase),
                  QStringList({ QStringLiteral("db1 - desc2"), QStringLiteral("db2") }));
     }
 
@@ -287,7 +279,7 @@ private slots:
         QString title;
         bool saveBoxOffered = true;
         const WhenShown<QLoginDialog> login([&](QLoginDialog *dialog) {
-            listed = items(dialog->cmbBase);
+            listed = comboTexts(dialog->cmbBase);
             title = dialog->windowTitle();
             saveBoxOffered = dialog->chkSavePassword != nullptr;
             dialog->cmbBase->setCurrentIndex(1);

@@ -383,9 +383,8 @@ private slots:
                                true);
         const auto agendaPanel = [] {
             auto panel = std::make_unique<PanelMeetingLines>(nullptr, QString(), false, QString());
-            const QAction *constructed = panel->actDelete;
             // A panel whose late set-up never came is no panel to save with.
-            if (!QTest::qWaitFor([&] { return panel->actDelete != constructed; }))
+            if (!waitForSetUp(*panel))
                 return decltype(panel)();
             panel->meetingKey = QStringLiteral("3");
             panel->operateClearing(true);

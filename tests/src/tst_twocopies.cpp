@@ -157,8 +157,7 @@ private:
     // The participants' panel of meeting 2 with the owner chosen as present, ready to save.
     static void chooseToRegister(PanelMeetingParticipants *panel, const QString &owner)
     {
-        const QAction *constructed = panel->actDelete;
-        QVERIFY(QTest::qWaitFor([&] { return panel->actDelete != constructed; }));
+        QVERIFY(waitForSetUp(*panel));
         panel->meetingKey = QStringLiteral("2");
         panel->operateClearing(true);
         panel->cmbType->select(QStringLiteral("30012"));
@@ -366,8 +365,7 @@ private slots:
                                     "meeting_number, meeting_date, voting_form) VALUES (3, 3, "
                                     "'1', '2024-06-01', 30000)"));
         PanelMeetingLines panel(nullptr, QString(), false, QString());
-        const QAction *constructed = panel.actDelete;
-        QVERIFY(QTest::qWaitFor([&] { return panel.actDelete != constructed; }));
+        QVERIFY(waitForSetUp(panel));
         panel.meetingKey = QStringLiteral("3");
         panel.operateClearing(true);
         DialogWatcher watcher;
@@ -546,8 +544,7 @@ private slots:
                                             "Internal_List_Name, Internal_List_Type_Key) VALUES "
                                             "(30013, 'простым большинством', 3003)"));
                 QVERIFY(OtherCopy::failUpdatesOf(QStringLiteral("vt_meeting_items")));
-                const QAction *constructed = lines->actDelete;
-                QVERIFY(QTest::qWaitFor([&] { return lines->actDelete != constructed; }));
+                QVERIFY(waitForSetUp(*lines));
                 lines->meetingKey = QStringLiteral("6");
                 lines->operateClearing(true);
                 lines->cmbList->select(QStringLiteral("9"));
@@ -838,8 +835,7 @@ private slots:
             "ORDER BY item_number");
         const QStringList before = column(items);
         PanelMeetingParticipants panel(nullptr, QString(), true, QString());
-        const QAction *constructed = panel.actDelete;
-        QVERIFY(QTest::qWaitFor([&] { return panel.actDelete != constructed; }));
+        QVERIFY(waitForSetUp(panel));
         panel.meetingKey = QStringLiteral("2");
         panel.operateClearing(true);
         panel.cmbType->select(QStringLiteral("30008"));

@@ -30,14 +30,6 @@ protected:
     }
 };
 
-QStringList shown(const QComboBox *combo)
-{
-    QStringList texts;
-    for (int row = 0; row < combo->count(); ++row)
-        texts << combo->itemText(row);
-    return texts;
-}
-
 bool holdsFocus(const QDialog &dialog, const QWidget *widget)
 {
     const QWidget *focused = dialog.focusWidget();
@@ -87,7 +79,7 @@ private slots:
         QVERIFY(!dialog.testAttribute(Qt::WA_DeleteOnClose));
         QVERIFY(dialog.pbSelection->isHidden());
         QVERIFY(dialog.cmbObject->isHidden());
-        QCOMPARE(shown(dialog.cmbRegion),
+        QCOMPARE(comboTexts(dialog.cmbRegion),
                  (QStringList { "Москва г", "Московская обл", "Энская обл" }));
         QCOMPARE(dialog.cmbRegion->currentIndex(), -1);
         QCOMPARE(dialog.cmbArea->count(), 0);
@@ -153,28 +145,28 @@ private slots:
         choose(dialog.cmbRegion, "Москва г");
         QCOMPARE(choices(dialog), (QStringList { "Москва г", "", "", "", "" }));
         QCOMPARE(dialog.cmbArea->count(), 0);
-        QCOMPARE(shown(dialog.cmbStreet), QStringList { "Тверская ул" });
+        QCOMPARE(comboTexts(dialog.cmbStreet), QStringList { "Тверская ул" });
         QCOMPARE(dialog.edCode->text(), QStringLiteral("7700000000000"));
         QCOMPARE(dialog.edIndex->text(), QStringLiteral("101000"));
 
         choose(dialog.cmbRegion, "Энская обл");
-        QCOMPARE(shown(dialog.cmbArea), (QStringList { "Заречный р-н", "Лесной р-н" }));
-        QCOMPARE(shown(dialog.cmbCity), QStringList { "Энск г" });
+        QCOMPARE(comboTexts(dialog.cmbArea), (QStringList { "Заречный р-н", "Лесной р-н" }));
+        QCOMPARE(comboTexts(dialog.cmbCity), QStringList { "Энск г" });
         QCOMPARE(dialog.cmbTown->count(), 0);
         QCOMPARE(dialog.edCode->text(), QStringLiteral("3500000000000"));
         QCOMPARE(dialog.edIndex->text(), QStringLiteral("162000"));
 
         // A city of a region without districts lists its streets directly.
         choose(dialog.cmbCity, "Энск г");
-        QCOMPARE(shown(dialog.cmbStreet), (QStringList { "Ленина ул", "Садовая ул" }));
+        QCOMPARE(comboTexts(dialog.cmbStreet), (QStringList { "Ленина ул", "Садовая ул" }));
         choose(dialog.cmbStreet, "Садовая ул");
         QCOMPARE(dialog.edCode->text(), QStringLiteral("35000001000004500"));
         QCOMPARE(dialog.edIndex->text(), QStringLiteral("162602"));
 
         // A district narrows the cities and settlements to its own.
         choose(dialog.cmbArea, "Заречный р-н");
-        QCOMPARE(shown(dialog.cmbCity), QStringList { "Ромашкино г" });
-        QCOMPARE(shown(dialog.cmbTown),
+        QCOMPARE(comboTexts(dialog.cmbCity), QStringList { "Ромашкино г" });
+        QCOMPARE(comboTexts(dialog.cmbTown),
                  (QStringList { "Берёзовка д", "Сосновка п", "Сосновка с" }));
         QCOMPARE(dialog.cmbStreet->count(), 0);
         QCOMPARE(dialog.edCode->text(), QStringLiteral("3500500000000"));

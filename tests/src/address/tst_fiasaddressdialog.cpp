@@ -30,14 +30,6 @@ const char otherCity[]
       "('00000000-0000-0000-0000-000000000075', 7, '00000000-0000-0000-0000-000000000005', "
       "'Лесная', 'ул', '162701', 1);";
 
-QStringList itemTexts(const QComboBox *combo)
-{
-    QStringList texts;
-    for (int row = 0; row < combo->count(); ++row)
-        texts.append(combo->itemText(row));
-    return texts;
-}
-
 // Leaves the house list with the row or text the user left in it, as a user does.
 void leaveHouseList(QFIASAddressDialog *dialog, const std::function<void()> &edit)
 {
@@ -84,8 +76,8 @@ private slots:
     {
         open();
         QCOMPARE(dialog->cmbRegion->currentCode(), QLatin1String(regionCode));
-        QCOMPARE(itemTexts(dialog->cmbArea), QStringList { QStringLiteral("Заречный р-н") });
-        QCOMPARE(itemTexts(dialog->cmbCity), QStringList({ "Северск г", "Энск г" }));
+        QCOMPARE(comboTexts(dialog->cmbArea), QStringList { QStringLiteral("Заречный р-н") });
+        QCOMPARE(comboTexts(dialog->cmbCity), QStringList({ "Северск г", "Энск г" }));
         QCOMPARE(dialog->cmbArea->currentIndex(), -1);
         QTRY_COMPARE(QApplication::focusWidget(), dialog->cmbArea);
         // The record's own (empty) index is shown last.
@@ -141,7 +133,7 @@ private slots:
         open();
         // Numbers are padded by their length: 9 before 10, and a number with a letter sorts as
         // a longer number. Ended houses are not listed.
-        QCOMPARE(itemTexts(dialog->cmbHouse),
+        QCOMPARE(comboTexts(dialog->cmbHouse),
                  QStringList(
                      { "5", "9", "10", "12 (Здание) корп.3 стр.1", "20", "20 (Здание)", "12А" }));
     }
@@ -153,7 +145,7 @@ private slots:
         QCOMPARE(dialog->cmbHouse->currentCode(), QLatin1String(house5Code));
         QVERIFY(!dialog->edHouse->isEnabled());
         dialog->cmbCity->select(QLatin1String(otherCityCode));
-        QCOMPARE(itemTexts(dialog->cmbStreet), QStringList { QStringLiteral("Лесная ул") });
+        QCOMPARE(comboTexts(dialog->cmbStreet), QStringList { QStringLiteral("Лесная ул") });
         QCOMPARE(dialog->cmbStreet->currentIndex(), -1);
         QCOMPARE(dialog->cmbTown->count(), 0);
         QCOMPARE(dialog->cmbHouse->count(), 0);

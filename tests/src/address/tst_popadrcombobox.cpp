@@ -2,6 +2,7 @@
 #include "kladrindex.h"
 #include "qpopadrcombobox.h"
 #include "qpopadrstandarditemmodel.h"
+#include "testsupport.h"
 
 #include <QDate>
 #include <QSignalSpy>
@@ -10,14 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-QStringList shown(const QComboBox &combo)
-{
-    QStringList texts;
-    for (int row = 0; row < combo.count(); ++row)
-        texts << combo.itemText(row);
-    return texts;
-}
 
 // A row of AddrOb (level 0-4) or House (level 5) with the columns at their fixed positions.
 QList<QStandardItem *> fiasRow(const QMap<int, QVariant> &values)
@@ -66,7 +59,7 @@ private slots:
         QPopAdrComboBox combo(nullptr);
         QVERIFY(combo.parentCode.isNull());
         combo.populate(&index, 0, QString(), nullptr);
-        QCOMPARE(shown(combo), (QStringList { "Москва г", "Московская обл", "Энская обл" }));
+        QCOMPARE(comboTexts(&combo), (QStringList { "Москва г", "Московская обл", "Энская обл" }));
         QCOMPARE(combo.currentIndex(), -1);
         combo.setCurrentIndex(2);
         QCOMPARE(combo.currentCode(), QStringLiteral("3500000000000"));
@@ -83,7 +76,7 @@ private slots:
     {
         QPopAdrComboBox combo(nullptr);
         combo.populate(&index, 2, "3500500000000", nullptr);
-        QCOMPARE(shown(combo), QStringList { "Ромашкино г" });
+        QCOMPARE(comboTexts(&combo), QStringList { "Ромашкино г" });
         combo.setCurrentIndex(0);
         QSignalSpy changed(&combo, QOverload<int>::of(&QComboBox::currentIndexChanged));
         combo.populate(&index, 2, "3500500000000", nullptr);
@@ -92,7 +85,7 @@ private slots:
 
         // Another parent refills and leaves no choice, which the owner hears of.
         combo.populate(&index, 2, "3500000000000", nullptr);
-        QCOMPARE(shown(combo), QStringList { "Энск г" });
+        QCOMPARE(comboTexts(&combo), QStringList { "Энск г" });
         QCOMPARE(combo.currentIndex(), -1);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.first().first().toInt(), -1);
@@ -143,7 +136,7 @@ private slots:
         QFETCH(QStringList, rows);
         QPopAdrComboBox combo(nullptr);
         combo.populate(&index, level, parent, &allowed);
-        QCOMPARE(shown(combo), rows);
+        QCOMPARE(comboTexts(&combo), rows);
     }
 
     void fiasRows()
@@ -157,12 +150,12 @@ private slots:
 
         QPopAdrComboBox combo(nullptr);
         combo.populate(&addrObs, 4, "city");
-        QCOMPARE(shown(combo), (QStringList { "Садовая ул", "Тихий пер" }));
+        QCOMPARE(comboTexts(&combo), (QStringList { "Садовая ул", "Тихий пер" }));
         QCOMPARE(combo.itemData(0, Qt::DisplayRole).toString(), QStringLiteral("Садовая ул"));
         combo.setCurrentIndex(1);
         QCOMPARE(combo.currentCode(), QStringLiteral("lane"));
         combo.populate(&addrObs, 0, QString());
-        QCOMPARE(shown(combo), QStringList { "Энская обл" });
+        QCOMPARE(comboTexts(&combo), QStringList { "Энская обл" });
         combo.populate(&addrObs, 3, QString());
         QCOMPARE(combo.count(), 0);
 
@@ -172,7 +165,7 @@ private slots:
         houses.appendRow(house("street", today.addDays(1), "valid", "2"));
         houses.appendRow(house("other", today.addYears(1), "elsewhere", "3"));
         combo.populate(&houses, 5, "street");
-        QCOMPARE(shown(combo), QStringList { "2" });
+        QCOMPARE(comboTexts(&combo), QStringList { "2" });
         combo.setCurrentIndex(0);
         QCOMPARE(combo.currentCode(), QStringLiteral("valid"));
     }
@@ -190,4 +183,5 @@ private slots:
 };
 
 QTEST_MAIN(TestPopAdrComboBox)
+#include "testsupport.h"
 #include "tst_popadrcombobox.moc"

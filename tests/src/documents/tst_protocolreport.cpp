@@ -1393,8 +1393,7 @@ void TestProtocolReport::presentWithoutAVoteRow()
     DocumentFolder folder;
 
     PanelMeetingParticipants tab(nullptr, QString(), true, QString());
-    const QAction *constructed = tab.actDelete;
-    QVERIFY(QTest::qWaitFor([&] { return tab.actDelete != constructed; }));
+    QVERIFY(waitForSetUp(tab));
     tab.meetingKey = QStringLiteral("2");
     tab.operateClearing(true);
     QCOMPARE(tab.lblQuorum1->text(),

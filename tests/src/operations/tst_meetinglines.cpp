@@ -97,14 +97,6 @@ private:
         showMeeting(QStringLiteral("1"));
     }
 
-    QStringList listTexts() const
-    {
-        QStringList texts;
-        for (int row = 0; row < panel->cmbList->count(); ++row)
-            texts << panel->cmbList->itemText(row);
-        return texts;
-    }
-
 private slots:
     void init()
     {
@@ -113,10 +105,7 @@ private slots:
             "voting_form) VALUES (3, 3, '1', '2024-06-01', 30000);",
             true);
         panel = new PanelMeetingLines(nullptr, QString(), false, QString());
-        // The deferred initialisation makes the actions again; it must not clear the form
-        // in the middle of a test.
-        const QAction *constructed = panel->actDelete;
-        QVERIFY(QTest::qWaitFor([&] { return panel->actDelete != constructed; }));
+        QVERIFY(waitForSetUp(*panel));
         showMeeting("3");
     }
 
@@ -147,7 +136,7 @@ private slots:
         boxes.poll();
         QCOMPARE(boxes.count(), 0);
         QCOMPARE(added.count(), 1);
-        QCOMPARE(listTexts(), QStringList { "1. Первый" });
+        QCOMPARE(comboTexts(panel->cmbList), QStringList { "1. Первый" });
         QCOMPARE(panel->edItemNumber->text(), QStringLiteral("2"));
         QVERIFY(!panel->cbForSignature->isChecked());
 
@@ -167,7 +156,7 @@ private slots:
         TestDb::exec(
             "UPDATE vt_meeting_items SET item_number = item_key - 100 WHERE meeting_key = 3");
         showMeeting("3");
-        const QStringList texts = listTexts();
+        const QStringList texts = comboTexts(panel->cmbList);
         QCOMPARE(texts.size(), 11);
         QCOMPARE(texts.at(8), QStringLiteral("9. 9"));
         QCOMPARE(texts.at(9), QStringLiteral("10. 10"));

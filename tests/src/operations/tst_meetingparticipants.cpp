@@ -141,21 +141,12 @@ private:
         QCOMPARE(panel->cmbList->currentCode(), key);
     }
 
-    QStringList listTexts() const
-    {
-        QStringList texts;
-        for (int row = 0; row < panel->cmbList->count(); ++row)
-            texts << panel->cmbList->itemText(row);
-        return texts;
-    }
-
 private slots:
     void init()
     {
         TestDb::createMain(QString::fromUtf8(houseNine), true);
         panel = new PanelMeetingParticipants(nullptr, QString(), true, QString());
-        const QAction *constructed = panel->actDelete;
-        QVERIFY(QTest::qWaitFor([&] { return panel->actDelete != constructed; }));
+        QVERIFY(waitForSetUp(*panel));
         refresh();
     }
 
@@ -303,10 +294,7 @@ private slots:
         panel->cbFirm->setChecked(true);
         boxes.poll();
         QPopComboBox *combo = panel->cmbParticipant->cmbComboBox;
-        QStringList listed;
-        for (int row = 0; row < combo->count(); ++row)
-            listed << combo->itemText(row);
-        QCOMPARE(listed, firms);
+        QCOMPARE(comboTexts(combo), firms);
         if (firms.isEmpty()) {
             QCOMPARE(boxes.titles(), QStringList { "Ошибка" });
             QCOMPARE(boxes.last().text,
@@ -396,7 +384,7 @@ private slots:
             "participant_type, invited_key, reason, self, comment) VALUES (905, 9, 30011, 91, "
             "'Гость', 1, 'Прим.')");
         refresh();
-        QCOMPARE(listTexts(),
+        QCOMPARE(comboTexts(panel->cmbList),
                  (QStringList { "председатель собрания: Петров Иван Сергеевич",
                                 "приглашённый: Орлова Анна Павловна",
                                 "присутствующий: Петров Иван Сергеевич",

@@ -32,14 +32,6 @@ QStringList contractRows()
                        "Confirm_Method_Document_Date FROM House_Management_Contracts ORDER BY 1"));
 }
 
-QStringList comboTexts(const QComboBox *combo)
-{
-    QStringList texts;
-    for (int row = 0; row < combo->count(); ++row)
-        texts.append(combo->itemText(row));
-    return texts;
-}
-
 } // namespace
 
 class TestPanelContracts : public QObject

@@ -67,14 +67,6 @@ private:
         combo->populate(QStringList { "Alpha", "1", "alpine", "2", "Beta", "3", "Beta", "4" }, 2);
     }
 
-    static QStringList names(const QComboBox &combo)
-    {
-        QStringList shown;
-        for (int row = 0; row < combo.count(); ++row)
-            shown << combo.itemText(row);
-        return shown;
-    }
-
 private slots:
     void init()
     {
@@ -241,7 +233,7 @@ private slots:
     {
         QPopComboBox combo(nullptr, true);
         combo.populate(QStringLiteral("SELECT name, k FROM tst_refs ORDER BY k"));
-        QCOMPARE(names(combo), (QStringList { "Anna", "Boris", "O'Brien", "Olga" }));
+        QCOMPARE(comboTexts(&combo), (QStringList { "Anna", "Boris", "O'Brien", "Olga" }));
         combo.select(QStringLiteral("2"));
         QSqlQuery(mainDatabase)
             .exec(QStringLiteral("UPDATE tst_refs SET name = 'Bob' WHERE k = 2"));
@@ -251,14 +243,14 @@ private slots:
 
         // A list of texts leaves the kept query alone.
         combo.populate(QStringList { "X", "1" }, 2);
-        QCOMPARE(names(combo), QStringList { "X" });
+        QCOMPARE(comboTexts(&combo), QStringList { "X" });
         QCOMPARE(combo.query, QStringLiteral("SELECT name, k FROM tst_refs ORDER BY k"));
 
         combo.setDatabase(
             TestDb::createFias(QStringLiteral("CREATE TABLE tst_far (name TEXT, code TEXT); INSERT "
                                               "INTO tst_far VALUES ('Far', 'f');")));
         combo.populate(QStringLiteral("SELECT name, code FROM tst_far"));
-        QCOMPARE(names(combo), QStringList { "Far" });
+        QCOMPARE(comboTexts(&combo), QStringList { "Far" });
         combo.populate(QString());
         QCOMPARE(combo.count(), 0);
         combo.setDatabase(mainDatabase);
@@ -306,13 +298,13 @@ private slots:
         QCOMPARE(combo.savedCompleter, completer);
 
         QTest::keyClicks(combo.lineEdit(), QStringLiteral("O"));
-        QCOMPARE(names(combo), (QStringList { "Boris", "O'Brien", "Olga" }));
+        QCOMPARE(comboTexts(&combo), (QStringList { "Boris", "O'Brien", "Olga" }));
         QCOMPARE(combo.currentIndex(), -1);
         QCOMPARE(combo.lineEdit()->text(), QStringLiteral("O"));
 
         // Typed quotes stay inside the literal.
         combo.populateContext(QStringLiteral("'B"));
-        QCOMPARE(names(combo), QStringList { "O'Brien" });
+        QCOMPARE(comboTexts(&combo), QStringList { "O'Brien" });
         combo.populateContext(QStringLiteral("x' OR '1'='1"));
         QCOMPARE(combo.count(), 0);
         QCOMPARE(combo.lineEdit()->text(), QStringLiteral("x' OR '1'='1"));
