@@ -109,4 +109,19 @@ void fillOwner(PanelTenants *panel, const QString &numerator, const QString &den
         panel->edDocument->setPlainText(QStringLiteral("Выписка из ЕГРН"));
 }
 
+QStringList extractHeader()
+{
+    return { "Кадастровый номер",
+             "Квартира",
+             "Площадь",
+             "Тип",
+             "Тип собственника",
+             "Собственник",
+             "",
+             "Доля",
+             "",
+             "Право",
+             "Доля2" };
+}
+
 } // namespace OwnersFixture

@@ -30,6 +30,9 @@ void choosePremises(PanelTenants *panel, const QString &house, const QString &ac
 void fillOwner(PanelTenants *panel, const QString &numerator, const QString &denominator,
                const QString &area, const QString &date);
 
+// The header row of an extract of the state register with the columns the loading reads.
+QStringList extractHeader();
+
 } // namespace OwnersFixture
 
 #endif // OWNERSFIXTURE_H

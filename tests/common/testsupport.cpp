@@ -400,6 +400,22 @@ lxw_format *numberFormat(lxw_workbook *book, const QString &format)
     return shown;
 }
 
+void writeRows(lxw_worksheet *sheet, const QList<QStringList> &rows, bool numbersAsText)
+{
+    for (int row = 0; row < rows.size(); ++row) {
+        for (int column = 0; column < rows.at(row).size(); ++column) {
+            const QString text = rows.at(row).at(column);
+            bool number = false;
+            const double value = text.toDouble(&number);
+            if (number && !numbersAsText)
+                worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column), value, nullptr);
+            else if (!text.isEmpty())
+                worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column),
+                                       text.toUtf8().constData(), nullptr);
+        }
+    }
+}
+
 } // namespace TestFiles
 
 namespace TestDb {

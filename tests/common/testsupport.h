@@ -257,6 +257,7 @@ private:
 
 struct lxw_format;
 struct lxw_workbook;
+struct lxw_worksheet;
 
 namespace TestFiles {
 
@@ -284,6 +285,10 @@ QString writeWorkbookParts(const QString &path, const QByteArray &sheet,
 // A cell format of the libxlsxwriter workbook that shows numbers by the format code, or by the
 // built-in format whose number the text is.
 lxw_format *numberFormat(lxw_workbook *book, const QString &format);
+
+// Writes rows into a sheet from A1 on: texts that read as numbers as numbers, as a spreadsheet
+// program keeps them, unless numbersAsText; an empty text leaves its cell out.
+void writeRows(lxw_worksheet *sheet, const QList<QStringList> &rows, bool numbersAsText = false);
 
 } // namespace TestFiles
 

@@ -1,5 +1,6 @@
 #include "dlgloadreestr.h"
 #include "frmsumowners.h"
+#include "ownersfixture.h"
 #include "panelloadreestr.h"
 #include "panelsumowners.h"
 #include "qpopcombobox.h"
@@ -61,22 +62,7 @@ private:
         const QString file = m_dir.filePath(QStringLiteral("large.xlsx"));
         lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
         lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-        const QStringList header { "Кадастровый номер",
-                                   "Квартира",
-                                   "Площадь",
-                                   "Тип",
-                                   "Тип собственника",
-                                   "Собственник",
-                                   "",
-                                   "Доля",
-                                   "",
-                                   "Право",
-                                   "Доля2" };
-        for (int column = 0; column < header.size(); ++column) {
-            if (!header.at(column).isEmpty())
-                worksheet_write_string(sheet, 0, lxw_col_t(column),
-                                       header.at(column).toUtf8().constData(), nullptr);
-        }
+        TestFiles::writeRows(sheet, { OwnersFixture::extractHeader() });
         for (int row = 1; row <= extractRows; ++row) {
             const QByteArray number = QStringLiteral("35:%1").arg(row).toUtf8();
             worksheet_write_string(sheet, lxw_row_t(row), 0, number.constData(), nullptr);

@@ -1,5 +1,6 @@
 #include "dlgloadreestr.h"
 #include "mainwindow.h"
+#include "ownersfixture.h"
 #include "panelloadreestr.h"
 #include "qcontextsearch.h"
 #include "qerrdialog.h"
@@ -20,6 +21,7 @@
 
 #include <xlsxwriter.h>
 
+using OwnersFixture::extractHeader;
 using Rows = QList<QStringList>;
 
 static const char *housesSql = R"(
@@ -48,38 +50,11 @@ private:
         lxw_workbook_options options = {};
         options.constant_memory = inlineStrings ? LXW_TRUE : LXW_FALSE;
         lxw_workbook *book = workbook_new_opt(QFile::encodeName(file).constData(), &options);
-        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-        for (int row = 0; row < rows.size(); ++row) {
-            for (int column = 0; column < rows.at(row).size(); ++column) {
-                const QString text = rows.at(row).at(column);
-                bool number = false;
-                const double value = text.toDouble(&number);
-                if (number && !numbersAsText)
-                    worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column), value,
-                                           nullptr);
-                else if (!text.isEmpty())
-                    worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column),
-                                           text.toUtf8().constData(), nullptr);
-            }
-        }
+        TestFiles::writeRows(workbook_add_worksheet(book, nullptr), rows, numbersAsText);
         return workbook_close(book) == LXW_NO_ERROR ? file : QString();
     }
 
-    // The header row of the extract with the columns the tests expect, and a data row for it.
-    static QStringList headerRow()
-    {
-        return { "Кадастровый номер",
-                 "Квартира",
-                 "Площадь",
-                 "Тип",
-                 "Тип собственника",
-                 "Собственник",
-                 "",
-                 "Доля",
-                 "",
-                 "Право",
-                 "Доля2" };
-    }
+    // A row of the extract under its header row.
     static QStringList dataRow(const QString &number, const QString &denominator)
     {
         return { number,
@@ -175,7 +150,7 @@ private slots:
 
         // Esc empties the house, the file and the listing.
         m_panel->cmbHouseCode->select(QStringLiteral("1"));
-        choose(workbook("one.xlsx", { headerRow(), dataRow("35:1", "2") }));
+        choose(workbook("one.xlsx", { extractHeader(), dataRow("35:1", "2") }));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         QCOMPARE(listing().size(), 1);
         QTest::keyClick(m_panel->edListing, Qt::Key_Escape);
@@ -210,7 +185,7 @@ private slots:
         const QStringList afterLast = dataRow(QString(), "4");
         const QStringList noNumber = dataRow("35:3", "");
         choose(workbook("rows.xlsx",
-                        { headerRow(), dataRow("35:1", "2"), dataRow("35:2", "0"), noNumber,
+                        { extractHeader(), dataRow("35:1", "2"), dataRow("35:2", "0"), noNumber,
                           dataRow("35:4", "3"), afterLast, dataRow("35:6", "2") }));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         const QString notRead = QStringLiteral(
@@ -273,7 +248,7 @@ private slots:
             owner("35:15", "14", "50.5", "Орлов", "1", "1", sole),
         };
         QCOMPARE(rows.size(), 23);
-        choose(workbook("twentythree.xlsx", Rows { headerRow() } + rows, inlineStrings,
+        choose(workbook("twentythree.xlsx", Rows { extractHeader() } + rows, inlineStrings,
                         numbersAsText));
         DialogWatcher watcher;
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
@@ -312,7 +287,7 @@ private slots:
             = QStringLiteral("Общая совместная собственность, № 35-1 от 01.02.2010");
         choose(workbook(
             "rights.xlsx",
-            { headerRow(), row("35:1", "Иванов", "", "", joint),
+            { extractHeader(), row("35:1", "Иванов", "", "", joint),
               row("35:1", "Иванова", "", "", joint),
               row("35:2", "Петров", "1", "2",
                   "Общая долевая собственность (прекращено 14.03.2017), № 35-2"),
@@ -349,7 +324,7 @@ private slots:
             owner("35:4", "4", "50", "Арендатор", "", "",
                   "Аренда, № 35-8, объект в собственности города"),
         };
-        choose(workbook("rights.xlsx", Rows { headerRow() } + rows));
+        choose(workbook("rights.xlsx", Rows { extractHeader() } + rows));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         const auto line = [&rows](int shown, int row, const QString &share) {
             return ownerLine(shown, row, rows.at(row - 1), share);
@@ -396,16 +371,10 @@ private slots:
         const QString file = m_dir.filePath(QStringLiteral("fraction.xlsx"));
         lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
         lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-        const Rows rows { headerRow(),
+        const Rows rows { extractHeader(),
                           owner("35:1", "1", "32.25", "Иванов", "", "",
                                 "Общая долевая собственность, № 35-1") };
-        for (int row = 0; row < rows.size(); ++row) {
-            for (int at = 0; at < rows.at(row).size(); ++at) {
-                if (!rows.at(row).at(at).isEmpty())
-                    worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(at),
-                                           rows.at(row).at(at).toUtf8().constData(), nullptr);
-            }
-        }
+        TestFiles::writeRows(sheet, rows, true);
         worksheet_write_number(sheet, 1, 7, value, TestFiles::numberFormat(book, format));
         QCOMPARE(workbook_close(book), LXW_NO_ERROR);
         choose(file);
@@ -462,9 +431,9 @@ private slots:
         const QStringList values = owner("35:7", "7", "45", "Петров", "", "", right);
         QString sheet = QStringLiteral("<worksheet xmlns='http://schemas.openxmlformats.org/"
                                        "spreadsheetml/2006/main'><sheetData><row r='1'>");
-        for (int column = 0; column < headerRow().size(); ++column) {
-            if (!headerRow().at(column).isEmpty())
-                sheet += cell(1, column, headerRow().at(column));
+        for (int column = 0; column < extractHeader().size(); ++column) {
+            if (!extractHeader().at(column).isEmpty())
+                sheet += cell(1, column, extractHeader().at(column));
         }
         sheet += QStringLiteral("</row><row r='2'>");
         for (int column = 0; column < values.size(); ++column) {
@@ -491,15 +460,9 @@ private slots:
         lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
         lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
         lxw_format *shown = TestFiles::numberFormat(book, format);
-        const Rows rows { headerRow(),
+        const Rows rows { extractHeader(),
                           owner("35:1", "1", "32.25", "Иванов", "1", "", "Собственность") };
-        for (int row = 0; row < rows.size(); ++row) {
-            for (int at = 0; at < rows.at(row).size(); ++at) {
-                if (!rows.at(row).at(at).isEmpty())
-                    worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(at),
-                                           rows.at(row).at(at).toUtf8().constData(), nullptr);
-            }
-        }
+        TestFiles::writeRows(sheet, rows, true);
         worksheet_write_number(sheet, 1, lxw_col_t(column), 46025, shown);
         QCOMPARE(workbook_close(book), LXW_NO_ERROR);
         choose(file);
@@ -519,7 +482,7 @@ private slots:
     // when it was read.
     void readsTheFileAgainWhenItChanged()
     {
-        const QString file = workbook("changed.xlsx", { headerRow(), dataRow("35:1", "2") });
+        const QString file = workbook("changed.xlsx", { extractHeader(), dataRow("35:1", "2") });
         const QFileInfo first(file);
         const QDateTime written = first.lastModified();
         choose(file);
@@ -528,7 +491,7 @@ private slots:
         QVERIFY(m_panel->progress->isHidden());
 
         // The same size and the same time: the listing read before.
-        QCOMPARE(workbook("changed.xlsx", { headerRow(), dataRow("35:9", "2") }), file);
+        QCOMPARE(workbook("changed.xlsx", { extractHeader(), dataRow("35:9", "2") }), file);
         QCOMPARE(QFileInfo(file).size(), first.size());
         QVERIFY(touch(file, written));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
@@ -538,9 +501,9 @@ private slots:
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         QCOMPARE(listing(), QStringList(line(1, 1, "35:9", "12", "2", "0.5000000000000000000")));
         // Another size at the same time.
-        QCOMPARE(
-            workbook("changed.xlsx", { headerRow(), dataRow("35:9", "2"), dataRow("35:10", "4") }),
-            file);
+        QCOMPARE(workbook("changed.xlsx",
+                          { extractHeader(), dataRow("35:9", "2"), dataRow("35:10", "4") }),
+                 file);
         QVERIFY(QFileInfo(file).size() != first.size());
         QVERIFY(touch(file, written.addSecs(60)));
         m_panel->cmbHouseCode->select(QStringLiteral("1"));
@@ -605,7 +568,7 @@ private slots:
     {
         QFETCH(QString, header);
         QFETCH(int, column);
-        QStringList headers = headerRow();
+        QStringList headers = extractHeader();
         headers[1].clear();
         while (headers.size() <= column)
             headers << QString();
@@ -625,7 +588,7 @@ private slots:
     void fileWithoutDataListsNothing()
     {
         DialogWatcher watcher;
-        choose(workbook("empty.xlsx", { headerRow() }));
+        choose(workbook("empty.xlsx", { extractHeader() }));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         QVERIFY(listing().isEmpty());
         watcher.poll();
@@ -641,8 +604,8 @@ private slots:
         QVERIFY(TestFiles::write(text, "Кадастровый номер\n"));
         QTest::newRow("text file") << text << "не является книгой Excel (.xlsx)";
         QTest::newRow("missing") << m_dir.filePath("missing.xlsx") << "файл не найден";
-        const QByteArray whole = TestFiles::read(
-            workbook("whole.xlsx", { headerRow(), dataRow("35:1", "2"), dataRow("35:2", "2") }));
+        const QByteArray whole = TestFiles::read(workbook(
+            "whole.xlsx", { extractHeader(), dataRow("35:1", "2"), dataRow("35:2", "2") }));
         const QString truncated = m_dir.filePath("truncated.xlsx");
         QVERIFY(TestFiles::write(truncated, whole.left(whole.size() * 2 / 3)));
         QTest::newRow("truncated") << truncated << "файл повреждён";
@@ -666,13 +629,13 @@ private slots:
         QTest::newRow("title line above the headers")
             << workbook("title.xlsx",
                         { { "Выписка из ЕГРН о правах на объекты недвижимости" },
-                          headerRow(),
+                          extractHeader(),
                           dataRow("35:1", "2"),
                           dataRow("35:2", "2") })
             << noHeaders;
         QTest::newRow("the share's header with a trailing blank") << workbook(
             "noshare.xlsx",
-            { QStringList(headerRow()).replaceInStrings(QRegularExpression("^Доля$"), "Доля "),
+            { QStringList(extractHeader()).replaceInStrings(QRegularExpression("^Доля$"), "Доля "),
               dataRow("35:1", "2") }) << "в строке заголовков нет заголовка «Доля»";
         QTest::newRow("no header row")
             << workbook("noheader.xlsx", { dataRow("35:1", "2"), dataRow("35:2", "2") })
@@ -685,7 +648,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, reason);
         QVERIFY(!file.isEmpty());
-        choose(workbook("good.xlsx", { headerRow(), dataRow("35:1", "2") }));
+        choose(workbook("good.xlsx", { extractHeader(), dataRow("35:1", "2") }));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         QCOMPARE(listing().size(), 1);
 
@@ -716,7 +679,7 @@ private slots:
             QVERIFY(QDir().mkpath(QStringLiteral("Reesters")));
         DialogWatcher watcher;
         m_panel->cmbHouseCode->select(QStringLiteral("2"));
-        choose(workbook("load.xlsx", { headerRow(), dataRow("35:1", "2") }));
+        choose(workbook("load.xlsx", { extractHeader(), dataRow("35:1", "2") }));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         QVERIFY(logs().isEmpty());
 
@@ -748,7 +711,7 @@ private slots:
     void loadRefusals()
     {
         DialogWatcher watcher;
-        choose(workbook("refused.xlsx", { headerRow(), dataRow("35:1", "2") }));
+        choose(workbook("refused.xlsx", { extractHeader(), dataRow("35:1", "2") }));
         QTest::mouseClick(m_panel->pbLoad, Qt::LeftButton);
         QTRY_COMPARE(watcher.count(), 1);
         QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
