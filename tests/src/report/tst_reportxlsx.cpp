@@ -61,6 +61,17 @@ QString between(const QByteArray &xml, const QByteArray &from, const QByteArray 
     return QString::fromUtf8(xml.mid(start, end < 0 ? -1 : end - start));
 }
 
+// The pieces the XML does not hold, in their order.
+QStringList missingPieces(const QByteArray &xml, std::initializer_list<const char *> pieces)
+{
+    QStringList missing;
+    for (const char *piece : pieces) {
+        if (!xml.contains(piece))
+            missing << QString::fromUtf8(piece);
+    }
+    return missing;
+}
+
 } // namespace
 
 class TestReportXlsx : public QObject
@@ -129,9 +140,11 @@ void TestReportXlsx::writesCopy()
 {
     const QByteArray book = zipEntry(m_copy, QStringLiteral("xl/workbook.xml"));
     QVERIFY(!book.isEmpty());
-    QVERIFY(book.contains("<sheet name=\"Протокол\" sheetId=\"1\""));
-    QVERIFY(book.contains("<sheet name=\"Пусто\" sheetId=\"2\""));
-    QVERIFY(book.contains("<sheet name=\"Третий\" sheetId=\"3\""));
+    QCOMPARE(missingPieces(book,
+                           { "<sheet name=\"Протокол\" sheetId=\"1\"",
+                             "<sheet name=\"Пусто\" sheetId=\"2\"",
+                             "<sheet name=\"Третий\" sheetId=\"3\"" }),
+             QStringList());
     QVERIFY(!book.contains("definedName")); // no print area in the copy
 
     const QByteArray sheet = zipEntry(m_copy, QStringLiteral("xl/worksheets/sheet1.xml"));
@@ -139,20 +152,23 @@ void TestReportXlsx::writesCopy()
     // file holds as Excel writes such columns, with no padding added.
     QVERIFY2(sheet.contains("<col min=\"1\" max=\"3\" width=\"9.140625\" customWidth=\"1\"/>"),
              sheet.constData());
-    QVERIFY(sheet.contains("<col min=\"4\" max=\"4\" width=\"4.5703125\" customWidth=\"1\"/>"));
-    QVERIFY(sheet.contains("<row r=\"1\" ht=\"12.75\" customHeight=\"1\""));
-    QVERIFY(sheet.contains("<row r=\"2\" ht=\"30\" customHeight=\"1\""));
-    QVERIFY(sheet.contains("<row r=\"4\" ht=\"12.75\" customHeight=\"1\"/>"));
-    QVERIFY(sheet.contains("<mergeCell ref=\"C5:E6\"/>"));
+    QCOMPARE(missingPieces(sheet,
+                           { "<col min=\"4\" max=\"4\" width=\"4.5703125\" customWidth=\"1\"/>",
+                             "<row r=\"1\" ht=\"12.75\" customHeight=\"1\"",
+                             "<row r=\"2\" ht=\"30\" customHeight=\"1\"",
+                             "<row r=\"4\" ht=\"12.75\" customHeight=\"1\"/>",
+                             "<mergeCell ref=\"C5:E6\"/>", "<c r=\"G2\" t=\"inlineStr\">",
+                             "<c r=\"H2\" t=\"inlineStr\">",
+                             // formatted, without a value
+                             "<c r=\"A3\" s=\"" }),
+             QStringList());
     QCOMPARE(sheet.count("<mergeCell "), 1);
-    QVERIFY(sheet.contains("<c r=\"G2\" t=\"inlineStr\">"));
-    QVERIFY(sheet.contains("<c r=\"H2\" t=\"inlineStr\">"));
-    QVERIFY(sheet.contains("<c r=\"A3\" s=\"")); // formatted, without a value
     QVERIFY(!sheet.contains("<v>12.5</v>"));
     // The texts stand in their cells: the rows go to the file as they are written.
-    for (const char *text :
-         { "Заголовок", "12,5", "<t>7</t>", "семь", "восемь", "Объединено", "после" })
-        QVERIFY2(sheet.contains(text), text);
+    QCOMPARE(
+        missingPieces(sheet,
+                      { "Заголовок", "12,5", "<t>7</t>", "семь", "восемь", "Объединено", "после" }),
+        QStringList());
     // The merged area borders its edges; its inside is left alone.
     for (const char *edge :
          { "<c r=\"D5\" s=\"", "<c r=\"E5\" s=\"", "<c r=\"C6\" s=\"", "<c r=\"E6\" s=\"" })
@@ -361,16 +377,16 @@ void TestReportXlsx::copyPrintsAsTheReport()
     QVERIFY2(sheet.contains("<pageMargins left=\"0.75\" right=\"0.25\" top=\"1\" "
                             "bottom=\"0.5\" header=\"0.3\" footer=\"0.2\"/>"),
              sheet.constData());
-    QVERIFY(sheet.contains("orientation=\"landscape\""));
-    QVERIFY(sheet.contains("paperSize=\"9\""));
-    QVERIFY(sheet.contains("<oddFooter>&amp;CЛист &amp;P</oddFooter>"));
-    QVERIFY(sheet.contains("<brk id=\"2\""));
-    QVERIFY(sheet.contains("<brk id=\"4\""));
-    // Fitted to the page's width, one page across as FitToPage without FitWidth says, and as
-    // many down as the rows take; numbered from the sheet's own first page.
-    QVERIFY(sheet.contains("<pageSetUpPr fitToPage=\"1\"/>"));
-    QVERIFY(sheet.contains("fitToHeight=\"0\""));
-    QVERIFY(sheet.contains("useFirstPageNumber=\"1\""));
+    QCOMPARE(missingPieces(sheet,
+                           { "orientation=\"landscape\"", "paperSize=\"9\"",
+                             "<oddFooter>&amp;CЛист &amp;P</oddFooter>", "<brk id=\"2\"",
+                             "<brk id=\"4\"",
+                             // Fitted to the page's width, one page across as FitToPage without
+                             // FitWidth says, and as many down as the rows take; numbered from
+                             // the sheet's own first page.
+                             "<pageSetUpPr fitToPage=\"1\"/>", "fitToHeight=\"0\"",
+                             "useFirstPageNumber=\"1\"" }),
+             QStringList());
     const QByteArray second
         = zipEntry(QStringLiteral("pages.xlsx"), QStringLiteral("xl/worksheets/sheet2.xml"));
     QVERIFY(!second.contains("<brk "));
@@ -497,13 +513,14 @@ void TestReportXlsx::tallRowTakesSeveralRows()
     }
     QCOMPARE(looks.removeDuplicates(), 0); // top, middle and bottom of the box
     QVERIFY(!sheet.contains("<mergeCell ref=\"A2:"));
-    QVERIFY(sheet.contains("<mergeCell ref=\"B2:C4\"/>"));
-    QVERIFY(sheet.contains("<mergeCell ref=\"A5:A6\"/>"));
-    QVERIFY(sheet.contains("<c r=\"A5\" t=\"inlineStr\"><is><t>над</t>"));
-    QVERIFY(sheet.contains("<c r=\"B6\" t=\"inlineStr\"><is><t>после</t>"));
-    QVERIFY(sheet.contains("<brk id=\"4\""));
-    // The merged cell keeps its borders at the sides of the rows between.
-    QVERIFY(sheet.contains("<c r=\"C3\" s=\""));
+    QCOMPARE(missingPieces(sheet,
+                           { "<mergeCell ref=\"B2:C4\"/>", "<mergeCell ref=\"A5:A6\"/>",
+                             "<c r=\"A5\" t=\"inlineStr\"><is><t>над</t>",
+                             "<c r=\"B6\" t=\"inlineStr\"><is><t>после</t>", "<brk id=\"4\"",
+                             // The merged cell keeps its borders at the sides of the rows
+                             // between.
+                             "<c r=\"C3\" s=\"" }),
+             QStringList());
 }
 
 QTEST_MAIN(TestReportXlsx)
