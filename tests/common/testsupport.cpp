@@ -5,6 +5,7 @@
 #include "pgtestserver.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -217,6 +218,13 @@ QStringList columnTexts(const QTableWidget *table, int column)
     for (int row = 0; row < table->rowCount(); ++row)
         texts << table->item(row, column)->text();
     return texts;
+}
+
+bool deferredStartDone(QObject *object)
+{
+    return QTest::qWaitFor([object] {
+        return QAbstractEventDispatcher::instance()->registeredTimers(object).isEmpty();
+    });
 }
 
 QStringList comboTexts(const QComboBox *combo)

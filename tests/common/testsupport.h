@@ -164,6 +164,10 @@ QStringList actionTexts(const QWidget *widget);
 // The texts of a table widget's column, top to bottom.
 QStringList columnTexts(const QTableWidget *table, int column);
 
+// Waits until the object has no timer left, which tells that a panel's deferred start has run;
+// false when one is still there.
+bool deferredStartDone(QObject *object);
+
 // The texts of a combo box's items, in order.
 QStringList comboTexts(const QComboBox *combo);
 

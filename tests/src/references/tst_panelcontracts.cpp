@@ -10,7 +10,6 @@
 #include "qsellineedit.h"
 #include "testsupport.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -44,7 +43,7 @@ private slots:
         panel = new PanelContracts(nullptr, QString(), false);
         QVERIFY(showActive(panel));
         // Ready once the deferred start has run.
-        QTRY_VERIFY(QAbstractEventDispatcher::instance()->registeredTimers(panel).isEmpty());
+        QVERIFY(deferredStartDone(panel));
         panel->firmCode = QStringLiteral("1");
         panel->operateClearing(true);
     }

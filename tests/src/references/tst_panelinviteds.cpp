@@ -14,7 +14,6 @@
 #include "qsellineedit.h"
 #include "testsupport.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
@@ -36,14 +35,6 @@ QString ownersSql()
         + QStringLiteral("(3, 4, 102, '2015-05-05', 'Д', NULL, 0, 50, 1, 2, 0, 0), "
                          "(7, 21, 201, '2015-05-05', 'Д', NULL, 0, 30.25, 1, 1, 0, 0), "
                          "(9, 5, 102, '2015-05-05', 'Д', NULL, 1, 50, 1, 2, 0, 0);");
-}
-
-// The panel makes its actions at once, so its deferred start is told by its timer.
-bool initialised(DlgInviteds *window)
-{
-    return QTest::qWaitFor([window] {
-        return QAbstractEventDispatcher::instance()->registeredTimers(window->panel).isEmpty();
-    });
 }
 
 QStringList inviteds()
@@ -68,7 +59,8 @@ private:
     {
         createDatabase(ownersSql() + extraSql);
         window = new DlgInviteds(nullptr, initialCode, pickerMode);
-        return showActive(window) && initialised(window);
+        // The panel makes its actions at once, so its deferred start is told by its timer.
+        return showActive(window) && deferredStartDone(window->panel);
     }
 
 private slots:
@@ -397,7 +389,7 @@ private slots:
         TestDb::createMain(QString(), true);
         window = new DlgInviteds(nullptr, QString(), false);
         QVERIFY(showExposed(window, QSize(1200, 800)));
-        QVERIFY(initialised(window));
+        QVERIFY(deferredStartDone(window->panel));
         PanelInviteds *panel = window->panel;
         QVERIFY(panel->cmbList->count() >= 4);
         QVERIFY(panel->cmbOwner->cmbComboBox->count() > 0);

@@ -10,7 +10,6 @@
 #include "testsupport.h"
 #include "transactions.h"
 
-#include <QAbstractEventDispatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -40,13 +39,6 @@ QStringList persons()
     return TestDb::rowTexts(QStringLiteral(
         "SELECT Person_Key, Second_Name, First_Name, Middle_Name, Birth_Date, Sex_Key, "
         "Address_Key, Card_Key FROM np_Persons ORDER BY 1"));
-}
-
-bool deferredStartDone(QObject *panel)
-{
-    return QTest::qWaitFor([panel] {
-        return QAbstractEventDispatcher::instance()->registeredTimers(panel).isEmpty();
-    });
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "testsupport.h"
 #include "transactions.h"
 
-#include <QAbstractEventDispatcher>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,9 +50,7 @@ private:
         TestDb::createMain(listsSql() + extraSql);
         window = new DlgSimpleList(nullptr, listType, initialCode, false, QString(), typeFilter);
         panel = window->panel;
-        return showActive(window) && QTest::qWaitFor([this] {
-                   return QAbstractEventDispatcher::instance()->registeredTimers(panel).isEmpty();
-               });
+        return showActive(window) && deferredStartDone(panel);
     }
 
 private slots:
