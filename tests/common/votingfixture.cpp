@@ -1,5 +1,8 @@
 #include "votingfixture.h"
 
+#include "panelmeetinghead.h"
+#include "panelmeetinglines.h"
+#include "panelmeetings.h"
 #include "testsupport.h"
 
 namespace VotingFixture {
@@ -89,6 +92,13 @@ void createDatabase()
 QStringList rows(const QString &statement)
 {
     return TestDb::rowTexts(statement);
+}
+
+bool hubReady(const PanelMeetings &hub)
+{
+    const QAction *agendaActions = hub.lines->actDelete;
+    return QTest::qWaitFor(
+        [&] { return !hub.head->firstClearing && hub.lines->actDelete != agendaActions; });
 }
 
 } // namespace VotingFixture

@@ -19,6 +19,7 @@
 #include "qsumtablewidget.h"
 #include "testsupport.h"
 #include "transactions.h"
+#include "votingfixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -59,10 +60,7 @@ private slots:
     {
         TestDb::createMain(QString(), true);
         hub = new PanelMeetings(nullptr);
-        // The deferred initialisation clears the card.
-        const QAction *agendaActions = hub->lines->actDelete;
-        QVERIFY(QTest::qWaitFor(
-            [&] { return !hub->head->firstClearing && hub->lines->actDelete != agendaActions; }));
+        QVERIFY(VotingFixture::hubReady(*hub));
     }
 
     void cleanup()

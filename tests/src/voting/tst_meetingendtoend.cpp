@@ -20,6 +20,7 @@
 #include "qsumtablewidget.h"
 #include "testsupport.h"
 #include "transactions.h"
+#include "votingfixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -124,9 +125,7 @@ private slots:
     {
         TestDb::createMain(QString(), true);
         hub = new PanelMeetings(nullptr);
-        const QAction *agendaActions = hub->lines->actDelete;
-        QVERIFY(QTest::qWaitFor(
-            [&] { return !hub->head->firstClearing && hub->lines->actDelete != agendaActions; }));
+        QVERIFY(VotingFixture::hubReady(*hub));
         // Required fields are checked only while they are shown; the register and the
         // appendices open over the active window.
         QVERIFY(showActive(hub));
