@@ -30,6 +30,9 @@ private slots:
     void largeReportGoesAsItsCopy();
 
 private:
+    // The spreadsheet program was started once, on the report's .xlsx copy, already written.
+    void copyShownInCalc();
+
     QTemporaryDir *m_dir = nullptr;
     ProgramStandIns *m_programs = nullptr;
     ViewerRecorder m_viewer;
@@ -54,6 +57,15 @@ void TestPrintReportFile::cleanup()
 {
     delete m_programs;
     delete m_dir;
+}
+
+void TestPrintReportFile::copyShownInCalc()
+{
+    const QString xlsx = m_dir->filePath(QStringLiteral("xmlout.xml/Reestr_20240101.xlsx"));
+    QTRY_COMPARE(m_programs->calls(QStringLiteral("soffice")).size(), 1);
+    QCOMPARE(m_programs->calls(QStringLiteral("soffice")).first(),
+             QStringList(
+                 { "--calc", "--nologo", "--infilter=Calc MS Excel 2007 XML", xlsx, "[exists]" }));
 }
 
 void TestPrintReportFile::xlsxCopyAfterPreviewCloses()
@@ -84,12 +96,8 @@ void TestPrintReportFile::xlsxCopyFirstForSpreadsheetPreview()
 
     printReportFile(m_report, &settings);
 
-    const QString xlsx = m_dir->filePath(QStringLiteral("xmlout.xml/Reestr_20240101.xlsx"));
-    QTRY_COMPARE(m_programs->calls(QStringLiteral("soffice")).size(), 1);
     // Shown instead of the report file, and already written when the program started.
-    QCOMPARE(m_programs->calls(QStringLiteral("soffice")).first(),
-             QStringList(
-                 { "--calc", "--nologo", "--infilter=Calc MS Excel 2007 XML", xlsx, "[exists]" }));
+    copyShownInCalc();
 }
 
 void TestPrintReportFile::pdfAndCopyBesideFileInXmlFolder_data()
@@ -183,11 +191,7 @@ void TestPrintReportFile::largeReportGoesAsItsCopy()
 
     printReportFile(m_report, &settings);
 
-    const QString xlsx = m_dir->filePath(QStringLiteral("xmlout.xml/Reestr_20240101.xlsx"));
-    QTRY_COMPARE(m_programs->calls(QStringLiteral("soffice")).size(), 1);
-    QCOMPARE(m_programs->calls(QStringLiteral("soffice")).first(),
-             QStringList(
-                 { "--calc", "--nologo", "--infilter=Calc MS Excel 2007 XML", xlsx, "[exists]" }));
+    copyShownInCalc();
 }
 
 QTEST_MAIN(TestPrintReportFile)
