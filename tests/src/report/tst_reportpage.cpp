@@ -46,6 +46,34 @@ QString printArea(const XmlReport &report)
 
 const PageMetrics Printer600 = { 600, 4760, 6779 };
 
+// The page sheet on pages 120 high, its detail block chosen and its fixed row measured.
+bool openDetailPages(XmlReport &report)
+{
+    if (!load(report, workbook(PageSheet)))
+        return false;
+    report.pageHeight = 120;
+    if (!report.selectBlock(QStringLiteral("#BLOCK#DETAIL#")))
+        return false;
+    report.lastRow();
+    report.needPageBreak(true);
+    return true;
+}
+
+// Copies of the chosen block, each checked for a page break; the row of each break made, counted
+// from the sheet's first row, goes to walked.
+void printCopies(XmlReport &report, int copies, QStringList *walked = nullptr)
+{
+    for (int copy = 0; copy < copies; ++copy) {
+        report.printBlock();
+        if (report.needPageBreak(true)) {
+            if (walked)
+                *walked << QString::number(report.currentRowNumber());
+            report.insertPageBreak();
+            report.lastRow();
+        }
+    }
+}
+
 } // namespace
 
 class TestReportPage : public QObject
@@ -143,18 +171,8 @@ void TestReportPage::firstCallBreaksAfterTheFirstRow()
 void TestReportPage::twoBreaksShareOneElement()
 {
     XmlReport report;
-    QVERIFY(load(report, workbook(PageSheet)));
-    report.pageHeight = 120;
-    QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#DETAIL#")));
-    report.lastRow();
-    report.needPageBreak(true);
-    for (int copy = 0; copy < 4; ++copy) {
-        report.printBlock();
-        if (report.needPageBreak(true)) {
-            report.insertPageBreak();
-            report.lastRow();
-        }
-    }
+    QVERIFY(openDetailPages(report));
+    printCopies(report, 4);
     // 20 + 55 fits; 75 + 55 breaks after row 3; the moved copy and the next fill 110; the fourth
     // copy breaks after row 7.
     QCOMPARE(rowBreaks(report), QStringList({ "3", "7" }));
@@ -173,29 +191,15 @@ void TestReportPage::twoBreaksShareOneElement()
 void TestReportPage::breaksCountOnFromTheLastBreak()
 {
     XmlReport report;
-    QVERIFY(load(report, workbook(PageSheet)));
-    report.pageHeight = 120;
-    QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#DETAIL#")));
-    report.lastRow();
-    report.needPageBreak(true);
-    QStringList walked; // each break's row counted from the sheet's first row
-    const auto printCopies = [&report, &walked](int copies) {
-        for (int copy = 0; copy < copies; ++copy) {
-            report.printBlock();
-            if (report.needPageBreak(true)) {
-                walked << QString::number(report.currentRowNumber());
-                report.insertPageBreak();
-                report.lastRow();
-            }
-        }
-    };
-    printCopies(2);
+    QVERIFY(openDetailPages(report));
+    QStringList walked;
+    printCopies(report, 2, &walked);
     QCOMPARE(rowBreaks(report), QStringList({ "3" }));
 
     // The first row goes without the engine's knowing: the next break still counts it.
     const QDomElement first = report.table.firstChildElement(QStringLiteral("Row"));
     report.table.removeChild(first);
-    printCopies(2);
+    printCopies(report, 2, &walked);
     QCOMPARE(walked, QStringList({ "3", "6" }));
     QCOMPARE(rowBreaks(report), QStringList({ "3", "7" }));
     report.table.insertBefore(first, report.table.firstChildElement(QStringLiteral("Row")));
@@ -205,7 +209,7 @@ void TestReportPage::breaksCountOnFromTheLastBreak()
     report.printBlock();
     report.lastRow();
     report.lastMeasuredRow = report.currentRow;
-    printCopies(4);
+    printCopies(report, 4, &walked);
     QCOMPARE(walked.size(), 3);
     QCOMPARE(rowBreaks(report), QStringList({ "3", "7" }) + walked.mid(2));
 }
