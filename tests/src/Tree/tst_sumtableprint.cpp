@@ -81,6 +81,15 @@ QString savedPrintout(QSumTableWidget &table, const QTemporaryDir &dir)
     return report.save(file, false) ? file : QString();
 }
 
+// A print that saves its PDF under "Reports" with the viewer kept closed.
+PrnSettings savedPdfPrint()
+{
+    PrnSettings settings;
+    settings.action = PrnPrint;
+    settings.options = PrnSavePdf | 32; // kept closed
+    return settings;
+}
+
 } // namespace
 
 class TestSumTablePrint : public QObject
@@ -274,9 +283,7 @@ void TestSumTablePrint::printTableToPdf()
     table.setSignature(0, QStringLiteral("Сидоров П. И."), QStringLiteral("Председатель"));
     QTemporaryDir dir;
     QVERIFY(QDir::setCurrent(dir.path()));
-    PrnSettings settings;
-    settings.action = PrnPrint;
-    settings.options = PrnSavePdf | 32; // kept closed
+    PrnSettings settings = savedPdfPrint();
 
     QCOMPARE(table.printTable(QStringLiteral("sum"), 8, &settings, QStringLiteral("t")), 2);
 
@@ -305,9 +312,7 @@ void TestSumTablePrint::wideGridFitsThePage()
     table.setHorizontalHeaderLabels({ "Собственник", "Площадь", "Примечание справа" });
     QTemporaryDir dir;
     QVERIFY(QDir::setCurrent(dir.path()));
-    PrnSettings settings;
-    settings.action = PrnPrint;
-    settings.options = PrnSavePdf | 32; // kept closed
+    PrnSettings settings = savedPdfPrint();
     QCOMPARE(table.printTable(QStringLiteral("sum"), 19, &settings, QStringLiteral("t")), 2);
     const QString text = pdfText(dir.filePath(QStringLiteral("Reports/sum/t.pdf"))).simplified();
     for (const QString &expected :
