@@ -66,6 +66,18 @@ class TestVoteEntry : public QObject
             return table->item(row, column)->foreground().color().rgba();
         }
         void save() const { QTest::mouseClick(panel->pbOk, Qt::LeftButton); }
+        // Saves expecting a refusal: the text of the one box the save showed, or the titles of
+        // the boxes when it showed other than one "Ошибка".
+        QString refusal() const
+        {
+            DialogWatcher watcher;
+            save();
+            watcher.poll();
+            const QStringList titles = watcher.titles();
+            return titles == QStringList { QStringLiteral("Ошибка") }
+                ? watcher.last().text
+                : QStringLiteral("boxes: ") + titles.join(QStringLiteral(", "));
+        }
     };
 
     static Subject subject(const QString &kind)
@@ -148,14 +160,7 @@ private slots:
             if (!incorrect.contains(row))
                 voting.check(row, voting.firstVote + row, true);
         }
-        DialogWatcher watcher;
-
-        voting.save();
-
-        watcher.poll();
-        QCOMPARE(watcher.count(), 1);
-        QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
-        QCOMPARE(watcher.last().text, message);
+        QCOMPARE(voting.refusal(), message);
         for (int row = 0; row < 5; ++row) {
             const QString stored = voting.stored(row);
             if (incorrect.contains(row))
@@ -177,14 +182,7 @@ private slots:
         const Subject voting = subject(kind);
         voting.uncheckAll();
         const QStringList before = allVotes();
-        DialogWatcher watcher;
-
-        voting.save();
-
-        watcher.poll();
-        QCOMPARE(watcher.count(), 1);
-        QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
-        QCOMPARE(watcher.last().text,
+        QCOMPARE(voting.refusal(),
                  QStringLiteral("Не введены результаты голосования. Сохранение не выполнено!"));
         QCOMPARE(allVotes(), before);
         // Not reloaded: the unchecked rows stay as the user left them.
@@ -340,15 +338,8 @@ private slots:
             voting.check(row, voting.firstVote, true);
         voting.check(0, voting.firstVote + 1, true);
         const QStringList before = allVotes();
-        DialogWatcher watcher;
-
-        voting.save();
-
-        watcher.poll();
-        QCOMPARE(watcher.count(), 1);
-        QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
-        QVERIFY2(watcher.last().text.contains(QStringLiteral("vote locked")),
-                 qPrintable(watcher.last().text));
+        const QString refusal = voting.refusal();
+        QVERIFY2(refusal.contains(QStringLiteral("vote locked")), qPrintable(refusal));
         // All rows or none: the rows after the failed one are not written either, and the
         // user's ticks stay to be saved again.
         QCOMPARE(allVotes(), before);
