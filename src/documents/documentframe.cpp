@@ -39,6 +39,20 @@ void resetModel(QStandardItemModel *model, int columns)
     model->insertColumns(0, columns);
 }
 
+// Empties the model to its columns and runs the statement, whose rows fill takes in; false, after
+// the failure's box, when the statement failed.
+bool loadModelRows(QStandardItemModel *model, int columns, const QString &statement,
+                   const QVariantList &values, const std::function<void(QSqlQuery &)> &fill)
+{
+    if (!model)
+        return false;
+    resetModel(model, columns);
+    QSqlQuery query(mainDatabase);
+    if (execLoaderQuery(query, statement, values))
+        fill(query);
+    return !databaseFailureBox(nullptr, query);
+}
+
 } // namespace
 
 bool loadDocumentTemplate(XmlReport &report, const QString &fileName)
@@ -67,18 +81,13 @@ QString statementKey(const QString &key)
 bool loadListModel(QStandardItemModel *model, int columns, const QString &statement,
                    const QVariantList &values)
 {
-    if (!model)
-        return false;
-    resetModel(model, columns);
-    QSqlQuery query(mainDatabase);
-    if (execLoaderQuery(query, statement, values)) {
+    return loadModelRows(model, columns, statement, values, [model](QSqlQuery &query) {
         while (query.next()) {
             const int row = model->rowCount();
             model->insertRow(row);
             setRowTexts(model, row, query);
         }
-    }
-    return !databaseFailureBox(nullptr, query);
+    });
 }
 
 void loadAddresseesModel(QStandardItemModel *model, const QString &meetingKey)
@@ -100,16 +109,11 @@ void loadAddresseesModel(QStandardItemModel *model, const QString &meetingKey)
 bool loadOneRowModel(QStandardItemModel *model, int columns, const QString &statement,
                      const QVariantList &values)
 {
-    if (!model)
-        return false;
-    resetModel(model, columns);
-    QSqlQuery query(mainDatabase);
-    if (execLoaderQuery(query, statement, values)) {
+    return loadModelRows(model, columns, statement, values, [model](QSqlQuery &query) {
         model->insertRow(0);
         if (query.next())
             setRowTexts(model, 0, query);
-    }
-    return !databaseFailureBox(nullptr, query);
+    });
 }
 
 QString modelText(const QStandardItemModel *model, int row, int column)
