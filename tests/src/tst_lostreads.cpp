@@ -1,9 +1,12 @@
 #include "bulletinsreport.h"
 #include "dlgapps.h"
 #include "documentfixture.h"
+#include "frmsumowners.h"
 #include "meetingcodes.h"
 #include "messagereport.h"
 #include "othercopy.h"
+#include "panelmeetingparticipants.h"
+#include "panelsumowners.h"
 #include "protocolreport.h"
 #include "qerrdialog.h"
 #include "qsumtablewidget.h"
@@ -184,6 +187,85 @@ private slots:
                                 "сообщений о проведении общего собрания"));
         panel.SaveApps();
         QCOMPARE(TestDb::rowTexts(stored).size(), before.size());
+    }
+
+    void theOwnersRegisterOfAFailedFillOffersNothing_data()
+    {
+        QTest::addColumn<bool>("openBefore");
+        QTest::newRow("lost under the open window") << true;
+        // The house list fails as well.
+        QTest::newRow("lost before the window opens") << false;
+    }
+
+    // The meeting's register of owners: a fill that failed shows no owner, cannot be printed or
+    // added to the meeting and says so; the next press of "Ok" loads it whole.
+    void theOwnersRegisterOfAFailedFillOffersNothing()
+    {
+        QFETCH(bool, openBefore);
+        const QString participants
+            = QStringLiteral("SELECT participant_key FROM vt_meeting_participants ORDER BY 1");
+        const QStringList before = TestDb::rowTexts(participants);
+        const int owners
+            = TestDb::rowTexts(QStringLiteral("SELECT O.owner_key FROM vt_owners O JOIN accounts "
+                                              "A ON A.account_code = O.account_code WHERE "
+                                              "O.archive = 0 AND A.house_code = 1"))
+                  .size();
+        QVERIFY(owners > 0);
+        const auto open = [] {
+            auto *window = new FrmSumOwners(nullptr, QStringLiteral("1"), QStringLiteral("1"));
+            window->show();
+            window->panel->loadRows();
+            return window->panel;
+        };
+        PanelSumOwners *panel = openBefore ? open() : nullptr;
+        if (panel)
+            QCOMPARE(panel->sumTable->rowCount(), owners);
+        QVERIFY(loseReads());
+        {
+            DialogWatcher watcher;
+            if (panel)
+                QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+            else
+                panel = open();
+            watcher.poll();
+            const QStringList told = said(watcher);
+            QVERIFY(!told.isEmpty());
+            QVERIFY2(told.first().contains(lossWords()), qPrintable(told.join('\n')));
+        }
+        // A server's connection opened again by the report lets the house list's second read
+        // fill the register whole; the register's own read failed leaves it empty.
+        const bool whole = panel->sumTable->rowCount() == owners;
+        QVERIFY(whole ? !openBefore : panel->sumTable->rowCount() == 0);
+        QCOMPARE(panel->pbPrint->isEnabled(), whole);
+        QCOMPARE(panel->pbAddParticipants->isEnabled(), whole);
+        readsBack();
+        for (QErrDialog *told : topLevelWindows<QErrDialog>())
+            delete told;
+
+        DialogWatcher watcher;
+        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+        watcher.poll();
+        QCOMPARE(said(watcher), QStringList());
+        QCOMPARE(panel->sumTable->rowCount(), owners);
+        QVERIFY(panel->pbPrint->isEnabled());
+        QVERIFY(panel->pbAddParticipants->isEnabled());
+        QCOMPARE(TestDb::rowTexts(participants), before);
+    }
+
+    // Without the meeting's house the register would offer every house's owners: it does not
+    // open, and the loss is said.
+    void theRegisterOfAMeetingWhoseHouseWasNotReadDoesNotOpen()
+    {
+        PanelMeetingParticipants tab(nullptr, QString(), true, QString());
+        tab.meetingKey = QStringLiteral("1");
+        QVERIFY(loseReads());
+        DialogWatcher watcher;
+        tab.pbListOwners_clicked();
+        watcher.poll();
+        const QStringList told = said(watcher);
+        QVERIFY(!told.isEmpty());
+        QVERIFY2(told.first().contains(lossWords()), qPrintable(told.join('\n')));
+        QCOMPARE(topLevelWindows<FrmSumOwners>().size(), 0);
     }
 };
 
