@@ -1,5 +1,6 @@
 #include "dlgapps.h"
 #include "frmsumowners.h"
+#include "meetingcard.h"
 #include "meetingcodes.h"
 #include "meetingowners.h"
 #include "othercopy.h"
@@ -229,6 +230,16 @@ private slots:
         QTest::newRow("ownerships without a date") << ownership.arg("NULL", "0") + ";"
                 + QString(ownership).replace("9001", "9002").arg("NULL", "0")
                                                    << false;
+        const QString meeting
+            = QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                             "meeting_date) SELECT 9001, house_code, %1, %2 FROM vt_meetings "
+                             "WHERE meeting_key = 1");
+        QTest::newRow("a meeting of a number on a date twice")
+            << meeting.arg("meeting_number", "meeting_date") << true;
+        QTest::newRow("a meeting of that number on another date")
+            << meeting.arg("meeting_number", "'2019-04-21'") << false;
+        QTest::newRow("another number on that date")
+            << meeting.arg("meeting_number + 1", "meeting_date") << false;
         QTest::newRow("items 1 and 2 swapped through 200")
             << QStringLiteral("UPDATE vt_meeting_items SET item_number = 200 WHERE meeting_key = "
                               "1 AND item_number = 1;UPDATE vt_meeting_items SET item_number = 1 "
@@ -255,6 +266,7 @@ private slots:
                                QStringLiteral("DROP INDEX vt_meeting_items_number;"
                                               "DROP INDEX vt_meeting_participants_owner_once;"
                                               "DROP INDEX vt_owners_ownership_once;"
+                                              "DROP INDEX vt_meetings_number_once;"
                                               "CREATE INDEX vt_meeting_items_meeting ON "
                                               "vt_meeting_items (meeting_key, item_number);")));
         const QString duplicate
@@ -274,6 +286,9 @@ private slots:
             "INSERT INTO vt_owners (owner_key, person_code, account_code, ownership_date, "
             "archive) SELECT 9001, person_code, account_code, ownership_date, 0 FROM vt_owners "
             "WHERE archive = 0 AND ownership_date IS NOT NULL")));
+        QVERIFY(refused(QStringLiteral(
+            "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, meeting_date) "
+            "SELECT 9001, house_code, meeting_number, meeting_date FROM vt_meetings")));
     }
 
     // Both copies add the whole register of house 1 to a new meeting: every owner takes part
@@ -776,6 +791,34 @@ private slots:
                  qPrintable(watcher.last().text));
         QCOMPARE(column(QStringLiteral("SELECT owner_key FROM vt_owners WHERE person_code = 4 "
                                        "AND account_code = 102")),
+                 QStringList { "9001" });
+        QCOMPARE(transactionDepth(), 0);
+    }
+
+    // Both copies save a new meeting of house 3 with one number on one date: it is stored
+    // once, and this copy is told in words. The other's meeting is not committed yet when this
+    // copy looks for it.
+    void aMeetingSavedAtOnceIsStoredOnce()
+    {
+        QVERIFY(createDemoDatabase());
+        PanelMeetingHead card(nullptr, QString(), true, QString());
+        card.show();
+        MeetingCard::fillNew(&card, QStringLiteral("3"), QStringLiteral("01.06.2024"),
+                             QStringLiteral("4"));
+        DialogWatcher watcher;
+        QVERIFY(writtenWhileSaving(
+            QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                           "meeting_date, voting_form) VALUES (9001, 3, 4, '2024-06-01', 30001)"),
+            [&] { card.pbOk->click(); }));
+        watcher.poll();
+        QCOMPARE(errorWindowMessages(), QStringList());
+        QCOMPARE(watcher.count(), 1);
+        QVERIFY2(watcher.last().text.contains(
+                     QStringLiteral("Собрание с таким номером и такой датой уже существует: его "
+                                    "только что ввели в другой копии программы")),
+                 qPrintable(watcher.last().text));
+        QCOMPARE(column(QStringLiteral("SELECT meeting_key FROM vt_meetings WHERE house_code = 3 "
+                                       "AND meeting_number = 4")),
                  QStringList { "9001" });
         QCOMPARE(transactionDepth(), 0);
     }
