@@ -1,20 +1,26 @@
 #include "bulletinsreport.h"
 #include "dlgapps.h"
+#include "dlgloadreestr.h"
 #include "documentfixture.h"
 #include "frmsumowners.h"
+#include "meetingcard.h"
 #include "meetingcodes.h"
 #include "messagereport.h"
 #include "othercopy.h"
+#include "panelloadreestr.h"
+#include "panelmeetinghead.h"
 #include "panelmeetingparticipants.h"
 #include "panelsumowners.h"
 #include "protocolreport.h"
 #include "qerrdialog.h"
+#include "qpopcombobox.h"
 #include "qsumtablewidget.h"
 #include "reestrreport.h"
 #include "testsupport.h"
 #include "votesreport.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -266,6 +272,116 @@ private slots:
         QVERIFY(!told.isEmpty());
         QVERIFY2(told.first().contains(lossWords()), qPrintable(told.join('\n')));
         QCOMPARE(topLevelWindows<FrmSumOwners>().size(), 0);
+    }
+
+    // A new meeting saved over a lost connection is refused in words and stored by the next
+    // press, once.
+    void aNewMeetingIsStoredOnceAfterTheLoss()
+    {
+        const QString meetings = QStringLiteral(
+            "SELECT meeting_key, house_code, meeting_number, meeting_date FROM vt_meetings");
+        const QStringList before = TestDb::rowTexts(meetings);
+        PanelMeetingHead card(nullptr, QString(), true, QString());
+        card.show();
+        MeetingCard::fillNew(&card, QStringLiteral("3"), QStringLiteral("01.06.2024"),
+                             QStringLiteral("4"));
+        QVERIFY(loseReads());
+        {
+            DialogWatcher watcher;
+            QTest::mouseClick(card.pbOk, Qt::LeftButton);
+            watcher.poll();
+            const QStringList told = said(watcher);
+            QVERIFY(!told.isEmpty());
+            QVERIFY2(told.first().contains(lossWords()), qPrintable(told.join('\n')));
+        }
+        readsBack();
+        QCOMPARE(TestDb::rowTexts(meetings), before);
+        for (QErrDialog *told : topLevelWindows<QErrDialog>())
+            delete told;
+
+        DialogWatcher watcher;
+        QTest::mouseClick(card.pbOk, Qt::LeftButton);
+        watcher.poll();
+        QCOMPARE(said(watcher), QStringList());
+        QCOMPARE(TestDb::rowTexts(meetings).size(), before.size() + 1);
+        QCOMPARE(TestDb::rowTexts(QStringLiteral("SELECT count(*) FROM vt_meetings WHERE "
+                                                 "house_code = 3 AND meeting_number = 4")),
+                 QStringList { "1" });
+    }
+
+    // A card whose record did not come shows nothing of the card shown before, and neither
+    // saves it under the chosen record's key nor deletes the record unseen; chosen again after
+    // a clearing, the record loads and saves.
+    void aRecordReadInVainIsNeitherSavedNorDeleted()
+    {
+        const QString stored = QStringLiteral(
+            "SELECT meeting_key, house_code, meeting_number, meeting_date, meeting_place FROM "
+            "vt_meetings ORDER BY 1");
+        const QStringList before = TestDb::rowTexts(stored);
+        PanelMeetingHead card(nullptr, QString(), true, QString());
+        card.show();
+        card.operateClearing(true);
+        card.cmbList->select(QStringLiteral("1"));
+        QVERIFY(!card.edMeetingPlace->toPlainText().isEmpty());
+        QVERIFY(loseReads());
+        {
+            DialogWatcher watcher;
+            card.cmbList->select(QStringLiteral("2"));
+            watcher.poll();
+            const QStringList told = said(watcher);
+            QVERIFY(!told.isEmpty());
+            QVERIFY2(told.first().contains(lossWords()), qPrintable(told.join('\n')));
+        }
+        QCOMPARE(card.edMeetingPlace->toPlainText(), QString());
+        readsBack();
+        for (QErrDialog *told : topLevelWindows<QErrDialog>())
+            delete told;
+
+        for (const auto &action :
+             { &QAbstractBasePanel::transactSave, &QAbstractBasePanel::transactDel }) {
+            DialogWatcher watcher;
+            QVERIFY(!(card.*action)());
+            watcher.poll();
+            QCOMPARE(watcher.count(), 1);
+            QVERIFY2(watcher.last().text.contains(QStringLiteral("не прочитана")),
+                     qPrintable(watcher.last().text));
+        }
+        QCOMPARE(TestDb::rowTexts(stored), before);
+
+        // Esc, as the user clears the card, reads the list again.
+        card.operateClearing(true);
+        card.cmbList->select(QStringLiteral("2"));
+        QVERIFY(!card.edMeetingPlace->toPlainText().isEmpty());
+        DialogWatcher watcher;
+        QVERIFY(card.transactSave());
+        watcher.poll();
+        QCOMPARE(said(watcher), QStringList());
+        QCOMPARE(TestDb::rowTexts(stored), before);
+    }
+
+    // The register import opened over a lost connection says so; its house list is read again
+    // when a house is chosen, so that the search and the load find the house.
+    void theRegisterImportReadsItsHousesAgain()
+    {
+        QVERIFY(loseReads());
+        PanelLoadReestr *panel = nullptr;
+        {
+            DialogWatcher watcher;
+            panel = (new DlgLoadReestr(nullptr))->panel;
+            watcher.poll();
+            const QStringList told = said(watcher);
+            QVERIFY(!told.isEmpty());
+            QVERIFY2(told.first().contains(lossWords()), qPrintable(told.join('\n')));
+        }
+        readsBack();
+        for (QErrDialog *told : topLevelWindows<QErrDialog>())
+            delete told;
+
+        DialogWatcher watcher;
+        panel->ContextAddress(QStringLiteral("1"));
+        watcher.poll();
+        QCOMPARE(said(watcher), QStringList());
+        QCOMPARE(panel->cmbHouseCode->currentCode(), QStringLiteral("1"));
     }
 };
 
