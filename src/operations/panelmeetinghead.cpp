@@ -335,7 +335,12 @@ void PanelMeetingHead::TabDblClicked()
 void PanelMeetingHead::operateDeletion()
 {
     const QString code = cmbList->currentCode();
-    if (hasVotes(QStringLiteral("Meeting"), code)) {
+    // A check that failed proves no absence of votes or participants: it has been said.
+    const SqlFailureWatch reads;
+    const bool voted = hasVotes(QStringLiteral("Meeting"), code);
+    if (reads.failed())
+        return;
+    if (voted) {
         QMessageBox::critical(nullptr, tr("Ошибка удаления"),
                               tr("Имеются результаты голосования. Собрание удалить нельзя!"));
         return;
@@ -344,6 +349,8 @@ void PanelMeetingHead::operateDeletion()
         = selectText(QStringLiteral("SELECT count(*) FROM %2vt_meeting_participants WHERE "
                                     "meeting_key = %1")
                          .arg(quotedOrNull(code), schemaPrefix));
+    if (reads.failed())
+        return;
     if (decimalCompare(participants, QStringLiteral(">"), QStringLiteral("0"))) {
         QMessageBox::critical(nullptr, tr("Ошибка удаления"),
                               tr("Имеются участники собрания. Собрание удалить нельзя!"));

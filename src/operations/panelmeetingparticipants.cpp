@@ -468,7 +468,12 @@ bool PanelMeetingParticipants::loadedHasVotes() const
 
 void PanelMeetingParticipants::operateDeletion()
 {
-    if (loadedHasVotes()) {
+    // A check that failed proves no absence of votes: the failure has been said.
+    const SqlFailureWatch reads;
+    const bool voted = loadedHasVotes();
+    if (reads.failed())
+        return;
+    if (voted) {
         QMessageBox::critical(this, tr("Ошибка удаления"), votesDeletionRefusal());
         return;
     }

@@ -9,6 +9,7 @@
 #include "othercopy.h"
 #include "panelloadreestr.h"
 #include "panelmeetinghead.h"
+#include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
 #include "panelsumowners.h"
 #include "protocolreport.h"
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 // Reads that fail under a window or a document: on a server because it was restarted (the
 // read fails once, and the connection is opened again), on a database file because another
@@ -382,6 +385,58 @@ private slots:
         watcher.poll();
         QCOMPARE(said(watcher), QStringList());
         QCOMPARE(panel->cmbHouseCode->currentCode(), QStringLiteral("1"));
+    }
+
+    void aDeletionWhoseVoteCheckFailedDeletesNothing_data()
+    {
+        QTest::addColumn<bool>("participant");
+        QTest::newRow("a participant who voted") << true;
+        QTest::newRow("an item voted on") << false;
+    }
+
+    // The check for votes before a deletion fails: nothing is deleted, whatever the answer to
+    // the deletion's question would be, and the user is told.
+    void aDeletionWhoseVoteCheckFailedDeletesNothing()
+    {
+        QFETCH(bool, participant);
+        const QString stored = participant
+            ? QStringLiteral("SELECT participant_key FROM vt_meeting_participants ORDER BY 1")
+            : QStringLiteral("SELECT item_key FROM vt_meeting_items ORDER BY 1");
+        const QStringList before = TestDb::rowTexts(stored);
+        const QString voted
+            = TestDb::rowTexts(QStringLiteral("SELECT %1 FROM vt_votes V JOIN vt_meeting_items I "
+                                              "ON I.item_key = V.item_key WHERE I.meeting_key = 1 "
+                                              "ORDER BY 1")
+                                   .arg(participant ? "V.participant_key" : "V.item_key"))
+                  .value(0);
+        QVERIFY(!voted.isEmpty());
+        std::unique_ptr<QReferencePanel> panel;
+        if (participant) {
+            auto *tab = new PanelMeetingParticipants(nullptr, QString(), true, QString());
+            panel.reset(tab);
+            tab->meetingKey = QStringLiteral("1");
+        } else {
+            auto *tab = new PanelMeetingLines(nullptr, QString(), false, QString());
+            panel.reset(tab);
+            tab->meetingKey = QStringLiteral("1");
+        }
+        const QAction *constructed = panel->actDelete;
+        QVERIFY(QTest::qWaitFor([&] { return panel->actDelete != constructed; }));
+        panel->operateClearing(true);
+        panel->cmbList->select(voted);
+        QCOMPARE(panel->cmbList->currentCode(), voted);
+        QVERIFY(loseReads());
+        {
+            DialogWatcher watcher;
+            watcher.answerNext(QDialogButtonBox::Yes);
+            panel->operateDeletion();
+            watcher.poll();
+            const QStringList told = said(watcher);
+            QVERIFY(!told.isEmpty());
+            QVERIFY2(told.first().contains(lossWords()), qPrintable(told.join('\n')));
+        }
+        readsBack();
+        QCOMPARE(TestDb::rowTexts(stored), before);
     }
 };
 
