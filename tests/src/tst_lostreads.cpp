@@ -12,6 +12,7 @@
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
 #include "panelsumowners.h"
+#include "panelvoting.h"
 #include "protocolreport.h"
 #include "qerrdialog.h"
 #include "qpopcombobox.h"
@@ -437,6 +438,37 @@ private slots:
         }
         readsBack();
         QCOMPARE(TestDb::rowTexts(stored), before);
+    }
+
+    // The voting table of an item whose reads failed shows no owner, so that "Единогласно"
+    // ticks nothing and the results cannot be printed; the item chosen again shows them whole.
+    void theVotingTableOfAFailedFillOffersNothing()
+    {
+        PanelVoting panel(nullptr, QStringLiteral("1"));
+        panel.populate();
+        panel.cmbItem->select(QStringLiteral("1"));
+        const int owners = panel.sumTable->rowCount();
+        QVERIFY(owners > 0);
+        QVERIFY(loseReads());
+        {
+            DialogWatcher watcher;
+            panel.loadRows();
+            watcher.poll();
+            const QStringList told = said(watcher);
+            QVERIFY(!told.isEmpty());
+            QVERIFY2(told.first().contains(lossWords()), qPrintable(told.join('\n')));
+        }
+        QCOMPARE(panel.sumTable->rowCount(), 0);
+        QVERIFY(!panel.pbAll->isEnabled());
+        QVERIFY(!panel.pbPrint->isEnabled());
+        readsBack();
+        for (QErrDialog *told : topLevelWindows<QErrDialog>())
+            delete told;
+
+        panel.cmbItem_changed();
+        QCOMPARE(panel.sumTable->rowCount(), owners);
+        QVERIFY(panel.pbAll->isEnabled());
+        QVERIFY(panel.pbPrint->isEnabled());
     }
 };
 
