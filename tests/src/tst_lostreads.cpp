@@ -77,6 +77,28 @@ private:
         return texts;
     }
 
+    // Whether the first thing said, after the watcher looked once more, names the loss in words
+    // and nothing said shows the driver's raw text; what was said is logged when not.
+    static bool toldTheLoss(DialogWatcher &watcher)
+    {
+        watcher.poll();
+        const QStringList told = said(watcher);
+        const QString all = told.join(QLatin1Char('\n'));
+        if (!told.isEmpty() && told.first().contains(lossWords())
+            && !all.contains(QStringLiteral("FATAL")))
+            return true;
+        qWarning().noquote() << all;
+        return false;
+    }
+
+    // The database answers again, and the windows that told the loss are closed.
+    void readsBackAndCloseTold()
+    {
+        readsBack();
+        for (QErrDialog *told : topLevelWindows<QErrDialog>())
+            delete told;
+    }
+
     static QString build(Document document)
     {
         const QString meeting = QStringLiteral("1");
@@ -139,12 +161,7 @@ private slots:
         {
             DialogWatcher watcher;
             QCOMPARE(build(Document(document)), QString());
-            watcher.poll();
-            const QStringList told = said(watcher);
-            QVERIFY(!told.isEmpty());
-            QVERIFY2(told.first().contains(lossWords()), qPrintable(told.join('\n')));
-            QVERIFY2(!told.join('\n').contains(QStringLiteral("FATAL")),
-                     qPrintable(told.join('\n')));
+            QVERIFY(toldTheLoss(watcher));
         }
         QCOMPARE(folder.reports(), QStringList());
         deleteTopLevelWidgets();
@@ -171,10 +188,7 @@ private slots:
         QVERIFY(loseReads());
         DialogWatcher watcher;
         panel.loadRows();
-        watcher.poll();
-        const QStringList told = said(watcher);
-        QVERIFY(!told.isEmpty());
-        QVERIFY2(told.first().contains(lossWords()), qPrintable(told.join('\n')));
+        QVERIFY(toldTheLoss(watcher));
         readsBack();
 
         QCOMPARE(panel.sumTable->rowCount(), 0);
@@ -237,10 +251,7 @@ private slots:
                 QTest::mouseClick(panel->pbOk, Qt::LeftButton);
             else
                 panel = open();
-            watcher.poll();
-            const QStringList told = said(watcher);
-            QVERIFY(!told.isEmpty());
-            QVERIFY2(told.first().contains(lossWords()), qPrintable(told.join('\n')));
+            QVERIFY(toldTheLoss(watcher));
         }
         // A server's connection opened again by the report lets the house list's second read
         // fill the register whole; the register's own read failed leaves it empty.
@@ -248,9 +259,7 @@ private slots:
         QVERIFY(whole ? !openBefore : panel->sumTable->rowCount() == 0);
         QCOMPARE(panel->pbPrint->isEnabled(), whole);
         QCOMPARE(panel->pbAddParticipants->isEnabled(), whole);
-        readsBack();
-        for (QErrDialog *told : topLevelWindows<QErrDialog>())
-            delete told;
+        readsBackAndCloseTold();
 
         DialogWatcher watcher;
         QTest::mouseClick(panel->pbOk, Qt::LeftButton);
@@ -271,10 +280,7 @@ private slots:
         QVERIFY(loseReads());
         DialogWatcher watcher;
         tab.pbListOwners_clicked();
-        watcher.poll();
-        const QStringList told = said(watcher);
-        QVERIFY(!told.isEmpty());
-        QVERIFY2(told.first().contains(lossWords()), qPrintable(told.join('\n')));
+        QVERIFY(toldTheLoss(watcher));
         QCOMPARE(topLevelWindows<FrmSumOwners>().size(), 0);
     }
 
@@ -293,15 +299,10 @@ private slots:
         {
             DialogWatcher watcher;
             QTest::mouseClick(card.pbOk, Qt::LeftButton);
-            watcher.poll();
-            const QStringList told = said(watcher);
-            QVERIFY(!told.isEmpty());
-            QVERIFY2(told.first().contains(lossWords()), qPrintable(told.join('\n')));
+            QVERIFY(toldTheLoss(watcher));
         }
-        readsBack();
+        readsBackAndCloseTold();
         QCOMPARE(TestDb::rowTexts(meetings), before);
-        for (QErrDialog *told : topLevelWindows<QErrDialog>())
-            delete told;
 
         DialogWatcher watcher;
         QTest::mouseClick(card.pbOk, Qt::LeftButton);
@@ -331,15 +332,10 @@ private slots:
         {
             DialogWatcher watcher;
             card.cmbList->select(QStringLiteral("2"));
-            watcher.poll();
-            const QStringList told = said(watcher);
-            QVERIFY(!told.isEmpty());
-            QVERIFY2(told.first().contains(lossWords()), qPrintable(told.join('\n')));
+            QVERIFY(toldTheLoss(watcher));
         }
         QCOMPARE(card.edMeetingPlace->toPlainText(), QString());
-        readsBack();
-        for (QErrDialog *told : topLevelWindows<QErrDialog>())
-            delete told;
+        readsBackAndCloseTold();
 
         for (const auto &action :
              { &QAbstractBasePanel::transactSave, &QAbstractBasePanel::transactDel }) {
@@ -372,14 +368,9 @@ private slots:
         {
             DialogWatcher watcher;
             panel = (new DlgLoadReestr(nullptr))->panel;
-            watcher.poll();
-            const QStringList told = said(watcher);
-            QVERIFY(!told.isEmpty());
-            QVERIFY2(told.first().contains(lossWords()), qPrintable(told.join('\n')));
+            QVERIFY(toldTheLoss(watcher));
         }
-        readsBack();
-        for (QErrDialog *told : topLevelWindows<QErrDialog>())
-            delete told;
+        readsBackAndCloseTold();
 
         DialogWatcher watcher;
         panel->ContextAddress(QStringLiteral("1"));
@@ -431,10 +422,7 @@ private slots:
             DialogWatcher watcher;
             watcher.answerNext(QDialogButtonBox::Yes);
             panel->operateDeletion();
-            watcher.poll();
-            const QStringList told = said(watcher);
-            QVERIFY(!told.isEmpty());
-            QVERIFY2(told.first().contains(lossWords()), qPrintable(told.join('\n')));
+            QVERIFY(toldTheLoss(watcher));
         }
         readsBack();
         QCOMPARE(TestDb::rowTexts(stored), before);
@@ -453,17 +441,12 @@ private slots:
         {
             DialogWatcher watcher;
             panel.loadRows();
-            watcher.poll();
-            const QStringList told = said(watcher);
-            QVERIFY(!told.isEmpty());
-            QVERIFY2(told.first().contains(lossWords()), qPrintable(told.join('\n')));
+            QVERIFY(toldTheLoss(watcher));
         }
         QCOMPARE(panel.sumTable->rowCount(), 0);
         QVERIFY(!panel.pbAll->isEnabled());
         QVERIFY(!panel.pbPrint->isEnabled());
-        readsBack();
-        for (QErrDialog *told : topLevelWindows<QErrDialog>())
-            delete told;
+        readsBackAndCloseTold();
 
         panel.cmbItem_changed();
         QCOMPARE(panel.sumTable->rowCount(), owners);
