@@ -1,10 +1,12 @@
 #include "dlgapps.h"
+#include "firmfixture.h"
 #include "frmsumowners.h"
 #include "meetingcard.h"
 #include "meetingcodes.h"
 #include "meetingowners.h"
 #include "othercopy.h"
 #include "ownersfixture.h"
+#include "panelcontracts.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
@@ -22,6 +24,7 @@
 #include "voteentry.h"
 #include "votingfixture.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -70,14 +73,21 @@ bool registerInOtherCopy(QSqlDatabase db, const QString &meetingKey, const QStri
 }
 
 // Another copy, or another program, writes one statement and keeps its transaction open a
-// while; this copy's save starts meanwhile. False when the other's write failed.
-bool writtenWhileSaving(const QString &statement, const std::function<void()> &save)
+// while; this copy's save starts meanwhile. A copy of this program takes the house's row first
+// when lockedHouse is given. False when the other's write failed.
+bool writtenWhileSaving(const QString &statement, const std::function<void()> &save,
+                        const QString &lockedHouse = QString())
 {
     bool written = false;
     OtherCopy::atTheSameInstant(
         [&](QSqlDatabase db) {
             QSqlQuery query(db);
-            written = beginTransaction(db) && query.exec(statement);
+            QSqlError error;
+            written = beginTransaction(db)
+                && (lockedHouse.isEmpty()
+                    || lockRowForWriting(QStringLiteral("houses"), QStringLiteral("house_code"),
+                                         lockedHouse, &error, db))
+                && query.exec(statement);
             QThread::msleep(1500);
             written = commitTransaction(db) && written;
         },
@@ -820,6 +830,44 @@ private slots:
         QCOMPARE(column(QStringLiteral("SELECT meeting_key FROM vt_meetings WHERE house_code = 3 "
                                        "AND meeting_number = 4")),
                  QStringList { "9001" });
+        QCOMPARE(transactionDepth(), 0);
+    }
+
+    // Both copies save a contract of house 1 whose periods overlap: the house keeps one of
+    // them, and this copy is told in words. The other's contract is not committed yet when this
+    // copy compares the periods.
+    void overlappingContractsSavedAtOnceAreStoredOnce()
+    {
+        QVERIFY(m_dir.isValid());
+        TestDb::createMainFile(databaseFile(), FirmFixture::sql());
+        PanelContracts panel(nullptr, QString(), false);
+        QVERIFY(showActive(&panel));
+        QTRY_VERIFY(QAbstractEventDispatcher::instance()->registeredTimers(&panel).isEmpty());
+        panel.firmCode = QStringLiteral("1");
+        panel.operateClearing(true);
+        panel.cmbHouse->select(QStringLiteral("1"));
+        panel.edName->setText(QStringLiteral("Решение собрания"));
+        panel.edContractNumber->setText(QStringLiteral("B-2"));
+        panel.edContractDate->setText(QStringLiteral("15.01.2021"));
+        panel.edStartDate->setText(QStringLiteral("01.01.2021"));
+        panel.edEndDate->setText(QStringLiteral("31.12.2021"));
+        DialogWatcher watcher;
+        QVERIFY(writtenWhileSaving(
+            QStringLiteral("INSERT INTO House_Management_Contracts (Contract_Code, House_Code, "
+                           "Management_Reason, Contract_Start_Date, Contract_End_Date, "
+                           "Management_Contract_Number, Management_Contract_Date) VALUES (9001, "
+                           "1, 'Решение собрания', '2021-06-01', '2022-05-31', 'C-3', "
+                           "'2021-05-15')"),
+            [&] { panel.operateSaving(); }, QStringLiteral("1")));
+        watcher.poll();
+        QCOMPARE(errorWindowMessages(), QStringList());
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral("Срок действия договора пересекается со сроком из договора №C-3 "
+                                "от 15.05.2021"));
+        QCOMPARE(column(QStringLiteral("SELECT Contract_Code FROM House_Management_Contracts "
+                                       "WHERE House_Code = 1 ORDER BY 1")),
+                 (QStringList { "1", "9001" }));
         QCOMPARE(transactionDepth(), 0);
     }
 
