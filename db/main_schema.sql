@@ -44,6 +44,9 @@ CREATE TABLE vt_meetings (
     decision_time_start VARCHAR(5)
 );
 CREATE INDEX vt_meetings_house ON vt_meetings (house_code, meeting_date);
+-- A house holds one meeting of a number on a date: two copies saving the same card at once
+-- would store it twice.
+CREATE UNIQUE INDEX vt_meetings_number_once ON vt_meetings (house_code, meeting_date, meeting_number);
 
 CREATE TABLE vt_meeting_items (
     item_key        INTEGER NOT NULL PRIMARY KEY,

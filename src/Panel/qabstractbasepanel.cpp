@@ -135,8 +135,21 @@ void QAbstractBasePanel::showRefusal()
         shown.field->setFocus();
 }
 
+bool QAbstractBasePanel::chosenRecordUnread(const QString &refusedAction)
+{
+    if (!recordUnread)
+        return false;
+    QMessageBox::critical(this, tr("Ошибка"),
+                          tr("Выбранная запись не прочитана из базы данных: выберите ее снова. "
+                             "%1")
+                              .arg(refusedAction));
+    return true;
+}
+
 bool QAbstractBasePanel::transactSave()
 {
+    if (chosenRecordUnread(tr("Информация не сохранена!")))
+        return false;
     refusal = Refusal();
     if (!runTransaction(this, [this] { return preSave() && save() && postSave(); })) {
         showRefusal();
@@ -211,6 +224,7 @@ bool QAbstractBasePanel::postSave()
 
 void QAbstractBasePanel::load()
 {
+    const SqlFailureWatch reads;
     QSqlQuery query(mainDatabase);
     if (query.exec(selectQuery())) {
         if (query.next()) {
@@ -221,12 +235,23 @@ void QAbstractBasePanel::load()
         }
     }
     errorMessage(query, 2);
+    recordUnread = reads.failed();
+    // What the editors held belongs to the record shown before.
+    if (recordUnread)
+        clearRecord();
+}
+
+void QAbstractBasePanel::forgetUnreadRecord()
+{
+    recordUnread = false;
 }
 
 void QAbstractBasePanel::fillFields(const QSqlQuery &) { }
 
 bool QAbstractBasePanel::transactDel()
 {
+    if (chosenRecordUnread(tr("Запись не удалена!")))
+        return false;
     refusal = Refusal();
     if (!runTransaction(this, [this] { return preDel() && del() && postDel(); })) {
         showRefusal();

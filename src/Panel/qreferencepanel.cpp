@@ -180,6 +180,7 @@ void QReferencePanel::operateSelection(int index)
 {
     if (index < 0) {
         tblReference->clearSelection();
+        forgetUnreadRecord();
         clearRecord();
     } else {
         load();

@@ -20,7 +20,7 @@
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
 #include "qsellineedit.h"
-#include "qsqlquerywithlog.h"
+#include "transactions.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -335,7 +335,12 @@ void PanelMeetingHead::TabDblClicked()
 void PanelMeetingHead::operateDeletion()
 {
     const QString code = cmbList->currentCode();
-    if (hasVotes(QStringLiteral("Meeting"), code)) {
+    // A check that failed proves no absence of votes or participants: it has been said.
+    const SqlFailureWatch reads;
+    const bool voted = hasVotes(QStringLiteral("Meeting"), code);
+    if (reads.failed())
+        return;
+    if (voted) {
         QMessageBox::critical(nullptr, tr("Ошибка удаления"),
                               tr("Имеются результаты голосования. Собрание удалить нельзя!"));
         return;
@@ -344,6 +349,8 @@ void PanelMeetingHead::operateDeletion()
         = selectText(QStringLiteral("SELECT count(*) FROM %2vt_meeting_participants WHERE "
                                     "meeting_key = %1")
                          .arg(quotedOrNull(code), schemaPrefix));
+    if (reads.failed())
+        return;
     if (decimalCompare(participants, QStringLiteral(">"), QStringLiteral("0"))) {
         QMessageBox::critical(nullptr, tr("Ошибка удаления"),
                               tr("Имеются участники собрания. Собрание удалить нельзя!"));
@@ -376,23 +383,16 @@ void PanelMeetingHead::operateSaving()
 {
     if (!validate())
         return;
-    const QString houseCode = cmbHouse->currentCode();
-    if (isIntegerKey(houseCode)) {
-        QSqlQueryWithLog duplicate(mainDatabase);
-        const bool found
-            = duplicate.exec(QStringLiteral("SELECT Meeting_key FROM %3vt_Meetings WHERE "
-                                            "Meeting_date='%1' and Meeting_number = %2 AND "
-                                            "House_Code = %4")
-                                 .arg(edMeetingDate->dateEdit->dateText(true),
-                                      sqlQuoted(edNumber->text()), schemaPrefix, houseCode))
-            && duplicate.next();
-        if (found && variantText(duplicate.value(0)) != cmbList->currentCode()) {
-            QMessageBox::critical(nullptr, tr("Ошибка"),
-                                  tr("Собрание с таким номером и такой датой уже существует. "
-                                     "Информация не сохранена!"));
-            edMeetingDate->dateEdit->setFocus();
-            return;
-        }
+    // A check that failed proves no absence of the same meeting: the failure has been said.
+    QString same;
+    if (!readSameMeeting(&same))
+        return;
+    if (!same.isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Ошибка"),
+                              tr("Собрание с таким номером и такой датой уже существует. "
+                                 "Информация не сохранена!"));
+        edMeetingDate->dateEdit->setFocus();
+        return;
     }
     const bool newMeeting = cmbList->currentCode().isEmpty();
     if (!transactSave())
@@ -401,6 +401,39 @@ void PanelMeetingHead::operateSaving()
     populate();
     cmbList->select(saved);
     emit MeetingKeyChanged(meetingKey, newMeeting);
+}
+
+bool PanelMeetingHead::readSameMeeting(QString *key)
+{
+    key->clear();
+    const QString houseCode = cmbHouse->currentCode();
+    if (!isIntegerKey(houseCode))
+        return true;
+    const QString edited = cmbList->currentCode();
+    return readText(QStringLiteral("SELECT Meeting_key FROM %3vt_Meetings WHERE Meeting_date='%1' "
+                                   "and Meeting_number = %2 AND House_Code = %4%5")
+                        .arg(edMeetingDate->dateEdit->dateText(true), sqlQuoted(edNumber->text()),
+                             schemaPrefix, houseCode,
+                             isIntegerKey(edited)
+                                 ? QStringLiteral(" AND Meeting_key <> %1").arg(edited)
+                                 : QString()),
+                    key);
+}
+
+// The database keeps one meeting of a number on a date in a house: the check before the save
+// cannot see another copy's meeting that is not committed yet.
+void PanelMeetingHead::errorMessage(const QSqlQuery &query, int operation)
+{
+    QString same;
+    if (operation == 1 && isUniqueViolation(query.lastError()) && readSameMeeting(&same)
+        && !same.isEmpty()) {
+        refuseSave(tr("Ошибка"),
+                   tr("Собрание с таким номером и такой датой уже существует: его только что "
+                      "ввели в другой копии программы. Информация не сохранена!"),
+                   edMeetingDate->dateEdit);
+        return;
+    }
+    QReferencePanel::errorMessage(query, operation);
 }
 
 void PanelMeetingHead::operateCopying()

@@ -81,6 +81,7 @@ public slots:
     // The end of the owners' decisions and the protocol's date do not come before the
     // meeting.
     bool okToSave() override;
+    void errorMessage(const QSqlQuery &query, int operation) override;
     void cmbVotingForm_changed();
 
 public:
@@ -94,6 +95,9 @@ public:
 
 private:
     void buildInputs();
+    // The key of another meeting of the card's house with its number and date, empty for none;
+    // false, after the report, when the database did not answer.
+    bool readSameMeeting(QString *key);
     // The values %2 .. %17 of the insert and the update, in column order.
     QStringList columnValues() const;
     // The next number of the card's house in the year of date.

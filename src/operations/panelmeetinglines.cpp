@@ -209,14 +209,22 @@ QString PanelMeetingLines::lockText()
 
 void PanelMeetingLines::operateDeletion()
 {
-    if (hasVotes(QStringLiteral("Item"), cmbList->currentCode())) {
+    // A check that failed proves no absence of votes: the failure has been said.
+    const SqlFailureWatch reads;
+    const bool voted = hasVotes(QStringLiteral("Item"), cmbList->currentCode());
+    if (reads.failed())
+        return;
+    if (voted) {
         QMessageBox::critical(
             nullptr, tr("Ошибка удаления"),
             tr("Имеются результаты голосования. Вопрос из повестки дня удалить нельзя!"));
         return;
     }
     // Deleting an item would renumber the later ones, which ballots already carry.
-    if (locked()) {
+    const bool meetingVoted = locked();
+    if (reads.failed())
+        return;
+    if (meetingVoted) {
         QMessageBox::critical(nullptr, tr("Ошибка удаления"), lockText());
         return;
     }

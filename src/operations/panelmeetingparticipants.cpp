@@ -233,10 +233,15 @@ void PanelMeetingParticipants::operateClearing(bool)
     cbAll->setChecked(all);
 }
 
+QString PanelMeetingParticipants::meetingHouseStatement() const
+{
+    return QStringLiteral("SELECT house_code FROM %1VT_meetings WHERE meeting_key = %2")
+        .arg(schemaPrefix, keyOrNull(meetingKey));
+}
+
 QString PanelMeetingParticipants::meetingHouse() const
 {
-    return selectText(QStringLiteral("SELECT house_code FROM %1VT_meetings WHERE meeting_key = %2")
-                          .arg(schemaPrefix, keyOrNull(meetingKey)));
+    return selectText(meetingHouseStatement());
 }
 
 int PanelMeetingParticipants::cmbParticipantType()
@@ -402,7 +407,11 @@ void PanelMeetingParticipants::ContractSavedFromRefDialog(bool SaveOk)
 
 void PanelMeetingParticipants::pbListOwners_clicked()
 {
-    auto *window = new FrmSumOwners(QApplication::activeWindow(), meetingHouse(), meetingKey);
+    // Without its house the window would offer the owners of every house.
+    QString house;
+    if (!readText(meetingHouseStatement(), &house))
+        return;
+    auto *window = new FrmSumOwners(QApplication::activeWindow(), house, meetingKey);
     window->show();
     window->panel->loadRows();
     connect(window->panel, &PanelSumOwners::AddedParticipants, this,
@@ -459,7 +468,12 @@ bool PanelMeetingParticipants::loadedHasVotes() const
 
 void PanelMeetingParticipants::operateDeletion()
 {
-    if (loadedHasVotes()) {
+    // A check that failed proves no absence of votes: the failure has been said.
+    const SqlFailureWatch reads;
+    const bool voted = loadedHasVotes();
+    if (reads.failed())
+        return;
+    if (voted) {
         QMessageBox::critical(this, tr("Ошибка удаления"), votesDeletionRefusal());
         return;
     }

@@ -112,6 +112,7 @@ private:
     QString participantKey(int keySource);
     // The meeting's house code; empty without a meeting.
     QString meetingHouse() const;
+    QString meetingHouseStatement() const;
     // The values of both writes, in column order from the type on; link is the election's,
     // 0 unless it is a number.
     QString participantValues(const QString &link);

@@ -177,8 +177,8 @@ PanelLoadReestr::PanelLoadReestr(QWidget *parent)
     grid->addWidget(lblHouse, 1, 0);
     cmbHouseCode = new QPopComboBox(this, true);
     cmbHouseCode->setObjectName(QStringLiteral("cmbHouseCode"));
-    cmbHouseCode->populate(houseListSql(QString()));
     grid->addWidget(cmbHouseCode, 1, 1, 1, 3);
+    housesRead();
     pbContextSearchAddress = new QPushButton(tr("Поиск"), this);
     pbContextSearchAddress->setObjectName(QStringLiteral("pbContextSearchAddress"));
     setFontWeight(pbContextSearchAddress, QFont::Bold);
@@ -277,7 +277,18 @@ void PanelLoadReestr::pbContextSearchAddress_clicked()
 
 void PanelLoadReestr::ContextAddress(const QString &AddressKey)
 {
-    cmbHouseCode->select(AddressKey);
+    if (housesRead())
+        cmbHouseCode->select(AddressKey);
+}
+
+bool PanelLoadReestr::housesRead()
+{
+    if (m_housesRead)
+        return true;
+    const SqlFailureWatch reads;
+    cmbHouseCode->populate(houseListSql(QString()));
+    m_housesRead = !reads.failed();
+    return m_housesRead;
 }
 
 QList<int> PanelLoadReestr::headerColumns(const XlsxReader &file) const
@@ -496,6 +507,9 @@ void PanelLoadReestr::pbOk_clicked()
 
 void PanelLoadReestr::pbLoad_clicked()
 {
+    // A list that did not come has been said; the house is chosen from it once it comes.
+    if (!housesRead())
+        return;
     if (cmbHouseCode->currentCode().isEmpty()) {
         refuse(tr("Не выбран дом"));
         cmbHouseCode->setFocus();

@@ -76,6 +76,9 @@ public slots:
 
 private:
     bool fileChosen();
+    // Whether the house list came whole; one that did not is read again here, when a house is
+    // needed.
+    bool housesRead();
     // The chosen file's sheet, read again when the file changed on disk since; empty after a
     // cancel.
     const XlsxReader &extract();
@@ -100,6 +103,7 @@ private:
     qint64 m_extractSize = 0;
     QDateTime m_extractModified;
     bool m_reading = false;
+    bool m_housesRead = false;
 };
 
 #endif // PANELLOADREESTR_H

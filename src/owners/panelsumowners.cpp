@@ -179,20 +179,44 @@ QString PanelSumOwners::registerQuery(const QString &house) const
              sqlPadLeft(QStringLiteral("A.flat"), 50, QLatin1Char(' ')));
 }
 
+// A list that failed to come is read again by the next clearing or load.
+bool PanelSumOwners::readHouseList()
+{
+    const SqlFailureWatch reads;
+    cmbHouseCode->populate(houseListSql(QString()));
+    needHouseList = reads.failed();
+    return !needHouseList;
+}
+
 void PanelSumOwners::loadRows()
 {
+    // Until a load is whole, nothing shown may be printed or added to the meeting.
+    enableOutput(false);
+    if (needHouseList) {
+        // The list's failure has been said; a list read now holds the fixed house again.
+        if (!readHouseList())
+            return;
+        if (!houseCode.isEmpty())
+            cmbHouseCode->select(houseCode);
+    }
     const QString house = cmbHouseCode->currentCode();
     if (!isIntegerKey(house)) {
         QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбран дом! Отчет не сформирован."),
                               QMessageBox::Ok);
-        enableOutput(false);
         GetSumShares();
         return;
     }
     setUpRegisterColumns();
     sumTable->totalModel.setColumnsFlags({ ColumnShareArea, ColumnPercent }, summedFlags);
     rowCounter = 0;
+    const SqlFailureWatch reads;
     sumTable->populate(registerQuery(house), true);
+    if (reads.failed()) {
+        // The failure has been said; what came of the fill is no register.
+        sumTable->setRowCount(0);
+        sumTable->clearContents();
+        return;
+    }
     writePercentages();
     roundShareAreas();
     widenShortColumns();
@@ -275,10 +299,8 @@ void PanelSumOwners::operateLoading()
 
 void PanelSumOwners::operateClearing(bool changeFocus)
 {
-    if (needHouseList) {
-        cmbHouseCode->populate(houseListSql(QString()));
-        needHouseList = false;
-    }
+    if (needHouseList)
+        readHouseList();
     clearFields();
     sumTable->clearContents();
     if (!houseCode.isEmpty()) {

@@ -74,6 +74,7 @@ signals:
     void AddedParticipants();
 
 private:
+    bool readHouseList();
     void setUpRegisterColumns();
     void widenShortColumns();
     void writePercentages();

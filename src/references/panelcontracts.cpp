@@ -12,6 +12,7 @@
 #include "qpoptableview.h"
 #include "qsellineedit.h"
 #include "qsqlquerywithlog.h"
+#include "transactions.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -232,6 +233,14 @@ void PanelContracts::newKey()
 
 bool PanelContracts::preSave()
 {
+    // Another copy saving a contract of the house waits here until this one is stored, and then
+    // compares its period with it.
+    QSqlError error;
+    if (!lockRowForWriting(schemaPrefix + QStringLiteral("houses"), QStringLiteral("house_code"),
+                           cmbHouse->currentCode(), &error)) {
+        ::errorMessage(this, QStringLiteral("SELECT house_code FROM houses FOR UPDATE"), error);
+        return false;
+    }
     return CheckContractDates();
 }
 
@@ -251,23 +260,20 @@ bool PanelContracts::CheckContractDates()
                          .arg(keyOrNull(cmbList->currentCode()));
 
     QSqlQueryWithLog query(mainDatabase);
-    bool result = true;
-    if (query.exec(statement)) {
-        while (result && query.next()) {
-            const QDate otherStart = query.value(0).toDate();
-            const QDate otherEnd = query.value(1).toDate();
-            const bool before = otherStart < start && otherEnd < start;
-            const bool after = otherStart > end && otherEnd > end;
-            if (before || after)
-                continue;
-            QMessageBox::critical(
-                nullptr, tr("Ошибка ввода"),
-                tr("Срок действия договора пересекается со сроком из договора №%1 от %2")
-                    .arg(query.value(3).toString(), shownDate(query.value(2))),
-                QMessageBox::Ok);
-            overlapFound = true;
-            result = false;
-        }
+    // A check that failed proves no absence of an overlap.
+    bool result = query.exec(statement);
+    while (result && query.next()) {
+        const QDate otherStart = query.value(0).toDate();
+        const QDate otherEnd = query.value(1).toDate();
+        const bool before = otherStart < start && otherEnd < start;
+        const bool after = otherStart > end && otherEnd > end;
+        if (before || after)
+            continue;
+        refuseSave(tr("Ошибка ввода"),
+                   tr("Срок действия договора пересекается со сроком из договора №%1 от %2")
+                       .arg(query.value(3).toString(), shownDate(query.value(2))));
+        overlapFound = true;
+        result = false;
     }
     errorMessage(query, 0);
     return result;

@@ -35,12 +35,9 @@ const char *const duplicateWords[] = {
 // The first column of the first row; empty when there is none or the statement fails.
 QString firstKey(const QString &statement)
 {
-    QSqlQuery query(mainDatabase);
-    if (!query.exec(statement)) {
-        errorMessage(nullptr, query);
-        return QString();
-    }
-    return query.next() ? variantText(query.value(0)) : QString();
+    QString key;
+    readText(statement, &key);
+    return key;
 }
 
 } // namespace
@@ -240,7 +237,11 @@ bool PanelPersons::validate()
     if (!cmbList->currentText().isEmpty())
         return true;
     QString foundKey;
+    const SqlFailureWatch reads;
     const int level = findDuplicate(foundKey);
+    // A check that failed proves no absence of the same person: the failure has been said.
+    if (reads.failed())
+        return false;
     if (level == 0)
         return true;
     const QString question

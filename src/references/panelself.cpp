@@ -331,10 +331,13 @@ bool PanelSelf::validate()
     if (!QReferencePanel::validate())
         return false;
     if (cmbList->currentCode().isEmpty()) {
-        const QString existing = selectText(
-            QStringLiteral("SELECT Firm_Code FROM %3Firms WHERE Firm_Name = %1 AND "
-                           "INN = %2")
-                .arg(sqlQuoted(edName->text()), sqlQuoted(edINN->text()), schemaPrefix));
+        // A check that failed proves no absence of the same firm: the failure has been said.
+        QString existing;
+        if (!readText(QStringLiteral("SELECT Firm_Code FROM %3Firms WHERE Firm_Name = %1 AND "
+                                     "INN = %2")
+                          .arg(sqlQuoted(edName->text()), sqlQuoted(edINN->text()), schemaPrefix),
+                      &existing))
+            return false;
         if (!existing.isEmpty()) {
             QMessageBox::critical(
                 nullptr, tr("Ошибка ввода"),

@@ -311,6 +311,14 @@ void PanelVoting::cmbItem_changed()
 
 void PanelVoting::loadRows()
 {
+    const SqlFailureWatch reads;
+    // What came of reads that failed is no roll: nothing of it is shown, ticked or printed.
+    const auto showNothing = [this] {
+        sumTable->setRowCount(0);
+        sumTable->totalTable->setRowCount(0);
+        pbPrint->setEnabled(false);
+        pbAll->setEnabled(false);
+    };
     const QString owners
         = selectText(QStringLiteral("SELECT count(participant_key) FROM %1vt_meeting_participants "
                                     "where meeting_key = %2 AND participant_type > %3")
@@ -324,8 +332,10 @@ void PanelVoting::loadRows()
         return;
     }
     // A count that could not be read was reported already; it is no count of none.
-    if (owners.isEmpty())
+    if (reads.failed()) {
+        showNothing();
         return;
+    }
     if (decimalCompare(owners, QStringLiteral("="), QStringLiteral("0"))) {
         QMessageBox::critical(nullptr, tr("Ошибка"),
                               tr("Нет ни одного участника, голосование не возможно"));
@@ -341,6 +351,10 @@ void PanelVoting::loadRows()
     decisionType = selectText(
         QStringLiteral("SELECT decision_type FROM %1vt_meeting_items WHERE item_key = %2")
             .arg(schemaPrefix, keyOrNull(item)));
+    if (reads.failed()) {
+        showNothing();
+        return;
+    }
     QGroupedRows rows;
     const QVector<RegisteredOwner> &registered = roll->owners();
     for (int row = 0; row < registered.size(); ++row) {

@@ -1,20 +1,33 @@
 #include "bulletinsreport.h"
 #include "dlgapps.h"
+#include "dlgloadreestr.h"
 #include "documentfixture.h"
+#include "frmsumowners.h"
+#include "meetingcard.h"
 #include "meetingcodes.h"
 #include "messagereport.h"
 #include "othercopy.h"
+#include "panelloadreestr.h"
+#include "panelmeetinghead.h"
+#include "panelmeetinglines.h"
+#include "panelmeetingparticipants.h"
+#include "panelsumowners.h"
+#include "panelvoting.h"
 #include "protocolreport.h"
 #include "qerrdialog.h"
+#include "qpopcombobox.h"
 #include "qsumtablewidget.h"
 #include "reestrreport.h"
 #include "testsupport.h"
 #include "votesreport.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 // Reads that fail under a window or a document: on a server because it was restarted (the
 // read fails once, and the connection is opened again), on a database file because another
@@ -62,6 +75,28 @@ private:
         for (const QErrDialog *window : topLevelWindows<QErrDialog>())
             texts << window->findChild<QLabel *>(QStringLiteral("lblMessage"))->text();
         return texts;
+    }
+
+    // Whether the first thing said, after the watcher looked once more, names the loss in words
+    // and nothing said shows the driver's raw text; what was said is logged when not.
+    static bool toldTheLoss(DialogWatcher &watcher)
+    {
+        watcher.poll();
+        const QStringList told = said(watcher);
+        const QString all = told.join(QLatin1Char('\n'));
+        if (!told.isEmpty() && told.first().contains(lossWords())
+            && !all.contains(QStringLiteral("FATAL")))
+            return true;
+        qWarning().noquote() << all;
+        return false;
+    }
+
+    // The database answers again, and the windows that told the loss are closed.
+    void readsBackAndCloseTold()
+    {
+        readsBack();
+        for (QErrDialog *told : topLevelWindows<QErrDialog>())
+            delete told;
     }
 
     static QString build(Document document)
@@ -126,12 +161,7 @@ private slots:
         {
             DialogWatcher watcher;
             QCOMPARE(build(Document(document)), QString());
-            watcher.poll();
-            const QStringList told = said(watcher);
-            QVERIFY(!told.isEmpty());
-            QVERIFY2(told.first().contains(lossWords()), qPrintable(told.join('\n')));
-            QVERIFY2(!told.join('\n').contains(QStringLiteral("FATAL")),
-                     qPrintable(told.join('\n')));
+            QVERIFY(toldTheLoss(watcher));
         }
         QCOMPARE(folder.reports(), QStringList());
         deleteTopLevelWidgets();
@@ -158,10 +188,7 @@ private slots:
         QVERIFY(loseReads());
         DialogWatcher watcher;
         panel.loadRows();
-        watcher.poll();
-        const QStringList told = said(watcher);
-        QVERIFY(!told.isEmpty());
-        QVERIFY2(told.first().contains(lossWords()), qPrintable(told.join('\n')));
+        QVERIFY(toldTheLoss(watcher));
         readsBack();
 
         QCOMPARE(panel.sumTable->rowCount(), 0);
@@ -184,6 +211,247 @@ private slots:
                                 "сообщений о проведении общего собрания"));
         panel.SaveApps();
         QCOMPARE(TestDb::rowTexts(stored).size(), before.size());
+    }
+
+    void theOwnersRegisterOfAFailedFillOffersNothing_data()
+    {
+        QTest::addColumn<bool>("openBefore");
+        QTest::newRow("lost under the open window") << true;
+        // The house list fails as well.
+        QTest::newRow("lost before the window opens") << false;
+    }
+
+    // The meeting's register of owners: a fill that failed shows no owner, cannot be printed or
+    // added to the meeting and says so; the next press of "Ok" loads it whole.
+    void theOwnersRegisterOfAFailedFillOffersNothing()
+    {
+        QFETCH(bool, openBefore);
+        const QString participants
+            = QStringLiteral("SELECT participant_key FROM vt_meeting_participants ORDER BY 1");
+        const QStringList before = TestDb::rowTexts(participants);
+        const int owners
+            = TestDb::rowTexts(QStringLiteral("SELECT O.owner_key FROM vt_owners O JOIN accounts "
+                                              "A ON A.account_code = O.account_code WHERE "
+                                              "O.archive = 0 AND A.house_code = 1"))
+                  .size();
+        QVERIFY(owners > 0);
+        const auto open = [] {
+            auto *window = new FrmSumOwners(nullptr, QStringLiteral("1"), QStringLiteral("1"));
+            window->show();
+            window->panel->loadRows();
+            return window->panel;
+        };
+        PanelSumOwners *panel = openBefore ? open() : nullptr;
+        if (panel)
+            QCOMPARE(panel->sumTable->rowCount(), owners);
+        QVERIFY(loseReads());
+        {
+            DialogWatcher watcher;
+            if (panel)
+                QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+            else
+                panel = open();
+            QVERIFY(toldTheLoss(watcher));
+        }
+        // A server's connection opened again by the report lets the house list's second read
+        // fill the register whole; the register's own read failed leaves it empty.
+        const bool whole = panel->sumTable->rowCount() == owners;
+        QVERIFY(whole ? !openBefore : panel->sumTable->rowCount() == 0);
+        QCOMPARE(panel->pbPrint->isEnabled(), whole);
+        QCOMPARE(panel->pbAddParticipants->isEnabled(), whole);
+        readsBackAndCloseTold();
+
+        DialogWatcher watcher;
+        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+        watcher.poll();
+        QCOMPARE(said(watcher), QStringList());
+        QCOMPARE(panel->sumTable->rowCount(), owners);
+        QVERIFY(panel->pbPrint->isEnabled());
+        QVERIFY(panel->pbAddParticipants->isEnabled());
+        QCOMPARE(TestDb::rowTexts(participants), before);
+    }
+
+    // Without the meeting's house the register would offer every house's owners: it does not
+    // open, and the loss is said.
+    void theRegisterOfAMeetingWhoseHouseWasNotReadDoesNotOpen()
+    {
+        PanelMeetingParticipants tab(nullptr, QString(), true, QString());
+        tab.meetingKey = QStringLiteral("1");
+        QVERIFY(loseReads());
+        DialogWatcher watcher;
+        tab.pbListOwners_clicked();
+        QVERIFY(toldTheLoss(watcher));
+        QCOMPARE(topLevelWindows<FrmSumOwners>().size(), 0);
+    }
+
+    // A new meeting saved over a lost connection is refused in words and stored by the next
+    // press, once.
+    void aNewMeetingIsStoredOnceAfterTheLoss()
+    {
+        const QString meetings = QStringLiteral(
+            "SELECT meeting_key, house_code, meeting_number, meeting_date FROM vt_meetings");
+        const QStringList before = TestDb::rowTexts(meetings);
+        PanelMeetingHead card(nullptr, QString(), true, QString());
+        card.show();
+        MeetingCard::fillNew(&card, QStringLiteral("3"), QStringLiteral("01.06.2024"),
+                             QStringLiteral("4"));
+        QVERIFY(loseReads());
+        {
+            DialogWatcher watcher;
+            QTest::mouseClick(card.pbOk, Qt::LeftButton);
+            QVERIFY(toldTheLoss(watcher));
+        }
+        readsBackAndCloseTold();
+        QCOMPARE(TestDb::rowTexts(meetings), before);
+
+        DialogWatcher watcher;
+        QTest::mouseClick(card.pbOk, Qt::LeftButton);
+        watcher.poll();
+        QCOMPARE(said(watcher), QStringList());
+        QCOMPARE(TestDb::rowTexts(meetings).size(), before.size() + 1);
+        QCOMPARE(TestDb::rowTexts(QStringLiteral("SELECT count(*) FROM vt_meetings WHERE "
+                                                 "house_code = 3 AND meeting_number = 4")),
+                 QStringList { "1" });
+    }
+
+    // A card whose record did not come shows nothing of the card shown before, and neither
+    // saves it under the chosen record's key nor deletes the record unseen; chosen again after
+    // a clearing, the record loads and saves.
+    void aRecordReadInVainIsNeitherSavedNorDeleted()
+    {
+        const QString stored = QStringLiteral(
+            "SELECT meeting_key, house_code, meeting_number, meeting_date, meeting_place FROM "
+            "vt_meetings ORDER BY 1");
+        const QStringList before = TestDb::rowTexts(stored);
+        PanelMeetingHead card(nullptr, QString(), true, QString());
+        card.show();
+        card.operateClearing(true);
+        card.cmbList->select(QStringLiteral("1"));
+        QVERIFY(!card.edMeetingPlace->toPlainText().isEmpty());
+        QVERIFY(loseReads());
+        {
+            DialogWatcher watcher;
+            card.cmbList->select(QStringLiteral("2"));
+            QVERIFY(toldTheLoss(watcher));
+        }
+        QCOMPARE(card.edMeetingPlace->toPlainText(), QString());
+        readsBackAndCloseTold();
+
+        for (const auto &action :
+             { &QAbstractBasePanel::transactSave, &QAbstractBasePanel::transactDel }) {
+            DialogWatcher watcher;
+            QVERIFY(!(card.*action)());
+            watcher.poll();
+            QCOMPARE(watcher.count(), 1);
+            QVERIFY2(watcher.last().text.contains(QStringLiteral("не прочитана")),
+                     qPrintable(watcher.last().text));
+        }
+        QCOMPARE(TestDb::rowTexts(stored), before);
+
+        // Esc, as the user clears the card, reads the list again.
+        card.operateClearing(true);
+        card.cmbList->select(QStringLiteral("2"));
+        QVERIFY(!card.edMeetingPlace->toPlainText().isEmpty());
+        DialogWatcher watcher;
+        QVERIFY(card.transactSave());
+        watcher.poll();
+        QCOMPARE(said(watcher), QStringList());
+        QCOMPARE(TestDb::rowTexts(stored), before);
+    }
+
+    // The register import opened over a lost connection says so; its house list is read again
+    // when a house is chosen, so that the search and the load find the house.
+    void theRegisterImportReadsItsHousesAgain()
+    {
+        QVERIFY(loseReads());
+        PanelLoadReestr *panel = nullptr;
+        {
+            DialogWatcher watcher;
+            panel = (new DlgLoadReestr(nullptr))->panel;
+            QVERIFY(toldTheLoss(watcher));
+        }
+        readsBackAndCloseTold();
+
+        DialogWatcher watcher;
+        panel->ContextAddress(QStringLiteral("1"));
+        watcher.poll();
+        QCOMPARE(said(watcher), QStringList());
+        QCOMPARE(panel->cmbHouseCode->currentCode(), QStringLiteral("1"));
+    }
+
+    void aDeletionWhoseVoteCheckFailedDeletesNothing_data()
+    {
+        QTest::addColumn<bool>("participant");
+        QTest::newRow("a participant who voted") << true;
+        QTest::newRow("an item voted on") << false;
+    }
+
+    // The check for votes before a deletion fails: nothing is deleted, whatever the answer to
+    // the deletion's question would be, and the user is told.
+    void aDeletionWhoseVoteCheckFailedDeletesNothing()
+    {
+        QFETCH(bool, participant);
+        const QString stored = participant
+            ? QStringLiteral("SELECT participant_key FROM vt_meeting_participants ORDER BY 1")
+            : QStringLiteral("SELECT item_key FROM vt_meeting_items ORDER BY 1");
+        const QStringList before = TestDb::rowTexts(stored);
+        const QString voted
+            = TestDb::rowTexts(QStringLiteral("SELECT %1 FROM vt_votes V JOIN vt_meeting_items I "
+                                              "ON I.item_key = V.item_key WHERE I.meeting_key = 1 "
+                                              "ORDER BY 1")
+                                   .arg(participant ? "V.participant_key" : "V.item_key"))
+                  .value(0);
+        QVERIFY(!voted.isEmpty());
+        std::unique_ptr<QReferencePanel> panel;
+        if (participant) {
+            auto *tab = new PanelMeetingParticipants(nullptr, QString(), true, QString());
+            panel.reset(tab);
+            tab->meetingKey = QStringLiteral("1");
+        } else {
+            auto *tab = new PanelMeetingLines(nullptr, QString(), false, QString());
+            panel.reset(tab);
+            tab->meetingKey = QStringLiteral("1");
+        }
+        const QAction *constructed = panel->actDelete;
+        QVERIFY(QTest::qWaitFor([&] { return panel->actDelete != constructed; }));
+        panel->operateClearing(true);
+        panel->cmbList->select(voted);
+        QCOMPARE(panel->cmbList->currentCode(), voted);
+        QVERIFY(loseReads());
+        {
+            DialogWatcher watcher;
+            watcher.answerNext(QDialogButtonBox::Yes);
+            panel->operateDeletion();
+            QVERIFY(toldTheLoss(watcher));
+        }
+        readsBack();
+        QCOMPARE(TestDb::rowTexts(stored), before);
+    }
+
+    // The voting table of an item whose reads failed shows no owner, so that "Единогласно"
+    // ticks nothing and the results cannot be printed; the item chosen again shows them whole.
+    void theVotingTableOfAFailedFillOffersNothing()
+    {
+        PanelVoting panel(nullptr, QStringLiteral("1"));
+        panel.populate();
+        panel.cmbItem->select(QStringLiteral("1"));
+        const int owners = panel.sumTable->rowCount();
+        QVERIFY(owners > 0);
+        QVERIFY(loseReads());
+        {
+            DialogWatcher watcher;
+            panel.loadRows();
+            QVERIFY(toldTheLoss(watcher));
+        }
+        QCOMPARE(panel.sumTable->rowCount(), 0);
+        QVERIFY(!panel.pbAll->isEnabled());
+        QVERIFY(!panel.pbPrint->isEnabled());
+        readsBackAndCloseTold();
+
+        panel.cmbItem_changed();
+        QCOMPARE(panel.sumTable->rowCount(), owners);
+        QVERIFY(panel.pbAll->isEnabled());
+        QVERIFY(panel.pbPrint->isEnabled());
     }
 };
 

@@ -1,9 +1,12 @@
 #include "dlgapps.h"
+#include "firmfixture.h"
 #include "frmsumowners.h"
+#include "meetingcard.h"
 #include "meetingcodes.h"
 #include "meetingowners.h"
 #include "othercopy.h"
 #include "ownersfixture.h"
+#include "panelcontracts.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
@@ -21,6 +24,7 @@
 #include "voteentry.h"
 #include "votingfixture.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -69,14 +73,21 @@ bool registerInOtherCopy(QSqlDatabase db, const QString &meetingKey, const QStri
 }
 
 // Another copy, or another program, writes one statement and keeps its transaction open a
-// while; this copy's save starts meanwhile. False when the other's write failed.
-bool writtenWhileSaving(const QString &statement, const std::function<void()> &save)
+// while; this copy's save starts meanwhile. A copy of this program takes the house's row first
+// when lockedHouse is given. False when the other's write failed.
+bool writtenWhileSaving(const QString &statement, const std::function<void()> &save,
+                        const QString &lockedHouse = QString())
 {
     bool written = false;
     OtherCopy::atTheSameInstant(
         [&](QSqlDatabase db) {
             QSqlQuery query(db);
-            written = beginTransaction(db) && query.exec(statement);
+            QSqlError error;
+            written = beginTransaction(db)
+                && (lockedHouse.isEmpty()
+                    || lockRowForWriting(QStringLiteral("houses"), QStringLiteral("house_code"),
+                                         lockedHouse, &error, db))
+                && query.exec(statement);
             QThread::msleep(1500);
             written = commitTransaction(db) && written;
         },
@@ -228,6 +239,16 @@ private slots:
         QTest::newRow("ownerships without a date") << ownership.arg("NULL", "0") + ";"
                 + QString(ownership).replace("9001", "9002").arg("NULL", "0")
                                                    << false;
+        const QString meeting
+            = QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                             "meeting_date) SELECT 9001, house_code, %1, %2 FROM vt_meetings "
+                             "WHERE meeting_key = 1");
+        QTest::newRow("a meeting of a number on a date twice")
+            << meeting.arg("meeting_number", "meeting_date") << true;
+        QTest::newRow("a meeting of that number on another date")
+            << meeting.arg("meeting_number", "'2019-04-21'") << false;
+        QTest::newRow("another number on that date")
+            << meeting.arg("meeting_number + 1", "meeting_date") << false;
         QTest::newRow("items 1 and 2 swapped through 200")
             << QStringLiteral("UPDATE vt_meeting_items SET item_number = 200 WHERE meeting_key = "
                               "1 AND item_number = 1;UPDATE vt_meeting_items SET item_number = 1 "
@@ -254,6 +275,7 @@ private slots:
                                QStringLiteral("DROP INDEX vt_meeting_items_number;"
                                               "DROP INDEX vt_meeting_participants_owner_once;"
                                               "DROP INDEX vt_owners_ownership_once;"
+                                              "DROP INDEX vt_meetings_number_once;"
                                               "CREATE INDEX vt_meeting_items_meeting ON "
                                               "vt_meeting_items (meeting_key, item_number);")));
         const QString duplicate
@@ -273,6 +295,9 @@ private slots:
             "INSERT INTO vt_owners (owner_key, person_code, account_code, ownership_date, "
             "archive) SELECT 9001, person_code, account_code, ownership_date, 0 FROM vt_owners "
             "WHERE archive = 0 AND ownership_date IS NOT NULL")));
+        QVERIFY(refused(QStringLiteral(
+            "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, meeting_date) "
+            "SELECT 9001, house_code, meeting_number, meeting_date FROM vt_meetings")));
     }
 
     // Both copies add the whole register of house 1 to a new meeting: every owner takes part
@@ -774,6 +799,72 @@ private slots:
         QCOMPARE(column(QStringLiteral("SELECT owner_key FROM vt_owners WHERE person_code = 4 "
                                        "AND account_code = 102")),
                  QStringList { "9001" });
+        QCOMPARE(transactionDepth(), 0);
+    }
+
+    // Both copies save a new meeting of house 3 with one number on one date: it is stored
+    // once, and this copy is told in words. The other's meeting is not committed yet when this
+    // copy looks for it.
+    void aMeetingSavedAtOnceIsStoredOnce()
+    {
+        QVERIFY(createDemoDatabase());
+        PanelMeetingHead card(nullptr, QString(), true, QString());
+        card.show();
+        MeetingCard::fillNew(&card, QStringLiteral("3"), QStringLiteral("01.06.2024"),
+                             QStringLiteral("4"));
+        DialogWatcher watcher;
+        QVERIFY(writtenWhileSaving(
+            QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                           "meeting_date, voting_form) VALUES (9001, 3, 4, '2024-06-01', 30001)"),
+            [&] { card.pbOk->click(); }));
+        watcher.poll();
+        QCOMPARE(errorWindowMessages(), QStringList());
+        QCOMPARE(watcher.count(), 1);
+        QVERIFY2(watcher.last().text.contains(
+                     QStringLiteral("Собрание с таким номером и такой датой уже существует: его "
+                                    "только что ввели в другой копии программы")),
+                 qPrintable(watcher.last().text));
+        QCOMPARE(column(QStringLiteral("SELECT meeting_key FROM vt_meetings WHERE house_code = 3 "
+                                       "AND meeting_number = 4")),
+                 QStringList { "9001" });
+        QCOMPARE(transactionDepth(), 0);
+    }
+
+    // Both copies save a contract of house 1 whose periods overlap: the house keeps one of
+    // them, and this copy is told in words. The other's contract is not committed yet when this
+    // copy compares the periods.
+    void overlappingContractsSavedAtOnceAreStoredOnce()
+    {
+        QVERIFY(m_dir.isValid());
+        TestDb::createMainFile(databaseFile(), FirmFixture::sql());
+        PanelContracts panel(nullptr, QString(), false);
+        QVERIFY(showActive(&panel));
+        QTRY_VERIFY(QAbstractEventDispatcher::instance()->registeredTimers(&panel).isEmpty());
+        panel.firmCode = QStringLiteral("1");
+        panel.operateClearing(true);
+        panel.cmbHouse->select(QStringLiteral("1"));
+        panel.edName->setText(QStringLiteral("Решение собрания"));
+        panel.edContractNumber->setText(QStringLiteral("B-2"));
+        panel.edContractDate->setText(QStringLiteral("15.01.2021"));
+        panel.edStartDate->setText(QStringLiteral("01.01.2021"));
+        panel.edEndDate->setText(QStringLiteral("31.12.2021"));
+        DialogWatcher watcher;
+        QVERIFY(writtenWhileSaving(
+            QStringLiteral("INSERT INTO House_Management_Contracts (Contract_Code, House_Code, "
+                           "Management_Reason, Contract_Start_Date, Contract_End_Date, "
+                           "Management_Contract_Number, Management_Contract_Date) VALUES (9001, "
+                           "1, 'Решение собрания', '2021-06-01', '2022-05-31', 'C-3', "
+                           "'2021-05-15')"),
+            [&] { panel.operateSaving(); }, QStringLiteral("1")));
+        watcher.poll();
+        QCOMPARE(errorWindowMessages(), QStringList());
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral("Срок действия договора пересекается со сроком из договора №C-3 "
+                                "от 15.05.2021"));
+        QCOMPARE(column(QStringLiteral("SELECT Contract_Code FROM House_Management_Contracts "
+                                       "WHERE House_Code = 1 ORDER BY 1")),
+                 (QStringList { "1", "9001" }));
         QCOMPARE(transactionDepth(), 0);
     }
 

@@ -1,5 +1,6 @@
 #include "QGUIExtender.h"
 #include "dlgcalendar.h"
+#include "meetingcard.h"
 #include "panelmeetinghead.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
@@ -64,20 +65,7 @@ private:
     // A complete new card of house 3.
     void fillNewCard(const QString &date, const QString &number)
     {
-        panel->operateClearing(true);
-        panel->cmbHouse->select(QStringLiteral("3"));
-        panel->edNumber->setText(number);
-        panel->edMeetingDate->setText(date);
-        panel->edTimeStart->setText(QStringLiteral("18:00"));
-        panel->cmbVotingForm->select(QStringLiteral("30001"));
-        panel->cmbNotification->select(QStringLiteral("30003"));
-        panel->edDecisionDate->setText(date);
-        panel->edDecisionTime->setText(QStringLiteral("20:00"));
-        panel->edProtocolDate->setText(date);
-        for (QPlainTextEdit *place :
-             { panel->edMeetingPlace, panel->edDecisionPlace, panel->edReviewPlace,
-               panel->edStoragePlace, panel->edStoragePlaceCopy })
-            place->setPlainText(QStringLiteral("г. Энск, ул. Ленина, д. 10"));
+        MeetingCard::fillNew(panel, QStringLiteral("3"), date, number);
     }
 
     // Types a text into a field as the user does, over the text it held.

@@ -1,0 +1,31 @@
+#include "meetingcard.h"
+
+#include "panelmeetinghead.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qpopcombobox.h"
+#include "qsellineedit.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace MeetingCard {
+
+void fillNew(PanelMeetingHead *card, const QString &house, const QString &date,
+             const QString &number)
+{
+    card->operateClearing(true);
+    card->cmbHouse->select(house);
+    card->edNumber->setText(number);
+    card->edMeetingDate->setText(date);
+    card->edTimeStart->setText(QStringLiteral("18:00"));
+    card->cmbVotingForm->select(QStringLiteral("30001"));
+    card->cmbNotification->select(QStringLiteral("30003"));
+    card->edDecisionDate->setText(date);
+    card->edDecisionTime->setText(QStringLiteral("20:00"));
+    card->edProtocolDate->setText(date);
+    for (QPlainTextEdit *place : { card->edMeetingPlace, card->edDecisionPlace, card->edReviewPlace,
+                                   card->edStoragePlace, card->edStoragePlaceCopy })
+        place->setPlainText(QStringLiteral("г. Энск, ул. Ленина, д. 10"));
+}
+
+} // namespace MeetingCard
