@@ -412,8 +412,7 @@ private slots:
             panel.reset(tab);
             tab->meetingKey = QStringLiteral("1");
         }
-        const QAction *constructed = panel->actDelete;
-        QVERIFY(QTest::qWaitFor([&] { return panel->actDelete != constructed; }));
+        QVERIFY(waitForSetUp(*panel));
         panel->operateClearing(true);
         panel->cmbList->select(voted);
         QCOMPARE(panel->cmbList->currentCode(), voted);
