@@ -78,6 +78,23 @@ QString areaLiteral(const QString &area)
 
 } // namespace
 
+bool heldMeeting(const QString &meetingKey, QString *meeting)
+{
+    meeting->clear();
+    if (!isIntegerKey(meetingKey))
+        return true;
+    return firstHeld(QStringLiteral("FROM %1vt_meetings M WHERE M.meeting_key = %2")
+                         .arg(schemaPrefix, meetingKey),
+                     meeting);
+}
+
+QString attendanceKeptText(const QString &meeting)
+{
+    return QStringLiteral("Собрание %1 проведено: зарегистрированных на нём собственников и их "
+                          "присутствие изменить нельзя!")
+        .arg(meeting);
+}
+
 bool countingOwnership(const QString &ownerKey, const Ownership &values, QString *meeting)
 {
     meeting->clear();

@@ -23,6 +23,11 @@ struct Ownership
     QString uninhabited; // is_uninhabited
 };
 
+// The meeting itself once it is held: its owners registered, present or absent, are those its
+// protocol counts and grounds its quorum on.
+bool heldMeeting(const QString &meetingKey, QString *meeting);
+// Why the owners registered in the held meeting, and whether each was present, stay as they are.
+QString attendanceKeptText(const QString &meeting);
 // A held meeting that registered the ownership ownerKey and would count another person,
 // premises, share, kind of owner or kind of premises with the values: its protocol sums the
 // votes by the kinds.
