@@ -271,6 +271,11 @@ void addParticipantsFigure(BenchTable *table)
                             "(SELECT 1 FROM vt_meetings WHERE meeting_key = %1)")
                  .arg(emptyMeeting, largeMeeting)))
         return;
+    // Owners are registered in a meeting still being prepared: a held one keeps its roll.
+    if (!run(QStringLiteral("UPDATE vt_meetings SET meeting_date = date('now', '+1 year') WHERE "
+                            "meeting_key = %1")
+                 .arg(emptyMeeting)))
+        return;
     const QString clear
         = QStringLiteral("DELETE FROM vt_meeting_participants WHERE meeting_key = %1")
               .arg(emptyMeeting);

@@ -106,12 +106,26 @@ ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &s
 {
     const DecisionFigures figures = DecisionFigures::ofItem(decisionType, sums.value(0),
                                                             sums.value(1), allOwners, takingPart);
-    voteDecimals = figures.voteDecimals(AreaDecimals);
     ExactVotes all;
-    for (const ExactVotes &sum : sums) {
-        votes << figureText(sum, voteDecimals);
+    for (const ExactVotes &sum : sums)
         all += sum;
+    // Printed beside the total of all votes, read against half or two thirds of it, and added
+    // up by a reader: each printed sum keeps the decision, and together they make the total.
+    const auto addsUp = [&](int decimals) {
+        ExactVotes shown;
+        for (const ExactVotes &sum : sums)
+            shown += roundedVotes(sum, decimals);
+        return shown == roundedVotes(all, decimals);
+    };
+    voteDecimals = figures.voteDecimals(AreaDecimals);
+    for (int decimals = AreaDecimals; decimals <= maxDecimals; ++decimals) {
+        if (figures.votesShownAt(decimals, AreaDecimals) && addsUp(decimals)) {
+            voteDecimals = decimals;
+            break;
+        }
     }
+    for (const ExactVotes &sum : sums)
+        votes << figureText(sum, voteDecimals);
     votesTotal = figureText(all, voteDecimals);
     percents = figures.percentTexts(sums, allOwners, &percentDecimals);
     percentsTotal = fixedFigureText(all.percentOf(allOwners), percentDecimals);
@@ -190,17 +204,26 @@ int DecisionFigures::percentDecimals(int usual, const ExactVotes &whole) const
     return usual;
 }
 
-int DecisionFigures::voteDecimalsBesideBase(int usual, int baseDecimals) const
+bool DecisionFigures::shownBesideBase(int decimals, int baseDecimals) const
 {
     const ExactVotes threshold
         = roundedVotes(m_base, baseDecimals).scaled(m_numerator, m_denominator);
-    for (int decimals = usual; decimals <= maxDecimals; ++decimals) {
-        if (roundedVotes(m_for, decimals).compare(threshold) == m_for.compare(m_threshold)
-            && roundedVotes(m_against, decimals).compare(threshold)
-                == m_against.compare(m_threshold))
+    return roundedVotes(m_for, decimals).compare(threshold) == m_for.compare(m_threshold)
+        && roundedVotes(m_against, decimals).compare(threshold) == m_against.compare(m_threshold);
+}
+
+int DecisionFigures::voteDecimalsBesideBase(int usual, int baseDecimals) const
+{
+    for (int decimals = usual; decimals <= maxDecimals; ++decimals)
+        if (shownBesideBase(decimals, baseDecimals))
             return decimals;
-    }
     return usual;
+}
+
+bool DecisionFigures::votesShownAt(int decimals, int baseDecimals) const
+{
+    return shownAt(decimals, { m_for, m_against, m_threshold, true })
+        && shownBesideBase(decimals, baseDecimals);
 }
 
 QStringList DecisionFigures::percentTexts(const QList<ExactVotes> &parts, const ExactVotes &whole,

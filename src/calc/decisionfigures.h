@@ -36,6 +36,10 @@ public:
     // to the threshold as a reader takes it of the base printed at `baseDecimals`, where no
     // threshold in votes is printed beside them.
     int voteDecimalsBesideBase(int usual, int baseDecimals) const;
+    // Whether "за" and "против" at `decimals` keep their relations to each other, to the
+    // threshold in votes and to the threshold as a reader takes it of the base printed at
+    // `baseDecimals`.
+    bool votesShownAt(int decimals, int baseDecimals) const;
     // The same as voteDecimals for percentages of `whole`: the threshold counts where `whole`
     // is the decision's base.
     int percentDecimals(int usual, const ExactVotes &whole) const;
@@ -54,6 +58,7 @@ private:
         bool hasThreshold;
     };
     bool shownAt(int decimals, const Shown &exact) const;
+    bool shownBesideBase(int decimals, int baseDecimals) const;
 
     ExactVotes m_for;
     ExactVotes m_against;

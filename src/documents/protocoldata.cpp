@@ -109,7 +109,7 @@ QString GetProtocolShareSums(int ownerKind, int uninhabited, QString meetingKey)
     return GetProtocolShareSums(meetingKey).value(ownerKind + 3 * uninhabited);
 }
 
-QStringList GetProtocolShareSums(QString meetingKey)
+QStringList GetProtocolShareSums(QString meetingKey, int decimals)
 {
     const int groups = 6;
     QVector<ExactVotes> sums(groups);
@@ -124,7 +124,7 @@ QStringList GetProtocolShareSums(QString meetingKey)
     }
     QStringList texts;
     for (int group = 0; group < groups; ++group)
-        texts << (any.at(group) ? sums.at(group).text(ShareVoteDecimals) : QString());
+        texts << (any.at(group) ? sums.at(group).text(decimals) : QString());
     return texts;
 }
 

@@ -3,7 +3,9 @@
 
 #include "meetingdata.h"
 
+#include "exactvotes.h"
 #include <QHash>
+
 #include <QString>
 #include <QStringList>
 
@@ -30,8 +32,8 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey);
 // given ones; empty when there is none.
 QString GetProtocolShareSums(int ownerKind, int uninhabited, QString meetingKey);
 // The same votes of every kind 0 to 2 and flag 0 and 1, read at once: kind + 3 × flag indexes
-// them.
-QStringList GetProtocolShareSums(QString meetingKey);
+// them; rounded at `decimals`.
+QStringList GetProtocolShareSums(QString meetingKey, int decimals = ShareVoteDecimals);
 
 // The word after a count of sheets: "листе" or "листах".
 QString PagesWord(int count);

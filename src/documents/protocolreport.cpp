@@ -503,25 +503,26 @@ private:
             return;
         m_report.printBlock();
         m_report.setValue(QStringLiteral("#area#"), houseAreaText(), fittedValue);
-        const QStringList shareSums = GetProtocolShareSums(m_key);
+        // The votes and their share of all owners' votes show on which side of one half they
+        // are, as the quorum is judged: the votes beside half of the total printed above, and
+        // the same votes by kinds of owners and premises at the same decimals.
+        const DecisionFigures quorum(m_takingPartVotes, ExactVotes(), m_allOwnerVotes, 1, 2);
+        const int voteDecimals = quorum.voteDecimalsBesideBase(areaDecimals, areaDecimals);
+        const QStringList shareSums = GetProtocolShareSums(m_key, voteDecimals);
         for (int uninhabited = 0; uninhabited <= 1; ++uninhabited)
             for (int kind = 0; kind <= 2; ++kind)
-                m_report.setValue(QStringLiteral("#area%1%2#").arg(uninhabited).arg(kind),
-                                  areaText(shareSums.value(kind + 3 * uninhabited)), fittedValue);
+                m_report.setValue(
+                    QStringLiteral("#area%1%2#").arg(uninhabited).arg(kind),
+                    QString(shareSums.value(kind + 3 * uninhabited)).replace('.', ','),
+                    fittedValue);
         m_report.setValue(QStringLiteral("#area2#"),
                           ownerVotesText(figureText(m_allOwnerVotes, areaDecimals)), fittedValue);
-        // The votes and their share of all owners' votes show on which side of one half they
-        // are, as the quorum is judged: the votes beside half of the total printed above.
-        const DecisionFigures quorum(m_takingPartVotes, ExactVotes(), m_allOwnerVotes, 1, 2);
         const QString percent = fixedFigureText(m_takingPartVotes.percentOf(m_allOwnerVotes),
                                                 quorum.percentDecimals(2, m_allOwnerVotes));
-        m_report.setValue(
-            QStringLiteral("#info#"),
-            participationText(m_takingPartCount,
-                              figureText(m_takingPartVotes,
-                                         quorum.voteDecimalsBesideBase(areaDecimals, areaDecimals)),
-                              percent),
-            fittedValue);
+        m_report.setValue(QStringLiteral("#info#"),
+                          participationText(m_takingPartCount,
+                                            figureText(m_takingPartVotes, voteDecimals), percent),
+                          fittedValue);
         m_report.setValue(QStringLiteral("#quorum_info#"), quorumText(hasQuorum()), fittedValue);
         breakFlowingPage(m_report);
     }

@@ -11,6 +11,7 @@
 #include "dlgtenants.h"
 #include "frmsumowners.h"
 #include "globals.h"
+#include "heldmeetings.h"
 #include "meetingcodes.h"
 #include "meetingdata.h"
 #include "meetingforms.h"
@@ -477,6 +478,13 @@ void PanelMeetingParticipants::operateDeletion()
         QMessageBox::critical(this, tr("Ошибка удаления"), votesDeletionRefusal());
         return;
     }
+    QString refusal;
+    if (!heldAttendanceRefusal(true, &refusal))
+        return;
+    if (!refusal.isEmpty()) {
+        QMessageBox::critical(this, tr("Ошибка удаления"), refusal);
+        return;
+    }
     if (cbCurrent->isChecked() && !hasVotes(QStringLiteral("Meeting"), meetingKey)) {
         electionWrite = nullptr;
         cbCurrent_delete(storedLink());
@@ -490,9 +498,16 @@ void PanelMeetingParticipants::operateDeletion()
 
 bool PanelMeetingParticipants::preDel()
 {
-    if (!loadedHasVotes())
+    if (loadedHasVotes()) {
+        refuseSave(tr("Ошибка удаления"), votesDeletionRefusal());
+        return false;
+    }
+    QString refusal;
+    if (!heldAttendanceRefusal(true, &refusal))
+        return false;
+    if (refusal.isEmpty())
         return true;
-    refuseSave(tr("Ошибка удаления"), votesDeletionRefusal());
+    refuseSave(tr("Ошибка удаления"), refusal);
     return false;
 }
 
@@ -519,9 +534,62 @@ QString PanelMeetingParticipants::votesRefusal()
                      "изменить нельзя!");
 }
 
+bool PanelMeetingParticipants::changesAttendance(bool deleting)
+{
+    const auto registers = [](const QString &type) {
+        return type == typeText(ParticipantType::OwnerPresent)
+            || type == typeText(ParticipantType::OwnerAbsent);
+    };
+    const QString key = cmbList->currentCode();
+    QString storedType;
+    QString storedOwner;
+    if (recordExists() && isIntegerKey(key)) {
+        const QStringList stored
+            = selectText(QStringLiteral("SELECT participant_type || '|' || coalesce(owner_key, "
+                                        "'') FROM %1VT_meeting_participants WHERE "
+                                        "participant_key = %2")
+                             .arg(schemaPrefix, key))
+                  .split(QLatin1Char('|'));
+        storedType = stored.value(0);
+        storedOwner = stored.value(1);
+    }
+    if (deleting)
+        return registers(storedType);
+    const QString type = cmbType->currentCode();
+    const QString owner = cmbParticipantType() == ParticipantSource::Owner
+        ? cmbParticipant->cmbComboBox->currentCode()
+        : QString();
+    return (registers(type) || registers(storedType))
+        && (type != storedType || owner != storedOwner);
+}
+
+// A meeting held in person without a quorum records no votes, yet who was there is what its
+// protocol, and the absentee meeting after it, stand on.
+bool PanelMeetingParticipants::heldAttendanceRefusal(bool deleting, QString *text)
+{
+    text->clear();
+    if (!changesAttendance(deleting))
+        return true;
+    QString meeting;
+    if (!HeldMeetings::protocolledMeeting(meetingKey, &meeting))
+        return false;
+    if (!meeting.isEmpty())
+        *text = HeldMeetings::attendanceKeptText(meeting);
+    return true;
+}
+
+bool PanelMeetingParticipants::saveRefusal(QString *text)
+{
+    *text = votesRefusal();
+    return !text->isEmpty() || heldAttendanceRefusal(false, text);
+}
+
 bool PanelMeetingParticipants::preSave()
 {
-    const QString refusal = votesRefusal();
+    // Asked again inside the save: another copy may have recorded a vote since.
+    QString refusal;
+    if (!saveRefusal(&refusal))
+        return false;
     if (!refusal.isEmpty()) {
         refuseSave(tr("Ошибка сохранения"), refusal, cmbType);
         return false;
@@ -598,9 +666,9 @@ QString PanelMeetingParticipants::registeredOwnerName() const
 bool PanelMeetingParticipants::okToSave()
 {
     const QString registered = registeredOwnerName();
-    const QString refusal = registered.isEmpty()
-        ? votesRefusal()
-        : tr("Собственник %1 уже зарегистрирован на собрании").arg(registered);
+    QString refusal = tr("Собственник %1 уже зарегистрирован на собрании").arg(registered);
+    if (registered.isEmpty() && !saveRefusal(&refusal))
+        return false;
     if (refusal.isEmpty())
         return true;
     QMessageBox::critical(nullptr, tr("Ошибка сохранения"), refusal);

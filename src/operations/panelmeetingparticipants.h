@@ -108,6 +108,14 @@ private:
     // The refusal of a save that would hand the loaded row's votes to another participant or
     // count them another way; empty when the row has no votes or keeps its participant and type.
     QString votesRefusal();
+    // Whether saving the form, or deleting the loaded row when `deleting`, registers another
+    // owner in the meeting, takes one off, or marks one present or absent anew.
+    bool changesAttendance(bool deleting);
+    // The refusal of such a change once the meeting is held, into *text (empty when the change
+    // may be written); false, after reporting it, when the database cannot be read.
+    bool heldAttendanceRefusal(bool deleting, QString *text);
+    // votesRefusal, else heldAttendanceRefusal of a save.
+    bool saveRefusal(QString *text);
     // The key column of the participant's source, NULL for the other sources.
     QString participantKey(int keySource);
     // The meeting's house code; empty without a meeting.

@@ -43,6 +43,13 @@ QString meetingPeriod()
         .arg(sqlDatePart(date, QStringLiteral("year")), sqlDatePart(date, QStringLiteral("month")));
 }
 
+// "№ 3 от 15.03.2024" of a row of number and date.
+QString meetingName(const QSqlQuery &query)
+{
+    return QStringLiteral("№ %1 от %2")
+        .arg(variantText(query.value(0)), shownDate(variantText(query.value(1))));
+}
+
 // The first held meeting of "FROM ... WHERE ..." (vt_meetings as M), earliest first.
 bool firstHeld(const QString &fromWhere, QString *meeting)
 {
@@ -55,8 +62,7 @@ bool firstHeld(const QString &fromWhere, QString *meeting)
         return false;
     }
     if (query.next())
-        *meeting = QStringLiteral("№ %1 от %2")
-                       .arg(variantText(query.value(0)), shownDate(variantText(query.value(1))));
+        *meeting = meetingName(query);
     return true;
 }
 
@@ -77,6 +83,31 @@ QString areaLiteral(const QString &area)
 }
 
 } // namespace
+
+bool protocolledMeeting(const QString &meetingKey, QString *meeting)
+{
+    meeting->clear();
+    if (!isIntegerKey(meetingKey))
+        return true;
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("SELECT meeting_number, meeting_date FROM %1vt_meetings WHERE "
+                                   "meeting_key = %2 AND protocol_date < '%3'")
+                        .arg(schemaPrefix, meetingKey,
+                             QDate::currentDate().toString(QLatin1String(isoDate))))) {
+        errorMessage(nullptr, query);
+        return false;
+    }
+    if (query.next())
+        *meeting = meetingName(query);
+    return true;
+}
+
+QString attendanceKeptText(const QString &meeting)
+{
+    return QStringLiteral("Протокол собрания %1 уже составлен: зарегистрированных на нём "
+                          "собственников и их присутствие изменить нельзя!")
+        .arg(meeting);
+}
 
 bool countingOwnership(const QString &ownerKey, const Ownership &values, QString *meeting)
 {

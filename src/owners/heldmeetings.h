@@ -23,6 +23,12 @@ struct Ownership
     QString uninhabited; // is_uninhabited
 };
 
+// The meeting itself once the day of its protocol has passed: its owners registered, present or
+// absent, are those the protocol counts and grounds its quorum on. Until then the operator
+// registers the owners who took part, in person or by the ballots still arriving.
+bool protocolledMeeting(const QString &meetingKey, QString *meeting);
+// Why the owners registered in the held meeting, and whether each was present, stay as they are.
+QString attendanceKeptText(const QString &meeting);
 // A held meeting that registered the ownership ownerKey and would count another person,
 // premises, share, kind of owner or kind of premises with the values: its protocol sums the
 // votes by the kinds.

@@ -6,6 +6,7 @@
 #include "commonutilities.h"
 #include "decimaltext.h"
 #include "globals.h"
+#include "heldmeetings.h"
 #include "lookups.h"
 #include "meetingowners.h"
 #include "ownersql.h"
@@ -383,6 +384,13 @@ void PanelSumOwners::AddParticipants()
             ownerCell->text(),
             tr("%1 (кв. %2)")
                 .arg(name ? name->text() : QString(), premises ? premises->text() : QString()));
+    }
+    QString held;
+    if (!HeldMeetings::protocolledMeeting(meetingKey, &held))
+        return;
+    if (!held.isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Ошибка"), HeldMeetings::attendanceKeptText(held));
+        return;
     }
     // The progress lets the event loop run: no second addition meanwhile.
     pbAddParticipants->setEnabled(false);

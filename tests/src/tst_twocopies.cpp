@@ -165,9 +165,12 @@ private:
         return m_dir.isValid() && TestDb::createMainFile(databaseFile(), QString(), true).isOpen();
     }
 
-    // The participants' panel of meeting 2 with the owner chosen as present, ready to save.
+    // The participants' panel of meeting 2, still being prepared, with the owner chosen as
+    // present, ready to save.
     static void chooseToRegister(PanelMeetingParticipants *panel, const QString &owner)
     {
+        TestDb::exec("UPDATE vt_meetings SET meeting_date = '2124-09-14', protocol_date = "
+                     "'2124-09-30' WHERE meeting_key = 2");
         QVERIFY(waitForSetUp(*panel));
         panel->meetingKey = QStringLiteral("2");
         panel->operateClearing(true);
@@ -313,7 +316,7 @@ private slots:
             const QString meeting = QString::number(100 + round);
             TestDb::exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, "
                                         "meeting_number, meeting_date, voting_form) VALUES "
-                                        "(%1, 1, '%1', '2024-06-01', 30000)")
+                                        "(%1, 1, '%1', '2124-06-01', 30000)")
                              .arg(meeting));
             MeetingOwners::Addition theirs;
             MeetingOwners::Addition mine;
@@ -350,7 +353,7 @@ private slots:
         QVERIFY(createDemoDatabase());
         TestDb::exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, "
                                     "meeting_number, meeting_date, voting_form) VALUES (100, 1, "
-                                    "'100', '2024-06-01', 30000)"));
+                                    "'100', '2124-06-01', 30000)"));
         auto *window = new FrmSumOwners(nullptr, QStringLiteral("1"), QStringLiteral("100"));
         QVERIFY(showActive(window));
         PanelSumOwners *panel = window->panel;
@@ -683,7 +686,7 @@ private slots:
         QVERIFY(createDemoDatabase());
         TestDb::exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, "
                                     "meeting_number, meeting_date, voting_form) VALUES (100, 1, "
-                                    "'100', '2024-06-01', 30000)"));
+                                    "'100', '2124-06-01', 30000)"));
         const QStringList owners = column(QStringLiteral(
             "SELECT owner_key FROM vt_owners O JOIN accounts A ON A.account_code = "
             "O.account_code WHERE O.archive = 0 AND A.house_code = 1 ORDER BY owner_key"));

@@ -28,6 +28,8 @@ private slots:
     void laterRecordsLeaveTheFigures_data();
     void laterRecordsLeaveTheFigures();
     void areaOfTheMeetingsMonthReadEverywhere();
+    void figuresAtTheThresholds_data();
+    void figuresAtTheThresholds();
 };
 
 namespace {
@@ -68,6 +70,57 @@ INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES
     (5, 23, 21, 30016), (6, 23, 22, 30016), (7, 23, 25, 30018), (8, 23, 26, 30016);
 )";
 
+// House 3 holds 1234,57 m²: flat 31 (434,57) in sevenths, flat 32 (300) in thirteenths, flat 33
+// (500) shared so that flats 31 and the 36543/100000 of flat 33 hold exactly half of all votes,
+// and a ten-thousandth of a vote more with the 1/5000000 beside them. Meeting 4 (by ballot and
+// in person, all present): item 1 a ten-thousandth above half "за", item 2 exactly half, the
+// owner of the ten-thousandth taking part but leaving it blank, item 3 by a simple majority,
+// item 4 by two thirds; the owner of 8/13 of flat 32 present without a vote row. Meeting 5, held
+// in person: exactly half present, no quorum, no vote rows.
+const char *const thresholdsSql = R"(
+INSERT INTO houses (house_code, house_name) VALUES (3, 'г. Энск, ул. Полевая, д. 3');
+INSERT INTO accounts (account_code, house_code, flat, room, flat_code) VALUES
+    (31, 3, '31', NULL, 31), (32, 3, '32', NULL, 32), (33, 3, '33', NULL, 33);
+INSERT INTO Room_Info (Room_Code, flat_code, Area_Common, is_nonresidential, Current_Year,
+    Current_Month) VALUES (31, NULL, 434.57, 0, 2019, 1), (32, NULL, 300, 0, 2019, 1),
+    (33, NULL, 500, 0, 2019, 1);
+INSERT INTO persons (person_code, person_name) VALUES (31, 'Антонов А А'), (32, 'Борисов Б Б'),
+    (33, 'Васильев В В'), (34, 'Григорьев Г Г'), (35, 'Денисов Д Д'), (36, 'Ефимов Е Е'),
+    (37, 'Жуков Ж Ж');
+INSERT INTO vt_owners (owner_key, person_code, account_code, ownership_date, ownership_document,
+    archive, area, share_numerator, share_denominator) VALUES
+    (31, 31, 31, '2010-01-02', 'С 31', 0, 434.57, 3, 7),
+    (32, 32, 31, '2010-01-02', 'С 32', 0, 434.57, 4, 7),
+    (33, 33, 32, '2010-01-02', 'С 33', 0, 300, 5, 13),
+    (34, 34, 32, '2010-01-02', 'С 34', 0, 300, 8, 13),
+    (35, 35, 33, '2010-01-02', 'С 35', 0, 500, 36543, 100000),
+    (36, 36, 33, '2010-01-02', 'С 36', 0, 500, 1, 5000000),
+    (37, 37, 33, '2010-01-02', 'С 37', 0, 500, 3172849, 5000000);
+INSERT INTO vt_meetings (meeting_key, house_code, meeting_date, meeting_time_start,
+    meeting_place, voting_form, is_out_of_order, notification, decision_date, decision_place,
+    review_place) VALUES
+    (4, 3, '2019-05-16', '19:00', 'двор дома', 30001, 0, 30003, '2019-05-26', 'кв. 2', 'офис'),
+    (5, 3, '2019-04-16', '19:00', 'двор дома', 30000, 0, 30003, NULL, NULL, 'офис');
+INSERT INTO vt_meeting_items (item_key, meeting_key, item_number, item_text, decision_type)
+    VALUES (41, 4, 1, 'Вопрос один', 30014), (42, 4, 2, 'Вопрос два', 30014),
+    (43, 4, 3, 'Вопрос три', 30013), (44, 4, 4, 'Вопрос четыре', 30015),
+    (51, 5, 1, 'Вопрос пять', 30014);
+INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, owner_key)
+    VALUES (41, 4, 30012, 31), (42, 4, 30012, 32), (43, 4, 30012, 33), (44, 4, 30012, 34),
+    (45, 4, 30012, 35), (46, 4, 30012, 36), (47, 4, 30012, 37),
+    (51, 5, 30012, 31), (52, 5, 30012, 32), (53, 5, 30020, 33), (54, 5, 30020, 34),
+    (55, 5, 30012, 35), (56, 5, 30020, 36), (57, 5, 30020, 37);
+INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES
+    (41, 41, 41, 30016), (42, 41, 42, 30016), (43, 41, 45, 30016), (44, 41, 46, 30016),
+    (45, 41, 43, 30017), (46, 41, 47, 30017),
+    (47, 42, 41, 30016), (48, 42, 42, 30016), (49, 42, 45, 30016), (50, 42, 43, 30017),
+    (51, 42, 47, 30018),
+    (52, 43, 41, 30016), (53, 43, 42, 30017), (54, 43, 43, 30016), (55, 43, 45, 30017),
+    (56, 43, 46, 30016), (57, 43, 47, 30019),
+    (58, 44, 41, 30016), (59, 44, 42, 30016), (60, 44, 45, 30016), (61, 44, 47, 30016),
+    (62, 44, 46, 30021);
+)";
+
 const QStringList items { "21", "22", "23" };
 
 QStringList sheetRows(const QString &path, const QString &sheet = QString())
@@ -78,9 +131,9 @@ QStringList sheetRows(const QString &path, const QString &sheet = QString())
 }
 
 // The rows of the voting tab of each item: every cell, the totals and the result.
-QStringList votingTab(const QString &item)
+QStringList votingTab(const QString &meeting, const QString &item)
 {
-    PanelVoting panel(nullptr, QStringLiteral("2"));
+    PanelVoting panel(nullptr, meeting);
     panel.populate();
     panel.cmbItem->select(item);
     const QSumTableWidget *table = panel.sumTable;
@@ -101,9 +154,9 @@ QStringList votingTab(const QString &item)
     return rows;
 }
 
-QStringList participantsTab()
+QStringList participantsTab(const QString &meeting)
 {
-    PanelMeetingParticipants panel(nullptr, QString(), false, QStringLiteral("2"));
+    PanelMeetingParticipants panel(nullptr, QString(), false, meeting);
     panel.populate();
     QStringList rows;
     const QPopStandardItemModel *model = panel.tblReference->model;
@@ -117,28 +170,28 @@ QStringList participantsTab()
     return rows;
 }
 
-// Every tab and paper of meeting 2, row by row.
-QMap<QString, QStringList> papers()
+// Every tab and paper of the meeting, row by row.
+QMap<QString, QStringList> papers(const QString &meeting = QStringLiteral("2"),
+                                  const QStringList &items = ::items)
 {
     QMap<QString, QStringList> all;
-    const QString protocol = CreateProtocolReport(QStringLiteral("2"), QStringLiteral("0"), false);
+    const QString protocol = CreateProtocolReport(meeting, QStringLiteral("0"), false);
     for (const QString &sheet : ReportFile::sheets(protocol))
         all.insert(QStringLiteral("protocol ") + sheet, ReportFile::rows(protocol, sheet));
     QFile::remove(protocol);
     QStringList results;
     for (const QString &item : items) {
-        all.insert(QStringLiteral("results ") + item,
-                   sheetRows(CreateVotesReport(QStringLiteral("2"), item)));
-        all.insert(QStringLiteral("voting tab ") + item, votingTab(item));
+        all.insert(QStringLiteral("results ") + item, sheetRows(CreateVotesReport(meeting, item)));
+        all.insert(QStringLiteral("voting tab ") + item, votingTab(meeting, item));
         results << voteResultText(item);
     }
     all.insert(QStringLiteral("result texts"), results);
     all.insert(QStringLiteral("ballots"),
-               sheetRows(CreateBulletinsReport(QStringLiteral("2")), QStringLiteral("Meeting")));
+               sheetRows(CreateBulletinsReport(meeting), QStringLiteral("Meeting")));
     all.insert(QStringLiteral("notices"),
-               sheetRows(CreateMessageReport(QStringLiteral("2"), false, true, false, QString()),
+               sheetRows(CreateMessageReport(meeting, false, true, false, QString()),
                          QStringLiteral("Notify")));
-    all.insert(QStringLiteral("participants tab"), participantsTab());
+    all.insert(QStringLiteral("participants tab"), participantsTab(meeting));
     return all;
 }
 
@@ -169,7 +222,8 @@ ExactVotes figure(const QString &text)
 
 // Every figure of every tab and paper is the protocol's: each item's votes and percentages,
 // each owner's votes; the lines' percentages of the results add up to their total.
-void verifyAgreement(const QMap<QString, QStringList> &all)
+void verifyAgreement(const QMap<QString, QStringList> &all, const QStringList &items = ::items,
+                     int ownerCount = 7)
 {
     const QStringList protocol = all.value(QStringLiteral("protocol Protocol"));
     const QStringList itemVotes = rowsStarting(protocol, QStringLiteral("количество голосов | "));
@@ -197,7 +251,7 @@ void verifyAgreement(const QMap<QString, QStringList> &all)
                 ++owners;
             }
         }
-        QCOMPARE(owners, 7);
+        QCOMPARE(owners, ownerCount);
         QCOMPARE(lines, figure(cells(sums.first(), 2).value(0)));
         const QStringList tab = all.value(QStringLiteral("voting tab ") + items.at(k));
         const QStringList totals = rowsStarting(tab, QStringLiteral("total "));
@@ -213,7 +267,7 @@ void verifyAgreement(const QMap<QString, QStringList> &all)
         if (line.size() > 4 && line.at(3).contains(QLatin1Char('/')))
             register_.insert(line.at(1), line.at(4));
     }
-    QCOMPARE(register_.size(), 7);
+    QCOMPARE(register_.size(), ownerCount);
     const auto verifyOwner = [&](const QString &paper, const QString &name, const QString &votes) {
         QVERIFY2(register_.contains(name), qPrintable(paper + ": " + name));
         QVERIFY2(register_.value(name) == votes, qPrintable(paper + ": " + name + " " + votes));
@@ -243,7 +297,7 @@ void verifyAgreement(const QMap<QString, QStringList> &all)
                     ballots.at(row - 1).section(QStringLiteral("Собственник: "), 1),
                     match.captured(1));
     }
-    QCOMPARE(ballotCount, 7);
+    QCOMPARE(ballotCount, ownerCount);
     const QStringList notices = all.value(QStringLiteral("notices"));
     int noticeCount = 0;
     for (int row = 1; row < notices.size(); ++row) {
@@ -253,7 +307,7 @@ void verifyAgreement(const QMap<QString, QStringList> &all)
         verifyOwner(QStringLiteral("notices"), notices.at(row - 1),
                     notices.at(row).section(QStringLiteral(": "), 1));
     }
-    QCOMPARE(noticeCount, 7);
+    QCOMPARE(noticeCount, ownerCount);
 }
 
 } // namespace
@@ -344,6 +398,66 @@ void TestHeldMeetingPapers::areaOfTheMeetingsMonthReadEverywhere()
     QVERIFY(all.value(QStringLiteral("protocol Protocol"))
                 .join('\n')
                 .contains(QStringLiteral("составляет  3237,07 (один голос")));
+}
+
+void TestHeldMeetingPapers::figuresAtTheThresholds_data()
+{
+    QTest::addColumn<QString>("meeting");
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("printed");
+    // "за" exactly half of 1234,57 is no more than half: 617,29 would read as more.
+    QTest::newRow("protocol, exactly half for")
+        << "4"
+        << "protocol Protocol"
+        << "количество голосов | 617,285 | 115,385 | 317,285 | 0 | 184,615 | 0";
+    QTest::newRow("results sheet, exactly half for")
+        << "4"
+        << "results 42"
+        << "Итого | 1234,57 | 100,00 | 617,285 | 115,385 | 317,285 | 0";
+    QTest::newRow("voting tab, exactly half for")
+        << "4"
+        << "voting tab 42"
+        << "голосов | 3 | 1234,57 | 100,00 | 617,285 | 115,385 | 317,285 | 0 | 184,615 | 0";
+    QTest::newRow("protocol, a ten-thousandth above half")
+        << "4"
+        << "protocol Protocol"
+        << "количество голосов | 617,2851 | 432,6695 | 0 | 0 | 184,6154 | 0";
+    // Half present is no quorum: neither the votes nor their parts by kinds read as more.
+    QTest::newRow("protocol, half present")
+        << "5"
+        << "protocol Protocol"
+        << "обладающие 617,285 голосов, что составляет 50,00% от общего числа";
+    QTest::newRow("protocol, half present by kinds") << "5"
+                                                     << "protocol Protocol"
+                                                     << "жилые помещения | 617,285";
+    // Those present who did not vote and those absent make the whole, as printed.
+    QTest::newRow("results sheet, half present")
+        << "5"
+        << "results 51"
+        << "Итого | 1234,57 | 100,00 | 0 | 0 | 0 | 0 | 617,285 | 617,285";
+    QTest::newRow("voting tab, half present")
+        << "5"
+        << "voting tab 51"
+        << "голосов | 3 | 1234,57 | 100,00 | 0 | 0 | 0 | 0 | 617,285 | 617,285";
+}
+
+// At a threshold and a ten-thousandth from it, in sevenths and thirteenths: every tab and paper
+// prints the figures with the decimals that show the decision, and the parts add up to the whole.
+void TestHeldMeetingPapers::figuresAtTheThresholds()
+{
+    QFETCH(QString, meeting);
+    QFETCH(QString, paper);
+    QFETCH(QString, printed);
+    TestDb::createMain(meetingFixtureSql() + QString::fromUtf8(thresholdsSql));
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    const QStringList items = meeting == QLatin1String("4") ? QStringList { "41", "42", "43", "44" }
+                                                            : QStringList { "51" };
+    const QMap<QString, QStringList> all = papers(meeting, items);
+    if (meeting == QLatin1String("4"))
+        verifyAgreement(all, items, 7);
+    const QString rows = all.value(paper).join(QLatin1Char('\n'));
+    QVERIFY2(rows.contains(printed), qPrintable(rows));
 }
 
 QTEST_MAIN(TestHeldMeetingPapers)

@@ -28,8 +28,8 @@
 #include <QtTest>
 
 // Meeting 9 of house 9 (added to the demo database): flat 2 of Петров (40 m²), flat 10 of
-// Сидоров (60 m², and an archived ownership of it), the house's areas for January 2024 and,
-// different, for May 2024; the meeting is held in April 2024.
+// Сидоров (60 m², and an archived ownership of it), the house's areas for January 2124 and,
+// different, for May 2124; the meeting is held in April 2124.
 const char *const houseNine = R"(
 INSERT INTO houses (house_code, house_name, house, building, structure) VALUES
     (9, 'г. Энск, ул. Новая, д. 1', '1', NULL, NULL);
@@ -37,8 +37,8 @@ INSERT INTO accounts (account_code, house_code, building, flat, room, flat_code,
     (901, 9, NULL, '2', NULL, 9002, NULL),
     (902, 9, NULL, '10', NULL, 9010, NULL);
 INSERT INTO Room_Info (Room_Code, flat_code, Area_Common, is_nonresidential, Current_Year, Current_Month) VALUES
-    (9002, 9002, 40, 0, 2024, 1), (9010, 9010, 60, 0, 2024, 1),
-    (9002, 9002, 45, 0, 2024, 5), (9010, 9010, 65, 0, 2024, 5);
+    (9002, 9002, 40, 0, 2124, 1), (9010, 9010, 60, 0, 2124, 1),
+    (9002, 9002, 45, 0, 2124, 5), (9010, 9010, 65, 0, 2124, 5);
 INSERT INTO persons (person_code, person_name, account_code, ownership_code) VALUES
     (9001, 'Петров Иван Сергеевич', 901, 1310),
     (9002, 'Сидоров Пётр Петрович', 902, 1310);
@@ -47,7 +47,7 @@ INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, shar
     (902, 9002, 902, 0, 60, 1, 1),
     (903, 9002, 902, 1, 60, 1, 1);
 INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, meeting_date, voting_form) VALUES
-    (9, 9, 1, '2024-04-15', 30000);
+    (9, 9, 1, '2124-04-15', 30000);
 INSERT INTO vt_inviteds (invited_key, invited_name, owner_key) VALUES
     (91, 'Орлова Анна Павловна', NULL),
     (92, 'Белов Олег Ильич', 901);
@@ -192,7 +192,7 @@ private slots:
         QFETCH(int, source);
         QFETCH(QString, row);
         TestDb::exec("INSERT INTO House_Management_Contracts (Contract_Code, House_Code, "
-                     "Contract_Start_Date) VALUES (9, 9, '2024-02-01')");
+                     "Contract_Start_Date) VALUES (9, 9, '2124-02-01')");
         DialogWatcher boxes;
         QCOMPARE(panel->cmbParticipantType(), -1);
         QCOMPARE(panel->cmbParticipant->cmbComboBox->count(), 0);
@@ -269,13 +269,13 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<QStringList>("firms");
-        QTest::newRow("open end") << "2024-02-01" << QString() << QStringList { "УК «Новая»" };
-        QTest::newRow("ends later") << "2024-02-01"
-                                    << "2024-04-16" << QStringList { "УК «Новая»" };
-        QTest::newRow("starts on the day") << "2024-04-15" << QString() << QStringList();
+        QTest::newRow("open end") << "2124-02-01" << QString() << QStringList { "УК «Новая»" };
+        QTest::newRow("ends later") << "2124-02-01"
+                                    << "2124-04-16" << QStringList { "УК «Новая»" };
+        QTest::newRow("starts on the day") << "2124-04-15" << QString() << QStringList();
         QTest::newRow("ends on the day") << "2023-01-01"
-                                         << "2024-04-15" << QStringList();
-        QTest::newRow("starts later") << "2024-05-01" << QString() << QStringList();
+                                         << "2124-04-15" << QStringList();
+        QTest::newRow("starts later") << "2124-05-01" << QString() << QStringList();
     }
     void firmsByTheHouseContract()
     {
@@ -443,6 +443,8 @@ private slots:
         QCOMPARE(added.count(), 0);
         QVERIFY(!participantRow("901").isEmpty());
 
+        // Without the vote the meeting is still being prepared.
+        TestDb::exec("DELETE FROM vt_votes");
         boxes.clear();
         load("902");
         boxes.answerNext(QDialogButtonBox::No);
@@ -589,6 +591,103 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return reg->rowCounter == 2; }));
         reg->AddParticipants();
         QVERIFY(QTest::qWaitFor([&] { return panel->cmbList->count() == 2; }));
+    }
+
+    // Once the meeting is held, by a vote recorded or by its date, who of the owners was
+    // registered and who was present is what its protocol stands on: held in person without a
+    // quorum, it records no votes at all. Its roles, and a comment, may still be written.
+    // Attendance is fixed once the day of the protocol has passed; until then, the meeting day
+    // and the votes already entered, the ballots still arriving register their owners.
+    void heldMeetingKeepsItsAttendance_data()
+    {
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("refused");
+        const QPair<const char *, bool> changes[] = {
+            { "present, then absent", true },
+            { "another owner", true },
+            { "an owner registered", true },
+            { "an owner deleted", true },
+            { "owners added from the register", true },
+            { "a chairman registered", false },
+            { "a comment", false },
+        };
+        for (const QString stage : { "protocol drawn up", "meeting day past", "a vote entered" })
+            for (const auto &change : changes)
+                QTest::newRow(qPrintable(stage + ", " + change.first))
+                    << stage << QString(change.first)
+                    << (change.second && stage == QLatin1String("protocol drawn up"));
+    }
+
+    void heldMeetingKeepsItsAttendance()
+    {
+        QFETCH(QString, stage);
+        QFETCH(QString, change);
+        QFETCH(bool, refused);
+        addItem(1, "Вопрос", "Решение");
+        // Participant 901 never votes; with the vote, 903 (registered on the archived ownership
+        // of flat 10) has voted.
+        addParticipant(1, 30012, "901");
+        if (stage == QLatin1String("protocol drawn up")) {
+            TestDb::exec("UPDATE vt_meetings SET meeting_date = '2019-04-15', protocol_date = "
+                         "'2019-04-25'");
+        } else if (stage == QLatin1String("meeting day past")) {
+            TestDb::exec("UPDATE vt_meetings SET meeting_date = '2019-04-15', protocol_date = "
+                         "'2124-04-25'");
+        } else {
+            addParticipant(3, 30012, "903");
+            TestDb::exec("INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) "
+                         "VALUES (9001, 91, 903, 30016)");
+        }
+        refresh();
+        const QStringList before = TestDb::rowTexts(
+            "SELECT participant_key, participant_type, owner_key FROM vt_meeting_participants "
+            "ORDER BY 1");
+        DialogWatcher boxes;
+        if (change == QLatin1String("owners added from the register")) {
+            panel->pbListOwners->click();
+            PanelSumOwners *reg = topLevelWindows<FrmSumOwners>().value(0)->panel;
+            QVERIFY(QTest::qWaitFor([&] { return reg->rowCounter == 2; }));
+            reg->AddParticipants();
+        } else if (change == QLatin1String("an owner deleted")) {
+            load("901");
+            boxes.answerNext(QDialogButtonBox::Yes);
+            panel->operateDeletion();
+        } else {
+            if (change == QLatin1String("an owner registered"))
+                choose(30012, "902");
+            else if (change == QLatin1String("a chairman registered"))
+                choose(30007, "902");
+            else
+                load("901");
+            if (change == QLatin1String("present, then absent"))
+                panel->cmbType->select(QStringLiteral("30020"));
+            else if (change == QLatin1String("another owner"))
+                panel->cmbParticipant->cmbComboBox->select(QStringLiteral("902"));
+            else if (change == QLatin1String("a comment"))
+                panel->edComment->setPlainText(QStringLiteral("Прибыл с опозданием"));
+            panel->operateSaving();
+        }
+        boxes.poll();
+        const QStringList after = TestDb::rowTexts(
+            "SELECT participant_key, participant_type, owner_key FROM vt_meeting_participants "
+            "ORDER BY 1");
+        const QString refusal = QStringLiteral("Протокол собрания № 1 от 15.04.2019 уже составлен: "
+                                               "зарегистрированных на нём собственников и их "
+                                               "присутствие изменить нельзя!");
+        if (refused) {
+            QCOMPARE(after, before);
+            QVERIFY2(!boxes.titles().isEmpty() && boxes.last().text == refusal,
+                     qPrintable(boxes.titles().join('|')));
+        } else {
+            QVERIFY(after != before
+                    || TestDb::rowTexts("SELECT comment FROM vt_meeting_participants WHERE "
+                                        "participant_key = 901")
+                        == QStringList { "Прибыл с опозданием" });
+            // A deletion asks first; nothing else is said.
+            QVERIFY2(boxes.count() == (change == QLatin1String("an owner deleted") ? 1 : 0),
+                     qPrintable(boxes.titles().join('|')));
+        }
     }
 
     // The agenda numbers its items with two digits: an election never becomes item 100.

@@ -222,9 +222,12 @@ private slots:
         QCOMPARE(hub->voting->cmbItem->count(), 3);
     }
 
-    // Owners added from the register get their ballots at once.
+    // Owners added from the register get their ballots at once, in a meeting still being
+    // prepared.
     void ownersFromTheRegisterReachTheVotingTabs()
     {
+        TestDb::exec("UPDATE vt_meetings SET meeting_date = '2124-09-14', protocol_date = "
+                     "'2124-09-30' WHERE meeting_key = 2");
         QVERIFY(showActive(hub));
         hub->head->cmbList->select(QStringLiteral("2"));
         hub->tabWidget->setCurrentWidget(hub->participants);

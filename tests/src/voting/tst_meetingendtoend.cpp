@@ -58,19 +58,20 @@ private:
             .join(QLatin1Char(' '));
     }
 
+    // A meeting still being prepared: once held, its owners' registration is kept as it was.
     void newCard()
     {
         PanelMeetingHead *card = hub->head;
         card->cmbHouse->select(QStringLiteral("1"));
         card->edNumber->setText(QStringLiteral("2"));
-        card->edMeetingDate->setText(QStringLiteral("15.06.2019"));
+        card->edMeetingDate->setText(QStringLiteral("15.06.2124"));
         card->edTimeStart->setText(QStringLiteral("19:00"));
         card->cmbKind->select(QStringLiteral("1"));
         card->cmbVotingForm->select(QStringLiteral("30001"));
         card->cmbNotification->select(QStringLiteral("30003"));
-        card->edDecisionDate->setText(QStringLiteral("25.06.2019"));
+        card->edDecisionDate->setText(QStringLiteral("25.06.2124"));
         card->edDecisionTime->setText(QStringLiteral("20:00"));
-        card->edProtocolDate->setText(QStringLiteral("28.06.2019"));
+        card->edProtocolDate->setText(QStringLiteral("28.06.2124"));
         card->edMeetingPlace->setPlainText(QStringLiteral("г. Энск, ул. Садовая, д. 5, двор"));
         card->edDecisionPlace->setPlainText(QStringLiteral("г. Энск, ул. Садовая, д. 5, кв. 2"));
         for (QPlainTextEdit *place :
