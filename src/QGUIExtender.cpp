@@ -404,6 +404,21 @@ void errorMessage(QWidget *parent, const QString &statement, const QSqlError &er
     dialog->show();
 }
 
+void newKeyInsertFailureMessage(QWidget *parent, const QString &statement, const QSqlError &error)
+{
+    if (!isUniqueViolation(error)) {
+        errorMessage(parent, statement, error);
+        return;
+    }
+    if (!debugSqlError(statement, error))
+        return;
+    auto *dialog = new QErrDialog(
+        parent, error.text(),
+        QObject::tr("Другая копия программы в это же время сохраняла свои записи под теми же "
+                    "номерами. Информация не сохранена: сохраните её ещё раз."));
+    dialog->show();
+}
+
 QSqlError queryFailure(const QSqlQuery &query)
 {
     if (query.lastError().isValid() || query.isActive())

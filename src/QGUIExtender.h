@@ -57,6 +57,9 @@ void errorMessage(QWidget *parent, const QSqlQuery &query);
 bool databaseFailureBox(QWidget *parent, const QSqlQuery &query);
 // The same report for a statement whose error is not held by a query (BEGIN, COMMIT).
 void errorMessage(QWidget *parent, const QString &statement, const QSqlError &error);
+// The report of an insert under a new key that failed: a key that another copy took even on the
+// retry is said in words, any other failure as above.
+void newKeyInsertFailureMessage(QWidget *parent, const QString &statement, const QSqlError &error);
 // The failure is a lock wait that ended: another copy of the program kept the rows or the
 // database longer than a statement waits.
 bool isLockWaitEnded(const QSqlError &error);

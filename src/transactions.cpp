@@ -184,6 +184,17 @@ bool lockRowForWriting(const QString &table, const QString &keyColumn, const QSt
     return false;
 }
 
+bool lockTableForInserts(const QString &table, QSqlError *error, const QSqlDatabase &db)
+{
+    if (db.driverName() == QLatin1String("QSQLITE"))
+        return true;
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table)))
+        return true;
+    *error = query.lastError();
+    return false;
+}
+
 namespace {
 
 // How long an insert waits on a key another copy's insert holds before it tries another key,
@@ -323,4 +334,35 @@ bool insertWithNewKey(const QString &maxKeyStatement,
             return insertUnderFreeKey(query, key, insertStatement, failure, db);
         },
         alreadyStored, storedMeanwhile, error, db);
+}
+
+bool writeRowUnderKey(const QString &table, const QString &keyColumn, QString *key,
+                      const QString &columns, const QString &values)
+{
+    if (key->isEmpty()) {
+        QString statement;
+        QSqlError error;
+        if (insertWithNewKey(
+                QStringLiteral("SELECT MAX(%2) FROM %1").arg(table, keyColumn),
+                [&](const QString &newKey) {
+                    *key = newKey;
+                    statement = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES "
+                                               "(%4, %5)")
+                                    .arg(table, keyColumn, columns, keyOrNull(newKey), values);
+                    return statement;
+                },
+                &error))
+            return true;
+        newKeyInsertFailureMessage(nullptr, statement, error);
+        key->clear();
+        return false;
+    }
+    // The key is spliced into the statement: only a whole number goes in.
+    if (!isIntegerKey(*key))
+        return false;
+    QSqlQueryWithLog query(mainDatabase);
+    const bool written = query.exec(QStringLiteral("UPDATE %1 SET (%2) = (%3) WHERE %4 = %5")
+                                        .arg(table, columns, values, keyColumn, *key));
+    errorMessage(nullptr, query);
+    return written;
 }

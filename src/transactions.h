@@ -52,6 +52,11 @@ bool insertRetryingOnce(const std::function<bool(QSqlError *error)> &insert,
 // at BEGIN already keeps every other copy out. key is checked to be a whole number.
 bool lockRowForWriting(const QString &table, const QString &keyColumn, const QString &key,
                        QSqlError *error, const QSqlDatabase &db = mainDatabase);
+// Takes the table for this transaction's inserts: another copy's transaction that writes it waits
+// until this one ends, so that a check for a row before its insert sees every committed row.
+// Readers are not held. On SQLite the write lock taken at BEGIN already does so.
+bool lockTableForInserts(const QString &table, QSqlError *error,
+                         const QSqlDatabase &db = mainDatabase);
 // Runs the insert of a row under a new key, firstKey first. On a server the largest committed
 // key plus one may belong to another copy's insert not committed yet, and waiting on it would
 // hold this copy as long as the other's transaction lasts: there the insert waits a moment only
@@ -72,5 +77,11 @@ bool insertWithNewKey(const QString &maxKeyStatement,
                       const std::function<bool(bool *stored, QSqlError *error)> &alreadyStored,
                       bool *storedMeanwhile, QSqlError *error,
                       const QSqlDatabase &db = mainDatabase);
+// Writes one row of table given its columns and their values, each ready for SQL: the update of
+// the row under *key or, when *key is empty, the insert under a new key, as above, which *key
+// then holds. A failure is reported; a failed insert leaves *key empty, so that the next save
+// does not update a row that was never written.
+bool writeRowUnderKey(const QString &table, const QString &keyColumn, QString *key,
+                      const QString &columns, const QString &values);
 
 #endif // TRANSACTIONS_H

@@ -3,7 +3,7 @@
 #include "QGUIExtender.h"
 #include "addressfield.h"
 #include "qaddressdialog.h"
-#include "qsqlquerywithlog.h"
+#include "transactions.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -42,31 +42,16 @@ void QAddressLineEdit::pbAddress_clicked()
 
 bool QAddressLineEdit::saveAddress()
 {
-    QSqlQueryWithLog query(mainDatabase);
     if (address.code.isEmpty() && line->text().isEmpty())
         return true;
-    const bool inserting = addressKey.isEmpty();
-    QString statement;
-    if (inserting) {
-        addressKey = nextKey(QStringLiteral("SELECT MAX(Address_Key) FROM Addresses"));
-        statement = QStringLiteral(
-            "INSERT INTO Addresses (Address_Key, Street_Code, House, Building, Flat, "
-            "Postal_Index, Address, Room) VALUES (%1, %2, %3, %4, %5, %6, %7, %8)");
-    } else {
-        statement = QStringLiteral(
-            "UPDATE Addresses SET (Street_Code, House, Building, Flat, Postal_Index, Address, "
-            "Room) = (%2, %3, %4, %5, %6, %7, %8) WHERE Address_Key = %1");
-    }
-    const bool ok = isIntegerKey(addressKey)
-        && query.exec(statement.arg(addressKey, sqlQuoted(address.code), sqlQuoted(address.house),
-                                    sqlQuoted(address.building), sqlQuoted(address.flat),
-                                    sqlQuoted(address.postalCode), sqlQuoted(line->text()),
-                                    sqlQuoted(address.room)));
-    errorMessage(nullptr, query);
-    // A key whose row was never written would turn the next save into an update of nothing.
-    if (!ok && inserting)
-        addressKey.clear();
-    return ok;
+    const QStringList values { sqlQuoted(address.code),       sqlQuoted(address.house),
+                               sqlQuoted(address.building),   sqlQuoted(address.flat),
+                               sqlQuoted(address.postalCode), sqlQuoted(line->text()),
+                               sqlQuoted(address.room) };
+    return writeRowUnderKey(
+        QStringLiteral("Addresses"), QStringLiteral("Address_Key"), &addressKey,
+        QStringLiteral("Street_Code, House, Building, Flat, Postal_Index, Address, Room"),
+        values.join(QStringLiteral(", ")));
 }
 
 void QAddressLineEdit::loadAddress(const QString &addressKey)

@@ -4,7 +4,7 @@
 #include "QGUIExtenderGui.h"
 #include "addressfield.h"
 #include "qfiasaddressdialog.h"
-#include "qsqlquerywithlog.h"
+#include "transactions.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -129,28 +129,8 @@ bool QFIASAddressLineEdit::saveAddress()
     const QString columns = QStringLiteral(
         "FIAS_Region_Code, FIAS_Area_Code, FIAS_City_Code, FIAS_Town_Code, FIAS_Street_Code, "
         "FIAS_House_Code, House, Building, Structure, Flat, Room, Postal_Index, Address");
-
-    QString statement;
-    const bool inserting = addressKey.isEmpty();
-    if (!inserting) {
-        // The key is spliced into the statement: only a whole number goes in.
-        if (!isIntegerKey(addressKey))
-            return false;
-        statement = QStringLiteral("UPDATE Addresses SET (%1) = (%2) WHERE Address_Key = %3")
-                        .arg(columns, values.join(QStringLiteral(", ")), addressKey);
-    } else {
-        addressKey = nextKey(QStringLiteral("SELECT MAX(Address_Key) FROM Addresses"));
-        // A failed nextKey() has reported itself; the empty key makes the insert fail too.
-        statement = QStringLiteral("INSERT INTO Addresses (Address_Key, %1) VALUES (%2, %3)")
-                        .arg(columns, addressKey, values.join(QStringLiteral(", ")));
-    }
-    QSqlQueryWithLog query(mainDatabase);
-    const bool saved = query.exec(statement);
-    errorMessage(nullptr, query);
-    // A key whose row was never written would turn the next save into an update of nothing.
-    if (!saved && inserting)
-        addressKey.clear();
-    return saved;
+    return writeRowUnderKey(QStringLiteral("Addresses"), QStringLiteral("Address_Key"), &addressKey,
+                            columns, values.join(QStringLiteral(", ")));
 }
 
 void QFIASAddressLineEdit::loadAddress(const QString &addressKey)

@@ -142,40 +142,22 @@ bool execWrite(const QString &statement, QSqlError *error)
     return false;
 }
 
-// A copy of the house's row `fromKey` under `newKey` for the month, with the new area. The
-// values go over as they were read, so texts, NULLs, numbers and dates come back unchanged.
-bool copyHouseRow(const QString &fromKey, const QString &newKey, const QString &houseCode,
-                  const QDate &month, const QString &area, QSqlError *error)
+// A copy of the house's row `fromKey` for the month, with the new area, under a new key. The
+// values are copied by the database, so texts, NULLs, numbers and dates come over unchanged.
+bool copyHouseRow(const QString &fromKey, const QString &houseCode, const QDate &month,
+                  const QString &area, QSqlError *error)
 {
     const QString columns = QLatin1String(houseDescriptionColumns);
-    QSqlQuery source(mainDatabase);
-    if (!source.exec(QStringLiteral("SELECT %1 FROM %2house_additions WHERE addition_code = %3")
-                         .arg(columns, schemaPrefix, fromKey))) {
-        *error = queryFailure(source);
-        return false;
-    }
-    if (!source.next())
-        return false;
-    const int columnCount = columns.count(QLatin1Char(',')) + 1;
-    QStringList placeholders;
-    for (int i = 0; i < columnCount + 5; ++i)
-        placeholders << QStringLiteral("?");
-    QSqlQueryWithLog insert(mainDatabase);
-    if (insert.prepare(QStringLiteral("INSERT INTO house_additions (addition_code, house_code, "
-                                      "current_year, current_month, area, %1)VALUES (%2)")
-                           .arg(columns, placeholders.join(QStringLiteral(", "))))) {
-        insert.addBindValue(newKey.toLongLong());
-        insert.addBindValue(houseCode.toLongLong());
-        insert.addBindValue(month.year());
-        insert.addBindValue(month.month());
-        insert.addBindValue(area.isEmpty() ? QVariant() : QVariant(area));
-        for (int i = 0; i < columnCount; ++i)
-            insert.addBindValue(source.value(i));
-        if (insert.exec())
-            return true;
-    }
-    *error = queryFailure(insert);
-    return false;
+    return insertWithNewKey(
+        QStringLiteral("SELECT max(addition_code) FROM %1house_additions").arg(schemaPrefix),
+        [&](const QString &key) {
+            return QStringLiteral("INSERT INTO house_additions (addition_code, house_code, "
+                                  "current_year, current_month, area, %1) SELECT %2, %3, %4, "
+                                  "%5, %6, %1 FROM %7house_additions WHERE addition_code = %8")
+                .arg(columns, keyOrNull(key), houseCode, QString::number(month.year()),
+                     QString::number(month.month()), sqlQuoted(area), schemaPrefix, fromKey);
+        },
+        error);
 }
 
 // The areas of premises at one period. Each kind of statement is prepared once, with the
@@ -351,11 +333,5 @@ bool saveHouseArea(const QString &area, const QString &houseCode, QSqlError *err
                              .arg(latestKey, sqlQuoted(area)),
                          error);
     }
-    QString largestKey;
-    if (!readFirst(
-            QStringLiteral("SELECT max(addition_code) FROM %1house_additions").arg(schemaPrefix),
-            &largestKey, error))
-        return false;
-    const QString newKey = QString::number(largestKey.toLongLong() + 1);
-    return copyHouseRow(latestKey, newKey, houseCode, today, area, error);
+    return copyHouseRow(latestKey, houseCode, today, area, error);
 }

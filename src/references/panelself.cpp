@@ -14,6 +14,7 @@
 #include "qpoptableview.h"
 #include "qsellineedit.h"
 #include "qsqlquerywithlog.h"
+#include "transactions.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -330,23 +331,6 @@ bool PanelSelf::validate()
 {
     if (!QReferencePanel::validate())
         return false;
-    if (cmbList->currentCode().isEmpty()) {
-        // A check that failed proves no absence of the same firm: the failure has been said.
-        QString existing;
-        if (!readText(QStringLiteral("SELECT Firm_Code FROM %3Firms WHERE Firm_Name = %1 AND "
-                                     "INN = %2")
-                          .arg(sqlQuoted(edName->text()), sqlQuoted(edINN->text()), schemaPrefix),
-                      &existing))
-            return false;
-        if (!existing.isEmpty()) {
-            QMessageBox::critical(
-                nullptr, tr("Ошибка ввода"),
-                tr("Фирма с таким названием и ИНН уже существует. Сохранение не произведено."),
-                QMessageBox::Ok);
-            edName->setFocus();
-            return false;
-        }
-    }
     if (edAddress->address.hasObjectCode() && !isBlankText(edAddress->address.house))
         return true;
     edAddress->setFocus();
@@ -354,6 +338,31 @@ bool PanelSelf::validate()
         nullptr, tr("Ошибка ввода"),
         tr("Введите адрес (должны быть заполнены населенный пункт или улица и дом)"),
         QMessageBox::Ok);
+    return false;
+}
+
+// Firms may already repeat in stored data, so no unique index keeps a second one out: the
+// check runs where the inserts of other copies wait for this save's end.
+bool PanelSelf::preSave()
+{
+    if (recordExists())
+        return true;
+    QSqlError error;
+    if (!lockTableForInserts(QStringLiteral("Firms"), &error)) {
+        ::errorMessage(this, QStringLiteral("LOCK TABLE Firms"), error);
+        return false;
+    }
+    // A check that failed proves no absence of the same firm: the failure has been said.
+    QString existing;
+    if (!readText(QStringLiteral("SELECT Firm_Code FROM %3Firms WHERE Firm_Name = %1 AND INN = %2")
+                      .arg(sqlQuoted(edName->text()), sqlQuoted(edINN->text()), schemaPrefix),
+                  &existing))
+        return false;
+    if (existing.isEmpty())
+        return true;
+    refuseSave(tr("Ошибка ввода"),
+               tr("Фирма с таким названием и ИНН уже существует. Сохранение не произведено."),
+               edName);
     return false;
 }
 

@@ -75,6 +75,7 @@ public:
     PanelContracts *pnlContracts = nullptr;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool preSave() override;
     bool postSave() override;
     bool postDel() override;
     void fillFields(const QSqlQuery &query) override;

@@ -3,7 +3,7 @@
 #include "QGUIExtender.h"
 #include "qdatelineedit.h"
 #include "qpopcombobox.h"
-#include "qsqlquerywithlog.h"
+#include "transactions.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -118,35 +118,13 @@ bool QIdentityCardEdit::save()
     const QString paperKey = cmbType->currentCode();
     if (paperKey.isEmpty() || edNumber->text().isEmpty())
         return true;
-    QString statement;
-    const bool isNew = cardKey.isEmpty();
-    if (isNew) {
-        statement = QStringLiteral(
-            "INSERT INTO Identity_Cards (Card_Key, Paper_Key, Paper_Number, Paper_Place, "
-            "Paper_Date, Department_Code) VALUES (%1, %2, %3, %4, %5, %6)");
-        cardKey = nextKey(QStringLiteral("SELECT MAX(Card_Key) FROM Identity_Cards"));
-    } else {
-        statement = QStringLiteral(
-            "UPDATE Identity_Cards SET (Paper_Key, Paper_Number, Paper_Place, Paper_Date, "
-            "Department_Code) = (%2, %3, %4, %5, %6) WHERE Card_Key = %1");
-    }
-    // A failed nextKey() has reported itself and left the key empty.
-    if (!isIntegerKey(cardKey)) {
-        if (isNew)
-            cardKey.clear();
-        return false;
-    }
-    // One pass of arg(): a "%5" typed into a text is not taken for a placeholder.
-    statement
-        = statement.arg(cardKey, sqlQuoted(paperKey), sqlQuoted(edNumber->text()),
+    const QString columns
+        = QStringLiteral("Paper_Key, Paper_Number, Paper_Place, Paper_Date, Department_Code");
+    const QString values
+        = QStringList { sqlQuoted(paperKey), sqlQuoted(edNumber->text()),
                         sqlQuoted(cmbPlace->currentText()), sqlQuoted(dateEdit->dateText(true)),
-                        sqlQuoted(cmbDepartment->currentText()));
-    QSqlQueryWithLog query(mainDatabase);
-    const bool written = query.exec(statement);
-    errorMessage(nullptr, query);
-    // A document that was not inserted has no key; keeping it would make the next save an
-    // update of nothing that reports success.
-    if (!written && isNew)
-        cardKey.clear();
-    return written;
+                        sqlQuoted(cmbDepartment->currentText()) }
+              .join(QStringLiteral(", "));
+    return writeRowUnderKey(QStringLiteral("Identity_Cards"), QStringLiteral("Card_Key"), &cardKey,
+                            columns, values);
 }

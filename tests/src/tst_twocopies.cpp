@@ -1,4 +1,6 @@
+#include "areas.h"
 #include "dlgapps.h"
+#include "fiasfixture.h"
 #include "firmfixture.h"
 #include "frmsumowners.h"
 #include "meetingcard.h"
@@ -10,10 +12,14 @@
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
+#include "panelself.h"
 #include "panelsumowners.h"
 #include "paneltenants.h"
+#include "qaddresslineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qerrdialog.h"
+#include "qfiasaddresslineedit.h"
+#include "qidentitycardedit.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "qsellineedit.h"
@@ -39,6 +45,10 @@
 #include <QtTest>
 
 #include <memory>
+
+// A save of one row under a new key; the key it took is written to key.
+using KeyedSave = std::function<bool(QString *key)>;
+Q_DECLARE_METATYPE(KeyedSave)
 
 namespace {
 
@@ -96,6 +106,15 @@ bool writtenWhileSaving(const QString &statement, const std::function<void()> &s
             save();
         });
     return written;
+}
+
+// A new address typed as a line is saved; key is the one it took.
+template<typename AddressEdit> bool saveTypedAddress(AddressEdit *edit, QString *key)
+{
+    edit->setText(QStringLiteral("г. Энск, ул. Садовая, д. 7"));
+    const bool saved = edit->saveAddress();
+    *key = edit->addressKey;
+    return saved;
 }
 
 // An owner of house 2 who does not take part in its meeting 2 yet.
@@ -212,6 +231,7 @@ private slots:
         deleteTopLevelWidgets();
         QCOMPARE(transactionDepth(), 0);
         TestDb::drop(QStringLiteral("VT_BASE"));
+        TestDb::drop(QStringLiteral("FIAS_BASE"));
     }
 
     void theDatabaseKeepsOwnersAndNumbersUnique_data()
@@ -957,6 +977,123 @@ private slots:
         QCOMPARE(column(QStringLiteral("SELECT count(*) FROM vt_meeting_participants WHERE "
                                        "meeting_key = 2 AND participant_type = 30008")),
                  QStringList { "0" });
+        QCOMPARE(transactionDepth(), 0);
+    }
+
+    // Both copies save a new firm of one name and INN: it is stored once, and this copy is told
+    // so as when the firm was there before. No unique index keeps firms apart: stored data may
+    // already repeat.
+    void aFirmSavedAtOnceIsStoredOnce()
+    {
+        QVERIFY(m_dir.isValid());
+        TestDb::createFias(FiasFixture::sql());
+        TestDb::createMainFile(databaseFile(), FirmFixture::sql());
+        auto *panel = new PanelSelf(nullptr, QString(), false);
+        panel->resize(1000, 700);
+        QVERIFY(showActive(panel));
+        QTRY_VERIFY(QAbstractEventDispatcher::instance()->registeredTimers(panel).isEmpty());
+        panel->edName->setText(QStringLiteral("Новая"));
+        panel->cmbType->select(QStringLiteral("721"));
+        panel->edShortName->setText(QStringLiteral("Краткое"));
+        panel->edINN->setText(QStringLiteral("3528999999"));
+        panel->edAddress->setAddressParts(
+            QLatin1String(FiasFixture::regionCode), QString(), QLatin1String(FiasFixture::cityCode),
+            QString(), QLatin1String(FiasFixture::gardenStreetCode), QString(), QStringLiteral("5"),
+            QString(), QString(), QString(), QString());
+        DialogWatcher watcher;
+        QVERIFY(writtenWhileSaving(
+            QStringLiteral("INSERT INTO Firms (Firm_Code, Firm_Name, INN, firm_type) VALUES "
+                           "(9001, 'Новая', '3528999999', 721)"),
+            [&] { panel->operateSaving(); }));
+        watcher.poll();
+        QCOMPARE(errorWindowMessages(), QStringList());
+        QCOMPARE(watcher.titles(), QStringList { "Ошибка ввода" });
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral(
+                     "Фирма с таким названием и ИНН уже существует. Сохранение не произведено."));
+        QCOMPARE(column(QStringLiteral("SELECT Firm_Code FROM Firms WHERE INN = '3528999999'")),
+                 QStringList { "9001" });
+        QCOMPARE(transactionDepth(), 0);
+    }
+
+    void aRowUnderTheNextKeyTakenMeanwhileIsStoredBeside_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("keyColumn");
+        // What the other copy stores beside the key.
+        QTest::addColumn<QString>("theirColumns");
+        QTest::addColumn<QString>("theirValues");
+        QTest::addColumn<KeyedSave>("save");
+        QTest::newRow("an identity card")
+            << "Identity_Cards"
+            << "Card_Key"
+            << "Paper_Key, Paper_Number"
+            << "1, '4444 555666'" << KeyedSave([](QString *key) {
+                   QIdentityCardEdit edit(nullptr, QString(), QString());
+                   edit.cmbType->select(QStringLiteral("1"));
+                   edit.edNumber->setText(QStringLiteral("1111 222333"));
+                   const bool saved = edit.save();
+                   *key = edit.cardKey;
+                   return saved;
+               });
+        QTest::newRow("an address") << "Addresses"
+                                    << "Address_Key"
+                                    << "Address"
+                                    << "'г. Энск, ул. Лесная, д. 1'" << KeyedSave([](QString *key) {
+                                           QAddressLineEdit edit(nullptr, nullptr, 2);
+                                           return saveTypedAddress(&edit, key);
+                                       });
+        QTest::newRow("a FIAS address")
+            << "Addresses"
+            << "Address_Key"
+            << "Address"
+            << "'г. Энск, ул. Лесная, д. 1'" << KeyedSave([](QString *key) {
+                   QFIASAddressLineEdit edit(nullptr, 2);
+                   return saveTypedAddress(&edit, key);
+               });
+        QTest::newRow("a house's area of this month")
+            << "house_additions"
+            << "addition_code"
+            << "house_code"
+            << "2" << KeyedSave([](QString *key) {
+                   QSqlError error;
+                   const bool saved
+                       = saveHouseArea(QStringLiteral("1234.5"), QStringLiteral("1"), &error);
+                   *key = column(QStringLiteral("SELECT max(addition_code) FROM house_additions "
+                                                "WHERE house_code = 1"))
+                              .value(0);
+                   return saved;
+               });
+    }
+
+    // Another copy stores a row under the largest key plus one and keeps its transaction open a
+    // while: this copy's row of the same table is stored as well, under another key.
+    void aRowUnderTheNextKeyTakenMeanwhileIsStoredBeside()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, keyColumn);
+        QFETCH(QString, theirColumns);
+        QFETCH(QString, theirValues);
+        QFETCH(KeyedSave, save);
+        QVERIFY(createDemoDatabase());
+        const QString keys = QStringLiteral("SELECT %2 FROM %1 ORDER BY %2").arg(table, keyColumn);
+        const QStringList before = column(keys);
+        const QString theirKey
+            = column(
+                  QStringLiteral("SELECT coalesce(max(%2), 0) + 1 FROM %1").arg(table, keyColumn))
+                  .value(0);
+        DialogWatcher watcher;
+        bool saved = false;
+        QString myKey;
+        QVERIFY(writtenWhileSaving(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4, %5)")
+                                       .arg(table, keyColumn, theirColumns, theirKey, theirValues),
+                                   [&] { saved = save(&myKey); }));
+        watcher.poll();
+        QCOMPARE(errorWindowMessages(), QStringList());
+        QCOMPARE(watcher.titles(), QStringList());
+        QVERIFY(saved);
+        QCOMPARE(column(keys).size(), before.size() + 2);
+        QCOMPARE(toSet(column(keys)), toSet(before + QStringList { theirKey, myKey }));
         QCOMPARE(transactionDepth(), 0);
     }
 
