@@ -195,31 +195,15 @@ void TestPageCounts::printedPages()
     QVERIFY(spreadsheet.folder.isValid());
     const QString report = buildDocument(document, meeting, item);
     QVERIFY2(!report.isEmpty(), qPrintable(spreadsheet.watcher.last().text));
-    QStringList printed { ourPdf(report) };
-    QStringList routes { QStringLiteral("our painter") };
-    if (!QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {
-        printed << spreadsheet.print(report);
-        QVERIFY2(spreadsheet.watcher.count() == 0, qPrintable(spreadsheet.watcher.last().text));
-        const QString xlsx = xlsxCopy(report);
-        QVERIFY(!xlsx.isEmpty());
-        // Each print is caught in the same file.
-        QVERIFY(QFile::rename(printed.last(), printed.last() + QStringLiteral(".report")));
-        printed.last() += QStringLiteral(".report");
-        printed << spreadsheet.print(xlsx);
-        QVERIFY2(spreadsheet.watcher.count() == 0, qPrintable(spreadsheet.watcher.last().text));
-        routes << QStringLiteral("LibreOffice from the report file")
-               << QStringLiteral("LibreOffice from the .xlsx copy");
-    }
+    const QList<PrintedRoute> routes = printOnEveryRoute(spreadsheet, report);
+    QVERIFY2(!routes.isEmpty(), qPrintable(spreadsheet.watcher.last().text));
     QStringList faults;
-    for (int route = 0; route < printed.size(); ++route) {
-        const int count = pdfPageCount(printed.at(route));
+    for (const PrintedRoute &route : routes) {
+        const int count = pdfPageCount(route.pdf);
         if (count != pages)
-            faults << QStringLiteral("%1: %2 pages, not %3")
-                          .arg(routes.at(route))
-                          .arg(count)
-                          .arg(pages);
-        for (const QString &broken : brokenFigures(report, printed.at(route)))
-            faults << QStringLiteral("%1: %2 broken").arg(routes.at(route), broken);
+            faults << QStringLiteral("%1: %2 pages, not %3").arg(route.name).arg(count).arg(pages);
+        for (const QString &broken : brokenFigures(report, route.pdf))
+            faults << QStringLiteral("%1: %2 broken").arg(route.name, broken);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
