@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <functional>
+
 namespace {
 
 // A text as the words are compared: without blanks and hyphens.
@@ -360,16 +362,19 @@ QStringList wordsOutsideRows(const QString &report, const QString &pdf, bool xls
 
 namespace {
 
-// The texts of the cells of the rows the report file shows, on every sheet or the one named: a
-// row of no height or hidden is not on paper by design. Empty after an error, which is the
-// first text.
-QStringList shownCellTexts(const QString &report, const QString &sheet, bool *failed)
+// How often the cells of the rows the report file shows, on every sheet or the one named, hold
+// each of the parts `parts` takes of a text: a row of no height or hidden is not on paper by
+// design. error names a file that cannot be read.
+QHash<QString, int> shownParts(const QString &report, const QString &sheet,
+                               const std::function<QStringList(const QString &)> &parts,
+                               QString *error)
 {
+    QHash<QString, int> counts;
     XmlReport file;
-    *failed = !file.load(report);
-    if (*failed)
-        return { QStringLiteral("%1 cannot be read").arg(report) };
-    QStringList texts;
+    if (!file.load(report)) {
+        *error = QStringLiteral("%1 cannot be read").arg(report);
+        return counts;
+    }
     for (QDomElement worksheet = file.workbook.firstChildElement(QStringLiteral("Worksheet"));
          !worksheet.isNull();
          worksheet = worksheet.nextSiblingElement(QStringLiteral("Worksheet"))) {
@@ -385,67 +390,73 @@ QStringList shownCellTexts(const QString &report, const QString &sheet, bool *fa
             for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
                  cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
                 const QString text = XmlReport::cellText(cell);
-                if (!text.trimmed().isEmpty() && !text.startsWith(QLatin1Char('#')))
-                    texts << text;
+                if (text.trimmed().isEmpty() || text.startsWith(QLatin1Char('#')))
+                    continue;
+                for (const QString &part : parts(text))
+                    ++counts[part];
             }
         }
     }
-    return texts;
+    return counts;
+}
+
+// The parts the paper shows fewer times than the report holds them, at most a few, or the
+// error that kept the report from being read.
+QStringList partsShort(const QHash<QString, int> &needed, const QString &error,
+                       const std::function<int(const QString &)> &shown)
+{
+    if (!error.isEmpty())
+        return { error };
+    QStringList faults;
+    for (auto part = needed.cbegin(); part != needed.cend() && faults.size() < 10; ++part) {
+        const int count = part.key().isEmpty() ? part.value() : shown(part.key());
+        if (count < part.value())
+            faults << QStringLiteral("\"%1\" printed %2 times of %3")
+                          .arg(part.key())
+                          .arg(count)
+                          .arg(part.value());
+    }
+    return faults;
 }
 
 } // namespace
 
 QStringList wordsOffPaper(const QString &report, const QString &pdf, const QString &sheet)
 {
-    bool failed = false;
-    const QStringList texts = shownCellTexts(report, sheet, &failed);
-    if (failed)
-        return texts;
-    QHash<QString, int> needed;
-    for (const QString &text : texts) {
-        for (const QString &word : textWords(text))
-            ++needed[comparable(word)];
-    }
+    QString error;
+    const QHash<QString, int> needed = shownParts(
+        report, sheet,
+        [](const QString &text) {
+            QStringList words;
+            for (const QString &word : textWords(text))
+                words << comparable(word);
+            return words;
+        },
+        &error);
     const QString paper = pdfText(pdf);
     const QString words = comparable(paper);
-    QStringList missing;
-    for (auto word = needed.cbegin(); word != needed.cend() && missing.size() < 10; ++word) {
-        int shown = words.count(word.key());
-        if (shown < word.value())
-            shown = shownCount(word.key(), paper);
-        if (!word.key().isEmpty() && shown < word.value())
-            missing << QStringLiteral("%1 printed %2 times of %3")
-                           .arg(word.key())
-                           .arg(shown)
-                           .arg(word.value());
-    }
-    return missing;
+    return partsShort(needed, error, [&](const QString &word) {
+        const int count = words.count(word);
+        return count < needed.value(word) ? shownCount(word, paper) : count;
+    });
 }
 
 QStringList linesRunTogether(const QString &report, const QString &pdf, const QString &sheet)
 {
-    bool failed = false;
-    const QStringList texts = shownCellTexts(report, sheet, &failed);
-    if (failed)
-        return texts;
-    QHash<QString, int> needed;
-    for (const QString &text : texts) {
-        const QStringList lines = text.split(QLatin1Char('\n'));
-        for (int line = 1; line < lines.size(); ++line) {
-            if (!lines.at(line).trimmed().isEmpty())
-                ++needed[lines.at(line).trimmed()];
-        }
-    }
+    QString error;
+    const QHash<QString, int> needed = shownParts(
+        report, sheet,
+        [](const QString &text) {
+            QStringList lines;
+            for (const QString &line : text.split(QLatin1Char('\n')).mid(1)) {
+                if (!line.trimmed().isEmpty())
+                    lines << line.trimmed();
+            }
+            return lines;
+        },
+        &error);
     QHash<QString, int> printed;
     for (const QString &line : pdfText(pdf).split(QLatin1Char('\n')))
         ++printed[line.trimmed()];
-    QStringList faults;
-    for (auto line = needed.cbegin(); line != needed.cend() && faults.size() < 10; ++line) {
-        if (printed.value(line.key()) < line.value())
-            faults << QStringLiteral("\"%1\" printed %2 times of %3")
-                          .arg(line.key())
-                          .arg(printed.value(line.key()))
-                          .arg(line.value());
-    }
-    return faults;
+    return partsShort(needed, error, [&](const QString &line) { return printed.value(line); });
 }

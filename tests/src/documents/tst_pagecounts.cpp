@@ -1,13 +1,8 @@
 #include "QGUIExtender.h"
-#include "bulletinsreport.h"
 #include "documentfixture.h"
-#include "messagereport.h"
 #include "printoutput.h"
-#include "protocolreport.h"
-#include "reestrreport.h"
 #include "spreadsheetprint.h"
 #include "testsupport.h"
-#include "votesreport.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -50,23 +45,6 @@ void addTwelveItemHouse()
     QString statements = QString::fromUtf8(script.readAll());
     statements.remove(QStringLiteral("BEGIN TRANSACTION;")).remove(QStringLiteral("COMMIT;"));
     QVERIFY(TestDb::runSql(mainDatabase, statements));
-}
-
-QString buildDocument(const QString &document, const QString &meeting, const QString &item)
-{
-    if (document == QLatin1String("register"))
-        return CreateReestrReport(
-            TestDb::rowTexts(
-                QStringLiteral("SELECT house_code FROM vt_meetings WHERE meeting_key = %1")
-                    .arg(meeting))
-                .value(0));
-    if (document == QLatin1String("notice"))
-        return CreateMessageReport(meeting, true, true, false, QString());
-    if (document == QLatin1String("ballots"))
-        return CreateBulletinsReport(meeting);
-    if (document == QLatin1String("results"))
-        return CreateVotesReport(meeting, item);
-    return CreateProtocolReport(meeting, QStringLiteral("0"), false);
 }
 
 void addColumns()
@@ -193,7 +171,7 @@ void TestPageCounts::printedPages()
     QFETCH(int, pages);
     SpreadsheetPrint spreadsheet;
     QVERIFY(spreadsheet.folder.isValid());
-    const QString report = buildDocument(document, meeting, item);
+    const QString report = buildMeetingDocument(document, meeting, item);
     QVERIFY2(!report.isEmpty(), qPrintable(spreadsheet.watcher.last().text));
     const QList<PrintedRoute> routes = printOnEveryRoute(spreadsheet, report);
     QVERIFY2(!routes.isEmpty(), qPrintable(spreadsheet.watcher.last().text));

@@ -1,13 +1,8 @@
 #include "QGUIExtender.h"
-#include "bulletinsreport.h"
 #include "documentfixture.h"
-#include "messagereport.h"
 #include "printoutput.h"
-#include "protocolreport.h"
-#include "reestrreport.h"
 #include "spreadsheetprint.h"
 #include "testsupport.h"
-#include "votesreport.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -86,20 +81,6 @@ void addEntries(const QString &document, const QStringList &entries)
     QTest::addColumn<QString>("entry");
     for (const QString &entry : entries)
         QTest::newRow(qPrintable(entry)) << document << entry;
-}
-
-QString buildDocument(const QString &document)
-{
-    const QString meeting = QStringLiteral("1");
-    if (document == QLatin1String("register"))
-        return CreateReestrReport(QStringLiteral("1"));
-    if (document == QLatin1String("notice"))
-        return CreateMessageReport(meeting, true, true, false, QString());
-    if (document == QLatin1String("ballots"))
-        return CreateBulletinsReport(meeting);
-    if (document == QLatin1String("results"))
-        return CreateVotesReport(meeting, QStringLiteral("1"));
-    return CreateProtocolReport(meeting, QStringLiteral("0"), false);
 }
 
 // What keeps the report, every sheet or the one named, from reaching the paper whole on each
@@ -223,7 +204,7 @@ void TestTallEntries::printedWhole(bool sheetBySheet)
     setEntry(entry);
     DocumentFolder folder;
     QVERIFY(folder.isValid());
-    const QString report = buildDocument(document);
+    const QString report = buildMeetingDocument(document, QStringLiteral("1"), QStringLiteral("1"));
     QVERIFY(!report.isEmpty());
     QStringList faults;
     if (sheetBySheet) {
