@@ -20,6 +20,7 @@
 #include "qsumtablewidget.h"
 #include "registerextract.h"
 #include "startup.h"
+#include "votesreport.h"
 #include "xlsxdocument.h"
 #include "xmlreport.h"
 
@@ -449,6 +450,9 @@ int main(int argc, char *argv[])
     table.addTraced(
         QStringLiteral("Notices built (CreateMessageReport)"), QStringLiteral("its queries' reads"),
         10, [&] { notices = CreateMessageReport(largeMeeting, true, true, false, QString()); });
+    table.addTraced(QStringLiteral("Results of item 1 built (CreateVotesReport)"),
+                    QStringLiteral("its queries' reads"), 10,
+                    [&] { CreateVotesReport(largeMeeting, items.first()); });
     table.addTraced(QStringLiteral("Ballots built (CreateBulletinsReport)"),
                     QStringLiteral("its queries' reads"), 10,
                     [&] { CreateBulletinsReport(largeMeeting); });

@@ -159,21 +159,27 @@ bool isEmptyRow(const QDomElement &row)
     return true;
 }
 
-// Breaks the page before row, which no longer fits on it: the headings above row (with the
-// empty rows between) go over with it unless nothing else would stay on the page. The height
-// that went over with row is added to the new page's fill.
-void breakBefore(XmlReport &report, const QDomElement &row)
+// Breaks the page before row, which no longer fits on it, with the rows of height going over
+// from row on: the headings above row (with the empty rows between) go over with them unless
+// nothing else would stay on the page or they would not leave them their room on the next, half
+// a page when they are taller than one. The height that went over with row is added to the new
+// page's fill.
+void breakBefore(XmlReport &report, const QDomElement &row, int height)
 {
     int moved = 0;
     int headings = 0;
     QDomElement start = row;
+    // A bold text split to fill the page it ends, the first part of a tall question, is no
+    // heading to take along: its page would overflow.
+    const int page = report.pageHeight - report.pageStartHeight;
+    const int room = height <= page ? page - height : page / 2;
     for (QDomElement above = row.previousSiblingElement(QStringLiteral("Row")); !above.isNull();
          above = above.previousSiblingElement(QStringLiteral("Row"))) {
         const bool heading = isHeadingRow(report, above);
         if (!heading && !isEmptyRow(above))
             break;
         moved += report.rowHeight(above, false);
-        if (report.pageFill - moved <= report.pageStartHeight)
+        if (report.pageFill - moved <= report.pageStartHeight || moved > room)
             break;
         if (heading) {
             ++headings;
@@ -213,7 +219,7 @@ int breakFlowingPage(XmlReport &report)
         if (pageHoldsRows && !first.isNull()
             && report.pageStartHeight + height <= report.pageHeight) {
             // The block moves to the next page whole.
-            breakBefore(report, first);
+            breakBefore(report, first, height);
             report.pageFill += height;
             breaks = 1;
         } else {
@@ -237,7 +243,7 @@ int breakFlowingPage(XmlReport &report)
                 }
                 if (!measuredAgain && report.pageFill + rowHeight > report.pageHeight
                     && report.pageFill > report.pageStartHeight) {
-                    breakBefore(report, row);
+                    breakBefore(report, row, rowHeight);
                     ++breaks;
                     // A text that not a line of fitted here is split on its new page.
                     if (tall) {

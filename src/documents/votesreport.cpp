@@ -108,9 +108,10 @@ QString CreateVotesReport(QString meetingKey, QString itemKey)
     int percentDecimals = 0;
     bool marked = false;
     for (int row = 0; row < rows.rowCount(); ++row) {
-        if (!report.selectBlock(detailBlock))
+        report.hasLastRow();
+        const QDomElement before = report.currentRow;
+        if (!printDocumentBlock(report, detailBlock))
             continue;
-        report.printBlock();
         report.setValue(QStringLiteral("#df_1#"), QString::number(row + 1), fittedValue);
         for (int column = 0; column < rowColumns; ++column)
             report.setValue(QStringLiteral("#df_%1#").arg(column + 2),
@@ -120,12 +121,9 @@ QString CreateVotesReport(QString meetingKey, QString itemKey)
         const QString percent = modelText(&rows, row, 4);
         percentSum += ExactVotes::fromDecimal(percent);
         percentDecimals = percent.section(QLatin1Char(','), 1).size();
-        if (report.needPageBreak(true)) {
-            report.insertPageBreak();
-            printDocumentBlock(report, pageHeadBlock);
-            report.lastRow();
-            report.selectBlock(detailBlock);
-        }
+        // The heading's text may be taller than a page: it goes on over the next, and the
+        // column heads open only a page that a line of votes begins.
+        breakListPage(report, before, pageHeadBlock);
     }
 
     const QString decisionType

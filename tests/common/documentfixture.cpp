@@ -1,8 +1,13 @@
 #include "documentfixture.h"
 
+#include "bulletinsreport.h"
+#include "messagereport.h"
 #include "pagemetrics.h"
+#include "protocolreport.h"
+#include "reestrreport.h"
 #include "reportfixtures.h"
 #include "testsupport.h"
+#include "votesreport.h"
 #include "xmlreport.h"
 
 #include <QDirIterator>
@@ -84,6 +89,23 @@ INSERT INTO vt_meeting_items (item_key, meeting_key, item_number, item_text, voi
     VALUES (1, 1, 1, 'Об избрании председателя собрания', 'Избрать Иванова И. П.'),
     (2, 1, 2, 'О ремонте крыши', '0'), (3, 3, 1, 'О ремонте подъезда', 'Провести ремонт');
 )");
+}
+
+QString buildMeetingDocument(const QString &document, const QString &meeting, const QString &item)
+{
+    if (document == QLatin1String("register"))
+        return CreateReestrReport(
+            TestDb::rowTexts(
+                QStringLiteral("SELECT house_code FROM vt_meetings WHERE meeting_key = %1")
+                    .arg(meeting))
+                .value(0));
+    if (document == QLatin1String("notice"))
+        return CreateMessageReport(meeting, true, true, false, QString());
+    if (document == QLatin1String("ballots"))
+        return CreateBulletinsReport(meeting);
+    if (document == QLatin1String("results"))
+        return CreateVotesReport(meeting, item);
+    return CreateProtocolReport(meeting, QStringLiteral("0"), false);
 }
 
 QString longText(const QString &words, int length)

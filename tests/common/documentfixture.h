@@ -46,6 +46,12 @@ void useDemoMeetings();
 // decision date.
 QString meetingFixtureSql();
 
+// One of a meeting's documents built as the program builds it: "register" (of the meeting's
+// house), "notice" (the announcement and the individual notices), "ballots", "results" (of the
+// item) or "protocol". The report file's path, empty when it was not made.
+QString buildMeetingDocument(const QString &document, const QString &meeting,
+                             const QString &item = QString());
+
 // Words repeated to the given length, as a long list of works or a long name is written.
 QString longText(const QString &words, int length);
 

@@ -10,6 +10,9 @@
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <functional>
 
 namespace {
 
@@ -17,6 +20,33 @@ namespace {
 QString comparable(const QString &text)
 {
     return text.simplified().remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
+}
+
+// The words of a text as lines may break them: at blanks and after hyphens, which pdftotext
+// reads in the order of the lines of every cell on a line.
+QStringList textWords(const QString &text)
+{
+    static const QRegularExpression breaks(QStringLiteral("[\\s-]+"));
+    return text.split(breaks, Qt::SkipEmptyParts);
+}
+
+// How often a text shows a word: whole, or broken inside where it meets its cell's edge, the
+// end of one line and the start of another, with lines of other cells read between them.
+int shownCount(const QString &word, const QString &text)
+{
+    int count = comparable(text).count(word);
+    QStringList lines;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        lines << comparable(line);
+    for (const QString &line : qAsConst(lines)) {
+        for (int cut = 1; cut < word.size(); ++cut) {
+            if (!line.endsWith(word.left(cut)))
+                continue;
+            for (const QString &next : qAsConst(lines))
+                count += next.startsWith(word.mid(cut)) ? 1 : 0;
+        }
+    }
+    return count;
 }
 
 } // namespace
@@ -45,19 +75,45 @@ SpreadsheetPrint::SpreadsheetPrint()
     printed = QDir(programs.dir).filePath(QStringLiteral("printed.pdf"));
 }
 
-QString SpreadsheetPrint::print(const QString &report)
+QString SpreadsheetPrint::print(const QString &report, const QString &sheet)
 {
     QFile::remove(printed);
-    xlPrintReport(report, false, 1, QString(), 0, 0);
+    xlPrintReport(report, false, 1, sheet, 0, 0);
     watcher.poll();
     return printed;
 }
 
-QString ourPdf(const QString &report)
+QString ourPdf(const QString &report, const QString &sheet)
 {
     PrintReport painter(nullptr);
-    painter.printFile(report, false, 1, QString(), 0, 0, true, true);
+    painter.printFile(report, false, 1, sheet, 0, 0, true, true);
     return PrintReport::siblingFileName(report, QStringLiteral("pdf"));
+}
+
+QList<PrintedRoute> printOnEveryRoute(SpreadsheetPrint &spreadsheet, const QString &report,
+                                      const QString &sheet)
+{
+    QList<PrintedRoute> routes { { QStringLiteral("our painter"), ourPdf(report, sheet) } };
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        return routes;
+    const QString xlsx = xlsxCopy(report);
+    if (xlsx.isEmpty())
+        return {};
+    const QList<PrintedRoute> sources {
+        { QStringLiteral("LibreOffice from the report file"), report },
+        { QStringLiteral("LibreOffice from the .xlsx copy"), xlsx }
+    };
+    for (const PrintedRoute &source : sources) {
+        const QString printed = spreadsheet.print(source.pdf, sheet);
+        spreadsheet.watcher.poll();
+        // Each print is caught in the same file.
+        const QString kept = source.pdf + QStringLiteral(".printed.pdf");
+        QFile::remove(kept);
+        if (spreadsheet.watcher.count() > 0 || !QFile::rename(printed, kept))
+            return {};
+        routes << PrintedRoute { source.name, kept };
+    }
+    return routes;
 }
 
 QString xlsxCopy(const QString &report)
@@ -67,14 +123,14 @@ QString xlsxCopy(const QString &report)
     return XmlReport::saveFileAsXlsx(report, xlsx, &reason) ? xlsx : QString();
 }
 
-QList<QStringList> pageTexts(const QString &report)
+QList<QStringList> pageTexts(const QString &report, const QString &sheet)
 {
     QList<QStringList> texts;
     PrintReport painter(nullptr);
     if (!painter.report.load(report))
         return texts;
-    for (const QString &sheet : painter.sheetNames(QString())) {
-        painter.setupSheet(sheet);
+    for (const QString &name : painter.sheetNames(sheet)) {
+        painter.setupSheet(name);
         for (const PrintPage &page : qAsConst(painter.pages)) {
             QStringList onPage;
             painter.report.setCurrentRow(page.rowBefore);
@@ -93,21 +149,21 @@ QList<QStringList> pageTexts(const QString &report)
     return texts;
 }
 
-QList<QStringList> pageWords(const QString &report)
+QList<QStringList> pageWords(const QString &report, const QString &sheet)
 {
     QList<QStringList> words;
-    for (const QStringList &texts : pageTexts(report)) {
+    for (const QStringList &texts : pageTexts(report, sheet)) {
         QStringList onPage;
         for (const QString &text : texts)
-            onPage << text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            onPage << textWords(text);
         words << onPage;
     }
     return words;
 }
 
-QStringList missingWords(const QString &report, const QString &pdf)
+QStringList missingWords(const QString &report, const QString &pdf, const QString &sheet)
 {
-    const QList<QStringList> words = pageWords(report);
+    const QList<QStringList> words = pageWords(report, sheet);
     QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
     pages.removeLast();
     if (pages.size() != words.size())
@@ -123,7 +179,8 @@ QStringList missingWords(const QString &report, const QString &pdf)
         for (const QString &word : words.at(page))
             ++needed[comparable(word)];
         for (auto word = needed.cbegin(); word != needed.cend(); ++word) {
-            if (!word.key().isEmpty() && text.count(word.key()) < word.value())
+            if (!word.key().isEmpty() && text.count(word.key()) < word.value()
+                && shownCount(word.key(), pages.at(page)) < word.value())
                 missing << QStringLiteral("page %1: %2").arg(page + 1).arg(word.key());
         }
     }
@@ -303,31 +360,103 @@ QStringList wordsOutsideRows(const QString &report, const QString &pdf, bool xls
     return outside.mid(0, 10);
 }
 
-QStringList linesRunTogether(const QString &report, const QString &pdf)
+namespace {
+
+// How often the cells of the rows the report file shows, on every sheet or the one named, hold
+// each of the parts `parts` takes of a text: a row of no height or hidden is not on paper by
+// design. error names a file that cannot be read.
+QHash<QString, int> shownParts(const QString &report, const QString &sheet,
+                               const std::function<QStringList(const QString &)> &parts,
+                               QString *error)
 {
+    QHash<QString, int> counts;
     XmlReport file;
-    if (!file.load(report))
-        return { QStringLiteral("%1 cannot be read").arg(report) };
-    QHash<QString, int> needed;
-    const QDomNodeList cells = file.workbook.elementsByTagName(QStringLiteral("Cell"));
-    for (int i = 0; i < cells.size(); ++i) {
-        const QStringList lines
-            = XmlReport::cellText(cells.item(i).toElement()).split(QLatin1Char('\n'));
-        for (int line = 1; line < lines.size(); ++line) {
-            if (!lines.at(line).trimmed().isEmpty())
-                ++needed[lines.at(line).trimmed()];
+    if (!file.load(report)) {
+        *error = QStringLiteral("%1 cannot be read").arg(report);
+        return counts;
+    }
+    for (QDomElement worksheet = file.workbook.firstChildElement(QStringLiteral("Worksheet"));
+         !worksheet.isNull();
+         worksheet = worksheet.nextSiblingElement(QStringLiteral("Worksheet"))) {
+        if (!sheet.isEmpty() && worksheet.attribute(QStringLiteral("ss:Name")) != sheet)
+            continue;
+        const QDomElement table = worksheet.firstChildElement(QStringLiteral("Table"));
+        for (QDomElement row = table.firstChildElement(QStringLiteral("Row")); !row.isNull();
+             row = row.nextSiblingElement(QStringLiteral("Row"))) {
+            if (row.attribute(QStringLiteral("ss:Hidden")) == QLatin1String("1")
+                || (row.hasAttribute(QStringLiteral("ss:Height"))
+                    && row.attribute(QStringLiteral("ss:Height")).toDouble() == 0))
+                continue;
+            for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
+                 cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
+                const QString text = XmlReport::cellText(cell);
+                if (text.trimmed().isEmpty() || text.startsWith(QLatin1Char('#')))
+                    continue;
+                for (const QString &part : parts(text))
+                    ++counts[part];
+            }
         }
     }
+    return counts;
+}
+
+// The parts the paper shows fewer times than the report holds them, at most a few, or the
+// error that kept the report from being read.
+QStringList partsShort(const QHash<QString, int> &needed, const QString &error,
+                       const std::function<int(const QString &)> &shown)
+{
+    if (!error.isEmpty())
+        return { error };
+    QStringList faults;
+    for (auto part = needed.cbegin(); part != needed.cend() && faults.size() < 10; ++part) {
+        const int count = part.key().isEmpty() ? part.value() : shown(part.key());
+        if (count < part.value())
+            faults << QStringLiteral("\"%1\" printed %2 times of %3")
+                          .arg(part.key())
+                          .arg(count)
+                          .arg(part.value());
+    }
+    return faults;
+}
+
+} // namespace
+
+QStringList wordsOffPaper(const QString &report, const QString &pdf, const QString &sheet)
+{
+    QString error;
+    const QHash<QString, int> needed = shownParts(
+        report, sheet,
+        [](const QString &text) {
+            QStringList words;
+            for (const QString &word : textWords(text))
+                words << comparable(word);
+            return words;
+        },
+        &error);
+    const QString paper = pdfText(pdf);
+    const QString words = comparable(paper);
+    return partsShort(needed, error, [&](const QString &word) {
+        const int count = words.count(word);
+        return count < needed.value(word) ? shownCount(word, paper) : count;
+    });
+}
+
+QStringList linesRunTogether(const QString &report, const QString &pdf, const QString &sheet)
+{
+    QString error;
+    const QHash<QString, int> needed = shownParts(
+        report, sheet,
+        [](const QString &text) {
+            QStringList lines;
+            for (const QString &line : text.split(QLatin1Char('\n')).mid(1)) {
+                if (!line.trimmed().isEmpty())
+                    lines << line.trimmed();
+            }
+            return lines;
+        },
+        &error);
     QHash<QString, int> printed;
     for (const QString &line : pdfText(pdf).split(QLatin1Char('\n')))
         ++printed[line.trimmed()];
-    QStringList faults;
-    for (auto line = needed.cbegin(); line != needed.cend() && faults.size() < 10; ++line) {
-        if (printed.value(line.key()) < line.value())
-            faults << QStringLiteral("\"%1\" printed %2 times of %3")
-                          .arg(line.key())
-                          .arg(printed.value(line.key()))
-                          .arg(line.value());
-    }
-    return faults;
+    return partsShort(needed, error, [&](const QString &line) { return printed.value(line); });
 }

@@ -15,8 +15,8 @@ struct SpreadsheetPrint
 {
     SpreadsheetPrint();
 
-    // The PDF LibreOffice printed of the report or workbook, every sheet.
-    QString print(const QString &report);
+    // The PDF LibreOffice printed of the report or workbook, every sheet or the one named.
+    QString print(const QString &report, const QString &sheet = QString());
 
     DocumentFolder folder;
     ProgramStandIns programs { folder.filePath(QStringLiteral("bin")) };
@@ -24,8 +24,21 @@ struct SpreadsheetPrint
     DialogWatcher watcher;
 };
 
-// The PDF our own painter makes of the report, beside it.
-QString ourPdf(const QString &report);
+// The PDF our own painter makes of the report, every sheet or the one named, beside it.
+QString ourPdf(const QString &report, const QString &sheet = QString());
+
+// A report printed on one of the program's routes to paper.
+struct PrintedRoute
+{
+    QString name;
+    QString pdf;
+};
+
+// The report printed, every sheet or the one named, by our painter and, when LibreOffice is
+// installed, by LibreOffice from the report file and from its .xlsx copy, each PDF a file of its
+// own; empty when a print failed (the watcher holds what was said).
+QList<PrintedRoute> printOnEveryRoute(SpreadsheetPrint &spreadsheet, const QString &report,
+                                      const QString &sheet = QString());
 
 // The report's .xlsx copy, written beside it as the print dialog writes it; empty when it could
 // not be read or written.
@@ -37,23 +50,32 @@ int pdfPageCount(const QString &path);
 // The page number "Лист N" each page of a PDF shows, "-" for a page without one, in order.
 QStringList sheetNumbers(const QString &path);
 
-// The text of every cell our painter puts on each page, page by page through every sheet; the
-// painter's QR codes and pictures are left out.
-QList<QStringList> pageTexts(const QString &report);
+// The text of every cell our painter puts on each page, page by page through every sheet or the
+// one named; the painter's QR codes and pictures are left out.
+QList<QStringList> pageTexts(const QString &report, const QString &sheet = QString());
 
 // The words of every cell's text our painter puts on each page, page by page through every
-// sheet; the painter's QR codes and pictures are left out.
-QList<QStringList> pageWords(const QString &report);
+// sheet or the one named, the parts of a hyphenated word each a word; the painter's QR codes and
+// pictures are left out.
+QList<QStringList> pageWords(const QString &report, const QString &sheet = QString());
 
 // The words of the report's cells missing from the page of the PDF they belong on, at most a
 // few; a page count that differs is one fault.
-QStringList missingWords(const QString &report, const QString &pdf);
+QStringList missingWords(const QString &report, const QString &pdf,
+                         const QString &sheet = QString());
+
+// The words of the cells of every row the report file holds, on every sheet or the one named,
+// that the PDF does not show as often, at most a few: a row the pages leave out, outside the
+// print area or under a page, is lost to the paper.
+QStringList wordsOffPaper(const QString &report, const QString &pdf,
+                          const QString &sheet = QString());
 
 // The lines of the report's texts of several lines that the PDF does not show as often as the
 // report holds them, each as a printed line of its own, at most a few: a line break lost runs a
 // line into the one before. The first line of a text may follow a label and is left out; the
 // others must be short enough to stand whole on one printed line.
-QStringList linesRunTogether(const QString &report, const QString &pdf);
+QStringList linesRunTogether(const QString &report, const QString &pdf,
+                             const QString &sheet = QString());
 
 // The words of the report's cells that LibreOffice's PDF does not show within their rows, at
 // most a few: a line a row cannot hold is drawn below it and cut off at its edge, where

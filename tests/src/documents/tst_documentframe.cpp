@@ -58,7 +58,9 @@ XmlReport pageOfBlocks()
                                 + block(QStringLiteral("SPACE"), QStringLiteral("6"), QString(),
                                         QStringLiteral("n"))
                                 + block(QStringLiteral("TALL"), QStringLiteral("150"),
-                                        QStringLiteral("длинный текст"), QStringLiteral("n"))),
+                                        QStringLiteral("длинный текст"), QStringLiteral("n"))
+                                + block(QStringLiteral("BOLD"), QStringLiteral("75"),
+                                        QStringLiteral("длинный вопрос"), QStringLiteral("b"))),
                   styles));
     report.pageHeight = 130;
     return report;
@@ -280,6 +282,9 @@ void TestDocumentFrame::headingsGoOverWithTheirRow_data()
     QTest::newRow("heading over a text taller than a page")
         << "FILL FILL; HEAD TALL;" << QList<int> { 2 };
     QTest::newRow("heading opening its page stays") << "HEAD; TALL;" << QList<int> { 1 };
+    // A bold text most of a page tall, as the part of a tall question split to fill its page.
+    QTest::newRow("heading leaving no room stays")
+        << "FILL; BOLD; FILL FILL FILL;" << QList<int> { 2 };
 }
 
 void TestDocumentFrame::headingsGoOverWithTheirRow()

@@ -1,13 +1,8 @@
 #include "QGUIExtender.h"
-#include "bulletinsreport.h"
 #include "documentfixture.h"
-#include "messagereport.h"
 #include "printoutput.h"
-#include "protocolreport.h"
-#include "reestrreport.h"
 #include "spreadsheetprint.h"
 #include "testsupport.h"
-#include "votesreport.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -50,23 +45,6 @@ void addTwelveItemHouse()
     QString statements = QString::fromUtf8(script.readAll());
     statements.remove(QStringLiteral("BEGIN TRANSACTION;")).remove(QStringLiteral("COMMIT;"));
     QVERIFY(TestDb::runSql(mainDatabase, statements));
-}
-
-QString buildDocument(const QString &document, const QString &meeting, const QString &item)
-{
-    if (document == QLatin1String("register"))
-        return CreateReestrReport(
-            TestDb::rowTexts(
-                QStringLiteral("SELECT house_code FROM vt_meetings WHERE meeting_key = %1")
-                    .arg(meeting))
-                .value(0));
-    if (document == QLatin1String("notice"))
-        return CreateMessageReport(meeting, true, true, false, QString());
-    if (document == QLatin1String("ballots"))
-        return CreateBulletinsReport(meeting);
-    if (document == QLatin1String("results"))
-        return CreateVotesReport(meeting, item);
-    return CreateProtocolReport(meeting, QStringLiteral("0"), false);
 }
 
 void addColumns()
@@ -192,33 +170,17 @@ void TestPageCounts::printedPages()
     QFETCH(int, pages);
     SpreadsheetPrint spreadsheet;
     QVERIFY(spreadsheet.folder.isValid());
-    const QString report = buildDocument(document, meeting, item);
+    const QString report = buildMeetingDocument(document, meeting, item);
     QVERIFY2(!report.isEmpty(), qPrintable(spreadsheet.watcher.last().text));
-    QStringList printed { ourPdf(report) };
-    QStringList routes { QStringLiteral("our painter") };
-    if (!QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {
-        printed << spreadsheet.print(report);
-        QVERIFY2(spreadsheet.watcher.count() == 0, qPrintable(spreadsheet.watcher.last().text));
-        const QString xlsx = xlsxCopy(report);
-        QVERIFY(!xlsx.isEmpty());
-        // Each print is caught in the same file.
-        QVERIFY(QFile::rename(printed.last(), printed.last() + QStringLiteral(".report")));
-        printed.last() += QStringLiteral(".report");
-        printed << spreadsheet.print(xlsx);
-        QVERIFY2(spreadsheet.watcher.count() == 0, qPrintable(spreadsheet.watcher.last().text));
-        routes << QStringLiteral("LibreOffice from the report file")
-               << QStringLiteral("LibreOffice from the .xlsx copy");
-    }
+    const QList<PrintedRoute> routes = printOnEveryRoute(spreadsheet, report);
+    QVERIFY2(!routes.isEmpty(), qPrintable(spreadsheet.watcher.last().text));
     QStringList faults;
-    for (int route = 0; route < printed.size(); ++route) {
-        const int count = pdfPageCount(printed.at(route));
+    for (const PrintedRoute &route : routes) {
+        const int count = pdfPageCount(route.pdf);
         if (count != pages)
-            faults << QStringLiteral("%1: %2 pages, not %3")
-                          .arg(routes.at(route))
-                          .arg(count)
-                          .arg(pages);
-        for (const QString &broken : brokenFigures(report, printed.at(route)))
-            faults << QStringLiteral("%1: %2 broken").arg(routes.at(route), broken);
+            faults << QStringLiteral("%1: %2 pages, not %3").arg(route.name).arg(count).arg(pages);
+        for (const QString &broken : brokenFigures(report, route.pdf))
+            faults << QStringLiteral("%1: %2 broken").arg(route.name, broken);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
