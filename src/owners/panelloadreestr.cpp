@@ -5,6 +5,7 @@
 #include "decimaltext.h"
 #include "globals.h"
 #include "lookups.h"
+#include "paneltenants.h"
 #include "qcontextsearch.h"
 #include "qpopcombobox.h"
 #include "qprogresspanel.h"
@@ -88,10 +89,15 @@ bool ownershipRight(const QString &right)
     return right.section(details, 0, 0).toLower().contains(QObject::tr("собственност"));
 }
 
-// A cell's value as the spreadsheet shows it; a date as fields show dates.
+// A cell's value as the spreadsheet shows it; a date as fields show dates, a truth value as a
+// Russian spreadsheet program shows it.
 QString cellText(const QVariant &value)
 {
     switch (value.type()) {
+    case QVariant::Double:
+        return XlsxReader::generalText(value.toDouble());
+    case QVariant::Bool:
+        return value.toBool() ? QObject::tr("ИСТИНА") : QObject::tr("ЛОЖЬ");
     case QVariant::Date:
         return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
     case QVariant::DateTime:
@@ -104,6 +110,12 @@ QString cellText(const QVariant &value)
 bool isDate(const QVariant &value)
 {
     return value.type() == QVariant::Date || value.type() == QVariant::DateTime;
+}
+
+// The text as it continues a sentence.
+QString lowerFirst(const QString &text)
+{
+    return text.left(1).toLower() + text.mid(1);
 }
 
 void refuse(const QString &text)
@@ -383,6 +395,9 @@ bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareDa
         *reason = tr("доля «%1/%2» не является числом").arg(numerator, denominator);
     else if (!decimalIsNonZero(denominator))
         *reason = tr("знаменатель доли «%1/%2» равен нулю").arg(numerator, denominator);
+    else if (!PanelTenants::shareKept(numerator, denominator))
+        *reason = tr("доля «%1/%2» не принята: %3")
+                      .arg(numerator, denominator, lowerFirst(PanelTenants::shareRule()));
     else
         *share = tr("Доля : %1/%2 (%3) ")
                      .arg(numerator, denominator, decimalDiv(numerator, denominator));
@@ -418,7 +433,11 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
         text.prepend(tr("Строка %1. ").arg(row));
         QString share;
         QString reason;
-        if (rowShare(values, shareDate, shareUnreadable, &share, &reason)) {
+        // A share of nobody would be counted for nobody.
+        const bool read = rowShare(values, shareDate, shareUnreadable, &share, &reason);
+        if (read && isBlankText(values.at(HeaderOwner)))
+            reason = tr("не указан собственник");
+        if (reason.isEmpty()) {
             ++shown;
             lines << QStringLiteral("%1. ").arg(shown) + text + share;
         } else {

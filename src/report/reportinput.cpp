@@ -58,8 +58,13 @@ QString decoded(const QByteArray &bytes, QString *misencoded)
     QTextCodec::ConverterState state;
     QString text = codec->toUnicode(bytes.constData() + encoding.markLength,
                                     bytes.size() - encoding.markLength, &state);
+    // A declaration read in single bytes reads so in the encoding it names, or the file is
+    // not in that encoding (UTF-8 bytes declared UTF-16).
+    const bool declarationRead = !bytes.mid(encoding.markLength, 5).startsWith("<?xml")
+        || text.startsWith(QLatin1String("<?xml"));
     if (misencoded)
-        *misencoded = state.invalidChars > 0 || state.remainingChars > 0
+        *misencoded = state.invalidChars > 0 || state.remainingChars > 0 || !declarationRead
+                || undefinedInEncoding(codec, text)
             ? QString::fromLatin1(codec->name())
             : QString();
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));

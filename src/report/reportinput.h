@@ -11,8 +11,9 @@ namespace reportinput {
 
 // The bytes decoded as XML takes their encoding from their start (UTF-8 when the declaration
 // names an encoding unknown here), line ends made line feeds. Bytes that are not text in that
-// encoding (windows-1251 read as the UTF-8 a file without a declaration is) set misencoded, when
-// given, to the encoding's name; otherwise it is emptied.
+// encoding (windows-1251 read as the UTF-8 a file without a declaration is, bytes the encoding
+// leaves undefined, a declaration that does not read in the encoding it names) set misencoded,
+// when given, to the encoding's name; otherwise it is emptied.
 QString decoded(const QByteArray &bytes, QString *misencoded = nullptr);
 
 // Whether the parser can take the text: no document type declaration (whose entities could

@@ -1,5 +1,10 @@
 #include "xmlencoding.h"
 
+#include <QString>
+#include <QTextCodec>
+
+#include <algorithm>
+
 namespace {
 
 bool isBlank(char character)
@@ -44,4 +49,16 @@ XmlEncoding xmlEncoding(const QByteArray &start)
     const QByteArray name = declaredEncoding(start);
     const QByteArray lower = name.toLower();
     return { lower == "utf-8" || lower == "utf8" ? QByteArray() : name, 0 };
+}
+
+bool undefinedInEncoding(const QTextCodec *codec, const QString &text)
+{
+    // UTF-8, UTF-16 and UTF-32 in their byte orders, UTF-7.
+    const int mib = codec->mibEnum();
+    if (mib == 106 || (mib >= 1012 && mib <= 1019))
+        return false;
+    return std::any_of(text.cbegin(), text.cend(), [](QChar character) {
+        const ushort code = character.unicode();
+        return code == QChar::ReplacementCharacter || (code >= 0x80 && code <= 0x9F);
+    });
 }

@@ -3,6 +3,9 @@
 
 #include <QByteArray>
 
+class QString;
+class QTextCodec;
+
 // How the bytes of an XML file are to be decoded, told by their start as XML tells it: a
 // byte-order mark, UTF-16 without one (a zero byte beside the first "<"), else the encoding the
 // declaration names.
@@ -14,5 +17,11 @@ struct XmlEncoding
 
 // start holds at least the declaration, when the file has one.
 XmlEncoding xmlEncoding(const QByteArray &start);
+
+// Whether the text, decoded by a codec of an 8-bit encoding, holds what that codec gives for
+// bytes the encoding does not define: replacement characters, or the C1 control codes that
+// stand in for them (0x98 in windows-1251). Always false for a Unicode codec, whose decoder
+// counts its invalid sequences itself.
+bool undefinedInEncoding(const QTextCodec *codec, const QString &text);
 
 #endif // XMLENCODING_H

@@ -148,9 +148,12 @@ void TestDocumentFrame::templateNotLoaded_data()
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<Workbook>%1%2</Workbook>")
             .arg(sheet, deep)) << QStringLiteral("Файл шаблона %1 не удалось прочитать как шаблон");
     // Every Russian word of it would print as replacement characters.
-    const QString misencoded = QStringLiteral(
-        "Файл шаблона %1 не в кодировке UTF-8, которую называет его объявление (без объявления - "
-        "UTF-8): сохраните его в этой кодировке");
+    const auto misencodedIn = [](const QString &encoding) {
+        return QStringLiteral("Файл шаблона %1 не в кодировке ") + encoding
+            + QStringLiteral(", которую называет его объявление (без объявления - UTF-8): "
+                             "сохраните его в этой кодировке");
+    };
+    const QString misencoded = misencodedIn(QStringLiteral("UTF-8"));
     const QByteArray russian = QTextCodec::codecForName("windows-1251")
                                    ->fromUnicode(ReportFixtures::worksheet(
                                        QStringLiteral("S"), ReportFixtures::row({ "Уважаемый" })));
@@ -159,6 +162,20 @@ void TestDocumentFrame::templateNotLoaded_data()
     QTest::newRow("windows-1251 declared as UTF-8")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Workbook>" + russian + "</Workbook>"
         << misencoded;
+    // "И" is 0xD0 0x98 in UTF-8; windows-1251 leaves 0x98 undefined.
+    const QByteArray utf8
+        = ReportFixtures::worksheet(QStringLiteral("S"), ReportFixtures::row({ "Уважаемый Иван" }))
+              .toUtf8();
+    const auto declared = [](const char *encoding, const QByteArray &sheet) {
+        return QByteArray("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>\n<Workbook>"
+            + sheet + "</Workbook>";
+    };
+    QTest::newRow("UTF-8 declared US-ASCII")
+        << declared("US-ASCII", utf8) << misencodedIn(QStringLiteral("US-ASCII"));
+    QTest::newRow("UTF-8 declared windows-1251")
+        << declared("windows-1251", utf8) << misencodedIn(QStringLiteral("windows-1251"));
+    QTest::newRow("UTF-8 declared UTF-16")
+        << declared("UTF-16", utf8) << misencodedIn(QStringLiteral("UTF-16"));
     QTest::newRow("200 KB of declarations")
         << (QStringLiteral("<!a>").repeated(50 * 1024) + ReportFixtures::workbook(sheet)).toUtf8()
         << QStringLiteral("Файл шаблона %1 не удалось прочитать как шаблон");

@@ -362,6 +362,132 @@ private slots:
                                line(3, 7, "1/2 (0.5000000000000000000)"), line(0, 8, none) }));
     }
 
+    void sharesOutsideTheRule_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("share");
+        QTest::addColumn<QString>("denominator");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("reason");
+        const QString common = QStringLiteral("Общая долевая собственность, № 35-1");
+        const QString refused = QStringLiteral(
+            "доля «%1» не принята: числитель и знаменатель доли - целые числа от 1 до 999999, "
+            "числитель не больше знаменателя");
+        QTest::newRow("above the whole") << "Иванов"
+                                         << "3/2"
+                                         << "" << common << refused.arg("3/2");
+        QTest::newRow("above the whole, in two cells") << "Иванов"
+                                                       << "3"
+                                                       << "2" << common << refused.arg("3/2");
+        QTest::newRow("above the whole, in the right's text")
+            << "Иванов"
+            << ""
+            << ""
+            << "Общая долевая собственность, доля в праве 3/2, № 35-1" << refused.arg("3/2");
+        QTest::newRow("nothing") << "Иванов"
+                                 << "0/1"
+                                 << "" << common << refused.arg("0/1");
+        QTest::newRow("a decimal numerator") << "Иванов"
+                                             << "1,5/3"
+                                             << "" << common << refused.arg("1,5/3");
+        QTest::newRow("beyond six digits") << "Иванов"
+                                           << "1"
+                                           << "1000000" << common << refused.arg("1/1000000");
+        QTest::newRow("owner of blanks") << "   "
+                                         << "1"
+                                         << "2" << common << "не указан собственник";
+        QTest::newRow("owner of a narrow no-break space and a zero-width space")
+            << "\u202F\u200B"
+            << ""
+            << ""
+            << "Собственность, № 35-1"
+            << "не указан собственник";
+        QTest::newRow("joint owner without a name") << ""
+                                                    << ""
+                                                    << ""
+                                                    << "Общая совместная собственность, № 35-1"
+                                                    << "не указан собственник";
+    }
+
+    // A share read from the extract keeps the rule a typed share keeps, and names its owner.
+    void sharesOutsideTheRule()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, share);
+        QFETCH(QString, denominator);
+        QFETCH(QString, right);
+        QFETCH(QString, reason);
+        const Rows rows { owner("35:1", "1", "32.25", "Петров", "1", "2", right),
+                          owner("35:1", "1", "32.25", name, share, denominator, right) };
+        choose(workbook("rule.xlsx", Rows { headerRow() } + rows));
+        DialogWatcher watcher;
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        const QString first = right.contains(QStringLiteral("совместн"))
+            ? QStringLiteral("совместная собственность")
+            : QStringLiteral("1/2 (0.5000000000000000000)");
+        QCOMPARE(listing(),
+                 QStringList(
+                     { ownerLine(1, 1, rows.at(0), first), ownerLine(0, 2, rows.at(1), reason) }));
+        watcher.poll();
+        QCOMPARE(watcher.count(), 0);
+    }
+
+    void cellsAsTheSheetShowsThem_data()
+    {
+        QTest::addColumn<QString>("kind"); // of the area's cell
+        QTest::addColumn<QString>("format"); // a format code, or the number of a built-in one
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a formula's result") << "formula"
+                                            << "General" << 1.0 / 3 << "0.333333333333333";
+        QTest::newRow("a formula's result in two decimals") << "formula"
+                                                            << "0.00" << 1.0 / 3 << "0.33";
+        QTest::newRow("a number in two decimals") << "number"
+                                                  << "2" << 45.3 << "45.30";
+        QTest::newRow("thousands apart, a unit after")
+            << "number"
+            << "#,##0.00\" м²\"" << 1234.5 << "1 234.50 м²";
+        // As LibreOffice shows them in a Russian locale.
+        QTest::newRow("true") << "boolean"
+                              << "General" << 1.0 << "ИСТИНА";
+        QTest::newRow("false") << "boolean"
+                               << "General" << 0.0 << "ЛОЖЬ";
+    }
+
+    // A cell is listed as the sheet shows it, not as the number it holds.
+    void cellsAsTheSheetShowsThem()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, format);
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        const QString file = m_dir.filePath(QStringLiteral("shown.xlsx"));
+        lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+        const Rows rows { headerRow(),
+                          owner("35:1", "1", "", "Иванов", "1", "1", "Собственность") };
+        for (int row = 0; row < rows.size(); ++row) {
+            for (int at = 0; at < rows.at(row).size(); ++at) {
+                if (!rows.at(row).at(at).isEmpty())
+                    worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(at),
+                                           rows.at(row).at(at).toUtf8().constData(), nullptr);
+            }
+        }
+        lxw_format *look = TestFiles::numberFormat(book, format);
+        if (kind == QLatin1String("formula"))
+            worksheet_write_formula_num(sheet, 1, 2, "=1/3", look, value);
+        else if (kind == QLatin1String("boolean"))
+            worksheet_write_boolean(sheet, 1, 2, int(value), look);
+        else
+            worksheet_write_number(sheet, 1, 2, value, look);
+        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        choose(file);
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        QStringList values = rows.at(1);
+        values[2] = shown;
+        QCOMPARE(listing(), QStringList(ownerLine(1, 1, values, "1/1 (1.0000000000000000000)")));
+    }
+
     void shareTakenForADate_data()
     {
         QTest::addColumn<QString>("format"); // a format code, or the number of a built-in one

@@ -662,6 +662,13 @@ private slots:
                               + sheetOf(R"(<row r="1"><c r="A1"><v>1</v></c></row>)")
                                     .mid(sheetOf("").indexOf("<worksheet")))
             << int(XlsxReader::Damaged);
+        // "И" is 0xD0 0x98 in UTF-8; windows-1251 leaves 0x98 undefined.
+        QTest::newRow("UTF-8 declared windows-1251") << writeParts(
+            "misencoded.xlsx", plainWorkbook(),
+            "<?xml version='1.0' encoding='windows-1251'?>"
+                + sheetOf(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Иванов</t></is></c></row>)")
+                      .mid(sheetOf("").indexOf("<worksheet")))
+                                                     << int(XlsxReader::Damaged);
         QTest::newRow("shared strings cut off")
             << writeParts("strings.xlsx", plainWorkbook(),
                           sheetOf(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)"),
@@ -703,9 +710,9 @@ private slots:
             << "22" << 46025.5 << QVariant(QDateTime(day, QTime(12, 0)));
         QTest::newRow("time alone") << "HH:MM:SS" << 0.75 << QVariant(0.75);
         QTest::newRow("built-in time") << "20" << 0.75 << QVariant(0.75);
-        QTest::newRow("quoted letters") << "0 \"days\"" << 3.0 << QVariant(3.0);
-        QTest::newRow("escaped letter") << "0\\d" << 3.0 << QVariant(3.0);
-        QTest::newRow("colour") << "[Red]0.00" << 3.0 << QVariant(3.0);
+        QTest::newRow("quoted letters") << "0 \"days\"" << 3.0 << QVariant("3 days");
+        QTest::newRow("escaped letter") << "0\\d" << 3.0 << QVariant("3d");
+        QTest::newRow("colour") << "[Red]0.00" << 3.0 << QVariant("3.00");
         QTest::newRow("general") << "General" << 3.0 << QVariant(3.0);
         QTest::newRow("before the first day") << "DD.MM.YYYY" << 0.0 << QVariant(0.0);
     }
@@ -727,6 +734,43 @@ private slots:
         const XlsxReader reader(file);
         QCOMPARE(reader.read(1, 1), value);
         QCOMPARE(reader.read(1, 2), QVariant(number));
+    }
+
+    void numbersAsTheSheetShowsThem_data()
+    {
+        QTest::addColumn<QString>("format"); // a format code, or the number of a built-in one
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QString>("shown");
+        // As LibreOffice shows them, but for the decimal point and the blank between thousands.
+        QTest::newRow("two decimals") << "0.00" << 1.0 / 3 << "0.33";
+        QTest::newRow("built-in two decimals") << "2" << 2.5 << "2.50";
+        QTest::newRow("half away from zero") << "2" << -0.005 << "-0.01";
+        QTest::newRow("three decimals") << "0.000" << 0.1 << "0.100";
+        QTest::newRow("built-in thousands") << "4" << 1234567.891 << "1 234 567.89";
+        QTest::newRow("built-in percentage") << "10" << 0.125 << "12.50%";
+        QTest::newRow("a unit after") << "#,##0.00\" м²\"" << 45.25 << "45.25 м²";
+        QTest::newRow("built-in exponent") << "11" << 12345.678 << "1.23E+04";
+        QTest::newRow("decimals at most") << "0.##" << 2.5 << "2.5";
+        QTest::newRow("no zero before the point") << "#.00" << 0.5 << ".50";
+    }
+
+    // A number whose format shows fixed decimals, a percentage or an exponent reads as the text
+    // it shows; one of the general format as its 15 digits a spreadsheet shows.
+    void numbersAsTheSheetShowsThem()
+    {
+        QFETCH(QString, format);
+        QFETCH(double, number);
+        QFETCH(QString, shown);
+        const QString file = path("numbers.xlsx");
+        lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+        worksheet_write_number(sheet, 0, 0, number, TestFiles::numberFormat(book, format));
+        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        const XlsxReader reader(file);
+        QCOMPARE(reader.read(1, 1), QVariant(shown));
+        QCOMPARE(XlsxReader::generalText(1.0 / 3), QStringLiteral("0.333333333333333"));
+        QCOMPARE(XlsxReader::generalText(1e-7), QStringLiteral("0.0000001"));
+        QCOMPARE(XlsxReader::generalText(45.3), QStringLiteral("45.3"));
     }
 
     // Styles by their place among the cells' styles, not among the named styles before them;
