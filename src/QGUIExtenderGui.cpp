@@ -292,9 +292,12 @@ bool isBlankText(const QString &text)
 {
     // Spaces of every width, controls and format characters (zero-width spaces and joiners,
     // byte-order marks, soft hyphens, direction marks) print nothing; nor do the fillers that
-    // Unicode classes as letters.
+    // Unicode classes as letters. Accents, variation selectors and other marks that take no
+    // space of their own show only on a character they follow.
     const auto invisible = [](uint code) {
         switch (QChar::category(code)) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_Enclosing:
         case QChar::Separator_Space:
         case QChar::Separator_Line:
         case QChar::Separator_Paragraph:

@@ -483,6 +483,9 @@ private slots:
             << QStringLiteral("\u00AD\u200E\u200F") << true;
         QTest::newRow("fillers classed as letters") << QStringLiteral("\u3164\u115F\u2800") << true;
         QTest::newRow("line and paragraph separators") << QStringLiteral("\u2028\u2029") << true;
+        QTest::newRow("marks on nothing: accent, grapheme joiner, variation selectors")
+            << QStringLiteral("\u0301\u034F\uFE0F\uFE00\u17B4\u20DD") << true;
+        QTest::newRow("an accented letter") << QStringLiteral("\u0301\u0430\u0301") << false;
         QTest::newRow("a letter among them") << QStringLiteral("\u200B\u00A0Я\u202F") << false;
         QTest::newRow("a dash") << QStringLiteral("-") << false;
     }
