@@ -693,6 +693,25 @@ bool parseCellReference(ByteView reference, int *row, int *column)
     return true;
 }
 
+// The text of a string the workbook stores: a character XML cannot hold, or a "_x" that would
+// read as such an escape, is written as "_x" and four hexadecimal digits and "_".
+QString stringText(const QByteArray &bytes)
+{
+    QString text = QString::fromUtf8(bytes.constData(), bytes.size());
+    if (!bytes.contains("_x"))
+        return text;
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString unescaped;
+    int from = 0;
+    for (QRegularExpressionMatchIterator found = escape.globalMatch(text); found.hasNext();) {
+        const QRegularExpressionMatch match = found.next();
+        unescaped += text.midRef(from, match.capturedStart() - from);
+        unescaped += QChar(match.capturedRef(1).toUShort(nullptr, 16));
+        from = match.capturedEnd();
+    }
+    return unescaped + text.midRef(from);
+}
+
 // A small part whole; NoFailure with *found false when the archive does not hold it.
 Failure readPart(const ZipArchive &archive, const QString &name, QByteArray *bytes, bool *found)
 {
@@ -1064,7 +1083,7 @@ Failure readSharedStrings(const ZipArchive &archive, const QString &path, QStrin
                 return XlsxReader::TooLarge;
             if (!stringItemBytes(part, "si", &bytes))
                 break;
-            *strings << QString::fromUtf8(bytes.constData(), bytes.size());
+            *strings << stringText(bytes);
         }
     }
     return part.failure();
@@ -1132,7 +1151,7 @@ QVariant cellValue(CellType type, const QByteArray &bytes, const QStringList &sh
     case TextCell:
         break;
     }
-    return QString::fromUtf8(bytes.constData(), bytes.size());
+    return stringText(bytes);
 }
 
 } // namespace
@@ -1254,10 +1273,12 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
             if (column > m_lastColumn || sheet.failed())
                 continue;
             // A formula saved without its result, or a string the workbook does not hold, is
-            // a value that cannot be read, not an empty cell.
-            if (!hasValue) {
-                if (formula)
-                    m_cells.push_back(Cell { row, column, QVariant(), true });
+            // a value that cannot be read, not an empty cell; so is an empty result that is no
+            // text, which no formula gives.
+            if (!hasValue && !formula)
+                continue;
+            if (!hasValue || (formula && type != TextCell && bytes.trimmed().isEmpty())) {
+                m_cells.push_back(Cell { row, column, QVariant(), true });
                 continue;
             }
             QVariant value = cellValue(type, bytes, sharedStrings, form.shown);

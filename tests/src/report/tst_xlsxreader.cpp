@@ -877,6 +877,71 @@ private slots:
             << QStringList { "|" + QString::fromLatin1(padding) + "\ny|" };
     }
 
+    void escapedCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("cell"); // B1
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a shared string")
+            << QByteArray("<c r='B1' t='s'><v>0</v></c>") << "Иванов\r\nПетров";
+        QTest::newRow("an inline string")
+            << QByteArray("<c r='B1' t='inlineStr'><is><t>1_x002f_3</t></is></c>") << "1/3";
+        QTest::newRow("a formula's text") << QByteArray("<c r='B1' t='str'><f>A1</f>"
+                                                        "<v>a_x0009_b_x005F_x000D_</v></c>")
+                                          << "a\tb_x000D_";
+        QTest::newRow("no escape")
+            << QByteArray("<c r='B1' t='str'><v>_x00D_ _xZZZZ_</v></c>") << "_x00D_ _xZZZZ_";
+    }
+
+    // A character a string of the workbook holds as "_x" and its code is read as that character.
+    void escapedCharacters()
+    {
+        QFETCH(QByteArray, cell);
+        QFETCH(QString, text);
+        const QString file = writeParts(
+            "escapes.xlsx", plainWorkbook(), sheetOf("<row r='1'>" + cell + "</row>"),
+            QStringLiteral("<sst xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/"
+                           "main'><si><t>Иванов_x000D_\nПетров</t></si></sst>")
+                .toUtf8());
+        const XlsxReader reader(file);
+        QCOMPARE(int(reader.failure()), int(XlsxReader::NoFailure));
+        QCOMPARE(reader.read(1, 2), QVariant(text));
+    }
+
+    void valuesThatCannotBeRead_data()
+    {
+        QTest::addColumn<QByteArray>("cell"); // A1
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("a formula without its result")
+            << QByteArray("<c r='A1'><f>1/3</f></c>") << true << QVariant();
+        QTest::newRow("a formula with an empty result")
+            << QByteArray("<c r='A1'><f>1/3</f><v></v></c>") << true << QVariant();
+        QTest::newRow("a formula with an empty result element")
+            << QByteArray("<c r='A1'><f>1/3</f><v/></c>") << true << QVariant();
+        QTest::newRow("a formula giving no truth value")
+            << QByteArray("<c r='A1' t='b'><f>A2</f><v/></c>") << true << QVariant();
+        QTest::newRow("a formula giving empty text")
+            << QByteArray("<c r='A1' t='str'><f>\"\"</f><v></v></c>") << false << QVariant("");
+        QTest::newRow("a string the workbook does not hold")
+            << QByteArray("<c r='A1' t='s'><v>7</v></c>") << true << QVariant();
+        QTest::newRow("a formula's result")
+            << QByteArray("<c r='A1'><f>1/4</f><v>0.25</v></c>") << false << QVariant(0.25);
+    }
+
+    // A value the file stores and the reader cannot read is no empty cell.
+    void valuesThatCannotBeRead()
+    {
+        QFETCH(QByteArray, cell);
+        QFETCH(bool, unreadable);
+        QFETCH(QVariant, value);
+        const QString file
+            = writeParts("unread.xlsx", plainWorkbook(), sheetOf("<row r='1'>" + cell + "</row>"));
+        const XlsxReader reader(file);
+        QCOMPARE(int(reader.failure()), int(XlsxReader::NoFailure));
+        QCOMPARE(reader.unreadable(1, 1), unreadable);
+        QCOMPARE(reader.read(1, 1), value);
+    }
+
     void xmlForms()
     {
         QFETCH(QByteArray, sheet);
