@@ -541,7 +541,8 @@ private slots:
 
     void sharesThatCannotBeRead_data()
     {
-        QTest::addColumn<QString>("share"); // the share cell's XML, empty for none
+        QTest::addColumn<int>("column"); // where the cell stands: H, the share, unless told
+        QTest::addColumn<QString>("share"); // the cell's XML, empty for none
         QTest::addColumn<QString>("right");
         QTest::addColumn<QString>("listed"); // the share, or the reason after "Не прочитана: "
         QTest::addColumn<bool>("read");
@@ -552,29 +553,52 @@ private slots:
             "ячейка доли не прочитана: формула без сохранённого значения или повреждённая ссылка "
             "на текст; сохраните выписку в программе электронных таблиц заново");
         const QString formula = QStringLiteral("<c r='H2'><f>1/3</f></c>");
-        QTest::newRow("a formula without its result") << formula << shared << unreadable << false;
+        QTest::newRow("a formula without its result")
+            << 7 << formula << shared << unreadable << false;
         QTest::newRow("a damaged shared string")
-            << "<c r='H2' t='s'><v>99</v></c>" << shared << unreadable << false;
+            << 7 << "<c r='H2' t='s'><v>99</v></c>" << shared << unreadable << false;
         QTest::newRow("a formula, the share in the right's text")
-            << formula << named << "1/2 (0.5000000000000000000)" << true;
+            << 7 << formula << named << "1/2 (0.5000000000000000000)" << true;
         QTest::newRow("a shared right without a share")
-            << QString() << shared << "у права общей долевой собственности не указана доля"
+            << 7 << QString() << shared << "у права общей долевой собственности не указана доля"
             << false;
         QTest::newRow("a shared right naming its share")
-            << QString() << named << "1/2 (0.5000000000000000000)" << true;
-        QTest::newRow("a sole right without a share") << QString() << "Собственность, № 35-1"
+            << 7 << QString() << named << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a sole right without a share") << 7 << QString() << "Собственность, № 35-1"
                                                       << "1/1 (1.0000000000000000000)" << true;
         QTest::newRow("a date typed in ISO")
-            << "<c r='H2' t='d'><v>2026-02-01T00:00:00</v></c>" << shared
+            << 7 << "<c r='H2' t='d'><v>2026-02-01T00:00:00</v></c>" << shared
             << "ячейка доли отформатирована как дата и показывает «01.02.2026»: задайте ей "
                "текстовый формат и введите долю заново"
             << false;
+        const auto unreadableCell = [](const QString &cell) {
+            return cell
+                + QStringLiteral(" не прочитана: формула без сохранённого значения или "
+                                 "повреждённая ссылка на текст; сохраните выписку в программе "
+                                 "электронных таблиц заново");
+        };
+        QTest::newRow("an empty result of a formula, a sole right")
+            << 7 << "<c r='H2'><f>1/3</f><v></v></c>"
+            << "Собственность, № 35-1" << unreadable << false;
+        QTest::newRow("an empty result element of a formula")
+            << 7 << "<c r='H2'><f>1/3</f><v/></c>" << shared << unreadable << false;
+        QTest::newRow("the right, a formula without its result")
+            << 9 << "<c r='J2'><f>A1</f></c>" << QString()
+            << unreadableCell(QStringLiteral("ячейка «Право»")) << false;
+        QTest::newRow("the flat, a damaged shared string")
+            << 1 << "<c r='B2' t='s'><v>99</v></c>" << shared
+            << unreadableCell(QStringLiteral("ячейка «Квартира»")) << false;
+        QTest::newRow("the area, an empty result of a formula")
+            << 2 << "<c r='C2'><f>A1</f><v></v></c>" << shared
+            << unreadableCell(QStringLiteral("ячейка «Площадь»")) << false;
     }
 
     // A share that cannot be read never makes an owner of the whole premises: the row is
-    // reported, or its share read from the right's text where it stands there.
+    // reported, or its share read from the right's text where it stands there. Another cell
+    // that cannot be read is not read as empty: the row is reported.
     void sharesThatCannotBeRead()
     {
+        QFETCH(int, column);
         QFETCH(QString, share);
         QFETCH(QString, right);
         QFETCH(QString, listed);
@@ -585,7 +609,8 @@ private slots:
                 .arg(row)
                 .arg(text.toHtmlEscaped());
         };
-        const QStringList values = owner("35:7", "7", "45", "Петров", "", "", right);
+        QStringList values = owner("35:7", "7", "45", "Петров", "", "", right);
+        values[column].clear();
         QString sheet = QStringLiteral("<worksheet xmlns='http://schemas.openxmlformats.org/"
                                        "spreadsheetml/2006/main'><sheetData><row r='1'>");
         for (int column = 0; column < headerRow().size(); ++column) {
@@ -593,11 +618,11 @@ private slots:
                 sheet += cell(1, column, headerRow().at(column));
         }
         sheet += QStringLiteral("</row><row r='2'>");
-        for (int column = 0; column < values.size(); ++column) {
-            if (column == 7)
+        for (int at = 0; at < values.size(); ++at) {
+            if (at == column)
                 sheet += share;
-            else if (!values.at(column).isEmpty())
-                sheet += cell(2, column, values.at(column));
+            else if (!values.at(at).isEmpty())
+                sheet += cell(2, at, values.at(at));
         }
         sheet += QStringLiteral("</row></sheetData></worksheet>");
         choose(TestFiles::writeWorkbookParts(m_dir.filePath(QStringLiteral("unread.xlsx")),
@@ -716,18 +741,21 @@ private slots:
         QVERIFY(lines.last().startsWith(QStringLiteral("18. Строка 20. ")));
     }
 
-    void headersMatchExactly_data()
+    void headersMatchAsShown_data()
     {
         QTest::addColumn<QString>("header");
         QTest::addColumn<int>("column");
         QTest::newRow("as expected") << "Квартира" << 1;
         QTest::newRow("in the eleventh column") << "Квартира" << 10;
         QTest::newRow("trailing blank") << "Квартира " << 1;
+        QTest::newRow("leading blank") << " Квартира" << 1;
         QTest::newRow("other case") << "квартира" << 1;
         QTest::newRow("beyond the eleventh column") << "Квартира" << 11;
     }
 
-    void headersMatchExactly()
+    // A header is found as the sheet shows it, blanks around it unseen; one not found is
+    // named, not read as an empty column.
+    void headersMatchAsShown()
     {
         QFETCH(QString, header);
         QFETCH(int, column);
@@ -740,12 +768,23 @@ private slots:
         while (data.size() <= column)
             data << QString();
         data[column] = QStringLiteral("12");
-        choose(workbook("headers.xlsx", { headers, data }));
+        const QString file = workbook("headers.xlsx", { headers, data });
+        choose(file);
+        DialogWatcher watcher;
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
-        const bool recognised = header == QStringLiteral("Квартира") && column < 11;
-        QCOMPARE(
-            listing(),
-            QStringList(line(1, 1, "35:1", recognised ? "12" : "", "2", "0.5000000000000000000")));
+        watcher.poll();
+        if (header.trimmed() == QStringLiteral("Квартира") && column < 11) {
+            QCOMPARE(watcher.count(), 0);
+            QCOMPARE(listing(),
+                     QStringList(line(1, 1, "35:1", "12", "2", "0.5000000000000000000")));
+        } else {
+            QCOMPARE(watcher.count(), 1);
+            QCOMPARE(watcher.last().text,
+                     QString(QStringLiteral("Файл «%1» не прочитан: в строке заголовков нет "
+                                            "заголовка «Квартира»")
+                                 .arg(QDir::toNativeSeparators(file))));
+            QVERIFY(listing().isEmpty());
+        }
     }
 
     void fileWithoutDataListsNothing()
@@ -796,10 +835,20 @@ private slots:
                           dataRow("35:1", "2"),
                           dataRow("35:2", "2") })
             << noHeaders;
-        QTest::newRow("the share's header with a trailing blank") << workbook(
+        QTest::newRow("no share's header") << workbook(
             "noshare.xlsx",
-            { QStringList(headerRow()).replaceInStrings(QRegularExpression("^Доля$"), "Доля "),
+            { QStringList(headerRow()).replaceInStrings(QRegularExpression("^Доля$"), "Доли"),
               dataRow("35:1", "2") }) << "в строке заголовков нет заголовка «Доля»";
+        QTest::newRow("no right's header") << workbook(
+            "noright.xlsx",
+            { QStringList(headerRow()).replaceInStrings(QRegularExpression("^Право$"), ""),
+              dataRow("35:1", "2") }) << "в строке заголовков нет заголовка «Право»";
+        QTest::newRow("no owner's and no kind's header")
+            << workbook("noowner.xlsx",
+                        { QStringList(headerRow())
+                              .replaceInStrings(QRegularExpression("^(Собственник|Тип)$"), "-"),
+                          dataRow("35:1", "2") })
+            << "в строке заголовков нет заголовков «Тип», «Собственник»";
         QTest::newRow("no header row")
             << workbook("noheader.xlsx", { dataRow("35:1", "2"), dataRow("35:2", "2") })
             << noHeaders;
