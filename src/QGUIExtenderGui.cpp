@@ -290,7 +290,27 @@ void installFilterOnChildren(QObject *filter, QObject *parent)
 
 bool isBlankText(const QString &text)
 {
-    return text.trimmed().isEmpty();
+    // Spaces of every width, controls and format characters (zero-width spaces and joiners,
+    // byte-order marks, soft hyphens, direction marks) print nothing; nor do the fillers that
+    // Unicode classes as letters. Accents, variation selectors and other marks that take no
+    // space of their own show only on a character they follow.
+    const auto invisible = [](uint code) {
+        switch (QChar::category(code)) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_Enclosing:
+        case QChar::Separator_Space:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+            return true;
+        default:
+            return code == 0x115F || code == 0x1160 || code == 0x3164 || code == 0xFFA0
+                || code == 0x2800 || QChar::isSpace(code);
+        }
+    };
+    const QVector<uint> codes = text.toUcs4();
+    return std::all_of(codes.cbegin(), codes.cend(), invisible);
 }
 
 bool checkNecessaryFields(QWidget *parent)

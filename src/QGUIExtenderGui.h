@@ -52,8 +52,9 @@ void installFilterOnChildren(QObject *filter, QObject *parent);
 // Reports the first visible, enabled direct child whose "necessary" property is set and that
 // is empty; true when there is none.
 bool checkNecessaryFields(QWidget *parent);
-// Whether a required text is missing: empty, or of blanks and line breaks alone. Every check of
-// a required text goes through it.
+// Whether a required text is missing: empty, or of characters that show nothing (spaces of any
+// width, line breaks, zero-width and format characters). Every check of a required text goes
+// through it.
 bool isBlankText(const QString &text);
 // Asks for a required text in a one-line input box until it is given or the box is cancelled;
 // a text of blanks is refused as checkNecessaryFields refuses it, with the prompt.

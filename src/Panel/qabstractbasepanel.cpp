@@ -294,7 +294,12 @@ bool QAbstractBasePanel::needPostCommit()
 
 bool QAbstractBasePanel::validate()
 {
-    return checkNecessaryFields(this) && checkTypedInputs() && okToSave();
+    return checkNecessaryFields(this) && checkTypedValues();
+}
+
+bool QAbstractBasePanel::checkTypedValues()
+{
+    return checkTypedInputs() && okToSave();
 }
 
 bool QAbstractBasePanel::checkTypedInputs()

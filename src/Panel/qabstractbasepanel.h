@@ -90,6 +90,10 @@ protected:
     // Whether every text field of this panel (not of a panel inside it) takes what it holds;
     // else the field's message, with the focus on the field.
     bool checkTypedInputs();
+    // Whether the values typed are taken: every text field reads and the panel's own checks
+    // pass; the save adds only the required fields to it, so that a route which fills those
+    // itself checks the rest alike.
+    bool checkTypedValues();
     // A refusal found inside the save's or the deletion's transaction (a step then returns
     // false): the critical box shows once the transaction is rolled back, so that no other copy of
     // the program waits on it; the focus then goes to the field, when one is given.

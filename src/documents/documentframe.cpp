@@ -65,10 +65,21 @@ bool loadDocumentTemplate(XmlReport &report, const QString &fileName)
     QString text = QFileInfo(path).isFile()
         ? QStringLiteral("Файл шаблона %1 не удалось прочитать как шаблон").arg(shown)
         : QStringLiteral("Не найден файл шаблона %1").arg(shown);
-    if (!report.misencoding().isEmpty())
-        text = QStringLiteral("Файл шаблона %1 не в кодировке %2, которую называет его объявление "
-                              "(без объявления - UTF-8): сохраните его в этой кодировке")
-                   .arg(shown, report.misencoding());
+    const reportinput::Misencoding misencoding = report.misencoding();
+    if (!misencoding.known) {
+        text = QStringLiteral("Файл шаблона %1 объявлен в кодировке %2, которую программа не "
+                              "знает: сохраните его в кодировке UTF-8")
+                   .arg(shown, misencoding.encoding);
+    } else if (!misencoding.isEmpty()) {
+        const QString namedBy = misencoding.namedBy == XmlEncoding::Mark
+            ? QStringLiteral("которую называет метка порядка байтов в его начале")
+            : misencoding.namedBy == XmlEncoding::ZeroBytes
+            ? QStringLiteral("которую показывают нулевые байты в его начале")
+            : QStringLiteral("которую называет его объявление (без объявления - UTF-8)");
+        text = QStringLiteral("Файл шаблона %1 не в кодировке %2, %3: сохраните его в этой "
+                              "кодировке")
+                   .arg(shown, misencoding.encoding, namedBy);
+    }
     QMessageBox::critical(nullptr, QStringLiteral("Ошибка открытия файла"), text, QMessageBox::Ok);
     return false;
 }

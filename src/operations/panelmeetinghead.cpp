@@ -439,8 +439,9 @@ void PanelMeetingHead::errorMessage(const QSqlQuery &query, int operation)
 void PanelMeetingHead::operateCopying()
 {
     // The days between the dates are taken as the save would read them: a date still being
-    // typed counts as typed, and one that names no date is refused before the copy is made.
-    if (!checkTypedInputs())
+    // typed counts as typed, and what the save refuses is refused before the copy is made, as
+    // dates out of their order would give the copy no days to keep.
+    if (!checkTypedValues())
         return;
     const QDate meetingDate = fieldDate(edMeetingDate);
     const QDate decisionDate = fieldDate(edDecisionDate);

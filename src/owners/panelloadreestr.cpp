@@ -5,6 +5,7 @@
 #include "decimaltext.h"
 #include "globals.h"
 #include "lookups.h"
+#include "paneltenants.h"
 #include "qcontextsearch.h"
 #include "qpopcombobox.h"
 #include "qprogresspanel.h"
@@ -88,10 +89,23 @@ bool ownershipRight(const QString &right)
     return right.section(details, 0, 0).toLower().contains(QObject::tr("собственност"));
 }
 
-// A cell's value as the spreadsheet shows it; a date as fields show dates.
+// A cell's value as the spreadsheet shows it; a date as fields show dates, a truth value as a
+// Russian spreadsheet program shows it.
+// Why a row whose cell holds a value that cannot be read is not read; cell names the cell.
+QString unreadableCell(const QString &cell)
+{
+    return QObject::tr("%1 не прочитана: формула без сохранённого значения или повреждённая "
+                       "ссылка на текст; сохраните выписку в программе электронных таблиц заново")
+        .arg(cell);
+}
+
 QString cellText(const QVariant &value)
 {
     switch (value.type()) {
+    case QVariant::Double:
+        return XlsxReader::generalText(value.toDouble());
+    case QVariant::Bool:
+        return value.toBool() ? QObject::tr("ИСТИНА") : QObject::tr("ЛОЖЬ");
     case QVariant::Date:
         return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
     case QVariant::DateTime:
@@ -104,6 +118,12 @@ QString cellText(const QVariant &value)
 bool isDate(const QVariant &value)
 {
     return value.type() == QVariant::Date || value.type() == QVariant::DateTime;
+}
+
+// The text as it continues a sentence.
+QString lowerFirst(const QString &text)
+{
+    return text.left(1).toLower() + text.mid(1);
 }
 
 void refuse(const QString &text)
@@ -299,7 +319,8 @@ QList<int> PanelLoadReestr::headerColumns(const XlsxReader &file) const
     const QStringList looked = headersLookedFor();
     bool found = false;
     for (int column = 1; column <= headerColumnCount; ++column) {
-        const QString text = file.read(1, column).toString();
+        // A blank around a header is not seen in the sheet.
+        const QString text = file.read(1, column).toString().trimmed();
         const int index = headers.indexOf(text);
         if (index >= 0)
             columns[index] = column;
@@ -307,10 +328,15 @@ QList<int> PanelLoadReestr::headerColumns(const XlsxReader &file) const
     }
     if (!found)
         return QList<int>();
-    // These three stand right of the header before them, whatever row 1 says.
-    columns[HeaderKind] += 1;
-    columns[HeaderOwnerKind] = columns.at(HeaderOwner) + 1;
-    columns[HeaderShareDenominator] = columns.at(HeaderShare) + 1;
+    // These three stand right of the header before them, whatever row 1 says; a header that
+    // is missing stays so.
+    const QPair<int, int> rightOf[] = { { HeaderKind, HeaderKind },
+                                        { HeaderOwnerKind, HeaderOwner },
+                                        { HeaderShareDenominator, HeaderShare } };
+    for (const auto &column : rightOf) {
+        if (columns.at(column.second) > 0)
+            columns[column.first] = columns.at(column.second) + 1;
+    }
     return columns;
 }
 
@@ -370,9 +396,7 @@ bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareDa
         numerator = named.at(0);
         denominator = named.at(1);
     } else if (shareUnreadable) {
-        *reason = tr("ячейка доли не прочитана: формула без сохранённого значения или "
-                     "повреждённая ссылка на текст; сохраните выписку в программе электронных "
-                     "таблиц заново");
+        *reason = unreadableCell(tr("ячейка доли"));
         return false;
     }
     if (numerator.isEmpty() && denominator.isEmpty()) {
@@ -394,6 +418,9 @@ bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareDa
         *reason = tr("доля «%1/%2» не является числом").arg(numerator, denominator);
     else if (!decimalIsNonZero(denominator))
         *reason = tr("знаменатель доли «%1/%2» равен нулю").arg(numerator, denominator);
+    else if (!PanelTenants::shareKept(numerator, denominator))
+        *reason = tr("доля «%1/%2» не принята: %3")
+                      .arg(numerator, denominator, lowerFirst(PanelTenants::shareRule()));
     else
         *share = tr("Доля : %1/%2 (%3) ")
                      .arg(numerator, denominator, decimalDiv(numerator, denominator));
@@ -409,27 +436,40 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
         QStringList values;
         QString shareDate;
         bool shareUnreadable = false;
+        // The first other cell that holds a value which cannot be read: an empty value would
+        // be taken for what the cell says.
+        QString unreadableHeader;
         QString text;
         for (int index = 0; index < headers.size(); ++index) {
             const QVariant cell = file.read(row + 1, columns.at(index));
+            const bool unreadable = file.unreadable(row + 1, columns.at(index));
             values << cellText(cell);
             if (!headers.at(index).contains(tr("Доля")))
                 text += QStringLiteral("%1 : %2; ").arg(headers.at(index), values.last());
             else if (isDate(cell) && shareDate.isEmpty())
                 shareDate = values.last();
             if (headers.at(index).contains(tr("Доля")))
-                shareUnreadable = shareUnreadable || file.unreadable(row + 1, columns.at(index));
+                shareUnreadable = shareUnreadable || unreadable;
+            else if (unreadable && unreadableHeader.isEmpty())
+                unreadableHeader = headers.at(index);
         }
-        if (!shareUnreadable
+        if (!shareUnreadable && unreadableHeader.isEmpty()
             && std::all_of(values.cbegin(), values.cend(),
                            [](const QString &value) { return value.isEmpty(); }))
             continue;
-        if (endedRight(values.at(HeaderRight)))
+        if (unreadableHeader.isEmpty() && endedRight(values.at(HeaderRight)))
             continue;
         text.prepend(tr("Строка %1. ").arg(row));
         QString share;
         QString reason;
-        if (rowShare(values, shareDate, shareUnreadable, &share, &reason)) {
+        // A share of nobody would be counted for nobody.
+        const bool read = unreadableHeader.isEmpty()
+            && rowShare(values, shareDate, shareUnreadable, &share, &reason);
+        if (!unreadableHeader.isEmpty())
+            reason = unreadableCell(tr("ячейка «%1»").arg(unreadableHeader));
+        else if (read && isBlankText(values.at(HeaderOwner)))
+            reason = tr("не указан собственник");
+        if (reason.isEmpty()) {
             ++shown;
             lines << QStringLiteral("%1. ").arg(shown) + text + share;
         } else {
@@ -461,9 +501,18 @@ void PanelLoadReestr::LoadFromFile(bool NeedLoad, const QString &LogName)
     QString reason;
     if (failure == XlsxReader::NoFailure) {
         const QList<int> columns = headerColumns(file);
-        // Without it the column right of the first would be read as every share's denominator.
-        if (!columns.isEmpty() && columns.at(HeaderShare) == 0)
-            reason = tr("в строке заголовков нет заголовка «%1»").arg(headers.at(HeaderShare));
+        // A column not found would be read as empty in every row, or, for the columns that
+        // stand right of one, the first column read as the next.
+        QStringList missing;
+        for (int index = 0; index < headers.size() && !columns.isEmpty(); ++index) {
+            if (columns.at(index) == 0 && headersLookedFor().contains(headers.at(index)))
+                missing << headers.at(index);
+        }
+        if (missing.size() == 1)
+            reason = tr("в строке заголовков нет заголовка «%1»").arg(missing.first());
+        else if (!missing.isEmpty())
+            reason = tr("в строке заголовков нет заголовков «%1»")
+                         .arg(missing.join(QStringLiteral("», «")));
         else if (!columns.isEmpty())
             edListing->setPlainText(listing(file, columns).join(QLatin1Char('\n')));
         else

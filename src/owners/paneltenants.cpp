@@ -79,10 +79,9 @@ public:
 
     QString inputError() const override
     {
-        static const QRegularExpression number(
-            QRegularExpression::anchoredPattern(QStringLiteral("[1-9][0-9]{0,5}")));
-        return text().isEmpty() || number.match(text()).hasMatch() ? QString()
-                                                                   : PanelTenants::shareRule();
+        return text().isEmpty() || PanelTenants::shareNumberKept(text())
+            ? QString()
+            : PanelTenants::shareRule();
     }
 };
 

@@ -28,6 +28,11 @@ public:
     static QString shareRule();
     // Whether the share's numerator exceeds its denominator, which shareRule refuses.
     static bool shareAboveWhole(const QString &numerator, const QString &denominator);
+    // Whether the text is one number of a share as shareRule has it.
+    static bool shareNumberKept(const QString &text);
+    // Whether the share keeps shareRule: the one check of a typed share and of a share read
+    // from a file.
+    static bool shareKept(const QString &numerator, const QString &denominator);
 
     QLabel *lblHouse;
     QPopComboBox *cmbHouseCode;

@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 using namespace OwnerSql;
@@ -123,11 +124,24 @@ bool PanelTenants::shareAboveWhole(const QString &numerator, const QString &deno
     return decimalCompare(numerator, QStringLiteral(">"), denominator);
 }
 
+bool PanelTenants::shareNumberKept(const QString &text)
+{
+    static const QRegularExpression number(
+        QRegularExpression::anchoredPattern(QStringLiteral("[1-9][0-9]{0,5}")));
+    return number.match(text).hasMatch();
+}
+
+bool PanelTenants::shareKept(const QString &numerator, const QString &denominator)
+{
+    return shareNumberKept(numerator) && shareNumberKept(denominator)
+        && !shareAboveWhole(numerator, denominator);
+}
+
 bool PanelTenants::okToSave()
 {
     const QString numerator = edShareNumerator->text();
     const QString denominator = edShareDenominator->text();
-    if (shareAboveWhole(numerator, denominator)) {
+    if (!shareKept(numerator, denominator)) {
         QMessageBox::critical(this, tr("Ошибка ввода"), shareRule());
         edShareNumerator->setFocus();
         return false;

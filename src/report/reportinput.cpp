@@ -49,19 +49,30 @@ private:
 
 } // namespace
 
-QString decoded(const QByteArray &bytes, QString *misencoded)
+QString decoded(const QByteArray &bytes, Misencoding *misencoded)
 {
     const XmlEncoding encoding = xmlEncoding(bytes.left(1024));
-    QTextCodec *codec = encoding.name.isEmpty() ? nullptr : QTextCodec::codecForName(encoding.name);
-    if (!codec)
-        codec = QTextCodec::codecForName("UTF-8");
+    QTextCodec *codec
+        = QTextCodec::codecForName(encoding.name.isEmpty() ? QByteArray("UTF-8") : encoding.name);
+    if (!codec) {
+        if (misencoded)
+            *misencoded = { QString::fromLatin1(encoding.name), encoding.source, false };
+        return QString();
+    }
     QTextCodec::ConverterState state;
     QString text = codec->toUnicode(bytes.constData() + encoding.markLength,
                                     bytes.size() - encoding.markLength, &state);
-    if (misencoded)
-        *misencoded = state.invalidChars > 0 || state.remainingChars > 0
-            ? QString::fromLatin1(codec->name())
-            : QString();
+    // A declaration read in single bytes reads so in the encoding it names, or the file is
+    // not in that encoding (UTF-8 bytes declared UTF-16).
+    const bool declarationRead = !bytes.mid(encoding.markLength, 5).startsWith("<?xml")
+        || text.startsWith(QLatin1String("<?xml"));
+    if (misencoded) {
+        const bool readable = state.invalidChars == 0 && state.remainingChars == 0
+            && declarationRead && text.isValidUtf16() && !undefinedInEncoding(codec, text);
+        *misencoded = readable
+            ? Misencoding()
+            : Misencoding { QString::fromLatin1(codec->name()), encoding.source };
+    }
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;

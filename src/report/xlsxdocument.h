@@ -175,11 +175,15 @@ public:
 
     // Rows and columns count from 1; an empty or missing cell is an invalid value, and so is
     // one that cannot be read. A number whose format shows a fraction reads as the fraction's
-    // text ("1/3"); a cell typed as an ISO date reads as a date.
+    // text ("1/3"), one whose format shows fixed decimals, a percentage or an exponent as the
+    // text it shows ("0.33", "12.50%"); a cell typed as an ISO date reads as a date.
     QVariant read(int row, int column) const;
     // Whether the sheet holds the cell but its value cannot be read: a formula saved without
     // its result, or a shared string the workbook does not hold.
     bool unreadable(int row, int column) const;
+    // A number as a spreadsheet's General format shows it: at most 15 significant digits,
+    // written out below 1e15 ("0.333333333333333", "0.0000001").
+    static QString generalText(double number);
     int cellCount() const { return int(m_cells.size()); }
     // The last row with a kept cell; 0 without cells.
     int lastRow() const { return m_cells.empty() ? 0 : m_cells.back().row; }

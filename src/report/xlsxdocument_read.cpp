@@ -1,5 +1,7 @@
 #include "xlsxdocument.h"
 
+#include "commonutilities.h"
+#include "decimaltext.h"
 #include "xmlencoding.h"
 #include "ziparchive.h"
 
@@ -356,8 +358,8 @@ private:
             } else {
                 m_stored.resize(chunk);
                 count = readStored(m_stored.data(), chunk);
-                if (count > 0)
-                    m_buffer += m_decoder->toUnicode(m_stored.constData(), int(count)).toUtf8();
+                if (count > 0 && !decode(m_stored.constData(), int(count)))
+                    return false;
             }
             if (count <= 0)
                 return false;
@@ -389,8 +391,21 @@ private:
         QTextCodec *codec = QTextCodec::codecForName(encoding.name);
         if (!codec)
             return fail(XlsxReader::Damaged);
+        m_codec = codec;
         m_decoder.reset(codec->makeDecoder(QTextCodec::IgnoreHeader));
-        m_buffer = m_decoder->toUnicode(m_buffer).toUtf8();
+        const QByteArray stored = m_buffer;
+        m_buffer.clear();
+        return decode(stored.constData(), stored.size());
+    }
+
+    // Appends the stored bytes decoded; bytes that are no text in the part's encoding are
+    // damage, not characters to guess.
+    bool decode(const char *stored, int size)
+    {
+        const QString text = m_decoder->toUnicode(stored, size);
+        if (m_decoder->hasFailure() || undefinedInEncoding(m_codec, text))
+            return fail(XlsxReader::Damaged);
+        m_buffer += text.toUtf8();
         return true;
     }
 
@@ -590,6 +605,7 @@ private:
     std::function<bool(qint64)> m_progress;
     QByteArray m_buffer;
     // The part's own encoding when it is not UTF-8, and the stretch read in it.
+    const QTextCodec *m_codec = nullptr;
     std::unique_ptr<QTextDecoder> m_decoder;
     QByteArray m_stored;
     QByteArray m_value; // an attribute value that differs from its text in the tag
@@ -675,6 +691,25 @@ bool parseCellReference(ByteView reference, int *row, int *column)
     *row = rowNumber;
     *column = columnNumber;
     return true;
+}
+
+// The text of a string the workbook stores: a character XML cannot hold, or a "_x" that would
+// read as such an escape, is written as "_x" and four hexadecimal digits and "_".
+QString stringText(const QByteArray &bytes)
+{
+    QString text = QString::fromUtf8(bytes.constData(), bytes.size());
+    if (!bytes.contains("_x"))
+        return text;
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString unescaped;
+    int from = 0;
+    for (QRegularExpressionMatchIterator found = escape.globalMatch(text); found.hasNext();) {
+        const QRegularExpressionMatch match = found.next();
+        unescaped += text.midRef(from, match.capturedStart() - from);
+        unescaped += QChar(match.capturedRef(1).toUShort(nullptr, 16));
+        from = match.capturedEnd();
+    }
+    return unescaped + text.midRef(from);
 }
 
 // A small part whole; NoFailure with *found false when the archive does not hold it.
@@ -763,17 +798,115 @@ Failure readWorkbookParts(const ZipArchive &archive, WorkbookParts *parts)
 }
 
 // What a number format makes of a number.
-enum NumberShown : char { ShownAsNumber, ShownAsDate, ShownAsDateAndTime, ShownAsFraction };
+enum NumberShown : char {
+    ShownAsNumber,
+    ShownAsDate,
+    ShownAsDateAndTime,
+    ShownAsFraction,
+    ShownAsDecimals
+};
 
 // How a number format shows a number: as a fraction, with its denominator of at most
-// `denominator` (or of exactly that with `fixed`) and the whole part apart with `whole`.
+// `denominator` (or of exactly that with `fixed`) and the whole part apart with `whole`; or
+// with `decimals` fraction digits and up to `optionalDecimals` more, at least `integerDigits`
+// whole digits, thousands apart with `grouped`, as a percentage or in `scientific` notation,
+// between the format's literal texts.
 struct NumberForm
 {
     NumberShown shown = ShownAsNumber;
     int denominator = 0;
     bool fixed = false;
     bool whole = false;
+    int decimals = 0;
+    int optionalDecimals = 0;
+    int integerDigits = 0;
+    bool grouped = false;
+    bool percent = false;
+    bool scientific = false;
+    QString prefix;
+    QString suffix;
 };
+
+// The fixed-point, percentage or scientific form of a format code ("0.00", "#,##0.0\" м²\"",
+// "0%", "0.00E+00"); a plain form for "General" and a code without digits.
+NumberForm decimalForm(const QString &formatCode)
+{
+    const QString positive = formatCode.section(QLatin1Char(';'), 0, 0);
+    if (positive.trimmed().compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+        return NumberForm();
+    NumberForm form;
+    bool digits = false;
+    bool afterPoint = false;
+    bool exponent = false;
+    const auto literal = [&](const QString &text) { (digits ? form.suffix : form.prefix) += text; };
+    for (int at = 0; at < positive.size(); ++at) {
+        const QChar c = positive.at(at);
+        const bool placeholder
+            = c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('?');
+        if (c == QLatin1Char('"')) {
+            const int close = positive.indexOf(QLatin1Char('"'), at + 1);
+            literal(positive.mid(at + 1, close < 0 ? -1 : close - at - 1));
+            at = close < 0 ? positive.size() : close;
+        } else if (c == QLatin1Char('[')) {
+            const int close = positive.indexOf(QLatin1Char(']'), at + 1);
+            at = close < 0 ? positive.size() : close;
+        } else if (c == QLatin1Char('\\')) {
+            literal(positive.mid(++at, 1));
+        } else if (c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            ++at; // room of a character's width, or a fill: nothing in the text
+        } else if (placeholder && exponent) {
+            continue;
+        } else if (placeholder) {
+            digits = true;
+            if (!afterPoint)
+                form.integerDigits += c == QLatin1Char('0') ? 1 : 0;
+            else if (c == QLatin1Char('0'))
+                ++form.decimals;
+            else
+                ++form.optionalDecimals;
+        } else if (c == QLatin1Char('.') && !afterPoint && !exponent) {
+            afterPoint = true;
+        } else if (c == QLatin1Char(',') && !afterPoint) {
+            form.grouped = form.grouped || digits;
+        } else if ((c == QLatin1Char('E') || c == QLatin1Char('e')) && digits
+                   && (positive.mid(at + 1, 1) == QLatin1String("+")
+                       || positive.mid(at + 1, 1) == QLatin1String("-"))) {
+            form.scientific = exponent = true;
+            ++at;
+        } else {
+            form.percent = form.percent || c == QLatin1Char('%');
+            literal(c);
+        }
+    }
+    if (!digits)
+        return NumberForm();
+    form.shown = ShownAsDecimals;
+    return form;
+}
+
+// The number as a fixed-point, percentage or scientific format shows it, rounded half away
+// from zero at the digits a spreadsheet keeps. The decimal point stays a point, as numbers
+// travel in the program; thousands are set apart by a blank.
+QString decimalsText(double number, const NumberForm &form)
+{
+    const int decimals = form.decimals + form.optionalDecimals;
+    QString text;
+    if (form.scientific) {
+        text = QString::number(number, 'E', decimals);
+    } else {
+        const QString rounded
+            = decimalRound(XlsxReader::generalText(form.percent ? number * 100 : number), decimals);
+        text = formatNumber(rounded, form.decimals, decimals, form.grouped);
+        // "#.00" shows no zero before the point.
+        const bool negative = text.startsWith(QLatin1Char('-'));
+        if (form.integerDigits == 0
+            && text.midRef(negative ? 1 : 0).startsWith(QLatin1String("0.")))
+            text.remove(negative ? 1 : 0, 1);
+        if (negative && !decimalIsNonZero(text))
+            text.remove(0, 1);
+    }
+    return form.prefix + text + form.suffix;
+}
 
 // The fraction a format code shows ("# ?/?", "?/4"); a plain form for any other code.
 NumberForm fractionForm(const QString &codes)
@@ -803,6 +936,16 @@ NumberForm shownBy(int builtInFormat)
     if (builtInFormat == 12 || builtInFormat == 13)
         return fractionForm(builtInFormat == 12 ? QStringLiteral("# ?/?")
                                                 : QStringLiteral("# ??/??"));
+    static const QHash<int, QString> decimalCodes {
+        { 1, QStringLiteral("0") },         { 2, QStringLiteral("0.00") },
+        { 3, QStringLiteral("#,##0") },     { 4, QStringLiteral("#,##0.00") },
+        { 9, QStringLiteral("0%") },        { 10, QStringLiteral("0.00%") },
+        { 11, QStringLiteral("0.00E+00") }, { 37, QStringLiteral("#,##0") },
+        { 38, QStringLiteral("#,##0") },    { 39, QStringLiteral("#,##0.00") },
+        { 40, QStringLiteral("#,##0.00") }, { 48, QStringLiteral("##0.0E+0") },
+    };
+    if (decimalCodes.contains(builtInFormat))
+        return decimalForm(decimalCodes.value(builtInFormat));
     return { builtInFormat == 22 ? ShownAsDateAndTime : ShownAsNumber };
 }
 
@@ -827,8 +970,10 @@ NumberForm shownBy(const QString &formatCode)
     }
     // The format of positive numbers.
     codes = codes.section(QLatin1Char(';'), 0, 0);
-    if (!codes.contains(QLatin1Char('d')) && !codes.contains(QLatin1Char('y')))
-        return fractionForm(codes);
+    if (!codes.contains(QLatin1Char('d')) && !codes.contains(QLatin1Char('y'))) {
+        const NumberForm fraction = fractionForm(codes);
+        return fraction.shown == ShownAsFraction ? fraction : decimalForm(formatCode);
+    }
     return { codes.contains(QLatin1Char('h')) || codes.contains(QLatin1Char('s'))
                  ? ShownAsDateAndTime
                  : ShownAsDate };
@@ -938,7 +1083,7 @@ Failure readSharedStrings(const ZipArchive &archive, const QString &path, QStrin
                 return XlsxReader::TooLarge;
             if (!stringItemBytes(part, "si", &bytes))
                 break;
-            *strings << QString::fromUtf8(bytes.constData(), bytes.size());
+            *strings << stringText(bytes);
         }
     }
     return part.failure();
@@ -1006,7 +1151,7 @@ QVariant cellValue(CellType type, const QByteArray &bytes, const QStringList &sh
     case TextCell:
         break;
     }
-    return QString::fromUtf8(bytes.constData(), bytes.size());
+    return stringText(bytes);
 }
 
 } // namespace
@@ -1018,6 +1163,16 @@ XlsxReader::XlsxReader(const QString &fileName, int lastColumn,
     m_failure = load(fileName, progress);
     if (m_failure != NoFailure)
         m_cells.clear();
+}
+
+QString XlsxReader::generalText(double number)
+{
+    const QString text = QString::number(number, 'g', 15);
+    if (!text.contains(QLatin1Char('e')) || std::fabs(number) >= 1e15)
+        return text;
+    // A small number is written out: 0.0000001, not 1e-07.
+    const int exponent = int(std::floor(std::log10(std::fabs(number))));
+    return formatNumber(QString::number(number, 'f', qBound(0, 14 - exponent, 330)), 0, 330, false);
 }
 
 QVariant XlsxReader::read(int row, int column) const
@@ -1118,15 +1273,19 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
             if (column > m_lastColumn || sheet.failed())
                 continue;
             // A formula saved without its result, or a string the workbook does not hold, is
-            // a value that cannot be read, not an empty cell.
-            if (!hasValue) {
-                if (formula)
-                    m_cells.push_back(Cell { row, column, QVariant(), true });
+            // a value that cannot be read, not an empty cell; so is an empty result that is no
+            // text, which no formula gives.
+            if (!hasValue && !formula)
+                continue;
+            if (!hasValue || (formula && type != TextCell && bytes.trimmed().isEmpty())) {
+                m_cells.push_back(Cell { row, column, QVariant(), true });
                 continue;
             }
             QVariant value = cellValue(type, bytes, sharedStrings, form.shown);
             if (value.type() == QVariant::Double && form.shown == ShownAsFraction) {
                 value = fractionText(value.toDouble(), form);
+            } else if (value.type() == QVariant::Double && form.shown == ShownAsDecimals) {
+                value = decimalsText(value.toDouble(), form);
             } else if (value.type() == QVariant::Double && form.shown != ShownAsNumber) {
                 const QVariant date = dateOf(value.toDouble(), form.shown, parts.date1904);
                 if (date.isValid())

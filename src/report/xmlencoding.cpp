@@ -1,5 +1,10 @@
 #include "xmlencoding.h"
 
+#include <QString>
+#include <QTextCodec>
+
+#include <algorithm>
+
 namespace {
 
 bool isBlank(char character)
@@ -31,17 +36,48 @@ QByteArray declaredEncoding(const QByteArray &start)
 
 XmlEncoding xmlEncoding(const QByteArray &start)
 {
-    if (start.startsWith("\xEF\xBB\xBF"))
-        return { QByteArray(), 3 };
-    if (start.startsWith("\xFF\xFE"))
-        return { "UTF-16LE", 2 };
-    if (start.startsWith("\xFE\xFF"))
-        return { "UTF-16BE", 2 };
-    if (start.startsWith(QByteArray("<\0", 2)))
-        return { "UTF-16LE", 0 };
-    if (start.startsWith(QByteArray("\0<", 2)))
-        return { "UTF-16BE", 0 };
+    // The four-byte starts first: a UTF-32 mark begins as the UTF-16 one does.
+    const struct
+    {
+        QByteArray start;
+        const char *name;
+        XmlEncoding::Source source;
+    } starts[] = {
+        { QByteArray("\xFF\xFE\0\0", 4), "UTF-32LE", XmlEncoding::Mark },
+        { QByteArray("\0\0\xFE\xFF", 4), "UTF-32BE", XmlEncoding::Mark },
+        { QByteArray("<\0\0\0", 4), "UTF-32LE", XmlEncoding::ZeroBytes },
+        { QByteArray("\0\0\0<", 4), "UTF-32BE", XmlEncoding::ZeroBytes },
+        { QByteArray("\xEF\xBB\xBF"), "UTF-8", XmlEncoding::Mark },
+        { QByteArray("\xFF\xFE"), "UTF-16LE", XmlEncoding::Mark },
+        { QByteArray("\xFE\xFF"), "UTF-16BE", XmlEncoding::Mark },
+        { QByteArray("<\0", 2), "UTF-16LE", XmlEncoding::ZeroBytes },
+        { QByteArray("\0<", 2), "UTF-16BE", XmlEncoding::ZeroBytes },
+    };
+    for (const auto &known : starts) {
+        if (start.startsWith(known.start)) {
+            const bool mark = known.source == XmlEncoding::Mark;
+            const QByteArray name = known.name;
+            return { name == "UTF-8" ? QByteArray() : name, mark ? known.start.size() : 0,
+                     known.source };
+        }
+    }
     const QByteArray name = declaredEncoding(start);
     const QByteArray lower = name.toLower();
-    return { lower == "utf-8" || lower == "utf8" ? QByteArray() : name, 0 };
+    if (name.isEmpty() || lower == "utf-8" || lower == "utf8")
+        return { QByteArray(), 0,
+                 name.isEmpty() ? XmlEncoding::Default : XmlEncoding::Declaration };
+    return { name, 0, XmlEncoding::Declaration };
+}
+
+bool undefinedInEncoding(const QTextCodec *codec, const QString &text)
+{
+    // UTF-8, UTF-16 and UTF-32 in their byte orders.
+    const int mib = codec->mibEnum();
+    if (mib == 106 || (mib >= 1013 && mib <= 1019))
+        return false;
+    const bool utf7 = mib == 1012;
+    return std::any_of(text.cbegin(), text.cend(), [utf7](QChar character) {
+        const ushort code = character.unicode();
+        return code == QChar::ReplacementCharacter || (!utf7 && code >= 0x80 && code <= 0x9F);
+    });
 }

@@ -197,7 +197,7 @@ void XmlReport::setWidthScale(bool standard)
 
 bool XmlReport::load(const QString &fileName)
 {
-    loadMisencoding.clear();
+    loadMisencoding = reportinput::Misencoding();
     if (fileName.isEmpty())
         return false;
     QFile file(fileName);

@@ -1,6 +1,8 @@
 #ifndef XMLREPORT_H
 #define XMLREPORT_H
 
+#include "reportinput.h"
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFont>
@@ -106,9 +108,10 @@ public:
 
     // Files.
     bool load(const QString &fileName);
-    // When the last load failed because the file's bytes are not text in the encoding it names
-    // (or in UTF-8, which a file without a declaration is read in): that encoding's name.
-    QString misencoding() const { return loadMisencoding; }
+    // When the last load failed because the file's bytes are not text in the encoding its start
+    // names (or in UTF-8, which a file without a declaration is read in), or that encoding is
+    // unknown here: the encoding and what named it; else empty.
+    reportinput::Misencoding misencoding() const { return loadMisencoding; }
     // The file is put in place only when written completely; errorString tells why it was not.
     bool save(const QString &fileName, bool asXlsx = false);
     QString errorString() const { return saveError; }
@@ -328,7 +331,7 @@ public:
     QSharedPointer<CellTextLayouts> textLayouts;
     // What the last save left out or could not write; empty after a whole save.
     QString saveError;
-    QString loadMisencoding;
+    reportinput::Misencoding loadMisencoding;
     // The row of the last page break written and its number; null when none is known.
     QDomElement breakRow;
     int breakRowNumber = 0;

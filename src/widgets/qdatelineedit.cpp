@@ -18,12 +18,15 @@ const QString typedDatePattern = QStringLiteral(
     "02)[.][1-9]{1,1}[0-9]{1,3}$");
 
 // The date that day, month and year parts make, read with Qt's own pattern letters: one- or
-// two-digit day and month; a year of up to two digits is taken in the 2000s.
+// two-digit day and month; a two-digit year is taken in the 2000s. A year of one digit or none
+// is a date still being typed, not the year 2000.
 QDate dateFromParts(const QStringList &parts)
 {
     const QString &day = parts.at(0);
     const QString &month = parts.at(1);
     const QString &year = parts.at(2);
+    if (year.size() < 2)
+        return QDate();
     QString pattern = QStringLiteral("%1.%2.").arg(QString(day.size(), QLatin1Char('d')),
                                                    QString(month.size(), QLatin1Char('M')));
     QString text = day + QLatin1Char('.') + month + QLatin1Char('.');
@@ -32,7 +35,7 @@ QDate dateFromParts(const QStringList &parts)
         text += year;
     } else {
         pattern += QLatin1String("yyyy");
-        text += QLatin1Char('2') + QString(3 - year.size(), QLatin1Char('0')) + year;
+        text += QLatin1String("20") + year;
     }
     return QDate::fromString(text, pattern);
 }

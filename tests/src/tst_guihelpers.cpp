@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimeEdit>
@@ -465,6 +466,52 @@ private slots:
         QWidget *field = form.findChild<QWidget *>(reported);
         QWidget *expectedFocus = field->focusProxy() ? field->focusProxy() : field;
         QCOMPARE(form.focusWidget(), expectedFocus);
+    }
+
+    void blankText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("blank");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("blanks, tab and line breaks") << QStringLiteral(" \t\r\n ") << true;
+        QTest::newRow("no-break spaces") << QStringLiteral("\u00A0\u2007\u202F") << true;
+        QTest::newRow("spaces of other widths")
+            << QStringLiteral("\u2002\u2003\u2009\u200A\u3000\u205F") << true;
+        QTest::newRow("zero-width characters")
+            << QStringLiteral("\u200B\u200C\u200D\u2060\uFEFF") << true;
+        QTest::newRow("soft hyphen and direction marks")
+            << QStringLiteral("\u00AD\u200E\u200F") << true;
+        QTest::newRow("fillers classed as letters") << QStringLiteral("\u3164\u115F\u2800") << true;
+        QTest::newRow("line and paragraph separators") << QStringLiteral("\u2028\u2029") << true;
+        QTest::newRow("marks on nothing: accent, grapheme joiner, variation selectors")
+            << QStringLiteral("\u0301\u034F\uFE0F\uFE00\u17B4\u20DD") << true;
+        QTest::newRow("an accented letter") << QStringLiteral("\u0301\u0430\u0301") << false;
+        QTest::newRow("a letter among them") << QStringLiteral("\u200B\u00A0Я\u202F") << false;
+        QTest::newRow("a dash") << QStringLiteral("-") << false;
+    }
+
+    // Text that shows nothing is no required text, in the check and in a required field typed
+    // key by key.
+    void blankText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, blank);
+        QCOMPARE(isBlankText(text), blank);
+
+        QWidget form;
+        auto *layout = new QVBoxLayout(&form);
+        auto *line = new QLineEdit(&form);
+        line->setProperty("necessary", QStringLiteral("Введите наименование"));
+        layout->addWidget(line);
+        QVERIFY(showActive(&form));
+        // Tab and Enter move on from the field.
+        const QString typed
+            = QString(text).remove(QRegularExpression(QStringLiteral("[\\t\\r\\n]")));
+        typeText(line, typed);
+        QCOMPARE(line->text(), typed);
+        DialogWatcher watcher;
+        QCOMPARE(::checkNecessaryFields(&form), !blank);
+        QCOMPARE(watcher.count(), blank ? 1 : 0);
     }
 
     void checkNecessaryFieldsWithoutForm()

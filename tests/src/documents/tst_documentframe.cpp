@@ -150,9 +150,12 @@ void TestDocumentFrame::templateNotLoaded_data()
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<Workbook>%1%2</Workbook>")
             .arg(sheet, deep)) << QStringLiteral("Файл шаблона %1 не удалось прочитать как шаблон");
     // Every Russian word of it would print as replacement characters.
-    const QString misencoded = QStringLiteral(
-        "Файл шаблона %1 не в кодировке UTF-8, которую называет его объявление (без объявления - "
-        "UTF-8): сохраните его в этой кодировке");
+    const auto misencodedIn = [](const QString &encoding) {
+        return QStringLiteral("Файл шаблона %1 не в кодировке ") + encoding
+            + QStringLiteral(", которую называет его объявление (без объявления - UTF-8): "
+                             "сохраните его в этой кодировке");
+    };
+    const QString misencoded = misencodedIn(QStringLiteral("UTF-8"));
     const QByteArray russian = QTextCodec::codecForName("windows-1251")
                                    ->fromUnicode(ReportFixtures::worksheet(
                                        QStringLiteral("S"), ReportFixtures::row({ "Уважаемый" })));
@@ -161,6 +164,45 @@ void TestDocumentFrame::templateNotLoaded_data()
     QTest::newRow("windows-1251 declared as UTF-8")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Workbook>" + russian + "</Workbook>"
         << misencoded;
+    // "И" is 0xD0 0x98 in UTF-8; windows-1251 leaves 0x98 undefined.
+    const QByteArray utf8
+        = ReportFixtures::worksheet(QStringLiteral("S"), ReportFixtures::row({ "Уважаемый Иван" }))
+              .toUtf8();
+    const auto declared = [](const char *encoding, const QByteArray &sheet) {
+        return QByteArray("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>\n<Workbook>"
+            + sheet + "</Workbook>";
+    };
+    QTest::newRow("UTF-8 declared US-ASCII")
+        << declared("US-ASCII", utf8) << misencodedIn(QStringLiteral("US-ASCII"));
+    QTest::newRow("UTF-8 declared windows-1251")
+        << declared("windows-1251", utf8) << misencodedIn(QStringLiteral("windows-1251"));
+    QTest::newRow("UTF-8 declared UTF-16")
+        << declared("UTF-16", utf8) << misencodedIn(QStringLiteral("UTF-16"));
+    // Read as its start says, and refused naming what said it.
+    const QString workbook = QStringLiteral("<Workbook>")
+        + ReportFixtures::worksheet(QStringLiteral("S"), ReportFixtures::row({ "Уважаемый@" }))
+        + QStringLiteral("</Workbook>");
+    QTest::newRow("windows-1251 declared UTF-7")
+        << declared("UTF-7", russian) << misencodedIn(QStringLiteral("UTF-7"));
+    const auto markedIn = [](const QString &encoding) {
+        return QStringLiteral("Файл шаблона %1 не в кодировке ") + encoding
+            + QStringLiteral(", которую называет метка порядка байтов в его начале: сохраните "
+                             "его в этой кодировке");
+    };
+    QByteArray loneSurrogate = QTextCodec::codecForName("UTF-16LE")->fromUnicode(workbook);
+    loneSurrogate.replace(QByteArray("@\0", 2), QByteArray("\0\xD8", 2));
+    QTest::newRow("UTF-16 with half of a pair")
+        << "\xFF\xFE" + loneSurrogate << markedIn(QStringLiteral("UTF-16LE"));
+    QTest::newRow("a UTF-8 mark over a windows-1251 declaration")
+        << "\xEF\xBB\xBF" + declared("windows-1251", russian) << markedIn(QStringLiteral("UTF-8"));
+    QByteArray beyondUnicode = QTextCodec::codecForName("UTF-32LE")->fromUnicode(workbook);
+    beyondUnicode.replace(QByteArray("@\0\0\0", 4), QByteArray("\0\0\0\x7F", 4));
+    QTest::newRow("UTF-32 beyond Unicode")
+        << QByteArray("\xFF\xFE\0\0", 4) + beyondUnicode << markedIn(QStringLiteral("UTF-32LE"));
+    QTest::newRow("an unknown encoding declared")
+        << declared("x-bogus-enc", utf8)
+        << QStringLiteral("Файл шаблона %1 объявлен в кодировке x-bogus-enc, которую программа "
+                          "не знает: сохраните его в кодировке UTF-8");
     QTest::newRow("200 KB of declarations")
         << (QStringLiteral("<!a>").repeated(50 * 1024) + ReportFixtures::workbook(sheet)).toUtf8()
         << QStringLiteral("Файл шаблона %1 не удалось прочитать как шаблон");
@@ -194,9 +236,12 @@ void TestDocumentFrame::templateInUtf16_data()
     QTest::addColumn<QByteArray>("mark");
     QTest::newRow("with its mark") << QByteArray("UTF-16LE") << QByteArray("\xFF\xFE");
     QTest::newRow("without a mark") << QByteArray("UTF-16BE") << QByteArray();
+    QTest::newRow("UTF-32 with its mark")
+        << QByteArray("UTF-32LE") << QByteArray("\xFF\xFE\0\0", 4);
+    QTest::newRow("UTF-32 without a mark") << QByteArray("UTF-32BE") << QByteArray();
 }
 
-// A template saved in UTF-16, its line ends CR LF, is read as its parser reads it.
+// A template saved in UTF-16 or UTF-32, its line ends CR LF, is read as its parser reads it.
 void TestDocumentFrame::templateInUtf16()
 {
     QFETCH(QByteArray, codec);
@@ -207,7 +252,7 @@ void TestDocumentFrame::templateInUtf16()
     QString text = QTextCodec::codecForName("windows-1251")->toUnicode(TestFiles::read(shipped));
     QVERIFY(text.contains(QStringLiteral("\r\n")));
     text.replace(QStringLiteral("encoding=\"windows-1251\""),
-                 QStringLiteral("encoding=\"UTF-16\""));
+                 QStringLiteral("encoding=\"%1\"").arg(QString::fromLatin1(codec.left(6))));
     QVERIFY(TestFiles::write(shipped, mark + QTextCodec::codecForName(codec)->fromUnicode(text)));
 
     DialogWatcher watcher;

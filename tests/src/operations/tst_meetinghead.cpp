@@ -342,10 +342,6 @@ private slots:
                                           << "'2024-03-25'"
                                           << ""
                                           << "2024-06-16";
-        QTest::newRow("decision before the meeting") << "'2024-03-05'"
-                                                     << "'2024-03-25'"
-                                                     << ""
-                                                     << "2024-06-16";
         QTest::newRow("no protocol date, no decision date") << "NULL"
                                                             << "NULL"
                                                             << ""
@@ -686,6 +682,10 @@ private slots:
             << protocol << "2024-06-10" << QString() << QString() << "Введите дату протокола";
         QTest::newRow("meeting, a fourth part")
             << meeting << "10.05.20.24" << QString() << QString() << "Введите дату собрания";
+        QTest::newRow("meeting, no year yet")
+            << meeting << "22.03." << QString() << QString() << "Введите дату собрания";
+        QTest::newRow("meeting, a year's first digit")
+            << meeting << "22.3.2" << QString() << QString() << "Введите дату собрания";
     }
 
     // A date is read whole when its field is left: shown and stored as typed, or emptied with
@@ -753,6 +753,10 @@ private slots:
                                              << "2024-06-01|2024-06-13|2024-06-18";
         QTest::newRow("decisions, no such day") << "decision"
                                                 << "31.04.24" << QString();
+        QTest::newRow("decisions, no year yet") << "decision"
+                                                << "22.03." << QString();
+        QTest::newRow("meeting, a year's first digit") << "meeting"
+                                                       << "22.3.2" << QString();
     }
 
     // A date typed and not yet left is copied as the save would store it: the copy keeps its
@@ -829,6 +833,14 @@ private slots:
         QTest::newRow("a mixed meeting without the decisions' end")
             << "decision" << QString() << missing
             << "Введите дату окончания приема решений собственников";
+        const QString decisionsEarly = QStringLiteral(
+            "Окончание приема решений собственников не может быть раньше даты собрания");
+        QTest::newRow("decisions end before the meeting")
+            << "decision"
+            << "15.04.2019" << typing << decisionsEarly;
+        QTest::newRow("meeting typed after the decisions end")
+            << "meeting"
+            << "02,05,2019" << typing << decisionsEarly;
     }
 
     // A copy of a loaded meeting stores nothing that the card's save would refuse: the same
@@ -850,6 +862,8 @@ private slots:
             panel->cmbVotingForm->setCurrentIndex(-1);
         else if (field == QLatin1String("protocol"))
             panel->edProtocolDate->setText(value);
+        else if (field == QLatin1String("meeting"))
+            retype(panel->edMeetingDate->dateEdit, value);
         else
             panel->edDecisionDate->setText(value);
         DialogWatcher boxes;

@@ -337,6 +337,132 @@ private slots:
                                line(3, 7, "1/2 (0.5000000000000000000)"), line(0, 8, none) }));
     }
 
+    void sharesOutsideTheRule_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("share");
+        QTest::addColumn<QString>("denominator");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("reason");
+        const QString common = QStringLiteral("Общая долевая собственность, № 35-1");
+        const QString refused = QStringLiteral(
+            "доля «%1» не принята: числитель и знаменатель доли - целые числа от 1 до 999999, "
+            "числитель не больше знаменателя");
+        QTest::newRow("above the whole") << "Иванов"
+                                         << "3/2"
+                                         << "" << common << refused.arg("3/2");
+        QTest::newRow("above the whole, in two cells") << "Иванов"
+                                                       << "3"
+                                                       << "2" << common << refused.arg("3/2");
+        QTest::newRow("above the whole, in the right's text")
+            << "Иванов"
+            << ""
+            << ""
+            << "Общая долевая собственность, доля в праве 3/2, № 35-1" << refused.arg("3/2");
+        QTest::newRow("nothing") << "Иванов"
+                                 << "0/1"
+                                 << "" << common << refused.arg("0/1");
+        QTest::newRow("a decimal numerator") << "Иванов"
+                                             << "1,5/3"
+                                             << "" << common << refused.arg("1,5/3");
+        QTest::newRow("beyond six digits") << "Иванов"
+                                           << "1"
+                                           << "1000000" << common << refused.arg("1/1000000");
+        QTest::newRow("owner of blanks") << "   "
+                                         << "1"
+                                         << "2" << common << "не указан собственник";
+        QTest::newRow("owner of a narrow no-break space and a zero-width space")
+            << "\u202F\u200B"
+            << ""
+            << ""
+            << "Собственность, № 35-1"
+            << "не указан собственник";
+        QTest::newRow("joint owner without a name") << ""
+                                                    << ""
+                                                    << ""
+                                                    << "Общая совместная собственность, № 35-1"
+                                                    << "не указан собственник";
+    }
+
+    // A share read from the extract keeps the rule a typed share keeps, and names its owner.
+    void sharesOutsideTheRule()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, share);
+        QFETCH(QString, denominator);
+        QFETCH(QString, right);
+        QFETCH(QString, reason);
+        const Rows rows { owner("35:1", "1", "32.25", "Петров", "1", "2", right),
+                          owner("35:1", "1", "32.25", name, share, denominator, right) };
+        choose(workbook("rule.xlsx", Rows { extractHeader() } + rows));
+        DialogWatcher watcher;
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        const QString first = right.contains(QStringLiteral("совместн"))
+            ? QStringLiteral("совместная собственность")
+            : QStringLiteral("1/2 (0.5000000000000000000)");
+        QCOMPARE(listing(),
+                 QStringList(
+                     { ownerLine(1, 1, rows.at(0), first), ownerLine(0, 2, rows.at(1), reason) }));
+        watcher.poll();
+        QCOMPARE(watcher.count(), 0);
+    }
+
+    void cellsAsTheSheetShowsThem_data()
+    {
+        QTest::addColumn<QString>("kind"); // of the area's cell
+        QTest::addColumn<QString>("format"); // a format code, or the number of a built-in one
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a formula's result") << "formula"
+                                            << "General" << 1.0 / 3 << "0.333333333333333";
+        QTest::newRow("a formula's result in two decimals") << "formula"
+                                                            << "0.00" << 1.0 / 3 << "0.33";
+        QTest::newRow("a number in two decimals") << "number"
+                                                  << "2" << 45.3 << "45.30";
+        QTest::newRow("thousands apart, a unit after")
+            << "number"
+            << "#,##0.00\" м²\"" << 1234.5 << "1 234.50 м²";
+        // As LibreOffice shows them in a Russian locale.
+        QTest::newRow("true") << "boolean"
+                              << "General" << 1.0 << "ИСТИНА";
+        QTest::newRow("false") << "boolean"
+                               << "General" << 0.0 << "ЛОЖЬ";
+    }
+
+    // A cell is listed as the sheet shows it, not as the number it holds.
+    void cellsAsTheSheetShowsThem()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, format);
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        const QString file = m_dir.filePath(QStringLiteral("shown.xlsx"));
+        lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+        const Rows rows { extractHeader(),
+                          owner("35:1", "1", "", "Иванов", "1", "1", "Собственность") };
+        for (int row = 0; row < rows.size(); ++row) {
+            for (int at = 0; at < rows.at(row).size(); ++at) {
+                if (!rows.at(row).at(at).isEmpty())
+                    worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(at),
+                                           rows.at(row).at(at).toUtf8().constData(), nullptr);
+            }
+        }
+        lxw_format *look = TestFiles::numberFormat(book, format);
+        if (kind == QLatin1String("formula"))
+            worksheet_write_formula_num(sheet, 1, 2, "=1/3", look, value);
+        else if (kind == QLatin1String("boolean"))
+            worksheet_write_boolean(sheet, 1, 2, int(value), look);
+        else
+            worksheet_write_number(sheet, 1, 2, value, look);
+        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        choose(file);
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        QStringList values = rows.at(1);
+        values[2] = shown;
+        QCOMPARE(listing(), QStringList(ownerLine(1, 1, values, "1/1 (1.0000000000000000000)")));
+    }
+
     void shareTakenForADate_data()
     {
         QTest::addColumn<QString>("format"); // a format code, or the number of a built-in one
@@ -384,7 +510,8 @@ private slots:
 
     void sharesThatCannotBeRead_data()
     {
-        QTest::addColumn<QString>("share"); // the share cell's XML, empty for none
+        QTest::addColumn<int>("column"); // where the cell stands: H, the share, unless told
+        QTest::addColumn<QString>("share"); // the cell's XML, empty for none
         QTest::addColumn<QString>("right");
         QTest::addColumn<QString>("listed"); // the share, or the reason after "Не прочитана: "
         QTest::addColumn<bool>("read");
@@ -395,29 +522,52 @@ private slots:
             "ячейка доли не прочитана: формула без сохранённого значения или повреждённая ссылка "
             "на текст; сохраните выписку в программе электронных таблиц заново");
         const QString formula = QStringLiteral("<c r='H2'><f>1/3</f></c>");
-        QTest::newRow("a formula without its result") << formula << shared << unreadable << false;
+        QTest::newRow("a formula without its result")
+            << 7 << formula << shared << unreadable << false;
         QTest::newRow("a damaged shared string")
-            << "<c r='H2' t='s'><v>99</v></c>" << shared << unreadable << false;
+            << 7 << "<c r='H2' t='s'><v>99</v></c>" << shared << unreadable << false;
         QTest::newRow("a formula, the share in the right's text")
-            << formula << named << "1/2 (0.5000000000000000000)" << true;
+            << 7 << formula << named << "1/2 (0.5000000000000000000)" << true;
         QTest::newRow("a shared right without a share")
-            << QString() << shared << "у права общей долевой собственности не указана доля"
+            << 7 << QString() << shared << "у права общей долевой собственности не указана доля"
             << false;
         QTest::newRow("a shared right naming its share")
-            << QString() << named << "1/2 (0.5000000000000000000)" << true;
-        QTest::newRow("a sole right without a share") << QString() << "Собственность, № 35-1"
+            << 7 << QString() << named << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a sole right without a share") << 7 << QString() << "Собственность, № 35-1"
                                                       << "1/1 (1.0000000000000000000)" << true;
         QTest::newRow("a date typed in ISO")
-            << "<c r='H2' t='d'><v>2026-02-01T00:00:00</v></c>" << shared
+            << 7 << "<c r='H2' t='d'><v>2026-02-01T00:00:00</v></c>" << shared
             << "ячейка доли отформатирована как дата и показывает «01.02.2026»: задайте ей "
                "текстовый формат и введите долю заново"
             << false;
+        const auto unreadableCell = [](const QString &cell) {
+            return cell
+                + QStringLiteral(" не прочитана: формула без сохранённого значения или "
+                                 "повреждённая ссылка на текст; сохраните выписку в программе "
+                                 "электронных таблиц заново");
+        };
+        QTest::newRow("an empty result of a formula, a sole right")
+            << 7 << "<c r='H2'><f>1/3</f><v></v></c>"
+            << "Собственность, № 35-1" << unreadable << false;
+        QTest::newRow("an empty result element of a formula")
+            << 7 << "<c r='H2'><f>1/3</f><v/></c>" << shared << unreadable << false;
+        QTest::newRow("the right, a formula without its result")
+            << 9 << "<c r='J2'><f>A1</f></c>" << QString()
+            << unreadableCell(QStringLiteral("ячейка «Право»")) << false;
+        QTest::newRow("the flat, a damaged shared string")
+            << 1 << "<c r='B2' t='s'><v>99</v></c>" << shared
+            << unreadableCell(QStringLiteral("ячейка «Квартира»")) << false;
+        QTest::newRow("the area, an empty result of a formula")
+            << 2 << "<c r='C2'><f>A1</f><v></v></c>" << shared
+            << unreadableCell(QStringLiteral("ячейка «Площадь»")) << false;
     }
 
     // A share that cannot be read never makes an owner of the whole premises: the row is
-    // reported, or its share read from the right's text where it stands there.
+    // reported, or its share read from the right's text where it stands there. Another cell
+    // that cannot be read is not read as empty: the row is reported.
     void sharesThatCannotBeRead()
     {
+        QFETCH(int, column);
         QFETCH(QString, share);
         QFETCH(QString, right);
         QFETCH(QString, listed);
@@ -428,7 +578,8 @@ private slots:
                 .arg(row)
                 .arg(text.toHtmlEscaped());
         };
-        const QStringList values = owner("35:7", "7", "45", "Петров", "", "", right);
+        QStringList values = owner("35:7", "7", "45", "Петров", "", "", right);
+        values[column].clear();
         QString sheet = QStringLiteral("<worksheet xmlns='http://schemas.openxmlformats.org/"
                                        "spreadsheetml/2006/main'><sheetData><row r='1'>");
         for (int column = 0; column < extractHeader().size(); ++column) {
@@ -436,11 +587,11 @@ private slots:
                 sheet += cell(1, column, extractHeader().at(column));
         }
         sheet += QStringLiteral("</row><row r='2'>");
-        for (int column = 0; column < values.size(); ++column) {
-            if (column == 7)
+        for (int at = 0; at < values.size(); ++at) {
+            if (at == column)
                 sheet += share;
-            else if (!values.at(column).isEmpty())
-                sheet += cell(2, column, values.at(column));
+            else if (!values.at(at).isEmpty())
+                sheet += cell(2, at, values.at(at));
         }
         sheet += QStringLiteral("</row></sheetData></worksheet>");
         choose(TestFiles::writeWorkbookParts(m_dir.filePath(QStringLiteral("unread.xlsx")),
@@ -553,18 +704,21 @@ private slots:
         QVERIFY(lines.last().startsWith(QStringLiteral("18. Строка 20. ")));
     }
 
-    void headersMatchExactly_data()
+    void headersMatchAsShown_data()
     {
         QTest::addColumn<QString>("header");
         QTest::addColumn<int>("column");
         QTest::newRow("as expected") << "Квартира" << 1;
         QTest::newRow("in the eleventh column") << "Квартира" << 10;
         QTest::newRow("trailing blank") << "Квартира " << 1;
+        QTest::newRow("leading blank") << " Квартира" << 1;
         QTest::newRow("other case") << "квартира" << 1;
         QTest::newRow("beyond the eleventh column") << "Квартира" << 11;
     }
 
-    void headersMatchExactly()
+    // A header is found as the sheet shows it, blanks around it unseen; one not found is
+    // named, not read as an empty column.
+    void headersMatchAsShown()
     {
         QFETCH(QString, header);
         QFETCH(int, column);
@@ -577,12 +731,23 @@ private slots:
         while (data.size() <= column)
             data << QString();
         data[column] = QStringLiteral("12");
-        choose(workbook("headers.xlsx", { headers, data }));
+        const QString file = workbook("headers.xlsx", { headers, data });
+        choose(file);
+        DialogWatcher watcher;
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
-        const bool recognised = header == QStringLiteral("Квартира") && column < 11;
-        QCOMPARE(
-            listing(),
-            QStringList(line(1, 1, "35:1", recognised ? "12" : "", "2", "0.5000000000000000000")));
+        watcher.poll();
+        if (header.trimmed() == QStringLiteral("Квартира") && column < 11) {
+            QCOMPARE(watcher.count(), 0);
+            QCOMPARE(listing(),
+                     QStringList(line(1, 1, "35:1", "12", "2", "0.5000000000000000000")));
+        } else {
+            QCOMPARE(watcher.count(), 1);
+            QCOMPARE(watcher.last().text,
+                     QString(QStringLiteral("Файл «%1» не прочитан: в строке заголовков нет "
+                                            "заголовка «Квартира»")
+                                 .arg(QDir::toNativeSeparators(file))));
+            QVERIFY(listing().isEmpty());
+        }
     }
 
     void fileWithoutDataListsNothing()
@@ -633,10 +798,20 @@ private slots:
                           dataRow("35:1", "2"),
                           dataRow("35:2", "2") })
             << noHeaders;
-        QTest::newRow("the share's header with a trailing blank") << workbook(
+        QTest::newRow("no share's header") << workbook(
             "noshare.xlsx",
-            { QStringList(extractHeader()).replaceInStrings(QRegularExpression("^Доля$"), "Доля "),
+            { QStringList(extractHeader()).replaceInStrings(QRegularExpression("^Доля$"), "Доли"),
               dataRow("35:1", "2") }) << "в строке заголовков нет заголовка «Доля»";
+        QTest::newRow("no right's header") << workbook(
+            "noright.xlsx",
+            { QStringList(extractHeader()).replaceInStrings(QRegularExpression("^Право$"), ""),
+              dataRow("35:1", "2") }) << "в строке заголовков нет заголовка «Право»";
+        QTest::newRow("no owner's and no kind's header")
+            << workbook("noowner.xlsx",
+                        { QStringList(extractHeader())
+                              .replaceInStrings(QRegularExpression("^(Собственник|Тип)$"), "-"),
+                          dataRow("35:1", "2") })
+            << "в строке заголовков нет заголовков «Тип», «Собственник»";
         QTest::newRow("no header row")
             << workbook("noheader.xlsx", { dataRow("35:1", "2"), dataRow("35:2", "2") })
             << noHeaders;

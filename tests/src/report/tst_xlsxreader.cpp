@@ -662,6 +662,13 @@ private slots:
                               + sheetOf(R"(<row r="1"><c r="A1"><v>1</v></c></row>)")
                                     .mid(sheetOf("").indexOf("<worksheet")))
             << int(XlsxReader::Damaged);
+        // "И" is 0xD0 0x98 in UTF-8; windows-1251 leaves 0x98 undefined.
+        QTest::newRow("UTF-8 declared windows-1251") << writeParts(
+            "misencoded.xlsx", plainWorkbook(),
+            "<?xml version='1.0' encoding='windows-1251'?>"
+                + sheetOf(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Иванов</t></is></c></row>)")
+                      .mid(sheetOf("").indexOf("<worksheet")))
+                                                     << int(XlsxReader::Damaged);
         QTest::newRow("shared strings cut off")
             << writeParts("strings.xlsx", plainWorkbook(),
                           sheetOf(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)"),
@@ -703,9 +710,9 @@ private slots:
             << "22" << 46025.5 << QVariant(QDateTime(day, QTime(12, 0)));
         QTest::newRow("time alone") << "HH:MM:SS" << 0.75 << QVariant(0.75);
         QTest::newRow("built-in time") << "20" << 0.75 << QVariant(0.75);
-        QTest::newRow("quoted letters") << "0 \"days\"" << 3.0 << QVariant(3.0);
-        QTest::newRow("escaped letter") << "0\\d" << 3.0 << QVariant(3.0);
-        QTest::newRow("colour") << "[Red]0.00" << 3.0 << QVariant(3.0);
+        QTest::newRow("quoted letters") << "0 \"days\"" << 3.0 << QVariant("3 days");
+        QTest::newRow("escaped letter") << "0\\d" << 3.0 << QVariant("3d");
+        QTest::newRow("colour") << "[Red]0.00" << 3.0 << QVariant("3.00");
         QTest::newRow("general") << "General" << 3.0 << QVariant(3.0);
         QTest::newRow("before the first day") << "DD.MM.YYYY" << 0.0 << QVariant(0.0);
     }
@@ -727,6 +734,43 @@ private slots:
         const XlsxReader reader(file);
         QCOMPARE(reader.read(1, 1), value);
         QCOMPARE(reader.read(1, 2), QVariant(number));
+    }
+
+    void numbersAsTheSheetShowsThem_data()
+    {
+        QTest::addColumn<QString>("format"); // a format code, or the number of a built-in one
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QString>("shown");
+        // As LibreOffice shows them, but for the decimal point and the blank between thousands.
+        QTest::newRow("two decimals") << "0.00" << 1.0 / 3 << "0.33";
+        QTest::newRow("built-in two decimals") << "2" << 2.5 << "2.50";
+        QTest::newRow("half away from zero") << "2" << -0.005 << "-0.01";
+        QTest::newRow("three decimals") << "0.000" << 0.1 << "0.100";
+        QTest::newRow("built-in thousands") << "4" << 1234567.891 << "1 234 567.89";
+        QTest::newRow("built-in percentage") << "10" << 0.125 << "12.50%";
+        QTest::newRow("a unit after") << "#,##0.00\" м²\"" << 45.25 << "45.25 м²";
+        QTest::newRow("built-in exponent") << "11" << 12345.678 << "1.23E+04";
+        QTest::newRow("decimals at most") << "0.##" << 2.5 << "2.5";
+        QTest::newRow("no zero before the point") << "#.00" << 0.5 << ".50";
+    }
+
+    // A number whose format shows fixed decimals, a percentage or an exponent reads as the text
+    // it shows; one of the general format as its 15 digits a spreadsheet shows.
+    void numbersAsTheSheetShowsThem()
+    {
+        QFETCH(QString, format);
+        QFETCH(double, number);
+        QFETCH(QString, shown);
+        const QString file = path("numbers.xlsx");
+        lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+        worksheet_write_number(sheet, 0, 0, number, TestFiles::numberFormat(book, format));
+        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        const XlsxReader reader(file);
+        QCOMPARE(reader.read(1, 1), QVariant(shown));
+        QCOMPARE(XlsxReader::generalText(1.0 / 3), QStringLiteral("0.333333333333333"));
+        QCOMPARE(XlsxReader::generalText(1e-7), QStringLiteral("0.0000001"));
+        QCOMPARE(XlsxReader::generalText(45.3), QStringLiteral("45.3"));
     }
 
     // Styles by their place among the cells' styles, not among the named styles before them;
@@ -831,6 +875,71 @@ private slots:
         QTest::newRow("line end across stretches")
             << head + padding + "\r\ny</v></c></row></sheetData></worksheet>" << QByteArray()
             << QStringList { "|" + QString::fromLatin1(padding) + "\ny|" };
+    }
+
+    void escapedCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("cell"); // B1
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a shared string")
+            << QByteArray("<c r='B1' t='s'><v>0</v></c>") << "Иванов\r\nПетров";
+        QTest::newRow("an inline string")
+            << QByteArray("<c r='B1' t='inlineStr'><is><t>1_x002f_3</t></is></c>") << "1/3";
+        QTest::newRow("a formula's text") << QByteArray("<c r='B1' t='str'><f>A1</f>"
+                                                        "<v>a_x0009_b_x005F_x000D_</v></c>")
+                                          << "a\tb_x000D_";
+        QTest::newRow("no escape")
+            << QByteArray("<c r='B1' t='str'><v>_x00D_ _xZZZZ_</v></c>") << "_x00D_ _xZZZZ_";
+    }
+
+    // A character a string of the workbook holds as "_x" and its code is read as that character.
+    void escapedCharacters()
+    {
+        QFETCH(QByteArray, cell);
+        QFETCH(QString, text);
+        const QString file = writeParts(
+            "escapes.xlsx", plainWorkbook(), sheetOf("<row r='1'>" + cell + "</row>"),
+            QStringLiteral("<sst xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/"
+                           "main'><si><t>Иванов_x000D_\nПетров</t></si></sst>")
+                .toUtf8());
+        const XlsxReader reader(file);
+        QCOMPARE(int(reader.failure()), int(XlsxReader::NoFailure));
+        QCOMPARE(reader.read(1, 2), QVariant(text));
+    }
+
+    void valuesThatCannotBeRead_data()
+    {
+        QTest::addColumn<QByteArray>("cell"); // A1
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("a formula without its result")
+            << QByteArray("<c r='A1'><f>1/3</f></c>") << true << QVariant();
+        QTest::newRow("a formula with an empty result")
+            << QByteArray("<c r='A1'><f>1/3</f><v></v></c>") << true << QVariant();
+        QTest::newRow("a formula with an empty result element")
+            << QByteArray("<c r='A1'><f>1/3</f><v/></c>") << true << QVariant();
+        QTest::newRow("a formula giving no truth value")
+            << QByteArray("<c r='A1' t='b'><f>A2</f><v/></c>") << true << QVariant();
+        QTest::newRow("a formula giving empty text")
+            << QByteArray("<c r='A1' t='str'><f>\"\"</f><v></v></c>") << false << QVariant("");
+        QTest::newRow("a string the workbook does not hold")
+            << QByteArray("<c r='A1' t='s'><v>7</v></c>") << true << QVariant();
+        QTest::newRow("a formula's result")
+            << QByteArray("<c r='A1'><f>1/4</f><v>0.25</v></c>") << false << QVariant(0.25);
+    }
+
+    // A value the file stores and the reader cannot read is no empty cell.
+    void valuesThatCannotBeRead()
+    {
+        QFETCH(QByteArray, cell);
+        QFETCH(bool, unreadable);
+        QFETCH(QVariant, value);
+        const QString file
+            = writeParts("unread.xlsx", plainWorkbook(), sheetOf("<row r='1'>" + cell + "</row>"));
+        const XlsxReader reader(file);
+        QCOMPARE(int(reader.failure()), int(XlsxReader::NoFailure));
+        QCOMPARE(reader.unreadable(1, 1), unreadable);
+        QCOMPARE(reader.read(1, 1), value);
     }
 
     void xmlForms()

@@ -36,10 +36,9 @@ private slots:
                                 << "01.05.2019";
         QTest::newRow("colons") << "1:5:2019"
                                 << "01.05.2019";
-        QTest::newRow("one-digit year") << "1.5.9"
-                                        << "01.05.2009";
-        QTest::newRow("no year") << "1.5."
-                                 << "01.05.2000";
+        // A year still being typed names no date.
+        QTest::newRow("one-digit year") << "1.5.9" << QString();
+        QTest::newRow("no year") << "1.5." << QString();
         QTest::newRow("leap day") << "29.02.2020"
                                   << "29.02.2020";
         QTest::newRow("year first") << "2019-05-12" << QString();
