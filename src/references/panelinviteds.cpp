@@ -117,7 +117,7 @@ void PanelInviteds::setupUi()
     addText(5, tr("Примечание"), lblComment, edComment);
 
     tblReference->titles = QStringList { tr("Имя ФЛ/наименование ЮЛ"), tr("key"),
-                                         tr("Представитель"), tr("Документ"), tr("Cобств") };
+                                         tr("Представитель"), tr("Документ"), tr("Собств") };
     tblReference->hiddenColumns = QList<int> { 1 };
     // The owner mark's caption shows whole at any font size.
     tblReference->widths

@@ -121,13 +121,13 @@ private slots:
         window->panel->populateList();
         QCOMPARE(table->titles,
                  QStringList(
-                     { "Имя ФЛ/наименование ЮЛ", "key", "Представитель", "Документ", "Cобств" }));
+                     { "Имя ФЛ/наименование ЮЛ", "key", "Представитель", "Документ", "Собств" }));
         QVERIFY(table->isColumnHidden(1));
         QCOMPARE(table->columnWidth(2), 376);
         QCOMPARE(table->columnWidth(3), 376);
         // The mark's column as wide as its caption needs, 45 pixels at least.
         QCOMPARE(table->columnWidth(4),
-                 qMax(45, headerCaptionWidth(table->horizontalHeader(), QStringLiteral("Cобств"))));
+                 qMax(45, headerCaptionWidth(table->horizontalHeader(), QStringLiteral("Собств"))));
         QVERIFY(table->columnWidth(4) > 45);
         // The mark shows where an owner is linked.
         QCOMPARE(table->model->index(0, 0).data().toString(), QStringLiteral("А"));
