@@ -369,6 +369,8 @@ void PanelVoting::loadRows()
     sumTable->totalTable->insertRow(1, 0);
     sumTable->totalRowCount = 2;
     sumTable->updateTotalTableGeometry();
+    // Chosen afresh by the stored votes, as the papers choose them; kept while the user ticks.
+    rowDecimals = -1;
     GetSumTotal();
     fitColumnsToTotals();
     pbPrint->setEnabled(true);
@@ -443,7 +445,7 @@ void PanelVoting::showColumnTotals()
     setTotal(0, PremisesColumn, tr("голосов"));
     setTotal(1, PremisesColumn, tr("процентов"));
     const ItemFigures figures(decisionType, itemSums.toList(), roll->allOwners(),
-                              roll->takingPart());
+                              roll->takingPart(), rowDecimals);
     const QList<int> columns = votes.checkColumns();
     for (int i = 0; i < columns.size(); ++i) {
         totalCell(0, columns.at(i))->setText(figures.votes.at(i));
