@@ -126,6 +126,9 @@ void PanelInviteds::setupUi()
                                           tblReference->hiddenColumns, 1200, 25),
                           tblReference->titles, { 4 });
     tblReference->fitFlags = 0x02;
+    // Every name and document whole, on more lines where the window is too narrow for one.
+    tblReference->wrapColumns = { 0, 2, 3 };
+    tblReference->refitOnResize = true;
     tblReference->setCheckColumns(QList<int> { 4 });
     tblReference->setUpColumns();
 

@@ -4,8 +4,11 @@
 #include "markingactions.h"
 #include "qpopstandarditemmodel.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 QPopTableView::QPopTableView(QWidget *parent)
     : QTableView(parent)
@@ -32,6 +35,7 @@ QPopTableView::~QPopTableView()
 void QPopTableView::populate(const QString &query)
 {
     this->query = query;
+    contentNeeds.clear();
     if (model) {
         if (query.isEmpty())
             model->clear();
@@ -43,6 +47,7 @@ void QPopTableView::populate(const QString &query)
 
 void QPopTableView::populate(const QStringList &list, int columns, bool decorate)
 {
+    contentNeeds.clear();
     if (model)
         model->populate(list, columns, decorate);
     setUpColumns();
@@ -56,15 +61,89 @@ void QPopTableView::setUpColumns()
     if (!widths.isEmpty())
         setColumnsWidth(widths);
     setColumnsHidden(hiddenColumns);
-    if (fitFlags & 0x01)
+    const bool wasWrapped = wrapped;
+    wrapped = false;
+    if (!wrapColumns.isEmpty())
+        wrapped = fitColumnsToContents();
+    else if (fitFlags & 0x01)
         fitColumnsWidth(fitFlags & 0x02);
     else if (stretchColumn >= 0)
         stretchColumnWidth(stretchColumn);
     // Without rows there is nothing to fit: an empty list still shows its titles whole.
     if (model && model->rowCount() == 0)
         widenToTitles();
-    else if (model && rowsFitContents)
+    else if (model && (rowsFitContents || wrapped))
         resizeRowsToContents();
+    else if (wasWrapped)
+        setRowsHeight(rowHeight);
+}
+
+int QPopTableView::captionWidth(int column) const
+{
+    return headerCaptionWidth(horizontalHeader(),
+                              model->headerData(column, Qt::Horizontal).toString());
+}
+
+bool QPopTableView::fitColumnsToContents()
+{
+    if (!model)
+        return false;
+    // The cells are measured once a fill: a resize only shares the room anew.
+    if (contentNeeds.isEmpty() || contentNeedsRows != model->rowCount()) {
+        contentNeeds.clear();
+        for (int column = 0; column < model->columnCount(); ++column)
+            contentNeeds.insert(column, sizeHintForColumn(column));
+        contentNeedsRows = model->rowCount();
+    }
+    QHash<int, int> needs;
+    QList<int> shown;
+    int fixedNeed = 0;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (isColumnHidden(column))
+            continue;
+        const int need = qMax(captionWidth(column), contentNeeds.value(column));
+        needs.insert(column, need);
+        shown << column;
+        if (!wrapColumns.contains(column))
+            fixedNeed += need;
+    }
+    QList<int> wrapping;
+    for (const int column : wrapColumns) {
+        if (needs.contains(column))
+            wrapping << column;
+    }
+    // The widest texts wrap first: every wrapping column gets its need up to a common limit,
+    // the largest at which they all fit beside the others, but never less than its caption.
+    QList<int> wrapNeeds;
+    for (const int column : qAsConst(wrapping))
+        wrapNeeds << needs.value(column);
+    std::sort(wrapNeeds.begin(), wrapNeeds.end());
+    int limit = wrapNeeds.isEmpty() ? 0 : wrapNeeds.last();
+    for (int index = 0, left = spareWidth(0) - fixedNeed; index < wrapNeeds.size(); ++index) {
+        const int share = left / int(wrapNeeds.size() - index);
+        if (wrapNeeds.at(index) > share) {
+            limit = share;
+            break;
+        }
+        left -= wrapNeeds.at(index);
+    }
+    bool narrowed = false;
+    int used = 0;
+    for (const int column : qAsConst(shown)) {
+        int width = needs.value(column);
+        if (wrapping.contains(column) && width > limit) {
+            width = qMax(limit, captionWidth(column));
+            narrowed = true;
+        }
+        setColumnWidth(column, width);
+        used += width;
+    }
+    const int stretched = stretchColumn >= 0 && needs.contains(stretchColumn)
+        ? stretchColumn
+        : (wrapping.isEmpty() ? -1 : wrapping.first());
+    if (stretched >= 0 && used < spareWidth(0))
+        setColumnWidth(stretched, columnWidth(stretched) + spareWidth(0) - used);
+    return narrowed;
 }
 
 void QPopTableView::widenToTitles()
@@ -155,6 +234,11 @@ void QPopTableView::setRowsHeight(int height)
 {
     if (!model)
         return;
+    // Wrapped texts keep the lines they take.
+    if (wrapped) {
+        resizeRowsToContents();
+        return;
+    }
     // The header would otherwise keep its rows at the style's minimum, above what was asked.
     verticalHeader()->setMinimumSectionSize(qMin(height, verticalHeader()->minimumSectionSize()));
     for (int row = 0; row < model->rowCount(); ++row)
@@ -273,6 +357,7 @@ void QPopTableView::releaseModel()
 
 void QPopTableView::clear()
 {
+    contentNeeds.clear();
     if (model)
         model->clear();
 }

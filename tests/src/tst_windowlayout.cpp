@@ -359,9 +359,43 @@ private:
         QVERIFY2(unused <= 20, qPrintable(QStringLiteral("%1 px unused").arg(unused)));
     }
 
-    static void checkRowsInView(const QTableView *table, int rows)
+    // Every value of the shown columns whole: on one line, or, in a column that wraps, on the
+    // lines its row gives it, no word wider than the column.
+    static void checkValuesWhole(const QPopTableView *table)
     {
-        const int needed = rows * table->rowHeight(0);
+        const auto *view = static_cast<const QAbstractItemView *>(table);
+        const QHeaderView *rows = table->verticalHeader();
+        const QFontMetrics metrics = table->fontMetrics();
+        for (int column = 0; column < table->model->columnCount(); ++column) {
+            if (table->isColumnHidden(column))
+                continue;
+            if (!table->wrapColumns.contains(column)) {
+                checkCellsWhole(table, column);
+                continue;
+            }
+            for (int row = 0; row < table->model->rowCount(); ++row) {
+                const QString text = table->model->index(row, column).data().toString();
+                int widestWord = 0;
+                for (const QString &word : text.split(QLatin1Char(' ')))
+                    widestWord = qMax(widestWord, metrics.horizontalAdvance(word) + 8);
+                QVERIFY2(
+                    widestWord <= table->columnWidth(column),
+                    qPrintable(
+                        QStringLiteral("%1 in %2 px").arg(text).arg(table->columnWidth(column))));
+                if (metrics.horizontalAdvance(text) + 8 > table->columnWidth(column))
+                    QVERIFY2(rows->sectionSize(row) >= view->sizeHintForRow(row),
+                             qPrintable(QStringLiteral("%1: %2 < %3")
+                                            .arg(text)
+                                            .arg(rows->sectionSize(row))
+                                            .arg(view->sizeHintForRow(row))));
+            }
+        }
+    }
+
+    // The list has the room for that many rows of one line.
+    static void checkRowsInView(const QPopTableView *table, int rows)
+    {
+        const int needed = rows * table->rowHeight;
         QVERIFY2(
             table->viewport()->height() >= needed,
             qPrintable(QStringLiteral("%1 < %2").arg(table->viewport()->height()).arg(needed)));
@@ -611,13 +645,14 @@ private slots:
 
         showTab(hub->participants);
         checkTable(hub->participants->tblReference, { 2, 4, 5 });
+        checkValuesWhole(hub->participants->tblReference);
         QVERIFY(hub->participants->tblReference->columnViewportPosition(3) >= 0);
         checkWindow(window);
         shoot(window, QStringLiteral("1-participants"));
 
         showTab(hub->lines);
         checkTable(hub->lines->tblReference, { 0, 2 });
-        checkCellsWhole(hub->lines->tblReference, 2);
+        checkValuesWhole(hub->lines->tblReference);
         checkWindow(window);
         shoot(window, QStringLiteral("2-agenda"));
 
@@ -642,6 +677,7 @@ private slots:
         checkTable(minutes, { 0, 2, 3, 4 });
         QVERIFY(minutes->model->rowCount() > 0);
         checkRowsInView(minutes, 8);
+        checkValuesWhole(minutes);
         checkWindow(window);
         shoot(window, QStringLiteral("5-protocol"));
 
@@ -837,6 +873,8 @@ private slots:
         tenants->panel->cmbHouseCode->select(QStringLiteral("1"));
         processPostedEvents();
         checkTable(tenants->panel->tblReference, { 2, 3, 4, 5 }, { 2, 3, 4, 5 });
+        checkValuesWhole(tenants->panel->tblReference);
+        checkWidthUsed(tenants->panel->tblReference);
         checkWindow(tenants);
         shoot(tenants, QStringLiteral("7-owners"));
         tenants->close();
@@ -846,6 +884,8 @@ private slots:
         fitToScreen(inviteds, screen);
         QTRY_VERIFY(inviteds->panel->tblReference->model->rowCount() > 0);
         checkTable(inviteds->panel->tblReference, { 0, 2, 3, 4 });
+        checkValuesWhole(inviteds->panel->tblReference);
+        checkWidthUsed(inviteds->panel->tblReference);
         checkWindow(inviteds);
         shoot(inviteds, QStringLiteral("7-inviteds"));
         inviteds->close();
