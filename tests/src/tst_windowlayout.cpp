@@ -687,6 +687,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(appendices));
         QTRY_VERIFY(appendices->panel->sumTable->rowCount() > 0);
         checkTable(appendices->panel->sumTable, { 0, 2, 3, 4 }, { 0, 2, 3, 4 });
+        checkRowsWhole(appendices->panel->sumTable);
         checkWindow(appendices);
         shoot(appendices, QStringLiteral("5-appendices"));
         appendices->close();
