@@ -43,12 +43,7 @@ const int mostVoteDecimals = 4;
 // The widest text a number of that many digits before and after the comma shows in the view.
 QString widestNumber(const QAbstractItemView *view, int whole, int decimals)
 {
-    const QFontMetrics metrics = view->fontMetrics();
-    QChar widest = QLatin1Char('0');
-    for (char digit = '1'; digit <= '9'; ++digit) {
-        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
-            widest = QLatin1Char(digit);
-    }
+    const QChar widest = widestDigit(view->fontMetrics());
     QString text(qMax(1, whole), widest);
     if (decimals > 0)
         text += QLatin1Char(',') + QString(decimals, widest);

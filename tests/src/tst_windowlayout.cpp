@@ -620,6 +620,17 @@ private slots:
         checkCombo(hub->head->cmbKind, true);
         checkCombo(hub->head->cmbVotingForm, true);
         checkCombo(hub->head->cmbNotification, true);
+        // Each date whole also while it has the focus, in a required field's wider border.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        for (QDateLineEditWithCalendar *date :
+             { hub->head->edMeetingDate, hub->head->edDecisionDate, hub->head->edProtocolDate }) {
+            QVERIFY(!date->dateEdit->text().isEmpty());
+            date->dateEdit->setFocus();
+            QTRY_VERIFY(date->dateEdit->hasFocus());
+            const QStringList cut = cutFields({ date->dateEdit });
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        }
         checkWindow(window);
         shoot(window, QStringLiteral("0-card"));
 
