@@ -450,6 +450,35 @@ private:
         processPostedEvents();
     }
 
+    // The list a combo box opens lies on the screen, each entry whole: on one line, or on more
+    // where it is wider than the list.
+    static void checkPopup(QComboBox *combo)
+    {
+        combo->showPopup();
+        processPostedEvents();
+        QAbstractItemView *list = combo->view();
+        const QRect area = combo->screen()->availableGeometry();
+        const QRect placed = list->window()->geometry();
+        // Offscreen the desktop is narrower than the windows tried on it.
+        QVERIFY2(!onRealDisplay() || area.contains(placed),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(placed.x())
+                                .arg(placed.y())
+                                .arg(placed.width())
+                                .arg(placed.height())));
+        const QFontMetrics metrics = list->fontMetrics();
+
+        for (int row = 0; row < combo->count(); ++row) {
+            const QModelIndex index = combo->model()->index(row, combo->modelColumn());
+            const int needed = metrics.horizontalAdvance(combo->itemText(row)) + 8;
+            if (needed <= list->viewport()->width())
+                continue;
+            QVERIFY2(list->visualRect(index).height() >= 2 * metrics.lineSpacing(),
+                     qPrintable(combo->itemText(row)));
+        }
+        combo->hidePopup();
+    }
+
     // A calendar window shows its month's seven columns of days and its title whole.
     static void checkCalendar(QModMainWindow *window, QCalendarWidget *calendar)
     {
@@ -662,6 +691,12 @@ private slots:
         shoot(window, QStringLiteral("1-participants"));
 
         showTab(hub->lines);
+        // A wording longer than the screen is wide stays whole in the list of items, which
+        // opens on the screen.
+        TestDb::exec("UPDATE vt_meeting_items SET item_text = item_text || ' ' || item_text "
+                     "WHERE meeting_key = 1 AND item_number = 5");
+        hub->lines->populate();
+        checkPopup(hub->lines->cmbList);
         checkTable(hub->lines->tblReference, { 0, 2 });
         checkValuesWhole(hub->lines->tblReference);
         checkWindow(window);
