@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -25,6 +26,7 @@ QPopTableView::QPopTableView(QWidget *parent)
     createMarkingActions(this);
 
     connect(this, &QAbstractItemView::clicked, this, &QPopTableView::isClicked);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &QPopTableView::fitRowsInView);
 }
 
 QPopTableView::~QPopTableView()
@@ -73,9 +75,41 @@ void QPopTableView::setUpColumns()
     if (model && model->rowCount() == 0)
         widenToTitles();
     else if (model && (rowsFitContents || wrapped))
-        resizeRowsToContents();
+        fitRows();
     else if (wasWrapped)
         setRowsHeight(rowHeight);
+    if (!(rowsFitContents || wrapped))
+        unfittedRows.clear();
+}
+
+void QPopTableView::fitRows()
+{
+    // A long list fits the rows in view, and the others as they come into view: a fill or a
+    // resize then takes the same time however many rows the list holds.
+    const int fitAtOnce = 500;
+    unfittedRows.clear();
+    if (model->rowCount() <= fitAtOnce) {
+        resizeRowsToContents();
+        return;
+    }
+    unfittedRows.fill(true, model->rowCount());
+    fitRowsInView();
+}
+
+void QPopTableView::fitRowsInView()
+{
+    if (!model || unfittedRows.size() != model->rowCount())
+        return;
+    const int first = qMax(0, rowAt(0));
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = model->rowCount() - 1;
+    for (int row = first; row <= last; ++row) {
+        if (unfittedRows.at(row)) {
+            resizeRowToContents(row);
+            unfittedRows[row] = false;
+        }
+    }
 }
 
 int QPopTableView::captionWidth(int column) const
@@ -89,11 +123,13 @@ bool QPopTableView::fitColumnsToContents()
     if (!model)
         return false;
     // The cells are measured once a fill: a resize only shares the room anew.
-    if (contentNeeds.isEmpty() || contentNeedsRows != model->rowCount()) {
+    if (contentNeedsRows != model->rowCount()) {
         contentNeeds.clear();
-        for (int column = 0; column < model->columnCount(); ++column)
-            contentNeeds.insert(column, sizeHintForColumn(column));
         contentNeedsRows = model->rowCount();
+    }
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (!isColumnHidden(column) && !contentNeeds.contains(column))
+            contentNeeds.insert(column, sizeHintForColumn(column));
     }
     QHash<int, int> needs;
     QList<int> shown;
@@ -234,11 +270,9 @@ void QPopTableView::setRowsHeight(int height)
 {
     if (!model)
         return;
-    // Wrapped texts keep the lines they take.
-    if (wrapped) {
-        resizeRowsToContents();
+    // Wrapped texts keep the lines that setUpColumns() gave them.
+    if (wrapped)
         return;
-    }
     // The header would otherwise keep its rows at the style's minimum, above what was asked.
     verticalHeader()->setMinimumSectionSize(qMin(height, verticalHeader()->minimumSectionSize()));
     for (int row = 0; row < model->rowCount(); ++row)

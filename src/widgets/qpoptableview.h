@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QTableView>
+#include <QVector>
 
 class QAction;
 class QPopStandardItemModel;
@@ -115,6 +116,10 @@ private:
     // By column: what its cells need on one line, taken at contentNeedsRows rows.
     QHash<int, int> contentNeeds;
     int contentNeedsRows = 0;
+    QVector<bool> unfittedRows; // by row: not yet as high as its texts need
+    // Each row as high as its cells' texts, wrapped in their columns, need.
+    void fitRows();
+    void fitRowsInView();
     // What the column's caption needs, with the sort arrow's room where the table sorts.
     int captionWidth(int column) const;
     // Room for the columns: the viewport less the scroll bar's 16 pixels, from position.

@@ -270,6 +270,26 @@ private slots:
         QVERIFY(rows->sectionSize(0) >= view->sizeHintForRow(0));
     }
 
+    // A long list fits the rows in view at once and the others as they come into view.
+    void aLongListFitsItsRowsInView()
+    {
+        QPopTableView table(nullptr);
+        table.wrapColumns = { 0 };
+        table.refitOnResize = true;
+        QVERIFY(showExposed(&table, QSize(300, 300)));
+        QStringList texts;
+        for (int row = 0; row < 2000; ++row)
+            texts << QStringLiteral("Свидетельство о государственной регистрации права № %1")
+                         .arg(row);
+        table.populate(texts, 1, false);
+        const auto *view = static_cast<const QAbstractItemView *>(&table);
+        const QHeaderView *rows = table.verticalHeader();
+        QVERIFY(rows->sectionSize(0) >= view->sizeHintForRow(0));
+        QVERIFY(rows->sectionSize(1999) < view->sizeHintForRow(1999));
+        table.scrollToBottom();
+        QTRY_VERIFY(rows->sectionSize(1999) >= view->sizeHintForRow(1999));
+    }
+
     void fitting_data()
     {
         QTest::addColumn<int>("fitFlags");
