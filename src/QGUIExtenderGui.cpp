@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -377,6 +378,16 @@ void setButtonWidth(QPushButton *button, int width)
     const int text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() + 8;
     button->setStyleSheet(
         QStringLiteral("QPushButton {min-width: %1px; max-width: %1px; }").arg(qMax(width, text)));
+}
+
+QChar widestDigit(const QFontMetrics &metrics)
+{
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    }
+    return widest;
 }
 
 int headerCaptionWidth(const QHeaderView *header, const QString &caption, bool sortArrow)

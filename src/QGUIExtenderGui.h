@@ -9,7 +9,9 @@
 #include <functional>
 
 class QAbstractItemView;
+class QChar;
 class QColor;
+class QFontMetrics;
 class QEvent;
 class QHeaderView;
 class QObject;
@@ -77,6 +79,9 @@ QSize headerCaptionSize(const QHeaderView *header, const QString &caption, bool 
 // The widths with each of the columns widened to show its whole caption (headerCaptionWidth).
 QList<int> widenToCaptions(const QHeaderView *header, QList<int> widths,
                            const QStringList &captions, const QList<int> &columns);
+// The digit that the font draws widest: numbers of it show the most a number of as many digits
+// can need.
+QChar widestDigit(const QFontMetrics &metrics);
 // The width a column of the view needs to show each of the texts on one line, as its cells
 // draw them.
 int cellTextWidth(const QAbstractItemView *view, const QStringList &texts);

@@ -62,6 +62,8 @@ public:
     // The least width of the stretch column: where the others leave it less, the table scrolls
     // sideways instead.
     int stretchMinimum = 0;
+    // setUpColumns() makes every row as high as its cells' texts, wrapped in their columns, need.
+    bool rowsFitContents = false;
     int fitFlags = 0; // FitToViewport, FitMayNarrow
 
     // Statements of a linked tree (setTreeQueries); "%1" a record's code, "%2" its parent's.

@@ -71,6 +71,8 @@ void QTreeTableWidget::setUpColumns()
         fitColumnsWidth(fitFlags & FitMayNarrow);
     else if (stretchColumn >= 0)
         stretchColumnWidth(stretchColumn);
+    if (rowsFitContents && rowCount() > 0)
+        resizeRowsToContents();
 }
 
 void QTreeTableWidget::stretchColumnWidth(int column)

@@ -102,7 +102,8 @@ QStringList apportionedPercentTexts(const QList<ExactVotes> &parts, const ExactV
 }
 
 ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &sums,
-                         const ExactVotes &allOwners, const ExactVotes &takingPart)
+                         const ExactVotes &allOwners, const ExactVotes &takingPart,
+                         int fewestPercentDecimals)
 {
     const DecisionFigures figures = DecisionFigures::ofItem(decisionType, sums.value(0),
                                                             sums.value(1), allOwners, takingPart);
@@ -127,7 +128,9 @@ ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &s
     for (const ExactVotes &sum : sums)
         votes << figureText(sum, voteDecimals);
     votesTotal = figureText(all, voteDecimals);
-    percents = figures.percentTexts(sums, allOwners, &percentDecimals);
+    percents = fewestPercentDecimals < 0
+        ? figures.percentTexts(sums, allOwners, &percentDecimals)
+        : figures.percentTextsFrom(sums, allOwners, fewestPercentDecimals, &percentDecimals);
     percentsTotal = fixedFigureText(all.percentOf(allOwners), percentDecimals);
     if (decisionType == QString::number(DecisionType::SimpleMajority))
         takingPartPercents = figures.percentTexts(sums.mid(0, 5), takingPart);
@@ -232,7 +235,18 @@ QStringList DecisionFigures::percentTexts(const QList<ExactVotes> &parts, const 
     QList<ExactVotes> percentages;
     for (const ExactVotes &part : parts)
         percentages << part.percentOf(whole);
-    const int decimals = percentDecimals(commonDecimals(percentages, QStringLiteral("100")), whole);
+    return percentTextsFrom(parts, whole, commonDecimals(percentages, QStringLiteral("100")),
+                            decimalsOut);
+}
+
+QStringList DecisionFigures::percentTextsFrom(const QList<ExactVotes> &parts,
+                                              const ExactVotes &whole, int fewestDecimals,
+                                              int *decimalsOut) const
+{
+    QList<ExactVotes> percentages;
+    for (const ExactVotes &part : parts)
+        percentages << part.percentOf(whole);
+    const int decimals = percentDecimals(fewestDecimals, whole);
     if (decimalsOut)
         *decimalsOut = decimals;
     QStringList texts;

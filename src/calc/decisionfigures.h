@@ -48,6 +48,9 @@ public:
     // threshold or "против"; the decimals taken go to *decimals when given.
     QStringList percentTexts(const QList<ExactVotes> &parts, const ExactVotes &whole,
                              int *decimals = nullptr) const;
+    // The same from `fewestDecimals` on, whatever the parts add up to.
+    QStringList percentTextsFrom(const QList<ExactVotes> &parts, const ExactVotes &whole,
+                                 int fewestDecimals, int *decimals = nullptr) const;
 
 private:
     struct Shown
@@ -89,11 +92,13 @@ QStringList apportionedPercentTexts(const QList<ExactVotes> &parts, const ExactV
 // The figures of an agenda item's vote, as the protocol, the results sheet and the voting tab
 // print them: the sums (For, Against, Abstained, Spoiled, DidNotVote, not taking part) and
 // their percentages of all owners' votes; for a simple majority also the first five of the
-// votes of those taking part.
+// votes of those taking part. With `fewestPercentDecimals` the percentages of all owners' votes
+// take those decimals, or more where the decision needs them, instead of the ones closest to 100.
 struct ItemFigures
 {
     ItemFigures(const QString &decisionType, const QList<ExactVotes> &sums,
-                const ExactVotes &allOwners, const ExactVotes &takingPart);
+                const ExactVotes &allOwners, const ExactVotes &takingPart,
+                int fewestPercentDecimals = -1);
 
     QStringList votes;
     QStringList percents;

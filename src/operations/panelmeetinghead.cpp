@@ -273,15 +273,10 @@ void PanelMeetingHead::buildInputs()
     addPlace(12, fieldCaption(this, tr("Примечание"), false), edComment, QString());
 
     cmbVotingForm_changed();
-    // A whole date stays visible in this platform's fonts.
-    // A date needs no more, with the frame and padding of the colour scheme's fields: the room
-    // goes to the notification form at the end of the row.
-    for (QDateLineEditWithCalendar *date : { edMeetingDate, edDecisionDate, edProtocolDate }) {
-        date->dateEdit->setMinimumWidth(
-            qMax(date->dateEdit->minimumWidth(),
-                 date->dateEdit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000"))));
+    // A date needs no more than its field's least width, which holds a whole date: the room goes
+    // to the notification form at the end of the row.
+    for (QDateLineEditWithCalendar *date : { edMeetingDate, edDecisionDate, edProtocolDate })
         date->setMaximumWidth(date->minimumSizeHint().width() + 16);
-    }
 
     tblReference->setSortingEnabled(true);
     tblReference->stretchColumn = 6;

@@ -159,6 +159,7 @@ void PanelMeetingLines::buildWidgets()
     widths[2] = qMax(widths.at(2), cellTextWidth(tblReference, decisionTypes));
     tblReference->widths = widths;
     tblReference->stretchColumn = 0;
+    tblReference->wrapColumns = { 0 };
     tblReference->refitOnResize = true;
     tblReference->fitFlags = 2;
 }

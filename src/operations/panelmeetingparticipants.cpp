@@ -185,14 +185,9 @@ void PanelMeetingParticipants::buildWidgets()
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
     const int right = Qt::AlignRight | Qt::AlignVCenter;
     tblReference->setColumnsAlignment({ left, right, left, left, left, right, left });
-    // The type column also shows the longest type name in the list.
-    const int typeWidth = tblReference->widths.at(2);
-    connect(tblReference, &QPopTableView::columnsInfo, this, [this, typeWidth] {
-        const QAbstractItemView *view = tblReference;
-        tblReference->widths[2] = qMax(typeWidth, view->sizeHintForColumn(2));
-    });
-    // The names take what type, premises and votes leave of the list's width, so that those
-    // stay in view on any screen.
+    // Type, premises and votes as wide as their values; the names take what they leave of the
+    // list's width, on more lines where a name needs them, so that every value shows whole.
+    tblReference->wrapColumns = { 3 };
     tblReference->stretchColumn = 3;
     tblReference->refitOnResize = true;
     tblReference->fitFlags = 2;

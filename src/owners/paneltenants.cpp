@@ -35,7 +35,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 
 using namespace OwnerSql;
 
@@ -109,21 +108,6 @@ QString textLiteral(const QString &text, int length)
 {
     return sqlQuoted(sqlCut(text, length));
 }
-
-// An address cut to fit shows its end, where the flat and room stand.
-class AddressTailDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->textElideMode = Qt::ElideLeft;
-        option->features &= ~QStyleOptionViewItem::WrapText;
-    }
-};
 
 bool holdsFocus(const QWidget *widget)
 {
@@ -324,7 +308,10 @@ void PanelTenants::setUpList()
                         QList<int> { ListDocument, ListArchive }, tblReference->hiddenColumns, 1200,
                         25),
         tblReference->titles, { ListArea, ListShare, ListDate });
-    tblReference->setItemDelegateForColumn(ListPremises, new AddressTailDelegate(tblReference));
+    // Every value whole: the documents, then names and premises, take more lines where the
+    // window is too narrow for them on one.
+    tblReference->wrapColumns = { ListDocument, ListPerson, ListPremises };
+    tblReference->refitOnResize = true;
     tblReference->fitFlags = 0x02;
     tblReference->stretchColumn = -1;
     tblReference->setCheckColumns(QList<int> { ListArchive });

@@ -117,7 +117,7 @@ void PanelInviteds::setupUi()
     addText(5, tr("Примечание"), lblComment, edComment);
 
     tblReference->titles = QStringList { tr("Имя ФЛ/наименование ЮЛ"), tr("key"),
-                                         tr("Представитель"), tr("Документ"), tr("Cобств") };
+                                         tr("Представитель"), tr("Документ"), tr("Собств") };
     tblReference->hiddenColumns = QList<int> { 1 };
     // The owner mark's caption shows whole at any font size.
     tblReference->widths
@@ -126,6 +126,9 @@ void PanelInviteds::setupUi()
                                           tblReference->hiddenColumns, 1200, 25),
                           tblReference->titles, { 4 });
     tblReference->fitFlags = 0x02;
+    // Every name and document whole, on more lines where the window is too narrow for one.
+    tblReference->wrapColumns = { 0, 2, 3 };
+    tblReference->refitOnResize = true;
     tblReference->setCheckColumns(QList<int> { 4 });
     tblReference->setUpColumns();
 

@@ -14,6 +14,7 @@
 #include <QProgressDialog>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <QTimer>
 #include <QUrl>
@@ -42,12 +43,18 @@ QString notInstalledText(const QString &what)
     return QStringLiteral("Не установлена программа %1.").arg(what);
 }
 
-// The last line the program wrote on its error channel, for the failure box.
+// The last line a program wrote on its error channel, for the failure box; the process's own
+// error text when it wrote none.
+QString lastErrorLine(const QProcess &process, const QByteArray &errors)
+{
+    const QStringList lines
+        = QString::fromLocal8Bit(errors).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines.isEmpty() ? process.errorString() : lines.last().trimmed();
+}
+
 QString lastErrorLine(QProcess &process)
 {
-    const QStringList lines = QString::fromLocal8Bit(process.readAllStandardError())
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return lines.isEmpty() ? process.errorString() : lines.last().trimmed();
+    return lastErrorLine(process, process.readAllStandardError());
 }
 
 // The import filter by the file's own format: a zip archive is the .xlsx copy, a ".fods" file a
@@ -458,13 +465,35 @@ bool CXlApplication::SetVisible(bool visible)
         return true;
     if (workbookFile.isEmpty())
         return false;
-    if (!QProcess::startDetached(program,
-                                 { QStringLiteral("--calc"), QStringLiteral("--nologo"),
-                                   importFilterArgument(workbookFile), workbookFile })) {
-        dispErrorMessage(QStringLiteral("CXlApplication::SetVisible"), QStringLiteral("soffice"),
-                         workbookFile, -1, QStringLiteral("не запускается"));
+    const QString function = QStringLiteral("CXlApplication::SetVisible");
+    // The program stays open for the user and is not waited on; a start or a run that fails,
+    // the file not opened, is told when it happens. Its error channel goes to a file, which
+    // outlives this program's end, as the program may.
+    auto *process = new QProcess;
+    auto *errors = new QTemporaryFile(process);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    if (errors->open())
+        process->setStandardErrorFile(errors->fileName());
+    process->start(program,
+                   { QStringLiteral("--calc"), QStringLiteral("--nologo"),
+                     importFilterArgument(workbookFile), workbookFile });
+    if (!process->waitForStarted()) {
+        dispErrorMessage(function, QStringLiteral("soffice"), workbookFile, -1,
+                         process->errorString());
+        delete process;
         return false;
     }
+    const QString file = workbookFile;
+    QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
+                     process,
+                     [process, errors, function, file](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status == QProcess::NormalExit && exitCode == 0)
+                             return;
+                         dispErrorMessage(function, QStringLiteral("soffice"), file,
+                                          status == QProcess::NormalExit ? exitCode : -1,
+                                          lastErrorLine(*process, errors->readAll()));
+                     });
     return true;
 }
 

@@ -85,6 +85,8 @@ void PanelApps::setColumns()
                           sumTable->titles, { NumberColumn, SheetsColumn, CheckColumn });
     sumTable->stretchColumn = NameColumn;
     sumTable->setUpOnResize = true;
+    // A name longer than the window is wide takes more lines.
+    sumTable->rowsFitContents = true;
     sumTable->hiddenColumns = { StoredNumberColumn, KeyColumn, TypeColumn };
     const int right = Qt::AlignRight | Qt::AlignTop;
     const int left = Qt::AlignLeft | Qt::AlignTop;

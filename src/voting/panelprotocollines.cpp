@@ -137,6 +137,9 @@ void PanelProtocolLines::buildWidgets()
         = fitColumnWidths({ 100, 3, 100, 100, 100, 5 }, {}, { 1, listColumnFilled },
                           QApplication::desktop()->width(), 25);
     tblReference->stretchColumn = -1;
+    // Each minute whole, on more lines where the four do not fit on one.
+    tblReference->wrapColumns = { 0, 2, 3, 4 };
+    tblReference->refitOnResize = true;
     tblReference->fitFlags = 2;
     // The rows under a header of up to two rows' height.
     tblReference->setMinimumHeight((listRowsInView + 2) * tblReference->rowHeight);

@@ -43,12 +43,7 @@ const int mostVoteDecimals = 4;
 // The widest text a number of that many digits before and after the comma shows in the view.
 QString widestNumber(const QAbstractItemView *view, int whole, int decimals)
 {
-    const QFontMetrics metrics = view->fontMetrics();
-    QChar widest = QLatin1Char('0');
-    for (char digit = '1'; digit <= '9'; ++digit) {
-        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
-            widest = QLatin1Char(digit);
-    }
+    const QChar widest = widestDigit(view->fontMetrics());
     QString text(qMax(1, whole), widest);
     if (decimals > 0)
         text += QLatin1Char(',') + QString(decimals, widest);
@@ -383,6 +378,8 @@ void PanelVoting::loadRows()
     sumTable->totalTable->insertRow(1, 0);
     sumTable->totalRowCount = 2;
     sumTable->updateTotalTableGeometry();
+    // Chosen afresh by the stored votes, as the papers choose them; kept while the user ticks.
+    rowDecimals = -1;
     GetSumTotal();
     fitColumnsToTotals();
     pbPrint->setEnabled(true);
@@ -457,7 +454,7 @@ void PanelVoting::showColumnTotals()
     setTotal(0, PremisesColumn, tr("голосов"));
     setTotal(1, PremisesColumn, tr("процентов"));
     const ItemFigures figures(decisionType, itemSums.toList(), roll->allOwners(),
-                              roll->takingPart());
+                              roll->takingPart(), rowDecimals);
     const QList<int> columns = votes.checkColumns();
     for (int i = 0; i < columns.size(); ++i) {
         totalCell(0, columns.at(i))->setText(figures.votes.at(i));

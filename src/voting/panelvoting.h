@@ -45,7 +45,9 @@ public:
 
     QString meetingKey;
     // Decimals of the owners' percentages and of the percentages under the table; 2 until a
-    // load chose others. Both percentages are of all owners' votes, as the protocol's.
+    // load chose others. Both percentages are of all owners' votes, as the protocol's. The row's
+    // are chosen by the load and grow only where a decision needs more, so that ticks do not
+    // change them back and forth.
     int columnDecimals = 2;
     int rowDecimals = 2;
     QPopComboBox *cmbItem;

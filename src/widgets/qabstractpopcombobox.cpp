@@ -6,12 +6,42 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+// The list's rows, on more lines where a row's text is wider than wrapWidth.
+class WrappingItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    int wrapWidth = 0; // none: every text on one line
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem wrapped(option);
+        if (wrapWidth > 0)
+            wrapped.rect.setWidth(wrapWidth);
+        return QStyledItemDelegate::sizeHint(wrapped, index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (wrapWidth > 0)
+            option->features |= QStyleOptionViewItem::WrapText;
+    }
+};
 
 QAbstractPopComboBox::QAbstractPopComboBox(QWidget *parent, bool clearInvalidateText)
     : QComboBox(parent)
     , clearInvalidateText(clearInvalidateText)
+    , popupDelegate(new WrappingItemDelegate(this))
 {
+    setItemDelegate(popupDelegate);
     setEditable(true);
     // A typed text chooses among the listed records; it never becomes a record of its own.
     setInsertPolicy(QComboBox::NoInsert);
@@ -75,8 +105,22 @@ bool QAbstractPopComboBox::eventFilter(QObject *watched, QEvent *event)
 
 void QAbstractPopComboBox::showPopup()
 {
-    // A list of long names is never narrower than its names.
-    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 25);
+    // A list of long names is never narrower than its names, nor does it reach past the screen
+    // from the box's left edge, where the list opens: there a name too long takes more lines.
+    const int frame = 25;
+    popupDelegate->wrapWidth = 0;
+    int width = view()->sizeHintForColumn(0) + frame;
+    if (const QScreen *shown = screen()) {
+        // The list's own frame stands on the screen too.
+        const int room = shown->availableGeometry().right() + 1 - mapToGlobal(QPoint(0, 0)).x()
+            - 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        if (width > room && room > frame) {
+            width = room;
+            popupDelegate->wrapWidth = width - frame;
+        }
+    }
+    view()->setMinimumWidth(width);
+    view()->doItemsLayout();
     QComboBox::showPopup();
 }
 

@@ -4,6 +4,7 @@
 #include <QComboBox>
 
 class QStandardItemModel;
+class WrappingItemDelegate;
 
 // The editable lookup combo box over a model in PopModelLayout (shown name in column 0, code in
 // column 1). Owners read and set the chosen record by its code; a typed text is resolved to a
@@ -56,6 +57,9 @@ signals:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    WrappingItemDelegate *popupDelegate;
 };
 
 #endif // QABSTRACTPOPCOMBOBOX_H

@@ -1,10 +1,15 @@
 #include "qdatelineedit.h"
 
+#include "QGUIExtenderGui.h"
+
 #include <QDate>
+#include <QEvent>
 #include <QFocusEvent>
 #include <QMessageBox>
 #include <QRegExp>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace {
 
@@ -55,7 +60,7 @@ QDateLineEdit::QDateLineEdit(QWidget *parent, bool liveMask)
     : QSelLineEdit(parent, 0)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setMinimumWidth(70);
+    fitMinimumWidth();
     if (liveMask)
         connect(this, &QLineEdit::textEdited, this, &QDateLineEdit::setTextPart);
 }
@@ -99,6 +104,35 @@ void QDateLineEdit::focusOutEvent(QFocusEvent *event)
     if (typed.isEmpty() || !text().isEmpty())
         return;
     refuseOnLeaving(event, tr("Введите дату"));
+}
+
+void QDateLineEdit::changeEvent(QEvent *event)
+{
+    QSelLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitMinimumWidth();
+}
+
+void QDateLineEdit::fitMinimumWidth()
+{
+    // The colour schemes give a focused required field a border of up to 2 pixels, which the
+    // frame and padding the style gives the field now may not reserve.
+    const int focusedBorder = 2;
+    // QLineEdit keeps 2 pixels of its own on either side of the text, and 1 for the cursor.
+    const int ownMargins = 2 * 2 + 1;
+    const QFontMetrics metrics = fontMetrics();
+    const QChar widest = widestDigit(metrics);
+    const QString date = QStringLiteral("%1.%1.%2").arg(QString(2, widest), QString(4, widest));
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const int probe = 1000;
+    option.rect.setWidth(probe);
+    const int frame
+        = probe - style()->subElementRect(QStyle::SE_LineEditContents, &option, this).width();
+    const QMargins margins = textMargins();
+    const int whole = metrics.horizontalAdvance(date) + ownMargins + frame + 2 * focusedBorder
+        + margins.left() + margins.right();
+    setMinimumWidth(qMax(70, whole));
 }
 
 void QDateLineEdit::setTextPart(const QString &EditingText)

@@ -31,9 +31,15 @@ public slots:
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private slots:
     void setTextPart(const QString &EditingText);
+
+private:
+    // At least 70 pixels, and as wide as a whole date needs in the field's font, also in the
+    // border of a focused required field.
+    void fitMinimumWidth();
 };
 
 #endif // QDATELINEEDIT_H

@@ -4,8 +4,12 @@
 #include "markingactions.h"
 #include "qpopstandarditemmodel.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
 
 QPopTableView::QPopTableView(QWidget *parent)
     : QTableView(parent)
@@ -22,6 +26,7 @@ QPopTableView::QPopTableView(QWidget *parent)
     createMarkingActions(this);
 
     connect(this, &QAbstractItemView::clicked, this, &QPopTableView::isClicked);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &QPopTableView::fitRowsInView);
 }
 
 QPopTableView::~QPopTableView()
@@ -32,6 +37,7 @@ QPopTableView::~QPopTableView()
 void QPopTableView::populate(const QString &query)
 {
     this->query = query;
+    contentNeeds.clear();
     if (model) {
         if (query.isEmpty())
             model->clear();
@@ -43,6 +49,7 @@ void QPopTableView::populate(const QString &query)
 
 void QPopTableView::populate(const QStringList &list, int columns, bool decorate)
 {
+    contentNeeds.clear();
     if (model)
         model->populate(list, columns, decorate);
     setUpColumns();
@@ -56,15 +63,123 @@ void QPopTableView::setUpColumns()
     if (!widths.isEmpty())
         setColumnsWidth(widths);
     setColumnsHidden(hiddenColumns);
-    if (fitFlags & 0x01)
+    const bool wasWrapped = wrapped;
+    wrapped = false;
+    if (!wrapColumns.isEmpty())
+        wrapped = fitColumnsToContents();
+    else if (fitFlags & 0x01)
         fitColumnsWidth(fitFlags & 0x02);
     else if (stretchColumn >= 0)
         stretchColumnWidth(stretchColumn);
     // Without rows there is nothing to fit: an empty list still shows its titles whole.
     if (model && model->rowCount() == 0)
         widenToTitles();
-    else if (model && rowsFitContents)
+    else if (model && (rowsFitContents || wrapped))
+        fitRows();
+    else if (wasWrapped)
+        setRowsHeight(rowHeight);
+    if (!(rowsFitContents || wrapped))
+        unfittedRows.clear();
+}
+
+void QPopTableView::fitRows()
+{
+    // A long list fits the rows in view, and the others as they come into view: a fill or a
+    // resize then takes the same time however many rows the list holds.
+    const int fitAtOnce = 500;
+    unfittedRows.clear();
+    if (model->rowCount() <= fitAtOnce) {
         resizeRowsToContents();
+        return;
+    }
+    unfittedRows.fill(true, model->rowCount());
+    fitRowsInView();
+}
+
+void QPopTableView::fitRowsInView()
+{
+    if (!model || unfittedRows.size() != model->rowCount())
+        return;
+    const int first = qMax(0, rowAt(0));
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = model->rowCount() - 1;
+    for (int row = first; row <= last; ++row) {
+        if (unfittedRows.at(row)) {
+            resizeRowToContents(row);
+            unfittedRows[row] = false;
+        }
+    }
+}
+
+int QPopTableView::captionWidth(int column) const
+{
+    return headerCaptionWidth(horizontalHeader(),
+                              model->headerData(column, Qt::Horizontal).toString());
+}
+
+bool QPopTableView::fitColumnsToContents()
+{
+    if (!model)
+        return false;
+    // The cells are measured once a fill: a resize only shares the room anew.
+    if (contentNeedsRows != model->rowCount()) {
+        contentNeeds.clear();
+        contentNeedsRows = model->rowCount();
+    }
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (!isColumnHidden(column) && !contentNeeds.contains(column))
+            contentNeeds.insert(column, sizeHintForColumn(column));
+    }
+    QHash<int, int> needs;
+    QList<int> shown;
+    int fixedNeed = 0;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (isColumnHidden(column))
+            continue;
+        const int need = qMax(captionWidth(column), contentNeeds.value(column));
+        needs.insert(column, need);
+        shown << column;
+        if (!wrapColumns.contains(column))
+            fixedNeed += need;
+    }
+    QList<int> wrapping;
+    for (const int column : wrapColumns) {
+        if (needs.contains(column))
+            wrapping << column;
+    }
+    // The widest texts wrap first: every wrapping column gets its need up to a common limit,
+    // the largest at which they all fit beside the others, but never less than its caption.
+    QList<int> wrapNeeds;
+    for (const int column : qAsConst(wrapping))
+        wrapNeeds << needs.value(column);
+    std::sort(wrapNeeds.begin(), wrapNeeds.end());
+    int limit = wrapNeeds.isEmpty() ? 0 : wrapNeeds.last();
+    for (int index = 0, left = spareWidth(0) - fixedNeed; index < wrapNeeds.size(); ++index) {
+        const int share = left / int(wrapNeeds.size() - index);
+        if (wrapNeeds.at(index) > share) {
+            limit = share;
+            break;
+        }
+        left -= wrapNeeds.at(index);
+    }
+    bool narrowed = false;
+    int used = 0;
+    for (const int column : qAsConst(shown)) {
+        int width = needs.value(column);
+        if (wrapping.contains(column) && width > limit) {
+            width = qMax(limit, captionWidth(column));
+            narrowed = true;
+        }
+        setColumnWidth(column, width);
+        used += width;
+    }
+    const int stretched = stretchColumn >= 0 && needs.contains(stretchColumn)
+        ? stretchColumn
+        : (wrapping.isEmpty() ? -1 : wrapping.first());
+    if (stretched >= 0 && used < spareWidth(0))
+        setColumnWidth(stretched, columnWidth(stretched) + spareWidth(0) - used);
+    return narrowed;
 }
 
 void QPopTableView::widenToTitles()
@@ -154,6 +269,9 @@ void QPopTableView::fitColumnsWidth(bool shrink)
 void QPopTableView::setRowsHeight(int height)
 {
     if (!model)
+        return;
+    // Wrapped texts keep the lines that setUpColumns() gave them.
+    if (wrapped)
         return;
     // The header would otherwise keep its rows at the style's minimum, above what was asked.
     verticalHeader()->setMinimumSectionSize(qMin(height, verticalHeader()->minimumSectionSize()));
@@ -273,6 +391,7 @@ void QPopTableView::releaseModel()
 
 void QPopTableView::clear()
 {
+    contentNeeds.clear();
     if (model)
         model->clear();
 }

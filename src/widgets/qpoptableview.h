@@ -1,7 +1,9 @@
 #ifndef QPOPTABLEVIEW_H
 #define QPOPTABLEVIEW_H
 
+#include <QHash>
 #include <QTableView>
+#include <QVector>
 
 class QAction;
 class QPopStandardItemModel;
@@ -29,6 +31,10 @@ public:
     QList<int> widths;
     QList<int> hiddenColumns;
     int stretchColumn = 0; // takes the width the others leave; negative for none
+    // With any, the shown columns are as wide as their captions and cells need on one line; where
+    // the view is too narrow for that, the widest of these columns give up room and their texts
+    // take more lines. The first of them, or stretchColumn, takes what the others leave.
+    QList<int> wrapColumns;
     int fitFlags = 0; // 0x01 fit the visible columns to the view, 0x02 also shrink them
     int rowHeight = 20; // what setRowsHeight() gives the rows of a reference panel
 
@@ -52,6 +58,8 @@ public:
     void setColumnsHidden(const QList<int> &columns);
     void stretchColumnWidth(int column);
     void fitColumnsWidth(bool shrink);
+    // The wrapColumns layout; true when a column's cells need more lines than one.
+    bool fitColumnsToContents();
     // Each shown column at least as wide as its title.
     void widenToTitles();
     void setRowsHeight(int height);
@@ -104,6 +112,16 @@ private:
     enum MarkFlags { InvertMarks = 0x01, SelectedRowsOnly = 0x02, AnnounceMarks = 0x04 };
     void mark(Qt::CheckState state, int flags);
     void captureWidths();
+    bool wrapped = false; // the last layout took more lines for some texts
+    // By column: what its cells need on one line, taken at contentNeedsRows rows.
+    QHash<int, int> contentNeeds;
+    int contentNeedsRows = 0;
+    QVector<bool> unfittedRows; // by row: not yet as high as its texts need
+    // Each row as high as its cells' texts, wrapped in their columns, need.
+    void fitRows();
+    void fitRowsInView();
+    // What the column's caption needs, with the sort arrow's room where the table sorts.
+    int captionWidth(int column) const;
     // Room for the columns: the viewport less the scroll bar's 16 pixels, from position.
     int spareWidth(int position) const;
 };

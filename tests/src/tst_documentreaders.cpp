@@ -205,6 +205,9 @@ private slots:
         QVERIFY(
             document.toPlainText().contains(QStringLiteral("файлы report*.xml и report*.xlsx")));
         QVERIFY(!document.toPlainText().contains(QStringLiteral("**")));
+        // The spreadsheet program the print windows hand a document to.
+        QVERIFY(document.toPlainText().contains(QStringLiteral("LibreOffice Calc")));
+        QVERIFY(!document.toPlainText().contains(QStringLiteral("Excel")));
     }
 
     void aDocumentWindowWithoutItsFile()

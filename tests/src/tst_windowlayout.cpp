@@ -359,9 +359,43 @@ private:
         QVERIFY2(unused <= 20, qPrintable(QStringLiteral("%1 px unused").arg(unused)));
     }
 
-    static void checkRowsInView(const QTableView *table, int rows)
+    // Every value of the shown columns whole: on one line, or, in a column that wraps, on the
+    // lines its row gives it, no word wider than the column.
+    static void checkValuesWhole(const QPopTableView *table)
     {
-        const int needed = rows * table->rowHeight(0);
+        const auto *view = static_cast<const QAbstractItemView *>(table);
+        const QHeaderView *rows = table->verticalHeader();
+        const QFontMetrics metrics = table->fontMetrics();
+        for (int column = 0; column < table->model->columnCount(); ++column) {
+            if (table->isColumnHidden(column))
+                continue;
+            if (!table->wrapColumns.contains(column)) {
+                checkCellsWhole(table, column);
+                continue;
+            }
+            for (int row = 0; row < table->model->rowCount(); ++row) {
+                const QString text = table->model->index(row, column).data().toString();
+                int widestWord = 0;
+                for (const QString &word : text.split(QLatin1Char(' ')))
+                    widestWord = qMax(widestWord, metrics.horizontalAdvance(word) + 8);
+                QVERIFY2(
+                    widestWord <= table->columnWidth(column),
+                    qPrintable(
+                        QStringLiteral("%1 in %2 px").arg(text).arg(table->columnWidth(column))));
+                if (metrics.horizontalAdvance(text) + 8 > table->columnWidth(column))
+                    QVERIFY2(rows->sectionSize(row) >= view->sizeHintForRow(row),
+                             qPrintable(QStringLiteral("%1: %2 < %3")
+                                            .arg(text)
+                                            .arg(rows->sectionSize(row))
+                                            .arg(view->sizeHintForRow(row))));
+            }
+        }
+    }
+
+    // The list has the room for that many rows of one line.
+    static void checkRowsInView(const QPopTableView *table, int rows)
+    {
+        const int needed = rows * table->rowHeight;
         QVERIFY2(
             table->viewport()->height() >= needed,
             qPrintable(QStringLiteral("%1 < %2").arg(table->viewport()->height()).arg(needed)));
@@ -414,6 +448,35 @@ private:
     {
         top->setFixedSize(top->fittedSize(QSize(screen.width(), screen.height() - 30)));
         processPostedEvents();
+    }
+
+    // The list a combo box opens lies on the screen, each entry whole: on one line, or on more
+    // where it is wider than the list.
+    static void checkPopup(QComboBox *combo)
+    {
+        combo->showPopup();
+        processPostedEvents();
+        QAbstractItemView *list = combo->view();
+        const QRect area = combo->screen()->availableGeometry();
+        const QRect placed = list->window()->geometry();
+        // Offscreen the desktop is narrower than the windows tried on it.
+        QVERIFY2(!onRealDisplay() || area.contains(placed),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(placed.x())
+                                .arg(placed.y())
+                                .arg(placed.width())
+                                .arg(placed.height())));
+        const QFontMetrics metrics = list->fontMetrics();
+
+        for (int row = 0; row < combo->count(); ++row) {
+            const QModelIndex index = combo->model()->index(row, combo->modelColumn());
+            const int needed = metrics.horizontalAdvance(combo->itemText(row)) + 8;
+            if (needed <= list->viewport()->width())
+                continue;
+            QVERIFY2(list->visualRect(index).height() >= 2 * metrics.lineSpacing(),
+                     qPrintable(combo->itemText(row)));
+        }
+        combo->hidePopup();
     }
 
     // A calendar window shows its month's seven columns of days and its title whole.
@@ -586,6 +649,17 @@ private slots:
         checkCombo(hub->head->cmbKind, true);
         checkCombo(hub->head->cmbVotingForm, true);
         checkCombo(hub->head->cmbNotification, true);
+        // Each date whole also while it has the focus, in a required field's wider border.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        for (QDateLineEditWithCalendar *date :
+             { hub->head->edMeetingDate, hub->head->edDecisionDate, hub->head->edProtocolDate }) {
+            QVERIFY(!date->dateEdit->text().isEmpty());
+            date->dateEdit->setFocus();
+            QTRY_VERIFY(date->dateEdit->hasFocus());
+            const QStringList cut = cutFields({ date->dateEdit });
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        }
         checkWindow(window);
         shoot(window, QStringLiteral("0-card"));
 
@@ -611,13 +685,20 @@ private slots:
 
         showTab(hub->participants);
         checkTable(hub->participants->tblReference, { 2, 4, 5 });
+        checkValuesWhole(hub->participants->tblReference);
         QVERIFY(hub->participants->tblReference->columnViewportPosition(3) >= 0);
         checkWindow(window);
         shoot(window, QStringLiteral("1-participants"));
 
         showTab(hub->lines);
+        // A wording longer than the screen is wide stays whole in the list of items, which
+        // opens on the screen.
+        TestDb::exec("UPDATE vt_meeting_items SET item_text = item_text || ' ' || item_text "
+                     "WHERE meeting_key = 1 AND item_number = 5");
+        hub->lines->populate();
+        checkPopup(hub->lines->cmbList);
         checkTable(hub->lines->tblReference, { 0, 2 });
-        checkCellsWhole(hub->lines->tblReference, 2);
+        checkValuesWhole(hub->lines->tblReference);
         checkWindow(window);
         shoot(window, QStringLiteral("2-agenda"));
 
@@ -642,6 +723,7 @@ private slots:
         checkTable(minutes, { 0, 2, 3, 4 });
         QVERIFY(minutes->model->rowCount() > 0);
         checkRowsInView(minutes, 8);
+        checkValuesWhole(minutes);
         checkWindow(window);
         shoot(window, QStringLiteral("5-protocol"));
 
@@ -651,6 +733,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(appendices));
         QTRY_VERIFY(appendices->panel->sumTable->rowCount() > 0);
         checkTable(appendices->panel->sumTable, { 0, 2, 3, 4 }, { 0, 2, 3, 4 });
+        checkRowsWhole(appendices->panel->sumTable);
         checkWindow(appendices);
         shoot(appendices, QStringLiteral("5-appendices"));
         appendices->close();
@@ -837,6 +920,8 @@ private slots:
         tenants->panel->cmbHouseCode->select(QStringLiteral("1"));
         processPostedEvents();
         checkTable(tenants->panel->tblReference, { 2, 3, 4, 5 }, { 2, 3, 4, 5 });
+        checkValuesWhole(tenants->panel->tblReference);
+        checkWidthUsed(tenants->panel->tblReference);
         checkWindow(tenants);
         shoot(tenants, QStringLiteral("7-owners"));
         tenants->close();
@@ -846,6 +931,8 @@ private slots:
         fitToScreen(inviteds, screen);
         QTRY_VERIFY(inviteds->panel->tblReference->model->rowCount() > 0);
         checkTable(inviteds->panel->tblReference, { 0, 2, 3, 4 });
+        checkValuesWhole(inviteds->panel->tblReference);
+        checkWidthUsed(inviteds->panel->tblReference);
         checkWindow(inviteds);
         shoot(inviteds, QStringLiteral("7-inviteds"));
         inviteds->close();

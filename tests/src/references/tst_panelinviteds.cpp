@@ -113,14 +113,16 @@ private slots:
         window->panel->populateList();
         QCOMPARE(table->titles,
                  QStringList(
-                     { "Имя ФЛ/наименование ЮЛ", "key", "Представитель", "Документ", "Cобств" }));
+                     { "Имя ФЛ/наименование ЮЛ", "key", "Представитель", "Документ", "Собств" }));
         QVERIFY(table->isColumnHidden(1));
-        QCOMPARE(table->columnWidth(2), 376);
-        QCOMPARE(table->columnWidth(3), 376);
+        // The widths of an empty list; a filled one fits its columns to the values.
+        QCOMPARE(table->widths.at(2), 376);
+        QCOMPARE(table->widths.at(3), 376);
         // The mark's column as wide as its caption needs, 45 pixels at least.
-        QCOMPARE(table->columnWidth(4),
-                 qMax(45, headerCaptionWidth(table->horizontalHeader(), QStringLiteral("Cобств"))));
-        QVERIFY(table->columnWidth(4) > 45);
+        QCOMPARE(table->widths.at(4),
+                 qMax(45, headerCaptionWidth(table->horizontalHeader(), QStringLiteral("Собств"))));
+        QVERIFY(table->widths.at(4) > 45);
+        QVERIFY(table->columnWidth(4) >= table->widths.at(4));
         // The mark shows where an owner is linked.
         QCOMPARE(table->model->index(0, 0).data().toString(), QStringLiteral("А"));
         QCOMPARE(table->model->index(0, 4).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));

@@ -173,6 +173,13 @@ private slots:
         const mode_t saved = ::umask(mask);
         printReportFile(m_report, &settings);
         ::umask(saved);
+        if (action == PrnXlPreview) {
+            // The spreadsheet program is not waited on: its stand-in's end is, so that no later
+            // test's full disk makes it fail.
+            const QString copy
+                = QDir(m_programs->dir).filePath(QStringLiteral("soffice.log.source"));
+            QTRY_COMPARE(QFileInfo(copy).size(), QFileInfo(inFolder(output)).size());
+        }
         watcher.poll();
         QCOMPARE(watcher.count(), 0);
         struct stat written

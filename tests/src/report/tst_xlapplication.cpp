@@ -47,9 +47,11 @@ private slots:
     void emptyCellsKeepTheirStyle();
     void printShowsProgressAndKeepsProfile();
     void previewStartsProgramAndReturns();
+    void missingProgramShowsBox_data();
     void missingProgramShowsBox();
     void missingFileShowsBox();
-    void failingConversionShowsBox();
+    void failingProgramShowsBox_data();
+    void failingProgramShowsBox();
     void hungConversionIsEndedAndNextOneRuns();
     void largeSourceIsGivenLonger();
     void errorTexts_data();
@@ -278,14 +280,28 @@ void TestXlApplication::previewStartsProgramAndReturns()
     QVERIFY(m_programs->calls(QStringLiteral("lp")).isEmpty());
 }
 
+// Printed and shown alike.
+static void addOutputs()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::newRow("print") << false;
+    QTest::newRow("preview") << true;
+}
+
+void TestXlApplication::missingProgramShowsBox_data()
+{
+    addOutputs();
+}
+
 void TestXlApplication::missingProgramShowsBox()
 {
+    QFETCH(bool, preview);
     m_programs->addLp();
     m_programs->hideOtherPrograms();
     const QString report = writeReport(QStringLiteral("Реестр.xml"), twoSheets());
     DialogWatcher watcher;
 
-    xlPrintReport(report, false, 1, QString(), 0, 0);
+    xlPrintReport(report, preview, 1, QString(), 0, 0);
 
     QTRY_COMPARE(watcher.count(), 1);
     QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
@@ -310,8 +326,14 @@ void TestXlApplication::missingFileShowsBox()
     QVERIFY(m_programs->calls(QStringLiteral("soffice")).isEmpty());
 }
 
-void TestXlApplication::failingConversionShowsBox()
+void TestXlApplication::failingProgramShowsBox_data()
 {
+    addOutputs();
+}
+
+void TestXlApplication::failingProgramShowsBox()
+{
+    QFETCH(bool, preview);
     // A soffice that fails, as with a file it cannot read.
     QFile script(QDir(m_programs->dir).filePath(QStringLiteral("soffice")));
     QVERIFY(script.open(QIODevice::WriteOnly));
@@ -322,11 +344,13 @@ void TestXlApplication::failingConversionShowsBox()
     const QString report = writeReport(QStringLiteral("Реестр.xml"), twoSheets());
     DialogWatcher watcher;
 
-    xlPrintReport(report, false, 1, QString(), 0, 0);
+    xlPrintReport(report, preview, 1, QString(), 0, 0);
 
     QTRY_COMPARE(watcher.count(), 1);
     QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
-    QCOMPARE(watcher.last().name, QStringLiteral("CXlApplication::PrintOut"));
+    QCOMPARE(watcher.last().name,
+             preview ? QStringLiteral("CXlApplication::SetVisible")
+                     : QStringLiteral("CXlApplication::PrintOut"));
     QCOMPARE(watcher.last().text,
              QStringLiteral("soffice(%1) failed with error 1 - UNKNOWN ERROR - "
                             "(Error: source file could not be loaded)")

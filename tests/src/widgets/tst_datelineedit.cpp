@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QtTest>
 
 using DateForm = FieldForm<QDateLineEdit>;
@@ -18,8 +20,49 @@ private slots:
     {
         QDateLineEdit field(nullptr, false);
         QCOMPARE(field.alignment(), Qt::AlignRight | Qt::AlignVCenter);
-        QCOMPARE(field.minimumWidth(), 70);
+        QVERIFY(field.minimumWidth() >= 70);
         QCOMPARE(field.flags, 0);
+    }
+
+    // At its least width a focused field shows the whole date in the wider border that the
+    // colour schemes give a focused required field, at any font size.
+    void aWholeDateAtTheLeastWidth_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("9 pt") << 9;
+        QTest::newRow("16 pt") << 16;
+    }
+
+    void aWholeDateAtTheLeastWidth()
+    {
+        QFETCH(int, pointSize);
+        QWidget window;
+        // As the grey scheme has them.
+        window.setStyleSheet(QStringLiteral(
+            "QLineEdit { border: 1px solid rgb(160, 160, 156); padding: 1px 3px; } "
+            "*[necessary]:focus { border: 2px groove rgb(180, 100, 100); border-radius: 3px; }"));
+        auto *field = new QDateLineEdit(&window, false);
+        field->setProperty("necessary", QStringLiteral("Введите дату"));
+        QFont font = field->font();
+        font.setPointSize(pointSize);
+        field->setFont(font);
+        field->setText(QStringLiteral("28.08.2008"));
+        QVERIFY(showExposed(&window, QSize(400, 100)));
+        field->resize(field->minimumWidth(), field->sizeHint().height());
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        field->end(false);
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        option.lineWidth
+            = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+        const int room
+            = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field).width()
+            - 4;
+        QVERIFY2(field->fontMetrics().horizontalAdvance(field->text()) <= room,
+                 qPrintable(QStringLiteral("%1 px at %2 px wide")
+                                .arg(field->fontMetrics().horizontalAdvance(field->text()))
+                                .arg(field->width())));
     }
 
     void normalisation_data()

@@ -1,4 +1,5 @@
 #include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
 #include "testsupport.h"
@@ -230,6 +231,63 @@ private slots:
         table.setColumnWidth(0, 60);
         table.setUpColumns();
         QCOMPARE(table.columnWidth(0), 60);
+    }
+
+    // Columns as wide as their values where the view has the room, the wrapping one taking the
+    // rest; where it has not, only the wrapping column gives up room, its long text on more
+    // lines of a taller row, the others' values whole on one line.
+    void wrapColumnsKeepEveryValueWhole_data()
+    {
+        QTest::addColumn<int>("viewWidth");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("room for one line") << 1600 << false;
+        QTest::newRow("too narrow") << 400 << true;
+    }
+
+    void wrapColumnsKeepEveryValueWhole()
+    {
+        QFETCH(int, viewWidth);
+        QFETCH(bool, wraps);
+        QPopTableView table(nullptr);
+        table.titles = QStringList { "Документ", "Площадь" };
+        table.widths = { 50, 50 };
+        table.stretchColumn = -1;
+        table.wrapColumns = { 0 };
+        table.refitOnResize = true;
+        QVERIFY(showExposed(&table, QSize(viewWidth, 300)));
+        const QString longText = QStringLiteral(
+            "Свидетельство о государственной регистрации права собственности 35-АБ № 107919");
+        table.populate(QStringList { longText, "32,25", "Выписка", "1989,75" }, 2, false);
+        const auto *view = static_cast<const QAbstractItemView *>(&table);
+        const int oneLine = view->sizeHintForColumn(0);
+        QCOMPARE(table.columnWidth(1),
+                 qMax(view->sizeHintForColumn(1),
+                      headerCaptionWidth(table.horizontalHeader(), QStringLiteral("Площадь"))));
+        QCOMPARE(table.columnWidth(0) + table.columnWidth(1), table.viewport()->width() - 17);
+        QCOMPARE(table.columnWidth(0) < oneLine, wraps);
+        const QHeaderView *rows = table.verticalHeader();
+        QCOMPARE(rows->sectionSize(0) > rows->sectionSize(1), wraps);
+        QVERIFY(rows->sectionSize(0) >= view->sizeHintForRow(0));
+    }
+
+    // A long list fits the rows in view at once and the others as they come into view.
+    void aLongListFitsItsRowsInView()
+    {
+        QPopTableView table(nullptr);
+        table.wrapColumns = { 0 };
+        table.refitOnResize = true;
+        QVERIFY(showExposed(&table, QSize(300, 300)));
+        QStringList texts;
+        for (int row = 0; row < 2000; ++row)
+            texts << QStringLiteral("Свидетельство о государственной регистрации права № %1")
+                         .arg(row);
+        table.populate(texts, 1, false);
+        const auto *view = static_cast<const QAbstractItemView *>(&table);
+        const QHeaderView *rows = table.verticalHeader();
+        QVERIFY(rows->sectionSize(0) >= view->sizeHintForRow(0));
+        QVERIFY(rows->sectionSize(1999) < view->sizeHintForRow(1999));
+        table.scrollToBottom();
+        QTRY_VERIFY(rows->sectionSize(1999) >= view->sizeHintForRow(1999));
     }
 
     void fitting_data()
