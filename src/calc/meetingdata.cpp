@@ -8,6 +8,8 @@
 #include "qsqlquerywithlog.h"
 #include "transactions.h"
 
+#include <QSet>
+
 #include <optional>
 
 namespace {
@@ -184,7 +186,8 @@ QString rollStatement(const QString &period, const QString &participantColumns,
                "SELECT %2, P.person_name, case when A.flat IS NULL then '' else A.flat end || case "
                "when A.room IS NULL then '' else ', комн. ' || A.room end, O.share_numerator, "
                "O.share_denominator, %3, O.ownership_document || ' от ' || %4, O.is_juristic, "
-               "O.is_uninhabited, %5 || %6 AS premises_order FROM %7 LEFT JOIN %1accounts A ON "
+               "O.is_uninhabited, %5 || %6 AS premises_order, O.person_code FROM %7 LEFT JOIN "
+               "%1accounts A ON "
                "A.account_code = O.account_code LEFT JOIN %1persons P ON P.person_code = "
                "O.person_code WHERE %8 ORDER BY premises_order, P.person_name, O.owner_key")
         .arg(schemaPrefix, participantColumns, sqlNumericText(sqlOwnerAreaThen(period)),
@@ -209,6 +212,7 @@ RegisteredOwner rollOwner(const QSqlQuery &query)
     owner.ownershipDocument = variantText(query.value(8));
     owner.ownerKind = query.value(9).toInt();
     owner.uninhabited = query.value(10).toInt() == 1;
+    owner.personCode = variantText(query.value(12));
     return owner;
 }
 
@@ -258,14 +262,17 @@ MeetingVotes::MeetingVotes(const QString &meetingKey)
         if (row != m_rows.cend())
             m_owners[*row].itemVotes.insert(variantText(query.value(1)), query.value(2).toInt());
     }
+    // A person owning two premises is one person taking part.
+    QSet<QString> takingPartPersons;
     for (RegisteredOwner &owner : m_owners) {
         owner.takesPart = !owner.itemVotes.isEmpty() || (owner.present && sits);
         m_registered += owner.votes;
         if (owner.takesPart) {
             m_takingPart += owner.votes;
-            ++m_takingPartCount;
+            takingPartPersons.insert(owner.personCode);
         }
     }
+    m_takingPartCount = takingPartPersons.size();
 }
 
 const RegisteredOwner *MeetingVotes::owner(const QString &participantKey) const

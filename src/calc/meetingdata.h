@@ -20,6 +20,7 @@ struct RegisteredOwner
 {
     QString participantKey;
     QString ownerKey;
+    QString personCode;
     QString name;
     // The flat, followed by ", комн. " and the room when the account has one.
     QString premises;
@@ -69,7 +70,7 @@ public:
     // sits (held in person, or the in-person part of a mixed one), or with a decision handed in
     // (in person, by a representative, by ballot).
     ExactVotes takingPart() const { return m_takingPart; }
-    // How many registered owners' participants take part.
+    // How many persons take part among the registered owners: one for several premises.
     int takingPartCount() const { return m_takingPartCount; }
     // The owners registered, present and absent.
     ExactVotes registered() const { return m_registered; }

@@ -540,8 +540,9 @@ bool PanelMeetingParticipants::changesAttendance(bool deleting)
     QString storedOwner;
     if (recordExists() && isIntegerKey(key)) {
         const QStringList stored
-            = selectText(QStringLiteral("SELECT participant_type || '|' || coalesce(owner_key, "
-                                        "'') FROM %1VT_meeting_participants WHERE "
+            = selectText(QStringLiteral("SELECT cast(participant_type as text) || '|' || "
+                                        "coalesce(cast(owner_key as text), '') FROM "
+                                        "%1VT_meeting_participants WHERE "
                                         "participant_key = %2")
                              .arg(schemaPrefix, key))
                   .split(QLatin1Char('|'));

@@ -981,6 +981,13 @@ void TestProtocolReport::mixedMeetingWithAQuorum()
     QVERIFY(!present.contains(QStringLiteral("Ким Ли")));
     QVERIFY(ReportFile::text(path, QStringLiteral("App_4_2"))
                 .contains(QStringLiteral("Приложение № 4 (продолжение)")));
+    // A person owning two of the premises is one person taking part.
+    TestDb::exec(QStringLiteral("UPDATE vt_owners SET person_code = 5 WHERE owner_key = 6"));
+    const QString again
+        = ReportFile::text(CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false),
+                           QStringLiteral("Protocol"));
+    QVERIFY2(again.contains(QStringLiteral("помещений в количестве 3 человек, обладающие")),
+             qPrintable(again));
 }
 
 void TestProtocolReport::mixedMeetingWithoutAQuorum()
