@@ -45,13 +45,17 @@ void PanelInviteds::operateDeletion()
 {
     const QString code = cmbList->currentCode();
     if (isIntegerKey(code)) {
-        const QString meeting = selectText(
-            QStringLiteral("SELECT '№ ' || M.meeting_number || ' от ' || %3 || ' (' || "
-                           "H.house_name || ')' FROM %1vt_meeting_participants P JOIN "
-                           "%1vt_meetings M ON M.meeting_key = P.meeting_key JOIN %1houses H ON "
-                           "H.house_code = M.house_code WHERE P.invited_key = %2 ORDER BY "
-                           "M.meeting_date, M.meeting_key")
-                .arg(schemaPrefix, code, sqlDateText(QStringLiteral("M.meeting_date"))));
+        // A check that failed proves no absence from the meetings: the failure has been said.
+        QString meeting;
+        if (!readText(QStringLiteral(
+                          "SELECT '№ ' || M.meeting_number || ' от ' || %3 || ' (' || "
+                          "H.house_name || ')' FROM %1vt_meeting_participants P JOIN "
+                          "%1vt_meetings M ON M.meeting_key = P.meeting_key JOIN %1houses H ON "
+                          "H.house_code = M.house_code WHERE P.invited_key = %2 ORDER BY "
+                          "M.meeting_date, M.meeting_key")
+                          .arg(schemaPrefix, code, sqlDateText(QStringLiteral("M.meeting_date"))),
+                      &meeting))
+            return;
         if (!meeting.isEmpty()) {
             QMessageBox::critical(
                 this, tr("Ошибка удаления"),

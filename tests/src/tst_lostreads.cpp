@@ -7,6 +7,7 @@
 #include "meetingcodes.h"
 #include "messagereport.h"
 #include "othercopy.h"
+#include "panelinviteds.h"
 #include "panelloadreestr.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
@@ -381,36 +382,42 @@ private slots:
 
     void aDeletionWhoseVoteCheckFailedDeletesNothing_data()
     {
-        QTest::addColumn<bool>("participant");
-        QTest::newRow("a participant who voted") << true;
-        QTest::newRow("an item voted on") << false;
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("a participant who voted")
+            << "SELECT participant_key FROM vt_meeting_participants ORDER BY 1"
+            << "SELECT V.participant_key FROM vt_votes V JOIN vt_meeting_items I ON I.item_key = "
+               "V.item_key WHERE I.meeting_key = 1 ORDER BY 1";
+        QTest::newRow("an item voted on")
+            << "SELECT item_key FROM vt_meeting_items ORDER BY 1"
+            << "SELECT V.item_key FROM vt_votes V JOIN vt_meeting_items I ON I.item_key = "
+               "V.item_key WHERE I.meeting_key = 1 ORDER BY 1";
+        QTest::newRow("an invited person taking part")
+            << "SELECT invited_key FROM vt_inviteds ORDER BY 1"
+            << "SELECT invited_key FROM vt_meeting_participants WHERE meeting_key = 1 AND "
+               "invited_key IS NOT NULL ORDER BY 1";
     }
 
-    // The check for votes before a deletion fails: nothing is deleted, whatever the answer to
-    // the deletion's question would be, and the user is told.
+    // The check for votes or meetings before a deletion fails: nothing is deleted, whatever the
+    // answer to the deletion's question would be, and the user is told.
     void aDeletionWhoseVoteCheckFailedDeletesNothing()
     {
-        QFETCH(bool, participant);
-        const QString stored = participant
-            ? QStringLiteral("SELECT participant_key FROM vt_meeting_participants ORDER BY 1")
-            : QStringLiteral("SELECT item_key FROM vt_meeting_items ORDER BY 1");
+        QFETCH(QString, stored);
+        QFETCH(QString, used);
         const QStringList before = TestDb::rowTexts(stored);
-        const QString voted
-            = TestDb::rowTexts(QStringLiteral("SELECT %1 FROM vt_votes V JOIN vt_meeting_items I "
-                                              "ON I.item_key = V.item_key WHERE I.meeting_key = 1 "
-                                              "ORDER BY 1")
-                                   .arg(participant ? "V.participant_key" : "V.item_key"))
-                  .value(0);
+        const QString voted = TestDb::rowTexts(used).value(0);
         QVERIFY(!voted.isEmpty());
         std::unique_ptr<QReferencePanel> panel;
-        if (participant) {
+        if (stored.contains(QLatin1String("participant_key"))) {
             auto *tab = new PanelMeetingParticipants(nullptr, QString(), true, QString());
             panel.reset(tab);
             tab->meetingKey = QStringLiteral("1");
-        } else {
+        } else if (stored.contains(QLatin1String("item_key"))) {
             auto *tab = new PanelMeetingLines(nullptr, QString(), false, QString());
             panel.reset(tab);
             tab->meetingKey = QStringLiteral("1");
+        } else {
+            panel.reset(new PanelInviteds(nullptr, QString(), false));
         }
         QVERIFY(waitForSetUp(*panel));
         panel->operateClearing(true);
