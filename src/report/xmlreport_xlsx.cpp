@@ -479,16 +479,16 @@ void SheetCopy::copyRow(const QDomElement &row, int number)
         const QStringList lines
             = count > 1 && down == 0 ? text.split(QLatin1Char('\n')) : QStringList();
         if (lines.size() >= count) {
-            for (int part = 0; part < count; ++part) {
-                const int from = lines.size() * part / count;
-                const int to = lines.size() * (part + 1) / count;
+            for (int slice = 0; slice < count; ++slice) {
+                const int from = lines.size() * slice / count;
+                const int to = lines.size() * (slice + 1) / count;
                 // The text's box is drawn round all its rows.
                 XlsxFormat look = format;
-                if (part > 0)
+                if (slice > 0)
                     look.setBorder(XlsxFormat::SideTop, 0, 0);
-                if (part < count - 1)
+                if (slice < count - 1)
                     look.setBorder(XlsxFormat::SideBottom, 0, 0);
-                pieces.push_back({ first + part, c, across,
+                pieces.push_back({ first + slice, c, across,
                                    lines.mid(from, to - from).join(QLatin1Char('\n')), look });
             }
             continue;
