@@ -10,11 +10,14 @@
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
 #include "qsellineedit.h"
+#include "transactions.h"
 
 #include <QDate>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -31,14 +34,6 @@ const char *const duplicateWords[] = {
     "фамилией, именем, отчеством, датой рождения",
     "фамилией, именем, отчеством, датой рождения, паспортными данными",
 };
-
-// The first column of the first row; empty when there is none or the statement fails.
-QString firstKey(const QString &statement)
-{
-    QString key;
-    readText(statement, &key);
-    return key;
-}
 
 } // namespace
 
@@ -143,19 +138,46 @@ void PanelPersons::fillFields(const QSqlQuery &query)
 
 bool PanelPersons::transactSave()
 {
-    const QString addressKey = edAddress->addressKey;
-    const QString cardKey = edCard->cardKey;
-    if (QReferencePanel::transactSave())
-        return true;
-    // Rolled back: a row written before the failure is gone, and so must be its key, or the
-    // next save would update a row that does not exist.
-    edAddress->addressKey = addressKey;
-    edCard->cardKey = cardKey;
-    return false;
+    for (;;) {
+        const QString addressKey = edAddress->addressKey;
+        const QString cardKey = edCard->cardKey;
+        duplicateMeanwhile = Duplicates();
+        if (QReferencePanel::transactSave())
+            return true;
+        // Rolled back: a row written before the failure is gone, and so must be its key, or the
+        // next save would update a row that does not exist.
+        edAddress->addressKey = addressKey;
+        edCard->cardKey = cardKey;
+        // A person like this one, stored meanwhile by another copy, is asked about as one stored
+        // before; the question waits until no other copy waits on this one.
+        if (duplicateMeanwhile.keys.isEmpty() || !addedBeside(duplicateMeanwhile))
+            return false;
+    }
 }
 
+// Persons may already repeat in stored data, and the user may add one beside a like one, so no
+// unique index keeps them apart: the check runs again where the inserts of other copies wait
+// for this save's end, and finds a person the question did not name.
 bool PanelPersons::preSave()
 {
+    if (!recordExists()) {
+        QSqlError error;
+        if (!lockTableForInserts(tablePrefix + QStringLiteral("Persons"), &error)) {
+            ::errorMessage(this, QStringLiteral("LOCK TABLE Persons"), error);
+            return false;
+        }
+        const SqlFailureWatch reads;
+        const Duplicates found = findDuplicates();
+        // A check that failed proves no absence of the same person: the failure has been said.
+        if (reads.failed())
+            return false;
+        for (const QString &key : found.keys) {
+            if (!acceptedDuplicates.contains(key)) {
+                duplicateMeanwhile = found;
+                return false;
+            }
+        }
+    }
     return edAddress->saveAddress() && edCard->save();
 }
 
@@ -198,61 +220,66 @@ void PanelPersons::newKey()
     currentCode = nextKey(QStringLiteral("SELECT MAX(Person_Key) FROM %1Persons").arg(tablePrefix));
 }
 
-int PanelPersons::findDuplicate(QString &foundKey)
+PanelPersons::Duplicates PanelPersons::findDuplicates()
 {
     const QString byName
         = QStringLiteral("SELECT Person_Key FROM %1Persons WHERE Second_Name = %2 AND First_Name "
                          "= %3 ")
               .arg(tablePrefix, sqlQuoted(edName->text()), sqlQuoted(edFirstName->text()));
-    foundKey = firstKey(byName);
-    if (foundKey.isEmpty())
-        return 0;
-    int level = 1;
+    Duplicates found { 1, {} };
     QString conditions;
     if (!edMiddleName->text().isEmpty()) {
         conditions += QStringLiteral("AND Middle_Name = %1 ").arg(sqlQuoted(edMiddleName->text()));
-        level += 4;
+        found.level += 4;
     }
     // Stored dates are ISO, so the shown text is compared in that form.
     if (!edBirthDate->text().isEmpty()) {
         conditions
             += QStringLiteral("AND Birth_Date = %1 ").arg(sqlQuoted(edBirthDate->dateText(true)));
-        level += 2;
+        found.level += 2;
     }
     if (!edCard->cardKey.isEmpty()) {
         conditions += QStringLiteral("AND Card_Key = %1 ").arg(keyOrNull(edCard->cardKey));
-        level += 1;
+        found.level += 1;
     }
-    if (conditions.isEmpty())
-        return level;
-    foundKey = firstKey(byName + conditions);
-    return foundKey.isEmpty() ? 0 : level;
+    QSqlQuery query(mainDatabase);
+    if (query.exec(byName + conditions + QStringLiteral("ORDER BY Person_Key"))) {
+        while (query.next())
+            found.keys << query.value(0).toString();
+    }
+    ::errorMessage(nullptr, query);
+    return found;
+}
+
+bool PanelPersons::addedBeside(const Duplicates &found)
+{
+    const QString question
+        = tr("В базе физических лиц уже имеется человек с такими %1. Добавить нового человека в "
+             "базу физических лиц?")
+              .arg(QString::fromUtf8(duplicateWords[found.level - 1]));
+    if (QMessageBox::question(this, tr("Проверка дублей"), question,
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+        == QMessageBox::Yes) {
+        acceptedDuplicates = found.keys;
+        return true;
+    }
+    // The stored person is taken instead, whatever the mode of the panel.
+    emit rowSaved(found.keys.first());
+    return false;
 }
 
 bool PanelPersons::validate()
 {
     if (!QReferencePanel::validate())
         return false;
+    acceptedDuplicates.clear();
     // An existing person is being edited.
     if (!cmbList->currentText().isEmpty())
         return true;
-    QString foundKey;
     const SqlFailureWatch reads;
-    const int level = findDuplicate(foundKey);
+    const Duplicates found = findDuplicates();
     // A check that failed proves no absence of the same person: the failure has been said.
     if (reads.failed())
         return false;
-    if (level == 0)
-        return true;
-    const QString question
-        = tr("В базе физических лиц уже имеется человек с такими %1. Добавить нового человека в "
-             "базу физических лиц?")
-              .arg(QString::fromUtf8(duplicateWords[level - 1]));
-    if (QMessageBox::question(this, tr("Проверка дублей"), question,
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
-        == QMessageBox::Yes)
-        return true;
-    // The stored person is taken instead, whatever the mode of the panel.
-    emit rowSaved(foundKey);
-    return false;
+    return found.keys.isEmpty() || addedBeside(found);
 }

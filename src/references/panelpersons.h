@@ -47,15 +47,25 @@ public:
     void newKey() override;
     bool validate() override;
 
-    // How closely a stored person matches the form: 0 for none, else 1 plus 4 for the middle
-    // name, 2 for the birth date and 1 for the identity document, as far as they are filled.
-    // foundKey gets the matching person's key.
-    int findDuplicate(QString &foundKey);
+    // The stored persons who match the form, and how closely: 1 plus 4 for the middle name, 2 for
+    // the birth date and 1 for the identity document, as far as they are filled.
+    struct Duplicates
+    {
+        int level = 0;
+        QStringList keys;
+    };
+    Duplicates findDuplicates();
 
 private:
     void setupUi();
     // The values from the surname to the identity document, as the statements splice them.
     QStringList recordValues() const;
+    // Asks whether the new person goes in beside the like ones found; when not, the first of
+    // them is handed over instead.
+    bool addedBeside(const Duplicates &found);
+
+    QStringList acceptedDuplicates; // the like persons the user chose to add the new one beside
+    Duplicates duplicateMeanwhile; // the like persons that stopped the save
 };
 
 #endif // PANELPERSONS_H

@@ -1,5 +1,6 @@
 #include "areas.h"
 #include "dlgapps.h"
+#include "dlgpersons.h"
 #include "fiasfixture.h"
 #include "firmfixture.h"
 #include "frmsumowners.h"
@@ -12,10 +13,12 @@
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
+#include "panelpersons.h"
 #include "panelself.h"
 #include "panelsumowners.h"
 #include "paneltenants.h"
 #include "qaddresslineedit.h"
+#include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qerrdialog.h"
 #include "qfiasaddresslineedit.h"
@@ -38,6 +41,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -1013,6 +1017,48 @@ private slots:
                      "Фирма с таким названием и ИНН уже существует. Сохранение не произведено."));
         QCOMPARE(column(QStringLiteral("SELECT Firm_Code FROM Firms WHERE INN = '3528999999'")),
                  QStringList { "9001" });
+        QCOMPARE(transactionDepth(), 0);
+    }
+
+    void aPersonEnteredAtOnceIsAskedAbout_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("the stored one is taken")
+            << int(QDialogButtonBox::No) << QStringList { "9001" };
+        QTest::newRow("added beside")
+            << int(QDialogButtonBox::Yes) << QStringList { "9001", "9002" };
+    }
+
+    // Both copies enter one new person: this copy is asked about the other's as about a person
+    // stored before, once no other copy waits on it, and the answer holds.
+    void aPersonEnteredAtOnceIsAskedAbout()
+    {
+        QFETCH(int, answer);
+        QFETCH(QStringList, stored);
+        QVERIFY(m_dir.isValid());
+        TestDb::createMainFile(databaseFile(), QString());
+        auto *window = new DlgPersons(nullptr, QString(), QString(), true, QStringLiteral("np_"));
+        PanelPersons *panel = window->panel;
+        QVERIFY(showActive(window) && deferredStartDone(panel));
+        QSignalSpy handed(panel, &QReferencePanel::rowSaved);
+        panel->edName->setText(QStringLiteral("Морозова"));
+        panel->edFirstName->setText(QStringLiteral("Галина"));
+        panel->edBirthDate->setText(QStringLiteral("12.03.1958"));
+        DialogWatcher watcher;
+        watcher.answerNext(QDialogButtonBox::StandardButton(answer));
+        QVERIFY(writtenWhileSaving(
+            QStringLiteral("INSERT INTO np_Persons (Person_Key, Second_Name, First_Name, "
+                           "Birth_Date) VALUES (9001, 'Морозова', 'Галина', '1958-03-12')"),
+            [&] { panel->operateSaving(); }));
+        watcher.poll();
+        QCOMPARE(errorWindowMessages(), QStringList());
+        QCOMPARE(watcher.titles(), QStringList { "Проверка дублей" });
+        QVERIFY2(watcher.last().text.contains(QStringLiteral("фамилией, именем, датой рождения")),
+                 qPrintable(watcher.last().text));
+        QCOMPARE(column(QStringLiteral("SELECT Person_Key FROM np_Persons ORDER BY 1")), stored);
+        QCOMPARE(handed.count(), 1);
+        QCOMPARE(handed.first().first().toString(), stored.last());
         QCOMPARE(transactionDepth(), 0);
     }
 
