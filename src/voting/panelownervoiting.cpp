@@ -207,9 +207,12 @@ void PanelOwnerVoiting::populate()
     QStringList ballots;
     QStringList premises;
     QStringList owners;
-    // The meeting's roll, in the order its ballots are printed.
+    // The meeting's roll, in the order its ballots are printed; a roll read in part offers no
+    // owner, whose ballot number might not be the printed one.
+    const SqlFailureWatch reads;
     const MeetingVotes roll(meetingKey);
-    for (int ballot = 1; ballot <= roll.owners().size(); ++ballot) {
+    const int rollSize = reads.failed() ? 0 : roll.owners().size();
+    for (int ballot = 1; ballot <= rollSize; ++ballot) {
         const RegisteredOwner &owner = roll.owners().at(ballot - 1);
         if (!owner.present)
             continue;
@@ -234,6 +237,7 @@ void PanelOwnerVoiting::cmbItem_changed(int CodeNum)
     cmbPersonCode->select(CodeNum);
     const bool chosen = !cmbPersonCode->currentCode().isEmpty();
     pbAll->setEnabled(chosen);
+    pbOk->setEnabled(true);
     if (chosen)
         loadRows();
     else
@@ -258,17 +262,20 @@ void PanelOwnerVoiting::cmbPersonCode_changed()
 
 void PanelOwnerVoiting::loadRows()
 {
-    const QString items = selectText(
-        QStringLiteral("SELECT count(item_key) FROM %1VT_meeting_items WHERE meeting_key = %2")
-            .arg(schemaPrefix, keyOrNull(meetingKey)));
     const QString participant = cmbPersonCode->currentCode();
     if (participant.isEmpty()) {
         emptyTable();
         return;
     }
+    const SqlFailureWatch reads;
+    const QString items = selectText(
+        QStringLiteral("SELECT count(item_key) FROM %1VT_meeting_items WHERE meeting_key = %2")
+            .arg(schemaPrefix, keyOrNull(meetingKey)));
     // A count that could not be read was reported already; it is no count of none.
-    if (items.isEmpty())
+    if (reads.failed()) {
+        showNoVotes();
         return;
+    }
     if (decimalCompare(items, QStringLiteral("="), QStringLiteral("0"))) {
         QMessageBox::critical(nullptr, tr("Ошибка"),
                               tr("Нет ни одного вопроса в повестке дня, голосование не возможно"));
@@ -283,13 +290,28 @@ void PanelOwnerVoiting::loadRows()
             .arg(schemaPrefix, keyOrNull(participant), keyOrNull(meetingKey),
                  VoteEntry::voteFlagColumns()),
         true);
+    if (reads.failed()) {
+        showNoVotes();
+        connectCellRule(true);
+        return;
+    }
     loadedParticipant = participant;
     sumTable->resizeRowsToContents();
     for (int row = 0; row < sumTable->rowCount(); ++row)
         setRowColor(row);
     votes.rememberLoadedVotes();
     pbAll->setEnabled(true);
+    pbOk->setEnabled(true);
     connectCellRule(true);
+}
+
+// Votes that were not read are no blank votes: none is shown, ticked or saved until the owner
+// is chosen again.
+void PanelOwnerVoiting::showNoVotes()
+{
+    emptyTable();
+    pbAll->setEnabled(false);
+    pbOk->setEnabled(false);
 }
 
 int PanelOwnerVoiting::CheckedCellInRow(int row)

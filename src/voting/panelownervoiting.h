@@ -69,6 +69,7 @@ private:
     void connectCombos(bool on);
     void connectCellRule(bool on);
     void emptyTable();
+    void showNoVotes();
     void resolveTypedOwner(QPopComboBox *combo);
     // The three combos name one owner and the table holds that owner's votes.
     bool showsLoadedOwner() const;

@@ -12,6 +12,7 @@
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
+#include "panelownervoiting.h"
 #include "panelsumowners.h"
 #include "panelvoting.h"
 #include "protocolreport.h"
@@ -458,6 +459,42 @@ private slots:
         QCOMPARE(panel.sumTable->rowCount(), owners);
         QVERIFY(panel.pbAll->isEnabled());
         QVERIFY(panel.pbPrint->isEnabled());
+    }
+
+    // The votes of one owner whose fill failed: no vote is shown, none can be entered or saved,
+    // the loss is said; the owner chosen again shows his votes whole and takes new ones.
+    void theVotesOfAnOwnerReadInVainCannotBeSaved()
+    {
+        const QString stored = QStringLiteral(
+            "SELECT item_key, participant_key, vote_value FROM vt_votes ORDER BY 1, 2");
+        const QStringList before = TestDb::rowTexts(stored);
+        PanelOwnerVoiting panel(nullptr, QStringLiteral("1"), QString());
+        QVERIFY(panel.cmbPersonCode->count() > 1);
+        panel.cmbItem_changed(0);
+        const int items = panel.sumTable->rowCount();
+        QVERIFY(items > 0);
+        QVERIFY(loseReads());
+        {
+            DialogWatcher watcher;
+            panel.cmbItem_changed(1);
+            QVERIFY(toldTheLoss(watcher));
+        }
+        QCOMPARE(panel.sumTable->rowCount(), 0);
+        QVERIFY(!panel.pbAll->isEnabled());
+        QVERIFY(!panel.pbOk->isEnabled());
+        readsBackAndCloseTold();
+        {
+            DialogWatcher watcher;
+            panel.SaveVotes();
+            watcher.poll();
+        }
+        QCOMPARE(TestDb::rowTexts(stored), before);
+
+        panel.cmbItem_changed(0);
+        panel.cmbItem_changed(1);
+        QCOMPARE(panel.sumTable->rowCount(), items);
+        QVERIFY(panel.pbAll->isEnabled());
+        QVERIFY(panel.pbOk->isEnabled());
     }
 };
 
