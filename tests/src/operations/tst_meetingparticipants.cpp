@@ -4,6 +4,7 @@
 #include "dlgtenants.h"
 #include "frmsumowners.h"
 #include "meetingcodes.h"
+#include "othercopy.h"
 #include "panelmeetingparticipants.h"
 #include "panelsumowners.h"
 #include "qerrdialog.h"
@@ -846,8 +847,7 @@ private slots:
         if (votes)
             addVote();
         if (failingInsert)
-            TestDb::exec("CREATE TRIGGER refuse BEFORE INSERT ON vt_meeting_items BEGIN SELECT "
-                         "RAISE(ABORT, 'refused'); END");
+            QVERIFY(OtherCopy::failInsertsFrom(QStringLiteral("vt_meeting_items"), 1));
         DialogWatcher boxes;
         choose(30007, "901");
         panel->cbCurrent->setChecked(true);
@@ -867,7 +867,7 @@ private slots:
         if (failingInsert) {
             QMetaObject::invokeMethod(errors.first(), "pbExpand_clicked");
             QVERIFY(errors.first()->findChild<QPlainTextEdit *>()->toPlainText().contains(
-                QStringLiteral("refused")));
+                QStringLiteral("disk I/O error")));
         }
         QCOMPARE(TestDb::rowTexts("SELECT election_in_current FROM vt_meeting_participants "
                                   "WHERE participant_type = 30007 AND meeting_key = 9"),
@@ -980,8 +980,7 @@ private slots:
         addItem(3, "Третий", "Нет");
         addParticipant(7, 30007, "901", "2");
         refresh();
-        TestDb::exec("CREATE TRIGGER refuse BEFORE UPDATE ON vt_meeting_items BEGIN SELECT "
-                     "RAISE(ABORT, 'refused'); END");
+        QVERIFY(OtherCopy::failUpdatesOf(QStringLiteral("vt_meeting_items")));
         const QStringList before = agenda();
         load("907");
         panel->cbCurrent->setChecked(false);
