@@ -314,6 +314,11 @@ bool isBlankText(const QString &text)
     return std::all_of(codes.cbegin(), codes.cend(), invisible);
 }
 
+QString optionalText(const QString &text)
+{
+    return isBlankText(text) ? QString() : text;
+}
+
 bool checkNecessaryFields(QWidget *parent)
 {
     if (!parent)

@@ -314,7 +314,7 @@ bool QAbstractBasePanel::checkTypedInputs()
     const QList<QSelLineEdit *> fields = findChildren<QSelLineEdit *>();
     for (QSelLineEdit *field : fields) {
         if (field->isVisible() && field->isEnabled() && ownPanel(field)
-            && !field->inputError().isEmpty())
+            && !field->saveError().isEmpty())
             refused.append(field);
     }
     if (refused.isEmpty())
@@ -327,7 +327,7 @@ bool QAbstractBasePanel::checkTypedInputs()
             field = candidate;
     }
     field->setFocus();
-    QMessageBox::critical(nullptr, tr("Ошибка ввода"), field->inputError(), QMessageBox::Ok);
+    QMessageBox::critical(nullptr, tr("Ошибка ввода"), field->saveError(), QMessageBox::Ok);
     return false;
 }
 

@@ -66,7 +66,7 @@ QPlainTextEdit *yieldingTextEdit(QWidget *parent, const QString &name, int minHe
 
 QString typedTextLiteral(const QPlainTextEdit *edit, int limit)
 {
-    return quotedOrNull(sqlDoubledCut(edit->toPlainText(), limit));
+    return quotedOrNull(sqlDoubledCut(optionalText(edit->toPlainText()), limit));
 }
 
 QString internalListQuery(int listType, int orderColumn)

@@ -29,7 +29,8 @@ QPlainTextEdit *fixedTextEdit(QWidget *parent, const QString &name, int height);
 // the form is low; Tab leaves it.
 QPlainTextEdit *yieldingTextEdit(QWidget *parent, const QString &name, int minHeight,
                                  int maxHeight);
-// The typed text as an SQL literal for a column of limit characters, NULL when empty.
+// The typed text as an SQL literal for a column of limit characters, NULL when it shows
+// nothing.
 QString typedTextLiteral(const QPlainTextEdit *edit, int limit);
 // The codes of one list of Internal_Lists (InternalListType) for a lookup combo box, ordered
 // by the name (column 1) or by the code (column 2).

@@ -193,6 +193,7 @@ void PanelMeetingHead::buildInputs()
 
     gridLayout->addWidget(wrappedCaption(this, tr("Начало собрания: дата"), true), 3, 2);
     edMeetingDate = new QDateLineEditWithCalendar(this, false);
+    edMeetingDate->dateEdit->setAccessibleName(tr("Дата собрания"));
     edMeetingDate->setProperty("necessary", tr("Введите дату собрания"));
     gridLayout->addWidget(edMeetingDate, 3, 3);
 
@@ -222,6 +223,7 @@ void PanelMeetingHead::buildInputs()
         = wrappedCaption(this, tr("Окончание приема решений собственников: дата"), true);
     gridLayout->addWidget(lblDecisionDate, 4, 0, 1, 3);
     edDecisionDate = new QDateLineEditWithCalendar(this, false);
+    edDecisionDate->dateEdit->setAccessibleName(tr("Дата окончания приема решений собственников"));
     gridLayout->addWidget(edDecisionDate, 4, 3);
     lblDecisionTime = fieldCaption(this, tr(" время"), true);
     gridLayout->addWidget(lblDecisionTime, 4, 4);
@@ -229,6 +231,7 @@ void PanelMeetingHead::buildInputs()
     gridLayout->addWidget(edDecisionTime, 4, 5);
     gridLayout->addWidget(wrappedCaption(this, tr("Дата протокола"), true), 4, 6);
     edProtocolDate = new QDateLineEditWithCalendar(this, false);
+    edProtocolDate->dateEdit->setAccessibleName(tr("Дата протокола"));
     edProtocolDate->setProperty("necessary", tr("Введите дату протокола"));
     gridLayout->addWidget(edProtocolDate, 4, 7);
 
@@ -738,7 +741,7 @@ void PanelMeetingHead::fillFields(const QSqlQuery &query)
 QStringList PanelMeetingHead::columnValues() const
 {
     const auto line = [](const QLineEdit *edit) {
-        return quotedOrNull(sqlDoubledCut(edit->text(), edit->maxLength()));
+        return quotedOrNull(sqlDoubledCut(optionalText(edit->text()), edit->maxLength()));
     };
     const auto date = [](const QDateLineEditWithCalendar *field) {
         return quotedOrNull(field->dateEdit->dateText(true));

@@ -423,7 +423,7 @@ void PanelMeetingLines::fillFields(const QSqlQuery &query)
 
 QString PanelMeetingLines::votingWording() const
 {
-    return sqlDoubledCut(edVotingPropose->toPlainText(), wordingLimit);
+    return sqlDoubledCut(optionalText(edVotingPropose->toPlainText()), wordingLimit);
 }
 
 QString PanelMeetingLines::updateQuery()

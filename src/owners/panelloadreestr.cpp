@@ -81,6 +81,13 @@ QStringList shareInRight(const QString &right)
     return match.hasMatch() ? QStringList { match.captured(1), match.captured(2) } : QStringList();
 }
 
+// Whether two shares of whole numbers are one: 2/4 is 1/2.
+bool sameShare(const QString &numerator, const QString &denominator, const QStringList &other)
+{
+    return decimalCompare(decimalMul(numerator, other.at(1), 0), QStringLiteral("="),
+                          decimalMul(other.at(0), denominator, 0));
+}
+
 // Sole, common shared or joint ownership: the kind of right its text begins with, before the
 // number and date of its record. A lease, a mortgage or a trust makes nobody an owner.
 bool ownershipRight(const QString &right)
@@ -392,7 +399,8 @@ bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareDa
     }
     // A share in the cells stands first; without one, a share the right's text names.
     const QStringList named = shareInRight(right);
-    if (numerator.isEmpty() && denominator.isEmpty() && named.size() == 2) {
+    const bool inCells = !numerator.isEmpty() || !denominator.isEmpty();
+    if (!inCells && named.size() == 2) {
         numerator = named.at(0);
         denominator = named.at(1);
     } else if (shareUnreadable) {
@@ -421,6 +429,9 @@ bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareDa
     else if (!PanelTenants::shareKept(numerator, denominator))
         *reason = tr("доля «%1/%2» не принята: %3")
                       .arg(numerator, denominator, lowerFirst(PanelTenants::shareRule()));
+    else if (inCells && named.size() == 2 && !sameShare(numerator, denominator, named))
+        *reason = tr("доля «%1/%2» в ячейках не совпадает с долей «%3/%4» в тексте права")
+                      .arg(numerator, denominator, named.at(0), named.at(1));
     else
         *share = tr("Доля : %1/%2 (%3) ")
                      .arg(numerator, denominator, decimalDiv(numerator, denominator));

@@ -103,10 +103,10 @@ QPlainTextEdit *textField(QWidget *parent, const QString &name)
     return field;
 }
 
-// A free text as an SQL literal: cut to its column, quotes doubled, NULL when empty.
+// A free text as an SQL literal: cut to its column, quotes doubled, NULL when it shows nothing.
 QString textLiteral(const QString &text, int length)
 {
-    return sqlQuoted(sqlCut(text, length));
+    return sqlQuoted(sqlCut(optionalText(text), length));
 }
 
 bool holdsFocus(const QWidget *widget)
@@ -199,6 +199,7 @@ void PanelTenants::createForm()
 
     lblDate = caption(this, tr("Дата"));
     edOwnershipDate = new QDateLineEditWithCalendar(this, false);
+    edOwnershipDate->dateEdit->setAccessibleName(tr("Дата вступления в собственность"));
     edOwnershipDate->setStyleSheet(QStringLiteral("QDateLineEditWithCalendar {max-width: 160px;}"));
     edOwnershipDate->setMinimumWidth(
         edOwnershipDate->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 40);

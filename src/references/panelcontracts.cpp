@@ -83,8 +83,9 @@ void PanelContracts::setupUi()
         field->setMaxLength(250);
         return field;
     };
-    const auto dateField = [this](const QString &prompt) {
+    const auto dateField = [this](const QString &name, const QString &prompt) {
         auto *field = new QDateLineEditWithCalendar(this, false);
+        field->dateEdit->setAccessibleName(name);
         if (!prompt.isEmpty())
             field->setProperty("necessary", prompt);
         return field;
@@ -96,15 +97,17 @@ void PanelContracts::setupUi()
     gridLayout->addWidget(edContractNumber, 3, 1);
     lblContractDate = formCaption(this, tr("Дата контракта"), true, 50);
     gridLayout->addWidget(lblContractDate, 3, 2);
-    edContractDate = dateField(tr("Введите дату контракта"));
+    edContractDate = dateField(tr("Дата контракта"), tr("Введите дату контракта"));
     gridLayout->addWidget(edContractDate, 3, 3);
     lblStartDate = formCaption(this, tr("Дата начала"), true, 50);
     gridLayout->addWidget(lblStartDate, 3, 4);
-    edStartDate = dateField(tr("Введите дату начала действия контракта"));
+    edStartDate = dateField(tr("Дата начала действия контракта"),
+                            tr("Введите дату начала действия контракта"));
     gridLayout->addWidget(edStartDate, 3, 5);
     lblEndDate = formCaption(this, tr("Дата окончания"), true, 50);
     gridLayout->addWidget(lblEndDate, 3, 6);
-    edEndDate = dateField(tr("Введите дату окончания действия контракта"));
+    edEndDate = dateField(tr("Дата окончания действия контракта"),
+                          tr("Введите дату окончания действия контракта"));
     gridLayout->addWidget(edEndDate, 3, 7);
 
     lblDocumentName = formCaption(
@@ -121,7 +124,7 @@ void PanelContracts::setupUi()
     gridLayout->addWidget(edDocumentNumber, 4, 7);
     lblDocumentDate = formCaption(this, tr("Дата документа"), false, 50);
     gridLayout->addWidget(lblDocumentDate, 5, 6);
-    edDocumentDate = dateField(QString());
+    edDocumentDate = dateField(tr("Дата документа"), QString());
     gridLayout->addWidget(edDocumentDate, 5, 7);
 
     const QList<int> stretches { 0, 1, 0, 1, 0, 1, 0, 1 };
@@ -187,14 +190,14 @@ void PanelContracts::fillFields(const QSqlQuery &query)
 
 QStringList PanelContracts::contractValues() const
 {
-    return { sqlQuoted(edName->text()),
+    return { sqlQuoted(optionalText(edName->text())),
              dateValue(edStartDate),
-             sqlQuoted(sqlCut(edDocumentName->toPlainText(), 2500)),
+             sqlQuoted(sqlCut(optionalText(edDocumentName->toPlainText()), 2500)),
              dateValue(edDocumentDate),
-             sqlQuoted(edDocumentNumber->text()),
+             sqlQuoted(optionalText(edDocumentNumber->text())),
              dateValue(edContractDate),
              dateValue(edEndDate),
-             sqlQuoted(edContractNumber->text()) };
+             sqlQuoted(optionalText(edContractNumber->text())) };
 }
 
 QString PanelContracts::updateQuery()

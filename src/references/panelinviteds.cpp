@@ -24,10 +24,10 @@ namespace {
 const int textLength = 500;
 
 // Typed text as the literal of a text column: quotes doubled, cut to the column, NULL when
-// empty.
+// it shows nothing.
 QString textValue(const QString &text)
 {
-    return quotedOrNull(sqlDoubledCut(text, textLength));
+    return quotedOrNull(sqlDoubledCut(optionalText(text), textLength));
 }
 
 } // namespace

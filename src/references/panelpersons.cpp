@@ -83,6 +83,8 @@ void PanelPersons::setupUi()
     lblBirthDate = formCaption(this, tr("Дата рождения"), false, 100);
     gridLayout->addWidget(lblBirthDate, 2, 0);
     edBirthDate = new QDateLineEdit(this, false);
+    edBirthDate->setAccessibleName(tr("Дата рождения"));
+    edBirthDate->setPastOnly(true);
     gridLayout->addWidget(edBirthDate, 2, 1);
     lblSex = formCaption(this, tr("Пол"), false, 100);
     gridLayout->addWidget(lblSex, 2, 2);
@@ -183,9 +185,12 @@ bool PanelPersons::preSave()
 
 QStringList PanelPersons::recordValues() const
 {
-    return { sqlQuoted(edName->text()),        sqlQuoted(edFirstName->text()),
-             sqlQuoted(edMiddleName->text()),  sqlQuoted(edBirthDate->dateText(true)),
-             keyOrNull(cmbSex->currentCode()), keyOrNull(edAddress->addressKey),
+    return { sqlQuoted(edName->text()),
+             sqlQuoted(edFirstName->text()),
+             sqlQuoted(optionalText(edMiddleName->text())),
+             sqlQuoted(edBirthDate->dateText(true)),
+             keyOrNull(cmbSex->currentCode()),
+             keyOrNull(edAddress->addressKey),
              keyOrNull(edCard->cardKey) };
 }
 
@@ -228,8 +233,9 @@ PanelPersons::Duplicates PanelPersons::findDuplicates()
               .arg(tablePrefix, sqlQuoted(edName->text()), sqlQuoted(edFirstName->text()));
     Duplicates found { 1, {} };
     QString conditions;
-    if (!edMiddleName->text().isEmpty()) {
-        conditions += QStringLiteral("AND Middle_Name = %1 ").arg(sqlQuoted(edMiddleName->text()));
+    const QString middleName = optionalText(edMiddleName->text());
+    if (!middleName.isEmpty()) {
+        conditions += QStringLiteral("AND Middle_Name = %1 ").arg(sqlQuoted(middleName));
         found.level += 4;
     }
     // Stored dates are ISO, so the shown text is compared in that form.

@@ -273,14 +273,14 @@ QStringList PanelSelf::firmValues() const
     for (const QSelLineEdit *line :
          { edName, edShortName, edINN, edKPP, edPhone, edOGRN, edBank, edAccount, edKorrAccount,
            edBIK, edPost1, edPerson1, edPost2, edPerson2, edPost3, edPerson3 })
-        values.append(sqlQuoted(line->text()));
+        values.append(sqlQuoted(optionalText(line->text())));
     values.append(keyOrNull(cmbOkopf->currentCode()));
     for (const QSelLineEdit *line : { edEMail, edSite, edFax })
-        values.append(sqlQuoted(line->text()));
+        values.append(sqlQuoted(optionalText(line->text())));
     values.append(cbArchive->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    values.append(sqlQuoted(edOKTMO->text()));
-    values.append(sqlQuoted(edKBK->text()));
-    values.append(sqlQuoted(sqlCut(edComment->toPlainText(), 1000)));
+    values.append(sqlQuoted(optionalText(edOKTMO->text())));
+    values.append(sqlQuoted(optionalText(edKBK->text())));
+    values.append(sqlQuoted(sqlCut(optionalText(edComment->toPlainText()), 1000)));
     const FiasAddress &address = edAddress->address;
     for (const QString *part :
          { &address.regionCode, &address.areaCode, &address.cityCode, &address.townCode,

@@ -16,10 +16,11 @@ namespace {
 
 const int codeColumn = 2;
 
-// A text column that holds an empty text rather than NULL.
+// A text column that holds an empty text rather than NULL, also for a text that shows nothing.
 QString textLiteral(const QString &text)
 {
-    return text.isEmpty() ? QStringLiteral("''") : sqlQuoted(text);
+    const QString typed = optionalText(text);
+    return typed.isEmpty() ? QStringLiteral("''") : sqlQuoted(typed);
 }
 
 } // namespace

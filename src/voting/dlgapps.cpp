@@ -517,7 +517,7 @@ bool PanelApps::storeList(const QString &meetingKey, const QList<Appendix> &appe
                              keyOrNull(appendix.number), sqlQuoted(appendix.name),
                              appendix.sheets == automatic
                                  ? QStringLiteral("NULL")
-                                 : sqlQuoted(sqlCut(appendix.sheets, sheetsLimit)));
+                                 : sqlQuoted(sqlCut(optionalText(appendix.sheets), sheetsLimit)));
                 };
                 if (!insertWithNewKey(QStringLiteral("SELECT max(app_key) FROM %1vt_protocol_app")
                                           .arg(schemaPrefix),

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QRegExp>
 #include <QRegularExpression>
@@ -61,6 +62,7 @@ QDateLineEdit::QDateLineEdit(QWidget *parent, bool liveMask)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     fitMinimumWidth();
+    connect(this, &QLineEdit::textEdited, this, [this] { typedDateRefused = false; });
     if (liveMask)
         connect(this, &QLineEdit::textEdited, this, &QDateLineEdit::setTextPart);
 }
@@ -79,7 +81,19 @@ QString QDateLineEdit::dateText(bool forSql) const
 
 void QDateLineEdit::setText(const QString &str)
 {
+    typedDateRefused = false;
     QLineEdit::setText(typedDate(str).toString(shownFormat));
+}
+
+void QDateLineEdit::clear()
+{
+    typedDateRefused = false;
+    QSelLineEdit::clear();
+}
+
+void QDateLineEdit::setPastOnly(bool pastOnly)
+{
+    this->pastOnly = pastOnly;
 }
 
 QString QDateLineEdit::inputError() const
@@ -87,6 +101,33 @@ QString QDateLineEdit::inputError() const
     if (text().isEmpty() || date().isValid())
         return QString();
     return tr("Введите дату");
+}
+
+QString QDateLineEdit::saveError() const
+{
+    const QString error = inputError();
+    if (!error.isEmpty())
+        return error;
+    const QString name = accessibleName();
+    if (typedDateRefused) {
+        const QString refusal = tr("введенная дата не распознана и стерта. Введите дату заново "
+                                   "или нажмите Delete, чтобы оставить поле пустым");
+        return name.isEmpty() ? refusal.left(1).toUpper() + refusal.mid(1)
+                              : QStringLiteral("%1: %2").arg(name, refusal);
+    }
+    if (pastOnly && date() > QDate::currentDate()) {
+        return name.isEmpty() ? tr("Дата не может быть позже сегодняшнего дня")
+                              : tr("%1 не может быть позже сегодняшнего дня").arg(name);
+    }
+    return QString();
+}
+
+void QDateLineEdit::keyPressEvent(QKeyEvent *event)
+{
+    // Deleting in an emptied field edits no text, yet says the field is meant to stay empty.
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
+        typedDateRefused = false;
+    QSelLineEdit::keyPressEvent(event);
 }
 
 void QDateLineEdit::focusOutEvent(QFocusEvent *event)
@@ -103,6 +144,7 @@ void QDateLineEdit::focusOutEvent(QFocusEvent *event)
     QSelLineEdit::focusOutEvent(event);
     if (typed.isEmpty() || !text().isEmpty())
         return;
+    typedDateRefused = true;
     refuseOnLeaving(event, tr("Введите дату"));
 }
 

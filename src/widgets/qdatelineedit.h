@@ -23,13 +23,22 @@ public:
     // A text that names no date, which leaving the field would empty, is refused when a panel
     // saves.
     QString inputError() const override;
+    // Also refuses an empty field whose last typed date was refused and emptied, so that a save
+    // does not take the emptied field for a date the user cleared, and a date after today in a
+    // field of past dates. The messages name the field by its accessible name.
+    QString saveError() const override;
+
+    // A field of dates that cannot lie ahead, such as a birth date.
+    void setPastOnly(bool pastOnly);
 
 public slots:
     // Shows str normalised to "dd.MM.yyyy", or nothing when it is no date; leaves startText
     // alone, so a date given by the program is not taken for the user's edit.
     void setText(const QString &str);
+    void clear();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -40,6 +49,11 @@ private:
     // At least 70 pixels, and as wide as a whole date needs in the field's font, also in the
     // border of a focused required field.
     void fitMinimumWidth();
+
+    // The last typed text was no date and was emptied on leaving; a date given, a typed
+    // character or Delete or Backspace ends it.
+    bool typedDateRefused = false;
+    bool pastOnly = false;
 };
 
 #endif // QDATELINEEDIT_H

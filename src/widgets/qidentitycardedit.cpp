@@ -1,6 +1,7 @@
 #include "qidentitycardedit.h"
 
 #include "QGUIExtender.h"
+#include "QGUIExtenderGui.h"
 #include "qdatelineedit.h"
 #include "qpopcombobox.h"
 #include "transactions.h"
@@ -71,6 +72,8 @@ QIdentityCardEdit::QIdentityCardEdit(QWidget *parent, const QString &placeQuery,
 
     lblDate = addLabel(gridLayout, tr("от"), 2, 0);
     dateEdit = new QDateLineEdit(this, false);
+    dateEdit->setAccessibleName(tr("Дата выдачи документа"));
+    dateEdit->setPastOnly(true);
     gridLayout->addWidget(dateEdit, 2, 1);
 
     lblDepartment = addLabel(gridLayout, tr("Код подразделения"), 2, 3);
@@ -116,15 +119,16 @@ void QIdentityCardEdit::load(const QString &cardKey)
 bool QIdentityCardEdit::save()
 {
     const QString paperKey = cmbType->currentCode();
-    if (paperKey.isEmpty() || edNumber->text().isEmpty())
+    const QString number = optionalText(edNumber->text());
+    if (paperKey.isEmpty() || number.isEmpty())
         return true;
     const QString columns
         = QStringLiteral("Paper_Key, Paper_Number, Paper_Place, Paper_Date, Department_Code");
-    const QString values
-        = QStringList { sqlQuoted(paperKey), sqlQuoted(edNumber->text()),
-                        sqlQuoted(cmbPlace->currentText()), sqlQuoted(dateEdit->dateText(true)),
-                        sqlQuoted(cmbDepartment->currentText()) }
-              .join(QStringLiteral(", "));
+    const QString values = QStringList { sqlQuoted(paperKey), sqlQuoted(number),
+                                         sqlQuoted(optionalText(cmbPlace->currentText())),
+                                         sqlQuoted(dateEdit->dateText(true)),
+                                         sqlQuoted(optionalText(cmbDepartment->currentText())) }
+                               .join(QStringLiteral(", "));
     return writeRowUnderKey(QStringLiteral("Identity_Cards"), QStringLiteral("Card_Key"), &cardKey,
                             columns, values);
 }

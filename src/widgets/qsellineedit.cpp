@@ -36,6 +36,11 @@ QString QSelLineEdit::inputError() const
     return QString();
 }
 
+QString QSelLineEdit::saveError() const
+{
+    return inputError();
+}
+
 bool QSelLineEdit::checksOnLeaving(const QFocusEvent *event) const
 {
     const Qt::FocusReason reason = event->reason();

@@ -28,6 +28,9 @@ public:
     // The message that refuses the text as it stands; empty when the text is taken. Leaving
     // the field asks it, and so does a panel before it saves.
     virtual QString inputError() const;
+    // The message that refuses the field when its panel saves: inputError(), and what only a
+    // save refuses.
+    virtual QString saveError() const;
 
 public slots:
     void setFocus();

@@ -800,6 +800,59 @@ private slots:
         }
     }
 
+    // The end of decisions of an in-person meeting may be left empty, but a date typed there and
+    // emptied as unreadable is no date cleared: the save and the copy refuse it in words and
+    // keep the stored date, until the user deletes in the field.
+    void anEmptiedDecisionsDateIsNotStored()
+    {
+        TestDb::exec("INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                     "meeting_date, decision_date, protocol_date, meeting_time_start, "
+                     "meeting_place, voting_form, is_out_of_order, notification, review_place, "
+                     "storage_place, storage_place_copy) VALUES (5, 3, '5', '2024-03-10', "
+                     "'2024-03-12', '2024-03-15', '10:00', 'двор', 30000, 1, 30003, 'офис', "
+                     "'архив', 'офис')");
+        QVERIFY(showActive(panel));
+        panel->cmbHouse->select(QStringLiteral("3"));
+        load("5");
+        QLineEdit *date = panel->edDecisionDate->dateEdit;
+        DialogWatcher boxes;
+        retype(date, QStringLiteral("31.04.24"));
+        QTest::keyClick(date, Qt::Key_Return);
+        boxes.poll();
+        QCOMPARE(boxes.last().text, QStringLiteral("Введите дату"));
+        QCOMPARE(date->text(), QString());
+        QApplication::setActiveWindow(panel);
+        QTRY_VERIFY(date->hasFocus());
+
+        const QString refusal = QStringLiteral(
+            "Дата окончания приема решений собственников: введенная дата не распознана и стерта. "
+            "Введите дату заново или нажмите Delete, чтобы оставить поле пустым");
+        for (const bool copy : { false, true }) {
+            boxes.clear();
+            if (copy)
+                panel->operateCopying();
+            else
+                QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+            boxes.poll();
+            QVERIFY(topLevelWindows<DlgCalendarr>().isEmpty());
+            QCOMPARE(boxes.titles(), QStringList { "Ошибка ввода" });
+            QCOMPARE(boxes.last().text, refusal);
+            QCOMPARE(meetingCount(), QStringLiteral("3"));
+            QCOMPARE(selectText("SELECT decision_date FROM vt_meetings WHERE meeting_key = 5"),
+                     QStringLiteral("2024-03-12"));
+        }
+
+        QApplication::setActiveWindow(panel);
+        QTRY_VERIFY(date->hasFocus());
+        QTest::keyClick(date, Qt::Key_Delete);
+        boxes.clear();
+        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+        boxes.poll();
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(selectText("SELECT decision_date FROM vt_meetings WHERE meeting_key = 5"),
+                 QString());
+    }
+
     void aCopyIsCheckedAsASave_data()
     {
         QTest::addColumn<QString>("field");

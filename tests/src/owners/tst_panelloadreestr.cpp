@@ -359,6 +359,16 @@ private slots:
             << ""
             << ""
             << "Общая долевая собственность, доля в праве 3/2, № 35-1" << refused.arg("3/2");
+        const QString half
+            = QStringLiteral("Общая долевая собственность, доля в праве 1/2, № 35-1");
+        const QString contradicted
+            = QStringLiteral("доля «1/3» в ячейках не совпадает с долей «1/2» в тексте права");
+        QTest::newRow("the cell contradicting the right's text") << "Иванов"
+                                                                 << "1/3"
+                                                                 << "" << half << contradicted;
+        QTest::newRow("two cells contradicting the right's text") << "Иванов"
+                                                                  << "1"
+                                                                  << "3" << half << contradicted;
         QTest::newRow("nothing") << "Иванов"
                                  << "0/1"
                                  << "" << common << refused.arg("0/1");
@@ -392,7 +402,12 @@ private slots:
         QFETCH(QString, denominator);
         QFETCH(QString, right);
         QFETCH(QString, reason);
-        const Rows rows { owner("35:1", "1", "32.25", "Петров", "1", "2", right),
+        // The row beside keeps its share, which a share named in the right's text would
+        // contradict.
+        const QString besideRight = right.contains(QStringLiteral("доля в праве"))
+            ? QStringLiteral("Общая долевая собственность, № 35-1")
+            : right;
+        const Rows rows { owner("35:1", "1", "32.25", "Петров", "1", "2", besideRight),
                           owner("35:1", "1", "32.25", name, share, denominator, right) };
         choose(workbook("rule.xlsx", Rows { extractHeader() } + rows));
         DialogWatcher watcher;
@@ -533,6 +548,9 @@ private slots:
             << false;
         QTest::newRow("a shared right naming its share")
             << 7 << QString() << named << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a share in the cell that the right's text names otherwise written")
+            << 7 << "<c r='H2' t='inlineStr'><is><t>2/4</t></is></c>" << named
+            << "2/4 (0.5000000000000000000)" << true;
         QTest::newRow("a sole right without a share") << 7 << QString() << "Собственность, № 35-1"
                                                       << "1/1 (1.0000000000000000000)" << true;
         QTest::newRow("a date typed in ISO")

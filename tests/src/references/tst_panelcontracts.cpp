@@ -244,6 +244,61 @@ private slots:
         QCOMPARE(panel->edDocumentName->toPlainText().size(), 2500);
     }
 
+    void typedDocumentFieldsOverAStoredContract_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal"); // empty when saved
+        QTest::addColumn<QString>("stored"); // the document's name|number|date
+        QTest::newRow("document name, spaces of two widths")
+            << "name"
+            << "  \u2003" << QString() << "NULL|3|2019-12-01";
+        QTest::newRow("document number, a zero-width space")
+            << "number"
+            << "\u200B" << QString() << "Протокол|NULL|2019-12-01";
+        QTest::newRow("document date, no such day")
+            << "date"
+            << "31.02.2020"
+            << "Дата документа: введенная дата не распознана и стерта. Введите дату заново или "
+               "нажмите Delete, чтобы оставить поле пустым"
+            << "Протокол|3|2019-12-01";
+    }
+
+    // What the document fields show is what is stored: a text that shows nothing as none, and
+    // a date that could not be read never as an empty date.
+    void typedDocumentFieldsOverAStoredContract()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        QVERIFY(QSqlQuery(mainDatabase)
+                    .exec(QStringLiteral("UPDATE House_Management_Contracts SET "
+                                         "Confirm_Method_Document_Name = 'Протокол', "
+                                         "Confirm_Method_Document_Number = '3', "
+                                         "Confirm_Method_Document_Date = '2019-12-01'")));
+        panel->cmbHouse->select(QStringLiteral("1"));
+        panel->cmbList->select(QStringLiteral("1"));
+        QWidget *edit = field == QLatin1String("name")
+            ? static_cast<QWidget *>(panel->edDocumentName)
+            : field == QLatin1String("number") ? panel->edDocumentNumber
+                                               : panel->edDocumentDate->dateEdit;
+        DialogWatcher watcher;
+        edit->setFocus();
+        QMetaObject::invokeMethod(edit, "selectAll");
+        typeText(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        watcher.poll();
+        watcher.clear();
+        QSignalSpy result(panel, &PanelContracts::pnlSaved);
+        panel->operateSaving();
+        watcher.poll();
+        QCOMPARE(result.first().first().toBool(), refusal.isEmpty());
+        QCOMPARE(watcher.count(), refusal.isEmpty() ? 0 : 1);
+        QCOMPARE(watcher.last().text, refusal);
+        QCOMPARE(contractRows().first().section(QLatin1Char('|'), 7), stored);
+    }
+
     void emptyPartWritesNothing()
     {
         QSignalSpy result(panel, &PanelContracts::pnlSaved);

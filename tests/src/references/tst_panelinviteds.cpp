@@ -159,6 +159,12 @@ private slots:
                                     << ""
                                     << "it's"
                                     << "1|O'Brien|d'Arc|NULL|NULL|it's";
+        QTest::newRow("optional texts that show nothing") << "Иванов"
+                                                          << "   "
+                                                          << "\u200B\n\u3000"
+                                                          << ""
+                                                          << "\u00A0"
+                                                          << "1|Иванов|NULL|NULL|NULL|NULL";
         QTest::newRow("600 characters") << "Иванов"
                                         << "" << letters600 << ""
                                         << ""

@@ -316,6 +316,141 @@ private slots:
                  QStringList { "19 11 208733" });
     }
 
+    void typedDatesAreStoredOrRefused_data()
+    {
+        QTest::addColumn<QString>("field"); // "birth", or the document's
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("deleted"); // Delete pressed in the field after leaving it
+        QTest::addColumn<QString>("refusal"); // empty when stored
+        QTest::addColumn<QString>("stored"); // birth date|document date
+        const QDate today = QDate::currentDate();
+        const QString tomorrow = today.addDays(1).toString(QStringLiteral("dd.MM.yyyy"));
+        const QString kept = QStringLiteral("1958-03-12|2003-04-01");
+        const QString unread = QStringLiteral(
+            ": введенная дата не распознана и стерта. Введите дату заново или нажмите Delete, "
+            "чтобы оставить поле пустым");
+        const QString later = QStringLiteral(" не может быть позже сегодняшнего дня");
+        QTest::newRow("birth date, no such day")
+            << "birth"
+            << "31.02.1960" << false << "Дата рождения" + unread << kept;
+        QTest::newRow("birth date, no such day, then deleted")
+            << "birth"
+            << "31.02.1960" << true << QString() << "NULL|2003-04-01";
+        QTest::newRow("birth date tomorrow")
+            << "birth" << tomorrow << false << "Дата рождения" + later << kept;
+        QTest::newRow("birth date today")
+            << "birth" << today.toString(QStringLiteral("d.M.yy")) << false << QString()
+            << today.toString(Qt::ISODate) + "|2003-04-01";
+        QTest::newRow("document date, a fourth part")
+            << "document"
+            << "1.4.20.03" << false << "Дата выдачи документа" + unread << kept;
+        QTest::newRow("document date, no such day, then deleted")
+            << "document"
+            << "31.04.2003" << true << QString() << "1958-03-12|NULL";
+        QTest::newRow("document date tomorrow")
+            << "document" << tomorrow << false << "Дата выдачи документа" + later << kept;
+        QTest::newRow("document date, short form")
+            << "document"
+            << "5/4/03" << false << QString() << "1958-03-12|2003-04-05";
+    }
+
+    // A date typed over a stored one is stored as read, or refused in words at Ok: never an
+    // empty field that the user did not clear, nor a birth or an issue after today.
+    void typedDatesAreStoredOrRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(bool, deleted);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        QVERIFY(open(false, QString(),
+                     QStringLiteral("UPDATE Identity_Cards SET Paper_Date = '2003-04-01';")));
+        panel->cmbList->select(QStringLiteral("1"));
+        QLineEdit *date = field == QLatin1String("birth")
+            ? static_cast<QLineEdit *>(panel->edBirthDate)
+            : panel->edCard->dateEdit;
+        DialogWatcher boxes;
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClicks(date, typed);
+        QTest::keyClick(date, Qt::Key_Return);
+        boxes.poll();
+        QApplication::setActiveWindow(window);
+        if (deleted) {
+            QTRY_VERIFY(date->hasFocus());
+            QTest::keyClick(date, Qt::Key_Delete);
+        }
+        boxes.clear();
+        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+        boxes.poll();
+        if (refusal.isEmpty()) {
+            QCOMPARE(boxes.count(), 0);
+        } else {
+            QCOMPARE(boxes.titles(), QStringList { "Ошибка ввода" });
+            QCOMPARE(boxes.last().text, refusal);
+            QCOMPARE(window->focusWidget(), date);
+        }
+        QCOMPARE(TestDb::rowTexts(QStringLiteral(
+                     "SELECT P.Birth_Date, C.Paper_Date FROM np_Persons P JOIN Identity_Cards C "
+                     "ON C.Card_Key = P.Card_Key WHERE P.Person_Key = 1")),
+                 QStringList { stored });
+    }
+
+    void blankOptionalTextsAreStoredAsNone_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("blank");
+        QTest::addColumn<QString>("person");
+        QTest::addColumn<QString>("documents"); // the new document, if any
+        const QString withDocument = QStringLiteral("2|Иванов|Иван|NULL|NULL|NULL|NULL|6");
+        const QString document = QStringLiteral("6|1|19 11 208733|NULL|NULL");
+        QTest::newRow("middle name, spaces") << "middle"
+                                             << "   " << withDocument << document;
+        QTest::newRow("middle name, a no-break and a zero-width space")
+            << "middle"
+            << "\u00A0\u200B" << withDocument << document;
+        QTest::newRow("document number, spaces")
+            << "number"
+            << "  "
+            << "2|Иванов|Иван|NULL|NULL|NULL|NULL|NULL" << QString();
+        QTest::newRow("issued by, a zero-width space") << "place"
+                                                       << "\u200B" << withDocument << document;
+        QTest::newRow("department code, spaces") << "department"
+                                                 << "   " << withDocument << document;
+    }
+
+    // An optional text that shows nothing is stored as none, typed key by key.
+    void blankOptionalTextsAreStoredAsNone()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, blank);
+        QFETCH(QString, person);
+        QFETCH(QString, documents);
+        QVERIFY(open());
+        typeText(panel->edName, QStringLiteral("Иванов"));
+        typeText(panel->edFirstName, QStringLiteral("Иван"));
+        panel->edCard->cmbType->select(QStringLiteral("1"));
+        const QHash<QString, QWidget *> fields {
+            { QStringLiteral("middle"), panel->edMiddleName },
+            { QStringLiteral("number"), panel->edCard->edNumber },
+            { QStringLiteral("place"), panel->edCard->cmbPlace->lineEdit() },
+            { QStringLiteral("department"), panel->edCard->cmbDepartment->lineEdit() },
+        };
+        if (field != QLatin1String("number"))
+            typeText(panel->edCard->edNumber, QStringLiteral("19 11 208733"));
+        fields.value(field)->setFocus();
+        typeText(fields.value(field), blank);
+        DialogWatcher boxes;
+        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+        boxes.poll();
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(persons().last(), person);
+        const QStringList cards = TestDb::rowTexts(QStringLiteral(
+            "SELECT Card_Key, Paper_Key, Paper_Number, Paper_Place, Department_Code FROM "
+            "Identity_Cards WHERE Card_Key > 5"));
+        QCOMPARE(cards.join(QLatin1Char(';')), documents);
+    }
+
     void filterTableNarrowsTheList()
     {
         QVERIFY(open(false, QStringLiteral("Person_Filter"),

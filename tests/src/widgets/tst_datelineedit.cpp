@@ -176,6 +176,83 @@ private slots:
         QCOMPARE(watcher.count(), 1);
     }
 
+    void anEmptiedDateIsRefusedAtTheSave_data()
+    {
+        QTest::addColumn<QString>("then"); // what the user or the program does next
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("nothing") << "" << true;
+        QTest::newRow("leaving again") << "leave" << true;
+        QTest::newRow("Delete") << "delete" << false;
+        QTest::newRow("Backspace") << "backspace" << false;
+        QTest::newRow("a date typed") << "type" << false;
+        QTest::newRow("a date loaded") << "load" << false;
+        QTest::newRow("the form cleared") << "clear" << false;
+    }
+
+    // A date emptied on leaving is no date the user cleared: a save refuses the field, naming
+    // it, until a date is given or the user deletes in it.
+    void anEmptiedDateIsRefusedAtTheSave()
+    {
+        QFETCH(QString, then);
+        QFETCH(bool, refused);
+        DateForm form(new QDateLineEdit(nullptr, false));
+        form.field->setAccessibleName(QStringLiteral("Дата рождения"));
+        QVERIFY(form.enterWith(QStringLiteral("12.03.1958")));
+        DialogWatcher watcher;
+        form.field->selectAll();
+        QTest::keyClicks(form.field, QStringLiteral("31.02.1958"));
+        QTest::keyClick(form.field, Qt::Key_Tab);
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(form.field->text(), QString());
+        QApplication::setActiveWindow(&form.window);
+        QTRY_VERIFY(form.field->hasFocus());
+        if (then == QLatin1String("leave"))
+            form.next->setFocus();
+        else if (then == QLatin1String("delete"))
+            QTest::keyClick(form.field, Qt::Key_Delete);
+        else if (then == QLatin1String("backspace"))
+            QTest::keyClick(form.field, Qt::Key_Backspace);
+        else if (then == QLatin1String("type"))
+            QTest::keyClicks(form.field, QStringLiteral("1.5.19"));
+        else if (then == QLatin1String("load"))
+            form.field->setText(QStringLiteral("2019-05-01"));
+        else if (then == QLatin1String("clear"))
+            clearInputs(&form.window);
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(form.field->inputError(), QString());
+        QCOMPARE(form.field->saveError(),
+                 refused ? QStringLiteral("Дата рождения: введенная дата не распознана и стерта. "
+                                          "Введите дату заново или нажмите Delete, чтобы оставить "
+                                          "поле пустым")
+                         : QString());
+    }
+
+    void aPastDateIsNoLaterThanToday_data()
+    {
+        QTest::addColumn<int>("daysAhead");
+        QTest::addColumn<bool>("pastOnly");
+        QTest::addColumn<QString>("error");
+        const QString later
+            = QStringLiteral("Дата выдачи документа не может быть позже сегодняшнего дня");
+        QTest::newRow("today") << 0 << true << QString();
+        QTest::newRow("tomorrow") << 1 << true << later;
+        QTest::newRow("next year") << 366 << true << later;
+        QTest::newRow("tomorrow, a field of any date") << 1 << false << QString();
+    }
+
+    void aPastDateIsNoLaterThanToday()
+    {
+        QFETCH(int, daysAhead);
+        QFETCH(bool, pastOnly);
+        QFETCH(QString, error);
+        QDateLineEdit field(nullptr, false);
+        field.setAccessibleName(QStringLiteral("Дата выдачи документа"));
+        field.setPastOnly(pastOnly);
+        field.setText(QDate::currentDate().addDays(daysAhead).toString(QStringLiteral("d.M.yy")));
+        QCOMPARE(field.inputError(), QString());
+        QCOMPARE(field.saveError(), error);
+    }
+
     void liveMask_data()
     {
         QTest::addColumn<QString>("keys");
