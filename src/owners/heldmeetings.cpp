@@ -50,20 +50,35 @@ QString meetingName(const QSqlQuery &query)
         .arg(variantText(query.value(0)), shownDate(variantText(query.value(1))));
 }
 
-// The first held meeting of "FROM ... WHERE ..." (vt_meetings as M), earliest first.
-bool firstHeld(const QString &fromWhere, QString *meeting)
+// The first meeting of "FROM ... WHERE ..." (vt_meetings as M) that meets the condition,
+// earliest first.
+bool firstMeeting(const QString &fromWhere, const QString &condition, QString *meeting)
 {
     meeting->clear();
     QSqlQuery query(mainDatabase);
     if (!query.exec(QStringLiteral("SELECT M.meeting_number, M.meeting_date %1 AND %2 ORDER BY "
                                    "M.meeting_date, M.meeting_key LIMIT 1")
-                        .arg(fromWhere, heldCondition()))) {
+                        .arg(fromWhere, condition))) {
         errorMessage(nullptr, query);
         return false;
     }
     if (query.next())
         *meeting = meetingName(query);
     return true;
+}
+
+bool firstHeld(const QString &fromWhere, QString *meeting)
+{
+    return firstMeeting(fromWhere, heldCondition(), meeting);
+}
+
+// The protocol of a meeting is drawn up once its day has passed.
+bool firstProtocolled(const QString &fromWhere, QString *meeting)
+{
+    return firstMeeting(fromWhere,
+                        QStringLiteral("M.protocol_date < '%1'")
+                            .arg(QDate::currentDate().toString(QLatin1String(isoDate))),
+                        meeting);
 }
 
 QString ownerMeetings()
@@ -89,24 +104,33 @@ bool protocolledMeeting(const QString &meetingKey, QString *meeting)
     meeting->clear();
     if (!isIntegerKey(meetingKey))
         return true;
-    QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT meeting_number, meeting_date FROM %1vt_meetings WHERE "
-                                   "meeting_key = %2 AND protocol_date < '%3'")
-                        .arg(schemaPrefix, meetingKey,
-                             QDate::currentDate().toString(QLatin1String(isoDate))))) {
-        errorMessage(nullptr, query);
-        return false;
-    }
-    if (query.next())
-        *meeting = meetingName(query);
-    return true;
+    return firstProtocolled(QStringLiteral("FROM %1vt_meetings M WHERE M.meeting_key = %2")
+                                .arg(schemaPrefix, meetingKey),
+                            meeting);
+}
+
+QString protocolKeptText(const QString &meeting, const QString &kept)
+{
+    return QStringLiteral("Протокол собрания %1 уже составлен: %2").arg(meeting, kept);
 }
 
 QString attendanceKeptText(const QString &meeting)
 {
-    return QStringLiteral("Протокол собрания %1 уже составлен: зарегистрированных на нём "
-                          "собственников и их присутствие изменить нельзя!")
-        .arg(meeting);
+    return protocolKeptText(meeting,
+                            QStringLiteral("зарегистрированных на нём собственников и "
+                                           "их присутствие изменить нельзя!"));
+}
+
+bool protocolledWithInvited(const QString &invitedKey, QString *meeting)
+{
+    meeting->clear();
+    if (!isIntegerKey(invitedKey))
+        return true;
+    return firstProtocolled(QStringLiteral("FROM %1vt_meetings M WHERE EXISTS (SELECT 1 FROM "
+                                           "%1vt_meeting_participants MP WHERE MP.meeting_key = "
+                                           "M.meeting_key AND MP.invited_key = %2)")
+                                .arg(schemaPrefix, invitedKey),
+                            meeting);
 }
 
 bool countingOwnership(const QString &ownerKey, const Ownership &values, QString *meeting)

@@ -27,8 +27,14 @@ struct Ownership
 // absent, are those the protocol counts and grounds its quorum on. Until then the operator
 // registers the owners who took part, in person or by the ballots still arriving.
 bool protocolledMeeting(const QString &meetingKey, QString *meeting);
+// The refusal to change what the drawn-up protocol of the meeting holds: "Протокол собрания
+// № 3 от 15.03.2024 уже составлен: " and the kept.
+QString protocolKeptText(const QString &meeting, const QString &kept);
 // Why the owners registered in the held meeting, and whether each was present, stay as they are.
 QString attendanceKeptText(const QString &meeting);
+// A meeting whose protocol is drawn up that the invited person takes part in: its papers name
+// him, his representative, his document and the owner he stands for.
+bool protocolledWithInvited(const QString &invitedKey, QString *meeting);
 // A held meeting that registered the ownership ownerKey and would count another person,
 // premises, share, kind of owner or kind of premises with the values: its protocol sums the
 // votes by the kinds.
