@@ -2,6 +2,7 @@
 
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
+#include "heldmeetings.h"
 #include "meetingcodes.h"
 #include "qsqlquerywithlog.h"
 #include "transactions.h"
@@ -165,11 +166,21 @@ int VoteEntry::loadedVote(int row) const
     return cell ? cell->data(loadedVoteRole).toInt() : 0;
 }
 
-VoteEntry::SaveResult VoteEntry::save(const std::function<RowKeys(int row)> &keysOfRow)
+VoteEntry::SaveResult VoteEntry::save(const QString &meetingKey,
+                                      const std::function<RowKeys(int row)> &keysOfRow)
 {
     if (checkedCellsInTable() == 0) {
         showError(tr("Не введены результаты голосования. Сохранение не выполнено!"));
         return NothingChecked;
+    }
+    // The protocol drawn up counted the votes as they were.
+    QString meeting;
+    if (!HeldMeetings::protocolledMeeting(meetingKey, &meeting))
+        return Failed;
+    if (!meeting.isEmpty()) {
+        showError(
+            HeldMeetings::protocolKeptText(meeting, tr("результаты голосования изменить нельзя!")));
+        return Failed;
     }
     QList<Change> changes;
     QStringList incorrectRows;

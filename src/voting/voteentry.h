@@ -61,8 +61,9 @@ public:
         Saved, // the changed rows written and the incorrect ones reported: reload
         ChangedMeanwhile // another copy changed a vote this one loaded: nothing written, reload
     };
-    // Writes the correct rows the user changed, all or none, and reports the incorrect rows.
-    SaveResult save(const std::function<RowKeys(int row)> &keysOfRow);
+    // Writes the correct rows the user changed, all or none, and reports the incorrect rows; the
+    // votes of a meeting whose protocol is drawn up are refused.
+    SaveResult save(const QString &meetingKey, const std::function<RowKeys(int row)> &keysOfRow);
 
     // One row's change: the vote this copy loaded and the one to store (0: no vote, the owner
     // is absent).
