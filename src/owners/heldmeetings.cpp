@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace OwnerSql;
@@ -51,14 +52,19 @@ QString meetingName(const QSqlQuery &query)
 }
 
 // The first meeting of "FROM ... WHERE ..." (vt_meetings as M) that meets the condition,
-// earliest first.
+// earliest first: its number and date.
+QString firstMeetingStatement(const QString &fromWhere, const QString &condition)
+{
+    return QStringLiteral("SELECT M.meeting_number, M.meeting_date %1 AND %2 ORDER BY "
+                          "M.meeting_date, M.meeting_key LIMIT 1")
+        .arg(fromWhere, condition);
+}
+
 bool firstMeeting(const QString &fromWhere, const QString &condition, QString *meeting)
 {
     meeting->clear();
     QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT M.meeting_number, M.meeting_date %1 AND %2 ORDER BY "
-                                   "M.meeting_date, M.meeting_key LIMIT 1")
-                        .arg(fromWhere, condition))) {
+    if (!query.exec(firstMeetingStatement(fromWhere, condition))) {
         errorMessage(nullptr, query);
         return false;
     }
@@ -73,12 +79,15 @@ bool firstHeld(const QString &fromWhere, QString *meeting)
 }
 
 // The protocol of a meeting is drawn up once its day has passed.
+QString protocolDrawnUp()
+{
+    return QStringLiteral("M.protocol_date < '%1'")
+        .arg(QDate::currentDate().toString(QLatin1String(isoDate)));
+}
+
 bool firstProtocolled(const QString &fromWhere, QString *meeting)
 {
-    return firstMeeting(fromWhere,
-                        QStringLiteral("M.protocol_date < '%1'")
-                            .arg(QDate::currentDate().toString(QLatin1String(isoDate))),
-                        meeting);
+    return firstMeeting(fromWhere, protocolDrawnUp(), meeting);
 }
 
 QString ownerMeetings()
@@ -131,6 +140,32 @@ bool protocolledWithInvited(const QString &invitedKey, QString *meeting)
                                            "M.meeting_key AND MP.invited_key = %2)")
                                 .arg(schemaPrefix, invitedKey),
                             meeting);
+}
+
+bool protocolledWithItems(const QStringList &itemKeys, QString *meeting, QSqlError *error,
+                          const QSqlDatabase &db)
+{
+    meeting->clear();
+    QStringList keys;
+    for (const QString &key : itemKeys) {
+        if (isIntegerKey(key))
+            keys << key;
+    }
+    if (keys.isEmpty())
+        return true;
+    keys.removeDuplicates();
+    QSqlQuery query(db);
+    if (!query.exec(firstMeetingStatement(
+            QStringLiteral("FROM %1vt_meetings M WHERE M.meeting_key IN (SELECT meeting_key FROM "
+                           "%1vt_meeting_items WHERE item_key IN (%2))")
+                .arg(schemaPrefix, keys.join(QLatin1Char(','))),
+            protocolDrawnUp()))) {
+        *error = query.lastError();
+        return false;
+    }
+    if (query.next())
+        *meeting = meetingName(query);
+    return true;
 }
 
 bool countingOwnership(const QString &ownerKey, const Ownership &values, QString *meeting)

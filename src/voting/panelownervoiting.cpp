@@ -325,7 +325,7 @@ void PanelOwnerVoiting::SaveVotes()
         QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбран голосующий"));
         return;
     }
-    const VoteEntry::SaveResult result = votes.save(meetingKey, [this, participant](int row) {
+    const VoteEntry::SaveResult result = votes.save([this, participant](int row) {
         const QTableWidgetItem *itemKey = sumTable->item(row, ItemKeyColumn);
         return VoteEntry::RowKeys { itemKey ? itemKey->text() : QString(), participant };
     });

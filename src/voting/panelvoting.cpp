@@ -554,7 +554,7 @@ void PanelVoting::setUnanimousVote(int position)
 void PanelVoting::SaveVotes()
 {
     const QString item = cmbItem->currentCode();
-    const VoteEntry::SaveResult result = votes.save(meetingKey, [this, &item](int row) {
+    const VoteEntry::SaveResult result = votes.save([this, &item](int row) {
         return VoteEntry::RowKeys { item, cellText(row, ParticipantColumn) };
     });
     if (result == VoteEntry::Saved || result == VoteEntry::ChangedMeanwhile)
