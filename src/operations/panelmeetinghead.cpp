@@ -7,6 +7,7 @@
 #include "decimaltext.h"
 #include "dlgcalendar.h"
 #include "globals.h"
+#include "heldmeetings.h"
 #include "lookups.h"
 #include "meetingcodes.h"
 #include "meetingdata.h"
@@ -695,6 +696,37 @@ bool PanelMeetingHead::okToSave()
         }
     }
     return true;
+}
+
+bool PanelMeetingHead::preSave()
+{
+    // Asked inside the save: the stored dates may come from another copy's save meanwhile.
+    if (!recordExists() || !isIntegerKey(currentCode))
+        return true;
+    const QStringList values = columnValues();
+    QString kept;
+    if (!readText(QStringLiteral("SELECT meeting_key FROM %1vt_meetings WHERE meeting_key = %2 "
+                                 "AND house_code = %3 AND meeting_date = %4 AND "
+                                 "(decision_date = %5 OR decision_date IS NULL AND %5 IS NULL) "
+                                 "AND protocol_date = %6 AND voting_form = %7")
+                      .arg(schemaPrefix, currentCode, values.at(0), values.at(2), values.at(9),
+                           values.at(3), values.at(6)),
+                  &kept))
+        return false;
+    if (!kept.isEmpty())
+        return true;
+    QString meeting;
+    if (!HeldMeetings::protocolledMeeting(currentCode, &meeting))
+        return false;
+    if (meeting.isEmpty())
+        return true;
+    refuseSave(tr("Ошибка сохранения"),
+               HeldMeetings::protocolKeptText(
+                   meeting,
+                   tr("дом, форму проведения, дату собрания, дату окончания приема решений и "
+                      "дату протокола изменить нельзя!")),
+               edMeetingDate->dateEdit);
+    return false;
 }
 
 void PanelMeetingHead::cmbVotingForm_changed()

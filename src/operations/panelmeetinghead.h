@@ -81,6 +81,9 @@ public slots:
     // The end of the owners' decisions and the protocol's date do not come before the
     // meeting.
     bool okToSave() override;
+    // The house, the voting form and the dates choose the owners, areas and votes a meeting
+    // counts: once its protocol is drawn up they stay as they were.
+    bool preSave() override;
     void errorMessage(const QSqlQuery &query, int operation) override;
     void cmbVotingForm_changed();
 

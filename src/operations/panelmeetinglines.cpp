@@ -6,6 +6,7 @@
 #include "columnwidths.h"
 #include "decimaltext.h"
 #include "globals.h"
+#include "heldmeetings.h"
 #include "meetingcodes.h"
 #include "meetingdata.h"
 #include "meetingforms.h"
@@ -164,9 +165,22 @@ void PanelMeetingLines::buildWidgets()
     tblReference->fitFlags = 2;
 }
 
-bool PanelMeetingLines::locked() const
+bool PanelMeetingLines::voted() const
 {
     return hasVotes(QStringLiteral("Meeting"), meetingKey);
+}
+
+QString PanelMeetingLines::protocolLockText() const
+{
+    QString meeting;
+    if (!HeldMeetings::protocolledMeeting(meetingKey, &meeting) || meeting.isEmpty())
+        return QString();
+    return HeldMeetings::protocolKeptText(meeting, tr("повестку дня изменить нельзя!"));
+}
+
+QString PanelMeetingLines::lockReason() const
+{
+    return voted() ? lockText() : protocolLockText();
 }
 
 QString PanelMeetingLines::nextNumber() const
@@ -189,8 +203,8 @@ void PanelMeetingLines::populate()
 void PanelMeetingLines::SetItemNumber()
 {
     QString number;
-    if (locked()) {
-        const QString lock = lockText();
+    const QString lock = lockReason();
+    if (!lock.isEmpty()) {
         edItemNumber->setToolTip(lock);
         lblWarning->setText(lock);
     } else {
@@ -222,11 +236,11 @@ void PanelMeetingLines::operateDeletion()
         return;
     }
     // Deleting an item would renumber the later ones, which ballots already carry.
-    const bool meetingVoted = locked();
+    const QString lock = lockReason();
     if (reads.failed())
         return;
-    if (meetingVoted) {
-        QMessageBox::critical(nullptr, tr("Ошибка удаления"), lockText());
+    if (!lock.isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Ошибка удаления"), lock);
         return;
     }
     QReferencePanel::operateDeletion();
@@ -260,10 +274,15 @@ bool PanelMeetingLines::preSave()
                       "хозяйства РФ от 28 января 2019 г. N 44/пр)"));
         return false;
     }
-    if (locked()) {
+    if (voted()) {
         refuseSave(tr("Ошибка сохранения повестки дня"),
                    tr("Изменения в повестку дня внести нельзя, поскольку для собрания "
                       "имеются результаты голосования"));
+        return false;
+    }
+    const QString held = protocolLockText();
+    if (!held.isEmpty()) {
+        refuseSave(tr("Ошибка сохранения повестки дня"), held);
         return false;
     }
     return true;
@@ -343,7 +362,7 @@ void PanelMeetingLines::pbEnabled(int EnableCode)
 
 int PanelMeetingLines::GetCodeEnable()
 {
-    if (locked())
+    if (!lockReason().isEmpty())
         return -1;
     const int rows = tblReference->model ? tblReference->model->rowCount() : 0;
     const int row = cmbList->currentIndex();
@@ -363,6 +382,13 @@ void PanelMeetingLines::ReNumerator(bool pred)
                                : decimalAdd(current, QStringLiteral("1"));
     if (!isIntegerKey(current) || !isIntegerKey(other) || !isIntegerKey(meetingKey))
         return;
+    // Another window may have recorded a vote, or the protocol's day passed, since the buttons
+    // were shown.
+    const QString lock = lockReason();
+    if (!lock.isEmpty()) {
+        QMessageBox::critical(this, tr("Ошибка перенумерации"), lock);
+        return;
+    }
     const QString swap = QString::number(RenumberSwapValue);
     const bool moved = runTransaction(this, [&] {
         QSqlQueryWithLog query(mainDatabase);

@@ -10,7 +10,8 @@ class QPushButton;
 // The agenda of the chosen meeting (vt_meeting_items): numbered items with their wording, the
 // wording put to the vote and the majority each needs. New items are numbered at the end,
 // an item moves one place up or down with the election links that point at it, a deletion
-// closes the gap, and the agenda is locked once a vote of the meeting is recorded.
+// closes the gap, and the agenda is locked once a vote of the meeting is recorded or its
+// protocol is drawn up.
 class PanelMeetingLines : public QReferencePanel
 {
     Q_OBJECT
@@ -66,7 +67,11 @@ public:
 private:
     void buildWidgets();
     // Whether a vote of the meeting is recorded.
-    bool locked() const;
+    bool voted() const;
+    // Why the agenda cannot change: a vote of the meeting is recorded, or its protocol is drawn
+    // up; empty while it can.
+    QString lockReason() const;
+    QString protocolLockText() const;
     static QString lockText();
     // The largest item number of the meeting plus one, "1" for an empty agenda.
     QString nextNumber() const;

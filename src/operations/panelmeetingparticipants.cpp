@@ -510,23 +510,35 @@ bool PanelMeetingParticipants::preDel()
 // another share and rewrite the meeting's figures.
 QString PanelMeetingParticipants::votesRefusal()
 {
-    const QString key = cmbList->currentCode();
-    if (!recordExists() || !isIntegerKey(key) || !loadedHasVotes())
+    if (!recordExists() || !isIntegerKey(cmbList->currentCode()) || !loadedHasVotes())
         return QString();
+    return storedAsTyped(false) ? QString()
+                                : tr("Имеются результаты голосования. Участника собрания и тип "
+                                     "его участия изменить нельзя!");
+}
+
+bool PanelMeetingParticipants::storedAsTyped(bool printedToo)
+{
+    const QString key = cmbList->currentCode();
+    if (!recordExists() || !isIntegerKey(key))
+        return false;
     const QString unchanged = QStringLiteral(
         "SELECT participant_key FROM %1VT_meeting_participants WHERE participant_key = %2 AND "
         "participant_type = %3 AND coalesce(owner_key, -1) = coalesce(%4, -1) AND "
         "coalesce(invited_key, -1) = coalesce(%5, -1) AND coalesce(firm_key, -1) = "
         "coalesce(%6, -1)");
-    const bool kept
-        = !selectText(unchanged.arg(schemaPrefix, key, keyOrNull(cmbType->currentCode()),
-                                    participantKey(ParticipantSource::Owner),
-                                    participantKey(ParticipantSource::Invited),
-                                    participantKey(ParticipantSource::Firm)))
-               .isEmpty();
-    return kept ? QString()
-                : tr("Имеются результаты голосования. Участника собрания и тип его участия "
-                     "изменить нельзя!");
+    const QString printed = QStringLiteral(
+        " AND coalesce(reason, '') = coalesce(%1, '') AND case when election_in_current > 0 "
+        "then 1 else 0 end = %2");
+    return !selectText(unchanged.arg(schemaPrefix, key, keyOrNull(cmbType->currentCode()),
+                                     participantKey(ParticipantSource::Owner),
+                                     participantKey(ParticipantSource::Invited),
+                                     participantKey(ParticipantSource::Firm))
+                       + (printedToo ? printed.arg(typedTextLiteral(edReason, reasonLimit),
+                                                   cbCurrent->isChecked() ? QStringLiteral("1")
+                                                                          : QStringLiteral("0"))
+                                     : QString()))
+                .isEmpty();
 }
 
 bool PanelMeetingParticipants::changesAttendance(bool deleting)
@@ -560,17 +572,24 @@ bool PanelMeetingParticipants::changesAttendance(bool deleting)
 }
 
 // A meeting held in person without a quorum records no votes, yet who was there is what its
-// protocol, and the absentee meeting after it, stand on.
+// protocol, and the absentee meeting after it, stand on. Its protocol names the officers, the
+// invited and the representatives with their reasons: only a comment may still be written.
 bool PanelMeetingParticipants::heldAttendanceRefusal(bool deleting, QString *text)
 {
     text->clear();
-    if (!changesAttendance(deleting))
+    const bool attendance = changesAttendance(deleting);
+    if (!attendance && !deleting && storedAsTyped(true))
         return true;
     QString meeting;
     if (!HeldMeetings::protocolledMeeting(meetingKey, &meeting))
         return false;
-    if (!meeting.isEmpty())
-        *text = HeldMeetings::attendanceKeptText(meeting);
+    if (meeting.isEmpty())
+        return true;
+    *text = attendance ? HeldMeetings::attendanceKeptText(meeting)
+                       : HeldMeetings::protocolKeptText(
+                           meeting,
+                           tr("участников собрания, их роли, представителей и основания "
+                              "участия изменить нельзя!"));
     return true;
 }
 

@@ -111,8 +111,12 @@ private:
     // Whether saving the form, or deleting the loaded row when `deleting`, registers another
     // owner in the meeting, takes one off, or marks one present or absent anew.
     bool changesAttendance(bool deleting);
-    // The refusal of such a change once the meeting is held, into *text (empty when the change
-    // may be written); false, after reporting it, when the database cannot be read.
+    // Whether the loaded row is stored with the typed type and participant and, when
+    // printedToo, the typed reason and election.
+    bool storedAsTyped(bool printedToo);
+    // The refusal of such a change, or of any change but the comment, once the meeting's
+    // protocol is drawn up, into *text (empty when the change may be written); false, after
+    // reporting it, when the database cannot be read.
     bool heldAttendanceRefusal(bool deleting, QString *text);
     // votesRefusal, else heldAttendanceRefusal of a save.
     bool saveRefusal(QString *text);

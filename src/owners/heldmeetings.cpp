@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace OwnerSql;
@@ -50,20 +51,43 @@ QString meetingName(const QSqlQuery &query)
         .arg(variantText(query.value(0)), shownDate(variantText(query.value(1))));
 }
 
-// The first held meeting of "FROM ... WHERE ..." (vt_meetings as M), earliest first.
-bool firstHeld(const QString &fromWhere, QString *meeting)
+// The first meeting of "FROM ... WHERE ..." (vt_meetings as M) that meets the condition,
+// earliest first: its number and date.
+QString firstMeetingStatement(const QString &fromWhere, const QString &condition)
+{
+    return QStringLiteral("SELECT M.meeting_number, M.meeting_date %1 AND %2 ORDER BY "
+                          "M.meeting_date, M.meeting_key LIMIT 1")
+        .arg(fromWhere, condition);
+}
+
+bool firstMeeting(const QString &fromWhere, const QString &condition, QString *meeting)
 {
     meeting->clear();
     QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT M.meeting_number, M.meeting_date %1 AND %2 ORDER BY "
-                                   "M.meeting_date, M.meeting_key LIMIT 1")
-                        .arg(fromWhere, heldCondition()))) {
+    if (!query.exec(firstMeetingStatement(fromWhere, condition))) {
         errorMessage(nullptr, query);
         return false;
     }
     if (query.next())
         *meeting = meetingName(query);
     return true;
+}
+
+bool firstHeld(const QString &fromWhere, QString *meeting)
+{
+    return firstMeeting(fromWhere, heldCondition(), meeting);
+}
+
+// The protocol of a meeting is drawn up once its day has passed.
+QString protocolDrawnUp()
+{
+    return QStringLiteral("M.protocol_date < '%1'")
+        .arg(QDate::currentDate().toString(QLatin1String(isoDate)));
+}
+
+bool firstProtocolled(const QString &fromWhere, QString *meeting)
+{
+    return firstMeeting(fromWhere, protocolDrawnUp(), meeting);
 }
 
 QString ownerMeetings()
@@ -89,24 +113,59 @@ bool protocolledMeeting(const QString &meetingKey, QString *meeting)
     meeting->clear();
     if (!isIntegerKey(meetingKey))
         return true;
-    QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT meeting_number, meeting_date FROM %1vt_meetings WHERE "
-                                   "meeting_key = %2 AND protocol_date < '%3'")
-                        .arg(schemaPrefix, meetingKey,
-                             QDate::currentDate().toString(QLatin1String(isoDate))))) {
-        errorMessage(nullptr, query);
+    return firstProtocolled(QStringLiteral("FROM %1vt_meetings M WHERE M.meeting_key = %2")
+                                .arg(schemaPrefix, meetingKey),
+                            meeting);
+}
+
+QString protocolKeptText(const QString &meeting, const QString &kept)
+{
+    return QStringLiteral("Протокол собрания %1 уже составлен: %2").arg(meeting, kept);
+}
+
+QString attendanceKeptText(const QString &meeting)
+{
+    return protocolKeptText(meeting,
+                            QStringLiteral("зарегистрированных на нём собственников и "
+                                           "их присутствие изменить нельзя!"));
+}
+
+bool protocolledWithInvited(const QString &invitedKey, QString *meeting)
+{
+    meeting->clear();
+    if (!isIntegerKey(invitedKey))
+        return true;
+    return firstProtocolled(QStringLiteral("FROM %1vt_meetings M WHERE EXISTS (SELECT 1 FROM "
+                                           "%1vt_meeting_participants MP WHERE MP.meeting_key = "
+                                           "M.meeting_key AND MP.invited_key = %2)")
+                                .arg(schemaPrefix, invitedKey),
+                            meeting);
+}
+
+bool protocolledWithItems(const QStringList &itemKeys, QString *meeting, QSqlError *error,
+                          const QSqlDatabase &db)
+{
+    meeting->clear();
+    QStringList keys;
+    for (const QString &key : itemKeys) {
+        if (isIntegerKey(key))
+            keys << key;
+    }
+    if (keys.isEmpty())
+        return true;
+    keys.removeDuplicates();
+    QSqlQuery query(db);
+    if (!query.exec(firstMeetingStatement(
+            QStringLiteral("FROM %1vt_meetings M WHERE M.meeting_key IN (SELECT meeting_key FROM "
+                           "%1vt_meeting_items WHERE item_key IN (%2))")
+                .arg(schemaPrefix, keys.join(QLatin1Char(','))),
+            protocolDrawnUp()))) {
+        *error = query.lastError();
         return false;
     }
     if (query.next())
         *meeting = meetingName(query);
     return true;
-}
-
-QString attendanceKeptText(const QString &meeting)
-{
-    return QStringLiteral("Протокол собрания %1 уже составлен: зарегистрированных на нём "
-                          "собственников и их присутствие изменить нельзя!")
-        .arg(meeting);
 }
 
 bool countingOwnership(const QString &ownerKey, const Ownership &values, QString *meeting)

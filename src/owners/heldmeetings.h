@@ -1,7 +1,11 @@
 #ifndef HELDMEETINGS_H
 #define HELDMEETINGS_H
 
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+
+class QSqlError;
 
 // The meetings already held, which a save of the owners must leave as they were held. A meeting
 // is held once a vote is recorded for one of its items or once its date has come: a meeting held
@@ -27,8 +31,18 @@ struct Ownership
 // absent, are those the protocol counts and grounds its quorum on. Until then the operator
 // registers the owners who took part, in person or by the ballots still arriving.
 bool protocolledMeeting(const QString &meetingKey, QString *meeting);
+// The refusal to change what the drawn-up protocol of the meeting holds: "Протокол собрания
+// № 3 от 15.03.2024 уже составлен: " and the kept.
+QString protocolKeptText(const QString &meeting, const QString &kept);
 // Why the owners registered in the held meeting, and whether each was present, stay as they are.
 QString attendanceKeptText(const QString &meeting);
+// A meeting whose protocol is drawn up that the invited person takes part in: its papers name
+// him, his representative, his document and the owner he stands for.
+bool protocolledWithInvited(const QString &invitedKey, QString *meeting);
+// A meeting whose protocol is drawn up that holds one of the agenda items, read on the
+// connection; false, with the error, when it cannot be read.
+bool protocolledWithItems(const QStringList &itemKeys, QString *meeting, QSqlError *error,
+                          const QSqlDatabase &db);
 // A held meeting that registered the ownership ownerKey and would count another person,
 // premises, share, kind of owner or kind of premises with the values: its protocol sums the
 // votes by the kinds.

@@ -6,6 +6,7 @@
 #include "dlgtenants.h"
 #include "formcaption.h"
 #include "globals.h"
+#include "heldmeetings.h"
 #include "paneltenants.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
@@ -191,6 +192,39 @@ QString PanelInviteds::deleteQuery()
 {
     return QStringLiteral("DELETE FROM VT_inviteds WHERE invited_key = %1")
         .arg(keyOrNull(cmbList->currentCode()));
+}
+
+bool PanelInviteds::preSave()
+{
+    // Asked inside the save: another copy may have registered him in a meeting meanwhile.
+    const QString code = cmbList->currentCode();
+    if (!recordExists() || !isIntegerKey(code))
+        return true;
+    const QStringList values = recordValues();
+    QString kept;
+    if (!readText(
+            QStringLiteral("SELECT invited_key FROM %1VT_inviteds WHERE invited_key = %2 "
+                           "AND coalesce(invited_name, '') = coalesce(%3, '') AND "
+                           "coalesce(delegate_name, '') = coalesce(%4, '') AND "
+                           "coalesce(document, '') = coalesce(%5, '') AND "
+                           "coalesce(owner_key, -1) = coalesce(%6, -1)")
+                .arg(schemaPrefix, code, values.at(0), values.at(1), values.at(2), values.at(3)),
+            &kept))
+        return false;
+    if (!kept.isEmpty())
+        return true;
+    QString meeting;
+    if (!HeldMeetings::protocolledWithInvited(code, &meeting))
+        return false;
+    if (meeting.isEmpty())
+        return true;
+    refuseSave(tr("Ошибка сохранения"),
+               HeldMeetings::protocolKeptText(
+                   meeting,
+                   tr("имя приглашённого, его представителя, документ и представляемого им "
+                      "собственника изменить нельзя!")),
+               edInvitedName);
+    return false;
 }
 
 void PanelInviteds::newKey()

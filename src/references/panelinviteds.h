@@ -34,6 +34,8 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void newKey() override;
+    // The papers of a meeting whose protocol is drawn up keep the person as they named him.
+    bool preSave() override;
 
 public slots:
     // A person who takes part in a meeting is not deleted: the meeting's protocol names them.

@@ -4,6 +4,7 @@
 #include "QGUIExtenderGui.h"
 #include "decimaltext.h"
 #include "globals.h"
+#include "heldmeetings.h"
 #include "meetingcodes.h"
 #include "qsqlquerywithlog.h"
 #include "qsumtablewidget.h"
@@ -533,6 +534,16 @@ void PanelApps::SaveApps()
 {
     if (!loaded || !AllName())
         return;
+    // The protocol drawn up lists its appendices as they were.
+    QString meeting;
+    if (!HeldMeetings::protocolledMeeting(meetingKey, &meeting))
+        return;
+    if (!meeting.isEmpty()) {
+        QMessageBox::critical(this, tr("Ошибка"),
+                              HeldMeetings::protocolKeptText(
+                                  meeting, tr("список приложений к нему изменить нельзя!")));
+        return;
+    }
     QList<Appendix> appendices;
     for (const int row : rowsInListOrder()) {
         const int type = typeOf(row);

@@ -7,6 +7,7 @@
 #include "decimaltext.h"
 #include "dlgapps.h"
 #include "globals.h"
+#include "heldmeetings.h"
 #include "meetingcodes.h"
 #include "meetingdata.h"
 #include "meetingforms.h"
@@ -290,6 +291,22 @@ void PanelProtocolLines::fillFields(const QSqlQuery &query)
     const QString itemKey = cmbList->currentCode();
     pbAddInDecide->setEnabled(!itemKey.isEmpty());
     lblVoteResult->setText(itemKey.isEmpty() ? QString() : voteResultText(itemKey));
+}
+
+bool PanelProtocolLines::preSave()
+{
+    if (!isIntegerKey(cmbList->currentCode()))
+        return true;
+    QString meeting;
+    if (!HeldMeetings::protocolledMeeting(meetingKey, &meeting))
+        return false;
+    if (meeting.isEmpty())
+        return true;
+    refuseSave(tr("Ошибка сохранения"),
+               HeldMeetings::protocolKeptText(
+                   meeting, tr("его записи по вопросам повестки дня изменить нельзя!")),
+               edDecide);
+    return false;
 }
 
 QString PanelProtocolLines::updateQuery()

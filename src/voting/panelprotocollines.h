@@ -42,6 +42,8 @@ public slots:
 
 public:
     void fillFields(const QSqlQuery &query) override;
+    // The minutes of a protocol drawn up stay as it printed them.
+    bool preSave() override;
     QString updateQuery() override;
     QString insertQuery() override;
     QString selectQuery() override;

@@ -2,6 +2,7 @@
 
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
+#include "heldmeetings.h"
 #include "meetingcodes.h"
 #include "qsqlquerywithlog.h"
 #include "transactions.h"
@@ -186,9 +187,14 @@ VoteEntry::SaveResult VoteEntry::save(const std::function<RowKeys(int row)> &key
     }
 
     QSqlError error;
-    switch (store(changes, &error)) {
+    QString drawnUp;
+    switch (store(changes, &error, mainDatabase, &drawnUp)) {
     case Stored:
         break;
+    case ProtocolDrawnUp:
+        showError(
+            HeldMeetings::protocolKeptText(drawnUp, tr("результаты голосования изменить нельзя!")));
+        return Failed;
     case StoredMeanwhile:
         showError(tr("Голоса были изменены в другой копии программы после того, как эта их "
                      "загрузила. Сохранение не выполнено, голоса загружены заново."));
@@ -206,7 +212,7 @@ VoteEntry::SaveResult VoteEntry::save(const std::function<RowKeys(int row)> &key
 }
 
 VoteEntry::StoreResult VoteEntry::store(const QList<Change> &changes, QSqlError *error,
-                                        const QSqlDatabase &db)
+                                        const QSqlDatabase &db, QString *drawnUp)
 {
     // Every copy writes the pairs in one order, so that two saves of one item wait on each
     // other at their first common pair instead of each holding a pair the other needs.
@@ -217,7 +223,15 @@ VoteEntry::StoreResult VoteEntry::store(const QList<Change> &changes, QSqlError 
     std::sort(ordered.begin(), ordered.end(),
               [&](const Change &a, const Change &b) { return pairKey(a) < pairKey(b); });
     bool changedMeanwhile = false;
+    QStringList items;
+    for (const Change &change : qAsConst(ordered))
+        items << change.keys.item;
+    QString protocolled;
     const auto writeChanges = [&]() {
+        // Asked inside the save: the protocol drawn up counted the votes as they were.
+        if (!HeldMeetings::protocolledWithItems(items, &protocolled, error, db)
+            || !protocolled.isEmpty())
+            return false;
         for (const Change &change : qAsConst(ordered)) {
             const QString pair
                 = QStringLiteral("item_key = %1 AND participant_key = %2")
@@ -272,6 +286,11 @@ VoteEntry::StoreResult VoteEntry::store(const QList<Change> &changes, QSqlError 
     };
     if (runTransaction(writeChanges, error, db))
         return Stored;
+    if (!protocolled.isEmpty()) {
+        if (drawnUp)
+            *drawnUp = protocolled;
+        return ProtocolDrawnUp;
+    }
     // A deadlock the server broke is the other copy saving the same votes: a conflict as well.
     return changedMeanwhile || error->nativeErrorCode() == QLatin1String("40P01") ? StoredMeanwhile
                                                                                   : StoreFailed;

@@ -61,7 +61,8 @@ public:
         Saved, // the changed rows written and the incorrect ones reported: reload
         ChangedMeanwhile // another copy changed a vote this one loaded: nothing written, reload
     };
-    // Writes the correct rows the user changed, all or none, and reports the incorrect rows.
+    // Writes the correct rows the user changed, all or none, and reports the incorrect rows; the
+    // votes of a meeting whose protocol is drawn up are refused (Failed).
     SaveResult save(const std::function<RowKeys(int row)> &keysOfRow);
 
     // One row's change: the vote this copy loaded and the one to store (0: no vote, the owner
@@ -75,11 +76,13 @@ public:
     enum StoreResult {
         Stored,
         StoredMeanwhile, // another copy changed one of the votes since they were loaded
-        StoreFailed
+        StoreFailed,
+        ProtocolDrawnUp // the meeting of an item has its protocol drawn up: nothing written
     };
-    // Writes the changes in one transaction on the connection, all or none.
+    // Writes the changes in one transaction on the connection, all or none; the meeting whose
+    // protocol refused them into *drawnUp, as "№ 3 от 15.03.2024".
     static StoreResult store(const QList<Change> &changes, QSqlError *error,
-                             const QSqlDatabase &db = mainDatabase);
+                             const QSqlDatabase &db = mainDatabase, QString *drawnUp = nullptr);
 
 private:
     int loadedVote(int row) const;

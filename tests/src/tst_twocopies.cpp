@@ -940,12 +940,13 @@ private slots:
         QCOMPARE(transactionDepth(), 0);
     }
 
-    // This copy elects a secretary onto the agenda under the next number while another copy
-    // adds an item: the number is the other's, and the secretary is not stored without his
-    // election; this copy is told so in words.
+    // This copy elects a secretary onto the agenda of meeting 2, still being prepared, under the
+    // next number while another copy adds an item: the number is the other's, and the secretary
+    // is not stored without his election; this copy is told so in words.
     void anElectionWhoseNumberWasTakenIsRefusedInWords()
     {
         QVERIFY(createDemoDatabase());
+        TestDb::exec("UPDATE vt_meetings SET protocol_date = '2124-09-30' WHERE meeting_key = 2");
         const QString owner = unregisteredOwner();
         QVERIFY(!owner.isEmpty());
         const QString items = QStringLiteral(

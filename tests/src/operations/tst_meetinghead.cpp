@@ -224,6 +224,8 @@ private slots:
         QFETCH(QString, protocol);
         QFETCH(bool, warned);
         DialogWatcher boxes;
+        // The protocol is still to be drawn up: its date may be written.
+        TestDb::exec("UPDATE vt_meetings SET protocol_date = '2124-12-31'");
         load(meeting);
         panel->edProtocolDate->setText(protocol);
         panel->operateSaving();
@@ -240,6 +242,75 @@ private slots:
         // The warning does not stop the save.
         QCOMPARE(selectText("SELECT protocol_date FROM vt_meetings WHERE meeting_key = " + meeting),
                  QDate::fromString(protocol, "dd.MM.yyyy").toString(Qt::ISODate));
+    }
+
+    // Once its protocol is drawn up, a meeting keeps the house, the form and the dates that chose
+    // the owners, areas and votes it counted; what it does not count by may still be written.
+    // Until the protocol's day the card stays open. The stored meeting decides, whatever the
+    // card showed when it was loaded: when another window has drawn the protocol up meanwhile,
+    // the card would write back the protocol date it loaded with any change.
+    void aDrawnUpProtocolKeepsWhatChoseItsFigures_data()
+    {
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("refused");
+        const QPair<const char *, bool> changes[] = {
+            { "meeting date", true }, { "decision date", true }, { "protocol date", true },
+            { "house", true },        { "voting form", true },   { "comment", false },
+        };
+        for (const QString stage :
+             { "protocol drawn up", "drawn up in another window", "protocol to come" })
+            for (const auto &change : changes)
+                QTest::newRow(qPrintable(stage + ", " + change.first))
+                    << stage << QString(change.first)
+                    << (stage == QLatin1String("drawn up in another window")
+                        || (change.second && stage == QLatin1String("protocol drawn up")));
+    }
+    void aDrawnUpProtocolKeepsWhatChoseItsFigures()
+    {
+        QFETCH(QString, stage);
+        QFETCH(QString, change);
+        QFETCH(bool, refused);
+        if (stage != QLatin1String("protocol drawn up"))
+            TestDb::exec(
+                "UPDATE vt_meetings SET protocol_date = '2124-05-06' WHERE meeting_key = 1");
+        load("1");
+        if (stage == QLatin1String("drawn up in another window"))
+            TestDb::exec(
+                "UPDATE vt_meetings SET protocol_date = '2019-05-06' WHERE meeting_key = 1");
+        const QString before = storedRow("1");
+        DialogWatcher boxes;
+        if (change == QLatin1String("meeting date")) {
+            panel->edMeetingDate->setText(QStringLiteral("19.04.2019"));
+        } else if (change == QLatin1String("decision date")) {
+            panel->edDecisionDate->setText(QStringLiteral("01.05.2019"));
+        } else if (change == QLatin1String("protocol date")) {
+            // Moved beyond today, it would open the meeting again.
+            panel->edProtocolDate->setText(QStringLiteral("07.05.2124"));
+        } else if (change == QLatin1String("house")) {
+            // The house alone: a house chosen anew otherwise proposes a new date and number.
+            const QSignalBlocker quiet(panel->cmbHouse);
+            panel->cmbHouse->select(QStringLiteral("2"));
+        } else if (change == QLatin1String("voting form")) {
+            panel->cmbVotingForm->select(QStringLiteral("30002"));
+        } else {
+            panel->edComment->setPlainText(QStringLiteral("Годовое собрание"));
+        }
+        panel->operateSaving();
+        boxes.poll();
+        const QString refusal = QStringLiteral(
+            "Протокол собрания № 1 от 20.04.2019 уже составлен: дом, форму проведения, дату "
+            "собрания, дату окончания приема решений и дату протокола изменить нельзя!");
+        QStringList texts;
+        for (const SeenDialog &box : qAsConst(boxes.seen))
+            texts << box.text;
+        if (refused) {
+            QCOMPARE(storedRow("1"), before);
+            QVERIFY2(texts.contains(refusal), qPrintable(texts.join('|')));
+        } else {
+            QVERIFY(storedRow("1") != before);
+            QVERIFY2(!texts.contains(refusal), qPrintable(texts.join('|')));
+        }
     }
 
     void requiredFieldsFollowTheVotingForm_data()

@@ -279,6 +279,61 @@ private slots:
         QCOMPARE(agenda(), QStringLiteral("31:1,32:2,33:3"));
     }
 
+    // A meeting held in person without a quorum records no votes, yet its protocol, once drawn
+    // up, prints its agenda: no item is written, added, removed or moved. Until the protocol's
+    // day the agenda stays open.
+    void aDrawnUpProtocolKeepsTheAgenda_data()
+    {
+        QTest::addColumn<QString>("protocol");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("refused");
+        for (const char *change : { "item reworded", "item added", "item deleted", "item moved" }) {
+            QTest::newRow(qPrintable(QStringLiteral("drawn up, %1").arg(change)))
+                << "2024-06-05" << change << true;
+            QTest::newRow(qPrintable(QStringLiteral("to come, %1").arg(change)))
+                << "2124-06-05" << change << false;
+        }
+    }
+    void aDrawnUpProtocolKeepsTheAgenda()
+    {
+        QFETCH(QString, protocol);
+        QFETCH(QString, change);
+        QFETCH(bool, refused);
+        makeAgenda(2);
+        TestDb::exec("UPDATE vt_meetings SET protocol_date = '" + protocol
+                     + "' WHERE meeting_key = 3");
+        const QString itemsStatement = QStringLiteral(
+            "SELECT item_key || ':' || item_number || ':' || item_text FROM vt_meeting_items "
+            "WHERE meeting_key = 3 ORDER BY item_key");
+        const QString before = column(itemsStatement);
+        showMeeting("3");
+        const QString lock
+            = QStringLiteral("Протокол собрания № 1 от 01.06.2024 уже составлен: повестку дня "
+                             "изменить нельзя!");
+        QCOMPARE(panel->lblWarning->text() == lock, refused);
+        DialogWatcher boxes;
+        if (change == QLatin1String("item reworded")) {
+            selectItem("32");
+            panel->edItemText->setPlainText(QStringLiteral("Изменено"));
+            panel->operateSaving();
+        } else if (change == QLatin1String("item added")) {
+            typeItem(QStringLiteral("Новый вопрос"), QStringLiteral("Решение"));
+            panel->edItemNumber->setText(QStringLiteral("3"));
+            panel->operateSaving();
+        } else if (change == QLatin1String("item deleted")) {
+            selectItem("31");
+            boxes.answerNext(QDialogButtonBox::Yes);
+            panel->operateDeletion();
+        } else {
+            selectItem("31");
+            // Shown or not, the move is asked of the stored meeting.
+            panel->pbSucc_clicked();
+        }
+        boxes.poll();
+        QCOMPARE(column(itemsStatement) == before, refused);
+        QCOMPARE(!boxes.seen.isEmpty() && boxes.last().text == lock, refused);
+    }
+
     // A copy of an item joins the agenda at its end; numbers stay 1..n.
     void aCopyTakesTheNextNumber()
     {

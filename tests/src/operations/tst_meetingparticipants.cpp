@@ -596,35 +596,41 @@ private slots:
 
     // Once the meeting is held, by a vote recorded or by its date, who of the owners was
     // registered and who was present is what its protocol stands on: held in person without a
-    // quorum, it records no votes at all. Its roles, and a comment, may still be written.
-    // Attendance is fixed once the day of the protocol has passed; until then, the meeting day
-    // and the votes already entered, the ballots still arriving register their owners.
+    // quorum, it records no votes at all. Attendance is fixed once the day of the protocol has
+    // passed; until then, the meeting day and the votes already entered, the ballots still
+    // arriving register their owners. The protocol then also names its officers and the
+    // representatives: only a comment may still be written.
     void heldMeetingKeepsItsAttendance_data()
     {
         QTest::addColumn<QString>("stage");
         QTest::addColumn<QString>("change");
-        QTest::addColumn<bool>("refused");
-        const QPair<const char *, bool> changes[] = {
-            { "present, then absent", true },
-            { "another owner", true },
-            { "an owner registered", true },
-            { "an owner deleted", true },
-            { "owners added from the register", true },
-            { "a chairman registered", false },
-            { "a comment", false },
+        QTest::addColumn<QString>("refusal");
+        const QString attendance = QStringLiteral("зарегистрированных на нём собственников и их "
+                                                  "присутствие изменить нельзя!");
+        const QString roles = QStringLiteral("участников собрания, их роли, представителей и "
+                                             "основания участия изменить нельзя!");
+        const QPair<const char *, QString> changes[] = {
+            { "present, then absent", attendance },
+            { "another owner", attendance },
+            { "an owner registered", attendance },
+            { "an owner deleted", attendance },
+            { "owners added from the register", attendance },
+            { "a chairman registered", roles },
+            { "a representative registered", roles },
+            { "a comment", QString() },
         };
         for (const QString stage : { "protocol drawn up", "meeting day past", "a vote entered" })
             for (const auto &change : changes)
                 QTest::newRow(qPrintable(stage + ", " + change.first))
                     << stage << QString(change.first)
-                    << (change.second && stage == QLatin1String("protocol drawn up"));
+                    << (stage == QLatin1String("protocol drawn up") ? change.second : QString());
     }
 
     void heldMeetingKeepsItsAttendance()
     {
         QFETCH(QString, stage);
         QFETCH(QString, change);
-        QFETCH(bool, refused);
+        QFETCH(QString, refusal);
         addItem(1, "Вопрос", "Решение");
         // Participant 901 never votes; with the vote, 903 (registered on the archived ownership
         // of flat 10) has voted.
@@ -659,6 +665,8 @@ private slots:
                 choose(30012, "902");
             else if (change == QLatin1String("a chairman registered"))
                 choose(30007, "902");
+            else if (change == QLatin1String("a representative registered"))
+                choose(30011, "92");
             else
                 load("901");
             if (change == QLatin1String("present, then absent"))
@@ -673,12 +681,11 @@ private slots:
         const QStringList after = TestDb::rowTexts(
             "SELECT participant_key, participant_type, owner_key FROM vt_meeting_participants "
             "ORDER BY 1");
-        const QString refusal = QStringLiteral("Протокол собрания № 1 от 15.04.2019 уже составлен: "
-                                               "зарегистрированных на нём собственников и их "
-                                               "присутствие изменить нельзя!");
-        if (refused) {
+        if (!refusal.isEmpty()) {
             QCOMPARE(after, before);
-            QVERIFY2(!boxes.titles().isEmpty() && boxes.last().text == refusal,
+            QVERIFY2(!boxes.titles().isEmpty()
+                         && boxes.last().text
+                             == "Протокол собрания № 1 от 15.04.2019 уже составлен: " + refusal,
                      qPrintable(boxes.titles().join('|')));
         } else {
             QVERIFY(after != before

@@ -150,8 +150,10 @@ private slots:
         QCOMPARE(hub->lines->cmbList->count(), 2);
     }
 
+    // The agenda of meeting 2, its protocol still to be drawn up, proposes the next number.
     void escapeClearsTheCurrentTab()
     {
+        TestDb::exec("UPDATE vt_meetings SET protocol_date = '2124-09-20' WHERE meeting_key = 2");
         hub->head->cmbList->select(QStringLiteral("2"));
         hub->tabWidget->setCurrentWidget(hub->lines);
         hub->lines->cmbList->select(QStringLiteral("6"));
@@ -205,8 +207,10 @@ private slots:
         QCOMPARE(hub->head->meetingKey, QStringLiteral("2"));
     }
 
+    // An item saved in meeting 2, its protocol still to be drawn up, reaches every tab.
     void aSavedItemRefreshesTheAgenda()
     {
+        TestDb::exec("UPDATE vt_meetings SET protocol_date = '2124-09-20' WHERE meeting_key = 2");
         hub->head->cmbList->select(QStringLiteral("2"));
         hub->tabWidget->setCurrentWidget(hub->lines);
         PanelMeetingLines *lines = hub->lines;
@@ -255,9 +259,11 @@ private slots:
         QVERIFY(hub->protocol->edDecide->toPlainText().isEmpty());
     }
 
-    // An election written by the participants tab appears on the agenda at once.
+    // An election written by the participants tab appears on the agenda at once, in meeting 2
+    // whose protocol is still to be drawn up.
     void aSavedParticipantRefreshesTheAgenda()
     {
+        TestDb::exec("UPDATE vt_meetings SET protocol_date = '2124-09-20' WHERE meeting_key = 2");
         hub->head->cmbList->select(QStringLiteral("2"));
         hub->tabWidget->setCurrentWidget(hub->participants);
         PanelMeetingParticipants *participants = hub->participants;

@@ -279,6 +279,70 @@ private slots:
         QCOMPARE(inviteds().size(), 1);
     }
 
+    // The papers of a meeting whose protocol is drawn up name the person, his representative,
+    // his document and the owner he stands for as they were: an edit of these is refused with
+    // the meeting named. His comment is printed nowhere; until the protocol's day all is open.
+    void aDrawnUpProtocolKeepsTheRepresentative_data()
+    {
+        QTest::addColumn<QString>("protocol");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("refused");
+        const QPair<const char *, bool> changes[] = {
+            { "name", true },  { "representative", true }, { "document", true },
+            { "owner", true }, { "comment", false },
+        };
+        for (const auto &change : changes) {
+            QTest::newRow(qPrintable(QStringLiteral("drawn up, %1").arg(change.first)))
+                << "2024-06-15" << change.first << change.second;
+            QTest::newRow(qPrintable(QStringLiteral("to come, %1").arg(change.first)))
+                << "2124-06-15" << change.first << false;
+        }
+    }
+    void aDrawnUpProtocolKeepsTheRepresentative()
+    {
+        QFETCH(QString, protocol);
+        QFETCH(QString, change);
+        QFETCH(bool, refused);
+        QVERIFY(open(
+            false,
+            QStringLiteral("INSERT INTO vt_inviteds VALUES (4, 'Белова Ирина', NULL, "
+                           "'Доверенность', 7, NULL);"
+                           "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                           "meeting_date, protocol_date, voting_form) VALUES (1, 2, 3, "
+                           "'2024-06-10', '%1', 30000);"
+                           "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                           "participant_type, owner_key, invited_key) VALUES (1, 1, 30011, NULL, "
+                           "4);")
+                .arg(protocol)));
+        PanelInviteds *panel = window->panel;
+        const QStringList before = inviteds();
+        panel->cmbList->select(QStringLiteral("4"));
+        if (change == QLatin1String("name"))
+            panel->edInvitedName->setText(QStringLiteral("Белова Ирина Сергеевна"));
+        else if (change == QLatin1String("representative"))
+            panel->edDelegateName->setText(QStringLiteral("Белов А."));
+        else if (change == QLatin1String("document"))
+            panel->edDocument->setPlainText(QStringLiteral("Доверенность № 2"));
+        else if (change == QLatin1String("owner"))
+            panel->cmbOwner->cmbComboBox->select(QStringLiteral("3"));
+        else
+            panel->edComment->setPlainText(QStringLiteral("Внучка"));
+        DialogWatcher dialogs;
+        panel->pbOk->click();
+        dialogs.poll();
+        if (refused) {
+            QCOMPARE(dialogs.titles(), QStringList { "Ошибка сохранения" });
+            QCOMPARE(dialogs.last().text,
+                     QStringLiteral("Протокол собрания № 3 от 10.06.2024 уже составлен: имя "
+                                    "приглашённого, его представителя, документ и "
+                                    "представляемого им собственника изменить нельзя!"));
+            QCOMPARE(inviteds(), before);
+        } else {
+            QCOMPARE(dialogs.count(), 0);
+            QVERIFY(inviteds() != before);
+        }
+    }
+
     void nameIsRequired_data()
     {
         QTest::addColumn<QString>("typed");

@@ -16,10 +16,11 @@
 
 namespace {
 
-// Meeting 3 of the demo house 3, without participants; each case adds what it needs.
+// Meeting 3 of the demo house 3, without participants, its protocol still to be drawn up; each
+// case adds what it needs.
 const char *meetingSql = R"(
 INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, meeting_date, protocol_date,
-    voting_form, notification) VALUES (3, 3, 1, '2019-10-01', '2019-10-05', 30001, 30003);
+    voting_form, notification) VALUES (3, 3, 1, '2019-10-01', '2119-10-05', 30001, 30003);
 )";
 
 QString participant(int key, int type, const QString &invited = QStringLiteral("NULL"))
@@ -264,6 +265,25 @@ private slots:
         QVERIFY(panel->typeOf(0) != AppendixType::OwnersRegister);
         panel->SaveApps();
         QCOMPARE(stored(), expected);
+    }
+
+    // The protocol drawn up lists the appendices it listed: a new list is refused with the
+    // meeting named, the stored one kept.
+    void aDrawnUpProtocolKeepsItsList()
+    {
+        open("UPDATE vt_meetings SET protocol_date = '2019-10-05' WHERE meeting_key = 3;"
+             "INSERT INTO vt_protocol_app (app_key, meeting_key, app_type, app_number, name) "
+             "VALUES (301, 3, 10, 1, 'Реестр собственников');");
+        click(AppendixType::NoticeProof);
+        DialogWatcher boxes;
+        panel->SaveApps();
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Ошибка" });
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Протокол собрания № 1 от 01.10.2019 уже составлен: список "
+                                "приложений к нему изменить нельзя!"));
+        QCOMPARE(stored(), QStringList { "10|1|Реестр собственников|NULL" });
+        QVERIFY(panel->hasUnsavedChanges());
     }
 
     // Each ticked list of those present is printed under its own heading, on its own sheet of

@@ -263,6 +263,8 @@ private slots:
 
     void saveWritesTheThreeMinutes()
     {
+        // The protocol is still to be drawn up.
+        TestDb::exec("UPDATE vt_meetings SET protocol_date = '2124-05-06' WHERE meeting_key = 1");
         open(QStringLiteral("1"));
         QVERIFY(showExposed(panel, QSize(1000, 800)));
         panel->cmbList->select(QStringLiteral("3"));
@@ -288,6 +290,28 @@ private slots:
         QCOMPARE(panel->edDecide->toPlainText(), QString());
         QCOMPARE(panel->lblVoteResult->text(), QString());
         QVERIFY(!panel->pbAddInDecide->isEnabled());
+    }
+
+    // The minutes of a protocol drawn up stay as it printed them: the save is refused with the
+    // meeting named, and the form keeps what was typed.
+    void aDrawnUpProtocolKeepsItsMinutes()
+    {
+        open(QStringLiteral("1"));
+        panel->cmbList->select(QStringLiteral("3"));
+        const QStringList before = TestDb::rowTexts(
+            QStringLiteral("SELECT listen, propose, decide FROM vt_meeting_items"));
+        panel->edDecide->setPlainText(QStringLiteral("Решение не принято."));
+        DialogWatcher watcher;
+        panel->pbOk->click();
+        watcher.poll();
+        QCOMPARE(watcher.titles(), QStringList { "Ошибка сохранения" });
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral("Протокол собрания № 1 от 20.04.2019 уже составлен: его записи "
+                                "по вопросам повестки дня изменить нельзя!"));
+        QCOMPARE(TestDb::rowTexts(QStringLiteral("SELECT listen, propose, decide FROM "
+                                                 "vt_meeting_items")),
+                 before);
+        QCOMPARE(panel->edDecide->toPlainText(), QStringLiteral("Решение не принято."));
     }
 
     void clearedMinuteIsStoredAsNull()

@@ -190,6 +190,25 @@ private slots:
         QVERIFY(!voting.checked(0, voting.firstVote));
     }
 
+    void aDrawnUpProtocolKeepsItsVotes_data() { addSubjects(); }
+
+    // The protocol drawn up counted the votes as they were: no vote is written after it, and
+    // the user's ticks stay on the table.
+    void aDrawnUpProtocolKeepsItsVotes()
+    {
+        QFETCH(QString, kind);
+        TestDb::exec("UPDATE vt_meetings SET protocol_date = '2019-04-30' WHERE meeting_key = 1");
+        const Subject voting = subject(kind);
+        for (int row = 2; row < 5; ++row)
+            voting.check(row, voting.firstVote, true);
+        const QStringList before = allVotes();
+        QCOMPARE(voting.refusal(),
+                 QStringLiteral("Протокол собрания № 1 от 20.04.2019 уже составлен: результаты "
+                                "голосования изменить нельзя!"));
+        QCOMPARE(allVotes(), before);
+        QVERIFY(voting.checked(4, voting.firstVote));
+    }
+
     void savingWritesTheChangedRowsUnderTheNextKeys_data()
     {
         QTest::addColumn<QString>("kind");
