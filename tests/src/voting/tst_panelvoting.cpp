@@ -214,9 +214,8 @@ private slots:
 
     // No number of decimals makes three thirds 100, 5 come closest; the stored votes (a third
     // "за", two not voting) add up at 2. While the user ticks, the totals row keeps the load's 2,
-    // so that no figure changes its length under him; the save's reload takes the 5 that the
-    // papers print. The row's total is the exact share of the votes marked, not the sum of the
-    // rounded ones.
+    // so that no figure changes its length under him, the thirds made to add up to the row's
+    // total; the save's reload takes the 5 that the papers print.
     void totalsRowKeepsTheLoadsDecimalsWhileTicking()
     {
         open(QStringLiteral("3"), QStringLiteral("7"));
@@ -228,11 +227,11 @@ private slots:
         QCOMPARE(panel->rowDecimals, 2);
         QCOMPARE(
             totalsRow(1),
-            (QStringList { "", "", "100,00", "33,33", "33,33", "0,00", "0,00", "0,00", "33,33" }));
+            (QStringList { "", "", "100,00", "33,34", "33,33", "0,00", "0,00", "0,00", "33,33" }));
         QTest::mouseClick(panel->pbOk, Qt::LeftButton);
         QCOMPARE(panel->rowDecimals, 5);
         QCOMPARE(totalsRow(1),
-                 (QStringList { "", "", "100,00000", "33,33333", "33,33333", "0,00000", "0,00000",
+                 (QStringList { "", "", "100,00000", "33,33334", "33,33333", "0,00000", "0,00000",
                                 "0,00000", "33,33333" }));
     }
 
