@@ -196,7 +196,7 @@ int PanelVoting::voteColumnWidth(int column) const
     const QTreeTableWidget *totals = sumTable->totalTable;
     QStringList widest;
     if (roll) {
-        const QString all = figureText(roll->registered(), AreaDecimals);
+        const QString all = figureText(roll->allOwners(), AreaDecimals);
         const int comma = all.indexOf(QLatin1Char(','));
         widest << widestNumber(totals, comma < 0 ? all.size() : comma, mostVoteDecimals)
                << widestNumber(totals, 2, mostPercentDecimals) << widestNumber(totals, 3, 2);
