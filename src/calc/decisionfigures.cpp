@@ -219,9 +219,7 @@ ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &s
                              againstThreshold ? &thresholdPercent : nullptr,
                              againstThreshold ? &thresholdShown : nullptr);
     };
-    const int fewestPercents = fewest.percents < 0
-        ? commonDecimals(percentages, QStringLiteral("100"))
-        : fewest.percents;
+    const int fewestPercents = fewest.percents;
     QList<ExactVotes> shownPercents = splitShown(percentages, fewestPercents);
     percentDecimals = fewestPercents;
     for (int decimals = fewestPercents; decimals <= maxDecimals; ++decimals) {
@@ -241,8 +239,7 @@ ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &s
     ExactVotes whole;
     for (const ExactVotes &percent : ofTakingPart)
         whole += percent;
-    int decimals = fewest.percents < 0 ? commonDecimals(ofTakingPart, QStringLiteral("100"))
-                                       : fewest.percents;
+    int decimals = fewest.percents;
     QList<ExactVotes> shown = apportioned(ofTakingPart, roundedVotes(whole, decimals), decimals);
     for (int more = decimals; more <= maxDecimals; ++more) {
         const QList<ExactVotes> tried = apportioned(ofTakingPart, roundedVotes(whole, more), more);

@@ -82,12 +82,12 @@ QStringList apportionedPercentTexts(const QList<ExactVotes> &parts, const ExactV
                                     int *decimals = nullptr);
 
 // The fewest decimals of a meeting's votes and of its percentages: one meeting prints each
-// figure at the same decimals wherever it stands. Percentages at -1 start from the decimals,
-// 2 to 5, at which they rounded alone come closest to 100.
+// figure at the same decimals wherever it stands. Percentages made to add up to their whole
+// need no more than 2 for that.
 struct FigureDecimals
 {
     int votes = AreaDecimals;
-    int percents = -1;
+    int percents = 2;
 };
 
 // The figures of an agenda item's vote, as the protocol, the results sheet, the voting tab and

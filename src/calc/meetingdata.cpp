@@ -382,9 +382,8 @@ FigureDecimals MeetingVotes::figureDecimals()
     QList<QPair<QString, QString>> judged;
     while (items.next())
         judged << qMakePair(variantText(items.value(0)), variantText(items.value(1)));
-    // Each item asks for at least the decimals the others took, until none asks for more; the
-    // percentages start from those each item's come closest to 100 at.
-    FigureDecimals asked { decimals.votes, -1 };
+    // Each item asks for at least the decimals the others took, until none asks for more.
+    FigureDecimals asked = decimals;
     for (bool raised = true; raised;) {
         raised = false;
         for (const auto &item : qAsConst(judged)) {
