@@ -219,10 +219,9 @@ ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &s
                              againstThreshold ? &thresholdPercent : nullptr,
                              againstThreshold ? &thresholdShown : nullptr);
     };
-    const int fewestPercents = fewest.percents;
-    QList<ExactVotes> shownPercents = splitShown(percentages, fewestPercents);
-    percentDecimals = fewestPercents;
-    for (int decimals = fewestPercents; decimals <= maxDecimals; ++decimals) {
+    QList<ExactVotes> shownPercents = splitShown(percentages, fewest.percents);
+    percentDecimals = fewest.percents;
+    for (int decimals = fewest.percents; decimals <= maxDecimals; ++decimals) {
         const QList<ExactVotes> shown = splitShown(percentages, decimals);
         if (keepsPercents(shown, percentages, !simple, decimals)) {
             percentDecimals = decimals;
