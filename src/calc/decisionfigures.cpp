@@ -54,6 +54,40 @@ QString ownerVotesFigure(const ExactVotes &votes)
     return figureText(votes, ShareVoteDecimals);
 }
 
+QList<ExactVotes> apportioned(const QList<ExactVotes> &parts, const ExactVotes &shownWhole,
+                              int decimals)
+{
+    // Each rounded down first; the units short of the whole go to the largest remainders, the
+    // earlier part first among equal ones.
+    const ExactVotes unit = ExactVotes::fromDecimal(
+        decimals == 0
+            ? QStringLiteral("1")
+            : QStringLiteral("0.") + QString(decimals - 1, QLatin1Char('0')) + QLatin1Char('1'));
+    QList<ExactVotes> shown;
+    QList<ExactVotes> remainders;
+    ExactVotes shownSum;
+    for (const ExactVotes &part : parts) {
+        ExactVotes down = roundedVotes(part, decimals);
+        if (down > part)
+            down -= unit;
+        ExactVotes remainder = part;
+        remainder -= down;
+        shown << down;
+        remainders << remainder;
+        shownSum += down;
+    }
+    ExactVotes missing = shownWhole;
+    missing -= shownSum;
+    QVector<int> order(parts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return remainders.at(a) > remainders.at(b); });
+    const qint64 units = qMin<qint64>(unitsOf(missing, decimals), order.size());
+    for (qint64 i = 0; i < units; ++i)
+        shown[order.at(int(i))] += unit;
+    return shown;
+}
+
 QStringList apportionedPercentTexts(const QList<ExactVotes> &parts, const ExactVotes &whole,
                                     int *decimalsOut)
 {
@@ -67,73 +101,154 @@ QStringList apportionedPercentTexts(const QList<ExactVotes> &parts, const ExactV
     const int decimals = commonDecimals(percentages, total.fixedText(12));
     if (decimalsOut)
         *decimalsOut = decimals;
-    // Each rounded down first; the units short of the total rounded go to the largest
-    // remainders, the earlier part first among equal ones.
-    const ExactVotes unit = ExactVotes::fromDecimal(
-        decimals == 0
-            ? QStringLiteral("1")
-            : QStringLiteral("0.") + QString(decimals - 1, QLatin1Char('0')) + QLatin1Char('1'));
-    QList<ExactVotes> shown;
-    QList<ExactVotes> remainders;
-    ExactVotes shownSum;
-    for (const ExactVotes &percent : qAsConst(percentages)) {
-        ExactVotes down = roundedVotes(percent, decimals);
-        if (down > percent)
-            down -= unit;
-        ExactVotes remainder = percent;
-        remainder -= down;
-        shown << down;
-        remainders << remainder;
-        shownSum += down;
-    }
-    ExactVotes missing = roundedVotes(total, decimals);
-    missing -= shownSum;
-    QVector<int> order(percentages.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return remainders.at(a) > remainders.at(b); });
-    const qint64 units = qMin<qint64>(unitsOf(missing, decimals), order.size());
-    for (qint64 i = 0; i < units; ++i)
-        shown[order.at(int(i))] += unit;
     QStringList texts;
-    for (const ExactVotes &percent : qAsConst(shown))
+    for (const ExactVotes &percent :
+         apportioned(percentages, roundedVotes(total, decimals), decimals))
         texts << fixedFigureText(percent, decimals);
     return texts;
 }
 
+namespace {
+
+// The six sums of an item as shown: those taking part and those not split the whole shown, then
+// the five of those taking part split theirs; so every level adds up to the figure above it.
+QList<ExactVotes> splitShown(const QList<ExactVotes> &sums, int decimals)
+{
+    ExactVotes takingPart;
+    for (const ExactVotes &sum : sums.mid(0, 5))
+        takingPart += sum;
+    ExactVotes whole = takingPart;
+    whole += sums.value(5);
+    const QList<ExactVotes> levels
+        = apportioned({ takingPart, sums.value(5) }, roundedVotes(whole, decimals), decimals);
+    QList<ExactVotes> shown = apportioned(sums.mid(0, 5), levels.at(0), decimals);
+    shown << levels.at(1);
+    return shown;
+}
+
+// Whether "за" and "против" shown keep their relations to each other and, where given, to the
+// threshold as a reader takes it.
+bool keepsDecision(const ExactVotes &forShown, const ExactVotes &againstShown,
+                   const ExactVotes &forValue, const ExactVotes &against,
+                   const ExactVotes *threshold = nullptr,
+                   const ExactVotes *thresholdShown = nullptr)
+{
+    if (forShown.compare(againstShown) != forValue.compare(against))
+        return false;
+    return !threshold
+        || (forShown.compare(*thresholdShown) == forValue.compare(*threshold)
+            && againstShown.compare(*thresholdShown) == against.compare(*threshold));
+}
+
+// Whether every sum cast shows as more than none.
+bool noneVanishes(const QList<ExactVotes> &shown, const QList<ExactVotes> &sums)
+{
+    for (int i = 0; i < sums.size(); ++i)
+        if (!sums.at(i).isZero() && shown.at(i).isZero())
+            return false;
+    return true;
+}
+
+QList<ExactVotes> percentagesOf(const QList<ExactVotes> &parts, const ExactVotes &whole)
+{
+    QList<ExactVotes> percentages;
+    for (const ExactVotes &part : parts)
+        percentages << part.percentOf(whole);
+    return percentages;
+}
+
+QStringList fixedTexts(const QList<ExactVotes> &values, int decimals)
+{
+    QStringList texts;
+    for (const ExactVotes &value : values)
+        texts << fixedFigureText(value, decimals);
+    return texts;
+}
+
+} // namespace
+
 ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &sums,
                          const ExactVotes &allOwners, const ExactVotes &takingPart,
-                         int fewestPercentDecimals)
+                         FigureDecimals fewest)
 {
     const DecisionFigures figures = DecisionFigures::ofItem(decisionType, sums.value(0),
                                                             sums.value(1), allOwners, takingPart);
+    const bool simple = decisionType == QString::number(DecisionType::SimpleMajority);
+    const ExactVotes &forValue = figures.forVotes();
+    const ExactVotes &against = figures.against();
     ExactVotes all;
     for (const ExactVotes &sum : sums)
         all += sum;
-    // Printed beside the total of all votes, read against half or two thirds of it, and added
-    // up by a reader: each printed sum keeps the decision, and together they make the total.
-    const auto addsUp = [&](int decimals) {
-        ExactVotes shown;
-        for (const ExactVotes &sum : sums)
-            shown += roundedVotes(sum, decimals);
-        return shown == roundedVotes(all, decimals);
-    };
-    voteDecimals = figures.voteDecimals(AreaDecimals);
-    for (int decimals = AreaDecimals; decimals <= maxDecimals; ++decimals) {
-        if (figures.votesShownAt(decimals, AreaDecimals) && addsUp(decimals)) {
+
+    // Printed beside the total of all votes, read against half or two thirds of the total
+    // printed, and added up by a reader: each printed sum keeps the decision, none cast reads
+    // as none, and together they make the total.
+    QList<ExactVotes> shownVotes = splitShown(sums, fewest.votes);
+    voteDecimals = fewest.votes;
+    for (int decimals = fewest.votes; decimals <= maxDecimals; ++decimals) {
+        const QList<ExactVotes> shown = splitShown(sums, decimals);
+        const ExactVotes threshold = roundedVotes(figures.threshold(), decimals);
+        const ExactVotes thresholdOfBase = roundedVotes(figures.base(), decimals)
+                                               .scaled(figures.numerator(), figures.denominator());
+        if (noneVanishes(shown, sums)
+            && keepsDecision(shown.at(0), shown.at(1), forValue, against, &figures.threshold(),
+                             &threshold)
+            && keepsDecision(shown.at(0), shown.at(1), forValue, against, &figures.threshold(),
+                             &thresholdOfBase)) {
             voteDecimals = decimals;
+            shownVotes = shown;
             break;
         }
     }
-    for (const ExactVotes &sum : sums)
-        votes << figureText(sum, voteDecimals);
+    for (const ExactVotes &value : qAsConst(shownVotes))
+        votes << figureText(value, voteDecimals);
     votesTotal = figureText(all, voteDecimals);
-    percents = fewestPercentDecimals < 0
-        ? figures.percentTexts(sums, allOwners, &percentDecimals)
-        : figures.percentTextsFrom(sums, allOwners, fewestPercentDecimals, &percentDecimals);
+    ExactVotes takingPartShown;
+    for (const ExactVotes &value : shownVotes.mid(0, 5))
+        takingPartShown += value;
+    takingPartTotal = figureText(takingPartShown, voteDecimals);
+
+    // The percentages of all owners' votes: "за" read against the threshold's share of them, as
+    // printed, where the threshold is of all owners' votes.
+    const QList<ExactVotes> percentages = percentagesOf(sums, allOwners);
+    const ExactVotes thresholdPercent = figures.threshold().percentOf(figures.base());
+    const auto keepsPercents = [&](const QList<ExactVotes> &shown, const QList<ExactVotes> &exact,
+                                   bool againstThreshold, int decimals) {
+        const ExactVotes thresholdShown = roundedVotes(thresholdPercent, decimals);
+        return keepsDecision(shown.at(0), shown.at(1), exact.at(0), exact.at(1),
+                             againstThreshold ? &thresholdPercent : nullptr,
+                             againstThreshold ? &thresholdShown : nullptr);
+    };
+    QList<ExactVotes> shownPercents = splitShown(percentages, fewest.percents);
+    percentDecimals = fewest.percents;
+    for (int decimals = fewest.percents; decimals <= maxDecimals; ++decimals) {
+        const QList<ExactVotes> shown = splitShown(percentages, decimals);
+        if (keepsPercents(shown, percentages, !simple, decimals)) {
+            percentDecimals = decimals;
+            shownPercents = shown;
+            break;
+        }
+    }
+    percents = fixedTexts(shownPercents, percentDecimals);
     percentsTotal = fixedFigureText(all.percentOf(allOwners), percentDecimals);
-    if (decisionType == QString::number(DecisionType::SimpleMajority))
-        takingPartPercents = figures.percentTexts(sums.mid(0, 5), takingPart);
+    if (!simple)
+        return;
+    // Of the votes of those taking part: the five add up to their whole, 100.
+    const QList<ExactVotes> ofTakingPart = percentagesOf(sums.mid(0, 5), takingPart);
+    ExactVotes whole;
+    for (const ExactVotes &percent : ofTakingPart)
+        whole += percent;
+    int decimals = fewest.percents;
+    QList<ExactVotes> shown = apportioned(ofTakingPart, roundedVotes(whole, decimals), decimals);
+    for (int more = decimals; more <= maxDecimals; ++more) {
+        const QList<ExactVotes> tried = apportioned(ofTakingPart, roundedVotes(whole, more), more);
+        if (keepsPercents(tried, ofTakingPart, true, more)) {
+            decimals = more;
+            shown = tried;
+            break;
+        }
+    }
+    takingPartPercents = fixedTexts(shown, decimals);
 }
 
 ExactVotes roundedVotes(const ExactVotes &votes, int decimals)
@@ -205,52 +320,4 @@ int DecisionFigures::percentDecimals(int usual, const ExactVotes &whole) const
         if (shownAt(decimals, exact))
             return decimals;
     return usual;
-}
-
-bool DecisionFigures::shownBesideBase(int decimals, int baseDecimals) const
-{
-    const ExactVotes threshold
-        = roundedVotes(m_base, baseDecimals).scaled(m_numerator, m_denominator);
-    return roundedVotes(m_for, decimals).compare(threshold) == m_for.compare(m_threshold)
-        && roundedVotes(m_against, decimals).compare(threshold) == m_against.compare(m_threshold);
-}
-
-int DecisionFigures::voteDecimalsBesideBase(int usual, int baseDecimals) const
-{
-    for (int decimals = usual; decimals <= maxDecimals; ++decimals)
-        if (shownBesideBase(decimals, baseDecimals))
-            return decimals;
-    return usual;
-}
-
-bool DecisionFigures::votesShownAt(int decimals, int baseDecimals) const
-{
-    return shownAt(decimals, { m_for, m_against, m_threshold, true })
-        && shownBesideBase(decimals, baseDecimals);
-}
-
-QStringList DecisionFigures::percentTexts(const QList<ExactVotes> &parts, const ExactVotes &whole,
-                                          int *decimalsOut) const
-{
-    QList<ExactVotes> percentages;
-    for (const ExactVotes &part : parts)
-        percentages << part.percentOf(whole);
-    return percentTextsFrom(parts, whole, commonDecimals(percentages, QStringLiteral("100")),
-                            decimalsOut);
-}
-
-QStringList DecisionFigures::percentTextsFrom(const QList<ExactVotes> &parts,
-                                              const ExactVotes &whole, int fewestDecimals,
-                                              int *decimalsOut) const
-{
-    QList<ExactVotes> percentages;
-    for (const ExactVotes &part : parts)
-        percentages << part.percentOf(whole);
-    const int decimals = percentDecimals(fewestDecimals, whole);
-    if (decimalsOut)
-        *decimalsOut = decimals;
-    QStringList texts;
-    for (const ExactVotes &percent : qAsConst(percentages))
-        texts << fixedFigureText(percent, decimals);
-    return texts;
 }

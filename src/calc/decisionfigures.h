@@ -24,33 +24,21 @@ public:
                                   const ExactVotes &against, const ExactVotes &allOwners,
                                   const ExactVotes &takingPart);
 
+    const ExactVotes &forVotes() const { return m_for; }
+    const ExactVotes &against() const { return m_against; }
     const ExactVotes &threshold() const { return m_threshold; }
     const ExactVotes &base() const { return m_base; }
+    quint64 numerator() const { return m_numerator; }
+    quint64 denominator() const { return m_denominator; }
     // From `usual` on, the decimals at which the votes "за" and "против" keep their relations
     // to each other and to the threshold in votes; `usual` where none up to ten do.
     int voteDecimals(int usual) const;
     // From `usual` on, the decimals of the threshold in votes printed beside "за" printed at
     // `forDecimals`; at most `forDecimals`.
     int thresholdDecimals(int usual, int forDecimals) const;
-    // From `usual` on, the decimals at which the votes "за" and "против" keep their relations
-    // to the threshold as a reader takes it of the base printed at `baseDecimals`, where no
-    // threshold in votes is printed beside them.
-    int voteDecimalsBesideBase(int usual, int baseDecimals) const;
-    // Whether "за" and "против" at `decimals` keep their relations to each other, to the
-    // threshold in votes and to the threshold as a reader takes it of the base printed at
-    // `baseDecimals`.
-    bool votesShownAt(int decimals, int baseDecimals) const;
     // The same as voteDecimals for percentages of `whole`: the threshold counts where `whole`
     // is the decision's base.
     int percentDecimals(int usual, const ExactVotes &whole) const;
-    // The parts as percentages of `whole`, each rounded once at the decimals (2 to 5) at which
-    // they come closest to 100, or at more where those would misplace "за" against the
-    // threshold or "против"; the decimals taken go to *decimals when given.
-    QStringList percentTexts(const QList<ExactVotes> &parts, const ExactVotes &whole,
-                             int *decimals = nullptr) const;
-    // The same from `fewestDecimals` on, whatever the parts add up to.
-    QStringList percentTextsFrom(const QList<ExactVotes> &parts, const ExactVotes &whole,
-                                 int fewestDecimals, int *decimals = nullptr) const;
 
 private:
     struct Shown
@@ -61,7 +49,6 @@ private:
         bool hasThreshold;
     };
     bool shownAt(int decimals, const Shown &exact) const;
-    bool shownBesideBase(int decimals, int baseDecimals) const;
 
     ExactVotes m_for;
     ExactVotes m_against;
@@ -82,6 +69,11 @@ QString fixedFigureText(const ExactVotes &value, int decimals);
 // An owner's votes, as registers, ballots, notices and voting lists print them.
 QString ownerVotesFigure(const ExactVotes &votes);
 
+// The parts rounded at `decimals` so that they add up to `shownWhole`: each rounded down, the
+// units short of the whole handed to the largest remainders, the earlier part first.
+QList<ExactVotes> apportioned(const QList<ExactVotes> &parts, const ExactVotes &shownWhole,
+                              int decimals);
+
 // The parts as percentages of `whole` that add up to the percentage of their sum as printed:
 // each at the decimals, from 2 to 5, at which the parts rounded alone come closest to it, the
 // units their rounding loses or gains handed to the largest remainders. The decimals taken go
@@ -89,24 +81,37 @@ QString ownerVotesFigure(const ExactVotes &votes);
 QStringList apportionedPercentTexts(const QList<ExactVotes> &parts, const ExactVotes &whole,
                                     int *decimals = nullptr);
 
-// The figures of an agenda item's vote, as the protocol, the results sheet and the voting tab
-// print them: the sums (For, Against, Abstained, Spoiled, DidNotVote, not taking part) and
-// their percentages of all owners' votes; for a simple majority also the first five of the
-// votes of those taking part. With `fewestPercentDecimals` the percentages of all owners' votes
-// take those decimals, or more where the decision needs them, instead of the ones closest to 100.
+// The fewest decimals of a meeting's votes and of its percentages: one meeting prints each
+// figure at the same decimals wherever it stands. Percentages made to add up to their whole
+// need no more than 2 for that.
+struct FigureDecimals
+{
+    int votes = AreaDecimals;
+    int percents = 2;
+};
+
+// The figures of an agenda item's vote, as the protocol, the results sheet, the voting tab and
+// the result text print them: the sums (For, Against, Abstained, Spoiled, DidNotVote, not
+// taking part) and their percentages of all owners' votes; for a simple majority also the first
+// five of the votes of those taking part. Each set adds up to the figure it parts: those taking
+// part and those not make the whole, the five sums of those taking part make theirs. Printed
+// at the fewest decimals given, or at more where fewer would show "за" on the wrong side of the
+// threshold or of "против".
 struct ItemFigures
 {
     ItemFigures(const QString &decisionType, const QList<ExactVotes> &sums,
                 const ExactVotes &allOwners, const ExactVotes &takingPart,
-                int fewestPercentDecimals = -1);
+                FigureDecimals fewest = FigureDecimals());
 
     QStringList votes;
     QStringList percents;
     QStringList takingPartPercents;
     int voteDecimals = AreaDecimals;
     int percentDecimals = 2;
-    // All the sums together, at voteDecimals, and their percentage at percentDecimals.
+    // All the sums together, and those of the votes taking part, at voteDecimals; the
+    // percentage of all the sums at percentDecimals.
     QString votesTotal;
+    QString takingPartTotal;
     QString percentsTotal;
 };
 

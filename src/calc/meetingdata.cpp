@@ -27,6 +27,10 @@ struct VoteTally
     ExactVotes allOwners;
     DecisionFigures figures;
     int decimals;
+    // "за", its percentage of the votes of those taking part, and those votes, as printed.
+    QString forText;
+    QString forPercent;
+    QString takingPartText;
 };
 
 // The threshold in votes beside the tally, at the decimals that show where "за" stands to it.
@@ -40,15 +44,12 @@ QString simpleMajority(const VoteTally &tally)
 {
     // Decided on the exact votes; the percentage shows it at the decimals it needs.
     const bool passed = tally.forVotes.scaled(2) > tally.takingPart;
-    const QString percent = fixedFigureText(tally.forVotes.percentOf(tally.takingPart),
-                                            tally.figures.percentDecimals(2, tally.takingPart));
     const QString outcome
         = QStringLiteral("%1: 'за' отдано %2 из %3 голосов принимавших участие в собрании, что "
                          "составляет %4% (%5 50%) голосов от числа голосов принимавших участие в "
                          "собрании ")
-              .arg(passed ? accepted : notAccepted, figureText(tally.forVotes, tally.decimals),
-                   figureText(tally.takingPart, tally.decimals), percent,
-                   passed ? QStringLiteral("более") : QStringLiteral("не более"));
+              .arg(passed ? accepted : notAccepted, tally.forText, tally.takingPartText,
+                   tally.forPercent, passed ? QStringLiteral("более") : QStringLiteral("не более"));
     return QStringLiteral("Тип принятия решения: простым большинством голосов.\n") + outcome;
 }
 
@@ -273,6 +274,9 @@ MeetingVotes::MeetingVotes(const QString &meetingKey)
         }
     }
     m_takingPartCount = takingPartPersons.size();
+    const DecimalText area = ::houseArea(houseCode, period);
+    if (decimalIsNonZero(area))
+        m_houseArea = area;
 }
 
 const RegisteredOwner *MeetingVotes::owner(const QString &participantKey) const
@@ -296,19 +300,18 @@ ExactVotes MeetingVotes::absent() const
 {
     ExactVotes notTakingPart = m_registered;
     notTakingPart -= m_takingPart;
+    notTakingPart += notRegistered();
     return notTakingPart;
 }
 
-const DecimalText &MeetingVotes::houseArea()
+ExactVotes MeetingVotes::notRegistered() const
 {
-    if (!m_areaRead) {
-        m_houseArea = meetingHouseArea(m_meetingKey);
-        m_areaRead = true;
-    }
-    return m_houseArea;
+    ExactVotes beyond = allOwners();
+    beyond -= m_registered;
+    return beyond;
 }
 
-ExactVotes MeetingVotes::allOwners()
+ExactVotes MeetingVotes::allOwners() const
 {
     // A missing ballot or an owner left off the list never makes "all votes" smaller.
     return houseArea().isEmpty() ? m_registered : ExactVotes::fromDecimal(houseArea());
@@ -340,24 +343,62 @@ QList<ExactVotes> MeetingVotes::itemSums(const QString &itemKey) const
         sums << ExactVotes();
     for (const RegisteredOwner &owner : m_owners)
         sums[sumOf(owner, itemKey)] += owner.votes;
+    sums[NotTakingPartSum] += notRegistered();
     return sums;
 }
 
-QHash<int, ExactVotes> MeetingVotes::ofItem(const QString &itemKey) const
-{
-    const QList<ExactVotes> sums = itemSums(itemKey);
-    const int values[] = { VoteValue::For, VoteValue::Against, VoteValue::Abstained,
-                           VoteValue::Spoiled, VoteValue::DidNotVote };
-    QHash<int, ExactVotes> votes;
-    for (int sum = ForSum; sum <= DidNotVoteSum; ++sum)
-        if (!sums.at(sum).isZero())
-            votes.insert(values[sum], sums.at(sum));
-    return votes;
-}
-
-bool MeetingVotes::hasQuorum()
+bool MeetingVotes::hasQuorum() const
 {
     return m_takingPart.scaled(2) > allOwners();
+}
+
+FigureDecimals MeetingVotes::figureDecimals()
+{
+    if (m_figureDecimals)
+        return *m_figureDecimals;
+    // Beyond these no owner's share of an area tells a figure from another.
+    const int mostDecimals = 10;
+    FigureDecimals decimals { AreaDecimals, 2 };
+    // The participation beside half of all owners' votes, as the quorum is judged.
+    const ExactVotes all = allOwners();
+    const int quorum = m_takingPart.scaled(2).compare(all);
+    while (decimals.votes < mostDecimals
+           && roundedVotes(m_takingPart, decimals.votes)
+                   .scaled(2)
+                   .compare(roundedVotes(all, decimals.votes))
+               != quorum)
+        ++decimals.votes;
+    const ExactVotes half = ExactVotes::fromDecimal(QStringLiteral("50"));
+    const ExactVotes participation = m_takingPart.percentOf(all);
+    while (decimals.percents < mostDecimals
+           && roundedVotes(participation, decimals.percents).compare(half)
+               != participation.compare(half))
+        ++decimals.percents;
+    QSqlQuery items(mainDatabase);
+    if (!items.exec(QStringLiteral("SELECT item_key, decision_type FROM %1vt_meeting_items WHERE "
+                                   "meeting_key = %2")
+                        .arg(schemaPrefix, keyOrNull(m_meetingKey))))
+        errorMessage(nullptr, items);
+    QList<QPair<QString, QString>> judged;
+    while (items.next())
+        judged << qMakePair(variantText(items.value(0)), variantText(items.value(1)));
+    // Each item asks for at least the decimals the others took, until none asks for more.
+    FigureDecimals asked = decimals;
+    for (bool raised = true; raised;) {
+        raised = false;
+        for (const auto &item : qAsConst(judged)) {
+            const ItemFigures figures(item.second, itemSums(item.first), all, m_takingPart, asked);
+            if (figures.voteDecimals > decimals.votes
+                || figures.percentDecimals > decimals.percents) {
+                decimals.votes = qMax(decimals.votes, figures.voteDecimals);
+                decimals.percents = qMax(decimals.percents, figures.percentDecimals);
+                raised = true;
+            }
+        }
+        asked = decimals;
+    }
+    m_figureDecimals = decimals;
+    return decimals;
 }
 
 QVector<RegisteredOwner> meetingAddressees(const QString &meetingKey)
@@ -400,29 +441,39 @@ QString voteResultText(const QString &itemKey, MeetingVotes *votes)
     const QString decisionType = selectText(
         QStringLiteral("SELECT decision_type FROM %1vt_meeting_items WHERE item_key = %2")
             .arg(schemaPrefix, itemKey));
-    const QHash<int, ExactVotes> sums = votes->ofItem(itemKey);
-    const ExactVotes forVotes = sums.value(VoteValue::For);
-    const ExactVotes against = sums.value(VoteValue::Against);
+    const QList<ExactVotes> sums = votes->itemSums(itemKey);
+    const ExactVotes &forVotes = sums.at(MeetingVotes::ForSum);
+    const ExactVotes &against = sums.at(MeetingVotes::AgainstSum);
     const DecisionFigures figures = DecisionFigures::ofItem(
         decisionType, forVotes, against, votes->allOwners(), votes->takingPart());
-    const VoteTally tally { forVotes,           against, votes->takingPart(),
-                            votes->allOwners(), figures, figures.voteDecimals(ShareVoteDecimals) };
+    // The figures the protocol prints for the item.
+    const ItemFigures shown(decisionType, sums, votes->allOwners(), votes->takingPart(),
+                            votes->figureDecimals());
+    const VoteTally tally { forVotes,
+                            against,
+                            votes->takingPart(),
+                            votes->allOwners(),
+                            figures,
+                            shown.voteDecimals,
+                            shown.votes.at(MeetingVotes::ForSum),
+                            shown.takingPartPercents.value(MeetingVotes::ForSum),
+                            shown.takingPartTotal };
 
-    const QPair<int, QString> entries[] = {
-        { VoteValue::For, QStringLiteral(" голосов - за") },
-        { VoteValue::Against, QStringLiteral(" голосов - против") },
-        { VoteValue::Abstained, QStringLiteral(" голосов - воздержались") },
-        { VoteValue::Spoiled, QStringLiteral(" голосов - испорченные") },
-        { VoteValue::DidNotVote, QStringLiteral(" голосов - не голосовавшие") },
+    const QString entries[] = {
+        QStringLiteral(" голосов - за"),
+        QStringLiteral(" голосов - против"),
+        QStringLiteral(" голосов - воздержались"),
+        QStringLiteral(" голосов - испорченные"),
+        QStringLiteral(" голосов - не голосовавшие"),
     };
     QStringList counted;
-    for (const auto &entry : entries) {
-        if (!sums.value(entry.first).isZero())
-            counted << figureText(sums.value(entry.first), tally.decimals) + entry.second;
+    for (int sum = MeetingVotes::ForSum; sum <= MeetingVotes::DidNotVoteSum; ++sum) {
+        if (!sums.at(sum).isZero())
+            counted << shown.votes.at(sum) + entries[sum];
     }
-    const QString absent = votes->absent().isZero()
-        ? QString()
-        : figureText(votes->absent(), tally.decimals) + QStringLiteral(" голосов - отсутствующие");
+    const QString absent = votes->absent().isZero() ? QString()
+                                                    : shown.votes.at(MeetingVotes::NotTakingPartSum)
+            + QStringLiteral(" голосов - отсутствующие");
     // Each total is named for what it is: a simple majority is taken of the votes of those
     // taking part, which the absent owners are not; the other rules of all owners' votes.
     const bool simple = decisionType == QString::number(DecisionType::SimpleMajority);
@@ -433,7 +484,7 @@ QString voteResultText(const QString &itemKey, MeetingVotes *votes)
         text += QStringLiteral(": ") + counted.join(QStringLiteral("; "));
     if (simple)
         text += QStringLiteral(" из %1 голосов принимавших участие в собрании%2. ")
-                    .arg(figureText(tally.takingPart, tally.decimals),
+                    .arg(tally.takingPartText,
                          absent.isEmpty() ? QString() : QStringLiteral("; ") + absent);
     else
         text += QStringLiteral(" из %1 голосов собственников. ")

@@ -2,6 +2,7 @@
 #define MEETINGDATA_H
 
 #include "decimaltext.h"
+#include "decisionfigures.h"
 #include "exactvotes.h"
 #include "meetingcodes.h"
 
@@ -10,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <optional>
 
 // The area of the meeting's house for the month of its date: the votes of all the house's
 // owners. Empty when the house has no area (or only 0) for that month.
@@ -63,9 +66,12 @@ public:
     // The votes, as of the meeting's dates, of the owner a participant stands for in any role
     // (registered, or a chairman, a secretary...); none for one standing for no owner.
     ExactVotes ofOwnerStoodFor(const QString &participantKey) const;
-    // The owners registered who take no part: listed absent, or without a decision where the
-    // meeting does not sit.
+    // The owners who take no part: those registered listed absent, or without a decision where
+    // the meeting does not sit, and the house's owners never registered in it.
     ExactVotes absent() const;
+    // The votes of the house's owners the meeting never registered: all owners' votes beyond
+    // those registered.
+    ExactVotes notRegistered() const;
     // Those taking part, whether or not they marked a given item: present where the meeting
     // sits (held in person, or the in-person part of a mixed one), or with a decision handed in
     // (in person, by a representative, by ballot).
@@ -74,16 +80,17 @@ public:
     int takingPartCount() const { return m_takingPartCount; }
     // The owners registered, present and absent.
     ExactVotes registered() const { return m_registered; }
-    // meetingHouseArea, read at the first use.
-    const DecimalText &houseArea();
+    // meetingHouseArea.
+    const DecimalText &houseArea() const { return m_houseArea; }
     // The votes of all the house's owners: the house area, else those registered.
-    ExactVotes allOwners();
+    ExactVotes allOwners() const;
     // Those taking part hold more than half of all owners' votes.
-    bool hasQuorum();
-    // The votes cast on the item, by VoteValue; those taking part who marked nothing on it
-    // count as DidNotVote.
-    QHash<int, ExactVotes> ofItem(const QString &itemKey) const;
-    // The item's votes by ItemSum: each registered owner counts in exactly one of them.
+    bool hasQuorum() const;
+    // The decimals every vote and percentage of the meeting is printed at: the fewest at which
+    // each item's figures keep its decision and the participation keeps the quorum. Judged once.
+    FigureDecimals figureDecimals();
+    // The item's votes by ItemSum: each registered owner counts in exactly one of them, the
+    // owners never registered among those not taking part.
     QList<ExactVotes> itemSums(const QString &itemKey) const;
     // Where the owner counts on the item: his ItemSum.
     static ItemSum sumOf(const RegisteredOwner &owner, const QString &itemKey);
@@ -96,8 +103,8 @@ private:
     ExactVotes m_takingPart;
     int m_takingPartCount = 0;
     ExactVotes m_registered;
-    bool m_areaRead = false;
     DecimalText m_houseArea;
+    std::optional<FigureDecimals> m_figureDecimals;
 };
 
 // Those a meeting's papers address: its registered owners once it has any, else the current

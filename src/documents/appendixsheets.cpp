@@ -198,9 +198,10 @@ void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport re
     } else {
         int listed = 0;
         for (int row = 0; row < rowCount(reestr); ++row) {
-            // Owners listed as absent were not present; a represented owner was present only
+            // Owners listed as absent were not present, but got their ballots as every owner the
+            // meeting registered; a represented owner was present, and got his ballot, only
             // through the representative, who is listed beside him or in a list of his own.
-            if (modelText(reestr, row, participantTypeColumn) == absentOwner
+            if ((!secondLayout && modelText(reestr, row, participantTypeColumn) == absentOwner)
                 || (!withRepresentatives && !modelText(reestr, row, 8).isEmpty()))
                 continue;
             list.printRow(

@@ -112,19 +112,25 @@ QString GetProtocolShareSums(int ownerKind, int uninhabited, QString meetingKey)
 QStringList GetProtocolShareSums(QString meetingKey, int decimals)
 {
     const int groups = 6;
-    QVector<ExactVotes> sums(groups);
+    QList<ExactVotes> sums;
+    for (int group = 0; group < groups; ++group)
+        sums << ExactVotes();
     QVector<bool> any(groups, false);
+    ExactVotes all;
     const MeetingVotes votes(meetingKey);
     for (const RegisteredOwner &owner : votes.owners()) {
         if (!owner.takesPart || owner.ownerKind < 0 || owner.ownerKind > 2)
             continue;
         const int group = owner.ownerKind + 3 * (owner.uninhabited ? 1 : 0);
         sums[group] += owner.votes;
+        all += owner.votes;
         any[group] = true;
     }
+    // The parts add up to the votes of those taking part as printed beside them.
+    const QList<ExactVotes> shown = apportioned(sums, roundedVotes(all, decimals), decimals);
     QStringList texts;
     for (int group = 0; group < groups; ++group)
-        texts << (any.at(group) ? sums.at(group).text(decimals) : QString());
+        texts << (any.at(group) ? shown.at(group).text(decimals) : QString());
     return texts;
 }
 
@@ -144,7 +150,7 @@ void LoadProtocolItems(QStandardItemModel *model, QString meetingKey, QString to
 
 void LoadProtocolItems(QStandardItemModel *model, const QString &meetingKey,
                        const ExactVotes &totalVotes, const ExactVotes &takingPart,
-                       const ExactVotes &notVotedVotes)
+                       const ExactVotes &notVotedVotes, FigureDecimals decimals)
 {
     if (!model)
         return;
@@ -167,7 +173,7 @@ void LoadProtocolItems(QStandardItemModel *model, const QString &meetingKey,
         QList<ExactVotes> sums = votes.itemSums(itemKeys.at(row));
         sums[MeetingVotes::NotTakingPartSum] = notVotedVotes;
         const QString decisionType = modelText(model, row, decisionTypeColumn);
-        const ItemFigures figures(decisionType, sums, totalVotes, takingPart);
+        const ItemFigures figures(decisionType, sums, totalVotes, takingPart, decimals);
         for (int i = 0; i < voteColumns; ++i) {
             model->setData(model->index(row, firstVoteColumn + i), figures.votes.at(i),
                            Qt::EditRole);

@@ -47,11 +47,11 @@ QString PagesWord(int count);
 // "против".
 void LoadProtocolItems(QStandardItemModel *model, QString meetingKey, QString totalVotes,
                        QString notVotedVotes);
-// The same with the votes of those taking part apart: all owners' votes are not only of those
-// registered.
+// The same with the votes of those taking part apart (all owners' votes are not only of those
+// registered), at the meeting's decimals or more.
 void LoadProtocolItems(QStandardItemModel *model, const QString &meetingKey,
                        const ExactVotes &totalVotes, const ExactVotes &takingPart,
-                       const ExactVotes &notVotedVotes);
+                       const ExactVotes &notVotedVotes, FigureDecimals decimals = FigureDecimals());
 
 // Whether the meeting's electing items accepted their decisions, each item judged once for all
 // the elections of a document.

@@ -137,7 +137,8 @@ private:
     void readVoteFigures()
     {
         MeetingVotes votes(m_key);
-        m_registeredVotes = votes.registered();
+        m_absentVotes = votes.absent();
+        m_decimals = votes.figureDecimals();
         m_takingPartVotes = votes.takingPart();
         m_allOwnerVotes = votes.allOwners();
         // The owners' decisions handed in: one per owner with a vote recorded.
@@ -154,9 +155,8 @@ private:
     {
         LoadProtocolHeader(&m_header, m_key);
         LoadProtocolInitiators(&m_initiators, m_key, header(MeetingDate));
-        ExactVotes notVoted = m_registeredVotes;
-        notVoted -= m_takingPartVotes;
-        LoadProtocolItems(&m_items, m_key, m_allOwnerVotes, m_takingPartVotes, notVoted);
+        LoadProtocolItems(&m_items, m_key, m_allOwnerVotes, m_takingPartVotes, m_absentVotes,
+                          m_decimals);
         LoadProtocolReestr(&m_register, m_key);
         m_counters.clear();
         if (!hasQuorum())
@@ -503,12 +503,9 @@ private:
             return;
         m_report.printBlock();
         m_report.setValue(QStringLiteral("#area#"), houseAreaText(), fittedValue);
-        // The votes and their share of all owners' votes show on which side of one half they
-        // are, as the quorum is judged: the votes beside half of the total printed above, and
-        // the same votes by kinds of owners and premises at the same decimals.
-        const DecisionFigures quorum(m_takingPartVotes, ExactVotes(), m_allOwnerVotes, 1, 2);
-        const int voteDecimals = quorum.voteDecimalsBesideBase(areaDecimals, areaDecimals);
-        const QStringList shareSums = GetProtocolShareSums(m_key, voteDecimals);
+        // At the meeting's decimals, which show on which side of one half the votes are, as the
+        // quorum is judged; the votes by kinds of owners and premises add up to them.
+        const QStringList shareSums = GetProtocolShareSums(m_key, m_decimals.votes);
         for (int uninhabited = 0; uninhabited <= 1; ++uninhabited)
             for (int kind = 0; kind <= 2; ++kind)
                 m_report.setValue(
@@ -516,12 +513,14 @@ private:
                     QString(shareSums.value(kind + 3 * uninhabited)).replace('.', ','),
                     fittedValue);
         m_report.setValue(QStringLiteral("#area2#"),
-                          ownerVotesText(figureText(m_allOwnerVotes, areaDecimals)), fittedValue);
-        const QString percent = fixedFigureText(m_takingPartVotes.percentOf(m_allOwnerVotes),
-                                                quorum.percentDecimals(2, m_allOwnerVotes));
+                          ownerVotesText(figureText(m_allOwnerVotes, m_decimals.votes)),
+                          fittedValue);
+        const QString percent
+            = fixedFigureText(m_takingPartVotes.percentOf(m_allOwnerVotes), m_decimals.percents);
         m_report.setValue(QStringLiteral("#info#"),
                           participationText(m_takingPartCount,
-                                            figureText(m_takingPartVotes, voteDecimals), percent),
+                                            figureText(m_takingPartVotes, m_decimals.votes),
+                                            percent),
                           fittedValue);
         m_report.setValue(QStringLiteral("#quorum_info#"), quorumText(hasQuorum()), fittedValue);
         breakFlowingPage(m_report);
@@ -808,7 +807,8 @@ private:
     QStandardItemModel m_counters;
     QString m_votedCount;
     QString m_takingPartCount;
-    ExactVotes m_registeredVotes;
+    ExactVotes m_absentVotes;
+    FigureDecimals m_decimals;
     ExactVotes m_takingPartVotes;
     ExactVotes m_allOwnerVotes;
     bool m_quorum = false;

@@ -131,7 +131,7 @@ QString CreateVotesReport(QString meetingKey, QString itemKey)
                                     "= %2")
                          .arg(schemaPrefix, statementKey(itemKey)));
     const ItemFigures figures(decisionType, votes.itemSums(statementKey(itemKey)),
-                              votes.allOwners(), votes.takingPart());
+                              votes.allOwners(), votes.takingPart(), votes.figureDecimals());
     printTotals(report, figures,
                 rows.rowCount() > 0 ? fixedFigureText(percentSum, percentDecimals) : QString(),
                 marked);

@@ -196,7 +196,7 @@ int PanelVoting::voteColumnWidth(int column) const
     const QTreeTableWidget *totals = sumTable->totalTable;
     QStringList widest;
     if (roll) {
-        const QString all = figureText(roll->registered(), AreaDecimals);
+        const QString all = figureText(roll->allOwners(), AreaDecimals);
         const int comma = all.indexOf(QLatin1Char(','));
         widest << widestNumber(totals, comma < 0 ? all.size() : comma, mostVoteDecimals)
                << widestNumber(totals, 2, mostPercentDecimals) << widestNumber(totals, 3, 2);
@@ -453,8 +453,12 @@ void PanelVoting::showColumnTotals()
     };
     setTotal(0, PremisesColumn, tr("голосов"));
     setTotal(1, PremisesColumn, tr("процентов"));
-    const ItemFigures figures(decisionType, itemSums.toList(), roll->allOwners(),
-                              roll->takingPart(), rowDecimals);
+    // The owners the meeting never registered have no row: they take no part.
+    QList<ExactVotes> sums = itemSums.toList();
+    sums[MeetingVotes::NotTakingPartSum] += roll->notRegistered();
+    FigureDecimals decimals = roll->figureDecimals();
+    decimals.percents = qMax(decimals.percents, rowDecimals);
+    const ItemFigures figures(decisionType, sums, roll->allOwners(), roll->takingPart(), decimals);
     const QList<int> columns = votes.checkColumns();
     for (int i = 0; i < columns.size(); ++i) {
         totalCell(0, columns.at(i))->setText(figures.votes.at(i));

@@ -14,6 +14,19 @@ ExactVotes shares(int numerator, int denominator, const QString &area)
     return ExactVotes::ofShare(area, QString::number(numerator), QString::number(denominator));
 }
 
+ExactVotes figure(const QString &text)
+{
+    return ExactVotes::fromDecimal(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
+}
+
+ExactVotes added(const QStringList &figures)
+{
+    ExactVotes sum;
+    for (const QString &text : figures)
+        sum += figure(text);
+    return sum;
+}
+
 // -1, 0 or 1 as a is below, equal to or above b.
 int relation(const ExactVotes &a, const ExactVotes &b)
 {
@@ -21,6 +34,8 @@ int relation(const ExactVotes &a, const ExactVotes &b)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(QList<ExactVotes>)
 
 // The figures printed beside a decision, rounded once from the exact votes, stand to the
 // threshold and to each other as the exact votes do.
@@ -173,6 +188,80 @@ private slots:
         QCOMPARE(relation(roundedVotes(percent, percentDecimals),
                           roundedVotes(thresholdPercent, percentDecimals)),
                  relation(forVotes, threshold));
+    }
+
+    // An item's six sums, as the protocol, the results sheet and the voting tab print them: those
+    // taking part and those not make all owners' votes, the five of those taking part make
+    // theirs, in votes and in percentages, and "за" stays on its side of the threshold.
+    void itemFiguresAddUp_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QList<ExactVotes>>("sums");
+        const QString house = QStringLiteral("1234.57");
+        // Sevenths of 434,57 and thirteenths of 300: rounded alone, the five make 917,28 of the
+        // 917,285 taking part; the rest never registered.
+        const QList<ExactVotes> sevenths { [&] {
+                                              ExactVotes sum
+                                                  = shares(3, 7, QStringLiteral("434.57"));
+                                              sum += shares(8, 13, QStringLiteral("300"));
+                                              return sum;
+                                          }(),
+                                           [&] {
+                                               ExactVotes sum
+                                                   = shares(4, 7, QStringLiteral("434.57"));
+                                               sum += votes(QStringLiteral("182.715"));
+                                               return sum;
+                                           }(),
+                                           shares(5, 13, QStringLiteral("300")),
+                                           ExactVotes(),
+                                           ExactVotes(),
+                                           votes(QStringLiteral("317.285")) };
+        for (const char *type : { "30013", "30014", "30015" })
+            QTest::addRow("sevenths, %s", type) << QString::fromLatin1(type) << sevenths;
+        // Thirds of 100 three ways.
+        const ExactVotes third = shares(1, 3, QStringLiteral("100"));
+        QTest::newRow("thirds") << "30013"
+                                << QList<ExactVotes> { third,        third, ExactVotes(),
+                                                       ExactVotes(), third, ExactVotes() };
+        // A ten-thousandth of a vote "за" below two thirds of the house.
+        ExactVotes below = votes(house).scaled(2, 3);
+        below -= votes(QStringLiteral("0.0001"));
+        ExactVotes rest = votes(house);
+        rest -= below;
+        QTest::newRow("a ten-thousandth below two thirds")
+            << "30015" << QList<ExactVotes> { below,        rest,         ExactVotes(),
+                                              ExactVotes(), ExactVotes(), ExactVotes() };
+    }
+
+    void itemFiguresAddUp()
+    {
+        QFETCH(QString, type);
+        QFETCH(QList<ExactVotes>, sums);
+        ExactVotes all;
+        for (const ExactVotes &sum : sums)
+            all += sum;
+        ExactVotes takingPart = all;
+        takingPart -= sums.at(5);
+        const ItemFigures figures(type, sums, all, takingPart);
+        QCOMPARE(added(figures.votes.mid(0, 5)), roundedVotes(takingPart, figures.voteDecimals));
+        QCOMPARE(added(figures.votes), roundedVotes(all, figures.voteDecimals));
+        QCOMPARE(added(figures.percents.mid(0, 5)),
+                 roundedVotes(takingPart.percentOf(all), figures.percentDecimals));
+        QCOMPARE(added(figures.percents), figure(figures.percentsTotal));
+        for (int i = 0; i < sums.size(); ++i)
+            QCOMPARE(figure(figures.votes.at(i)).isZero(), sums.at(i).isZero());
+        const DecisionFigures decision
+            = DecisionFigures::ofItem(type, sums.at(0), sums.at(1), all, takingPart);
+        const ExactVotes &threshold = decision.threshold();
+        QCOMPARE(
+            relation(figure(figures.votes.at(0)), roundedVotes(threshold, figures.voteDecimals)),
+            relation(sums.at(0), threshold));
+        if (type != QLatin1String("30013"))
+            QCOMPARE(relation(figure(figures.percents.at(0)),
+                              roundedVotes(threshold.percentOf(all), figures.percentDecimals)),
+                     relation(sums.at(0), threshold));
+        else
+            QCOMPARE(added(figures.takingPartPercents), figure(QStringLiteral("100")));
     }
 
     // The examples an inspector read: a two-thirds decision never shows below two thirds.

@@ -134,20 +134,20 @@ private slots:
                "что составляет 51,00% (более 50%) голосов от числа голосов принимавших участие "
                "в собрании ";
         // The percentage is rounded once, at the decimals that show "за" and "против" on their
-        // sides of one half.
+        // sides of one half, "за" and "против" adding up to their 100.
         QTest::newRow("simple, 50.005")
             << "30013"
             << "10001"
             << "9999" << simple
             << "Решение принято: 'за' отдано 10001 из 20000 голосов принимавших участие в "
-               "собрании, что составляет 50,005% (более 50%) голосов от числа голосов "
+               "собрании, что составляет 50,01% (более 50%) голосов от числа голосов "
                "принимавших участие в собрании ";
         QTest::newRow("simple, a majority two decimals would show as 50,00")
             << "30013"
             << "500.005"
             << "499.995" << simple
-            << "Решение принято: 'за' отдано 500,005 из 1000 голосов принимавших участие в "
-               "собрании, что составляет 50,0005% (более 50%) голосов от числа голосов "
+            << "Решение принято: 'за' отдано 500,01 из 1000 голосов принимавших участие в "
+               "собрании, что составляет 50,001% (более 50%) голосов от числа голосов "
                "принимавших участие в собрании ";
         QTest::newRow("simple, 50.004995")
             << "30013"
@@ -236,8 +236,9 @@ private slots:
     }
 
     // "All owners' votes" are the house's: ballots not handed in and owners left off the
-    // list count against a rule over all votes. Without an area of the house for the month,
-    // every owner registered counts, with a vote row on the item or without.
+    // list count against a rule over all votes, those left off among the absent. Without an area of
+    // the house for the month, every owner registered counts, with a vote row on the item or
+    // without.
     void allOwnersVotes_data()
     {
         QTest::addColumn<bool>("houseArea");
@@ -250,14 +251,14 @@ private slots:
                                                  "от общего числа голосов собственников.");
         QTest::newRow("majority of a house of 1000")
             << true << "30014"
-            << "Голосовали: 400 голосов - за; 300 голосов - не голосовавшие; 50 голосов - "
+            << "Голосовали: 400 голосов - за; 300 голосов - не голосовавшие; 300 голосов - "
                "отсутствующие из 1000 голосов "
                "собственников. "
                 + allHalf.arg("500,00")
             << "Решение не принято";
         QTest::newRow("two thirds of a house of 1000")
             << true << "30015"
-            << "Голосовали: 400 голосов - за; 300 голосов - не голосовавшие; 50 голосов - "
+            << "Голосовали: 400 голосов - за; 300 голосов - не голосовавшие; 300 голосов - "
                "отсутствующие из 1000 голосов "
                "собственников. "
                 + twoThirds.arg("666,67")
@@ -279,7 +280,7 @@ private slots:
         QTest::newRow("simple majority of all taking part")
             << true << "30013"
             << "Голосовали: 400 голосов - за; 300 голосов - не голосовавшие из 700 голосов "
-               "принимавших участие в собрании; 50 голосов - отсутствующие. Тип принятия решения: "
+               "принимавших участие в собрании; 300 голосов - отсутствующие. Тип принятия решения: "
                "простым большинством голосов."
             << "Решение принято: 'за' отдано 400 из 700 голосов принимавших участие в "
                "собрании, что составляет 57,14% (более 50%) голосов от числа голосов "
@@ -331,11 +332,12 @@ private slots:
         QCOMPARE(otherMeeting.houseArea(), QStringLiteral("1000"));
         TestDb::exec("UPDATE Room_Info SET Area_Common = 700");
 
-        const QString read
-            = QStringLiteral("Голосовали: 600 голосов - за из %1 голосов собственников. ");
-        QVERIFY(voteResultText("1", &kept).startsWith(read.arg("1000")));
-        QVERIFY(voteResultText("1", &otherMeeting).startsWith(read.arg("700")));
-        QVERIFY(voteResultText("1").startsWith(read.arg("700")));
+        // The owners of the 400 or 100 votes left off the list are absent.
+        const QString read = QStringLiteral("Голосовали: 600 голосов - за; %2 голосов - "
+                                            "отсутствующие из %1 голосов собственников. ");
+        QVERIFY(voteResultText("1", &kept).startsWith(read.arg("1000", "400")));
+        QVERIFY(voteResultText("1", &otherMeeting).startsWith(read.arg("700", "100")));
+        QVERIFY(voteResultText("1").startsWith(read.arg("700", "100")));
     }
 
     void withoutVoteRows()
@@ -497,7 +499,7 @@ private slots:
             << "20"
             << ""
             << "Решение не принято: 'за' отдано 50 из 110 голосов принимавших участие в "
-               "собрании, что составляет 45,45% (не более 50%)";
+               "собрании, что составляет 45,46% (не более 50%)";
         QTest::newRow("the last digit of the votes decides")
             << "500.0001"
             << "499.9999"

@@ -30,6 +30,7 @@ private slots:
     void areaOfTheMeetingsMonthReadEverywhere();
     void figuresAtTheThresholds_data();
     void figuresAtTheThresholds();
+    void oneMeetingOneFigure();
 };
 
 namespace {
@@ -76,7 +77,10 @@ INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES
 // in person, all present): item 1 a ten-thousandth above half "за", item 2 exactly half, the
 // owner of the ten-thousandth taking part but leaving it blank, item 3 by a simple majority,
 // item 4 by two thirds; the owner of 8/13 of flat 32 present without a vote row. Meeting 5, held
-// in person: exactly half present, no quorum, no vote rows.
+// in person: exactly half present, no quorum, no vote rows. Meeting 6 (by ballot and in person)
+// never registered the owner of 3172849/5000000 of flat 33; the owner of the ten-thousandth is
+// absent, the others present: item 1 by a simple majority, whose sums rounded alone make 917,28
+// of the 917,285 votes taking part; items 2 and 3 of all owners' votes.
 const char *const thresholdsSql = R"(
 INSERT INTO houses (house_code, house_name) VALUES (3, 'г. Энск, ул. Полевая, д. 3');
 INSERT INTO accounts (account_code, house_code, flat, room, flat_code) VALUES
@@ -100,16 +104,20 @@ INSERT INTO vt_meetings (meeting_key, house_code, meeting_date, meeting_time_sta
     meeting_place, voting_form, is_out_of_order, notification, decision_date, decision_place,
     review_place) VALUES
     (4, 3, '2019-05-16', '19:00', 'двор дома', 30001, 0, 30003, '2019-05-26', 'кв. 2', 'офис'),
-    (5, 3, '2019-04-16', '19:00', 'двор дома', 30000, 0, 30003, NULL, NULL, 'офис');
+    (5, 3, '2019-04-16', '19:00', 'двор дома', 30000, 0, 30003, NULL, NULL, 'офис'),
+    (6, 3, '2019-06-16', '19:00', 'двор дома', 30001, 0, 30003, '2019-06-26', 'кв. 2', 'офис');
 INSERT INTO vt_meeting_items (item_key, meeting_key, item_number, item_text, decision_type)
     VALUES (41, 4, 1, 'Вопрос один', 30014), (42, 4, 2, 'Вопрос два', 30014),
     (43, 4, 3, 'Вопрос три', 30013), (44, 4, 4, 'Вопрос четыре', 30015),
-    (51, 5, 1, 'Вопрос пять', 30014);
+    (51, 5, 1, 'Вопрос пять', 30014), (61, 6, 1, 'Вопрос шесть', 30013),
+    (62, 6, 2, 'Вопрос семь', 30014), (63, 6, 3, 'Вопрос восемь', 30015);
 INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, owner_key)
     VALUES (41, 4, 30012, 31), (42, 4, 30012, 32), (43, 4, 30012, 33), (44, 4, 30012, 34),
     (45, 4, 30012, 35), (46, 4, 30012, 36), (47, 4, 30012, 37),
     (51, 5, 30012, 31), (52, 5, 30012, 32), (53, 5, 30020, 33), (54, 5, 30020, 34),
-    (55, 5, 30012, 35), (56, 5, 30020, 36), (57, 5, 30020, 37);
+    (55, 5, 30012, 35), (56, 5, 30020, 36), (57, 5, 30020, 37),
+    (61, 6, 30012, 31), (62, 6, 30012, 32), (63, 6, 30012, 33), (64, 6, 30012, 34),
+    (65, 6, 30012, 35), (66, 6, 30020, 36);
 INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES
     (41, 41, 41, 30016), (42, 41, 42, 30016), (43, 41, 45, 30016), (44, 41, 46, 30016),
     (45, 41, 43, 30017), (46, 41, 47, 30017),
@@ -118,7 +126,13 @@ INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES
     (52, 43, 41, 30016), (53, 43, 42, 30017), (54, 43, 43, 30016), (55, 43, 45, 30017),
     (56, 43, 46, 30016), (57, 43, 47, 30019),
     (58, 44, 41, 30016), (59, 44, 42, 30016), (60, 44, 45, 30016), (61, 44, 47, 30016),
-    (62, 44, 46, 30021);
+    (62, 44, 46, 30021),
+    (63, 61, 61, 30016), (64, 61, 62, 30017), (65, 61, 63, 30018), (66, 61, 64, 30016),
+    (67, 61, 65, 30017),
+    (68, 62, 61, 30016), (69, 62, 62, 30016), (70, 62, 63, 30017), (71, 62, 64, 30016),
+    (72, 62, 65, 30016),
+    (73, 63, 61, 30016), (74, 63, 62, 30016), (75, 63, 63, 30017), (76, 63, 64, 30016),
+    (77, 63, 65, 30016);
 )";
 
 const QStringList items { "21", "22", "23" };
@@ -218,6 +232,20 @@ QStringList cells(const QString &row, int from)
 ExactVotes figure(const QString &text)
 {
     return ExactVotes::fromDecimal(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
+}
+
+ExactVotes added(const QStringList &figures)
+{
+    ExactVotes sum;
+    for (const QString &text : figures)
+        sum += figure(text);
+    return sum;
+}
+
+// The first capture of the pattern in the rows.
+QString captured(const QStringList &rows, const QString &pattern)
+{
+    return QRegularExpression(pattern).match(rows.join(QLatin1Char('\n'))).captured(1);
 }
 
 // Every figure of every tab and paper is the protocol's: each item's votes and percentages,
@@ -405,19 +433,20 @@ void TestHeldMeetingPapers::figuresAtTheThresholds_data()
     QTest::addColumn<QString>("meeting");
     QTest::addColumn<QString>("paper");
     QTest::addColumn<QString>("printed");
-    // "за" exactly half of 1234,57 is no more than half: 617,29 would read as more.
+    // "за" exactly half of 1234,57 is no more than half: 617,29 would read as more. The
+    // meeting's other items print their votes at four decimals, so this one does too.
     QTest::newRow("protocol, exactly half for")
         << "4"
         << "protocol Protocol"
-        << "количество голосов | 617,285 | 115,385 | 317,285 | 0 | 184,615 | 0";
+        << "количество голосов | 617,285 | 115,3846 | 317,2849 | 0 | 184,6155 | 0";
     QTest::newRow("results sheet, exactly half for")
         << "4"
         << "results 42"
-        << "Итого | 1234,57 | 100,00 | 617,285 | 115,385 | 317,285 | 0";
+        << "Итого | 1234,57 | 100,00 | 617,285 | 115,3846 | 317,2849 | 0";
     QTest::newRow("voting tab, exactly half for")
         << "4"
         << "voting tab 42"
-        << "голосов | 3 | 1234,57 | 100,00 | 617,285 | 115,385 | 317,285 | 0 | 184,615 | 0";
+        << "голосов | 3 | 1234,57 | 100,00 | 617,285 | 115,3846 | 317,2849 | 0 | 184,6155 | 0";
     QTest::newRow("protocol, a ten-thousandth above half")
         << "4"
         << "protocol Protocol"
@@ -458,6 +487,74 @@ void TestHeldMeetingPapers::figuresAtTheThresholds()
         verifyAgreement(all, items, 7);
     const QString rows = all.value(paper).join(QLatin1Char('\n'));
     QVERIFY2(rows.contains(printed), qPrintable(rows));
+}
+
+// One meeting prints each figure once: the votes of those taking part and all owners' votes
+// with the same decimals wherever they stand, and every set of parts adding up to the figure
+// they part. The house's owner the meeting never registered is among all owners' votes and
+// among those taking no part, on every paper and tab alike.
+void TestHeldMeetingPapers::oneMeetingOneFigure()
+{
+    TestDb::createMain(meetingFixtureSql() + QString::fromUtf8(thresholdsSql));
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    const QStringList items { "61", "62", "63" };
+    const QMap<QString, QStringList> all = papers(QStringLiteral("6"), items);
+    const QStringList protocol = all.value(QStringLiteral("protocol Protocol"));
+    const QString text = protocol.join(QLatin1Char('\n'));
+    const QString whole = captured(protocol, QStringLiteral("составляет  ([\\d,]+) \\(один"));
+    const QString takingPart = captured(protocol, QStringLiteral("обладающие ([\\d,]+) голосов"));
+    const QString participation
+        = captured(protocol, QStringLiteral("что составляет ([\\d,]+)% от общего"));
+    QCOMPARE(whole, QStringLiteral("1234,57"));
+    QCOMPARE(takingPart, QStringLiteral("917,29"));
+    QVERIFY2(text.contains(QStringLiteral("Кворум для проведения общего собрания собственников "
+                                          "помещений и принятия решений по вопросам, поставленным "
+                                          "на голосование, имеется")),
+             qPrintable(text));
+    // By kinds of owners and premises.
+    QCOMPARE(added(cells(rowsStarting(protocol, QStringLiteral("жилые помещения | ")).value(0), 1)),
+             figure(takingPart));
+    // Item 1: the sums rounded alone would make 917,28; the absent are the owner never
+    // registered.
+    QVERIFY2(text.contains(
+                 QStringLiteral("количество голосов | 370,86 | 431,04 | 115,39 | 0 | 0 | 317,28")),
+             qPrintable(text));
+
+    const QStringList itemVotes = rowsStarting(protocol, QStringLiteral("количество голосов | "));
+    const QStringList itemPercents
+        = rowsStarting(protocol, QStringLiteral("% от общего числа голосов собственников | "));
+    QCOMPARE(itemVotes.size(), items.size());
+    QCOMPARE(itemPercents.size(), items.size());
+    const QStringList results = all.value(QStringLiteral("result texts"));
+    for (int k = 0; k < items.size(); ++k) {
+        const QStringList votes = cells(itemVotes.at(k), 1);
+        const QStringList percents = cells(itemPercents.at(k), 1);
+        QCOMPARE(added(votes.mid(0, 5)), figure(takingPart));
+        QCOMPARE(added(votes), figure(whole));
+        QCOMPARE(added(percents.mid(0, 5)), figure(participation));
+        QCOMPARE(added(percents), figure(QStringLiteral("100")));
+        // The result text counts the same figures.
+        QVERIFY2(results.at(k).contains(votes.at(0) + QStringLiteral(" голосов - за")),
+                 qPrintable(results.at(k)));
+        QVERIFY2(results.at(k).contains(votes.at(5) + QStringLiteral(" голосов - отсутствующие")),
+                 qPrintable(results.at(k)));
+        if (k == 0)
+            QVERIFY2(results.at(k).contains(
+                         QStringLiteral("из %1 голосов принимавших участие").arg(takingPart)),
+                     qPrintable(results.at(k)));
+        // The results sheet counts the owner never registered among those taking no part.
+        const QStringList sheet = all.value(QStringLiteral("results ") + items.at(k));
+        const QString sums = rowsStarting(sheet, QStringLiteral("Итого | ")).value(0);
+        QCOMPARE(cells(sums, 1).value(0), whole);
+        QCOMPARE(cells(sums, 3), votes);
+        QCOMPARE(cells(rowsStarting(sheet, QStringLiteral("% от общего числа")).value(0), 2),
+                 percents);
+        const QStringList tab = all.value(QStringLiteral("voting tab ") + items.at(k));
+        const QStringList totals = rowsStarting(tab, QStringLiteral("total "));
+        QCOMPARE(cells(totals.at(0), 6), votes);
+        QCOMPARE(cells(totals.at(1), 6), percents);
+    }
 }
 
 QTEST_MAIN(TestHeldMeetingPapers)

@@ -119,7 +119,8 @@ void TestPageCounts::meetingOne_data()
     addDocument(QStringLiteral("ballots"), QStringLiteral("1"), QString(), 60);
     for (int item = 1; item <= 5; ++item)
         addDocument(QStringLiteral("results"), QStringLiteral("1"), QString::number(item), 3);
-    addDocument(QStringLiteral("protocol"), QStringLiteral("1"), QString(), 30);
+    // The receipt list names the owners listed absent too.
+    addDocument(QStringLiteral("protocol"), QStringLiteral("1"), QString(), 31);
 }
 
 void TestPageCounts::meetingOne()

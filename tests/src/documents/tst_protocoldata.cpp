@@ -228,10 +228,11 @@ void TestProtocolData::itemPercentages()
     QCOMPARE(model.columnCount(), 23);
     const QStringList rows = modelRows(model);
     QCOMPARE(rows.size(), 4);
-    // Thirds come closest to 100 with 5 decimals; the other type leaves 18 to 22 empty.
+    // Thirds made to add up to 100 need no more than 2 decimals for it; the other type leaves
+    // 18 to 22 empty.
     QCOMPARE(rows.at(0),
-             QStringLiteral("1|О крыше||||30|30|30|0|0|0|33,33333|33,33333|33,33333|0,00000|"
-                            "0,00000|0,00000|30014|||||"));
+             QStringLiteral("1|О крыше||||30|30|30|0|0|0|33,34|33,33|33,33|0,00|0,00|0,00|"
+                            "30014|||||"));
     QCOMPARE(rows.at(1).section(QLatin1Char('|'), 0, 0), QStringLiteral("2"));
     QCOMPARE(rows.at(2).section(QLatin1Char('|'), 0, 0), QStringLiteral("3"));
     // Nobody marked item 10: those taking part did not vote on it.
@@ -256,13 +257,14 @@ void TestProtocolData::itemPercentages()
     TestDb::exec("DELETE FROM vt_votes WHERE participant_key = 22");
     LoadProtocolItems(&model, QStringLiteral("2"), QStringLiteral("90"), QStringLiteral("30"));
     QCOMPARE(modelRows(model).at(1),
-             QStringLiteral("2|О подъезде||||30|30|0|0|0|30|33,33333|33,33333|0,00000|0,00000|"
-                            "0,00000|33,33333|30013|50,00|50,00|0,00|0,00|0,00"));
+             QStringLiteral("2|О подъезде||||30|30|0|0|0|30|33,34|33,33|0,00|0,00|0,00|33,33|"
+                            "30013|50,00|50,00|0,00|0,00|0,00"));
     // Two thirds of those taking part come nowhere near 100 at any decimals: 2 are kept. The
-    // not-voted third has no say in that choice (with it 5 would make 99,99999).
+    // not-voted third has no say in that choice (with it 5 would make 99,99999). They add up
+    // to their 66,67.
     LoadProtocolItems(&model, QStringLiteral("2"), QStringLiteral("120"), QStringLiteral("30"));
     QCOMPARE(modelRows(model).at(1).section(QLatin1Char('|'), 18),
-             QStringLiteral("33,33|33,33|0,00|0,00|0,00"));
+             QStringLiteral("33,34|33,33|0,00|0,00|0,00"));
     LoadProtocolItems(nullptr, QStringLiteral("2"), QStringLiteral("90"), QStringLiteral("0"));
 }
 

@@ -814,7 +814,7 @@ void TestProtocolReport::figuresShowTheDecision_data()
     QTest::newRow("apart after the fourth decimal")
         << "30015"
         << "4000.04"
-        << "4000.01" << QStringList { votes + "0,0400004 | 0,0400001 | 0 | 0 | 0 | 0" } << 100000;
+        << "4000.01" << QStringList { votes + "0,040001 | 0,04 | 0 | 0 | 0 | 0" } << 100000;
 }
 
 // Орлов votes for item 1, Павлова against; they hold all the votes.
@@ -1031,8 +1031,14 @@ void TestProtocolReport::mixedMeetingWithoutAQuorum()
     QVERIFY(receipts.contains(QStringLiteral("Собственники помещений, получившие решения "
                                              "(бюллетени)")));
     QVERIFY(receipts.contains(QStringLiteral("Дата и подпись о получении бюллетеня")));
-    QCOMPARE(numberedRows(path, QStringLiteral("App_4_2")),
-             numberedRows(path, QStringLiteral("App_4_1")));
+    // Every owner registered got a ballot, those listed absent too; Иванова got hers through
+    // her representative, listed with the invited persons.
+    const QStringList receivers = numberedRows(path, QStringLiteral("App_4_2"));
+    QCOMPARE(receivers.size(), 4);
+    for (const QString &row : numberedRows(path, QStringLiteral("App_4_1")))
+        QVERIFY2(receivers.contains(row), qPrintable(row));
+    for (const char *absent : { "Иванов Иван Петрович", "Ким Ли" })
+        QCOMPARE(receivers.filter(QString::fromUtf8(absent)).size(), 1);
     const QString invited = ReportFile::text(path, QStringLiteral("App_4_3"));
     QVERIFY2(invited.contains(QStringLiteral("Сидоров Семён Семёнович")), qPrintable(invited));
 }
@@ -1172,7 +1178,12 @@ void TestProtocolReport::demoListsKeepHeadsAndTitles()
     const QStringList owners = numberedRows(path, QStringLiteral("App_5_1"));
     QCOMPARE(owners.size(), 52);
     QVERIFY(owners.filter(QStringLiteral("Белова Зинаида")).isEmpty());
-    QCOMPARE(numberedRows(path, QStringLiteral("App_5_2")), owners);
+    // The ballots went to those present and to the 7 owners listed absent.
+    const QStringList receivers = numberedRows(path, QStringLiteral("App_5_2"));
+    QCOMPARE(receivers.size(), 59);
+    for (const QString &row : owners)
+        QVERIFY2(receivers.contains(row), qPrintable(row));
+    QVERIFY(receivers.filter(QStringLiteral("Белова Зинаида")).isEmpty());
     QCOMPARE(numberedRows(path, QStringLiteral("App_5_4")).size(), 1);
     QCOMPARE(numberedRows(path, QStringLiteral("App_5_5")).size(), 1);
 

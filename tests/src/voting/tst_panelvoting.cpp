@@ -212,11 +212,9 @@ private slots:
         QCOMPARE(total(0, PanelVoting::FirstVoteColumn), QStringLiteral("30"));
     }
 
-    // No number of decimals makes three thirds 100, 5 come closest; the stored votes (a third
-    // "за", two not voting) add up at 2. While the user ticks, the totals row keeps the load's 2,
-    // so that no figure changes its length under him; the save's reload takes the 5 that the
-    // papers print. The row's total is the exact share of the votes marked, not the sum of the
-    // rounded ones.
+    // Thirds made to add up to their 100 need no more than 2 decimals, stored or ticked. While
+    // the user ticks, the totals row keeps the load's decimals, so that no figure changes its
+    // length under him; the save's reload takes those the papers print.
     void totalsRowKeepsTheLoadsDecimalsWhileTicking()
     {
         open(QStringLiteral("3"), QStringLiteral("7"));
@@ -226,14 +224,12 @@ private slots:
         check(0, PanelVoting::FirstVoteColumn + 1, true);
         check(2, PanelVoting::FirstVoteColumn, true);
         QCOMPARE(panel->rowDecimals, 2);
-        QCOMPARE(
-            totalsRow(1),
-            (QStringList { "", "", "100,00", "33,33", "33,33", "0,00", "0,00", "0,00", "33,33" }));
+        const QStringList thirds { "",     "",     "100,00", "33,34", "33,33",
+                                   "0,00", "0,00", "0,00",   "33,33" };
+        QCOMPARE(totalsRow(1), thirds);
         QTest::mouseClick(panel->pbOk, Qt::LeftButton);
-        QCOMPARE(panel->rowDecimals, 5);
-        QCOMPARE(totalsRow(1),
-                 (QStringList { "", "", "100,00000", "33,33333", "33,33333", "0,00000", "0,00000",
-                                "0,00000", "33,33333" }));
+        QCOMPARE(panel->rowDecimals, 2);
+        QCOMPARE(totalsRow(1), thirds);
     }
 
     void absentOwnersCannotVote()
@@ -366,8 +362,8 @@ private slots:
             check(row, PanelVoting::FirstVoteColumn, true);
         QCOMPARE(total(0, PanelVoting::VotesColumn), QStringLiteral("250"));
         QCOMPARE(total(0, PanelVoting::FirstVoteColumn), QStringLiteral("100"));
-        // At the 5 decimals that the stored thirds took at the load.
-        QCOMPARE(total(1, PanelVoting::FirstVoteColumn), QStringLiteral("40,00000"));
+        // At the 2 decimals that the stored thirds took at the load, made to add up.
+        QCOMPARE(total(1, PanelVoting::FirstVoteColumn), QStringLiteral("40,00"));
     }
 
     // Shares, votes and percentages sort by their value, not as texts.
