@@ -62,6 +62,16 @@ ExactVotes &ExactVotes::operator+=(const ExactVotes &other)
         return *this;
     if (isZero())
         return *this = other;
+    // A running total keeps the denominator it reached: an addend over a part of it is added
+    // unreduced, and a sum over a large house does not search a common divisor per owner.
+    BigUnsigned factor = 1;
+    BigUnsigned rest;
+    if (m_denominator != other.m_denominator)
+        BigUnsigned::divide(m_denominator, other.m_denominator, &factor, &rest);
+    if (rest.isZero()) {
+        m_numerator += other.m_numerator * factor;
+        return *this;
+    }
     const CommonMultiple common = commonDenominator(m_denominator, other.m_denominator);
     *this = ExactVotes(m_numerator * common.factor1 + other.m_numerator * common.factor2,
                        common.multiple);

@@ -108,6 +108,11 @@ void VoteEntry::paintRow(int row)
     const QColor colour
         = QColor::fromRgba(checkedCells(row) == 1 ? correctRowColour : incorrectRowColour);
     const QBrush brush(readableOn(colour, table->palette().color(QPalette::Base)));
+    // A row is painted whole: one that shows the colour already is left alone, so that a vote
+    // ticked in every row does not go through every cell of the table.
+    const QTableWidgetItem *first = table->item(row, 0);
+    if (first && first->foreground() == brush)
+        return;
     // A colour is no change of a vote: the panels' cell rule need not hear of it.
     const QSignalBlocker blocker(table);
     for (int column = 0; column < table->columnCount(); ++column) {
