@@ -64,10 +64,13 @@ ExactVotes &ExactVotes::operator+=(const ExactVotes &other)
         return *this = other;
     // A running total keeps the denominator it reached: an addend over a part of it is added
     // unreduced, and a sum over a large house does not search a common divisor per owner.
-    BigUnsigned factor = 1;
+    if (m_denominator == other.m_denominator) {
+        m_numerator += other.m_numerator;
+        return *this;
+    }
+    BigUnsigned factor;
     BigUnsigned rest;
-    if (m_denominator != other.m_denominator)
-        BigUnsigned::divide(m_denominator, other.m_denominator, &factor, &rest);
+    BigUnsigned::divide(m_denominator, other.m_denominator, &factor, &rest);
     if (rest.isZero()) {
         m_numerator += other.m_numerator * factor;
         return *this;

@@ -346,11 +346,16 @@ MeetingVotes::ItemSum MeetingVotes::sumOf(const RegisteredOwner &owner, const QS
 
 QList<ExactVotes> MeetingVotes::itemSums(const QString &itemKey) const
 {
+    // The roll does not change once read: a tab showing the result at every tick counts once.
+    const auto counted = m_itemSums.constFind(itemKey);
+    if (counted != m_itemSums.cend())
+        return *counted;
     QList<ExactVotes> sums;
     for (int sum = ForSum; sum <= NotTakingPartSum; ++sum)
         sums << ExactVotes();
     for (const RegisteredOwner &owner : m_owners)
         sums[sumOf(owner, itemKey)] += owner.votes;
+    m_itemSums.insert(itemKey, sums);
     return sums;
 }
 

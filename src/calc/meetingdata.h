@@ -97,6 +97,8 @@ private:
     ExactVotes m_takingPart;
     int m_takingPartCount = 0;
     ExactVotes m_registered;
+    // itemSums by item key, counted at the first ask.
+    mutable QHash<QString, QList<ExactVotes>> m_itemSums;
     bool m_areaRead = false;
     DecimalText m_houseArea;
 };

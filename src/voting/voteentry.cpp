@@ -40,8 +40,10 @@ const QList<int> VoteEntry::voteCodes { VoteValue::For, VoteValue::Against, Vote
 VoteEntry::VoteEntry(QTableWidget *table, int firstVoteColumn, int checkColumnCount)
     : table(table)
     , firstVoteColumn(firstVoteColumn)
-    , checkColumnCount(checkColumnCount)
-{ }
+{
+    for (int column = firstVoteColumn; column < firstVoteColumn + checkColumnCount; ++column)
+        columns << column;
+}
 
 QString VoteEntry::voteFlagColumns()
 {
@@ -49,14 +51,6 @@ QString VoteEntry::voteFlagColumns()
     for (const int code : voteCodes)
         flags << QStringLiteral("case when vote_value = %1 then 1 else 0 end").arg(code);
     return flags.join(QStringLiteral(", "));
-}
-
-QList<int> VoteEntry::checkColumns() const
-{
-    QList<int> columns;
-    for (int column = firstVoteColumn; column < firstVoteColumn + checkColumnCount; ++column)
-        columns << column;
-    return columns;
 }
 
 bool VoteEntry::isVoteColumn(int column) const
