@@ -62,6 +62,19 @@ ExactVotes &ExactVotes::operator+=(const ExactVotes &other)
         return *this;
     if (isZero())
         return *this = other;
+    // A running total keeps the denominator it reached: an addend over a part of it is added
+    // unreduced, and a sum over a large house does not search a common divisor per owner.
+    if (m_denominator == other.m_denominator) {
+        m_numerator += other.m_numerator;
+        return *this;
+    }
+    BigUnsigned factor;
+    BigUnsigned rest;
+    BigUnsigned::divide(m_denominator, other.m_denominator, &factor, &rest);
+    if (rest.isZero()) {
+        m_numerator += other.m_numerator * factor;
+        return *this;
+    }
     const CommonMultiple common = commonDenominator(m_denominator, other.m_denominator);
     *this = ExactVotes(m_numerator * common.factor1 + other.m_numerator * common.factor2,
                        common.multiple);

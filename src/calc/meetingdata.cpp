@@ -231,6 +231,8 @@ MeetingVotes::MeetingVotes(const QString &meetingKey)
     // is what makes an owner take part in absentee voting.
     const bool sits = votingForm == VotingForm::InPerson || votingForm == VotingForm::Mixed;
     QSqlQuery query(mainDatabase);
+    // Read once, row by row: a large house's rows are not worth keeping twice.
+    query.setForwardOnly(true);
     if (!query.exec(rollStatement(
             period, QStringLiteral("MP.participant_key, MP.participant_type, MP.owner_key"),
             QStringLiteral("%1VT_meeting_participants MP JOIN %1vt_owners O ON O.owner_key = "
@@ -248,7 +250,7 @@ MeetingVotes::MeetingVotes(const QString &meetingKey)
         if (type != ParticipantType::OwnerPresent && type != ParticipantType::OwnerAbsent)
             continue;
         owner.present = type == ParticipantType::OwnerPresent;
-        m_rows.insert(owner.participantKey, m_owners.size());
+        m_rows.insert(query.value(0).toLongLong(), m_owners.size());
         m_owners << owner;
     }
     if (!query.exec(QStringLiteral("SELECT V.participant_key, V.item_key, V.vote_value FROM "
@@ -258,10 +260,18 @@ MeetingVotes::MeetingVotes(const QString &meetingKey)
         errorMessage(nullptr, query);
         return;
     }
+    // The votes are many times the owners: keys are looked up as numbers, and every owner's
+    // vote on an item shares the one text of its key.
+    QHash<qint64, QString> itemKeys;
     while (query.next()) {
-        const auto row = m_rows.constFind(variantText(query.value(0)));
-        if (row != m_rows.cend())
-            m_owners[*row].itemVotes.insert(variantText(query.value(1)), query.value(2).toInt());
+        const auto row = m_rows.constFind(query.value(0).toLongLong());
+        if (row == m_rows.cend())
+            continue;
+        const qint64 item = query.value(1).toLongLong();
+        auto itemKey = itemKeys.find(item);
+        if (itemKey == itemKeys.end())
+            itemKey = itemKeys.insert(item, QString::number(item));
+        m_owners[*row].itemVotes.insert(*itemKey, query.value(2).toInt());
     }
     // A person owning two premises is one person taking part.
     QSet<QString> takingPartPersons;
@@ -281,8 +291,9 @@ MeetingVotes::MeetingVotes(const QString &meetingKey)
 
 const RegisteredOwner *MeetingVotes::owner(const QString &participantKey) const
 {
-    const auto row = m_rows.constFind(participantKey);
-    return row == m_rows.cend() ? nullptr : &m_owners.at(*row);
+    bool isKey = false;
+    const auto row = m_rows.constFind(participantKey.toLongLong(&isKey));
+    return !isKey || row == m_rows.cend() ? nullptr : &m_owners.at(*row);
 }
 
 ExactVotes MeetingVotes::ofParticipant(const QString &participantKey) const
@@ -338,12 +349,17 @@ MeetingVotes::ItemSum MeetingVotes::sumOf(const RegisteredOwner &owner, const QS
 
 QList<ExactVotes> MeetingVotes::itemSums(const QString &itemKey) const
 {
+    // The roll does not change once read: a tab showing the result at every tick counts once.
+    const auto counted = m_itemSums.constFind(itemKey);
+    if (counted != m_itemSums.cend())
+        return *counted;
     QList<ExactVotes> sums;
     for (int sum = ForSum; sum <= NotTakingPartSum; ++sum)
         sums << ExactVotes();
     for (const RegisteredOwner &owner : m_owners)
         sums[sumOf(owner, itemKey)] += owner.votes;
     sums[NotTakingPartSum] += notRegistered();
+    m_itemSums.insert(itemKey, sums);
     return sums;
 }
 

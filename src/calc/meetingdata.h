@@ -98,11 +98,14 @@ public:
 private:
     QString m_meetingKey;
     QVector<RegisteredOwner> m_owners;
-    QHash<QString, int> m_rows;
+    // The positions in m_owners by participant key.
+    QHash<qint64, int> m_rows;
     QHash<QString, ExactVotes> m_standingFor;
     ExactVotes m_takingPart;
     int m_takingPartCount = 0;
     ExactVotes m_registered;
+    // itemSums by item key, counted at the first ask.
+    mutable QHash<QString, QList<ExactVotes>> m_itemSums;
     DecimalText m_houseArea;
     std::optional<FigureDecimals> m_figureDecimals;
 };

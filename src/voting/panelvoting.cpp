@@ -389,19 +389,34 @@ void PanelVoting::loadRows()
 
 void PanelVoting::GetSumTotal()
 {
-    if (sumTable->totalTable->rowCount() < 2 || !roll)
-        return;
     // The sums are counted afresh here; a cell change only moves its row's votes (countRow).
+    if (!startCount())
+        return;
+    for (int row = 0; row < sumTable->rowCount(); ++row)
+        countAfresh(row);
+    showCount();
+}
+
+bool PanelVoting::startCount()
+{
+    if (sumTable->totalTable->rowCount() < 2 || !roll)
+        return false;
     itemSums = QVector<ExactVotes>(MeetingVotes::NotTakingPartSum + 1);
-    {
+    return true;
+}
+
+void PanelVoting::countAfresh(int row)
+{
+    const int sum = rowSum(row);
+    itemSums[sum] += rowVotes(row);
+    if (QTableWidgetItem *cell = sumTable->item(row, ParticipantColumn)) {
         const QSignalBlocker quiet(sumTable);
-        for (int row = 0; row < sumTable->rowCount(); ++row) {
-            const int sum = rowSum(row);
-            itemSums[sum] += rowVotes(row);
-            if (QTableWidgetItem *cell = sumTable->item(row, ParticipantColumn))
-                cell->setData(countedRole, sum);
-        }
+        cell->setData(countedRole, sum);
     }
+}
+
+void PanelVoting::showCount()
+{
     showColumnTotals();
     lblResult->setText(voteResultText(cmbItem->currentCode(), roll.get()));
 }
@@ -544,15 +559,21 @@ void PanelVoting::setUnanimousVote(int position)
 {
     if (position < 0 || position >= VoteEntry::voteCodes.size())
         return;
-    // One change of the whole column: the rule runs row by row, the totals once at the end.
+    // One change of the whole column, in one pass: each row is ticked, put right by the rule,
+    // painted and counted while its cells are at hand; the totals are shown once at the end.
     connectCellRule(false);
-    votes.checkVoteInEveryRow(position);
+    const int column = FirstVoteColumn + position;
+    const bool counting = startCount();
     for (int row = 0; row < sumTable->rowCount(); ++row) {
-        applyCellRule(row, FirstVoteColumn + position);
+        votes.setChecked(row, column, true);
+        applyCellRule(row, column);
         setRowColor(row);
+        if (counting)
+            countAfresh(row);
     }
     connectCellRule(true);
-    GetSumTotal();
+    if (counting)
+        showCount();
 }
 
 void PanelVoting::SaveVotes()

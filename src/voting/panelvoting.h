@@ -98,6 +98,11 @@ private:
     int rowSum(int row) const;
     // Moves the row's votes to the running sum its checks now put them in.
     void countRow(int row);
+    // A count afresh: startCount empties the running sums (false while there are no totals to
+    // show), countAfresh adds each row to its sum, showCount shows the totals and the result.
+    bool startCount();
+    void countAfresh(int row);
+    void showCount();
     // The running sums and their percentages under the table.
     void showColumnTotals();
     // Fits the columns to the widest totals they can show.

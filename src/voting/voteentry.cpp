@@ -41,8 +41,10 @@ const QList<int> VoteEntry::voteCodes { VoteValue::For, VoteValue::Against, Vote
 VoteEntry::VoteEntry(QTableWidget *table, int firstVoteColumn, int checkColumnCount)
     : table(table)
     , firstVoteColumn(firstVoteColumn)
-    , checkColumnCount(checkColumnCount)
-{ }
+{
+    for (int column = firstVoteColumn; column < firstVoteColumn + checkColumnCount; ++column)
+        columns << column;
+}
 
 QString VoteEntry::voteFlagColumns()
 {
@@ -50,14 +52,6 @@ QString VoteEntry::voteFlagColumns()
     for (const int code : voteCodes)
         flags << QStringLiteral("case when vote_value = %1 then 1 else 0 end").arg(code);
     return flags.join(QStringLiteral(", "));
-}
-
-QList<int> VoteEntry::checkColumns() const
-{
-    QList<int> columns;
-    for (int column = firstVoteColumn; column < firstVoteColumn + checkColumnCount; ++column)
-        columns << column;
-    return columns;
 }
 
 bool VoteEntry::isVoteColumn(int column) const
@@ -109,6 +103,11 @@ void VoteEntry::paintRow(int row)
     const QColor colour
         = QColor::fromRgba(checkedCells(row) == 1 ? correctRowColour : incorrectRowColour);
     const QBrush brush(readableOn(colour, table->palette().color(QPalette::Base)));
+    // A row is painted whole: one that shows the colour already is left alone, so that a vote
+    // ticked in every row does not go through every cell of the table.
+    const QTableWidgetItem *first = table->item(row, 0);
+    if (first && first->foreground() == brush)
+        return;
     // A colour is no change of a vote: the panels' cell rule need not hear of it.
     const QSignalBlocker blocker(table);
     for (int column = 0; column < table->columnCount(); ++column) {

@@ -29,7 +29,7 @@ public:
     // "case when vote_value = <code> then 1 else 0 end" for each vote value, comma separated.
     static QString voteFlagColumns();
 
-    QList<int> checkColumns() const;
+    const QList<int> &checkColumns() const { return columns; }
     bool isVoteColumn(int column) const;
     bool isChecked(int row, int column) const;
     void setChecked(int row, int column, bool checked);
@@ -89,7 +89,8 @@ private:
 
     QTableWidget *table;
     const int firstVoteColumn;
-    const int checkColumnCount;
+    // The check columns, asked for in every row.
+    QList<int> columns;
 };
 
 #endif // VOTEENTRY_H

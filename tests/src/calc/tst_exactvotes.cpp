@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 class TestExactVotes : public QObject
 {
     Q_OBJECT
@@ -78,6 +80,48 @@ private slots:
                                        QStringLiteral("3")));
         QCOMPARE(sum.text(ShareVoteDecimals), QStringLiteral("200.02"));
         QVERIFY(sum.scaled(1, 3) < sum.scaled(1, 2));
+    }
+
+    // A running total keeps its denominator while the addends' denominators divide it: the sum
+    // stays exact whatever the order, and taking the addends back leaves nothing.
+    void sumsInAnyOrder_data()
+    {
+        QTest::addColumn<QStringList>("shares");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("a sixth's total takes halves and thirds")
+            << QStringList { "1/6", "1/2", "1/3" } << "1/1";
+        QTest::newRow("sevenths after forty-seconds")
+            << QStringList { "1/42", "5/42", "6/7" } << "1/1";
+        QTest::newRow("denominators that divide no total")
+            << QStringList { "1/3", "1/7", "1/2", "1/13", "2/7" } << "731/546";
+        QTest::newRow("one share many times")
+            << QStringList(QVector<QString>(12, QStringLiteral("1/7")).toList()) << "12/7";
+    }
+
+    void sumsInAnyOrder()
+    {
+        QFETCH(QStringList, shares);
+        QFETCH(QString, total);
+        const QString area = QStringLiteral("70.01");
+        const auto votesOf = [&area](const QString &share) {
+            return ExactVotes::ofShare(area, share.section(QLatin1Char('/'), 0, 0),
+                                       share.section(QLatin1Char('/'), 1, 1));
+        };
+        const ExactVotes expected = votesOf(total);
+        for (const bool reversed : { false, true }) {
+            QStringList order = shares;
+            if (reversed)
+                std::reverse(order.begin(), order.end());
+            ExactVotes sum;
+            for (const QString &share : qAsConst(order))
+                sum += votesOf(share);
+            QVERIFY(sum == expected);
+            QCOMPARE(sum.text(ShareVoteDecimals), expected.text(ShareVoteDecimals));
+            QCOMPARE(sum.percentOf(expected).text(10), QStringLiteral("100"));
+            for (const QString &share : qAsConst(order))
+                sum -= votesOf(share);
+            QVERIFY(sum.isZero());
+        }
     }
 
     void percentages()

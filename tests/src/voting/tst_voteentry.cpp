@@ -61,9 +61,16 @@ class TestVoteEntry : public QObject
             const QStringList codes { "30016", "30017", "30018", "30019", "30021" };
             return value.isEmpty() ? -1 : firstVote + codes.indexOf(value);
         }
+        // The cell's colour where the whole row shows it, else 0: a row is painted whole.
         QRgb colour(int row, int column) const
         {
-            return table->item(row, column)->foreground().color().rgba();
+            const QRgb shown = table->item(row, column)->foreground().color().rgba();
+            for (int other = 0; other < table->columnCount(); ++other) {
+                const QTableWidgetItem *cell = table->item(row, other);
+                if (cell && cell->foreground().color().rgba() != shown)
+                    return 0;
+            }
+            return shown;
         }
         void save() const { QTest::mouseClick(panel->pbOk, Qt::LeftButton); }
         // Saves expecting a refusal: the text of the one box the save showed, or the titles of
