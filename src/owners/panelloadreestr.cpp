@@ -9,6 +9,7 @@
 #include "qcontextsearch.h"
 #include "qpopcombobox.h"
 #include "qprogresspanel.h"
+#include "sharetext.h"
 #include "xlsxdocument.h"
 
 #include <QDateTime>
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -370,8 +372,9 @@ const XlsxReader &PanelLoadReestr::extract()
     return *m_extract;
 }
 
-bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareDate,
-                               bool shareUnreadable, QString *share, QString *reason) const
+bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareShown,
+                               bool shareUnreadable, QString *share, QString *fraction,
+                               QString *reason) const
 {
     const QString right = values.at(HeaderRight).trimmed();
     if (!right.isEmpty() && !ownershipRight(right)) {
@@ -381,18 +384,21 @@ bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareDa
     // Each joint owner holds the whole premises together with the others: no share of it.
     if (jointRight(right)) {
         *share = tr("Доля : совместная собственность ");
+        *fraction = QStringLiteral("1");
         return true;
     }
-    // A spreadsheet program takes "1/3" typed into a cell of the general format for a date.
-    if (!shareDate.isEmpty()) {
-        *reason = tr("ячейка доли отформатирована как дата и показывает «%1»: задайте ей текстовый "
-                     "формат и введите долю заново")
-                      .arg(shareDate);
+    if (!shareShown.isEmpty()) {
+        *reason = shareShown;
         return false;
     }
     QString numerator = values.at(HeaderShare).trimmed();
     QString denominator = values.at(HeaderShareDenominator).trimmed();
     const int slash = numerator.indexOf(QLatin1Char('/'));
+    if (slash >= 0 && !denominator.isEmpty()) {
+        *reason = tr("доля «%1» со знаменателем «%2» в соседней ячейке не является числом")
+                      .arg(numerator, denominator);
+        return false;
+    }
     if (denominator.isEmpty() && slash >= 0) {
         denominator = numerator.mid(slash + 1).trimmed();
         numerator = numerator.left(slash).trimmed();
@@ -432,9 +438,16 @@ bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareDa
     else if (inCells && named.size() == 2 && !sameShare(numerator, denominator, named))
         *reason = tr("доля «%1/%2» в ячейках не совпадает с долей «%3/%4» в тексте права")
                       .arg(numerator, denominator, named.at(0), named.at(1));
+    // "Собственность" alone is the right of one owner to the whole premises.
+    else if (!right.isEmpty() && !sharedRight(right)
+             && !compareShares(numerator + QLatin1Char('/') + denominator, QStringLiteral("="),
+                               QStringLiteral("1")))
+        *reason = tr("у права единоличной собственности указана доля «%1/%2», а не всё помещение")
+                      .arg(numerator, denominator);
     else
         *share = tr("Доля : %1/%2 (%3) ")
                      .arg(numerator, denominator, decimalDiv(numerator, denominator));
+    *fraction = numerator + QLatin1Char('/') + denominator;
     return reason->isEmpty();
 }
 
@@ -442,10 +455,17 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
 {
     QStringList lines;
     int shown = 0;
+    // The shares listed for each premises by its cadastral number, to find those given away
+    // more than once; the joint owners of a premises hold it once together.
+    QStringList premises;
+    QHash<QString, ShareText> sums;
+    QHash<QString, QStringList> premisesRows;
+    QSet<QString> jointlyHeld;
     // Every row down to the last that holds a cell: an empty row between them ends nothing.
     for (int row = 1; row < file.lastRow(); ++row) {
         QStringList values;
-        QString shareDate;
+        // Why the share cells cannot be taken as the sheet shows them.
+        QString shareShown;
         bool shareUnreadable = false;
         // The first other cell that holds a value which cannot be read: an empty value would
         // be taken for what the cell says.
@@ -454,11 +474,20 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
         for (int index = 0; index < headers.size(); ++index) {
             const QVariant cell = file.read(row + 1, columns.at(index));
             const bool unreadable = file.unreadable(row + 1, columns.at(index));
+            const QString stored = file.storedOtherwise(row + 1, columns.at(index));
             values << cellText(cell);
             if (!headers.at(index).contains(tr("Доля")))
                 text += QStringLiteral("%1 : %2; ").arg(headers.at(index), values.last());
-            else if (isDate(cell) && shareDate.isEmpty())
-                shareDate = values.last();
+            // A spreadsheet program takes "1/3" typed into a cell of the general format for a
+            // date.
+            else if (shareShown.isEmpty() && isDate(cell))
+                shareShown = tr("ячейка доли отформатирована как дата и показывает «%1»: задайте "
+                                "ей текстовый формат и введите долю заново")
+                                 .arg(values.last());
+            else if (shareShown.isEmpty() && !stored.isEmpty())
+                shareShown = tr("ячейка доли показывает «%1», а хранит число %2: задайте ей "
+                                "текстовый формат и введите долю заново")
+                                 .arg(values.last(), stored);
             if (headers.at(index).contains(tr("Доля")))
                 shareUnreadable = shareUnreadable || unreadable;
             else if (unreadable && unreadableHeader.isEmpty())
@@ -472,21 +501,46 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
             continue;
         text.prepend(tr("Строка %1. ").arg(row));
         QString share;
+        QString fraction;
         QString reason;
-        // A share of nobody would be counted for nobody.
+        // A share of nobody would be counted for nobody, a share of no premises for none.
         const bool read = unreadableHeader.isEmpty()
-            && rowShare(values, shareDate, shareUnreadable, &share, &reason);
+            && rowShare(values, shareShown, shareUnreadable, &share, &fraction, &reason);
         if (!unreadableHeader.isEmpty())
             reason = unreadableCell(tr("ячейка «%1»").arg(unreadableHeader));
         else if (read && isBlankText(values.at(HeaderOwner)))
             reason = tr("не указан собственник");
+        else if (read && isBlankText(values.at(HeaderCadastralNumber))
+                 && isBlankText(values.at(HeaderFlat)) && isBlankText(values.at(HeaderArea)))
+            reason
+                = tr("не указано помещение: нет ни кадастрового номера, ни квартиры, ни площади");
         if (reason.isEmpty()) {
             ++shown;
             lines << QStringLiteral("%1. ").arg(shown) + text + share;
+            const QString number = values.at(HeaderCadastralNumber).trimmed();
+            const bool joint = jointRight(values.at(HeaderRight));
+            if (!number.isEmpty()) {
+                if (!premisesRows.contains(number))
+                    premises << number;
+                premisesRows[number] << QString::number(row);
+                if (!joint || !jointlyHeld.contains(number))
+                    sums[number] = addShares(sums.value(number), fraction);
+                if (joint)
+                    jointlyHeld.insert(number);
+            }
         } else {
             lines << text + tr("Не прочитана: %1").arg(reason);
         }
     }
+    for (const QString &number : qAsConst(premises)) {
+        if (compareShares(sums.value(number), QStringLiteral(">"), QStringLiteral("1")))
+            lines << tr("Помещение %1: сумма долей %2 больше единицы (строки %3)")
+                         .arg(number, sums.value(number),
+                              premisesRows.value(number).join(QStringLiteral(", ")));
+    }
+    if (!file.otherSheets().isEmpty())
+        lines << tr("Прочитан только лист, открытый в книге; не прочитаны листы «%1»")
+                     .arg(file.otherSheets().join(QStringLiteral("», «")));
     return lines;
 }
 

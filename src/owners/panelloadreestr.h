@@ -90,12 +90,13 @@ private:
     // The lines of the listing: each owner's row with its share, each row that cannot be read
     // with the reason.
     QStringList listing(const XlsxReader &file, const QList<int> &columns) const;
-    // The share of a row (values in the order of `headers`) as the listing shows it; false
-    // with the reason when it cannot be read or names no owner. shareDate is the date shown by
-    // a share cell formatted as a date, empty when neither is; shareUnreadable tells that a
-    // share cell holds a value that cannot be read.
-    bool rowShare(const QStringList &values, const QString &shareDate, bool shareUnreadable,
-                  QString *share, QString *reason) const;
+    // The share of a row (values in the order of `headers`) as the listing shows it, and as
+    // a fraction to sum ("1" for a joint owner); false with the reason when it cannot be read
+    // or names no owner. shareShown says why the share cells cannot be taken as the sheet shows
+    // them (a date, a fraction shown for another number), empty when they can; shareUnreadable
+    // tells that a share cell holds a value that cannot be read.
+    bool rowShare(const QStringList &values, const QString &shareShown, bool shareUnreadable,
+                  QString *share, QString *fraction, QString *reason) const;
 
     std::unique_ptr<XlsxReader> m_extract;
     // The file m_extract was read from, with its size and time of change then.

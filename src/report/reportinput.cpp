@@ -4,6 +4,8 @@
 
 #include <QTextCodec>
 
+#include <algorithm>
+
 namespace reportinput {
 
 namespace {
@@ -47,6 +49,32 @@ private:
     qint64 *m_steps;
 };
 
+// Whether the codec reads every byte as one character, as windows-1251 or KOI8-R do.
+bool singleByte(QTextCodec *codec)
+{
+    if (codec->mibEnum() == 106) // UTF-8
+        return false;
+    QByteArray bytes(256, '\0');
+    for (int byte = 0; byte < 256; ++byte)
+        bytes[byte] = char(byte);
+    QTextCodec::ConverterState state;
+    const QString text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
+    return text.size() == 256 && state.remainingChars == 0;
+}
+
+// Whether the bytes are UTF-8 with letters beyond ASCII: such text in a single-byte encoding
+// would be two letters of no word where each one stands.
+bool multiByteUtf8(const QByteArray &bytes)
+{
+    const bool beyondAscii
+        = std::any_of(bytes.cbegin(), bytes.cend(), [](char byte) { return uchar(byte) >= 0x80; });
+    if (!beyondAscii)
+        return false;
+    QTextCodec::ConverterState state;
+    QTextCodec::codecForMib(106)->toUnicode(bytes.constData(), bytes.size(), &state);
+    return state.invalidChars == 0 && state.remainingChars == 0;
+}
+
 } // namespace
 
 QString decoded(const QByteArray &bytes, Misencoding *misencoded)
@@ -67,8 +95,10 @@ QString decoded(const QByteArray &bytes, Misencoding *misencoded)
     const bool declarationRead = !bytes.mid(encoding.markLength, 5).startsWith("<?xml")
         || text.startsWith(QLatin1String("<?xml"));
     if (misencoded) {
+        const QByteArray content = bytes.mid(encoding.markLength);
         const bool readable = state.invalidChars == 0 && state.remainingChars == 0
-            && declarationRead && text.isValidUtf16() && !undefinedInEncoding(codec, text);
+            && declarationRead && text.isValidUtf16() && !undefinedInEncoding(codec, text)
+            && !(singleByte(codec) && multiByteUtf8(content));
         *misencoded = readable
             ? Misencoding()
             : Misencoding { QString::fromLatin1(codec->name()), encoding.source };

@@ -24,7 +24,8 @@ struct Misencoding
 // The bytes decoded as XML takes their encoding from their start, line ends made line feeds.
 // Bytes that are not text in that encoding (windows-1251 read as the UTF-8 a file without a
 // declaration is, bytes the encoding leaves undefined, a half of a UTF-16 pair, a declaration
-// that does not read in the encoding it names) or a declared encoding unknown here set
+// that does not read in the encoding it names, UTF-8 letters beyond ASCII declared in a
+// single-byte encoding) or a declared encoding unknown here set
 // misencoded, when given; otherwise it is emptied.
 QString decoded(const QByteArray &bytes, Misencoding *misencoded = nullptr);
 

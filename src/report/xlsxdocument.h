@@ -176,11 +176,17 @@ public:
     // Rows and columns count from 1; an empty or missing cell is an invalid value, and so is
     // one that cannot be read. A number whose format shows a fraction reads as the fraction's
     // text ("1/3"), one whose format shows fixed decimals, a percentage or an exponent as the
-    // text it shows ("0.33", "12.50%"); a cell typed as an ISO date reads as a date.
+    // text it shows ("0.33", "12.50%"); a cell typed as an ISO date reads as a date Every cell of
+    // a merged range reads as its first cell.
     QVariant read(int row, int column) const;
     // Whether the sheet holds the cell but its value cannot be read: a formula saved without
     // its result, or a shared string the workbook does not hold.
     bool unreadable(int row, int column) const;
+    // The number a cell stores when its fraction format shows another ("2/7" for 0.3), as the
+    // General format shows it; empty when the cell shows what it stores.
+    QString storedOtherwise(int row, int column) const;
+    // The names of the workbook's sheets other than the one read.
+    QStringList otherSheets() const { return m_otherSheets; }
     // A number as a spreadsheet's General format shows it: at most 15 significant digits,
     // written out below 1e15 ("0.333333333333333", "0.0000001").
     static QString generalText(double number);
@@ -198,10 +204,16 @@ private:
         int column;
         QVariant value;
         bool unreadable = false;
+        QString stored; // the stored number when the sheet shows another
     };
+
+    const Cell *cell(int row, int column) const;
+    // Sorts the cells, keeping the last of a cell written twice.
+    void putInOrder();
 
     const int m_lastColumn;
     Failure m_failure = NoFailure;
+    QStringList m_otherSheets;
     // In row and column order, each cell once.
     std::vector<Cell> m_cells;
 };

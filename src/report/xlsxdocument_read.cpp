@@ -737,6 +737,7 @@ struct WorkbookParts
         sheetPath; // the sheet shown on opening: the active tab among the sheets, else the first
     QString stylesPath;
     QString sharedStringsPath;
+    QStringList otherSheets; // the names of the sheets not read
     bool date1904 = false; // dates count their days from 1904
 };
 
@@ -757,6 +758,7 @@ Failure readWorkbookParts(const ZipArchive &archive, WorkbookParts *parts)
     PartReader workbook(bytes);
     int activeTab = -1;
     QStringList sheetIds;
+    QStringList sheetNames;
     while (workbook.next()) {
         if (workbook.isStart("workbookPr")) {
             const QString date1904 = workbook.attribute("date1904");
@@ -770,6 +772,7 @@ Failure readWorkbookParts(const ZipArchive &archive, WorkbookParts *parts)
                     id = attribute.value().toString();
             }
             sheetIds << id;
+            sheetNames << workbook.attribute("name");
         }
     }
     if (failure != XlsxReader::NoFailure || workbook.failure() != XlsxReader::NoFailure)
@@ -778,6 +781,8 @@ Failure readWorkbookParts(const ZipArchive &archive, WorkbookParts *parts)
     if (sheetIds.isEmpty())
         return XlsxReader::Damaged;
     const int sheetIndex = activeTab >= 0 && activeTab < sheetIds.size() ? activeTab : 0;
+    parts->otherSheets = sheetNames;
+    parts->otherSheets.removeAt(sheetIndex);
 
     parts->sheetPath = QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheetIndex + 1);
     parts->stylesPath = QStringLiteral("xl/styles.xml");
@@ -981,7 +986,8 @@ NumberForm shownBy(const QString &formatCode)
 
 // The number as the fraction format shows it: "1/3", "2 1/2", the whole number alone when no
 // fraction is left. The denominator is the one of the closest fraction, the smallest of equals.
-QString fractionText(double number, const NumberForm &form)
+// shownValue is set to the value of the fraction shown.
+QString fractionText(double number, const NumberForm &form, double *shownValue)
 {
     const bool negative = number < 0;
     double rest = std::fabs(number);
@@ -1009,6 +1015,8 @@ QString fractionText(double number, const NumberForm &form)
         ++shownWhole;
         numerator = 0;
     }
+    *shownValue
+        = (negative ? -1 : 1) * (double(shownWhole) + double(numerator) / double(denominator));
     QString text = negative ? QStringLiteral("-") : QString();
     if (form.whole && (shownWhole > 0 || numerator == 0))
         text += QString::number(shownWhole);
@@ -1175,24 +1183,32 @@ QString XlsxReader::generalText(double number)
     return formatNumber(QString::number(number, 'f', qBound(0, 14 - exponent, 330)), 0, 330, false);
 }
 
-QVariant XlsxReader::read(int row, int column) const
+const XlsxReader::Cell *XlsxReader::cell(int row, int column) const
 {
     const auto found = std::lower_bound(m_cells.cbegin(), m_cells.cend(), qMakePair(row, column),
                                         [](const Cell &cell, const QPair<int, int> &place) {
                                             return qMakePair(cell.row, cell.column) < place;
                                         });
-    return found != m_cells.cend() && found->row == row && found->column == column ? found->value
-                                                                                   : QVariant();
+    return found != m_cells.cend() && found->row == row && found->column == column ? &*found
+                                                                                   : nullptr;
+}
+
+QVariant XlsxReader::read(int row, int column) const
+{
+    const Cell *found = cell(row, column);
+    return found ? found->value : QVariant();
 }
 
 bool XlsxReader::unreadable(int row, int column) const
 {
-    const auto found = std::lower_bound(m_cells.cbegin(), m_cells.cend(), qMakePair(row, column),
-                                        [](const Cell &cell, const QPair<int, int> &place) {
-                                            return qMakePair(cell.row, cell.column) < place;
-                                        });
-    return found != m_cells.cend() && found->row == row && found->column == column
-        && found->unreadable;
+    const Cell *found = cell(row, column);
+    return found && found->unreadable;
+}
+
+QString XlsxReader::storedOtherwise(int row, int column) const
+{
+    const Cell *found = cell(row, column);
+    return found ? found->stored : QString();
 }
 
 XlsxReader::Failure XlsxReader::load(const QString &fileName,
@@ -1221,6 +1237,15 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
         };
     }
     XmlScanner sheet(&stream, sheetProgress);
+    // A range of merged cells, from its first cell to its last.
+    struct Range
+    {
+        int top = 0;
+        int left = 0;
+        int bottom = 0;
+        int right = 0;
+    };
+    std::vector<Range> merges;
     int row = 0;
     int column = 0;
     QByteArray bytes;
@@ -1278,12 +1303,18 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
             if (!hasValue && !formula)
                 continue;
             if (!hasValue || (formula && type != TextCell && bytes.trimmed().isEmpty())) {
-                m_cells.push_back(Cell { row, column, QVariant(), true });
+                m_cells.push_back(Cell { row, column, QVariant(), true, QString() });
                 continue;
             }
             QVariant value = cellValue(type, bytes, sharedStrings, form.shown);
+            QString stored;
             if (value.type() == QVariant::Double && form.shown == ShownAsFraction) {
-                value = fractionText(value.toDouble(), form);
+                const double number = value.toDouble();
+                double shown = 0;
+                value = fractionText(number, form, &shown);
+                // Equal at the digits a spreadsheet keeps: 1/3 is stored as 0.333333333333333.
+                if (generalText(shown) != generalText(number))
+                    stored = generalText(number);
             } else if (value.type() == QVariant::Double && form.shown == ShownAsDecimals) {
                 value = decimalsText(value.toDouble(), form);
             } else if (value.type() == QVariant::Double && form.shown != ShownAsNumber) {
@@ -1292,11 +1323,49 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
                     value = date;
             }
             const bool unreadable = !value.isValid();
-            m_cells.push_back(Cell { row, column, std::move(value), unreadable });
+            m_cells.push_back(Cell { row, column, std::move(value), unreadable, stored });
+        } else if (sheet.isStart("mergeCell")) {
+            const ByteView range = sheet.attribute("ref");
+            const char *colon
+                = static_cast<const char *>(std::memchr(range.data, ':', size_t(range.size)));
+            const int firstSize = colon ? int(colon - range.data) : range.size;
+            Range merged;
+            if (parseCellReference(ByteView { range.data, firstSize }, &merged.top, &merged.left)
+                && (!colon
+                    || parseCellReference(ByteView { colon + 1, range.size - firstSize - 1 },
+                                          &merged.bottom, &merged.right))
+                && merged.bottom <= maxRow && merged.right <= maxColumn)
+                merges.push_back(merged);
         }
     }
     if (sheet.failed())
         return sheet.failure();
+    m_otherSheets = parts.otherSheets;
+    putInOrder();
+    // A merged range shows its first cell's value over all of it.
+    std::vector<Cell> spread;
+    for (const Range &merged : merges) {
+        const Cell *first = cell(merged.top, merged.left);
+        if (!first || merged.left > m_lastColumn)
+            continue;
+        for (int atRow = merged.top; atRow <= merged.bottom; ++atRow) {
+            for (int atColumn = merged.left; atColumn <= qMin(merged.right, m_lastColumn);
+                 ++atColumn) {
+                if (int(m_cells.size() + spread.size()) >= maxCells)
+                    return TooLarge;
+                if (atRow != merged.top || atColumn != merged.left)
+                    spread.push_back(
+                        Cell { atRow, atColumn, first->value, first->unreadable, first->stored });
+            }
+        }
+    }
+    m_cells.insert(m_cells.end(), spread.begin(), spread.end());
+    putInOrder();
+    return NoFailure;
+}
+
+void XlsxReader::putInOrder()
+{
     // Sheets list their cells in order; a cell written twice keeps its last value.
     const auto before = [](const Cell &first, const Cell &second) {
         return qMakePair(first.row, first.column) < qMakePair(second.row, second.column);
@@ -1316,5 +1385,4 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
         }
         m_cells.swap(once);
     }
-    return NoFailure;
 }

@@ -176,6 +176,15 @@ void TestDocumentFrame::templateNotLoaded_data()
         << declared("US-ASCII", utf8) << misencodedIn(QStringLiteral("US-ASCII"));
     QTest::newRow("UTF-8 declared windows-1251")
         << declared("windows-1251", utf8) << misencodedIn(QStringLiteral("windows-1251"));
+    // Without an undefined byte: every word would read as two letters of no word each.
+    const QByteArray plainUtf8
+        = ReportFixtures::worksheet(QStringLiteral("S"), ReportFixtures::row({ "Уважаемый" }))
+              .toUtf8();
+    for (const char *encoding :
+         { "windows-1251", "KOI8-R", "ISO-8859-5", "IBM866", "windows-1252" })
+        QTest::newRow(qPrintable(QStringLiteral("UTF-8 without an undefined byte declared %1")
+                                     .arg(QLatin1String(encoding))))
+            << declared(encoding, plainUtf8) << misencodedIn(QLatin1String(encoding));
     QTest::newRow("UTF-8 declared UTF-16")
         << declared("UTF-16", utf8) << misencodedIn(QStringLiteral("UTF-16"));
     // Read as its start says, and refused naming what said it.

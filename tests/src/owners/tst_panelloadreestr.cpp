@@ -66,15 +66,15 @@ private:
                  "Физическое лицо",
                  "1",
                  denominator,
-                 "Собственность" };
+                 "Общая долевая собственность" };
     }
     static QString line(int shown, int row, const QString &number, const QString &flat,
                         const QString &denominator, const QString &quotient)
     {
         return QStringLiteral("%1. Строка %2. Кадастровый номер : %3; Квартира : %4; "
                               "Площадь : 45.3; Тип : Жилое помещение; Собственник : Иванов; "
-                              "Тип собственника : Физическое лицо; Право : Собственность; "
-                              "Доля : 1/%5 (%6) ")
+                              "Тип собственника : Физическое лицо; Право : Общая долевая "
+                              "собственность; Доля : 1/%5 (%6) ")
             .arg(QString::number(shown), QString::number(row), number, flat, denominator, quotient);
     }
 
@@ -191,7 +191,7 @@ private slots:
         const QString notRead = QStringLiteral(
             "Строка %1. Кадастровый номер : %2; Квартира : 12; Площадь : 45.3; Тип : Жилое "
             "помещение; Собственник : Иванов; Тип собственника : Физическое лицо; Право : "
-            "Собственность; Не прочитана: %3");
+            "Общая долевая собственность; Не прочитана: %3");
         QCOMPARE(listing(),
                  QStringList({ line(1, 1, "35:1", "12", "2", "0.5000000000000000000"),
                                notRead.arg("2", "35:2", "знаменатель доли «1/0» равен нулю"),
@@ -387,6 +387,27 @@ private slots:
             << ""
             << "Собственность, № 35-1"
             << "не указан собственник";
+        const QString sole = QStringLiteral("Собственность, № 35-1");
+        const QString partOfSole = QStringLiteral(
+            "у права единоличной собственности указана доля «%1», а не всё помещение");
+        QTest::newRow("a sole right with a part, in two cells")
+            << "Иванов"
+            << "1"
+            << "2" << sole << partOfSole.arg("1/2");
+        QTest::newRow("a sole right with a part, in one cell")
+            << "Иванов"
+            << "1/2"
+            << "" << sole << partOfSole.arg("1/2");
+        QTest::newRow("a sole right naming a part in its text")
+            << "Иванов"
+            << ""
+            << ""
+            << "Собственность, доля в праве 1/3, № 35-1" << partOfSole.arg("1/3");
+        QTest::newRow("a fraction beside a denominator")
+            << "Иванов"
+            << "1/3"
+            << "3" << common
+            << "доля «1/3» со знаменателем «3» в соседней ячейке не является числом";
         QTest::newRow("joint owner without a name") << ""
                                                     << ""
                                                     << ""
@@ -404,9 +425,9 @@ private slots:
         QFETCH(QString, reason);
         // The row beside keeps its share, which a share named in the right's text would
         // contradict.
-        const QString besideRight = right.contains(QStringLiteral("доля в праве"))
-            ? QStringLiteral("Общая долевая собственность, № 35-1")
-            : right;
+        const QString besideRight = right.contains(QStringLiteral("совместн"))
+            ? right
+            : QStringLiteral("Общая долевая собственность, № 35-1");
         const Rows rows { owner("35:1", "1", "32.25", "Петров", "1", "2", besideRight),
                           owner("35:1", "1", "32.25", name, share, denominator, right) };
         choose(workbook("rule.xlsx", Rows { extractHeader() } + rows));
@@ -496,11 +517,18 @@ private slots:
     {
         QTest::addColumn<QString>("format"); // a format code, or the number of a built-in one
         QTest::addColumn<double>("value");
-        QTest::addColumn<QString>("share");
-        QTest::newRow("built-in # ?/?") << "12" << 1.0 / 3 << "1/3 (0.3333333333333333333)";
-        QTest::newRow("built-in # ??/??") << "13" << 2.0 / 3 << "2/3 (0.6666666666666666666)";
-        QTest::newRow("quarters") << "# ?/4" << 0.25 << "1/4 (0.2500000000000000000)";
-        QTest::newRow("without the whole") << "?/?" << 0.5 << "1/2 (0.5000000000000000000)";
+        QTest::addColumn<QString>("share"); // or the reason why the row is not read
+        QTest::addColumn<bool>("read");
+        QTest::newRow("built-in # ?/?") << "12" << 1.0 / 3 << "1/3 (0.3333333333333333333)" << true;
+        QTest::newRow("built-in # ??/??")
+            << "13" << 2.0 / 3 << "2/3 (0.6666666666666666666)" << true;
+        QTest::newRow("quarters") << "# ?/4" << 0.25 << "1/4 (0.2500000000000000000)" << true;
+        QTest::newRow("without the whole") << "?/?" << 0.5 << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a fraction shown for another number")
+            << "12" << 0.3
+            << "ячейка доли показывает «2/7», а хранит число 0.3: задайте ей текстовый формат и "
+               "введите долю заново"
+            << false;
     }
 
     // A share the sheet shows as a fraction is read as the sheet shows it.
@@ -509,6 +537,7 @@ private slots:
         QFETCH(QString, format);
         QFETCH(double, value);
         QFETCH(QString, share);
+        QFETCH(bool, read);
         const QString file = m_dir.filePath(QStringLiteral("fraction.xlsx"));
         lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
         lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
@@ -520,7 +549,91 @@ private slots:
         QCOMPARE(workbook_close(book), LXW_NO_ERROR);
         choose(file);
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
-        QCOMPARE(listing(), QStringList(ownerLine(1, 1, rows.at(1), share)));
+        QCOMPARE(listing(), QStringList(ownerLine(read ? 1 : 0, 1, rows.at(1), share)));
+    }
+
+    // Shares that give a premises away more than once are reported with the premises, summed
+    // exactly; joint owners hold their premises once together.
+    void premisesGivenAwayMoreThanOnce()
+    {
+        const QString common = QStringLiteral("Общая долевая собственность, № 35-1");
+        const QString sole = QStringLiteral("Собственность, № 35-2");
+        const QString joint = QStringLiteral("Общая совместная собственность, № 35-3");
+        const Rows rows {
+            owner("35:1", "1", "30", "Иванов", "1", "2", common),
+            owner("35:1", "1", "30", "Иванова", "2", "3", common),
+            owner("35:2", "2", "40", "Петров", "", "", sole),
+            owner("35:2", "2", "40", "Петрова", "1", "1", sole),
+            owner("35:3", "3", "50", "Сидоров", "", "", joint),
+            owner("35:3", "3", "50", "Сидорова", "", "", joint),
+            owner("35:4", "4", "60", "Орлов", "1", "3", common),
+            owner("35:4", "4", "60", "Орлова", "2", "3", common),
+            owner("35:5", "5", "70", "Козлов", "", "", joint),
+            owner("35:5", "5", "70", "Козлова", "1", "2", common),
+            owner("35:5", "5", "70", "Козлов", "1", "2", common),
+        };
+        choose(workbook("twice.xlsx", Rows { extractHeader() } + rows));
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        const QStringList lines = listing();
+        QCOMPARE(lines.size(), rows.size() + 3);
+        QCOMPARE(
+            lines.mid(rows.size()),
+            QStringList({ "Помещение 35:1: сумма долей 1 1/6 больше единицы (строки 1, 2)",
+                          "Помещение 35:2: сумма долей 2 больше единицы (строки 3, 4)",
+                          "Помещение 35:5: сумма долей 2 больше единицы (строки 9, 10, 11)" }));
+    }
+
+    // A merged cell holds its value for every row it spans; a row that names no premises at
+    // all is no owner of one.
+    void premisesOfTheRows()
+    {
+        const QString common = QStringLiteral("Общая долевая собственность, № 35-1");
+        const Rows rows { owner("35:1", "12", "45.3", "Иванов", "1", "2", common),
+                          owner("", "", "", "Петров", "1", "2", ""),
+                          owner("", "", "", "Сидоров", "", "", "Собственность, № 35-2") };
+        const QString file = m_dir.filePath(QStringLiteral("merged.xlsx"));
+        lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+        TestFiles::writeRows(sheet, Rows { extractHeader() } + rows, true);
+        for (const int column : { 0, 1, 2, 9 }) {
+            QCOMPARE(worksheet_merge_range(sheet, 1, lxw_col_t(column), 2, lxw_col_t(column),
+                                           rows.at(0).at(column).toUtf8().constData(), nullptr),
+                     LXW_NO_ERROR);
+        }
+        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        choose(file);
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        QStringList second = rows.at(0);
+        second[5] = QStringLiteral("Петров");
+        QCOMPARE(listing(),
+                 QStringList({ ownerLine(1, 1, rows.at(0), "1/2 (0.5000000000000000000)"),
+                               ownerLine(2, 2, second, "1/2 (0.5000000000000000000)"),
+                               ownerLine(0, 3, rows.at(2),
+                                         "не указано помещение: нет ни кадастрового номера, ни "
+                                         "квартиры, ни площади") }));
+    }
+
+    // Only the sheet the workbook opens on is read; the others are named as not read.
+    void otherSheetsAreNamed()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("sheets.xlsx"));
+        lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
+        const Rows rows { owner("35:1", "1", "30", "Иванов", "", "", "Собственность, № 35-1") };
+        TestFiles::writeRows(workbook_add_worksheet(book, "Выписка"),
+                             Rows { extractHeader() } + rows, true);
+        TestFiles::writeRows(
+            workbook_add_worksheet(book, "Ещё"),
+            Rows { extractHeader(),
+                   owner("35:2", "2", "40", "Петров", "", "", "Собственность, № 35-2") },
+            true);
+        workbook_add_worksheet(book, "Пустой");
+        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        choose(file);
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        QCOMPARE(listing(),
+                 QStringList({ ownerLine(1, 1, rows.at(0), "1/1 (1.0000000000000000000)"),
+                               "Прочитан только лист, открытый в книге; не прочитаны листы "
+                               "«Ещё», «Пустой»" }));
     }
 
     void sharesThatCannotBeRead_data()

@@ -505,8 +505,27 @@ private slots:
         if (activateSecond)
             worksheet_activate(second);
         QCOMPARE(workbook_close(book), LXW_NO_ERROR);
-        QCOMPARE(XlsxReader(file).read(1, 1).toString(),
+        const XlsxReader reader(file);
+        QCOMPARE(reader.read(1, 1).toString(),
                  QString::fromUtf8(activateSecond ? "второй" : "первый"));
+        QCOMPARE(reader.otherSheets(),
+                 QStringList(QString::fromUtf8(activateSecond ? "Первый" : "Второй")));
+    }
+
+    // Every cell of a merged range reads as the range's first cell, which alone holds the value;
+    // a range whose first cell is empty, or beyond the kept columns, gives nothing.
+    void mergedRangesReadWhole()
+    {
+        const QByteArray sheet = R"(<?xml version='1.0'?>
+<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'><sheetData>
+<row r="1"><c r="A1" t="inlineStr"><is><t>a</t></is></c><c r="C1"><v>7</v></c></row>
+<row r="2"><c r="B2"><v>9</v></c></row></sheetData>
+<mergeCells count="4"><mergeCell ref="A1:B2"/><mergeCell ref="C1:C3"/><mergeCell ref="D1:D3"/>
+<mergeCell ref="E1"/></mergeCells></worksheet>)";
+        const QString file = writeParts("merged.xlsx", plainWorkbook(), sheet);
+        QVERIFY(!file.isEmpty());
+        QCOMPARE(texts(XlsxReader(file), 3, 4), QStringList({ "a|a|7|", "a|a|7|", "||7|" }));
+        QCOMPARE(texts(XlsxReader(file, 2), 3, 3), QStringList({ "a|a|", "a|a|", "||" }));
     }
 
     // Cells placed by their references, also without one, and values a spreadsheet program
@@ -771,6 +790,43 @@ private slots:
         QCOMPARE(XlsxReader::generalText(1.0 / 3), QStringLiteral("0.333333333333333"));
         QCOMPARE(XlsxReader::generalText(1e-7), QStringLiteral("0.0000001"));
         QCOMPARE(XlsxReader::generalText(45.3), QStringLiteral("45.3"));
+    }
+
+    void fractionsShownForAnotherNumber_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored"); // empty when the sheet shows what it stores
+        QTest::newRow("a third as its digits") << "# ?/?" << 1.0 / 3 << "1/3"
+                                               << "";
+        QTest::newRow("a third as a spreadsheet keeps it") << "# ?/?" << 0.333333333333333 << "1/3"
+                                                           << "";
+        QTest::newRow("quarters") << "# ?/4" << 0.25 << "1/4"
+                                  << "";
+        QTest::newRow("a whole and a half") << "# ?/?" << 1.5 << "1 1/2"
+                                            << "";
+        QTest::newRow("three tenths in one digit") << "# ?/?" << 0.3 << "2/7"
+                                                   << "0.3";
+        QTest::newRow("a third in quarters") << "# ?/4" << 1.0 / 3 << "1/4"
+                                             << "0.333333333333333";
+    }
+
+    // The fraction a format shows and the number it shows for are told apart where they differ.
+    void fractionsShownForAnotherNumber()
+    {
+        QFETCH(QString, format);
+        QFETCH(double, number);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        const QString file = path("fractions.xlsx");
+        lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+        worksheet_write_number(sheet, 0, 0, number, TestFiles::numberFormat(book, format));
+        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        const XlsxReader reader(file);
+        QCOMPARE(reader.read(1, 1), QVariant(shown));
+        QCOMPARE(reader.storedOtherwise(1, 1), stored);
     }
 
     // Styles by their place among the cells' styles, not among the named styles before them;
