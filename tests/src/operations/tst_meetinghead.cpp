@@ -879,8 +879,8 @@ private slots:
         TestDb::exec("INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
                      "meeting_date, decision_date, protocol_date, meeting_time_start, "
                      "meeting_place, voting_form, is_out_of_order, notification, review_place, "
-                     "storage_place, storage_place_copy) VALUES (5, 3, '5', '2024-03-10', "
-                     "'2024-03-12', '2024-03-15', '10:00', 'двор', 30000, 1, 30003, 'офис', "
+                     "storage_place, storage_place_copy) VALUES (5, 3, '5', '2124-03-10', "
+                     "'2124-03-12', '2124-03-15', '10:00', 'двор', 30000, 1, 30003, 'офис', "
                      "'архив', 'офис')");
         QVERIFY(showActive(panel));
         panel->cmbHouse->select(QStringLiteral("3"));
@@ -910,7 +910,7 @@ private slots:
             QCOMPARE(boxes.last().text, refusal);
             QCOMPARE(meetingCount(), QStringLiteral("3"));
             QCOMPARE(selectText("SELECT decision_date FROM vt_meetings WHERE meeting_key = 5"),
-                     QStringLiteral("2024-03-12"));
+                     QStringLiteral("2124-03-12"));
         }
 
         QApplication::setActiveWindow(panel);
