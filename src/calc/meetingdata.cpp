@@ -343,18 +343,6 @@ QList<ExactVotes> MeetingVotes::itemSums(const QString &itemKey) const
     return sums;
 }
 
-QHash<int, ExactVotes> MeetingVotes::ofItem(const QString &itemKey) const
-{
-    const QList<ExactVotes> sums = itemSums(itemKey);
-    const int values[] = { VoteValue::For, VoteValue::Against, VoteValue::Abstained,
-                           VoteValue::Spoiled, VoteValue::DidNotVote };
-    QHash<int, ExactVotes> votes;
-    for (int sum = ForSum; sum <= DidNotVoteSum; ++sum)
-        if (!sums.at(sum).isZero())
-            votes.insert(values[sum], sums.at(sum));
-    return votes;
-}
-
 bool MeetingVotes::hasQuorum()
 {
     return m_takingPart.scaled(2) > allOwners();
@@ -400,29 +388,38 @@ QString voteResultText(const QString &itemKey, MeetingVotes *votes)
     const QString decisionType = selectText(
         QStringLiteral("SELECT decision_type FROM %1vt_meeting_items WHERE item_key = %2")
             .arg(schemaPrefix, itemKey));
-    const QHash<int, ExactVotes> sums = votes->ofItem(itemKey);
-    const ExactVotes forVotes = sums.value(VoteValue::For);
-    const ExactVotes against = sums.value(VoteValue::Against);
-    const DecisionFigures figures = DecisionFigures::ofItem(
-        decisionType, forVotes, against, votes->allOwners(), votes->takingPart());
-    const VoteTally tally { forVotes,           against, votes->takingPart(),
-                            votes->allOwners(), figures, figures.voteDecimals(ShareVoteDecimals) };
+    return itemResultText(decisionType, votes->itemSums(itemKey), votes->allOwners());
+}
 
-    const QPair<int, QString> entries[] = {
-        { VoteValue::For, QStringLiteral(" голосов - за") },
-        { VoteValue::Against, QStringLiteral(" голосов - против") },
-        { VoteValue::Abstained, QStringLiteral(" голосов - воздержались") },
-        { VoteValue::Spoiled, QStringLiteral(" голосов - испорченные") },
-        { VoteValue::DidNotVote, QStringLiteral(" голосов - не голосовавшие") },
+QString itemResultText(const QString &decisionType, const QList<ExactVotes> &sums,
+                       const ExactVotes &allOwners)
+{
+    ExactVotes takingPart;
+    for (int sum = MeetingVotes::ForSum; sum <= MeetingVotes::DidNotVoteSum; ++sum)
+        takingPart += sums.value(sum);
+    const ExactVotes forVotes = sums.value(MeetingVotes::ForSum);
+    const ExactVotes against = sums.value(MeetingVotes::AgainstSum);
+    const DecisionFigures figures
+        = DecisionFigures::ofItem(decisionType, forVotes, against, allOwners, takingPart);
+    const VoteTally tally { forVotes,  against, takingPart,
+                            allOwners, figures, figures.voteDecimals(ShareVoteDecimals) };
+
+    const QString entries[] = {
+        QStringLiteral(" голосов - за"),
+        QStringLiteral(" голосов - против"),
+        QStringLiteral(" голосов - воздержались"),
+        QStringLiteral(" голосов - испорченные"),
+        QStringLiteral(" голосов - не голосовавшие"),
     };
     QStringList counted;
-    for (const auto &entry : entries) {
-        if (!sums.value(entry.first).isZero())
-            counted << figureText(sums.value(entry.first), tally.decimals) + entry.second;
+    for (int sum = MeetingVotes::ForSum; sum <= MeetingVotes::DidNotVoteSum; ++sum) {
+        if (!sums.value(sum).isZero())
+            counted << figureText(sums.value(sum), tally.decimals) + entries[sum];
     }
-    const QString absent = votes->absent().isZero()
+    const ExactVotes notTakingPart = sums.value(MeetingVotes::NotTakingPartSum);
+    const QString absent = notTakingPart.isZero()
         ? QString()
-        : figureText(votes->absent(), tally.decimals) + QStringLiteral(" голосов - отсутствующие");
+        : figureText(notTakingPart, tally.decimals) + QStringLiteral(" голосов - отсутствующие");
     // Each total is named for what it is: a simple majority is taken of the votes of those
     // taking part, which the absent owners are not; the other rules of all owners' votes.
     const bool simple = decisionType == QString::number(DecisionType::SimpleMajority);
@@ -439,12 +436,18 @@ QString voteResultText(const QString &itemKey, MeetingVotes *votes)
         text += QStringLiteral(" из %1 голосов собственников. ")
                     .arg(figureText(tally.allOwners, tally.decimals));
     const QString decision = decisionText(decisionType, tally);
-    if (votes->hasQuorum())
+    // As MeetingVotes::hasQuorum: those taking part hold more than half of all owners' votes.
+    if (takingPart.scaled(2) > allOwners)
         return text + decision;
     // Without a quorum the meeting decides nothing, whatever the votes.
     return text + decision.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n') + notAccepted
         + QStringLiteral(": кворума на собрании не было, собрание не правомочно принимать "
                          "решения");
+}
+
+QString noVotingText()
+{
+    return noVoting;
 }
 
 QString sqlMeetingPeriod(const QString &meetingKey)

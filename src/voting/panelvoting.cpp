@@ -77,6 +77,7 @@ void PanelVoting::createWidgets()
     gridLayout->addWidget(caption, 1, 0);
     cmbItem = new QPopComboBox(this, true);
     cmbItem->setObjectName(QStringLiteral("cmbItem"));
+    cmbItem->holdLongItems();
     gridLayout->addWidget(cmbItem, 1, 1);
 
     edItemText = new QPlainTextEdit(tr("Формулировка вопроса повестки дня"), this);
@@ -284,18 +285,22 @@ bool PanelVoting::okToLoad()
 
 void PanelVoting::populate()
 {
+    settleUnsavedVotes(false);
     cmbItem->populate(
-        QStringLiteral("SELECT item_number || '. ' || case when length(item_text)>60 then "
-                       "%3||'...' else item_text end, item_key FROM %1VT_meeting_items MI WHERE "
-                       "meeting_key = %2 ORDER BY item_number")
-            .arg(schemaPrefix, keyOrNull(meetingKey),
-                 sqlSubstr(QStringLiteral("item_text"), QStringLiteral("60"))));
+        QStringLiteral("SELECT item_number || '. ' || item_text, item_key FROM %1VT_meeting_items "
+                       "MI WHERE meeting_key = %2 ORDER BY item_number")
+            .arg(schemaPrefix, keyOrNull(meetingKey)));
     sumTable->clearContents();
 }
 
 void PanelVoting::cmbItem_changed()
 {
     const QString item = cmbItem->currentCode();
+    if (item != loadedItem && !settleUnsavedVotes(true)) {
+        const QSignalBlocker quiet(cmbItem);
+        cmbItem->select(loadedItem);
+        return;
+    }
     pbPrint->setEnabled(!item.isEmpty());
     pbAll->setEnabled(!item.isEmpty());
     edItemText->setPlainText(selectText(
@@ -309,6 +314,7 @@ void PanelVoting::loadRows()
     const SqlFailureWatch reads;
     // What came of reads that failed is no roll: nothing of it is shown, ticked or printed.
     const auto showNothing = [this] {
+        loadedItem.clear();
         sumTable->setRowCount(0);
         sumTable->totalTable->setRowCount(0);
         pbPrint->setEnabled(false);
@@ -321,6 +327,7 @@ void PanelVoting::loadRows()
                          .arg(ParticipantType::Invited));
     const QString item = cmbItem->currentCode();
     if (item.isEmpty()) {
+        loadedItem.clear();
         sumTable->clear();
         sumTable->setRowCount(0);
         sumTable->totalTable->setRowCount(0);
@@ -370,6 +377,7 @@ void PanelVoting::loadRows()
     for (int row = 0; row < sumTable->rowCount(); ++row)
         setRowColor(row);
     votes.rememberLoadedVotes();
+    loadedItem = item;
     SelectRoundingForColumn();
     ShareText shares = QStringLiteral("0/1");
     for (int row = 0; row < sumTable->rowCount(); ++row)
@@ -403,7 +411,17 @@ void PanelVoting::GetSumTotal()
         }
     }
     showColumnTotals();
-    lblResult->setText(voteResultText(cmbItem->currentCode(), roll.get()));
+}
+
+bool PanelVoting::anyVoteTicked() const
+{
+    for (int row = 0; row < sumTable->rowCount(); ++row) {
+        for (int position = 0; position < VoteEntry::voteCodes.size(); ++position) {
+            if (votes.isChecked(row, FirstVoteColumn + position))
+                return true;
+        }
+    }
+    return false;
 }
 
 ExactVotes PanelVoting::rowVotes(int row) const
@@ -464,6 +482,10 @@ void PanelVoting::showColumnTotals()
     rowDecimals = figures.percentDecimals;
     setTotal(1, PercentColumn, figures.percentsTotal);
     widenToCutTotals();
+    // What a save of the ticks would store, counted as the totals are.
+    lblResult->setText(anyVoteTicked()
+                           ? itemResultText(decisionType, itemSums.toList(), roll->allOwners())
+                           : noVotingText());
 }
 
 void PanelVoting::SelectRoundingForColumn()
@@ -551,14 +573,43 @@ void PanelVoting::setUnanimousVote(int position)
     GetSumTotal();
 }
 
-void PanelVoting::SaveVotes()
+// The rows are the votes of the item they were loaded for, whatever the list shows meanwhile.
+VoteEntry::SaveResult PanelVoting::saveLoadedItem()
 {
-    const QString item = cmbItem->currentCode();
-    const VoteEntry::SaveResult result = votes.save([this, &item](int row) {
+    const QString item = loadedItem;
+    return votes.save([this, &item](int row) {
         return VoteEntry::RowKeys { item, cellText(row, ParticipantColumn) };
     });
+}
+
+void PanelVoting::SaveVotes()
+{
+    const VoteEntry::SaveResult result = saveLoadedItem();
     if (result == VoteEntry::Saved || result == VoteEntry::ChangedMeanwhile)
         loadRows();
+}
+
+bool PanelVoting::settleUnsavedVotes(bool cancellable)
+{
+    if (loadedItem.isEmpty() || !votes.hasUnsavedChanges())
+        return true;
+    QMessageBox::StandardButtons buttons = QMessageBox::Save | QMessageBox::Discard;
+    if (cancellable)
+        buttons |= QMessageBox::Cancel;
+    const auto answer = QMessageBox::question(this, tr("Голосование по вопросам"),
+                                              tr("Голоса изменены. Сохранить изменения?"), buttons,
+                                              QMessageBox::Save);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Save) {
+        const VoteEntry::SaveResult result = saveLoadedItem();
+        // A save refused or failed keeps the ticks where the user may stay with them.
+        if (cancellable && result != VoteEntry::Saved && result != VoteEntry::ChangedMeanwhile)
+            return false;
+    }
+    // Asked once: what follows replaces the rows.
+    votes.rememberLoadedVotes();
+    return true;
 }
 
 // Columns whose texts do not sort as shown sort by the hidden key beside them.
@@ -598,6 +649,8 @@ void PanelVoting::operateLoading() { }
 
 void PanelVoting::operateClearing(bool)
 {
+    if (!settleUnsavedVotes(true))
+        return;
     cmbItem->select(QString());
     lblResult->setText(tr("Итог голосования"));
     sumTable->clearContents();

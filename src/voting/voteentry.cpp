@@ -145,18 +145,32 @@ void VoteEntry::checkVoteInEveryRow(int position)
         setChecked(row, firstVoteColumn + position, true);
 }
 
+int VoteEntry::shownVote(int row) const
+{
+    int vote = 0;
+    for (int position = 0; position < voteCodes.size(); ++position) {
+        if (isChecked(row, firstVoteColumn + position))
+            vote = voteCodes.at(position);
+    }
+    return vote;
+}
+
 void VoteEntry::rememberLoadedVotes()
 {
     for (int row = 0; row < table->rowCount(); ++row) {
-        int vote = 0;
-        for (int position = 0; position < voteCodes.size(); ++position) {
-            if (isChecked(row, firstVoteColumn + position))
-                vote = voteCodes.at(position);
-        }
         // Kept on the row's first vote cell, so that it moves with the row when it is sorted.
         if (QTableWidgetItem *cell = table->item(row, firstVoteColumn))
-            cell->setData(loadedVoteRole, vote);
+            cell->setData(loadedVoteRole, shownVote(row));
     }
+}
+
+bool VoteEntry::hasUnsavedChanges() const
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (shownVote(row) != loadedVote(row))
+            return true;
+    }
+    return false;
 }
 
 int VoteEntry::loadedVote(int row) const

@@ -48,6 +48,8 @@ public:
     // Notes the vote each row shows as loaded, so that a save knows what the user changed and
     // what this copy saw stored; called after every load.
     void rememberLoadedVotes();
+    // A row shows a vote other than the one loaded.
+    bool hasUnsavedChanges() const;
 
     // What a row's save needs: the item and participant keys.
     struct RowKeys
@@ -83,6 +85,8 @@ public:
 
 private:
     int loadedVote(int row) const;
+    // The vote the row's checks show; 0 for none.
+    int shownVote(int row) const;
 
     QTableWidget *table;
     const int firstVoteColumn;

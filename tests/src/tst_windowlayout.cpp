@@ -382,8 +382,10 @@ private:
                     widestWord <= table->columnWidth(column),
                     qPrintable(
                         QStringLiteral("%1 in %2 px").arg(text).arg(table->columnWidth(column))));
+                // Past its lines limit a row shows the start, and the cell's tooltip the whole.
                 if (metrics.horizontalAdvance(text) + 8 > table->columnWidth(column))
-                    QVERIFY2(rows->sectionSize(row) >= view->sizeHintForRow(row),
+                    QVERIFY2(rows->sectionSize(row)
+                                 >= qMin(view->sizeHintForRow(row), table->rowLinesHeight()),
                              qPrintable(QStringLiteral("%1: %2 < %3")
                                             .arg(text)
                                             .arg(rows->sectionSize(row))
