@@ -24,6 +24,7 @@
 #include "panelvoting.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
+#include "qfrozencolumnsview.h"
 #include "qmodmainwindow.h"
 #include "qpopcombobox.h"
 #include "qpopstandarditemmodel.h"
@@ -588,6 +589,23 @@ private:
         QScrollBar *sideways = votes->horizontalScrollBar();
         if (sideways->maximum() == 0)
             return;
+        // At every position the frozen columns cover what lies under them to a column's edge:
+        // no sliver of a column scrolled partly under them shows beside them.
+        for (int position = 1; position < sideways->maximum(); position += 7) {
+            sideways->setValue(position);
+            for (QTreeTableWidget *table :
+                 { static_cast<QTreeTableWidget *>(votes), votes->totalTable }) {
+                const int edge = table->frozenColumns()->geometry().right() + 1
+                    - table->viewport()->geometry().left();
+                const int beside = table->columnAt(edge);
+                QVERIFY2(beside < 0 || table->columnViewportPosition(beside) == edge,
+                         qPrintable(QStringLiteral("at %1: column %2 from %3, the cover to %4")
+                                        .arg(position)
+                                        .arg(beside)
+                                        .arg(table->columnViewportPosition(beside))
+                                        .arg(edge)));
+            }
+        }
         sideways->setValue(sideways->maximum());
         processPostedEvents();
         QCOMPARE(votes->totalTable->horizontalScrollBar()->value(), sideways->value());
