@@ -961,13 +961,17 @@ private slots:
         QVERIFY(firms);
         fitToScreen(firms, screen);
         QTRY_VERIFY(firms->panel->cmbList->count() > 0);
-        firms->panel->cmbList->setCurrentIndex(0);
-        processPostedEvents();
         PanelSelf *firm = firms->panel;
+        firm->cmbList->setCurrentIndex(0);
+        processPostedEvents();
+        // The test has no address database to load the card with: the name as the list holds it.
+        firm->edName->setText(firm->tblReference->model->index(0, 2).data().toString());
+        QVERIFY(!firm->edName->text().isEmpty());
         checkCombo(firm->cmbType, true);
         checkCombo(firm->cmbOkopf, false);
-        QStringList cut = cutFields({ firm->edPost1, firm->edPerson1, firm->edPhone, firm->edINN,
-                                      firm->edPost2, firm->edPerson2, firm->edFax });
+        // The firm's full name whole, as the list shows it.
+        QStringList cut = cutFields({ firm->edName, firm->edPost1, firm->edPerson1, firm->edPhone,
+                                      firm->edINN, firm->edPost2, firm->edPerson2, firm->edFax });
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
         checkCellsWhole(firm->tblReference, 3);
         checkCellsWhole(firm->tblReference, 4);
