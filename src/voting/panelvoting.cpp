@@ -591,25 +591,9 @@ void PanelVoting::SaveVotes()
 
 bool PanelVoting::settleUnsavedVotes(bool cancellable)
 {
-    if (loadedItem.isEmpty() || !votes.hasUnsavedChanges())
-        return true;
-    QMessageBox::StandardButtons buttons = QMessageBox::Save | QMessageBox::Discard;
-    if (cancellable)
-        buttons |= QMessageBox::Cancel;
-    const auto answer = QMessageBox::question(this, tr("Голосование по вопросам"),
-                                              tr("Голоса изменены. Сохранить изменения?"), buttons,
-                                              QMessageBox::Save);
-    if (answer == QMessageBox::Cancel)
-        return false;
-    if (answer == QMessageBox::Save) {
-        const VoteEntry::SaveResult result = saveLoadedItem();
-        // A save refused or failed keeps the ticks where the user may stay with them.
-        if (cancellable && result != VoteEntry::Saved && result != VoteEntry::ChangedMeanwhile)
-            return false;
-    }
-    // Asked once: what follows replaces the rows.
-    votes.rememberLoadedVotes();
-    return true;
+    return loadedItem.isEmpty()
+        || votes.settleChanges(this, tr("Голосование по вопросам"), cancellable,
+                               [this] { return saveLoadedItem(); });
 }
 
 // Columns whose texts do not sort as shown sort by the hidden key beside them.

@@ -219,6 +219,29 @@ VoteEntry::SaveResult VoteEntry::save(const std::function<RowKeys(int row)> &key
     return Saved;
 }
 
+bool VoteEntry::settleChanges(QWidget *parent, const QString &title, bool cancellable,
+                              const std::function<SaveResult()> &save)
+{
+    if (!hasUnsavedChanges())
+        return true;
+    QMessageBox::StandardButtons buttons = QMessageBox::Save | QMessageBox::Discard;
+    if (cancellable)
+        buttons |= QMessageBox::Cancel;
+    const auto answer = QMessageBox::question(
+        parent, title, tr("Голоса изменены. Сохранить изменения?"), buttons, QMessageBox::Save);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Save) {
+        const SaveResult result = save();
+        // A save refused or failed keeps the ticks where the user may stay with them.
+        if (cancellable && result != Saved && result != ChangedMeanwhile)
+            return false;
+    }
+    // What follows replaces the rows.
+    rememberLoadedVotes();
+    return true;
+}
+
 VoteEntry::StoreResult VoteEntry::store(const QList<Change> &changes, QSqlError *error,
                                         const QSqlDatabase &db)
 {

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QTableWidget;
+class QWidget;
 
 // The rules of the two vote panels: a row holds one check-box column per vote value (For ..
 // DidNotVote), on the item panel followed by the absence column; a row with exactly one checked
@@ -65,6 +66,11 @@ public:
     };
     // Writes the correct rows the user changed, all or none, and reports the incorrect rows.
     SaveResult save(const std::function<RowKeys(int row)> &keysOfRow);
+    // Before the rows are replaced: with votes not saved, asks whether to save them (through
+    // `save`), to drop them or, when cancellable, to stay with them. False to stay: cancelled,
+    // or a cancellable question whose save did not go through. Asked once for the same votes.
+    bool settleChanges(QWidget *parent, const QString &title, bool cancellable,
+                       const std::function<SaveResult()> &save);
 
     // One row's change: the vote this copy loaded and the one to store (0: no vote, the owner
     // is absent).
