@@ -36,6 +36,8 @@ namespace {
 const QRgb totalsColour = 0xFF00AA00;
 // On the participant cell: the MeetingVotes::ItemSum its row's votes are counted in.
 const int countedRole = Qt::UserRole + 18;
+// On the participant cell: whether a vote of its row is ticked.
+const int tickedRole = Qt::UserRole + 19;
 const int mostPercentDecimals = 5;
 // Decisions close to a threshold show their votes with more decimals than an area has.
 const int mostVoteDecimals = 4;
@@ -401,27 +403,21 @@ void PanelVoting::GetSumTotal()
         return;
     // The sums are counted afresh here; a cell change only moves its row's votes (countRow).
     itemSums = QVector<ExactVotes>(MeetingVotes::NotTakingPartSum + 1);
+    tickedRows = 0;
     {
         const QSignalBlocker quiet(sumTable);
         for (int row = 0; row < sumTable->rowCount(); ++row) {
-            const int sum = rowSum(row);
+            bool ticked = false;
+            const int sum = rowSum(row, &ticked);
             itemSums[sum] += rowVotes(row);
-            if (QTableWidgetItem *cell = sumTable->item(row, ParticipantColumn))
+            tickedRows += ticked ? 1 : 0;
+            if (QTableWidgetItem *cell = sumTable->item(row, ParticipantColumn)) {
                 cell->setData(countedRole, sum);
+                cell->setData(tickedRole, ticked);
+            }
         }
     }
     showColumnTotals();
-}
-
-bool PanelVoting::anyVoteTicked() const
-{
-    for (int row = 0; row < sumTable->rowCount(); ++row) {
-        for (int position = 0; position < VoteEntry::voteCodes.size(); ++position) {
-            if (votes.isChecked(row, FirstVoteColumn + position))
-                return true;
-        }
-    }
-    return false;
 }
 
 ExactVotes PanelVoting::rowVotes(int row) const
@@ -429,14 +425,18 @@ ExactVotes PanelVoting::rowVotes(int row) const
     return roll ? roll->ofParticipant(cellText(row, ParticipantColumn)) : ExactVotes();
 }
 
-int PanelVoting::rowSum(int row) const
+int PanelVoting::rowSum(int row, bool *ticked) const
 {
     // As the results count a stored vote: one checked vote where it stands, an absence marked,
     // else nothing marked by one taking part, who did not vote.
     const QList<int> columns = votes.checkColumns();
-    for (int sum = MeetingVotes::ForSum; sum <= MeetingVotes::DidNotVoteSum; ++sum)
-        if (votes.isChecked(row, columns.at(sum)))
+    for (int sum = MeetingVotes::ForSum; sum <= MeetingVotes::DidNotVoteSum; ++sum) {
+        if (votes.isChecked(row, columns.at(sum))) {
+            if (ticked)
+                *ticked = true;
             return sum;
+        }
+    }
     if (votes.isChecked(row, AbsentColumn))
         return MeetingVotes::NotTakingPartSum;
     const RegisteredOwner *owner = roll->owner(cellText(row, ParticipantColumn));
@@ -449,14 +449,18 @@ void PanelVoting::countRow(int row)
     if (!cell || itemSums.isEmpty())
         return;
     const int counted = cell->data(countedRole).toInt();
-    const int sum = rowSum(row);
-    if (counted == sum)
+    bool ticked = false;
+    const int sum = rowSum(row, &ticked);
+    const bool wasTicked = cell->data(tickedRole).toBool();
+    if (counted == sum && wasTicked == ticked)
         return;
     const ExactVotes votes = rowVotes(row);
     itemSums[counted] -= votes;
     itemSums[sum] += votes;
+    tickedRows += (ticked ? 1 : 0) - (wasTicked ? 1 : 0);
     const QSignalBlocker quiet(sumTable);
     cell->setData(countedRole, sum);
+    cell->setData(tickedRole, ticked);
 }
 
 void PanelVoting::showColumnTotals()
@@ -483,7 +487,7 @@ void PanelVoting::showColumnTotals()
     setTotal(1, PercentColumn, figures.percentsTotal);
     widenToCutTotals();
     // What a save of the ticks would store, counted as the totals are.
-    lblResult->setText(anyVoteTicked()
+    lblResult->setText(tickedRows > 0
                            ? itemResultText(decisionType, itemSums.toList(), roll->allOwners())
                            : noVotingText());
 }

@@ -95,12 +95,11 @@ private:
     void applyCellRule(int row, int column);
     // The votes of the row's owner, and the sum (MeetingVotes::ItemSum) its checks put them in.
     ExactVotes rowVotes(int row) const;
-    int rowSum(int row) const;
+    int rowSum(int row, bool *ticked = nullptr) const;
     // Moves the row's votes to the running sum its checks now put them in.
     void countRow(int row);
     // The running sums and their percentages under the table, and the result they give.
     void showColumnTotals();
-    bool anyVoteTicked() const;
     // Fits the columns to the widest totals they can show.
     void fitColumnsToTotals();
     void widenToCutTotals();
@@ -120,6 +119,7 @@ private:
     QString decisionType;
     QString loadedItem; // the item whose votes the rows show
     QVector<ExactVotes> itemSums; // the running sums, by MeetingVotes::ItemSum
+    int tickedRows = 0; // rows with a vote ticked: none, and the item had no voting
 };
 
 #endif // PANELVOTING_H
