@@ -388,12 +388,13 @@ QString voteResultText(const QString &itemKey, MeetingVotes *votes)
     const QString decisionType = selectText(
         QStringLiteral("SELECT decision_type FROM %1vt_meeting_items WHERE item_key = %2")
             .arg(schemaPrefix, itemKey));
-    return itemResultText(decisionType, votes->itemSums(itemKey), votes->allOwners());
+    return itemResultText(decisionType, votes->itemSums(itemKey), votes);
 }
 
 QString itemResultText(const QString &decisionType, const QList<ExactVotes> &sums,
-                       const ExactVotes &allOwners)
+                       MeetingVotes *votes)
 {
+    const ExactVotes allOwners = votes->allOwners();
     ExactVotes takingPart;
     for (int sum = MeetingVotes::ForSum; sum <= MeetingVotes::DidNotVoteSum; ++sum)
         takingPart += sums.value(sum);

@@ -487,9 +487,8 @@ void PanelVoting::showColumnTotals()
     setTotal(1, PercentColumn, figures.percentsTotal);
     widenToCutTotals();
     // What a save of the ticks would store, counted as the totals are.
-    lblResult->setText(tickedRows > 0
-                           ? itemResultText(decisionType, itemSums.toList(), roll->allOwners())
-                           : noVotingText());
+    lblResult->setText(tickedRows > 0 ? itemResultText(decisionType, itemSums.toList(), roll.get())
+                                      : noVotingText());
 }
 
 void PanelVoting::SelectRoundingForColumn()
