@@ -481,12 +481,24 @@ int main(int argc, char *argv[])
             });
 
     // "Единогласно" on every row of item 1, for and against in turn so that every row changes.
+    // The totals and the result follow the ticks without a query: the floor is what loading
+    // the item reads.
     int unanimous = 0;
     showAsUserSees(&voting);
-    voting.cmbItem_changed();
-    table.addTraced(QStringLiteral("Unanimous vote on item 1 (PanelVoting, Единогласно)"),
-                    QStringLiteral("its queries' reads"), 10,
-                    [&] { voting.setUnanimousVote(unanimous++ % 2); });
+    QStringList itemReads;
+    {
+        StatementTrace trace;
+        voting.cmbItem_changed();
+        itemReads = trace.statements;
+    }
+    table.add(
+        QStringLiteral("Unanimous vote on item 1 (PanelVoting, Единогласно)"),
+        QStringLiteral("the item's load reads"), 10,
+        [&] {
+            voting.setUnanimousVote(unanimous++ % 2);
+            return true;
+        },
+        [&] { return readingTime(itemReads) >= 0; });
     voting.hide();
 
     addOwnersBookFigures(&table);

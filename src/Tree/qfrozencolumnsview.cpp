@@ -60,6 +60,10 @@ QFrozenColumnsView::QFrozenColumnsView(QTableView *table, int lastColumn)
     const QScrollBar *sideways = table->horizontalScrollBar();
     connect(sideways, &QScrollBar::valueChanged, this, &QFrozenColumnsView::showWhileScrolled);
     connect(sideways, &QScrollBar::rangeChanged, this, &QFrozenColumnsView::showWhileScrolled);
+    connect(sideways, &QScrollBar::valueChanged, this, [this] {
+        if (!isHidden())
+            followGeometry();
+    });
     connect(table->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
             &QScrollBar::setValue);
     const QHeaderView *columns = table->horizontalHeader();
@@ -109,6 +113,16 @@ int QFrozenColumnsView::coveredWidth() const
             width += table->columnWidth(column);
     }
     return width;
+}
+
+int QFrozenColumnsView::shownWidth() const
+{
+    const int covered = coveredWidth();
+    const int column = table->columnAt(covered);
+    if (column <= last)
+        return covered;
+    const int left = table->columnViewportPosition(column);
+    return left < covered ? left + table->columnWidth(column) : covered;
 }
 
 int QFrozenColumnsView::sidewaysPosition(int column, int before) const
@@ -176,8 +190,7 @@ void QFrozenColumnsView::followGeometry()
     horizontalHeader()->setVisible(!columns->isHidden());
     if (headerHeight > 0)
         horizontalHeader()->setFixedHeight(headerHeight);
-    setGeometry(area.left(), area.top() - headerHeight, coveredWidth(),
-                area.height() + headerHeight);
+    setGeometry(area.left(), area.top() - headerHeight, shownWidth(), area.height() + headerHeight);
 }
 
 void QFrozenColumnsView::followColumn(int column)
@@ -228,6 +241,9 @@ bool QFrozenColumnsView::eventFilter(QObject *watched, QEvent *event)
 
 void QFrozenColumnsView::mousePressEvent(QMouseEvent *event)
 {
+    // Beside the frozen columns lies only the cover of a column scrolled partly under them.
+    if (event->pos().x() >= coveredWidth())
+        return;
     if (table->focusPolicy() & Qt::ClickFocus)
         table->setFocus(Qt::MouseFocusReason);
     QTableView::mousePressEvent(event);

@@ -7,9 +7,10 @@
 // left edge while the rest scroll sideways: a view of the table's own model and selection laid
 // over the table, which follows its column widths, row heights, vertical scroll and geometry.
 // It shows only while the table is scrolled sideways, covering the cells that moved away from
-// under it; unscrolled, the table shows the same cells itself. A click on it selects and makes
-// current as a click on the table would, gives the table the focus and reaches the table's click
-// signals, its header's sorting and its context menu. The table owns it.
+// under it (and the rest of a column scrolled partly under it); unscrolled, the table shows the
+// same cells itself. A click on it selects and makes current as a click on the table would, gives
+// the table the focus and reaches the table's click signals, its header's sorting and its context
+// menu. The table owns it.
 class QFrozenColumnsView : public QTableView
 {
     Q_OBJECT
@@ -19,6 +20,9 @@ public:
     int lastColumn() const { return last; }
     // The width the frozen columns take at the table's left edge.
     int coveredWidth() const;
+    // The width this view takes: the frozen columns, and beside them a blank cover over the rest
+    // of a column scrolled partly under them, so that no sliver of it shows.
+    int shownWidth() const;
     // Where the table should stand sideways after scrolling to a cell of the column from the
     // position before: a frozen column is always in view, any other must show beside it.
     int sidewaysPosition(int column, int before) const;

@@ -457,18 +457,26 @@ QString voteResultText(const QString &itemKey, MeetingVotes *votes)
     const QString decisionType = selectText(
         QStringLiteral("SELECT decision_type FROM %1vt_meeting_items WHERE item_key = %2")
             .arg(schemaPrefix, itemKey));
-    const QList<ExactVotes> sums = votes->itemSums(itemKey);
-    const ExactVotes &forVotes = sums.at(MeetingVotes::ForSum);
-    const ExactVotes &against = sums.at(MeetingVotes::AgainstSum);
-    const DecisionFigures figures = DecisionFigures::ofItem(
-        decisionType, forVotes, against, votes->allOwners(), votes->takingPart());
+    return itemResultText(decisionType, votes->itemSums(itemKey), votes);
+}
+
+QString itemResultText(const QString &decisionType, const QList<ExactVotes> &sums,
+                       MeetingVotes *votes)
+{
+    const ExactVotes allOwners = votes->allOwners();
+    ExactVotes takingPart;
+    for (int sum = MeetingVotes::ForSum; sum <= MeetingVotes::DidNotVoteSum; ++sum)
+        takingPart += sums.value(sum);
+    const ExactVotes forVotes = sums.value(MeetingVotes::ForSum);
+    const ExactVotes against = sums.value(MeetingVotes::AgainstSum);
+    const DecisionFigures figures
+        = DecisionFigures::ofItem(decisionType, forVotes, against, allOwners, takingPart);
     // The figures the protocol prints for the item.
-    const ItemFigures shown(decisionType, sums, votes->allOwners(), votes->takingPart(),
-                            votes->figureDecimals());
+    const ItemFigures shown(decisionType, sums, allOwners, takingPart, votes->figureDecimals());
     const VoteTally tally { forVotes,
                             against,
-                            votes->takingPart(),
-                            votes->allOwners(),
+                            takingPart,
+                            allOwners,
                             figures,
                             shown.voteDecimals,
                             shown.votes.at(MeetingVotes::ForSum),
@@ -484,11 +492,12 @@ QString voteResultText(const QString &itemKey, MeetingVotes *votes)
     };
     QStringList counted;
     for (int sum = MeetingVotes::ForSum; sum <= MeetingVotes::DidNotVoteSum; ++sum) {
-        if (!sums.at(sum).isZero())
+        if (!sums.value(sum).isZero())
             counted << shown.votes.at(sum) + entries[sum];
     }
-    const QString absent = votes->absent().isZero() ? QString()
-                                                    : shown.votes.at(MeetingVotes::NotTakingPartSum)
+    const QString absent = sums.value(MeetingVotes::NotTakingPartSum).isZero()
+        ? QString()
+        : shown.votes.at(MeetingVotes::NotTakingPartSum)
             + QStringLiteral(" голосов - отсутствующие");
     // Each total is named for what it is: a simple majority is taken of the votes of those
     // taking part, which the absent owners are not; the other rules of all owners' votes.
@@ -506,12 +515,18 @@ QString voteResultText(const QString &itemKey, MeetingVotes *votes)
         text += QStringLiteral(" из %1 голосов собственников. ")
                     .arg(figureText(tally.allOwners, tally.decimals));
     const QString decision = decisionText(decisionType, tally);
-    if (votes->hasQuorum())
+    // As MeetingVotes::hasQuorum: those taking part hold more than half of all owners' votes.
+    if (takingPart.scaled(2) > allOwners)
         return text + decision;
     // Without a quorum the meeting decides nothing, whatever the votes.
     return text + decision.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n') + notAccepted
         + QStringLiteral(": кворума на собрании не было, собрание не правомочно принимать "
                          "решения");
+}
+
+QString noVotingText()
+{
+    return noVoting;
 }
 
 QString sqlMeetingPeriod(const QString &meetingKey)

@@ -119,6 +119,13 @@ QVector<RegisteredOwner> meetingAddressees(const QString &meetingKey);
 // "Решение принято" or "Решение не принято". Exactly "Голосования не было" without vote rows.
 // votes, when given for the item's meeting, stands in for reading them again.
 QString voteResultText(const QString &itemKey, MeetingVotes *votes = nullptr);
+// The same text of an item's sums by MeetingVotes::ItemSum in the meeting of votes: those
+// taking part are the owners counted in the first five, those not taking part the last; with
+// the votes not yet stored (the voting tab's ticks) it tells what a save would store.
+QString itemResultText(const QString &decisionType, const QList<ExactVotes> &sums,
+                       MeetingVotes *votes);
+// "Голосования не было": the text of an item without any vote.
+QString noVotingText();
 // The year and month of the meeting's date as an SQL expression of the period (year × 100 +
 // month).
 QString sqlMeetingPeriod(const QString &meetingKey);

@@ -161,6 +161,7 @@ void PanelMeetingLines::buildWidgets()
     tblReference->widths = widths;
     tblReference->stretchColumn = 0;
     tblReference->wrapColumns = { 0 };
+    cmbList->holdLongItems();
     tblReference->refitOnResize = true;
     tblReference->fitFlags = 2;
 }
@@ -499,13 +500,11 @@ QString PanelMeetingLines::deleteQuery()
 
 QString PanelMeetingLines::listQuery()
 {
-    return QStringLiteral("SELECT item_number || '. ' || case when length(item_text)>200 then "
-                          "%3||'...' else item_text end, item_key, Internal_List_Name, cast "
-                          "(item_number AS int) FROM %1VT_meeting_items MI JOIN %1Internal_Lists "
-                          "IL ON MI.decision_type = IL.Internal_List_Key WHERE meeting_key = %2 "
-                          "ORDER BY 4")
-        .arg(schemaPrefix, quotedOrNull(meetingKey),
-             sqlSubstr(QStringLiteral("item_text"), QStringLiteral("200")));
+    return QStringLiteral("SELECT item_number || '. ' || item_text, item_key, Internal_List_Name, "
+                          "cast (item_number AS int) FROM %1VT_meeting_items MI JOIN "
+                          "%1Internal_Lists IL ON MI.decision_type = IL.Internal_List_Key WHERE "
+                          "meeting_key = %2 ORDER BY 4")
+        .arg(schemaPrefix, quotedOrNull(meetingKey));
 }
 
 // A new item takes the number after the last one as the save finds it: when another copy's item

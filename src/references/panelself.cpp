@@ -44,8 +44,9 @@ PanelSelf::PanelSelf(QWidget *parent, const QString &initialCode, bool pickerMod
 
 void PanelSelf::setupUi()
 {
+    // The full name takes the card's whole width: firms' names run long.
     gridLayout->removeWidget(edName);
-    gridLayout->addWidget(edName, 0, 1, 1, 4);
+    gridLayout->addWidget(edName, 0, 1, 1, 7);
 
     // One pattern for every digits-only field: at most 20 digits, never more than its length.
     const QRegExp digits(QStringLiteral("[0-9]\\d{0,19}"));
@@ -72,21 +73,22 @@ void PanelSelf::setupUi()
         return line;
     };
 
-    // The type takes both right columns, whose width the officials' fields set, and the archive
-    // box stands under it: beside it, the two would not fit a screen 1280 pixels wide at 120 dpi.
+    // The type, under the name, takes both right columns, whose width the officials' fields set;
+    // the archive box stands beside the site: beside the type, the two would not fit a screen
+    // 1280 pixels wide at 120 dpi.
+    row = 1;
     lblType = addCaption(tr("Тип"), 5, true, 50);
     cmbType = new QPopComboBox(this, true);
     cmbType->setProperty("necessary", tr("Выберите тип организации"));
     gridLayout->addWidget(cmbType, row, 6, 1, 2);
     cbArchive = new QCheckBox(tr("Архив"), this);
     cbArchive->setFocusPolicy(Qt::NoFocus);
-    gridLayout->addWidget(cbArchive, 1, 7, Qt::AlignRight | Qt::AlignVCenter);
+    gridLayout->addWidget(cbArchive, 9, 7, Qt::AlignRight | Qt::AlignVCenter);
 
-    row = 1;
     lblAddress = addCaption(tr("Адрес"), 0, true, 50);
     edAddress = new QFIASAddressLineEdit(this, 2);
     edAddress->setProperty("necessary", tr("Введите адрес"));
-    gridLayout->addWidget(edAddress, row, 1, 1, 6);
+    gridLayout->addWidget(edAddress, row, 1, 1, 4);
 
     row = 2;
     lblShortName = addCaption(tr("Сокр. название"), 0, true);
@@ -156,7 +158,7 @@ void PanelSelf::setupUi()
 
     row = 9;
     lblSite = addCaption(tr("Сайт"), 0, false, 50);
-    edSite = addLine(1, 7, 1000, false);
+    edSite = addLine(1, 6, 1000, false);
 
     row = 10;
     lblComment = formCaption(this, tr("Комментарий"), false, 50);

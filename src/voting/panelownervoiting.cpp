@@ -8,6 +8,7 @@
 #include "meetingcodes.h"
 #include "meetingdata.h"
 #include "qpopcombobox.h"
+#include "qpopstandarditemmodel.h"
 #include "qsumtablewidget.h"
 
 #include <QApplication>
@@ -221,6 +222,7 @@ void PanelOwnerVoiting::populate()
         premises << owner.premises << number;
         owners << owner.name << owner.participantKey;
     }
+    settleUnsavedVotes(false);
     connectCombos(false);
     cmbBulletinCode->populate(ballots, 2);
     cmbAccountCode->populate(premises, 2);
@@ -232,6 +234,17 @@ void PanelOwnerVoiting::populate()
 void PanelOwnerVoiting::cmbItem_changed(int CodeNum)
 {
     connectCombos(false);
+    // Another owner's votes replace the rows only once those shown are saved or dropped.
+    const QString owner = CodeNum < 0 || !cmbPersonCode->model()
+        ? QString()
+        : cmbPersonCode->model()->index(CodeNum, PopCodeColumn).data().toString();
+    if (owner != loadedParticipant && !settleUnsavedVotes(true)) {
+        cmbPersonCode->select(loadedParticipant);
+        cmbBulletinCode->select(cmbPersonCode->currentIndex());
+        cmbAccountCode->select(cmbPersonCode->currentIndex());
+        connectCombos(true);
+        return;
+    }
     cmbBulletinCode->select(CodeNum);
     cmbAccountCode->select(CodeNum);
     cmbPersonCode->select(CodeNum);
@@ -340,6 +353,23 @@ void PanelOwnerVoiting::pbAll_clicked()
     votes.checkVoteInEveryRow(VoteEntry::askUnanimousVote());
 }
 
+bool PanelOwnerVoiting::settleUnsavedVotes(bool cancellable)
+{
+    const QString participant = loadedParticipant;
+    return participant.isEmpty()
+        || votes.settleChanges(this, tr("Индивидуальное голосование"), cancellable,
+                               [this, &participant] { return saveRowsOf(participant); });
+}
+
+// The rows are the votes of the owner they were loaded for, whatever the combos show meanwhile.
+VoteEntry::SaveResult PanelOwnerVoiting::saveRowsOf(const QString &participant)
+{
+    return votes.save([this, participant](int row) {
+        const QTableWidgetItem *itemKey = sumTable->item(row, ItemKeyColumn);
+        return VoteEntry::RowKeys { itemKey ? itemKey->text() : QString(), participant };
+    });
+}
+
 void PanelOwnerVoiting::SaveVotes()
 {
     const QString participant = cmbPersonCode->currentCode();
@@ -347,10 +377,7 @@ void PanelOwnerVoiting::SaveVotes()
         QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбран голосующий"));
         return;
     }
-    const VoteEntry::SaveResult result = votes.save([this, participant](int row) {
-        const QTableWidgetItem *itemKey = sumTable->item(row, ItemKeyColumn);
-        return VoteEntry::RowKeys { itemKey ? itemKey->text() : QString(), participant };
-    });
+    const VoteEntry::SaveResult result = saveRowsOf(participant);
     if (result != VoteEntry::Saved && result != VoteEntry::ChangedMeanwhile)
         return;
     loadRows();
@@ -362,6 +389,8 @@ void PanelOwnerVoiting::operateLoading() { }
 
 void PanelOwnerVoiting::operateClearing(bool)
 {
+    if (!settleUnsavedVotes(true))
+        return;
     emptyTable();
     // From no owner, so that choosing the window's owner always loads the votes afresh.
     cmbItem_changed(-1);

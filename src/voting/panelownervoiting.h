@@ -73,6 +73,10 @@ private:
     void resolveTypedOwner(QPopComboBox *combo);
     // The three combos name one owner and the table holds that owner's votes.
     bool showsLoadedOwner() const;
+    VoteEntry::SaveResult saveRowsOf(const QString &participant);
+    // Asks whether to save votes not yet saved before they are replaced; false when the user
+    // stays with them.
+    bool settleUnsavedVotes(bool cancellable);
 
     VoteEntry votes;
     QString loadedParticipant; // whose votes the table holds

@@ -138,8 +138,11 @@ void PanelProtocolLines::buildWidgets()
         = fitColumnWidths({ 100, 3, 100, 100, 100, 5 }, {}, { 1, listColumnFilled },
                           QApplication::desktop()->width(), 25);
     tblReference->stretchColumn = -1;
-    // Each minute whole, on more lines where the four do not fit on one.
+    // Each minute on more lines where the four do not fit on one; a long one shows its start,
+    // and its tooltip the whole.
     tblReference->wrapColumns = { 0, 2, 3, 4 };
+    tblReference->rowLinesLimit = 6;
+    cmbList->holdLongItems();
     tblReference->refitOnResize = true;
     tblReference->fitFlags = 2;
     // The rows under a header of up to two rows' height.
@@ -342,20 +345,13 @@ QString PanelProtocolLines::deleteQuery()
 
 QString PanelProtocolLines::listQuery()
 {
-    const QString sixty = QStringLiteral("60");
     return QStringLiteral(
-               "SELECT item_number || '. ' || case when length(item_text)>60 then %3||'...' else "
-               "item_text end, item_key, case when length(listen)>60 then %4||'...' else listen "
-               "end, case when length(propose)>60 then %5||'...' else propose end, case when "
-               "length(decide)>60 then %6||'...' else decide end, case when case when "
-               "length(trim(listen))>0 then 1 else 0 end+case when length(trim(propose))>0 then 1 "
-               "else 0 end+case when length(trim(decide))>0 then 1 else 0 end =3 then 1 else 0 "
-               "end FROM %1VT_meeting_items MI WHERE "
-               "meeting_key = %2 ORDER BY item_number")
-        .arg(schemaPrefix, keyOrNull(meetingKey), sqlSubstr(QStringLiteral("item_text"), sixty),
-             sqlSubstr(QStringLiteral("listen"), sixty),
-             sqlSubstr(QStringLiteral("propose"), sixty),
-             sqlSubstr(QStringLiteral("decide"), sixty));
+               "SELECT item_number || '. ' || item_text, item_key, listen, propose, decide, case "
+               "when case when length(trim(listen))>0 then 1 else 0 end+case when "
+               "length(trim(propose))>0 then 1 else 0 end+case when length(trim(decide))>0 then 1 "
+               "else 0 end =3 then 1 else 0 end FROM %1VT_meeting_items MI WHERE meeting_key = %2 "
+               "ORDER BY item_number")
+        .arg(schemaPrefix, keyOrNull(meetingKey));
 }
 
 void PanelProtocolLines::newKey() { }

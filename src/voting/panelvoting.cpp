@@ -36,6 +36,8 @@ namespace {
 const QRgb totalsColour = 0xFF00AA00;
 // On the participant cell: the MeetingVotes::ItemSum its row's votes are counted in.
 const int countedRole = Qt::UserRole + 18;
+// On the participant cell: whether a vote of its row is ticked.
+const int tickedRole = Qt::UserRole + 19;
 const int mostPercentDecimals = 5;
 // Decisions close to a threshold show their votes with more decimals than an area has.
 const int mostVoteDecimals = 4;
@@ -77,6 +79,7 @@ void PanelVoting::createWidgets()
     gridLayout->addWidget(caption, 1, 0);
     cmbItem = new QPopComboBox(this, true);
     cmbItem->setObjectName(QStringLiteral("cmbItem"));
+    cmbItem->holdLongItems();
     gridLayout->addWidget(cmbItem, 1, 1);
 
     edItemText = new QPlainTextEdit(tr("Формулировка вопроса повестки дня"), this);
@@ -284,18 +287,22 @@ bool PanelVoting::okToLoad()
 
 void PanelVoting::populate()
 {
+    settleUnsavedVotes(false);
     cmbItem->populate(
-        QStringLiteral("SELECT item_number || '. ' || case when length(item_text)>60 then "
-                       "%3||'...' else item_text end, item_key FROM %1VT_meeting_items MI WHERE "
-                       "meeting_key = %2 ORDER BY item_number")
-            .arg(schemaPrefix, keyOrNull(meetingKey),
-                 sqlSubstr(QStringLiteral("item_text"), QStringLiteral("60"))));
+        QStringLiteral("SELECT item_number || '. ' || item_text, item_key FROM %1VT_meeting_items "
+                       "MI WHERE meeting_key = %2 ORDER BY item_number")
+            .arg(schemaPrefix, keyOrNull(meetingKey)));
     sumTable->clearContents();
 }
 
 void PanelVoting::cmbItem_changed()
 {
     const QString item = cmbItem->currentCode();
+    if (item != loadedItem && !settleUnsavedVotes(true)) {
+        const QSignalBlocker quiet(cmbItem);
+        cmbItem->select(loadedItem);
+        return;
+    }
     pbPrint->setEnabled(!item.isEmpty());
     pbAll->setEnabled(!item.isEmpty());
     edItemText->setPlainText(selectText(
@@ -309,6 +316,7 @@ void PanelVoting::loadRows()
     const SqlFailureWatch reads;
     // What came of reads that failed is no roll: nothing of it is shown, ticked or printed.
     const auto showNothing = [this] {
+        loadedItem.clear();
         sumTable->setRowCount(0);
         sumTable->totalTable->setRowCount(0);
         pbPrint->setEnabled(false);
@@ -321,6 +329,7 @@ void PanelVoting::loadRows()
                          .arg(ParticipantType::Invited));
     const QString item = cmbItem->currentCode();
     if (item.isEmpty()) {
+        loadedItem.clear();
         sumTable->clear();
         sumTable->setRowCount(0);
         sumTable->totalTable->setRowCount(0);
@@ -370,6 +379,7 @@ void PanelVoting::loadRows()
     for (int row = 0; row < sumTable->rowCount(); ++row)
         setRowColor(row);
     votes.rememberLoadedVotes();
+    loadedItem = item;
     SelectRoundingForColumn();
     ShareText shares = QStringLiteral("0/1");
     for (int row = 0; row < sumTable->rowCount(); ++row)
@@ -394,7 +404,7 @@ void PanelVoting::GetSumTotal()
         return;
     for (int row = 0; row < sumTable->rowCount(); ++row)
         countAfresh(row);
-    showCount();
+    showColumnTotals();
 }
 
 bool PanelVoting::startCount()
@@ -402,23 +412,21 @@ bool PanelVoting::startCount()
     if (sumTable->totalTable->rowCount() < 2 || !roll)
         return false;
     itemSums = QVector<ExactVotes>(MeetingVotes::NotTakingPartSum + 1);
+    tickedRows = 0;
     return true;
 }
 
 void PanelVoting::countAfresh(int row)
 {
-    const int sum = rowSum(row);
+    bool ticked = false;
+    const int sum = rowSum(row, &ticked);
     itemSums[sum] += rowVotes(row);
+    tickedRows += ticked ? 1 : 0;
     if (QTableWidgetItem *cell = sumTable->item(row, ParticipantColumn)) {
         const QSignalBlocker quiet(sumTable);
         cell->setData(countedRole, sum);
+        cell->setData(tickedRole, ticked);
     }
-}
-
-void PanelVoting::showCount()
-{
-    showColumnTotals();
-    lblResult->setText(voteResultText(cmbItem->currentCode(), roll.get()));
 }
 
 ExactVotes PanelVoting::rowVotes(int row) const
@@ -426,14 +434,18 @@ ExactVotes PanelVoting::rowVotes(int row) const
     return roll ? roll->ofParticipant(cellText(row, ParticipantColumn)) : ExactVotes();
 }
 
-int PanelVoting::rowSum(int row) const
+int PanelVoting::rowSum(int row, bool *ticked) const
 {
     // As the results count a stored vote: one checked vote where it stands, an absence marked,
     // else nothing marked by one taking part, who did not vote.
     const QList<int> columns = votes.checkColumns();
-    for (int sum = MeetingVotes::ForSum; sum <= MeetingVotes::DidNotVoteSum; ++sum)
-        if (votes.isChecked(row, columns.at(sum)))
+    for (int sum = MeetingVotes::ForSum; sum <= MeetingVotes::DidNotVoteSum; ++sum) {
+        if (votes.isChecked(row, columns.at(sum))) {
+            if (ticked)
+                *ticked = true;
             return sum;
+        }
+    }
     if (votes.isChecked(row, AbsentColumn))
         return MeetingVotes::NotTakingPartSum;
     const RegisteredOwner *owner = roll->owner(cellText(row, ParticipantColumn));
@@ -446,14 +458,18 @@ void PanelVoting::countRow(int row)
     if (!cell || itemSums.isEmpty())
         return;
     const int counted = cell->data(countedRole).toInt();
-    const int sum = rowSum(row);
-    if (counted == sum)
+    bool ticked = false;
+    const int sum = rowSum(row, &ticked);
+    const bool wasTicked = cell->data(tickedRole).toBool();
+    if (counted == sum && wasTicked == ticked)
         return;
     const ExactVotes votes = rowVotes(row);
     itemSums[counted] -= votes;
     itemSums[sum] += votes;
+    tickedRows += (ticked ? 1 : 0) - (wasTicked ? 1 : 0);
     const QSignalBlocker quiet(sumTable);
     cell->setData(countedRole, sum);
+    cell->setData(tickedRole, ticked);
 }
 
 void PanelVoting::showColumnTotals()
@@ -483,6 +499,9 @@ void PanelVoting::showColumnTotals()
     rowDecimals = figures.percentDecimals;
     setTotal(1, PercentColumn, figures.percentsTotal);
     widenToCutTotals();
+    // What a save of the ticks would store, counted as the totals are.
+    lblResult->setText(tickedRows > 0 ? itemResultText(decisionType, itemSums.toList(), roll.get())
+                                      : noVotingText());
 }
 
 void PanelVoting::SelectRoundingForColumn()
@@ -573,17 +592,30 @@ void PanelVoting::setUnanimousVote(int position)
     }
     connectCellRule(true);
     if (counting)
-        showCount();
+        showColumnTotals();
+}
+
+// The rows are the votes of the item they were loaded for, whatever the list shows meanwhile.
+VoteEntry::SaveResult PanelVoting::saveLoadedItem()
+{
+    const QString item = loadedItem;
+    return votes.save([this, &item](int row) {
+        return VoteEntry::RowKeys { item, cellText(row, ParticipantColumn) };
+    });
 }
 
 void PanelVoting::SaveVotes()
 {
-    const QString item = cmbItem->currentCode();
-    const VoteEntry::SaveResult result = votes.save([this, &item](int row) {
-        return VoteEntry::RowKeys { item, cellText(row, ParticipantColumn) };
-    });
+    const VoteEntry::SaveResult result = saveLoadedItem();
     if (result == VoteEntry::Saved || result == VoteEntry::ChangedMeanwhile)
         loadRows();
+}
+
+bool PanelVoting::settleUnsavedVotes(bool cancellable)
+{
+    return loadedItem.isEmpty()
+        || votes.settleChanges(this, tr("Голосование по вопросам"), cancellable,
+                               [this] { return saveLoadedItem(); });
 }
 
 // Columns whose texts do not sort as shown sort by the hidden key beside them.
@@ -623,6 +655,8 @@ void PanelVoting::operateLoading() { }
 
 void PanelVoting::operateClearing(bool)
 {
+    if (!settleUnsavedVotes(true))
+        return;
     cmbItem->select(QString());
     lblResult->setText(tr("Итог голосования"));
     sumTable->clearContents();

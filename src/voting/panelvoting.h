@@ -18,8 +18,8 @@ class QTableWidgetItem;
 
 // Voting by agenda item: every owner participant of the meeting with the owner's share, votes
 // (the area of the share) and percentage of all votes, and the owner's vote on the chosen
-// item. Under the table the votes and percentages of each vote value; beside it the result of
-// the stored votes. Prints the item's voting results.
+// item. Under the table the votes and percentages of each vote value; beside it the result the
+// ticks give. Prints the item's voting results.
 class PanelVoting : public QSummarityPanel
 {
     Q_OBJECT
@@ -95,21 +95,24 @@ private:
     void applyCellRule(int row, int column);
     // The votes of the row's owner, and the sum (MeetingVotes::ItemSum) its checks put them in.
     ExactVotes rowVotes(int row) const;
-    int rowSum(int row) const;
+    int rowSum(int row, bool *ticked = nullptr) const;
     // Moves the row's votes to the running sum its checks now put them in.
     void countRow(int row);
     // A count afresh: startCount empties the running sums (false while there are no totals to
-    // show), countAfresh adds each row to its sum, showCount shows the totals and the result.
+    // show), countAfresh adds each row to its sum; showColumnTotals then shows them.
     bool startCount();
     void countAfresh(int row);
-    void showCount();
-    // The running sums and their percentages under the table.
+    // The running sums and their percentages under the table, and the result they give.
     void showColumnTotals();
     // Fits the columns to the widest totals they can show.
     void fitColumnsToTotals();
     void widenToCutTotals();
     int voteColumnWidth(int column) const;
     void connectCellRule(bool on);
+    VoteEntry::SaveResult saveLoadedItem();
+    // Asks whether to save ticks not yet saved before they are replaced; false when the user
+    // keeps them (cancellable only) or their save was refused.
+    bool settleUnsavedVotes(bool cancellable);
     QString cellText(int row, int column) const;
     void setCellText(int row, int column, const QString &text);
     QTableWidgetItem *totalCell(int row, int column) const;
@@ -118,7 +121,9 @@ private:
     // The meeting's roll as of its dates, read at each load; the item's decision type.
     std::unique_ptr<MeetingVotes> roll;
     QString decisionType;
+    QString loadedItem; // the item whose votes the rows show
     QVector<ExactVotes> itemSums; // the running sums, by MeetingVotes::ItemSum
+    int tickedRows = 0; // rows with a vote ticked: none, and the item had no voting
 };
 
 #endif // PANELVOTING_H

@@ -145,18 +145,32 @@ void VoteEntry::checkVoteInEveryRow(int position)
         setChecked(row, firstVoteColumn + position, true);
 }
 
+int VoteEntry::shownVote(int row) const
+{
+    int vote = 0;
+    for (int position = 0; position < voteCodes.size(); ++position) {
+        if (isChecked(row, firstVoteColumn + position))
+            vote = voteCodes.at(position);
+    }
+    return vote;
+}
+
 void VoteEntry::rememberLoadedVotes()
 {
     for (int row = 0; row < table->rowCount(); ++row) {
-        int vote = 0;
-        for (int position = 0; position < voteCodes.size(); ++position) {
-            if (isChecked(row, firstVoteColumn + position))
-                vote = voteCodes.at(position);
-        }
         // Kept on the row's first vote cell, so that it moves with the row when it is sorted.
         if (QTableWidgetItem *cell = table->item(row, firstVoteColumn))
-            cell->setData(loadedVoteRole, vote);
+            cell->setData(loadedVoteRole, shownVote(row));
     }
+}
+
+bool VoteEntry::hasUnsavedChanges() const
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (shownVote(row) != loadedVote(row))
+            return true;
+    }
+    return false;
 }
 
 int VoteEntry::loadedVote(int row) const
@@ -208,6 +222,29 @@ VoteEntry::SaveResult VoteEntry::save(const std::function<RowKeys(int row)> &key
                       .arg(incorrectRows.join(QStringLiteral(", ")),
                            incorrectRows.size() == 1 ? tr("е") : tr("ах")));
     return Saved;
+}
+
+bool VoteEntry::settleChanges(QWidget *parent, const QString &title, bool cancellable,
+                              const std::function<SaveResult()> &save)
+{
+    if (!hasUnsavedChanges())
+        return true;
+    QMessageBox::StandardButtons buttons = QMessageBox::Save | QMessageBox::Discard;
+    if (cancellable)
+        buttons |= QMessageBox::Cancel;
+    const auto answer = QMessageBox::question(
+        parent, title, tr("Голоса изменены. Сохранить изменения?"), buttons, QMessageBox::Save);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Save) {
+        const SaveResult result = save();
+        // A save refused or failed keeps the ticks where the user may stay with them.
+        if (cancellable && result != Saved && result != ChangedMeanwhile)
+            return false;
+    }
+    // What follows replaces the rows.
+    rememberLoadedVotes();
+    return true;
 }
 
 VoteEntry::StoreResult VoteEntry::store(const QList<Change> &changes, QSqlError *error,

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QTableWidget;
+class QWidget;
 
 // The rules of the two vote panels: a row holds one check-box column per vote value (For ..
 // DidNotVote), on the item panel followed by the absence column; a row with exactly one checked
@@ -48,6 +49,8 @@ public:
     // Notes the vote each row shows as loaded, so that a save knows what the user changed and
     // what this copy saw stored; called after every load.
     void rememberLoadedVotes();
+    // A row shows a vote other than the one loaded.
+    bool hasUnsavedChanges() const;
 
     // What a row's save needs: the item and participant keys.
     struct RowKeys
@@ -64,6 +67,11 @@ public:
     // Writes the correct rows the user changed, all or none, and reports the incorrect rows; the
     // votes of a meeting whose protocol is drawn up are refused (Failed).
     SaveResult save(const std::function<RowKeys(int row)> &keysOfRow);
+    // Before the rows are replaced: with votes not saved, asks whether to save them (through
+    // `save`), to drop them or, when cancellable, to stay with them. False to stay: cancelled,
+    // or a cancellable question whose save did not go through. Asked once for the same votes.
+    bool settleChanges(QWidget *parent, const QString &title, bool cancellable,
+                       const std::function<SaveResult()> &save);
 
     // One row's change: the vote this copy loaded and the one to store (0: no vote, the owner
     // is absent).
@@ -86,6 +94,8 @@ public:
 
 private:
     int loadedVote(int row) const;
+    // The vote the row's checks show; 0 for none.
+    int shownVote(int row) const;
 
     QTableWidget *table;
     const int firstVoteColumn;

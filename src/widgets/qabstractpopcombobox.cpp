@@ -74,6 +74,15 @@ void QAbstractPopComboBox::setItemsFont(const QFont &font)
     view()->setFont(font);
 }
 
+void QAbstractPopComboBox::holdLongItems()
+{
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(20);
+    connect(
+        this, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        [this](int index) { setToolTip(itemText(index)); }, Qt::UniqueConnection);
+}
+
 void QAbstractPopComboBox::deleteOwnModel()
 {
     delete ownModel;

@@ -29,6 +29,9 @@ public:
     virtual QString currentCode() const;
 
     void setItemsFont(const QFont &font);
+    // For items that may be long texts: the box takes the width its layout gives it rather than
+    // the widest text's, the list shows every text whole, and the tooltip the chosen one.
+    void holdLongItems();
     void deleteOwnModel();
     using QWidget::setFocus;
 

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -89,7 +90,8 @@ void QPopTableView::fitRows()
     const int fitAtOnce = 500;
     unfittedRows.clear();
     if (model->rowCount() <= fitAtOnce) {
-        resizeRowsToContents();
+        for (int row = 0; row < model->rowCount(); ++row)
+            fitRow(row);
         return;
     }
     unfittedRows.fill(true, model->rowCount());
@@ -106,10 +108,46 @@ void QPopTableView::fitRowsInView()
         last = model->rowCount() - 1;
     for (int row = first; row <= last; ++row) {
         if (unfittedRows.at(row)) {
-            resizeRowToContents(row);
+            fitRow(row);
             unfittedRows[row] = false;
         }
     }
+}
+
+void QPopTableView::fitRow(int row)
+{
+    resizeRowToContents(row);
+    if (rowLinesLimit <= 0)
+        return;
+    const int most = rowLinesHeight();
+    if (QTableView::rowHeight(row) > most)
+        setRowHeight(row, most);
+}
+
+int QPopTableView::rowLinesHeight() const
+{
+    if (rowLinesLimit <= 0)
+        return QWIDGETSIZE_MAX;
+    QStyleOptionViewItem option = viewOptions();
+    option.features |= QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::WrapText;
+    option.text = QStringLiteral("X");
+    for (int line = 1; line < rowLinesLimit; ++line)
+        option.text += QChar(QChar::LineSeparator) + QStringLiteral("X");
+    const int height
+        = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
+    // As a row's fitted height: the grid line below it.
+    return showGrid() ? height + 1 : height;
+}
+
+bool QPopTableView::cellCut(const QModelIndex &index) const
+{
+    QStyleOptionViewItem option = viewOptions();
+    option.rect.setWidth(columnWidth(index.column()));
+    if (wordWrap())
+        option.features |= QStyleOptionViewItem::WrapText;
+    const QSize need = itemDelegate(index)->sizeHint(option, index);
+    return need.height() > QTableView::rowHeight(index.row())
+        || need.width() > columnWidth(index.column());
 }
 
 int QPopTableView::captionWidth(int column) const
@@ -472,6 +510,20 @@ void QPopTableView::mousePressEvent(QMouseEvent *event)
     QTableView::mousePressEvent(event);
     if (event->button() == Qt::RightButton)
         emit rightClicked(indexAt(event->pos()));
+}
+
+bool QPopTableView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && rowLinesLimit > 0) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (index.isValid() && cellCut(index)) {
+            QToolTip::showText(help->globalPos(), index.data().toString(), viewport(),
+                               visualRect(index));
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void QPopTableView::resizeEvent(QResizeEvent *event)

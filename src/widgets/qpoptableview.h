@@ -35,6 +35,11 @@ public:
     // the view is too narrow for that, the widest of these columns give up room and their texts
     // take more lines. The first of them, or stretchColumn, takes what the others leave.
     QList<int> wrapColumns;
+    // With any, a row is at most that many lines high: the view elides a longer text, and the
+    // cell's tooltip shows it whole.
+    int rowLinesLimit = 0;
+    // The height of a row of rowLinesLimit lines.
+    int rowLinesHeight() const;
     int fitFlags = 0; // 0x01 fit the visible columns to the view, 0x02 also shrink them
     int rowHeight = 20; // what setRowsHeight() gives the rows of a reference panel
 
@@ -107,6 +112,7 @@ public slots:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     enum MarkFlags { InvertMarks = 0x01, SelectedRowsOnly = 0x02, AnnounceMarks = 0x04 };
@@ -120,6 +126,9 @@ private:
     // Each row as high as its cells' texts, wrapped in their columns, need.
     void fitRows();
     void fitRowsInView();
+    void fitRow(int row);
+    // The cell's text needs more room than the cell has.
+    bool cellCut(const QModelIndex &index) const;
     // What the column's caption needs, with the sort arrow's room where the table sorts.
     int captionWidth(int column) const;
     // Room for the columns: the viewport less the scroll bar's 16 pixels, from position.

@@ -207,7 +207,20 @@ private slots:
         QVERIFY(!document.toPlainText().contains(QStringLiteral("**")));
         // The spreadsheet program the print windows hand a document to.
         QVERIFY(document.toPlainText().contains(QStringLiteral("LibreOffice Calc")));
-        QVERIFY(!document.toPlainText().contains(QStringLiteral("Excel")));
+        // Beyond the name of the option the program's print window itself gives.
+        QVERIFY(!document.toPlainText()
+                     .remove(QStringLiteral("Сохранять отчет в формате Excel (xlsx)"))
+                     .contains(QStringLiteral("Excel")));
+        // The windows as the program has them: every option of the notice's print window, the
+        // register's print closed while it totals by premises, the question on unsaved votes.
+        for (const char *text :
+             { "Отчет без горизонтальных разрывов на страницы",
+               "Сохранять отчет в формате Excel (xlsx)", "Печать числовых значений в формате числа",
+               "Переносить данные в колонках, если не помещаются", "Сохранять отчет в формате PDF",
+               "Печатать объявление", "Печатать индивидуальные повестки",
+               "Печать c итогом по помещениям не доступна!",
+               "Голоса изменены. Сохранить изменения?" })
+            QVERIFY2(document.toPlainText().contains(QString::fromUtf8(text)), text);
     }
 
     void aDocumentWindowWithoutItsFile()

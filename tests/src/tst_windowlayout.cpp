@@ -24,6 +24,7 @@
 #include "panelvoting.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
+#include "qfrozencolumnsview.h"
 #include "qmodmainwindow.h"
 #include "qpopcombobox.h"
 #include "qpopstandarditemmodel.h"
@@ -382,8 +383,10 @@ private:
                     widestWord <= table->columnWidth(column),
                     qPrintable(
                         QStringLiteral("%1 in %2 px").arg(text).arg(table->columnWidth(column))));
+                // Past its lines limit a row shows the start, and the cell's tooltip the whole.
                 if (metrics.horizontalAdvance(text) + 8 > table->columnWidth(column))
-                    QVERIFY2(rows->sectionSize(row) >= view->sizeHintForRow(row),
+                    QVERIFY2(rows->sectionSize(row)
+                                 >= qMin(view->sizeHintForRow(row), table->rowLinesHeight()),
                              qPrintable(QStringLiteral("%1: %2 < %3")
                                             .arg(text)
                                             .arg(rows->sectionSize(row))
@@ -586,6 +589,23 @@ private:
         QScrollBar *sideways = votes->horizontalScrollBar();
         if (sideways->maximum() == 0)
             return;
+        // At every position the frozen columns cover what lies under them to a column's edge:
+        // no sliver of a column scrolled partly under them shows beside them.
+        for (int position = 1; position < sideways->maximum(); position += 7) {
+            sideways->setValue(position);
+            for (QTreeTableWidget *table :
+                 { static_cast<QTreeTableWidget *>(votes), votes->totalTable }) {
+                const int edge = table->frozenColumns()->geometry().right() + 1
+                    - table->viewport()->geometry().left();
+                const int beside = table->columnAt(edge);
+                QVERIFY2(beside < 0 || table->columnViewportPosition(beside) == edge,
+                         qPrintable(QStringLiteral("at %1: column %2 from %3, the cover to %4")
+                                        .arg(position)
+                                        .arg(beside)
+                                        .arg(table->columnViewportPosition(beside))
+                                        .arg(edge)));
+            }
+        }
         sideways->setValue(sideways->maximum());
         processPostedEvents();
         QCOMPARE(votes->totalTable->horizontalScrollBar()->value(), sideways->value());
@@ -941,13 +961,17 @@ private slots:
         QVERIFY(firms);
         fitToScreen(firms, screen);
         QTRY_VERIFY(firms->panel->cmbList->count() > 0);
-        firms->panel->cmbList->setCurrentIndex(0);
-        processPostedEvents();
         PanelSelf *firm = firms->panel;
+        firm->cmbList->setCurrentIndex(0);
+        processPostedEvents();
+        // The test has no address database to load the card with: the name as the list holds it.
+        firm->edName->setText(firm->tblReference->model->index(0, 2).data().toString());
+        QVERIFY(!firm->edName->text().isEmpty());
         checkCombo(firm->cmbType, true);
         checkCombo(firm->cmbOkopf, false);
-        QStringList cut = cutFields({ firm->edPost1, firm->edPerson1, firm->edPhone, firm->edINN,
-                                      firm->edPost2, firm->edPerson2, firm->edFax });
+        // The firm's full name whole, as the list shows it.
+        QStringList cut = cutFields({ firm->edName, firm->edPost1, firm->edPerson1, firm->edPhone,
+                                      firm->edINN, firm->edPost2, firm->edPerson2, firm->edFax });
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
         checkCellsWhole(firm->tblReference, 3);
         checkCellsWhole(firm->tblReference, 4);

@@ -161,7 +161,11 @@ private slots:
         QCOMPARE(texts.at(8), QStringLiteral("9. 9"));
         QCOMPARE(texts.at(9), QStringLiteral("10. 10"));
         QCOMPARE(texts.at(10), QStringLiteral("11. 11"));
-        QCOMPARE(texts.at(2), QStringLiteral("3. ") + QString(200, QLatin1Char('a')) + "...");
+        // A long wording whole, without widening the list past its room.
+        const QString longItem = QStringLiteral("3. ") + QString(201, QLatin1Char('a'));
+        QCOMPARE(texts.at(2), longItem);
+        QVERIFY(panel->cmbList->minimumSizeHint().width()
+                < panel->cmbList->fontMetrics().horizontalAdvance(longItem) / 2);
         QCOMPARE(panel->edItemNumber->text(), QStringLiteral("12"));
     }
 

@@ -101,6 +101,46 @@ private slots:
         QCOMPARE(panel->sumTable->rowCount(), 5);
     }
 
+    // Ticks not saved are never dropped without a question when another owner is chosen.
+    void unsavedTicksAreAskedFor_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("shownOwner");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("save") << int(QDialogButtonBox::Save) << "4"
+                              << "30017";
+        QTest::newRow("drop") << int(QDialogButtonBox::Discard) << "4"
+                              << "";
+        QTest::newRow("stay") << int(QDialogButtonBox::Cancel) << "3"
+                              << "";
+    }
+
+    void unsavedTicksAreAskedFor()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, shownOwner);
+        QFETCH(QString, stored);
+        DialogWatcher watcher;
+        open(QStringLiteral("1"));
+        panel->cmbPersonCode->select(QStringLiteral("3"));
+        panel->sumTable->item(0, PanelOwnerVoiting::FirstVoteColumn + 1)
+            ->setCheckState(Qt::Checked);
+        watcher.answerNext(QDialogButtonBox::StandardButton(answer));
+        panel->cmbBulletinCode->select(3);
+        QCOMPARE(watcher.seen.first().title, QStringLiteral("Индивидуальное голосование"));
+        QCOMPARE(watcher.seen.first().text,
+                 QStringLiteral("Голоса изменены. Сохранить изменения?"));
+        QCOMPARE(panel->cmbPersonCode->currentCode(), shownOwner);
+        QCOMPARE(panel->cmbBulletinCode->currentText(),
+                 QString::number(panel->cmbPersonCode->currentIndex() + 1));
+        QCOMPARE(selectText(QStringLiteral(
+                     "SELECT vote_value FROM vt_votes WHERE item_key = 1 AND participant_key = 3")),
+                 stored);
+        QCOMPARE(checkedVotes(panel->sumTable).first(),
+                 shownOwner == QLatin1String("3") ? QStringLiteral(".X...")
+                                                  : QStringLiteral("....."));
+    }
+
     // A typed ballot number chooses that ballot only: "1", on the ballot of an absent owner,
     // does not load ballot 10.
     void ballotNumbersMatchedWhole()

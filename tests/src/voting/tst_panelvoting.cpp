@@ -1,4 +1,5 @@
 #include "documentfixture.h"
+#include "meetingdata.h"
 #include "panelvoting.h"
 #include "qpopcombobox.h"
 #include "qpoplistwidget.h"
@@ -93,13 +94,13 @@ private slots:
             texts << panel->cmbItem->itemText(index);
         QCOMPARE(texts.size(), 10);
         // Ordered by their numbers: 10 comes last.
-        QCOMPARE(texts.at(0),
-                 QStringLiteral("1. ") + VotingFixture::longItemText().left(60) + "...");
+        QCOMPARE(texts.at(0), QStringLiteral("1. ") + VotingFixture::longItemText());
         QCOMPARE(texts.mid(1, 2), (QStringList { "2. Вопрос 2", "3. Вопрос 3" }));
         QCOMPARE(texts.last(), QStringLiteral("10. Вопрос 10"));
 
         panel->cmbItem->select(0);
         QCOMPARE(panel->edItemText->toPlainText(), VotingFixture::longItemText());
+        QCOMPARE(panel->cmbItem->toolTip(), texts.at(0));
         QVERIFY(panel->pbPrint->isEnabled());
         QVERIFY(panel->pbAll->isEnabled());
         // A room follows its flat.
@@ -205,11 +206,23 @@ private slots:
                      green);
         }
         QCOMPARE(panel->sumTable->totalTable->item(0, 2)->foreground().color().rgba(), green);
-        // The result reads the stored votes: it changes with the save only.
-        QCOMPARE(panel->lblResult->text(), QStringLiteral("Голосования не было"));
+        // The result follows the ticks as the totals do: it is the one their save stores.
+        const QString ticked = panel->lblResult->text();
+        QVERIFY(ticked.startsWith(QStringLiteral("Голосовали: 30 голосов - за")));
         QTest::mouseClick(panel->pbOk, Qt::LeftButton);
-        QVERIFY(panel->lblResult->text().startsWith(QStringLiteral("Голосовали: 30 голосов - за")));
+        QCOMPARE(panel->lblResult->text(), ticked);
+        QCOMPARE(panel->lblResult->text(), voteResultText(QStringLiteral("6")));
         QCOMPARE(total(0, PanelVoting::FirstVoteColumn), QStringLiteral("30"));
+        // Moved to "против", the decision turns with the tick; with no tick left, no voting.
+        check(0, PanelVoting::FirstVoteColumn + 1, true);
+        QVERIFY(panel->lblResult->text().startsWith(
+            QStringLiteral("Голосовали: 100 голосов - против")));
+        QVERIFY(panel->lblResult->text().contains(QStringLiteral("Решение не принято")));
+        for (int row = 0; row < 3; ++row)
+            for (int column = PanelVoting::FirstVoteColumn; column < PanelVoting::AbsentColumn;
+                 ++column)
+                check(row, column, false);
+        QCOMPARE(panel->lblResult->text(), QStringLiteral("Голосования не было"));
     }
 
     // Thirds made to add up to their 100 need no more than 2 decimals, stored or ticked. While
@@ -388,6 +401,65 @@ private slots:
         header->setSortIndicator(PanelVoting::ShareColumn, Qt::AscendingOrder);
         QCOMPARE(column(PanelVoting::ShareColumn),
                  (QStringList { "1/10", "1/2", "2/3", "1/1", "1/1", "1/1" }));
+    }
+
+    // Ticks not saved are never dropped without a question: choosing another item (or
+    // clearing) offers to save them, to drop them or to stay; another meeting to save or drop.
+    void unsavedTicksAreAskedFor_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("anotherMeeting");
+        QTest::addColumn<QString>("shownItem");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("save") << int(QDialogButtonBox::Save) << false << "1"
+                              << "30017";
+        QTest::newRow("drop") << int(QDialogButtonBox::Discard) << false << "1"
+                              << "";
+        QTest::newRow("stay") << int(QDialogButtonBox::Cancel) << false << "2"
+                              << "";
+        QTest::newRow("another meeting, save") << int(QDialogButtonBox::Save) << true << ""
+                                               << "30017";
+        QTest::newRow("another meeting, drop") << int(QDialogButtonBox::Discard) << true << ""
+                                               << "";
+    }
+
+    void unsavedTicksAreAskedFor()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, anotherMeeting);
+        QFETCH(QString, shownItem);
+        QFETCH(QString, stored);
+        DialogWatcher watcher;
+        open(QStringLiteral("1"), QStringLiteral("2"));
+        // Choosing another item with nothing changed asks nothing.
+        panel->cmbItem->select(QStringLiteral("1"));
+        panel->cmbItem->select(QStringLiteral("2"));
+        watcher.poll();
+        QCOMPARE(watcher.count(), 0);
+
+        check(2, PanelVoting::FirstVoteColumn + 1, true);
+        watcher.answerNext(QDialogButtonBox::StandardButton(answer));
+        if (anotherMeeting) {
+            panel->meetingKey = QStringLiteral("2");
+            panel->populate();
+        } else {
+            panel->cmbItem->select(QStringLiteral("1"));
+        }
+        QCOMPARE(watcher.seen.first().title, QStringLiteral("Голосование по вопросам"));
+        QCOMPARE(watcher.seen.first().text,
+                 QStringLiteral("Голоса изменены. Сохранить изменения?"));
+        QCOMPARE(panel->cmbItem->currentCode(), shownItem);
+        QCOMPARE(selectText(QStringLiteral(
+                     "SELECT vote_value FROM vt_votes WHERE item_key = 2 AND participant_key = 3")),
+                 stored);
+        if (shownItem == QLatin1String("2")) {
+            QVERIFY(checked(2, PanelVoting::FirstVoteColumn + 1));
+            // Asked once for the same ticks: cleared, they go once dropped.
+            watcher.answerNext(QDialogButtonBox::Discard);
+            panel->operateClearing(true);
+            QCOMPARE(watcher.count(), 2);
+            QVERIFY(panel->cmbItem->currentCode().isEmpty());
+        }
     }
 
     void clearingForgetsTheItem()

@@ -232,19 +232,19 @@ private slots:
         QVERIFY(viewer.opened.first().toLocalFile().endsWith(report + ".pdf"));
     }
 
-    void listShowsEveryItemShortened()
+    void listShowsEveryItemWhole()
     {
         open(QStringLiteral("2"),
              QStringLiteral("INSERT INTO vt_meeting_items (item_key, meeting_key, item_number, "
                             "item_text, listen, propose, decide) VALUES (20, 2, 10, 'Десятый', "
                             "'%1', 'x', 'y');")
-                 .arg(QString(61, QChar(0x44F))));
+                 .arg(QString(300, QChar(0x44F))));
         // In the order of their numbers: 10 after 2.
         QCOMPARE(listColumn(0),
                  (QStringList { "1. О проведении текущего ремонта подъездов в 2020 году",
                                 "2. Об установке системы видеонаблюдения за счёт целевого сбора",
                                 "10. Десятый" }));
-        QCOMPARE(listColumn(2).at(2), QString(60, QChar(0x44F)) + QStringLiteral("..."));
+        QCOMPARE(listColumn(2).at(2), QString(300, QChar(0x44F)));
         QCOMPARE(listColumn(5), (QStringList { "0", "0", "1" }));
     }
 

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 // An owner that supplies the column layout whenever the table asks for it.
@@ -268,6 +269,38 @@ private slots:
         const QHeaderView *rows = table.verticalHeader();
         QCOMPARE(rows->sectionSize(0) > rows->sectionSize(1), wraps);
         QVERIFY(rows->sectionSize(0) >= view->sizeHintForRow(0));
+    }
+
+    // A row is at most rowLinesLimit lines high: a longer text shows its start, and the cell's
+    // tooltip the whole text; a short one is as high as it needs and has no tooltip of its own.
+    void rowLinesLimitElidesIntoTheTooltip()
+    {
+        QPopTableView table(nullptr);
+        table.wrapColumns = { 0 };
+        table.rowLinesLimit = 3;
+        table.refitOnResize = true;
+        QVERIFY(showExposed(&table, QSize(300, 400)));
+        const QString longText
+            = QStringLiteral("Слушали выступающего о смете работ. ").repeated(20);
+        table.populate(QStringList { longText, QStringLiteral("Коротко") }, 1, false);
+        const auto *view = static_cast<const QAbstractItemView *>(&table);
+        const QHeaderView *rows = table.verticalHeader();
+        QVERIFY(view->sizeHintForRow(0) > table.rowLinesHeight());
+        QCOMPARE(rows->sectionSize(0), table.rowLinesHeight());
+        QVERIFY(table.rowLinesHeight() > 2 * view->sizeHintForRow(1));
+        QVERIFY(rows->sectionSize(1) >= view->sizeHintForRow(1));
+
+        const auto tooltipAt = [&](int row) {
+            const QRect cell = table.visualRect(table.model->index(row, 0));
+            QHelpEvent help(QEvent::ToolTip, cell.center(),
+                            table.viewport()->mapToGlobal(cell.center()));
+            QCoreApplication::sendEvent(table.viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(tooltipAt(0), longText);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QCOMPARE(tooltipAt(1), QString());
     }
 
     // A long list fits the rows in view at once and the others as they come into view.
