@@ -90,6 +90,18 @@ bool firstProtocolled(const QString &fromWhere, QString *meeting)
     return firstMeeting(fromWhere, protocolDrawnUp(), meeting);
 }
 
+// A firm of the meeting's house (alias M) is its initiator: the papers name the firm with the
+// contract the house is managed under on the meeting's date.
+QString initiatedByFirmOfHouse()
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM %1vt_meeting_participants MP JOIN %1firms F ON "
+                          "F.firm_code = MP.firm_key JOIN %1house_firms HF ON HF.firm_code = "
+                          "F.firm_code AND HF.house_code = M.house_code WHERE MP.meeting_key = "
+                          "M.meeting_key AND MP.participant_type = %2)")
+        .arg(schemaPrefix)
+        .arg(ParticipantType::Initiator);
+}
+
 QString ownerMeetings()
 {
     return QStringLiteral("FROM %1vt_owners O JOIN %1vt_meeting_participants MP ON MP.owner_key = "
@@ -166,6 +178,46 @@ bool protocolledWithItems(const QStringList &itemKeys, QString *meeting, QSqlErr
     if (query.next())
         *meeting = meetingName(query);
     return true;
+}
+
+bool protocolledWithFirm(const QString &firmCode, QString *meeting)
+{
+    meeting->clear();
+    if (!isIntegerKey(firmCode))
+        return true;
+    return firstProtocolled(QStringLiteral("FROM %1vt_meetings M WHERE EXISTS (SELECT 1 FROM "
+                                           "%1vt_meeting_participants MP WHERE MP.meeting_key = "
+                                           "M.meeting_key AND MP.firm_key = %2)")
+                                .arg(schemaPrefix, firmCode),
+                            meeting);
+}
+
+bool protocolledWithContract(const QString &contractCode, QString *meeting)
+{
+    meeting->clear();
+    if (!isIntegerKey(contractCode))
+        return true;
+    return firstProtocolled(
+        QStringLiteral("FROM %1vt_meetings M JOIN %1House_Management_Contracts HMC ON "
+                       "HMC.house_code = M.house_code AND HMC.contract_start_date <= "
+                       "M.meeting_date AND HMC.contract_end_date >= M.meeting_date WHERE "
+                       "HMC.contract_code = %2 AND %3")
+            .arg(schemaPrefix, contractCode, initiatedByFirmOfHouse()),
+        meeting);
+}
+
+bool protocolledWithinContract(const QString &houseCode, const QDate &start, const QDate &end,
+                               QString *meeting)
+{
+    meeting->clear();
+    if (!isIntegerKey(houseCode) || !start.isValid() || !end.isValid())
+        return true;
+    return firstProtocolled(
+        QStringLiteral("FROM %1vt_meetings M WHERE M.house_code = %2 AND M.meeting_date >= '%3' "
+                       "AND M.meeting_date <= '%4' AND %5")
+            .arg(schemaPrefix, houseCode, start.toString(QLatin1String(isoDate)),
+                 end.toString(QLatin1String(isoDate)), initiatedByFirmOfHouse()),
+        meeting);
 }
 
 bool countingOwnership(const QString &ownerKey, const Ownership &values, QString *meeting)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDate;
 class QSqlError;
 
 // The meetings already held, which a save of the owners must leave as they were held. A meeting
@@ -43,6 +44,16 @@ bool protocolledWithInvited(const QString &invitedKey, QString *meeting);
 // connection; false, with the error, when it cannot be read.
 bool protocolledWithItems(const QStringList &itemKeys, QString *meeting, QSqlError *error,
                           const QSqlDatabase &db);
+// A meeting whose protocol is drawn up that the firm takes part in: its papers name the firm as
+// its initiator.
+bool protocolledWithFirm(const QString &firmCode, QString *meeting);
+// A meeting whose protocol is drawn up that prints the house-management contract: a firm of its
+// house initiated it and the contract's period holds its date.
+bool protocolledWithContract(const QString &contractCode, QString *meeting);
+// A meeting whose protocol is drawn up that would print a contract of the house over the period
+// from start to end.
+bool protocolledWithinContract(const QString &houseCode, const QDate &start, const QDate &end,
+                               QString *meeting);
 // A held meeting that registered the ownership ownerKey and would count another person,
 // premises, share, kind of owner or kind of premises with the values: its protocol sums the
 // votes by the kinds.

@@ -4,6 +4,7 @@
 #include "QGUIExtenderGui.h"
 #include "formcaption.h"
 #include "globals.h"
+#include "heldmeetings.h"
 #include "lookups.h"
 #include "qcontextsearch.h"
 #include "qdatelineedit.h"
@@ -244,7 +245,65 @@ bool PanelContracts::preSave()
         ::errorMessage(this, QStringLiteral("SELECT house_code FROM houses FOR UPDATE"), error);
         return false;
     }
-    return CheckContractDates();
+    return CheckContractDates() && printedContractKept();
+}
+
+bool PanelContracts::printedContractKept()
+{
+    const QString refused = tr("Ошибка сохранения");
+    QString meeting;
+    if (recordExists()) {
+        // Asked against the stored row: the confirming document prints nowhere.
+        const QStringList values = contractValues();
+        QString kept;
+        if (!readText(
+                QStringLiteral("SELECT Contract_Code FROM %1House_Management_Contracts "
+                               "WHERE Contract_Code = %2 AND coalesce(Management_Reason, "
+                               "'') = coalesce(%3, '') AND coalesce(Contract_Start_Date, "
+                               "'') = coalesce(%4, '') AND coalesce(Management_Contract_Date, "
+                               "'') = coalesce(%5, '') AND coalesce(Contract_End_Date, '') = "
+                               "coalesce(%6, '') AND coalesce(Management_Contract_Number, "
+                               "'') = coalesce(%7, '')")
+                    .arg(schemaPrefix, keyOrNull(currentCode), values.at(0), values.at(1),
+                         values.at(5), values.at(6), values.at(7)),
+                &kept))
+            return false;
+        if (!kept.isEmpty())
+            return true;
+        if (!HeldMeetings::protocolledWithContract(currentCode, &meeting))
+            return false;
+        if (!meeting.isEmpty()) {
+            refuseSave(refused,
+                       HeldMeetings::protocolKeptText(
+                           meeting, tr("договор управления, указанный в нём, изменить нельзя!")),
+                       edContractNumber);
+            return false;
+        }
+    }
+    if (!HeldMeetings::protocolledWithinContract(cmbHouse->currentCode(),
+                                                 edStartDate->dateEdit->date(),
+                                                 edEndDate->dateEdit->date(), &meeting))
+        return false;
+    if (meeting.isEmpty())
+        return true;
+    refuseSave(refused,
+               HeldMeetings::protocolKeptText(
+                   meeting, tr("договор управления на дату собрания добавить нельзя!")),
+               edStartDate);
+    return false;
+}
+
+bool PanelContracts::preDel()
+{
+    QString meeting;
+    if (!HeldMeetings::protocolledWithContract(cmbList->currentCode(), &meeting))
+        return false;
+    if (meeting.isEmpty())
+        return true;
+    refuseSave(tr("Ошибка удаления"),
+               HeldMeetings::protocolKeptText(
+                   meeting, tr("договор управления, указанный в нём, удалить нельзя!")));
+    return false;
 }
 
 bool PanelContracts::CheckContractDates()

@@ -66,9 +66,12 @@ public slots:
     // True when the period overlaps no other contract of the house.
     bool CheckContractDates();
     bool preSave() override;
+    bool preDel() override;
 
 private:
     void setupUi();
+    // What a held meeting's papers print of the contracts of the house stays as stored.
+    bool printedContractKept();
     // The values of the update, from the ground of management to the contract number.
     QStringList contractValues() const;
 };

@@ -5,6 +5,7 @@
 #include "decimaltext.h"
 #include "formcaption.h"
 #include "globals.h"
+#include "heldmeetings.h"
 #include "meetingforms.h"
 #include "panelcontracts.h"
 #include "qdatelineeditwithcalendar.h"
@@ -348,7 +349,7 @@ bool PanelSelf::validate()
 bool PanelSelf::preSave()
 {
     if (recordExists())
-        return true;
+        return printedNameKept();
     QSqlError error;
     if (!lockTableForInserts(QStringLiteral("Firms"), &error)) {
         ::errorMessage(this, QStringLiteral("LOCK TABLE Firms"), error);
@@ -365,6 +366,43 @@ bool PanelSelf::preSave()
     refuseSave(tr("Ошибка ввода"),
                tr("Фирма с таким названием и ИНН уже существует. Сохранение не произведено."),
                edName);
+    return false;
+}
+
+bool PanelSelf::printedNameKept()
+{
+    // Asked inside the save against the stored name: the other fields print nowhere.
+    QString kept;
+    if (!readText(
+            QStringLiteral("SELECT Firm_Code FROM %1Firms WHERE Firm_Code = %2 AND "
+                           "coalesce(Firm_Name, '') = coalesce(%3, '')")
+                .arg(schemaPrefix, keyOrNull(currentCode), sqlQuoted(optionalText(edName->text()))),
+            &kept))
+        return false;
+    if (!kept.isEmpty())
+        return true;
+    QString meeting;
+    if (!HeldMeetings::protocolledWithFirm(currentCode, &meeting))
+        return false;
+    if (meeting.isEmpty())
+        return true;
+    refuseSave(tr("Ошибка сохранения"),
+               HeldMeetings::protocolKeptText(
+                   meeting, tr("наименование управляющей организации изменить нельзя!")),
+               edName);
+    return false;
+}
+
+bool PanelSelf::preDel()
+{
+    QString meeting;
+    if (!HeldMeetings::protocolledWithFirm(cmbList->currentCode(), &meeting))
+        return false;
+    if (meeting.isEmpty())
+        return true;
+    refuseSave(
+        tr("Ошибка удаления"),
+        HeldMeetings::protocolKeptText(meeting, tr("управляющую организацию удалить нельзя!")));
     return false;
 }
 

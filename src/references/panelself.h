@@ -77,6 +77,7 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool preSave() override;
     bool postSave() override;
+    bool preDel() override;
     bool postDel() override;
     void fillFields(const QSqlQuery &query) override;
     QString updateQuery() override;
@@ -100,6 +101,8 @@ public slots:
 
 private:
     void setupUi();
+    // The name a held meeting's papers print stays as stored.
+    bool printedNameKept();
     // The 35 values of the update, from Firm_Name to firm_type.
     QStringList firmValues() const;
 };

@@ -28,4 +28,13 @@ QString sql()
         "'A-1', '2019-12-15');");
 }
 
+QStringList heldMeetingSql()
+{
+    return { QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                            "meeting_date, protocol_date) VALUES (1, 1, 1, '2020-06-10', "
+                            "'2020-06-20')"),
+             QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                            "participant_type, firm_key) VALUES (1, 1, 30006, 1)") };
+}
+
 } // namespace FirmFixture

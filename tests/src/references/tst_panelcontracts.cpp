@@ -11,6 +11,7 @@
 #include "testsupport.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -374,6 +375,121 @@ private slots:
         panel->operateDeletion();
         QCOMPARE(watcher.count(), 0);
         QVERIFY(contractRows().isEmpty());
+    }
+
+    void heldMeetingKeepsItsContract_data()
+    {
+        QTest::addColumn<QString>("setup"); // %1 is tomorrow
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal"); // empty when saved
+        const QString changed = QStringLiteral("договор управления, указанный в нём, изменить "
+                                               "нельзя!");
+        QTest::newRow("number") << QString() << "number"
+                                << "A-2" << changed;
+        QTest::newRow("date") << QString() << "date"
+                              << "16.12.2019" << changed;
+        QTest::newRow("ground") << QString() << "ground"
+                                << "Договор" << changed;
+        QTest::newRow("ends before the meeting") << QString() << "end"
+                                                 << "09.06.2020" << changed;
+        QTest::newRow("starts after the meeting") << QString() << "start"
+                                                  << "11.06.2020" << changed;
+        QTest::newRow("deleted") << QString() << "delete" << QString()
+                                 << "договор управления, указанный в нём, удалить нельзя!";
+        QTest::newRow("moved over the meeting")
+            << "UPDATE House_Management_Contracts SET Contract_Start_Date = '2020-07-01'"
+            << "start"
+            << "01.06.2020"
+            << "договор управления на дату собрания добавить нельзя!";
+        QTest::newRow("another firm of the house initiated")
+            << "UPDATE vt_meeting_participants SET firm_key = 2"
+            << "number"
+            << "A-2" << changed;
+        QTest::newRow("confirming document") << QString() << "document"
+                                             << "Протокол" << QString();
+        QTest::newRow("an owner initiated") << "UPDATE vt_meeting_participants SET firm_key = NULL"
+                                            << "number"
+                                            << "A-2" << QString();
+        QTest::newRow("protocol still to be drawn up")
+            << "UPDATE vt_meetings SET protocol_date = '%1'"
+            << "number"
+            << "A-2" << QString();
+    }
+    // A held meeting's papers print the contract its initiating firm manages the house under.
+    void heldMeetingKeepsItsContract()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        for (const QString &statement : FirmFixture::heldMeetingSql())
+            TestDb::exec(statement);
+        if (!setup.isEmpty()) {
+            const QString tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+            TestDb::exec(setup.arg(tomorrow));
+        }
+        const QStringList before = contractRows();
+        panel->cmbHouse->select(QStringLiteral("1"));
+        panel->cmbList->select(QStringLiteral("1"));
+        DialogWatcher watcher;
+        if (field == QLatin1String("delete")) {
+            panel->operateDeletion();
+        } else {
+            if (field == QLatin1String("number"))
+                panel->edContractNumber->setText(typed);
+            else if (field == QLatin1String("ground"))
+                panel->edName->setText(typed);
+            else if (field == QLatin1String("document"))
+                panel->edDocumentName->setPlainText(typed);
+            else
+                (field == QLatin1String("date")        ? panel->edContractDate
+                     : field == QLatin1String("start") ? panel->edStartDate
+                                                       : panel->edEndDate)
+                    ->setText(typed);
+            panel->operateSaving();
+        }
+        watcher.poll();
+        if (refusal.isEmpty()) {
+            QCOMPARE(watcher.count(), 0);
+            QVERIFY(contractRows() != before);
+            return;
+        }
+        QCOMPARE(watcher.titles(),
+                 QStringList { field == QLatin1String("delete") ? "Ошибка удаления"
+                                                                : "Ошибка сохранения" });
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral("Протокол собрания № 1 от 10.06.2020 уже составлен: ") + refusal);
+        QCOMPARE(contractRows(), before);
+    }
+
+    // A new contract of the house over a held meeting's date would add a line to its papers.
+    void newContractOverHeldMeeting_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("holds the meeting's date") << "10.06.2020" << false;
+        QTest::newRow("starts the day after") << "11.06.2020" << true;
+    }
+    void newContractOverHeldMeeting()
+    {
+        QFETCH(QString, start);
+        QFETCH(bool, saved);
+        for (const QString &statement : FirmFixture::heldMeetingSql())
+            TestDb::exec(statement);
+        QVERIFY(
+            QSqlQuery(mainDatabase).exec(QStringLiteral("DELETE FROM House_Management_Contracts")));
+        panel->cmbHouse->select(QStringLiteral("1"));
+        fillContract(QStringLiteral("B-2"), start, QStringLiteral("31.12.2021"));
+        DialogWatcher watcher;
+        panel->operateSaving();
+        watcher.poll();
+        QCOMPARE(contractRows().size(), saved ? 1 : 0);
+        QCOMPARE(watcher.count(), saved ? 0 : 1);
+        if (!saved)
+            QCOMPARE(watcher.last().text,
+                     QStringLiteral("Протокол собрания № 1 от 10.06.2020 уже составлен: договор "
+                                    "управления на дату собрания добавить нельзя!"));
     }
 
     void searchWindowChoosesHouse()

@@ -17,6 +17,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCheckBox>
+#include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -244,6 +245,64 @@ private slots:
         // The freed key must not hand its types on to the next firm.
         QCOMPARE(firmTypes(), QStringList { "1|721" });
         QCOMPARE(panel->cmbList->count(), 1);
+    }
+
+    void heldMeetingKeepsPrintedName_data()
+    {
+        QTest::addColumn<QString>("setup"); // %1 is tomorrow
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("refusal"); // empty when saved
+        QTest::newRow("name") << QString() << "name"
+                              << "наименование управляющей организации изменить нельзя!";
+        QTest::newRow("deleted, serving no house") << "DELETE FROM house_firms WHERE firm_code = 1"
+                                                   << "delete"
+                                                   << "управляющую организацию удалить нельзя!";
+        QTest::newRow("short name") << QString() << "short name" << QString();
+        QTest::newRow("INN") << QString() << "INN" << QString();
+        QTest::newRow("name, protocol still to be drawn up")
+            << "UPDATE vt_meetings SET protocol_date = '%1'"
+            << "name" << QString();
+    }
+    // A held meeting's papers name the firm that initiated it.
+    void heldMeetingKeepsPrintedName()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, field);
+        QFETCH(QString, refusal);
+        for (const QString &statement : FirmFixture::heldMeetingSql())
+            TestDb::exec(statement);
+        if (!setup.isEmpty())
+            TestDb::exec(setup.arg(QDate::currentDate().addDays(1).toString(Qt::ISODate)));
+        const auto firm = [] {
+            return TestDb::rowTexts(
+                QStringLiteral("SELECT Firm_Name, Firm_Name_Short, INN FROM Firms WHERE "
+                               "Firm_Code = 1"));
+        };
+        const QStringList before = firm();
+        open();
+        panel->cmbList->select(QStringLiteral("1"));
+        DialogWatcher watcher;
+        if (field == QLatin1String("delete")) {
+            watcher.answerNext(QDialogButtonBox::Yes);
+            panel->operateDeletion();
+        } else {
+            (field == QLatin1String("name")             ? panel->edName
+                 : field == QLatin1String("short name") ? panel->edShortName
+                                                        : panel->edINN)
+                ->setText(QStringLiteral("3528000009"));
+            panel->operateSaving();
+        }
+        watcher.poll();
+        if (refusal.isEmpty()) {
+            QCOMPARE(watcher.count(), 0);
+            QVERIFY(firm() != before);
+            return;
+        }
+        QCOMPARE(watcher.last().title,
+                 field == QLatin1String("delete") ? "Ошибка удаления" : "Ошибка сохранения");
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral("Протокол собрания № 1 от 10.06.2020 уже составлен: ") + refusal);
+        QCOMPARE(firm(), before);
     }
 
     void savedFirmStaysWithContracts()
