@@ -289,10 +289,10 @@ bool PanelMeetingLines::preSave()
     return true;
 }
 
-bool PanelMeetingLines::postSave()
+// The other tabs reread after the commit: none of their questions may wait inside the save.
+void PanelMeetingLines::postCommit()
 {
     emit ItemAdded();
-    return true;
 }
 
 void PanelMeetingLines::pbPrint_clicked()

@@ -42,7 +42,7 @@ public slots:
     void operateDeletion() override;
     void operateClearing(bool changeFocus = true) override;
     bool preSave() override;
-    bool postSave() override;
+    void postCommit() override;
     void pbPrint_clicked();
     void pbPrintNotifications();
     void pbPrintForVoiting_clicked();

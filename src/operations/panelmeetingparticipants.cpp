@@ -612,10 +612,10 @@ bool PanelMeetingParticipants::preSave()
     return writeDecidedElection();
 }
 
-bool PanelMeetingParticipants::postSave()
+// The other tabs reread after the commit: none of their questions may wait inside the save.
+void PanelMeetingParticipants::postCommit()
 {
     emit ItemAdded();
-    return true;
 }
 
 void PanelMeetingParticipants::fillFields(const QSqlQuery &query)

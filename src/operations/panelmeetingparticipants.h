@@ -68,7 +68,7 @@ public slots:
     // Votes recorded meanwhile refuse the save; then the agenda write of the election, so that
     // the participant is stored only with it.
     bool preSave() override;
-    bool postSave() override;
+    void postCommit() override;
     bool okToSave() override;
     // An owner another copy registered since okToSave() looked is refused in words.
     void errorMessage(const QSqlQuery &query, int operation) override;

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -223,6 +224,35 @@ private slots:
         QCOMPARE(lines->edItemNumber->text(), QStringLiteral("4"));
         // The minutes and the voting by item list the new item at once.
         QCOMPARE(hub->protocol->cmbList->count(), 3);
+        QCOMPARE(hub->voting->cmbItem->count(), 3);
+    }
+
+    // Ticks not saved in the voting tab are asked about when a saved item refreshes it, and
+    // the question waits outside the item's save: another copy is not held up by it.
+    void unsavedTicksAreAskedForAfterTheSave()
+    {
+        TestDb::exec("UPDATE vt_meetings SET protocol_date = '2124-09-20' WHERE meeting_key = 2");
+        hub->head->cmbList->select(QStringLiteral("2"));
+        hub->voting->cmbItem->select(1);
+        QVERIFY(hub->voting->sumTable->rowCount() > 0);
+        hub->voting->sumTable->item(0, PanelVoting::FirstVoteColumn)->setCheckState(Qt::Checked);
+
+        int depthAtTheQuestion = -1;
+        QString question;
+        WhenShown<QMessageBox> answer([&](QMessageBox *box) {
+            depthAtTheQuestion = transactionDepth();
+            question = box->text();
+            box->button(QMessageBox::Discard)->click();
+        });
+        hub->tabWidget->setCurrentWidget(hub->lines);
+        PanelMeetingLines *lines = hub->lines;
+        lines->cmbDecisionType->select(QStringLiteral("30013"));
+        lines->edItemText->setPlainText(QStringLiteral("О благоустройстве двора"));
+        lines->edVotingPropose->setPlainText(QStringLiteral("Благоустроить двор"));
+        lines->operateSaving();
+        QTRY_VERIFY(answer.done());
+        QCOMPARE(question, QStringLiteral("Голоса изменены. Сохранить изменения?"));
+        QCOMPARE(depthAtTheQuestion, 0);
         QCOMPARE(hub->voting->cmbItem->count(), 3);
     }
 
