@@ -75,6 +75,7 @@ public:
     enum StoreResult {
         Stored,
         StoredMeanwhile, // another copy changed one of the votes since they were loaded
+        GoneMeanwhile, // another copy deleted an item or a participant voted on
         StoreFailed
     };
     // Writes the changes in one transaction on the connection, all or none.
@@ -83,6 +84,10 @@ public:
 
 private:
     int loadedVote(int row) const;
+    // Inside the save's transaction: false with *gone when an item or a participant of the
+    // changes is no longer stored, false with *error when the look failed.
+    static bool holdMeetings(const QList<Change> &changes, bool *gone, QSqlError *error,
+                             const QSqlDatabase &db);
 
     QTableWidget *table;
     const int firstVoteColumn;
