@@ -613,6 +613,45 @@ private slots:
         QCOMPARE(TestDb::rowTexts(items), before);
     }
 
+    // Another copy registers a participant of meeting 3 as its panel does, the meeting's row
+    // taken first, while this copy deletes the meeting: it waits and refuses in words.
+    void aMeetingDeletedWhileAParticipantIsRegisteredIsKept()
+    {
+        QVERIFY(createDemoDatabase());
+        TestDb::exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, "
+                                    "meeting_number, meeting_date, voting_form) VALUES (3, 3, "
+                                    "'1', '2024-06-01', 30000)"));
+        PanelMeetingHead card(nullptr, QString(), true, QString());
+        card.show();
+        card.operateClearing(true);
+        card.cmbList->select(QStringLiteral("3"));
+        QCOMPARE(card.meetingKey, QStringLiteral("3"));
+        DialogWatcher watcher;
+        watcher.answerNext(QDialogButtonBox::Yes);
+        bool registered = false;
+        OtherCopy::atTheSameInstant(
+            [&](QSqlDatabase db) {
+                QSqlError error;
+                registered = beginTransaction(db)
+                    && lockRowForWriting(QStringLiteral("vt_meetings"),
+                                         QStringLiteral("meeting_key"), QStringLiteral("3"), &error,
+                                         db);
+                registered = registerInOtherCopy(db, QStringLiteral("3"), QStringLiteral("NULL"))
+                    && commitTransaction(db) && registered;
+            },
+            [&] {
+                QThread::msleep(300);
+                card.operateDeletion();
+            });
+        watcher.poll();
+        QVERIFY(registered);
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral("Имеются участники собрания. Собрание удалить нельзя!"));
+        QCOMPARE(column(QStringLiteral("SELECT meeting_key FROM vt_meetings WHERE meeting_key = "
+                                       "3")),
+                 QStringList { "3" });
+    }
+
     void aVoteSaveDuringADeletionIsRefused_data()
     {
         QTest::addColumn<QString>("deletion");
