@@ -171,17 +171,33 @@ bool isUniqueViolation(const QSqlError &error)
     return codes.contains(error.nativeErrorCode());
 }
 
-bool lockRowForWriting(const QString &table, const QString &keyColumn, const QString &key,
-                       QSqlError *error, const QSqlDatabase &db)
+namespace {
+
+bool lockRow(const QString &table, const QString &keyColumn, const QString &key,
+             const QString &strength, QSqlError *error, const QSqlDatabase &db)
 {
     if (db.driverName() == QLatin1String("QSQLITE"))
         return true;
     QSqlQuery query(db);
-    if (query.exec(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = %3 FOR UPDATE")
-                       .arg(table, keyColumn, keyOrNull(key))))
+    if (query.exec(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = %3 FOR %4")
+                       .arg(table, keyColumn, keyOrNull(key), strength)))
         return true;
     *error = query.lastError();
     return false;
+}
+
+} // namespace
+
+bool lockRowForWriting(const QString &table, const QString &keyColumn, const QString &key,
+                       QSqlError *error, const QSqlDatabase &db)
+{
+    return lockRow(table, keyColumn, key, QStringLiteral("UPDATE"), error, db);
+}
+
+bool lockRowForSharing(const QString &table, const QString &keyColumn, const QString &key,
+                       QSqlError *error, const QSqlDatabase &db)
+{
+    return lockRow(table, keyColumn, key, QStringLiteral("SHARE"), error, db);
 }
 
 bool lockTableForInserts(const QString &table, QSqlError *error, const QSqlDatabase &db)

@@ -52,6 +52,10 @@ bool insertRetryingOnce(const std::function<bool(QSqlError *error)> &insert,
 // at BEGIN already keeps every other copy out. key is checked to be a whole number.
 bool lockRowForWriting(const QString &table, const QString &keyColumn, const QString &key,
                        QSqlError *error, const QSqlDatabase &db = mainDatabase);
+// The same for a transaction that needs the row unchanged but leaves it alone: such transactions
+// run side by side, and each waits for one that takes the row for writing.
+bool lockRowForSharing(const QString &table, const QString &keyColumn, const QString &key,
+                       QSqlError *error, const QSqlDatabase &db = mainDatabase);
 // Takes the table for this transaction's inserts: another copy's transaction that writes it waits
 // until this one ends, so that a check for a row before its insert sees every committed row.
 // Readers are not held. On SQLite the write lock taken at BEGIN already does so.

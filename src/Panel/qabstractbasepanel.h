@@ -98,12 +98,14 @@ protected:
     // false): the critical box shows once the transaction is rolled back, so that no other copy of
     // the program waits on it; the focus then goes to the field, when one is given.
     void refuseSave(const QString &title, const QString &text, QWidget *field = nullptr);
+    // Shows the refusal found inside a transaction run outside the save and the deletion, once
+    // it is rolled back.
+    void showRefusal();
     // No record is chosen any more: the one whose reading failed is no longer in the editors.
     void forgetUnreadRecord();
 
 private:
     bool insertUnderNewKey(QSqlQueryWithLog &query);
-    void showRefusal();
     // A chosen record whose reading failed is neither saved nor deleted: what the editors show
     // is not that record. True, after saying so, when it is such a record.
     bool chosenRecordUnread(const QString &refusedAction);

@@ -598,6 +598,16 @@ bool hasVotes(const QString &kind, const QString &key)
     return isNonEmptyCount(statement.arg(quotedOrNull(key), schemaPrefix));
 }
 
+bool holdMeetingVotes(const QString &meetingKey)
+{
+    QSqlError error;
+    if (lockRowForWriting(schemaPrefix + QStringLiteral("vt_meetings"),
+                          QStringLiteral("meeting_key"), meetingKey, &error))
+        return true;
+    errorMessage(nullptr, QStringLiteral("SELECT meeting_key FROM vt_meetings FOR UPDATE"), error);
+    return false;
+}
+
 bool hasParticipantOfType(const QString &participantType, const QString &meetingKey)
 {
     if (!isIntegerKey(participantType) || !isIntegerKey(meetingKey))

@@ -143,6 +143,11 @@ QString registeredOwnersVotes(const QString &meetingKey);
 
 // Whether votes are recorded for a "Meeting", an "Item" or a "Participant" (case-sensitive).
 bool hasVotes(const QString &kind, const QString &key);
+// Takes the meeting's row, inside the caller's transaction, for a write that holds only while
+// the meeting has no votes (its agenda, its participants, the meeting itself), before it reads
+// the votes: a vote save of the meeting waits until that transaction ends, and it waits for a
+// vote save under way, so that the votes it reads stay as read. A failure is said.
+bool holdMeetingVotes(const QString &meetingKey);
 // Whether the meeting has a participant of the ParticipantType code.
 bool hasParticipantOfType(const QString &participantType, const QString &meetingKey);
 

@@ -331,31 +331,51 @@ void PanelMeetingHead::TabDblClicked()
     emit MeetingKeyChanged(key, true);
 }
 
-void PanelMeetingHead::operateDeletion()
+QString PanelMeetingHead::deletionRefusal(bool *failed) const
 {
     const QString code = cmbList->currentCode();
     // A check that failed proves no absence of votes or participants: it has been said.
     const SqlFailureWatch reads;
     const bool voted = hasVotes(QStringLiteral("Meeting"), code);
-    if (reads.failed())
-        return;
-    if (voted) {
-        QMessageBox::critical(nullptr, tr("Ошибка удаления"),
-                              tr("Имеются результаты голосования. Собрание удалить нельзя!"));
-        return;
-    }
-    const QString participants
-        = selectText(QStringLiteral("SELECT count(*) FROM %2vt_meeting_participants WHERE "
+    const QString participants = voted
+        ? QString()
+        : selectText(QStringLiteral("SELECT count(*) FROM %2vt_meeting_participants WHERE "
                                     "meeting_key = %1")
                          .arg(quotedOrNull(code), schemaPrefix));
-    if (reads.failed())
+    *failed = reads.failed();
+    if (*failed)
+        return QString();
+    if (voted)
+        return tr("Имеются результаты голосования. Собрание удалить нельзя!");
+    if (decimalCompare(participants, QStringLiteral(">"), QStringLiteral("0")))
+        return tr("Имеются участники собрания. Собрание удалить нельзя!");
+    return QString();
+}
+
+void PanelMeetingHead::operateDeletion()
+{
+    bool failed = false;
+    const QString refusal = deletionRefusal(&failed);
+    if (failed)
         return;
-    if (decimalCompare(participants, QStringLiteral(">"), QStringLiteral("0"))) {
-        QMessageBox::critical(nullptr, tr("Ошибка удаления"),
-                              tr("Имеются участники собрания. Собрание удалить нельзя!"));
+    if (!refusal.isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Ошибка удаления"), refusal);
         return;
     }
     QReferencePanel::operateDeletion();
+}
+
+// Asked again inside the deletion: another copy may have registered a participant or recorded
+// a vote while the user answered the question.
+bool PanelMeetingHead::preDel()
+{
+    if (!holdMeetingVotes(cmbList->currentCode()))
+        return false;
+    bool failed = false;
+    const QString refusal = deletionRefusal(&failed);
+    if (!failed && !refusal.isEmpty())
+        refuseSave(tr("Ошибка удаления"), refusal);
+    return !failed && refusal.isEmpty();
 }
 
 void PanelMeetingHead::operateClearing(bool changeFocus)

@@ -223,28 +223,44 @@ QString PanelMeetingLines::lockText()
     return tr("Редактирование повестки дня не возможно, так как имеются результаты голосования!");
 }
 
-void PanelMeetingLines::operateDeletion()
+QString PanelMeetingLines::deletionRefusal(bool *failed) const
 {
     // A check that failed proves no absence of votes: the failure has been said.
     const SqlFailureWatch reads;
     const bool voted = hasVotes(QStringLiteral("Item"), cmbList->currentCode());
-    if (reads.failed())
-        return;
-    if (voted) {
-        QMessageBox::critical(
-            nullptr, tr("Ошибка удаления"),
-            tr("Имеются результаты голосования. Вопрос из повестки дня удалить нельзя!"));
-        return;
-    }
     // Deleting an item would renumber the later ones, which ballots already carry.
-    const QString lock = lockReason();
-    if (reads.failed())
+    const QString lock = voted ? QString() : lockReason();
+    *failed = reads.failed();
+    if (*failed)
+        return QString();
+    return voted ? tr("Имеются результаты голосования. Вопрос из повестки дня удалить нельзя!")
+                 : lock;
+}
+
+void PanelMeetingLines::operateDeletion()
+{
+    bool failed = false;
+    const QString refusal = deletionRefusal(&failed);
+    if (failed)
         return;
-    if (!lock.isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Ошибка удаления"), lock);
+    if (!refusal.isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Ошибка удаления"), refusal);
         return;
     }
     QReferencePanel::operateDeletion();
+}
+
+// Asked again inside the deletion: another copy may have recorded a vote while the user
+// answered the question.
+bool PanelMeetingLines::preDel()
+{
+    if (!holdMeetingVotes(meetingKey))
+        return false;
+    bool failed = false;
+    const QString refusal = deletionRefusal(&failed);
+    if (!failed && !refusal.isEmpty())
+        refuseSave(tr("Ошибка удаления"), refusal);
+    return !failed && refusal.isEmpty();
 }
 
 // A copy goes to the end of the agenda: no two items share a number.
@@ -275,7 +291,13 @@ bool PanelMeetingLines::preSave()
                       "хозяйства РФ от 28 января 2019 г. N 44/пр)"));
         return false;
     }
-    if (voted()) {
+    if (!holdMeetingVotes(meetingKey))
+        return false;
+    const SqlFailureWatch reads;
+    const bool meetingVoted = voted();
+    if (reads.failed())
+        return false;
+    if (meetingVoted) {
         refuseSave(tr("Ошибка сохранения повестки дня"),
                    tr("Изменения в повестку дня внести нельзя, поскольку для собрания "
                       "имеются результаты голосования"));
@@ -383,15 +405,17 @@ void PanelMeetingLines::ReNumerator(bool pred)
                                : decimalAdd(current, QStringLiteral("1"));
     if (!isIntegerKey(current) || !isIntegerKey(other) || !isIntegerKey(meetingKey))
         return;
-    // Another window may have recorded a vote, or the protocol's day passed, since the buttons
-    // were shown.
-    const QString lock = lockReason();
-    if (!lock.isEmpty()) {
-        QMessageBox::critical(this, tr("Ошибка перенумерации"), lock);
-        return;
-    }
     const QString swap = QString::number(RenumberSwapValue);
+    QString lock;
     const bool moved = runTransaction(this, [&] {
+        // Another window or copy may have recorded a vote, or the protocol's day passed, since
+        // the buttons were shown.
+        const SqlFailureWatch reads;
+        if (!holdMeetingVotes(meetingKey))
+            return false;
+        lock = lockReason();
+        if (!lock.isEmpty() || reads.failed())
+            return false;
         QSqlQueryWithLog query(mainDatabase);
         const QString setNumber = QStringLiteral("UPDATE %1VT_meeting_items SET item_number = %2 "
                                                  "WHERE meeting_key = %3 AND item_number = %4")
@@ -401,6 +425,11 @@ void PanelMeetingLines::ReNumerator(bool pred)
             && query.exec(setNumber.arg(other, meetingKey, swap))
             && swapRoles(current, other, meetingKey);
     });
+    if (!lock.isEmpty()) {
+        QMessageBox::critical(this, tr("Ошибка перенумерации"), lock);
+        populate();
+        return;
+    }
     if (!moved) {
         QMessageBox::information(this, tr("Ошибка перенумерации"),
                                  tr("Переместить вопрос повестки дня не удалось"));

@@ -493,6 +493,8 @@ void PanelMeetingParticipants::operateDeletion()
 
 bool PanelMeetingParticipants::preDel()
 {
+    if (!holdMeetingVotes(meetingKey))
+        return false;
     if (loadedHasVotes()) {
         refuseSave(tr("Ошибка удаления"), votesDeletionRefusal());
         return false;
@@ -602,6 +604,8 @@ bool PanelMeetingParticipants::saveRefusal(QString *text)
 bool PanelMeetingParticipants::preSave()
 {
     // Asked again inside the save: another copy may have recorded a vote since.
+    if (!holdMeetingVotes(meetingKey))
+        return false;
     QString refusal;
     if (!saveRefusal(&refusal))
         return false;

@@ -133,11 +133,14 @@ private:
     // Writes the item with the new wording; false when the statement failed.
     bool writeElectionItem(const QString &itemKey, const QString &itemText,
                            const QString &proposal);
-    // Removes the election item and closes the gap in one step; false when either failed.
+    // Removes the election item and closes the gap, inside the election's transaction; false
+    // when either failed.
     bool removeElectionItem(const QString &itemKey, const QString &itemNumber);
     // The item of the meeting with that number: key, text, wording put to the vote.
     QStringList electionItem(const QString &itemNumber);
-    // Runs the agenda write the election steps decided on, if any; false when it failed.
+    // Runs the agenda write the election steps decided on, if any, in one transaction (inside
+    // the participant's save, when it runs); false when it failed or another copy recorded a vote
+    // of the meeting since, which is said.
     bool writeDecidedElection();
 
     // The agenda write of the election steps, decided before the save and run within it.

@@ -260,13 +260,7 @@ void PanelMeetingParticipants::cbCurrent_delete(const QString &ItemNum)
                               description + tr("УДАЛИТЬ вопрос из повестки дня?"),
                               QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes) {
-        electionWrite = [this, item, ItemNum]() {
-            const bool removed = removeElectionItem(item.at(0), ItemNum);
-            // Inside a participant's save the form still holds the edits about to be written.
-            if (removed && transactionDepth() == 0)
-                populate();
-            return removed;
-        };
+        electionWrite = [this, item, ItemNum]() { return removeElectionItem(item.at(0), ItemNum); };
         return;
     }
     const QString title = tr("Редактирование вопроса повестки дня");
@@ -292,32 +286,46 @@ void PanelMeetingParticipants::cbCurrent_delete(const QString &ItemNum)
 bool PanelMeetingParticipants::writeDecidedElection()
 {
     const std::function<bool()> write = electionWrite;
-    return !write || write();
+    if (!write)
+        return true;
+    const bool inSave = transactionDepth() > 0;
+    bool voted = false;
+    const bool written = runTransaction(this, [&] {
+        // Decided while the meeting had no votes: another copy may have recorded one since.
+        const SqlFailureWatch reads;
+        if (!holdMeetingVotes(meetingKey))
+            return false;
+        voted = hasVotes(QStringLiteral("Meeting"), meetingKey);
+        return !voted && !reads.failed() && write();
+    });
+    if (voted)
+        refuseSave(inSave ? tr("Ошибка сохранения") : tr("Ошибка удаления"),
+                   tr("Имеются результаты голосования, изменить повестку дня нельзя!"));
+    // Inside a participant's save the form still holds the edits about to be written, and a
+    // refusal waits for the save's end.
+    if (!inSave) {
+        if (written)
+            populate();
+        else
+            showRefusal();
+    }
+    return written;
 }
 
 bool PanelMeetingParticipants::removeElectionItem(const QString &itemKey, const QString &itemNumber)
 {
-    bool deleted = false;
-    // The item goes only together with the renumbering of the items after it.
-    const bool removed = runTransaction(this, [&] {
-        QSqlQueryWithLog query(mainDatabase);
-        if (!query.exec(QStringLiteral("DELETE FROM %1vt_meeting_items WHERE item_key = %2")
-                            .arg(schemaPrefix, keyOrNull(itemKey)))) {
-            showStatementError(this, query);
-            return false;
-        }
-        deleted = true;
-        return closeItemNumberGap(itemNumber.toInt(), meetingKey);
-    });
-    if (!removed && deleted) {
-        const QString title = tr("Ошибка перенумерации");
-        const QString text = tr("Удалить вопрос повестки дня не удалось. Если ошибка "
-                                "повторится, обратитесь к разработчику");
-        // Inside the participant's save the box waits for its end, which undoes both.
-        if (transactionDepth() > 0)
-            refuseSave(title, text);
-        else
-            QMessageBox::information(this, title, text);
+    // The item goes only together with the renumbering of the items after it, in the
+    // transaction of writeDecidedElection: the box waits for its end, which undoes both.
+    QSqlQueryWithLog query(mainDatabase);
+    if (!query.exec(QStringLiteral("DELETE FROM %1vt_meeting_items WHERE item_key = %2")
+                        .arg(schemaPrefix, keyOrNull(itemKey)))) {
+        showStatementError(this, query);
+        return false;
     }
-    return removed;
+    if (closeItemNumberGap(itemNumber.toInt(), meetingKey))
+        return true;
+    refuseSave(tr("Ошибка перенумерации"),
+               tr("Удалить вопрос повестки дня не удалось. Если ошибка повторится, обратитесь к "
+                  "разработчику"));
+    return false;
 }

@@ -212,6 +212,10 @@ VoteEntry::SaveResult VoteEntry::save(const std::function<RowKeys(int row)> &key
         showError(tr("Голоса были изменены в другой копии программы после того, как эта их "
                      "загрузила. Сохранение не выполнено, голоса загружены заново."));
         return ChangedMeanwhile;
+    case GoneMeanwhile:
+        showError(tr("Вопрос повестки дня или участник собрания был удален в другой копии "
+                     "программы. Сохранение не выполнено, голоса загружены заново."));
+        return ChangedMeanwhile;
     case StoreFailed:
         showError(databaseFailureText(error));
         return Failed;
@@ -247,6 +251,50 @@ bool VoteEntry::settleChanges(QWidget *parent, const QString &title, bool cancel
     return true;
 }
 
+// The agenda and the participants change only while their meeting has no votes, and their
+// writers take the meeting's row before they look: a save takes it as well, so that it waits
+// for such a write under way (and such a write for it), and then looks whether every item and
+// participant it votes on is still there.
+bool VoteEntry::holdMeetings(const QList<Change> &changes, bool *gone, QSqlError *error,
+                             const QSqlDatabase &db)
+{
+    QStringList items;
+    QStringList participants;
+    for (const Change &change : changes) {
+        items << keyOrNull(change.keys.item);
+        participants << keyOrNull(change.keys.participant);
+    }
+    items.removeDuplicates();
+    participants.removeDuplicates();
+    if (items.isEmpty())
+        return true;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT DISTINCT meeting_key FROM VT_meeting_items WHERE "
+                                   "item_key IN (%1) ORDER BY 1")
+                        .arg(items.join(QLatin1Char(','))))) {
+        *error = query.lastError();
+        return false;
+    }
+    QStringList meetings;
+    while (query.next())
+        meetings << query.value(0).toString();
+    for (const QString &meeting : qAsConst(meetings)) {
+        if (!lockRowForSharing(QStringLiteral("VT_meetings"), QStringLiteral("meeting_key"),
+                               meeting, error, db))
+            return false;
+    }
+    if (!query.exec(QStringLiteral("SELECT (SELECT count(*) FROM VT_meeting_items WHERE item_key "
+                                   "IN (%1)), (SELECT count(*) FROM VT_meeting_participants "
+                                   "WHERE participant_key IN (%2))")
+                        .arg(items.join(QLatin1Char(',')), participants.join(QLatin1Char(','))))
+        || !query.next()) {
+        *error = query.lastError();
+        return false;
+    }
+    *gone = query.value(0).toInt() != items.size() || query.value(1).toInt() != participants.size();
+    return !*gone;
+}
+
 VoteEntry::StoreResult VoteEntry::store(const QList<Change> &changes, QSqlError *error,
                                         const QSqlDatabase &db, QString *drawnUp)
 {
@@ -263,9 +311,11 @@ VoteEntry::StoreResult VoteEntry::store(const QList<Change> &changes, QSqlError 
     for (const Change &change : qAsConst(ordered))
         items << change.keys.item;
     QString protocolled;
+    bool goneMeanwhile = false;
     const auto writeChanges = [&]() {
         // Asked inside the save: the protocol drawn up counted the votes as they were.
-        if (!HeldMeetings::protocolledWithItems(items, &protocolled, error, db)
+        if (!holdMeetings(ordered, &goneMeanwhile, error, db)
+            || !HeldMeetings::protocolledWithItems(items, &protocolled, error, db)
             || !protocolled.isEmpty())
             return false;
         for (const Change &change : qAsConst(ordered)) {
@@ -327,6 +377,8 @@ VoteEntry::StoreResult VoteEntry::store(const QList<Change> &changes, QSqlError 
             *drawnUp = protocolled;
         return ProtocolDrawnUp;
     }
+    if (goneMeanwhile)
+        return GoneMeanwhile;
     // A deadlock the server broke is the other copy saving the same votes: a conflict as well.
     return changedMeanwhile || error->nativeErrorCode() == QLatin1String("40P01") ? StoredMeanwhile
                                                                                   : StoreFailed;

@@ -211,6 +211,21 @@ private:
         OwnersFixture::fillOwner(panel, "1", "2", area, "01.02.2020");
     }
 
+    // Meeting 3 of house 3, no votes yet: items 901 and 902, a present owner 9001.
+    static void addMeetingWithTwoItems()
+    {
+        TestDb::exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, "
+                                    "meeting_number, meeting_date, voting_form) VALUES (3, 3, "
+                                    "'1', '2024-06-01', 30000)"));
+        TestDb::exec(QStringLiteral(
+            "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, item_number, "
+            "item_text, voiting_propose) VALUES (901, 3, 30013, 1, 'Первый', 'Да'), (902, 3, "
+            "30013, 2, 'Второй', 'Да')"));
+        TestDb::exec(QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, "
+                                    "meeting_key, participant_type, owner_key) VALUES (9001, 3, "
+                                    "30012, NULL)"));
+    }
+
     static bool refused(const QString &script)
     {
         QSqlError error;
@@ -471,6 +486,10 @@ private slots:
         TestDb::exec(QStringLiteral("DELETE FROM vt_votes"));
         const int participants = reversed ? 20 : 5;
         const int loaded = reversed ? int(VoteValue::Abstained) : 0;
+        // The fixture holds 18 participants.
+        TestDb::exec(QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, "
+                                    "meeting_key, participant_type) VALUES (19, 1, 30012), "
+                                    "(20, 1, 30012)"));
         for (int item = 1; item <= rounds; ++item) {
             for (int participant = 1; loaded != 0 && participant <= participants; ++participant)
                 TestDb::exec(QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, "
@@ -520,6 +539,158 @@ private slots:
                                 .arg(item)),
                      QVector<QString>(participants, winner).toList());
         }
+    }
+
+    // Another copy saves a vote on item 902 of meeting 3 and keeps its transaction open a while;
+    // this copy's agenda writes meanwhile: it waits, finds the vote and refuses in words.
+    void anAgendaWriteDuringAVoteSaveIsRefused_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("text");
+        const QString changesRefused = QStringLiteral(
+            "Изменения в повестку дня внести нельзя, поскольку для собрания имеются результаты "
+            "голосования");
+        const QString agendaLocked = QStringLiteral(
+            "Редактирование повестки дня не возможно, так как имеются результаты голосования!");
+        QTest::newRow("addition") << "add" << changesRefused;
+        QTest::newRow("change") << "change" << changesRefused;
+        QTest::newRow("deletion")
+            << "delete"
+            << "Имеются результаты голосования. Вопрос из повестки дня удалить нельзя!";
+        QTest::newRow("move up") << "up" << agendaLocked;
+    }
+
+    void anAgendaWriteDuringAVoteSaveIsRefused()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, text);
+        QVERIFY(createDemoDatabase());
+        addMeetingWithTwoItems();
+        const QString items = QStringLiteral(
+            "SELECT item_key, item_number, item_text FROM vt_meeting_items WHERE meeting_key = 3 "
+            "ORDER BY item_key");
+        const QStringList before = TestDb::rowTexts(items);
+        PanelMeetingLines panel(nullptr, QString(), false, QString());
+        QVERIFY(waitForSetUp(panel));
+        panel.meetingKey = QStringLiteral("3");
+        panel.operateClearing(true);
+        if (write == QLatin1String("add")) {
+            panel.cmbDecisionType->select(QStringLiteral("30013"));
+            panel.edItemText->setPlainText(QStringLiteral("Третий"));
+            panel.edVotingPropose->setPlainText(QStringLiteral("Да"));
+        } else {
+            panel.cmbList->select(QStringLiteral("902"));
+            QCOMPARE(panel.edItemNumber->text(), QStringLiteral("2"));
+            panel.edItemText->setPlainText(QStringLiteral("Второй, исправлен"));
+        }
+        DialogWatcher watcher;
+        watcher.answerNext(QDialogButtonBox::Yes);
+        VoteEntry::StoreResult theirs = VoteEntry::StoreFailed;
+        OtherCopy::atTheSameInstant(
+            [&](QSqlDatabase db) {
+                QSqlError error;
+                runTransaction(
+                    [&] {
+                        theirs = VoteEntry::store({ { { "902", "9001" }, 0, 30016 } }, &error, db);
+                        QThread::msleep(1500);
+                        return theirs == VoteEntry::Stored;
+                    },
+                    &error, db);
+            },
+            [&] {
+                QThread::msleep(300);
+                if (write == QLatin1String("delete"))
+                    panel.operateDeletion();
+                else if (write == QLatin1String("up"))
+                    panel.pbPred->click();
+                else
+                    panel.operateSaving();
+            });
+        watcher.poll();
+        QCOMPARE(theirs, VoteEntry::Stored);
+        QCOMPARE(watcher.last().text, text);
+        QVERIFY(topLevelWindows<QErrDialog>().isEmpty());
+        QCOMPARE(TestDb::rowTexts(items), before);
+    }
+
+    // Another copy registers a participant of meeting 3 as its panel does, the meeting's row
+    // taken first, while this copy deletes the meeting: it waits and refuses in words.
+    void aMeetingDeletedWhileAParticipantIsRegisteredIsKept()
+    {
+        QVERIFY(createDemoDatabase());
+        TestDb::exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, "
+                                    "meeting_number, meeting_date, voting_form) VALUES (3, 3, "
+                                    "'1', '2024-06-01', 30000)"));
+        PanelMeetingHead card(nullptr, QString(), true, QString());
+        card.show();
+        card.operateClearing(true);
+        card.cmbList->select(QStringLiteral("3"));
+        QCOMPARE(card.meetingKey, QStringLiteral("3"));
+        DialogWatcher watcher;
+        watcher.answerNext(QDialogButtonBox::Yes);
+        bool registered = false;
+        OtherCopy::atTheSameInstant(
+            [&](QSqlDatabase db) {
+                QSqlError error;
+                registered = beginTransaction(db)
+                    && lockRowForWriting(QStringLiteral("vt_meetings"),
+                                         QStringLiteral("meeting_key"), QStringLiteral("3"), &error,
+                                         db);
+                registered = registerInOtherCopy(db, QStringLiteral("3"), QStringLiteral("NULL"))
+                    && commitTransaction(db) && registered;
+            },
+            [&] {
+                QThread::msleep(300);
+                card.operateDeletion();
+            });
+        watcher.poll();
+        QVERIFY(registered);
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral("Имеются участники собрания. Собрание удалить нельзя!"));
+        QCOMPARE(column(QStringLiteral("SELECT meeting_key FROM vt_meetings WHERE meeting_key = "
+                                       "3")),
+                 QStringList { "3" });
+    }
+
+    void aVoteSaveDuringADeletionIsRefused_data()
+    {
+        QTest::addColumn<QString>("deletion");
+        QTest::newRow("item") << "DELETE FROM vt_meeting_items WHERE item_key = 902";
+        QTest::newRow("participant")
+            << "DELETE FROM vt_meeting_participants WHERE participant_key = 9001";
+    }
+
+    // Another copy deletes an item or a participant of meeting 3 as its panels do, the meeting's
+    // row taken first, and keeps its transaction open a while; this copy's vote save on them
+    // meanwhile waits and stores nothing.
+    void aVoteSaveDuringADeletionIsRefused()
+    {
+        QFETCH(QString, deletion);
+        QVERIFY(createDemoDatabase());
+        addMeetingWithTwoItems();
+        bool deleted = false;
+        VoteEntry::StoreResult mine = VoteEntry::StoreFailed;
+        QSqlError myError;
+        OtherCopy::atTheSameInstant(
+            [&](QSqlDatabase db) {
+                QSqlQuery query(db);
+                QSqlError error;
+                deleted = beginTransaction(db)
+                    && lockRowForWriting(QStringLiteral("vt_meetings"),
+                                         QStringLiteral("meeting_key"), QStringLiteral("3"), &error,
+                                         db)
+                    && query.exec(deletion);
+                QThread::msleep(1500);
+                deleted = commitTransaction(db) && deleted;
+            },
+            [&] {
+                QThread::msleep(300);
+                mine = VoteEntry::store({ { { "902", "9001" }, 0, 30016 } }, &myError);
+            });
+        QVERIFY(deleted);
+        QVERIFY2(mine == VoteEntry::GoneMeanwhile, qPrintable(myError.text()));
+        QCOMPARE(column(QStringLiteral("SELECT count(*) FROM vt_votes WHERE item_key = 902")),
+                 QStringList { "0" });
     }
 
     // While a save's refusal or question is shown, its transaction is over: the other copy

@@ -14,6 +14,7 @@
 #include "qpoptableview.h"
 #include "testsupport.h"
 #include "transactions.h"
+#include "voteentry.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -423,6 +424,74 @@ private slots:
         QCOMPARE(panel->cmbParticipant->cmbComboBox->currentCode(), QStringLiteral("901"));
         QVERIFY(panel->cbCurrent->isChecked());
         QVERIFY(panel->edReason->toPlainText().isEmpty());
+    }
+
+    void aWriteDuringAVoteSaveIsRefused_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the voter deleted")
+            << "delete"
+            << "Имеются результаты голосования. Участника собрания удалить нельзя!";
+        QTest::newRow("an election added to the agenda")
+            << "elect"
+            << "Имеются результаты голосования, изменить повестку дня нельзя!";
+    }
+
+    // Another copy saves the vote of 901 and keeps its transaction open a while; this copy's
+    // write that needs a meeting without votes waits for it and refuses in words.
+    void aWriteDuringAVoteSaveIsRefused()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, text);
+        // Both copies open one database: on SQLite a file.
+        QTemporaryDir dir;
+        QVERIFY(TestDb::createMainFile(dir.filePath(QStringLiteral("main.sqlite")),
+                                       QString::fromUtf8(houseNine), true)
+                    .isOpen());
+        delete panel;
+        panel = new PanelMeetingParticipants(nullptr, QString(), true, QString());
+        QVERIFY(waitForSetUp(*panel));
+        addItem(1, "Вопрос", "Решение");
+        addParticipant(1, 30012, "901");
+        refresh();
+        const QString state = QStringLiteral(
+            "SELECT participant_key, election_in_current FROM vt_meeting_participants UNION ALL "
+            "SELECT item_key, item_text FROM vt_meeting_items ORDER BY 1");
+        const QStringList before = TestDb::rowTexts(state);
+        DialogWatcher boxes;
+        if (write == QLatin1String("delete")) {
+            load("901");
+            boxes.answerNext(QDialogButtonBox::Yes);
+        } else {
+            choose(30007, "902");
+            panel->cbCurrent->setChecked(true);
+            boxes.answerNextInput(QStringLiteral("2"));
+        }
+        VoteEntry::StoreResult theirs = VoteEntry::StoreFailed;
+        OtherCopy::atTheSameInstant(
+            [&](QSqlDatabase db) {
+                QSqlError error;
+                runTransaction(
+                    [&] {
+                        theirs = VoteEntry::store({ { { "91", "901" }, 0, 30016 } }, &error, db);
+                        QThread::msleep(1500);
+                        return theirs == VoteEntry::Stored;
+                    },
+                    &error, db);
+            },
+            [&] {
+                QThread::msleep(300);
+                if (write == QLatin1String("delete"))
+                    panel->operateDeletion();
+                else
+                    panel->operateSaving();
+            });
+        boxes.poll();
+        QCOMPARE(theirs, VoteEntry::Stored);
+        QCOMPARE(boxes.last().text, text);
+        QVERIFY(topLevelWindows<QErrDialog>().isEmpty());
+        QCOMPARE(TestDb::rowTexts(state), before);
     }
 
     void deletion()
