@@ -277,27 +277,6 @@ DecisionFigures DecisionFigures::ofItem(const QString &decisionType, const Exact
     return DecisionFigures(forVotes, against, allOwners, 2, 3);
 }
 
-bool DecisionFigures::shownAt(int decimals, const Shown &exact) const
-{
-    const ExactVotes forShown = roundedVotes(exact.forValue, decimals);
-    const ExactVotes againstShown = roundedVotes(exact.against, decimals);
-    if (forShown.compare(againstShown) != exact.forValue.compare(exact.against))
-        return false;
-    if (!exact.hasThreshold)
-        return true;
-    const ExactVotes thresholdShown = roundedVotes(exact.threshold, decimals);
-    return forShown.compare(thresholdShown) == exact.forValue.compare(exact.threshold)
-        && againstShown.compare(thresholdShown) == exact.against.compare(exact.threshold);
-}
-
-int DecisionFigures::voteDecimals(int usual) const
-{
-    for (int decimals = usual; decimals <= maxDecimals; ++decimals)
-        if (shownAt(decimals, { m_for, m_against, m_threshold, true }))
-            return decimals;
-    return usual;
-}
-
 int DecisionFigures::thresholdDecimals(int usual, int forDecimals) const
 {
     const ExactVotes forShown = roundedVotes(m_for, forDecimals);
@@ -309,15 +288,4 @@ int DecisionFigures::thresholdDecimals(int usual, int forDecimals) const
             return decimals;
     }
     return qMax(usual, forDecimals);
-}
-
-int DecisionFigures::percentDecimals(int usual, const ExactVotes &whole) const
-{
-    const bool ofBase = whole == m_base;
-    const Shown exact { m_for.percentOf(whole), m_against.percentOf(whole),
-                        ofBase ? m_threshold.percentOf(m_base) : ExactVotes(), ofBase };
-    for (int decimals = usual; decimals <= maxDecimals; ++decimals)
-        if (shownAt(decimals, exact))
-            return decimals;
-    return usual;
 }

@@ -30,26 +30,11 @@ public:
     const ExactVotes &base() const { return m_base; }
     quint64 numerator() const { return m_numerator; }
     quint64 denominator() const { return m_denominator; }
-    // From `usual` on, the decimals at which the votes "за" and "против" keep their relations
-    // to each other and to the threshold in votes; `usual` where none up to ten do.
-    int voteDecimals(int usual) const;
     // From `usual` on, the decimals of the threshold in votes printed beside "за" printed at
     // `forDecimals`; at most `forDecimals`.
     int thresholdDecimals(int usual, int forDecimals) const;
-    // The same as voteDecimals for percentages of `whole`: the threshold counts where `whole`
-    // is the decision's base.
-    int percentDecimals(int usual, const ExactVotes &whole) const;
 
 private:
-    struct Shown
-    {
-        ExactVotes forValue;
-        ExactVotes against;
-        ExactVotes threshold;
-        bool hasThreshold;
-    };
-    bool shownAt(int decimals, const Shown &exact) const;
-
     ExactVotes m_for;
     ExactVotes m_against;
     ExactVotes m_base;

@@ -33,6 +33,61 @@ int relation(const ExactVotes &a, const ExactVotes &b)
     return a.compare(b);
 }
 
+const QString simpleMajority = QStringLiteral("30013");
+
+// An item's six sums: "за" and "против", the rest of those taking part abstaining, the rest of
+// all owners not taking part.
+QList<ExactVotes> itemSums(const ExactVotes &forVotes, const ExactVotes &against,
+                           const ExactVotes &takingPart, const ExactVotes &all)
+{
+    ExactVotes abstained = takingPart;
+    abstained -= forVotes;
+    abstained -= against;
+    ExactVotes absent = all;
+    absent -= takingPart;
+    return { forVotes, against, abstained, ExactVotes(), ExactVotes(), absent };
+}
+
+// "за" as printed stands to "против" and to the threshold where the exact votes do: in votes,
+// also beside the threshold the result text prints next to it, and in the percentages judged
+// against the threshold.
+void verifyDecisionKept(const QString &type, const QList<ExactVotes> &sums, const ExactVotes &all,
+                        const ExactVotes &takingPart, const ItemFigures &figures)
+{
+    const DecisionFigures decision
+        = DecisionFigures::ofItem(type, sums.at(0), sums.at(1), all, takingPart);
+    const ExactVotes &threshold = decision.threshold();
+    const int forAgainst = relation(sums.at(0), sums.at(1));
+    const int forThreshold = relation(sums.at(0), threshold);
+
+    const ExactVotes forShown = figure(figures.votes.at(0));
+    const ExactVotes againstShown = figure(figures.votes.at(1));
+    const ExactVotes thresholdShown = roundedVotes(threshold, figures.voteDecimals);
+    QCOMPARE(relation(forShown, againstShown), forAgainst);
+    QCOMPARE(relation(forShown, thresholdShown), forThreshold);
+    QCOMPARE(relation(againstShown, thresholdShown), relation(sums.at(1), threshold));
+    const int besideFor = decision.thresholdDecimals(AreaDecimals, figures.voteDecimals);
+    QVERIFY(besideFor <= figures.voteDecimals);
+    QCOMPARE(relation(forShown, roundedVotes(threshold, besideFor)), forThreshold);
+
+    QCOMPARE(relation(figure(figures.percents.at(0)), figure(figures.percents.at(1))), forAgainst);
+    if (type == simpleMajority) {
+        const QStringList &ofTakingPart = figures.takingPartPercents;
+        QCOMPARE(relation(figure(ofTakingPart.at(0)), figure(ofTakingPart.at(1))), forAgainst);
+        QCOMPARE(relation(figure(ofTakingPart.at(0)), votes(QStringLiteral("50"))), forThreshold);
+    } else {
+        QCOMPARE(relation(figure(figures.percents.at(0)),
+                          roundedVotes(threshold.percentOf(all), figures.percentDecimals)),
+                 forThreshold);
+    }
+}
+
+// The fraction digits of a figure printed at fixed decimals.
+int decimalsOf(const QString &text)
+{
+    return text.section(QLatin1Char(','), 1).size();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<ExactVotes>)
@@ -54,7 +109,7 @@ private slots:
         QTest::addColumn<int>("ofAll");
         QTest::addColumn<int>("ofTakingPart");
 
-        const QString simple = QStringLiteral("30013");
+        const QString &simple = simpleMajority;
         const QString ofAll = QStringLiteral("30014");
         const QString twoThirds = QStringLiteral("30015");
         // All votes 1000: a tie, and "за" a thousandth above and below half, level with
@@ -123,11 +178,19 @@ private slots:
         QFETCH(int, ofTakingPart);
         const ExactVotes all
             = votes(takingPart == QLatin1String("250.48") ? QStringLiteral("381.18") : takingPart);
-        const DecisionFigures figures = DecisionFigures::ofItem(
-            type, votes(forVotes), votes(against), all, votes(takingPart));
-        QCOMPARE(figures.voteDecimals(2), voteDecimals);
-        QCOMPARE(figures.percentDecimals(2, all), ofAll);
-        QCOMPARE(figures.percentDecimals(2, votes(takingPart)), ofTakingPart);
+        const QList<ExactVotes> sums
+            = itemSums(votes(forVotes), votes(against), votes(takingPart), all);
+        const ItemFigures figures(type, sums, all, votes(takingPart));
+        verifyDecisionKept(type, sums, all, votes(takingPart), figures);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(figures.voteDecimals, voteDecimals);
+        QCOMPARE(figures.percentDecimals, ofAll);
+        // Only a simple majority prints percentages of those taking part; in the other rows all
+        // the owners take part, so theirs are those of all.
+        QCOMPARE(decimalsOf(type == simpleMajority ? figures.takingPartPercents.at(0)
+                                                   : figures.percents.at(0)),
+                 ofTakingPart);
     }
 
     // Owners' shares in thirds, sevenths and elevenths of a house of 1234,57: "за" exactly on
@@ -164,30 +227,14 @@ private slots:
             forVotes -= tenThousandth;
         // "против" the rest, a whole number of the denominator's parts.
         const ExactVotes against = shares(denominator - 1, denominator, house).scaled(1, 10);
-        const DecisionFigures figures = DecisionFigures::ofItem(type, forVotes, against, all, all);
-        const ExactVotes &threshold = figures.threshold();
-
-        const int voteDecimals = figures.voteDecimals(2);
-        QCOMPARE(
-            relation(roundedVotes(forVotes, voteDecimals), roundedVotes(threshold, voteDecimals)),
-            relation(forVotes, threshold));
-        QCOMPARE(
-            relation(roundedVotes(forVotes, voteDecimals), roundedVotes(against, voteDecimals)),
-            relation(forVotes, against));
-        // The threshold in votes beside "за" printed at four decimals or more.
-        const int forDecimals = figures.voteDecimals(4);
-        const int thresholdDecimals = figures.thresholdDecimals(2, forDecimals);
-        QVERIFY(thresholdDecimals <= forDecimals);
-        QCOMPARE(relation(roundedVotes(forVotes, forDecimals),
-                          roundedVotes(threshold, thresholdDecimals)),
-                 relation(forVotes, threshold));
-
-        const int percentDecimals = figures.percentDecimals(2, all);
-        const ExactVotes percent = forVotes.percentOf(all);
-        const ExactVotes thresholdPercent = threshold.percentOf(all);
-        QCOMPARE(relation(roundedVotes(percent, percentDecimals),
-                          roundedVotes(thresholdPercent, percentDecimals)),
-                 relation(forVotes, threshold));
+        const QList<ExactVotes> sums = itemSums(forVotes, against, all, all);
+        // Printed at the fewest decimals, and at four or more where the meeting took them.
+        for (const FigureDecimals fewest : { FigureDecimals(), FigureDecimals { 4, 2 } }) {
+            const ItemFigures figures(type, sums, all, all, fewest);
+            verifyDecisionKept(type, sums, all, all, figures);
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 
     // An item's six sums, as the protocol, the results sheet and the voting tab print them: those
@@ -271,8 +318,8 @@ private slots:
         QTest::addColumn<int>("thirds");
         QTest::addColumn<QString>("percent");
         // Four owners of a third of each of two flats of 100 m².
-        QTest::newRow("thirds of 200") << "200" << 2 << "66.66667";
-        QTest::newRow("thirds of 1234,57") << "1234.57" << 2 << "66.66667";
+        QTest::newRow("thirds of 200") << "200" << 2 << "66,66667";
+        QTest::newRow("thirds of 1234,57") << "1234.57" << 2 << "66,66667";
     }
 
     void twoThirdsPrinted()
@@ -283,11 +330,12 @@ private slots:
         const ExactVotes all = votes(house);
         const ExactVotes forVotes = shares(thirds, 3, house);
         const ExactVotes against = shares(3 - thirds, 3, house);
-        const DecisionFigures figures
-            = DecisionFigures::ofItem(QStringLiteral("30015"), forVotes, against, all, all);
-        // The decimals where the two percentages come closest to 100 are 5.
-        const int decimals = figures.percentDecimals(5, all);
-        QCOMPARE(forVotes.percentOf(all).fixedText(decimals), percent);
+        const QList<ExactVotes> sums = itemSums(forVotes, against, all, all);
+        // A meeting whose percentages come closest to 100 at five decimals.
+        const ItemFigures figures(QStringLiteral("30015"), sums, all, all,
+                                  FigureDecimals { AreaDecimals, 5 });
+        QCOMPARE(figures.percents.at(0), percent);
+        verifyDecisionKept(QStringLiteral("30015"), sums, all, all, figures);
     }
 };
 
