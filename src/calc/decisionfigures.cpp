@@ -55,10 +55,10 @@ QString ownerVotesFigure(const ExactVotes &votes)
 }
 
 QList<ExactVotes> apportioned(const QList<ExactVotes> &parts, const ExactVotes &shownWhole,
-                              int decimals)
+                              int decimals, int servedLast)
 {
     // Each rounded down first; the units short of the whole go to the largest remainders, the
-    // earlier part first among equal ones.
+    // earlier part first among equal ones, but the first `servedLast` parts after the others.
     const ExactVotes unit = ExactVotes::fromDecimal(
         decimals == 0
             ? QStringLiteral("1")
@@ -80,8 +80,11 @@ QList<ExactVotes> apportioned(const QList<ExactVotes> &parts, const ExactVotes &
     missing -= shownSum;
     QVector<int> order(parts.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return remainders.at(a) > remainders.at(b); });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (!(remainders.at(a) == remainders.at(b)))
+            return remainders.at(a) > remainders.at(b);
+        return (a >= servedLast) > (b >= servedLast);
+    });
     const qint64 units = qMin<qint64>(unitsOf(missing, decimals), order.size());
     for (qint64 i = 0; i < units; ++i)
         shown[order.at(int(i))] += unit;
@@ -121,7 +124,8 @@ QList<ExactVotes> splitShown(const QList<ExactVotes> &sums, int decimals)
     whole += sums.value(5);
     const QList<ExactVotes> levels
         = apportioned({ takingPart, sums.value(5) }, roundedVotes(whole, decimals), decimals);
-    QList<ExactVotes> shown = apportioned(sums.mid(0, 5), levels.at(0), decimals);
+    // "за" and "против" equal stay equal where another sum can take the unit.
+    QList<ExactVotes> shown = apportioned(sums.mid(0, 5), levels.at(0), decimals, 2);
     shown << levels.at(1);
     return shown;
 }
@@ -239,9 +243,10 @@ ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &s
     for (const ExactVotes &percent : ofTakingPart)
         whole += percent;
     int decimals = fewest.percents;
-    QList<ExactVotes> shown = apportioned(ofTakingPart, roundedVotes(whole, decimals), decimals);
+    QList<ExactVotes> shown = apportioned(ofTakingPart, roundedVotes(whole, decimals), decimals, 2);
     for (int more = decimals; more <= maxDecimals; ++more) {
-        const QList<ExactVotes> tried = apportioned(ofTakingPart, roundedVotes(whole, more), more);
+        const QList<ExactVotes> tried
+            = apportioned(ofTakingPart, roundedVotes(whole, more), more, 2);
         if (keepsPercents(tried, ofTakingPart, true, more)) {
             decimals = more;
             shown = tried;

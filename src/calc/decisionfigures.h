@@ -55,9 +55,10 @@ QString fixedFigureText(const ExactVotes &value, int decimals);
 QString ownerVotesFigure(const ExactVotes &votes);
 
 // The parts rounded at `decimals` so that they add up to `shownWhole`: each rounded down, the
-// units short of the whole handed to the largest remainders, the earlier part first.
+// units short of the whole handed to the largest remainders, the earlier part first among equal
+// ones except the first `servedLast` parts, which come after the others.
 QList<ExactVotes> apportioned(const QList<ExactVotes> &parts, const ExactVotes &shownWhole,
-                              int decimals);
+                              int decimals, int servedLast = 0);
 
 // The parts as percentages of `whole` that add up to the percentage of their sum as printed:
 // each at the decimals, from 2 to 5, at which the parts rounded alone come closest to it, the

@@ -309,6 +309,7 @@ private slots:
                      relation(sums.at(0), threshold));
         else
             QCOMPARE(added(figures.takingPartPercents), figure(QStringLiteral("100")));
+        verifyDecisionKept(type, sums, all, takingPart, figures);
     }
 
     // The examples an inspector read: a two-thirds decision never shows below two thirds.
