@@ -44,6 +44,20 @@ bool add(const QString &meetingKey, const QStringList &ownerKeys, Addition *resu
     Addition addition;
     const bool committed = runTransaction(
         [&]() {
+            if (!lockRowForSharing(schemaPrefix + QStringLiteral("VT_meetings"),
+                                   QStringLiteral("meeting_key"), meetingKey, error, db))
+                return false;
+            QSqlQuery meeting(db);
+            if (!meeting.exec(QStringLiteral("SELECT meeting_key FROM %1VT_meetings WHERE "
+                                             "meeting_key = %2")
+                                  .arg(schemaPrefix, meetingKey))) {
+                *error = meeting.lastError();
+                return false;
+            }
+            if (!meeting.next()) {
+                addition.meetingGone = true;
+                return false;
+            }
             QSet<QString> takingPart;
             if (!readOwners(meetingKey, &takingPart, error, db))
                 return false;
@@ -89,6 +103,7 @@ bool add(const QString &meetingKey, const QStringList &ownerKeys, Addition *resu
         error, db);
     if (committed)
         *result = addition;
+    result->meetingGone = addition.meetingGone;
     return committed;
 }
 

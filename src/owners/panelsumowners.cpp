@@ -408,7 +408,11 @@ void PanelSumOwners::AddParticipants()
     pbAddParticipants->setEnabled(true);
     if (!added) {
         // Cancelled: nothing was added and nothing needs saying.
-        if (error.isValid())
+        if (addition.meetingGone)
+            QMessageBox::critical(nullptr, tr("Ошибка"),
+                                  tr("Собрание удалено в другой копии программы: собственники в "
+                                     "него не добавлены."));
+        else if (error.isValid())
             QMessageBox::critical(nullptr, tr("Ошибка"), databaseFailureText(error),
                                   QMessageBox::Ok);
         return;

@@ -652,6 +652,47 @@ private slots:
                  QStringList { "3" });
     }
 
+    // The other copy deletes a meeting as the card does, its row taken first, while this copy
+    // adds the register's owners to it: the addition waits and adds nobody to a meeting gone.
+    void ownersAddedToAMeetingDeletedMeanwhileAreNotAdded()
+    {
+        QVERIFY(createDemoDatabase());
+        TestDb::exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, "
+                                    "meeting_number, meeting_date, voting_form) VALUES (100, 1, "
+                                    "'100', '2124-06-01', 30000)"));
+        const QStringList owners = column(QStringLiteral(
+            "SELECT owner_key FROM vt_owners O JOIN accounts A ON A.account_code = "
+            "O.account_code WHERE O.archive = 0 AND A.house_code = 1 ORDER BY owner_key"));
+        bool deleted = false;
+        bool added = true;
+        MeetingOwners::Addition addition;
+        QSqlError error;
+        OtherCopy::atTheSameInstant(
+            [&](QSqlDatabase db) {
+                QSqlError lockError;
+                QSqlQuery query(db);
+                deleted = beginTransaction(db)
+                    && lockRowForWriting(QStringLiteral("vt_meetings"),
+                                         QStringLiteral("meeting_key"), QStringLiteral("100"),
+                                         &lockError, db)
+                    && query.exec(
+                        QStringLiteral("DELETE FROM vt_meetings WHERE meeting_key = 100"));
+                QThread::msleep(600);
+                deleted = commitTransaction(db) && deleted;
+            },
+            [&] {
+                QThread::msleep(200);
+                added = MeetingOwners::add(QStringLiteral("100"), owners, &addition, &error);
+            });
+        QVERIFY(deleted);
+        QVERIFY(!added);
+        QVERIFY2(addition.meetingGone, qPrintable(error.text()));
+        QCOMPARE(
+            column(QStringLiteral(
+                "SELECT participant_key FROM vt_meeting_participants WHERE meeting_key = 100")),
+            QStringList());
+    }
+
     void aVoteSaveDuringADeletionIsRefused_data()
     {
         QTest::addColumn<QString>("deletion");
