@@ -19,6 +19,7 @@
 #include "qsumtablewidget.h"
 #include "testsupport.h"
 #include "transactions.h"
+#include "voteentry.h"
 #include "votingfixture.h"
 
 #include <QAction>
@@ -308,10 +309,17 @@ private slots:
                 table->item(row, column)
                     ->setCheckState(column == ticked ? Qt::Checked : Qt::Unchecked);
         }
-        const char storedVotes[] = "SELECT group_concat(vote_key || ':' || item_key || ':' || "
-                                   "participant_key || ':' || vote_value, ' ') FROM (SELECT * "
-                                   "FROM vt_votes ORDER BY vote_key)";
-        const QString before = selectText(storedVotes);
+        // The vote stored for the first row is the one ticked only once it is saved.
+        const QString item = fromOwnerTab ? table->item(0, PanelOwnerVoiting::ItemKeyColumn)->text()
+                                          : hub->voting->cmbItem->currentCode();
+        const QString participant = fromOwnerTab
+            ? hub->ownerVoting->cmbPersonCode->currentCode()
+            : table->item(0, PanelVoting::ParticipantColumn)->text();
+        const QString storedVote
+            = QStringLiteral("SELECT vote_value FROM vt_votes WHERE item_key = %1 AND "
+                             "participant_key = %2")
+                  .arg(item, participant);
+        const QString tickedVote = QString::number(VoteEntry::voteCodes.at(ticked - firstVote));
 
         int depthAtTheQuestion = -1;
         QString question;
@@ -325,7 +333,7 @@ private slots:
         QCOMPARE(question, QStringLiteral("Голоса изменены. Сохранить изменения?"));
         QCOMPARE(depthAtTheQuestion, 0);
         QCOMPARE(hub->tabWidget->currentWidget(), stays ? tab : otherTab);
-        QCOMPARE(selectText(storedVotes) != before, stored);
+        QCOMPARE(selectText(storedVote) == tickedVote, stored);
         QCOMPARE(table->item(0, ticked)->checkState() == Qt::Checked, stored || stays);
         if (stays) {
             // Kept, they are asked about again before the program ends.
