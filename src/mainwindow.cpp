@@ -205,10 +205,14 @@ MainWindow::~MainWindow()
 
 // The document and help windows have no parent to go with this one; left open, even minimised,
 // they would keep the run going. Once no other window is on screen, Qt's rule of the last
-// window closed ends the event loop. A window that will not close (its user kept unsaved
-// changes) keeps this one open too.
+// window closed ends the event loop. A dock's panel or a window whose user keeps unsaved
+// changes keeps this one open too.
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!docksSettled()) {
+        event->ignore();
+        return;
+    }
     const QWidgetList windows = QApplication::topLevelWidgets();
     QList<QPointer<QWidget>> others;
     for (QWidget *window : windows) {
@@ -222,6 +226,19 @@ void MainWindow::closeEvent(QCloseEvent *event)
         }
     }
     QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::docksSettled()
+{
+    for (QDockWidget *dock : qAsConst(docks)) {
+        QWidget *panel = dock->widget();
+        bool settled = true;
+        if (panel && panel->metaObject()->indexOfMethod("settleUnsavedChanges()") >= 0
+            && QMetaObject::invokeMethod(panel, "settleUnsavedChanges", Q_RETURN_ARG(bool, settled))
+            && !settled)
+            return false;
+    }
+    return true;
 }
 
 void MainWindow::setTitle()

@@ -74,6 +74,9 @@ private:
     void openDocument(const QString &folder, const QString &fileName, const QRect &geometry,
                       const QString &title);
     void unloadOnDemand(bool uniqueName);
+    // Each dock's panel that keeps entries not yet saved settles them (its slot
+    // settleUnsavedChanges); false when its user stays with them.
+    bool docksSettled();
 
     QList<QDockWidget *> docks;
     QTabBar *tabBar = nullptr;

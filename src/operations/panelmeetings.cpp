@@ -51,6 +51,7 @@ PanelMeetings::PanelMeetings(QWidget *parent)
     tabWidget->addTab(voting, tr("Голосование по вопросам"));
     protocol = new PanelProtocolLines(this, QString(), true, initialMeetingKey);
     tabWidget->addTab(protocol, tr("Протокол"));
+    shownTab = tabWidget->currentWidget();
 
     connect(head, &PanelMeetingHead::MeetingKeyChanged, this, &PanelMeetings::ChangeMeetingKey);
     connect(tabWidget, &QTabWidget::currentChanged, this, &PanelMeetings::operateTabChanged);
@@ -127,9 +128,45 @@ void PanelMeetings::GoToLines()
     operateSelection();
 }
 
+namespace {
+
+// Saved or dropped, the ticks give way to the stored votes: the tab shows what is stored when
+// the user comes back.
+template<class VotingPanel> bool settledForLeaving(VotingPanel *panel)
+{
+    if (!panel->hasUnsavedVotes())
+        return true;
+    if (!panel->settleUnsavedVotes(true))
+        return false;
+    panel->loadRows();
+    return true;
+}
+
+} // namespace
+
+bool PanelMeetings::settleVotesOf(QWidget *tab)
+{
+    if (tab == ownerVoting)
+        return settledForLeaving(ownerVoting);
+    if (tab == voting)
+        return settledForLeaving(voting);
+    return true;
+}
+
+bool PanelMeetings::settleUnsavedChanges()
+{
+    return settleVotesOf(ownerVoting) && settleVotesOf(voting);
+}
+
 void PanelMeetings::operateTabChanged()
 {
     QWidget *tab = tabWidget->currentWidget();
+    // A user who stays with the ticks is taken back to them.
+    if (tab != shownTab && !settleVotesOf(shownTab)) {
+        tabWidget->setCurrentWidget(shownTab);
+        return;
+    }
+    shownTab = tab;
     if (tab == head)
         head->edMeetingDate->dateEdit->setFocus();
     else if (tab == participants)

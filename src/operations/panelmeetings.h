@@ -42,6 +42,9 @@ public slots:
     void SetEnabledTab(bool enabledTab);
     void GoToLines();
     void operateTabChanged();
+    // Before the program ends: ticks not saved in the voting tabs are saved or dropped on the
+    // user's word; false when the user stays with them.
+    bool settleUnsavedChanges();
 
 public:
     void fillFields(const QSqlQuery &query) override;
@@ -51,6 +54,11 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void newKey() override;
+
+private:
+    bool settleVotesOf(QWidget *tab);
+
+    QWidget *shownTab; // the tab the user is on, until leaving it is settled
 };
 
 #endif // PANELMEETINGS_H

@@ -3,6 +3,7 @@
 #include "QGUIExtenderGui.h"
 #include "panelownervoiting.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 
 DlgOwnerVoiting::DlgOwnerVoiting(QWidget *parent, QString meetingKey, QString participantKey)
@@ -30,4 +31,13 @@ void DlgOwnerVoiting::operateClearing()
 void DlgOwnerVoiting::operateDeletion()
 {
     panel->operateDeletion();
+}
+
+void DlgOwnerVoiting::closeEvent(QCloseEvent *event)
+{
+    if (!panel->settleUnsavedVotes(true)) {
+        event->ignore();
+        return;
+    }
+    QModMainWindow::closeEvent(event);
 }

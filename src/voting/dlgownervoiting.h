@@ -19,6 +19,11 @@ public:
 public slots:
     void operateClearing() override;
     void operateDeletion() override;
+
+protected:
+    // Ticks not saved are saved or dropped on the user's word; the window stays when the user
+    // keeps them.
+    void closeEvent(QCloseEvent *event) override;
 };
 
 #endif // DLGOWNERVOITING_H

@@ -353,6 +353,11 @@ void PanelOwnerVoiting::pbAll_clicked()
     votes.checkVoteInEveryRow(VoteEntry::askUnanimousVote());
 }
 
+bool PanelOwnerVoiting::hasUnsavedVotes() const
+{
+    return votes.hasUnsavedChanges();
+}
+
 bool PanelOwnerVoiting::settleUnsavedVotes(bool cancellable)
 {
     const QString participant = loadedParticipant;

@@ -35,6 +35,10 @@ public:
     void clearFields() override;
     bool okToLoad() override;
     void loadRows() override;
+    bool hasUnsavedVotes() const;
+    // Asks whether to save votes not yet saved before they are replaced; false when the user
+    // stays with them.
+    bool settleUnsavedVotes(bool cancellable);
 
 public slots:
     int CheckedCellInRow(int row);
@@ -74,9 +78,6 @@ private:
     // The three combos name one owner and the table holds that owner's votes.
     bool showsLoadedOwner() const;
     VoteEntry::SaveResult saveRowsOf(const QString &participant);
-    // Asks whether to save votes not yet saved before they are replaced; false when the user
-    // stays with them.
-    bool settleUnsavedVotes(bool cancellable);
 
     VoteEntry votes;
     QString loadedParticipant; // whose votes the table holds

@@ -611,6 +611,11 @@ void PanelVoting::SaveVotes()
         loadRows();
 }
 
+bool PanelVoting::hasUnsavedVotes() const
+{
+    return votes.hasUnsavedChanges();
+}
+
 bool PanelVoting::settleUnsavedVotes(bool cancellable)
 {
     return loadedItem.isEmpty()

@@ -60,6 +60,10 @@ public:
     void clearFields() override;
     bool okToLoad() override;
     void loadRows() override;
+    bool hasUnsavedVotes() const;
+    // Asks whether to save ticks not yet saved before they are replaced; false when the user
+    // keeps them (cancellable only) or their save was refused.
+    bool settleUnsavedVotes(bool cancellable);
 
 public slots:
     int CheckedCellInRow(int row);
@@ -110,9 +114,6 @@ private:
     int voteColumnWidth(int column) const;
     void connectCellRule(bool on);
     VoteEntry::SaveResult saveLoadedItem();
-    // Asks whether to save ticks not yet saved before they are replaced; false when the user
-    // keeps them (cancellable only) or their save was refused.
-    bool settleUnsavedVotes(bool cancellable);
     QString cellText(int row, int column) const;
     void setCellText(int row, int column, const QString &text);
     QTableWidgetItem *totalCell(int row, int column) const;

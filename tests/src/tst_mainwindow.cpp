@@ -41,8 +41,15 @@ class MeetingsTestPanel : public FocusCountingPanel
     Q_OBJECT
 public:
     using FocusCountingPanel::FocusCountingPanel;
+    bool keepsUnsavedChanges = false;
+    int settleRequests = 0;
 public slots:
     void operateTabChanged() { ++focusRequests; }
+    bool settleUnsavedChanges()
+    {
+        ++settleRequests;
+        return !keepsUnsavedChanges;
+    }
 };
 
 class OwnersTestPanel : public FocusCountingPanel
@@ -487,6 +494,32 @@ private slots:
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QStringLiteral(", "))));
         QTRY_VERIFY(!document);
         delete help;
+    }
+
+    // The meetings dock settles its unsaved entries before the run ends: a user who stays with
+    // them keeps the main window and every other window open.
+    void closingTheMainWindowSettlesTheDocks_data()
+    {
+        QTest::addColumn<bool>("userStays");
+        QTest::newRow("saved or dropped") << false;
+        QTest::newRow("kept") << true;
+    }
+
+    void closingTheMainWindowSettlesTheDocks()
+    {
+        QFETCH(bool, userStays);
+        MainWindow window(testPanels());
+        QVERIFY(showExposed(&window, QSize(700, 500)));
+        auto *meetings = window.findChild<MeetingsTestPanel *>();
+        QVERIFY(meetings);
+        meetings->keepsUnsavedChanges = userStays;
+        QWidget help;
+        help.show();
+
+        QCOMPARE(window.close(), !userStays);
+        QCOMPARE(meetings->settleRequests, 1);
+        QCOMPARE(window.isVisible(), userStays);
+        QCOMPARE(help.isVisible(), userStays);
     }
 
     // The run itself ends there: the program leaves, though the user had the housing code and the

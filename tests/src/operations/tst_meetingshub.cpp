@@ -19,6 +19,7 @@
 #include "qsumtablewidget.h"
 #include "testsupport.h"
 #include "transactions.h"
+#include "voteentry.h"
 #include "votingfixture.h"
 
 #include <QAction>
@@ -254,6 +255,93 @@ private slots:
         QCOMPARE(question, QStringLiteral("Голоса изменены. Сохранить изменения?"));
         QCOMPARE(depthAtTheQuestion, 0);
         QCOMPARE(hub->voting->cmbItem->count(), 3);
+    }
+
+    // Leaving a voting tab for the other with ticks not saved asks first, outside any
+    // transaction: saved or dropped, the tab then shows the stored votes; cancelled, the user is
+    // back at the ticks.
+    void leavingAVotingTabSettlesItsTicks_data()
+    {
+        QTest::addColumn<bool>("fromOwnerTab");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("stays");
+        const int save = QMessageBox::Save;
+        const int discard = QMessageBox::Discard;
+        const int cancel = QMessageBox::Cancel;
+        QTest::newRow("owner tab, save") << true << save << true << false;
+        QTest::newRow("owner tab, discard") << true << discard << false << false;
+        QTest::newRow("owner tab, cancel") << true << cancel << false << true;
+        QTest::newRow("item tab, save") << false << save << true << false;
+        QTest::newRow("item tab, cancel") << false << cancel << false << true;
+    }
+
+    void leavingAVotingTabSettlesItsTicks()
+    {
+        QFETCH(bool, fromOwnerTab);
+        QFETCH(int, answer);
+        QFETCH(bool, stored);
+        QFETCH(bool, stays);
+        TestDb::exec("UPDATE vt_meetings SET protocol_date = '2124-09-20' WHERE meeting_key = 2");
+        hub->head->cmbList->select(QStringLiteral("2"));
+        QWidget *tab = fromOwnerTab ? static_cast<QWidget *>(hub->ownerVoting) : hub->voting;
+        QWidget *otherTab = fromOwnerTab ? static_cast<QWidget *>(hub->voting) : hub->ownerVoting;
+        hub->tabWidget->setCurrentWidget(tab);
+        QSumTableWidget *table;
+        int firstVote;
+        if (fromOwnerTab) {
+            hub->ownerVoting->cmbBulletinCode->select(0);
+            table = hub->ownerVoting->sumTable;
+            firstVote = PanelOwnerVoiting::FirstVoteColumn;
+        } else {
+            hub->voting->cmbItem->select(1);
+            table = hub->voting->sumTable;
+            firstVote = PanelVoting::FirstVoteColumn;
+        }
+        QVERIFY(table->rowCount() > 0);
+        // One tick in every row, on a vote other than the stored one: all rows are correct.
+        int ticked = firstVote;
+        for (int row = table->rowCount() - 1; row >= 0; --row) {
+            ticked = firstVote;
+            while (table->item(row, ticked)->checkState() == Qt::Checked)
+                ++ticked;
+            for (int column = firstVote; column < firstVote + 5; ++column)
+                table->item(row, column)
+                    ->setCheckState(column == ticked ? Qt::Checked : Qt::Unchecked);
+        }
+        // The vote stored for the first row is the one ticked only once it is saved.
+        const QString item = fromOwnerTab ? table->item(0, PanelOwnerVoiting::ItemKeyColumn)->text()
+                                          : hub->voting->cmbItem->currentCode();
+        const QString participant = fromOwnerTab
+            ? hub->ownerVoting->cmbPersonCode->currentCode()
+            : table->item(0, PanelVoting::ParticipantColumn)->text();
+        const QString storedVote
+            = QStringLiteral("SELECT vote_value FROM vt_votes WHERE item_key = %1 AND "
+                             "participant_key = %2")
+                  .arg(item, participant);
+        const QString tickedVote = QString::number(VoteEntry::voteCodes.at(ticked - firstVote));
+
+        int depthAtTheQuestion = -1;
+        QString question;
+        WhenShown<QMessageBox> reply([&](QMessageBox *box) {
+            depthAtTheQuestion = transactionDepth();
+            question = box->text();
+            box->button(QMessageBox::StandardButton(answer))->click();
+        });
+        hub->tabWidget->setCurrentWidget(otherTab);
+        QVERIFY(reply.done());
+        QCOMPARE(question, QStringLiteral("Голоса изменены. Сохранить изменения?"));
+        QCOMPARE(depthAtTheQuestion, 0);
+        QCOMPARE(hub->tabWidget->currentWidget(), stays ? tab : otherTab);
+        QCOMPARE(selectText(storedVote) == tickedVote, stored);
+        QCOMPARE(table->item(0, ticked)->checkState() == Qt::Checked, stored || stays);
+        if (stays) {
+            // Kept, they are asked about again before the program ends.
+            WhenShown<QMessageBox> atTheEnd(
+                [](QMessageBox *box) { box->button(QMessageBox::Cancel)->click(); });
+            QVERIFY(!hub->settleUnsavedChanges());
+            QVERIFY(atTheEnd.done());
+        }
     }
 
     // Owners added from the register get their ballots at once, in a meeting still being

@@ -343,6 +343,39 @@ private slots:
         QCOMPARE(checkedVotes(owner->sumTable), everyRow(QStringLiteral(".....")));
         window->close();
     }
+
+    // The window of one participant does not close over ticks not saved without a question.
+    void closingTheWindowSettlesItsTicks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("save") << int(QDialogButtonBox::Save) << true << "30017";
+        QTest::newRow("drop") << int(QDialogButtonBox::Discard) << true << "";
+        QTest::newRow("stay") << int(QDialogButtonBox::Cancel) << false << "";
+    }
+
+    void closingTheWindowSettlesItsTicks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(QString, stored);
+        TestDb::exec("DELETE FROM vt_votes WHERE participant_key = 3");
+        auto *window = new DlgOwnerVoiting(nullptr, QStringLiteral("1"), QStringLiteral("3"));
+        window->show();
+        PanelOwnerVoiting *owner = window->panel;
+        QTRY_COMPARE(owner->sumTable->rowCount(), 5);
+        owner->sumTable->item(0, PanelOwnerVoiting::FirstVoteColumn + 1)
+            ->setCheckState(Qt::Checked);
+        DialogWatcher watcher;
+        watcher.answerNext(QDialogButtonBox::StandardButton(answer));
+        QCOMPARE(window->close(), closes);
+        QCOMPARE(watcher.seen.first().text,
+                 QStringLiteral("Голоса изменены. Сохранить изменения?"));
+        QCOMPARE(selectText(QStringLiteral(
+                     "SELECT vote_value FROM vt_votes WHERE item_key = 1 AND participant_key = 3")),
+                 stored);
+    }
 };
 
 QTEST_MAIN(TestPanelOwnerVoiting)
