@@ -177,9 +177,16 @@ bool QSummarityPanel::eventFilter(QObject *watched, QEvent *event)
     return QBasePanel::eventFilter(watched, event);
 }
 
-// Also when a dock tab comes to the front again: the panel starts from empty fields.
+// Also when a dock tab comes to the front again: the panel starts from empty fields, unless
+// the user went back to work he chose to keep.
 void QSummarityPanel::showEvent(QShowEvent *event)
 {
-    operateClearing(true);
+    if (!keepsUnsavedWork())
+        operateClearing(true);
     QBasePanel::showEvent(event);
+}
+
+bool QSummarityPanel::keepsUnsavedWork() const
+{
+    return false;
 }

@@ -82,6 +82,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Unsaved work the user kept when asked: showing the panel again does not clear it.
+    virtual bool keepsUnsavedWork() const;
 };
 
 #endif // QSUMMARITYPANEL_H

@@ -448,3 +448,8 @@ void PanelOwnerVoiting::getData(SummaryMatrix::iterator) { }
 void PanelOwnerVoiting::startTotal(int, SummaryMatrix::iterator) { }
 
 void PanelOwnerVoiting::pbPrint_clicked() { }
+
+bool PanelOwnerVoiting::keepsUnsavedWork() const
+{
+    return hasUnsavedVotes();
+}

@@ -67,6 +67,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool keepsUnsavedWork() const override;
 
 private:
     void setColumns();

@@ -713,3 +713,8 @@ void PanelVoting::startTotal(int totalIndex, SummaryMatrix::iterator)
     if (totalIndex == 1)
         sumTable->totalModel.setCellText(1, OwnerColumn, tr("ИТОГО"));
 }
+
+bool PanelVoting::keepsUnsavedWork() const
+{
+    return hasUnsavedVotes();
+}

@@ -92,6 +92,9 @@ public slots:
     void startTotal(int totalIndex, SummaryMatrix::iterator it) override;
     void pbPrint_clicked() override;
 
+protected:
+    bool keepsUnsavedWork() const override;
+
 private:
     void setColumns();
     // The cell rule: an absent owner's vote stays unchecked, a checked vote unchecks the rest of

@@ -344,6 +344,30 @@ private slots:
         }
     }
 
+    // A click on another tab with unsaved ticks asks once: "Отмена" takes the user back to them.
+    void aClickOnAnotherTabAsksOnce()
+    {
+        TestDb::exec("UPDATE vt_meetings SET protocol_date = '2124-09-20' WHERE meeting_key = 2");
+        QVERIFY(showActive(hub));
+        hub->head->cmbList->select(QStringLiteral("2"));
+        hub->tabWidget->setCurrentWidget(hub->voting);
+        hub->voting->cmbItem->select(1);
+        QVERIFY(hub->voting->sumTable->rowCount() > 0);
+        QTableWidgetItem *tick = hub->voting->sumTable->item(0, PanelVoting::FirstVoteColumn + 1);
+        tick->setCheckState(tick->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        DialogWatcher boxes;
+        boxes.answerNext(QDialogButtonBox::Cancel);
+        boxes.answerNext(QDialogButtonBox::Cancel);
+        QTabBar *bar = hub->tabWidget->tabBar();
+        const QPoint protocolTab = bar->tabRect(hub->tabWidget->indexOf(hub->protocol)).center();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, protocolTab);
+        QTRY_COMPARE(boxes.count(), 1);
+        QTest::qWait(200);
+        boxes.poll();
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(hub->tabWidget->currentWidget(), hub->voting);
+    }
+
     // Owners added from the register get their ballots at once, in a meeting still being
     // prepared.
     void ownersFromTheRegisterReachTheVotingTabs()
