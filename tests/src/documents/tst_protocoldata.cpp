@@ -228,10 +228,10 @@ void TestProtocolData::itemPercentages()
     QCOMPARE(model.columnCount(), 23);
     const QStringList rows = modelRows(model);
     QCOMPARE(rows.size(), 4);
-    // Thirds made to add up to 100 need no more than 2 decimals for it; the other type leaves
-    // 18 to 22 empty.
+    // Thirds made to add up to 100 need no more than 2 decimals for it, "за" and "против" equal
+    // as they are; the other type leaves 18 to 22 empty.
     QCOMPARE(rows.at(0),
-             QStringLiteral("1|О крыше||||30|30|30|0|0|0|33,34|33,33|33,33|0,00|0,00|0,00|"
+             QStringLiteral("1|О крыше||||30|30|30|0|0|0|33,33|33,33|33,34|0,00|0,00|0,00|"
                             "30014|||||"));
     QCOMPARE(rows.at(1).section(QLatin1Char('|'), 0, 0), QStringLiteral("2"));
     QCOMPARE(rows.at(2).section(QLatin1Char('|'), 0, 0), QStringLiteral("3"));

@@ -51,6 +51,8 @@ INSERT INTO vt_owners (owner_key, person_code, account_code, archive, share_nume
     (7, 7, 5, 0, 1, 3, 45.3, NULL, NULL),
     (8, 8, 6, 0, 1, 3, 50, NULL, NULL), (9, 9, 6, 0, 1, 3, 50, NULL, NULL),
     (10, 10, 6, 0, 1, 3, 50, NULL, NULL);
+INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, meeting_date, voting_form) VALUES
+    (1, 1, '1', '2124-06-01', 30000);
 INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, owner_key,
                                      self) VALUES
     (1, 1, 30012, 2, 1), (2, 1, 30020, 1, 1), (3, 1, 30007, 3, 1);
@@ -324,6 +326,8 @@ private slots:
             QSKIP("SQLite counts the steps of its statements");
         const auto stepsToAdd = [](int owners) {
             TestDb::createMain();
+            TestDb::exec("INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                         "meeting_date, voting_form) VALUES (1, 1, '1', '2124-06-01', 30000)");
             QStringList rows;
             for (int owner = 1; owner <= owners; ++owner)
                 rows << QStringLiteral("(%1, 1, 30012, %1)").arg(owner);
