@@ -501,7 +501,7 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
 {
     QStringList lines;
     int shown = 0;
-    // The shares listed for each premises by its cadastral number, to find those given away
+    // The shares listed for each premises by its cadastral number or flat, to find those given away
     // more than once; the joint owners of a premises hold it once together.
     QStringList premises;
     QHash<QString, ShareText> sums;
@@ -563,7 +563,11 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
         if (reason.isEmpty()) {
             ++shown;
             lines << QStringLiteral("%1. ").arg(shown) + text + share;
-            const QString number = values.at(HeaderCadastralNumber).trimmed();
+            // Without its cadastral number a premises is named by its flat.
+            const QString flat = values.at(HeaderFlat).trimmed();
+            QString number = values.at(HeaderCadastralNumber).trimmed();
+            if (number.isEmpty() && !flat.isEmpty())
+                number = tr("кв. %1").arg(flat);
             const bool joint = jointRight(values.at(HeaderRight));
             if (!number.isEmpty()) {
                 if (!premisesRows.contains(number))

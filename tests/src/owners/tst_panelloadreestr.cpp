@@ -573,7 +573,8 @@ private slots:
     }
 
     // Shares that give a premises away more than once are reported with the premises, summed
-    // exactly; joint owners hold their premises once together.
+    // exactly; joint owners hold their premises once together. A premises without its cadastral
+    // number is known by its flat.
     void premisesGivenAwayMoreThanOnce()
     {
         const QString common = QStringLiteral("Общая долевая собственность, № 35-1");
@@ -591,16 +592,21 @@ private slots:
             owner("35:5", "5", "70", "Козлов", "", "", joint),
             owner("35:5", "5", "70", "Козлова", "1", "2", common),
             owner("35:5", "5", "70", "Козлов", "1", "2", common),
+            owner("", "6", "80", "Лисин", "1", "2", common),
+            owner("", "6", "80", "Лисина", "2", "3", common),
+            owner("", "7", "80", "Волков", "1", "2", common),
+            owner("", "8", "80", "Волкова", "1", "2", common),
         };
         choose(workbook("twice.xlsx", Rows { extractHeader() } + rows));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         const QStringList lines = listing();
-        QCOMPARE(lines.size(), rows.size() + 3);
+        QCOMPARE(lines.size(), rows.size() + 4);
         QCOMPARE(
             lines.mid(rows.size()),
             QStringList({ "Помещение 35:1: сумма долей 1 1/6 больше единицы (строки 1, 2)",
                           "Помещение 35:2: сумма долей 2 больше единицы (строки 3, 4)",
-                          "Помещение 35:5: сумма долей 2 больше единицы (строки 9, 10, 11)" }));
+                          "Помещение 35:5: сумма долей 2 больше единицы (строки 9, 10, 11)",
+                          "Помещение кв. 6: сумма долей 1 1/6 больше единицы (строки 12, 13)" }));
     }
 
     // A merged cell holds its value for every row it spans; a row that names no premises at
