@@ -1352,12 +1352,23 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
     // first cell's column; the columns beside it read empty, as the sheet shows them.
     std::vector<bool> hidden(m_cells.size(), false);
     std::vector<Cell> spread;
+    // Ranges over many rows of cells each could take long to look through: they are bounded as
+    // the cells are.
+    qint64 looked = 0;
     for (const Range &merged : merges) {
-        for (auto covered = firstFrom(merged.top, merged.left);
-             covered != m_cells.cend() && covered->row <= merged.bottom; ++covered) {
-            if (covered->column >= merged.left && covered->column <= merged.right
-                && (covered->row != merged.top || covered->column != merged.left))
-                hidden[size_t(covered - m_cells.cbegin())] = true;
+        auto covered = firstFrom(merged.top, merged.left);
+        while (covered != m_cells.cend() && covered->row <= merged.bottom) {
+            if (++looked > qint64(maxCells) * 8)
+                return TooLarge;
+            if (covered->column < merged.left) {
+                covered = firstFrom(covered->row, merged.left);
+            } else if (covered->column > merged.right) {
+                covered = firstFrom(covered->row + 1, merged.left);
+            } else {
+                if (covered->row != merged.top || covered->column != merged.left)
+                    hidden[size_t(covered - m_cells.cbegin())] = true;
+                ++covered;
+            }
         }
         const Cell *first = cell(merged.top, merged.left);
         if (!first)
