@@ -55,32 +55,71 @@ bool isDigit(QChar character)
     return character >= QLatin1Char('0') && character <= QLatin1Char('9');
 }
 
-// An extract keeps a right that has ended, marked in its text ("прекращено 14.03.2017").
+// An extract keeps a right that has ended, marked in its text ("прекращено 14.03.2017"); "не
+// прекращено" says the opposite.
 bool endedRight(const QString &right)
 {
-    return right.toLower().contains(QObject::tr("прекращ"));
+    static const QRegularExpression ended(QStringLiteral("(?<!\\bне )прекращ"),
+                                          QRegularExpression::CaseInsensitiveOption
+                                              | QRegularExpression::UseUnicodePropertiesOption);
+    return ended.match(right.simplified()).hasMatch();
+}
+
+// The kind of right its text begins with, before the number, date or remark of its record, in
+// lower case with its blanks tidied.
+QString rightKind(const QString &right)
+{
+    static const QRegularExpression details(QStringLiteral("[,(№;]"));
+    return right.section(details, 0, 0).simplified().toLower();
 }
 
 // Joint owners hold the premises together, without shares.
 bool jointRight(const QString &right)
 {
-    return right.toLower().contains(QObject::tr("совместн"));
+    return rightKind(right) == QObject::tr("общая совместная собственность");
 }
 
 // Common shared ownership: each owner holds a share, which the extract may write into the
 // right's text ("доля в праве 1/2").
 bool sharedRight(const QString &right)
 {
-    return right.toLower().contains(QObject::tr("долев"));
+    return rightKind(right) == QObject::tr("общая долевая собственность");
 }
 
-// The share the right's text names, "1/2"; empty when it names none.
-QStringList shareInRight(const QString &right)
+// Sole, common shared or joint ownership. A lease, a mortgage or a trust makes nobody an owner,
+// whatever its text says of ownership after its kind.
+bool ownershipRight(const QString &right)
 {
-    static const QRegularExpression share(QStringLiteral("доля в праве\\s*(\\d+)\\s*/\\s*(\\d+)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = share.match(right);
-    return match.hasMatch() ? QStringList { match.captured(1), match.captured(2) } : QStringList();
+    return rightKind(right) == QObject::tr("собственность") || sharedRight(right)
+        || jointRight(right);
+}
+
+// The share the right's text names as numerator and denominator ("доля в праве: 1/2",
+// "доли в праве ½", "1/2 доли"); empty when it names none. False when the text speaks of a share
+// in words that cannot be read ("доля в праве одна вторая").
+bool shareInRight(const QString &right, QStringList *share)
+{
+    static const QString vulgar = QStringLiteral("½⅓¼⅔¾");
+    static const QStringList vulgarShares { QStringLiteral("1/2"), QStringLiteral("1/3"),
+                                            QStringLiteral("1/4"), QStringLiteral("2/3"),
+                                            QStringLiteral("3/4") };
+    static const QString fraction = QStringLiteral("(\\d+\\s*/\\s*\\d+|[%1])").arg(vulgar);
+    static const QRegularExpression named(
+        QStringLiteral("\\bдол[яи]\\s+в\\s+праве\\s*:?\\s*%1|%1\\s*дол[яи]\\b").arg(fraction),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression spoken(QStringLiteral("\\bдол[яи]\\b"),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::UseUnicodePropertiesOption);
+    share->clear();
+    const QRegularExpressionMatch match = named.match(right);
+    if (!match.hasMatch())
+        return !spoken.match(right).hasMatch();
+    const QString text = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+    const int at = vulgar.indexOf(text);
+    const QString whole = at >= 0 ? vulgarShares.at(at) : text;
+    *share = QStringList { whole.section(QLatin1Char('/'), 0, 0).trimmed(),
+                           whole.section(QLatin1Char('/'), 1, 1).trimmed() };
+    return true;
 }
 
 // Whether two shares of whole numbers are one: 2/4 is 1/2.
@@ -88,14 +127,6 @@ bool sameShare(const QString &numerator, const QString &denominator, const QStri
 {
     return decimalCompare(decimalMul(numerator, other.at(1), 0), QStringLiteral("="),
                           decimalMul(other.at(0), denominator, 0));
-}
-
-// Sole, common shared or joint ownership: the kind of right its text begins with, before the
-// number and date of its record. A lease, a mortgage or a trust makes nobody an owner.
-bool ownershipRight(const QString &right)
-{
-    static const QRegularExpression details(QStringLiteral("[,(№]"));
-    return right.section(details, 0, 0).toLower().contains(QObject::tr("собственност"));
 }
 
 // A cell's value as the spreadsheet shows it; a date as fields show dates, a truth value as a
@@ -381,8 +412,26 @@ bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareSh
         *reason = tr("не является правом собственности");
         return false;
     }
-    // Each joint owner holds the whole premises together with the others: no share of it.
+    QString numerator = values.at(HeaderShare).trimmed();
+    QString denominator = values.at(HeaderShareDenominator).trimmed();
+    QStringList named;
+    if (!shareInRight(right, &named)) {
+        *reason = tr("доля в тексте права не прочитана");
+        return false;
+    }
+    // Each joint owner holds the whole premises together with the others: a share of it says
+    // the right is another.
     if (jointRight(right)) {
+        const QString inCells = denominator.isEmpty()
+            ? numerator
+            : QStringLiteral("%1/%2").arg(numerator, denominator);
+        if (shareUnreadable)
+            *reason = unreadableCell(tr("ячейка доли"));
+        else if (!inCells.isEmpty() || !named.isEmpty())
+            *reason = tr("у права общей совместной собственности указана доля «%1»")
+                          .arg(inCells.isEmpty() ? named.join(QLatin1Char('/')) : inCells);
+        if (!reason->isEmpty())
+            return false;
         *share = tr("Доля : совместная собственность ");
         *fraction = QStringLiteral("1");
         return true;
@@ -391,8 +440,6 @@ bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareSh
         *reason = shareShown;
         return false;
     }
-    QString numerator = values.at(HeaderShare).trimmed();
-    QString denominator = values.at(HeaderShareDenominator).trimmed();
     const int slash = numerator.indexOf(QLatin1Char('/'));
     if (slash >= 0 && !denominator.isEmpty()) {
         *reason = tr("доля «%1» со знаменателем «%2» в соседней ячейке не является числом")
@@ -404,7 +451,6 @@ bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareSh
         numerator = numerator.left(slash).trimmed();
     }
     // A share in the cells stands first; without one, a share the right's text names.
-    const QStringList named = shareInRight(right);
     const bool inCells = !numerator.isEmpty() || !denominator.isEmpty();
     if (!inCells && named.size() == 2) {
         numerator = named.at(0);
@@ -455,7 +501,7 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
 {
     QStringList lines;
     int shown = 0;
-    // The shares listed for each premises by its cadastral number, to find those given away
+    // The shares listed for each premises by its cadastral number or flat, to find those given away
     // more than once; the joint owners of a premises hold it once together.
     QStringList premises;
     QHash<QString, ShareText> sums;
@@ -517,7 +563,11 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
         if (reason.isEmpty()) {
             ++shown;
             lines << QStringLiteral("%1. ").arg(shown) + text + share;
-            const QString number = values.at(HeaderCadastralNumber).trimmed();
+            // Without its cadastral number a premises is named by its flat.
+            const QString flat = values.at(HeaderFlat).trimmed();
+            QString number = values.at(HeaderCadastralNumber).trimmed();
+            if (number.isEmpty() && !flat.isEmpty())
+                number = tr("кв. %1").arg(flat);
             const bool joint = jointRight(values.at(HeaderRight));
             if (!number.isEmpty()) {
                 if (!premisesRows.contains(number))

@@ -176,8 +176,8 @@ public:
     // Rows and columns count from 1; an empty or missing cell is an invalid value, and so is
     // one that cannot be read. A number whose format shows a fraction reads as the fraction's
     // text ("1/3"), one whose format shows fixed decimals, a percentage or an exponent as the
-    // text it shows ("0.33", "12.50%"); a cell typed as an ISO date reads as a date Every cell of
-    // a merged range reads as its first cell.
+    // text it shows ("0.33", "12.50%"); a cell typed as an ISO date reads as a date. A merged range
+    // reads as its first cell down its first column and empty beside it.
     QVariant read(int row, int column) const;
     // Whether the sheet holds the cell but its value cannot be read: a formula saved without
     // its result, or a shared string the workbook does not hold.
@@ -208,6 +208,8 @@ private:
     };
 
     const Cell *cell(int row, int column) const;
+    // The first cell at or after the place, in row and column order.
+    std::vector<Cell>::const_iterator firstFrom(int row, int column) const;
     // Sorts the cells, keeping the last of a cell written twice.
     void putInOrder();
 

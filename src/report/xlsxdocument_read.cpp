@@ -1183,12 +1183,17 @@ QString XlsxReader::generalText(double number)
     return formatNumber(QString::number(number, 'f', qBound(0, 14 - exponent, 330)), 0, 330, false);
 }
 
+std::vector<XlsxReader::Cell>::const_iterator XlsxReader::firstFrom(int row, int column) const
+{
+    return std::lower_bound(m_cells.cbegin(), m_cells.cend(), qMakePair(row, column),
+                            [](const Cell &cell, const QPair<int, int> &place) {
+                                return qMakePair(cell.row, cell.column) < place;
+                            });
+}
+
 const XlsxReader::Cell *XlsxReader::cell(int row, int column) const
 {
-    const auto found = std::lower_bound(m_cells.cbegin(), m_cells.cend(), qMakePair(row, column),
-                                        [](const Cell &cell, const QPair<int, int> &place) {
-                                            return qMakePair(cell.row, cell.column) < place;
-                                        });
+    const auto found = firstFrom(row, column);
     return found != m_cells.cend() && found->row == row && found->column == column ? &*found
                                                                                    : nullptr;
 }
@@ -1342,23 +1347,46 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
         return sheet.failure();
     m_otherSheets = parts.otherSheets;
     putInOrder();
-    // A merged range shows its first cell's value over all of it.
+    // A spreadsheet shows a merged range's first cell over all of it: the cells it covers are
+    // hidden, whatever they hold. A list keeps its value for each row the range spans, in the
+    // first cell's column; the columns beside it read empty, as the sheet shows them.
+    std::vector<bool> hidden(m_cells.size(), false);
     std::vector<Cell> spread;
+    // Ranges over many rows of cells each could take long to look through: they are bounded as
+    // the cells are.
+    qint64 looked = 0;
     for (const Range &merged : merges) {
-        const Cell *first = cell(merged.top, merged.left);
-        if (!first || merged.left > m_lastColumn)
-            continue;
-        for (int atRow = merged.top; atRow <= merged.bottom; ++atRow) {
-            for (int atColumn = merged.left; atColumn <= qMin(merged.right, m_lastColumn);
-                 ++atColumn) {
-                if (int(m_cells.size() + spread.size()) >= maxCells)
-                    return TooLarge;
-                if (atRow != merged.top || atColumn != merged.left)
-                    spread.push_back(
-                        Cell { atRow, atColumn, first->value, first->unreadable, first->stored });
+        auto covered = firstFrom(merged.top, merged.left);
+        while (covered != m_cells.cend() && covered->row <= merged.bottom) {
+            if (++looked > qint64(maxCells) * 8)
+                return TooLarge;
+            if (covered->column < merged.left) {
+                covered = firstFrom(covered->row, merged.left);
+            } else if (covered->column > merged.right) {
+                covered = firstFrom(covered->row + 1, merged.left);
+            } else {
+                if (covered->row != merged.top || covered->column != merged.left)
+                    hidden[size_t(covered - m_cells.cbegin())] = true;
+                ++covered;
             }
         }
+        const Cell *first = cell(merged.top, merged.left);
+        if (!first)
+            continue;
+        for (int atRow = merged.top + 1; atRow <= merged.bottom; ++atRow) {
+            if (int(m_cells.size() + spread.size()) >= maxCells)
+                return TooLarge;
+            spread.push_back(
+                Cell { atRow, merged.left, first->value, first->unreadable, first->stored });
+        }
     }
+    std::vector<Cell> shown;
+    shown.reserve(m_cells.size() + spread.size());
+    for (size_t at = 0; at < m_cells.size(); ++at) {
+        if (!hidden[at])
+            shown.push_back(std::move(m_cells[at]));
+    }
+    m_cells.swap(shown);
     m_cells.insert(m_cells.end(), spread.begin(), spread.end());
     putInOrder();
     return NoFailure;

@@ -292,7 +292,8 @@ private slots:
               row("35:2", "Петров", "1", "2",
                   "Общая долевая собственность (прекращено 14.03.2017), № 35-2"),
               row("35:2", "Сидоров", "1", "1", "Собственность, № 35-3"),
-              row("35:3", "Орлов", "", "", "Собственность (прекращено 01.01.2001), № 35-4") }));
+              row("35:3", "Орлов", "", "", "Собственность (прекращено 01.01.2001), № 35-4"),
+              row("35:4", "Козлов", "", "", "Собственность; не прекращено, № 35-5") }));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         const auto shown = [](int shown, int row, const QString &number, const QString &owner,
                               const QString &right, const QString &share) {
@@ -306,6 +307,8 @@ private slots:
                  QStringList({ shown(1, 1, "35:1", "Иванов", joint, "совместная собственность"),
                                shown(2, 2, "35:1", "Иванова", joint, "совместная собственность"),
                                shown(3, 4, "35:2", "Сидоров", "Собственность, № 35-3",
+                                     "1/1 (1.0000000000000000000)"),
+                               shown(4, 6, "35:4", "Козлов", "Собственность; не прекращено, № 35-5",
                                      "1/1 (1.0000000000000000000)") }));
     }
 
@@ -323,6 +326,13 @@ private slots:
             owner("35:3", "3", "60", "Петров", "1", "2", "Общая долевая собственность, № 35-7"),
             owner("35:4", "4", "50", "Арендатор", "", "",
                   "Аренда, № 35-8, объект в собственности города"),
+            owner("35:5", "5", "50", "Управляющий", "", "",
+                  "Доверительное управление собственностью, № 35-9"),
+            owner("35:6", "6", "50", "Арендатор", "", "",
+                  "Аренда помещения в собственности города, № 35-10"),
+            owner("35:7", "7", "50", "Банк", "", "", "Ипотека; собственность, № 35-11"),
+            owner("35:8", "8", "50", "Петрова", "", "",
+                  "общая  долевая собственность (доля в праве 1/2), № 35-12"),
         };
         choose(workbook("rights.xlsx", Rows { extractHeader() } + rows));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
@@ -334,7 +344,9 @@ private slots:
                  QStringList({ line(1, 1, "1/1 (1.0000000000000000000)"), line(0, 2, none),
                                line(0, 3, none), line(0, 4, none), line(0, 5, none),
                                line(2, 6, "совместная собственность"),
-                               line(3, 7, "1/2 (0.5000000000000000000)"), line(0, 8, none) }));
+                               line(3, 7, "1/2 (0.5000000000000000000)"), line(0, 8, none),
+                               line(0, 9, none), line(0, 10, none), line(0, 11, none),
+                               line(4, 12, "1/2 (0.5000000000000000000)") }));
     }
 
     void sharesOutsideTheRule_data()
@@ -413,6 +425,12 @@ private slots:
                                                     << ""
                                                     << "Общая совместная собственность, № 35-1"
                                                     << "не указан собственник";
+        QTest::newRow("joint owner with a share")
+            << "Иванов"
+            << "1"
+            << "2"
+            << "Общая совместная собственность, № 35-1"
+            << "у права общей совместной собственности указана доля «1/2»";
     }
 
     // A share read from the extract keeps the rule a typed share keeps, and names its owner.
@@ -425,17 +443,19 @@ private slots:
         QFETCH(QString, reason);
         // The row beside keeps its share, which a share named in the right's text would
         // contradict.
-        const QString besideRight = right.contains(QStringLiteral("совместн"))
-            ? right
-            : QStringLiteral("Общая долевая собственность, № 35-1");
-        const Rows rows { owner("35:1", "1", "32.25", "Петров", "1", "2", besideRight),
+        const bool joint = right.contains(QStringLiteral("совместн"));
+        const QString besideRight
+            = joint ? right : QStringLiteral("Общая долевая собственность, № 35-1");
+        const QString besideShare = joint ? QString() : QStringLiteral("1");
+        const QString besideDenominator = joint ? QString() : QStringLiteral("2");
+        const Rows rows { owner("35:1", "1", "32.25", "Петров", besideShare, besideDenominator,
+                                besideRight),
                           owner("35:1", "1", "32.25", name, share, denominator, right) };
         choose(workbook("rule.xlsx", Rows { extractHeader() } + rows));
         DialogWatcher watcher;
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
-        const QString first = right.contains(QStringLiteral("совместн"))
-            ? QStringLiteral("совместная собственность")
-            : QStringLiteral("1/2 (0.5000000000000000000)");
+        const QString first = joint ? QStringLiteral("совместная собственность")
+                                    : QStringLiteral("1/2 (0.5000000000000000000)");
         QCOMPARE(listing(),
                  QStringList(
                      { ownerLine(1, 1, rows.at(0), first), ownerLine(0, 2, rows.at(1), reason) }));
@@ -553,7 +573,8 @@ private slots:
     }
 
     // Shares that give a premises away more than once are reported with the premises, summed
-    // exactly; joint owners hold their premises once together.
+    // exactly; joint owners hold their premises once together. A premises without its cadastral
+    // number is known by its flat.
     void premisesGivenAwayMoreThanOnce()
     {
         const QString common = QStringLiteral("Общая долевая собственность, № 35-1");
@@ -571,16 +592,21 @@ private slots:
             owner("35:5", "5", "70", "Козлов", "", "", joint),
             owner("35:5", "5", "70", "Козлова", "1", "2", common),
             owner("35:5", "5", "70", "Козлов", "1", "2", common),
+            owner("", "6", "80", "Лисин", "1", "2", common),
+            owner("", "6", "80", "Лисина", "2", "3", common),
+            owner("", "7", "80", "Волков", "1", "2", common),
+            owner("", "8", "80", "Волкова", "1", "2", common),
         };
         choose(workbook("twice.xlsx", Rows { extractHeader() } + rows));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         const QStringList lines = listing();
-        QCOMPARE(lines.size(), rows.size() + 3);
+        QCOMPARE(lines.size(), rows.size() + 4);
         QCOMPARE(
             lines.mid(rows.size()),
             QStringList({ "Помещение 35:1: сумма долей 1 1/6 больше единицы (строки 1, 2)",
                           "Помещение 35:2: сумма долей 2 больше единицы (строки 3, 4)",
-                          "Помещение 35:5: сумма долей 2 больше единицы (строки 9, 10, 11)" }));
+                          "Помещение 35:5: сумма долей 2 больше единицы (строки 9, 10, 11)",
+                          "Помещение кв. 6: сумма долей 1 1/6 больше единицы (строки 12, 13)" }));
     }
 
     // A merged cell holds its value for every row it spans; a row that names no premises at
@@ -666,6 +692,35 @@ private slots:
             << "2/4 (0.5000000000000000000)" << true;
         QTest::newRow("a sole right without a share") << 7 << QString() << "Собственность, № 35-1"
                                                       << "1/1 (1.0000000000000000000)" << true;
+        const QString third = QStringLiteral("<c r='H2' t='inlineStr'><is><t>1/3</t></is></c>");
+        const auto contradicted = [](const QString &named) {
+            return QStringLiteral("доля «1/3» в ячейках не совпадает с долей «%1» в тексте права")
+                .arg(named);
+        };
+        QTest::newRow("a share named before the word")
+            << 7 << QString() << "Общая долевая собственность, 1/2 доли, № 35-7"
+            << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a share named before the words, as a character")
+            << 7 << QString() << "Общая долевая собственность, ¾ доли в праве, № 35-7"
+            << "3/4 (0.7500000000000000000)" << true;
+        QTest::newRow("a share after a colon contradicting the cell")
+            << 7 << third << "Общая долевая собственность, доля в праве: 1/2, № 35-7"
+            << contradicted("1/2") << false;
+        QTest::newRow("a share as a character contradicting the cell")
+            << 7 << third << "Общая долевая собственность, доля в праве ½, № 35-7"
+            << contradicted("1/2") << false;
+        QTest::newRow("a share of the plural contradicting the cell")
+            << 7 << third << "Общая долевая собственность, доли в праве 2/3, № 35-7"
+            << contradicted("2/3") << false;
+        QTest::newRow("a share in words")
+            << 7 << third << "Общая долевая собственность, доля в праве одна вторая, № 35-7"
+            << "доля в тексте права не прочитана" << false;
+        QTest::newRow("a sole right naming a part before the word")
+            << 7 << QString() << "Собственность, 1/2 доли, № 35-1"
+            << "у права единоличной собственности указана доля «1/2», а не всё помещение" << false;
+        QTest::newRow("a joint right naming a share")
+            << 7 << QString() << "Общая совместная собственность, доля в праве ⅓, № 35-1"
+            << "у права общей совместной собственности указана доля «1/3»" << false;
         QTest::newRow("a date typed in ISO")
             << 7 << "<c r='H2' t='d'><v>2026-02-01T00:00:00</v></c>" << shared
             << "ячейка доли отформатирована как дата и показывает «01.02.2026»: задайте ей "

@@ -512,20 +512,22 @@ private slots:
                  QStringList(QString::fromUtf8(activateSecond ? "Первый" : "Второй")));
     }
 
-    // Every cell of a merged range reads as the range's first cell, which alone holds the value;
-    // a range whose first cell is empty, or beyond the kept columns, gives nothing.
+    // A merged range reads as its first cell down its first column, as a list of rows under
+    // one merged value means it, and empty in the columns beside, as the sheet shows them: a
+    // value hidden under the range is not read. A range whose first cell is empty, or beyond
+    // the kept columns, gives nothing.
     void mergedRangesReadWhole()
     {
         const QByteArray sheet = R"(<?xml version='1.0'?>
 <worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'><sheetData>
 <row r="1"><c r="A1" t="inlineStr"><is><t>a</t></is></c><c r="C1"><v>7</v></c></row>
-<row r="2"><c r="B2"><v>9</v></c></row></sheetData>
+<row r="2"><c r="B2"><v>9</v></c><c r="D2"><v>5</v></c></row></sheetData>
 <mergeCells count="4"><mergeCell ref="A1:B2"/><mergeCell ref="C1:C3"/><mergeCell ref="D1:D3"/>
 <mergeCell ref="E1"/></mergeCells></worksheet>)";
         const QString file = writeParts("merged.xlsx", plainWorkbook(), sheet);
         QVERIFY(!file.isEmpty());
-        QCOMPARE(texts(XlsxReader(file), 3, 4), QStringList({ "a|a|7|", "a|a|7|", "||7|" }));
-        QCOMPARE(texts(XlsxReader(file, 2), 3, 3), QStringList({ "a|a|", "a|a|", "||" }));
+        QCOMPARE(texts(XlsxReader(file), 3, 4), QStringList({ "a||7|", "a||7|", "||7|" }));
+        QCOMPARE(texts(XlsxReader(file, 2), 3, 3), QStringList({ "a||", "a||", "||" }));
     }
 
     // Cells placed by their references, also without one, and values a spreadsheet program
