@@ -140,7 +140,8 @@ void PanelContracts::setupUi()
                         tr("Дата контракта"),       tr("Дата начала"), tr("Дата окончания") };
     tblReference->widths = QList<int> { 150, 5, 35, 100, 100, 100 };
     tblReference->hiddenColumns = QList<int> { 1 };
-    tblReference->fitFlags = 0x01 | 0x02;
+    // The ground of management is long: it takes what the dates leave, on more lines if need be.
+    tblReference->wrapColumns = { 0 };
     // The heads and three contracts in view, in whatever font: a firm serves several houses.
     tblReference->ensurePolished();
     const int contractsHeight

@@ -988,6 +988,7 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
         for (const int column : { 2, 3, 4, 5 })
             checkCellsWhole(contracts->tblReference, column);
+        checkValuesWhole(contracts->tblReference);
         checkWindow(firms);
         const QPopTableView *contractList = contracts->tblReference;
         QVERIFY2(contractList->viewport()->height() >= 3 * contractList->rowHeight,
