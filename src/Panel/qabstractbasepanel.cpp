@@ -338,7 +338,26 @@ bool QAbstractBasePanel::okToSave()
 
 bool QAbstractBasePanel::okToDelete()
 {
-    return true;
+    bool failed = false;
+    const QString refusal = deletionRefusal(&failed);
+    if (!failed && !refusal.isEmpty())
+        QMessageBox::critical(nullptr, tr("Ошибка удаления"), refusal);
+    return !failed && refusal.isEmpty();
+}
+
+QString QAbstractBasePanel::deletionRefusal(bool *failed) const
+{
+    *failed = false;
+    return QString();
+}
+
+bool QAbstractBasePanel::deletionAllowedInside()
+{
+    bool failed = false;
+    const QString refusal = deletionRefusal(&failed);
+    if (!failed && !refusal.isEmpty())
+        refuseSave(tr("Ошибка удаления"), refusal);
+    return !failed && refusal.isEmpty();
 }
 
 bool QAbstractBasePanel::okToReinsert()

@@ -84,6 +84,11 @@ public:
     virtual bool okToReinsert();
 
 protected:
+    // Why the chosen record cannot be deleted; empty when it can, or when *failed says the check
+    // failed (and said so). Asked before the question and again inside the deletion.
+    virtual QString deletionRefusal(bool *failed) const;
+    // The refusal asked again inside the deletion's transaction, said after the rollback.
+    bool deletionAllowedInside();
     void timerEvent(QTimerEvent *event) override;
     // The framework's confirmation: "Внимание!", Yes and No, No the default.
     bool confirmed(const QString &question);

@@ -352,30 +352,11 @@ QString PanelMeetingHead::deletionRefusal(bool *failed) const
     return QString();
 }
 
-void PanelMeetingHead::operateDeletion()
-{
-    bool failed = false;
-    const QString refusal = deletionRefusal(&failed);
-    if (failed)
-        return;
-    if (!refusal.isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Ошибка удаления"), refusal);
-        return;
-    }
-    QReferencePanel::operateDeletion();
-}
-
 // Asked again inside the deletion: another copy may have registered a participant or recorded
 // a vote while the user answered the question.
 bool PanelMeetingHead::preDel()
 {
-    if (!holdMeetingVotes(cmbList->currentCode()))
-        return false;
-    bool failed = false;
-    const QString refusal = deletionRefusal(&failed);
-    if (!failed && !refusal.isEmpty())
-        refuseSave(tr("Ошибка удаления"), refusal);
-    return !failed && refusal.isEmpty();
+    return holdMeetingVotes(cmbList->currentCode()) && deletionAllowedInside();
 }
 
 void PanelMeetingHead::operateClearing(bool changeFocus)

@@ -58,8 +58,8 @@ public slots:
     void TimeChanged1();
     void TimeChanged2();
     void TabDblClicked();
-    void operateDeletion() override;
     bool preDel() override;
+    QString deletionRefusal(bool *failed) const override;
     void operateClearing(bool changeFocus = false) override;
     void operateSaving() override;
     void operateCopying() override;
@@ -98,9 +98,6 @@ public:
     void newKey() override;
 
 private:
-    // Why the chosen meeting cannot be deleted; empty when it can, or when *failed says the
-    // check failed (and said so).
-    QString deletionRefusal(bool *failed) const;
     void buildInputs();
     // The key of another meeting of the card's house with its number and date, empty for none;
     // false, after the report, when the database did not answer.

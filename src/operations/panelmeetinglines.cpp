@@ -237,30 +237,11 @@ QString PanelMeetingLines::deletionRefusal(bool *failed) const
                  : lock;
 }
 
-void PanelMeetingLines::operateDeletion()
-{
-    bool failed = false;
-    const QString refusal = deletionRefusal(&failed);
-    if (failed)
-        return;
-    if (!refusal.isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Ошибка удаления"), refusal);
-        return;
-    }
-    QReferencePanel::operateDeletion();
-}
-
 // Asked again inside the deletion: another copy may have recorded a vote while the user
 // answered the question.
 bool PanelMeetingLines::preDel()
 {
-    if (!holdMeetingVotes(meetingKey))
-        return false;
-    bool failed = false;
-    const QString refusal = deletionRefusal(&failed);
-    if (!failed && !refusal.isEmpty())
-        refuseSave(tr("Ошибка удаления"), refusal);
-    return !failed && refusal.isEmpty();
+    return holdMeetingVotes(meetingKey) && deletionAllowedInside();
 }
 
 // A copy goes to the end of the agenda: no two items share a number.

@@ -39,7 +39,6 @@ signals:
 public slots:
     void populate();
     void SetItemNumber();
-    void operateDeletion() override;
     void operateClearing(bool changeFocus = true) override;
     bool preSave() override;
     void postCommit() override;
@@ -53,6 +52,7 @@ public slots:
     void pbPred_clicked();
     void pbSucc_clicked();
     bool preDel() override;
+    QString deletionRefusal(bool *failed) const override;
     bool postDel() override;
 
 public:
@@ -74,9 +74,6 @@ private:
     QString lockReason() const;
     QString protocolLockText() const;
     static QString lockText();
-    // Why the chosen item cannot be deleted; empty when it can, or when *failed says the check
-    // failed (and said so).
-    QString deletionRefusal(bool *failed) const;
     // The largest item number of the meeting plus one, "1" for an empty agenda.
     QString nextNumber() const;
     // The wording put to the vote as it enters a quoted literal.
