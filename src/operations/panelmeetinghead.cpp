@@ -705,28 +705,24 @@ bool PanelMeetingHead::preSave()
     if (!recordExists() || !isIntegerKey(currentCode))
         return true;
     const QStringList values = columnValues();
-    QString kept;
-    if (!readText(QStringLiteral("SELECT meeting_key FROM %1vt_meetings WHERE meeting_key = %2 "
-                                 "AND house_code = %3 AND meeting_date = %4 AND "
-                                 "(decision_date = %5 OR decision_date IS NULL AND %5 IS NULL) "
-                                 "AND protocol_date = %6 AND voting_form = %7")
-                      .arg(schemaPrefix, currentCode, values.at(0), values.at(2), values.at(9),
-                           values.at(3), values.at(6)),
-                  &kept))
+    QString refusal;
+    if (!HeldMeetings::changeRefusal(
+            QStringLiteral("SELECT meeting_key FROM %1vt_meetings WHERE meeting_key = %2 "
+                           "AND house_code = %3 AND meeting_date = %4 AND "
+                           "(decision_date = %5 OR decision_date IS NULL AND %5 IS NULL) "
+                           "AND protocol_date = %6 AND voting_form = %7")
+                .arg(schemaPrefix, currentCode, values.at(0), values.at(2), values.at(9),
+                     values.at(3), values.at(6)),
+            [this](QString *meeting) {
+                return HeldMeetings::protocolledMeeting(currentCode, meeting);
+            },
+            tr("дом, форму проведения, дату собрания, дату окончания приема решений и "
+               "дату протокола изменить нельзя!"),
+            &refusal))
         return false;
-    if (!kept.isEmpty())
+    if (refusal.isEmpty())
         return true;
-    QString meeting;
-    if (!HeldMeetings::protocolledMeeting(currentCode, &meeting))
-        return false;
-    if (meeting.isEmpty())
-        return true;
-    refuseSave(tr("Ошибка сохранения"),
-               HeldMeetings::protocolKeptText(
-                   meeting,
-                   tr("дом, форму проведения, дату собрания, дату окончания приема решений и "
-                      "дату протокола изменить нельзя!")),
-               edMeetingDate->dateEdit);
+    refuseSave(tr("Ошибка сохранения"), refusal, edMeetingDate->dateEdit);
     return false;
 }
 

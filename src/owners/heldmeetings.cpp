@@ -275,4 +275,22 @@ bool readingAreasOfThisMonth(const QString &accountCode, QString *meeting)
                      meeting);
 }
 
+bool changeRefusal(const QString &unchangedQuery,
+                   const std::function<bool(QString *meeting)> &printedIn, const QString &kept,
+                   QString *refusal)
+{
+    refusal->clear();
+    QString unchanged;
+    if (!readText(unchangedQuery, &unchanged))
+        return false;
+    if (!unchanged.isEmpty())
+        return true;
+    QString meeting;
+    if (!printedIn(&meeting))
+        return false;
+    if (!meeting.isEmpty())
+        *refusal = protocolKeptText(meeting, kept);
+    return true;
+}
+
 } // namespace HeldMeetings

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QDate;
 class QSqlError;
 
@@ -35,6 +37,12 @@ bool protocolledMeeting(const QString &meetingKey, QString *meeting);
 // The refusal to change what the drawn-up protocol of the meeting holds: "Протокол собрания
 // № 3 от 15.03.2024 уже составлен: " and the kept.
 QString protocolKeptText(const QString &meeting, const QString &kept);
+// The refusal of a change to a row that drawn-up protocols print: empty when `unchangedQuery`
+// finds the stored row as it would be written, or `printedIn` names no such meeting; else
+// protocolKeptText of `kept`. False when a read failed (said).
+bool changeRefusal(const QString &unchangedQuery,
+                   const std::function<bool(QString *meeting)> &printedIn, const QString &kept,
+                   QString *refusal);
 // Why the owners registered in the held meeting, and whether each was present, stay as they are.
 QString attendanceKeptText(const QString &meeting);
 // A meeting whose protocol is drawn up that the invited person takes part in: its papers name

@@ -201,29 +201,24 @@ bool PanelInviteds::preSave()
     if (!recordExists() || !isIntegerKey(code))
         return true;
     const QStringList values = recordValues();
-    QString kept;
-    if (!readText(
+    QString refusal;
+    if (!HeldMeetings::changeRefusal(
             QStringLiteral("SELECT invited_key FROM %1VT_inviteds WHERE invited_key = %2 "
                            "AND coalesce(invited_name, '') = coalesce(%3, '') AND "
                            "coalesce(delegate_name, '') = coalesce(%4, '') AND "
                            "coalesce(document, '') = coalesce(%5, '') AND "
                            "coalesce(owner_key, -1) = coalesce(%6, -1)")
                 .arg(schemaPrefix, code, values.at(0), values.at(1), values.at(2), values.at(3)),
-            &kept))
+            [&code](QString *meeting) {
+                return HeldMeetings::protocolledWithInvited(code, meeting);
+            },
+            tr("имя приглашённого, его представителя, документ и представляемого им "
+               "собственника изменить нельзя!"),
+            &refusal))
         return false;
-    if (!kept.isEmpty())
+    if (refusal.isEmpty())
         return true;
-    QString meeting;
-    if (!HeldMeetings::protocolledWithInvited(code, &meeting))
-        return false;
-    if (meeting.isEmpty())
-        return true;
-    refuseSave(tr("Ошибка сохранения"),
-               HeldMeetings::protocolKeptText(
-                   meeting,
-                   tr("имя приглашённого, его представителя, документ и представляемого им "
-                      "собственника изменить нельзя!")),
-               edInvitedName);
+    refuseSave(tr("Ошибка сохранения"), refusal, edInvitedName);
     return false;
 }
 

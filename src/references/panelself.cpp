@@ -372,24 +372,19 @@ bool PanelSelf::preSave()
 bool PanelSelf::printedNameKept()
 {
     // Asked inside the save against the stored name: the other fields print nowhere.
-    QString kept;
-    if (!readText(
+    QString refusal;
+    if (!HeldMeetings::changeRefusal(
             QStringLiteral("SELECT Firm_Code FROM %1Firms WHERE Firm_Code = %2 AND "
                            "coalesce(Firm_Name, '') = coalesce(%3, '')")
                 .arg(schemaPrefix, keyOrNull(currentCode), sqlQuoted(optionalText(edName->text()))),
-            &kept))
+            [this](QString *meeting) {
+                return HeldMeetings::protocolledWithFirm(currentCode, meeting);
+            },
+            tr("наименование управляющей организации изменить нельзя!"), &refusal))
         return false;
-    if (!kept.isEmpty())
+    if (refusal.isEmpty())
         return true;
-    QString meeting;
-    if (!HeldMeetings::protocolledWithFirm(currentCode, &meeting))
-        return false;
-    if (meeting.isEmpty())
-        return true;
-    refuseSave(tr("Ошибка сохранения"),
-               HeldMeetings::protocolKeptText(
-                   meeting, tr("наименование управляющей организации изменить нельзя!")),
-               edName);
+    refuseSave(tr("Ошибка сохранения"), refusal, edName);
     return false;
 }
 
