@@ -256,8 +256,16 @@ bool namingPerson(const QString &personCode, QString *meeting)
     meeting->clear();
     if (!isIntegerKey(personCode))
         return true;
-    return firstHeld(ownerMeetings() + QStringLiteral(" AND O.person_code = %1").arg(personCode),
-                     meeting);
+    // Whatever his part in it: an owner registered, a holder of a role, or the owner a
+    // representative stands for.
+    return firstProtocolled(
+        QStringLiteral("FROM %1vt_meetings M WHERE EXISTS (SELECT 1 FROM "
+                       "%1vt_meeting_participants MP LEFT JOIN %1vt_inviteds VI ON "
+                       "VI.invited_key = MP.invited_key JOIN %1vt_owners O ON O.owner_key IN "
+                       "(MP.owner_key, VI.owner_key) WHERE MP.meeting_key = M.meeting_key AND "
+                       "O.person_code = %2)")
+            .arg(schemaPrefix, personCode),
+        meeting);
 }
 
 bool readingAreasOfThisMonth(const QString &accountCode, QString *meeting)

@@ -69,7 +69,8 @@ bool countingOwnership(const QString &ownerKey, const Ownership &values, QString
 // A held meeting that registered the ownership ownerKey and reads the row's own area, the
 // register holding none for the meeting's month, which the area would change.
 bool countingOwnArea(const QString &ownerKey, const QString &area, QString *meeting);
-// A held meeting that registered an ownership of the person: it names him as he was named.
+// A meeting whose protocol is drawn up that an ownership of the person takes part in, on his
+// own or through a representative: its papers name him as he was named.
 bool namingPerson(const QString &personCode, QString *meeting);
 // A held meeting of the house of the account that reads the register's areas of the current
 // month, which is where a changed premises area is written.

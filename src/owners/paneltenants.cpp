@@ -621,9 +621,8 @@ bool PanelTenants::heldMeetingRefusal(QString *text, QWidget **field)
     if (!HeldMeetings::namingPerson(person, &meeting))
         return false;
     if (!meeting.isEmpty()) {
-        *text = tr("Собственник зарегистрирован на проведённом собрании %1: его ФИО изменить "
-                   "нельзя.")
-                    .arg(meeting);
+        *text = HeldMeetings::protocolKeptText(
+            meeting, tr("ФИО названного в нём собственника изменить нельзя!"));
         *field = cmbPersonCode;
     }
     return true;

@@ -42,20 +42,31 @@ void clickHeader(PanelTenants &panel, int column)
                       QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
 }
 
-// Owner 1 holds 4/7 of flat 2 (44 m²) and is registered in meeting 1 of house 1, held in
-// person on the date, with one item.
-QString registeredOwnerSql(const QString &meetingDate, int participantType)
+// Owner 1 holds 4/7 of flat 2 (44 m²) and takes part in meeting 1 of house 1, held in person
+// on the date, with one item: the participant is "type, owner key, invited key". Invited person
+// 1 represents owner 1.
+QString ownerInMeetingSql(const QString &meetingDate, const QString &protocolDate,
+                          const QString &participant)
 {
     return ownersInsert()
         + QStringLiteral("(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 4, 7, 0, 0);"
                          "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
-                         "meeting_date, voting_form) VALUES (1, 1, 1, '%1', 30000);"
+                         "meeting_date, protocol_date, voting_form) VALUES (1, 1, 1, '%1', '%2', "
+                         "30000);"
+                         "INSERT INTO vt_inviteds (invited_key, invited_name, owner_key) VALUES "
+                         "(1, 'Сидоров Глеб Ильич', 1);"
                          "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
-                         "participant_type, owner_key) VALUES (1, 1, %2, 1);"
+                         "participant_type, owner_key, invited_key) VALUES (1, 1, %3);"
                          "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, "
                          "item_number) VALUES (1, 1, 30013, 1);")
-              .arg(meetingDate)
-              .arg(participantType);
+              .arg(meetingDate, protocolDate, participant);
+}
+
+// Owner 1 registered in meeting 1, its protocol drawn up on the meeting's day.
+QString registeredOwnerSql(const QString &meetingDate, int participantType)
+{
+    return ownerInMeetingSql(meetingDate, meetingDate,
+                             QStringLiteral("%1, 1, NULL").arg(participantType));
 }
 
 } // namespace
@@ -343,9 +354,8 @@ private slots:
             "помещение, долю, вид собственности и отметку нежилого помещения в этой записи "
             "изменить нельзя. Отметьте запись как архивную и введите собственность заново с даты "
             "её изменения.");
-        const QString name = QStringLiteral("Собственник зарегистрирован на проведённом "
-                                            "собрании № 1 от 15.03.2020: его ФИО изменить "
-                                            "нельзя.");
+        const QString name = QStringLiteral("Протокол собрания № 1 от 15.03.2020 уже составлен: "
+                                            "ФИО названного в нём собственника изменить нельзя!");
         const QString unchanged = QStringLiteral("4/7|1|101|4400|0|Д|Петров Пётр Ильич|0|0");
         QTest::newRow("numerator, voted") << held << true << "numerator" << ownership << unchanged;
         QTest::newRow("denominator, voted")
@@ -446,6 +456,55 @@ private slots:
             return;
         }
         // Refused before any question.
+        QCOMPARE(dialogs.titles(), QStringList { "Ошибка сохранения" });
+        QCOMPARE(dialogs.last().text, refusal);
+    }
+
+    // A drawn-up protocol and the papers beside it name everyone who took part, in whatever
+    // role, as he was named then; until the protocol is drawn up the name may be corrected.
+    void aNamePrintedByAProtocol_data()
+    {
+        QTest::addColumn<QString>("participant");
+        QTest::addColumn<QString>("protocolDate");
+        QTest::addColumn<QString>("refusal");
+        const QString drawnUp = QStringLiteral("2020-03-16");
+        const QString refusal = QStringLiteral("Протокол собрания № 1 от 15.03.2020 уже "
+                                               "составлен: ФИО названного в нём собственника "
+                                               "изменить нельзя!");
+        QTest::newRow("initiator only") << "30006, 1, NULL" << drawnUp << refusal;
+        QTest::newRow("chairman only") << "30007, 1, NULL" << drawnUp << refusal;
+        QTest::newRow("counting commission only") << "30010, 1, NULL" << drawnUp << refusal;
+        QTest::newRow("represented only") << "30011, NULL, 1" << drawnUp << refusal;
+        const QString pending = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+        QTest::newRow("initiator, protocol not drawn up")
+            << "30006, 1, NULL" << pending << QString();
+        QTest::newRow("registered, held, protocol not drawn up")
+            << "30020, 1, NULL" << pending << QString();
+    }
+
+    void aNamePrintedByAProtocol()
+    {
+        QFETCH(QString, participant);
+        QFETCH(QString, protocolDate);
+        QFETCH(QString, refusal);
+        QVERIFY(TestDb::runSql(
+            mainDatabase,
+            ownerInMeetingSql(QStringLiteral("2020-03-15"), protocolDate, participant)));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        panel.cmbList->setCurrentIndex(0);
+        panel.cmbPersonCode->setEditText(QStringLiteral("Петров Павел Ильич (02.01.1970)"));
+        DialogWatcher dialogs;
+        dialogs.answerNext(QDialogButtonBox::Yes);
+        panel.pbOk->click();
+        dialogs.poll();
+        QCOMPARE(rows("SELECT person_name FROM persons WHERE person_code = 1"),
+                 QStringList { refusal.isEmpty() ? "Петров Павел Ильич" : "Петров Пётр Ильич" });
+        if (refusal.isEmpty()) {
+            QCOMPARE(dialogs.titles(), QStringList { "Изменение ФИО" });
+            return;
+        }
+        // Refused before the question.
         QCOMPARE(dialogs.titles(), QStringList { "Ошибка сохранения" });
         QCOMPARE(dialogs.last().text, refusal);
     }
