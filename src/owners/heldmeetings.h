@@ -13,7 +13,8 @@ class QSqlError;
 // The meetings already held, which a save of the owners must leave as they were held. A meeting
 // is held once a vote is recorded for one of its items or once its date has come: a meeting held
 // in person without a quorum records no votes. It keeps the owners it registered with their
-// names, premises and shares, and the areas of its month.
+// premises and shares, and the areas of its month; once its protocol is drawn up, the names that
+// its papers print.
 //
 // Each function gives the first such meeting, as "№ 3 от 15.03.2024", or an empty text when
 // there is none; it returns false, after reporting it, when the database cannot be read.
