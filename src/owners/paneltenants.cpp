@@ -621,8 +621,9 @@ bool PanelTenants::heldMeetingRefusal(QString *text, QWidget **field)
     if (!HeldMeetings::namingPerson(person, &meeting))
         return false;
     if (!meeting.isEmpty()) {
-        *text = HeldMeetings::protocolKeptText(
-            meeting, tr("ФИО названного в нём собственника изменить нельзя!"));
+        *text = tr("Собственник назван в документах проведённого собрания %1: его ФИО изменить "
+                   "нельзя.")
+                    .arg(meeting);
         *field = cmbPersonCode;
     }
     return true;
