@@ -65,6 +65,31 @@ bool endedRight(const QString &right)
     return ended.match(right.simplified()).hasMatch();
 }
 
+// A name of somebody holds a letter: a dash, a point, a zero or a question mark stands for a
+// name the extract does not give.
+bool namesSomebody(const QString &name)
+{
+    const QVector<uint> codes = name.toUcs4();
+    return std::any_of(codes.cbegin(), codes.cend(), [](uint code) {
+        return QChar::isLetter(code) && !isBlankText(QString::fromUcs4(&code, 1));
+    });
+}
+
+// One premises by its number however the sheet spaces it: blanks of every width and invisible
+// characters are dropped, look-alike colons and wide digits read as the plain ones. Leading
+// zeros of a block are kept: the blocks are codes of fixed width, not numbers.
+QString premisesKey(const QString &number)
+{
+    QString key;
+    for (const uint code : number.normalized(QString::NormalizationForm_KC).toUcs4()) {
+        if (code == 0x2236 || code == 0xA789)
+            key += QLatin1Char(':');
+        else if (!isBlankText(QString::fromUcs4(&code, 1)))
+            key += QString::fromUcs4(&code, 1);
+    }
+    return key;
+}
+
 // The kind of right its text begins with, before the number, date or remark of its record, in
 // lower case with its blanks tidied.
 QString rightKind(const QString &right)
@@ -506,6 +531,7 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
     QStringList premises;
     QHash<QString, ShareText> sums;
     QHash<QString, QStringList> premisesRows;
+    QHash<QString, QString> premisesNames;
     QSet<QString> jointlyHeld;
     // Every row down to the last that holds a cell: an empty row between them ends nothing.
     for (int row = 1; row < file.lastRow(); ++row) {
@@ -543,9 +569,12 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
             && std::all_of(values.cbegin(), values.cend(),
                            [](const QString &value) { return value.isEmpty(); }))
             continue;
-        if (unreadableHeader.isEmpty() && endedRight(values.at(HeaderRight)))
-            continue;
         text.prepend(tr("Строка %1. ").arg(row));
+        // A former owner holds nothing now, yet the row is said to be left out.
+        if (unreadableHeader.isEmpty() && endedRight(values.at(HeaderRight))) {
+            lines << text + tr("Не учтена: право прекращено");
+            continue;
+        }
         QString share;
         QString fraction;
         QString reason;
@@ -554,7 +583,7 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
             && rowShare(values, shareShown, shareUnreadable, &share, &fraction, &reason);
         if (!unreadableHeader.isEmpty())
             reason = unreadableCell(tr("ячейка «%1»").arg(unreadableHeader));
-        else if (read && isBlankText(values.at(HeaderOwner)))
+        else if (read && !namesSomebody(values.at(HeaderOwner)))
             reason = tr("не указан собственник");
         else if (read && isBlankText(values.at(HeaderCadastralNumber))
                  && isBlankText(values.at(HeaderFlat)) && isBlankText(values.at(HeaderArea)))
@@ -563,30 +592,36 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
         if (reason.isEmpty()) {
             ++shown;
             lines << QStringLiteral("%1. ").arg(shown) + text + share;
-            // Without its cadastral number a premises is named by its flat.
+            // Without its cadastral number a premises is named by its flat; it is reported as
+            // its first row writes it.
             const QString flat = values.at(HeaderFlat).trimmed();
             QString number = values.at(HeaderCadastralNumber).trimmed();
-            if (number.isEmpty() && !flat.isEmpty())
+            QString key = premisesKey(number);
+            if (key.isEmpty() && !isBlankText(flat)) {
                 number = tr("кв. %1").arg(flat);
+                key = tr("кв. %1").arg(premisesKey(flat));
+            }
             const bool joint = jointRight(values.at(HeaderRight));
-            if (!number.isEmpty()) {
-                if (!premisesRows.contains(number))
-                    premises << number;
-                premisesRows[number] << QString::number(row);
-                if (!joint || !jointlyHeld.contains(number))
-                    sums[number] = addShares(sums.value(number), fraction);
+            if (!key.isEmpty()) {
+                if (!premisesRows.contains(key)) {
+                    premises << key;
+                    premisesNames.insert(key, number);
+                }
+                premisesRows[key] << QString::number(row);
+                if (!joint || !jointlyHeld.contains(key))
+                    sums[key] = addShares(sums.value(key), fraction);
                 if (joint)
-                    jointlyHeld.insert(number);
+                    jointlyHeld.insert(key);
             }
         } else {
             lines << text + tr("Не прочитана: %1").arg(reason);
         }
     }
-    for (const QString &number : qAsConst(premises)) {
-        if (compareShares(sums.value(number), QStringLiteral(">"), QStringLiteral("1")))
+    for (const QString &key : qAsConst(premises)) {
+        if (compareShares(sums.value(key), QStringLiteral(">"), QStringLiteral("1")))
             lines << tr("Помещение %1: сумма долей %2 больше единицы (строки %3)")
-                         .arg(number, sums.value(number),
-                              premisesRows.value(number).join(QStringLiteral(", ")));
+                         .arg(premisesNames.value(key), sums.value(key),
+                              premisesRows.value(key).join(QStringLiteral(", ")));
     }
     if (!file.otherSheets().isEmpty())
         lines << tr("Прочитан только лист, открытый в книге; не прочитаны листы «%1»")
