@@ -333,6 +333,36 @@ private slots:
                                      "1/1 (1.0000000000000000000)") }));
     }
 
+    void rightsEndedOrNot_data()
+    {
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("ended, in capitals")
+            << "Собственность (ПРЕКРАЩЕНО 01.02.2015), № 35-1" << true;
+        QTest::newRow("ended, after the record")
+            << "Собственность, № 35-1, право прекращено 01.02.2015" << true;
+        QTest::newRow("not ended, in one word") << "Собственность, № 35-1, непрекращённое" << false;
+        QTest::newRow("an end not registered")
+            << "Собственность, № 35-1, прекращение права не зарегистрировано" << false;
+        QTest::newRow("not ended, a word between")
+            << "Собственность, № 35-1, не было прекращено" << false;
+        QTest::newRow("not ended, two blanks")
+            << "Собственность, № 35-1 (право не  прекращено)" << false;
+    }
+
+    // A right is left out as ended only where its text says so; the row is said to be left out.
+    void rightsEndedOrNot()
+    {
+        QFETCH(QString, right);
+        QFETCH(bool, ended);
+        const QStringList row = owner("35:1", "1", "30", "Иванов", "", "", right);
+        choose(workbook("ended.xlsx", { extractHeader(), row }));
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        QCOMPARE(listing(),
+                 QStringList(ended ? endedLine(1, row)
+                                   : ownerLine(1, 1, row, "1/1 (1.0000000000000000000)")));
+    }
+
     // Only ownership makes an owner: a lease, a mortgage or a trust, with a share or without,
     // gives the premises' votes to nobody.
     void otherRightsOwnNothing()
@@ -599,8 +629,9 @@ private slots:
     }
 
     // Shares that give a premises away more than once are reported with the premises, summed
-    // exactly; joint owners hold their premises once together. A premises without its cadastral
-    // number is known by its flat.
+    // exactly; the joint owners of one right hold their premises once together. A premises
+    // without its cadastral number is known by the number other rows of its flat give, or by its
+    // flat.
     void premisesGivenAwayMoreThanOnce()
     {
         const QString common = QStringLiteral("Общая долевая собственность, № 35-1");
@@ -622,17 +653,25 @@ private slots:
             owner("", "6", "80", "Лисина", "2", "3", common),
             owner("", "7", "80", "Волков", "1", "2", common),
             owner("", "8", "80", "Волкова", "1", "2", common),
+            owner("35:9", "9", "40", "Зайцев", "", "", sole),
+            owner("", "9", "40", "Зайцева", "", "", sole),
+            owner("35:10", "10", "50", "Белов", "", "", joint),
+            owner("35:10", "10", "50", "Белова", "", "", joint),
+            owner("35:10", "10", "50", "Чернов", "", "", "Общая совместная собственность, № 35-4"),
+            owner("35:10", "10", "50", "Чернова", "", "", "Общая совместная собственность, № 35-4"),
         };
         choose(workbook("twice.xlsx", Rows { extractHeader() } + rows));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         const QStringList lines = listing();
-        QCOMPARE(lines.size(), rows.size() + 4);
-        QCOMPARE(
-            lines.mid(rows.size()),
-            QStringList({ "Помещение 35:1: сумма долей 1 1/6 больше единицы (строки 1, 2)",
-                          "Помещение 35:2: сумма долей 2 больше единицы (строки 3, 4)",
-                          "Помещение 35:5: сумма долей 2 больше единицы (строки 9, 10, 11)",
-                          "Помещение кв. 6: сумма долей 1 1/6 больше единицы (строки 12, 13)" }));
+        QCOMPARE(lines.size(), rows.size() + 6);
+        QCOMPARE(lines.mid(rows.size()),
+                 QStringList(
+                     { "Помещение 35:1: сумма долей 1 1/6 больше единицы (строки 1, 2)",
+                       "Помещение 35:2: сумма долей 2 больше единицы (строки 3, 4)",
+                       "Помещение 35:5: сумма долей 2 больше единицы (строки 9, 10, 11)",
+                       "Помещение кв. 6: сумма долей 1 1/6 больше единицы (строки 12, 13)",
+                       "Помещение 35:9: сумма долей 2 больше единицы (строки 16, 17)",
+                       "Помещение 35:10: сумма долей 2 больше единицы (строки 18, 19, 20, 21)" }));
     }
 
     void premisesWrittenOtherwise_data()
@@ -777,6 +816,24 @@ private slots:
         QTest::newRow("a share of the plural contradicting the cell")
             << 7 << third << "Общая долевая собственность, доли в праве 2/3, № 35-7"
             << contradicted("2/3") << false;
+        QTest::newRow("a share in wide digits beside a share in the cell")
+            << 7 << third << "Общая долевая собственность, доля в праве \uFF11/\uFF12, № 35-7"
+            << "доля в тексте права не прочитана" << false;
+        QTest::newRow("a share in Arabic-Indic digits alone")
+            << 7 << QString() << "Общая долевая собственность, доля в праве \u0661/\u0662, № 35-7"
+            << "доля в тексте права не прочитана" << false;
+        QTest::newRow("a share «на … долю» contradicting the cell")
+            << 7 << third << "Общая долевая собственность, на 1/2 долю, № 35-7"
+            << contradicted("1/2") << false;
+        QTest::newRow("a share «… долей» contradicting the cell")
+            << 7 << third << "Общая долевая собственность, 1/2 долей, № 35-7" << contradicted("1/2")
+            << false;
+        QTest::newRow("two shares that differ in the right's text")
+            << 7 << QString() << "Общая долевая собственность, 1/2 доли, доли в праве 2/3, № 35-7"
+            << "в тексте права названы разные доли «1/2» и «2/3»" << false;
+        QTest::newRow("one share named twice in the right's text")
+            << 7 << QString() << "Общая долевая собственность, доля в праве 1/2, 2/4 доли, № 35-7"
+            << "1/2 (0.5000000000000000000)" << true;
         QTest::newRow("a share in words")
             << 7 << third << "Общая долевая собственность, доля в праве одна вторая, № 35-7"
             << "доля в тексте права не прочитана" << false;
