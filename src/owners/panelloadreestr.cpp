@@ -159,10 +159,11 @@ QStringList premisesGivenAwayTwice(const QList<HeldShare> &held)
 }
 
 // The kind of right its text begins with, before the number, date or remark of its record, in
-// lower case with its blanks tidied.
+// lower case with its blanks tidied. No kind holds a digit: a record's number may follow the kind
+// on the next line without a sign before it.
 QString rightKind(const QString &right)
 {
-    static const QRegularExpression details(QStringLiteral("[,(№;]"));
+    static const QRegularExpression details(QStringLiteral("[,(№;0-9]"));
     return right.section(details, 0, 0).simplified().toLower();
 }
 
@@ -195,9 +196,9 @@ bool sameShare(const QString &numerator, const QString &denominator, const QStri
 }
 
 // The share the right's text names as numerator and denominator ("доля в праве: 1/2",
-// "доли в праве ½", "1/2 доли", "на 1/2 долю"); empty when it names none. False with the reason
-// when the text speaks of a share in words or digits that cannot be read ("доля в праве одна
-// вторая", "１/２"), or names shares that differ.
+// "доли в праве ½", "доля 1/2", "1/2 доли", "на 1/2 долю", "в размере 1/2"); empty when it names
+// none. False with the reason when the text speaks of a share in words or digits that cannot be
+// read ("доля в праве одна вторая", "１/２"), or names shares that differ.
 bool shareInRight(const QString &right, QStringList *share, QString *reason)
 {
     static const QString vulgar = QStringLiteral("½⅓¼⅔¾");
@@ -208,7 +209,8 @@ bool shareInRight(const QString &right, QStringList *share, QString *reason)
     static const QString word = QStringLiteral("дол(?:я|и|ю|е|ей|ям|ями|ях)\\b");
     static const QString fraction = QStringLiteral("([0-9]+\\s*/\\s*[0-9]+|[%1])").arg(vulgar);
     static const QRegularExpression named(
-        QStringLiteral("\\b%1\\s+в\\s+праве\\s*:?\\s*%2|%2\\s*%1").arg(word, fraction),
+        QStringLiteral("(?:\\b%1(?:\\s+в\\s+праве)?|\\bв\\s+размере)\\s*:?\\s*%2|%2\\s*%1")
+            .arg(word, fraction),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression spoken(QStringLiteral("\\b%1").arg(word),
                                            QRegularExpression::CaseInsensitiveOption

@@ -828,6 +828,18 @@ private slots:
         QTest::newRow("a share «… долей» contradicting the cell")
             << 7 << third << "Общая долевая собственность, 1/2 долей, № 35-7" << contradicted("1/2")
             << false;
+        QTest::newRow("a share «в размере» contradicting the cell")
+            << 7 << third << "Общая долевая собственность, в размере 1/2, № 35-7"
+            << contradicted("1/2") << false;
+        QTest::newRow("a share «доля:» contradicting the cell")
+            << 7 << third << "Общая долевая собственность, доля: 1/2, № 35-7" << contradicted("1/2")
+            << false;
+        QTest::newRow("a sole right, its record on the next line")
+            << 7 << QString() << "Собственность\n35-35/001-35/001/002/2016-1234/1"
+            << "1/1 (1.0000000000000000000)" << true;
+        QTest::newRow("a shared right, its share after the kind")
+            << 7 << QString() << "Общая долевая собственность 1/2 доли"
+            << "1/2 (0.5000000000000000000)" << true;
         QTest::newRow("two shares that differ in the right's text")
             << 7 << QString() << "Общая долевая собственность, 1/2 доли, доли в праве 2/3, № 35-7"
             << "в тексте права названы разные доли «1/2» и «2/3»" << false;
@@ -905,7 +917,8 @@ private slots:
         choose(TestFiles::writeWorkbookParts(m_dir.filePath(QStringLiteral("unread.xlsx")),
                                              sheet.toUtf8()));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
-        QCOMPARE(listing(), QStringList(ownerLine(read ? 1 : 0, 1, values, listed)));
+        // A right written on two lines is listed on two.
+        QCOMPARE(m_panel->edListing->toPlainText(), ownerLine(read ? 1 : 0, 1, values, listed));
     }
 
     // LibreOffice reads "1/3" typed into a cell of the general format as the 3rd of January:
