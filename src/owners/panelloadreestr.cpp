@@ -55,21 +55,115 @@ bool isDigit(QChar character)
     return character >= QLatin1Char('0') && character <= QLatin1Char('9');
 }
 
-// An extract keeps a right that has ended, marked in its text ("прекращено 14.03.2017"); "не
-// прекращено" says the opposite.
+// An extract keeps a right that has ended, marked in its text ("прекращено 14.03.2017"). A part
+// of the text that denies it ("не прекращено", "прекращение не зарегистрировано",
+// "непрекращённое") marks no end.
 bool endedRight(const QString &right)
 {
-    static const QRegularExpression ended(QStringLiteral("(?<!\\bне )прекращ"),
+    static const QRegularExpression parts(QStringLiteral("[,;()]"));
+    static const QRegularExpression ended(QStringLiteral("\\bпрекращ"),
                                           QRegularExpression::CaseInsensitiveOption
                                               | QRegularExpression::UseUnicodePropertiesOption);
-    return ended.match(right.simplified()).hasMatch();
+    static const QRegularExpression denied(QStringLiteral("\\bне\\b"),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::UseUnicodePropertiesOption);
+    const QStringList texts = right.split(parts);
+    return std::any_of(texts.cbegin(), texts.cend(), [](const QString &text) {
+        return ended.match(text).hasMatch() && !denied.match(text).hasMatch();
+    });
+}
+
+// A name of somebody holds a letter: a dash, a point, a zero or a question mark stands for a
+// name the extract does not give.
+bool namesSomebody(const QString &name)
+{
+    const QVector<uint> codes = name.toUcs4();
+    return std::any_of(codes.cbegin(), codes.cend(), [](uint code) {
+        return QChar::isLetter(code) && !isBlankText(QString::fromUcs4(&code, 1));
+    });
+}
+
+// One premises by its number however the sheet spaces it: blanks of every width and invisible
+// characters are dropped, look-alike colons and wide digits read as the plain ones. Leading
+// zeros of a block are kept: the blocks are codes of fixed width, not numbers.
+QString premisesKey(const QString &number)
+{
+    QString key;
+    for (const uint code : number.normalized(QString::NormalizationForm_KC).toUcs4()) {
+        if (code == 0x2236 || code == 0xA789)
+            key += QLatin1Char(':');
+        else if (!isBlankText(QString::fromUcs4(&code, 1)))
+            key += QString::fromUcs4(&code, 1);
+    }
+    return key;
+}
+
+// A share listed for an owner: the premises' number and flat as the row writes them, the share
+// as a fraction and, for a joint owner, the joint right's record.
+struct HeldShare
+{
+    QString number;
+    QString flat;
+    QString fraction;
+    QString jointRecord;
+    int row;
+};
+
+// The premises whose listed shares sum to more than the whole, each said with its rows. A premises
+// is known by its cadastral number; a row without one, by the number that the rows of its flat
+// give, or else by its flat. The joint owners of one record hold the premises once together.
+QStringList premisesGivenAwayTwice(const QList<HeldShare> &held)
+{
+    const auto flatKey
+        = [](const HeldShare &share) { return QObject::tr("кв. %1").arg(premisesKey(share.flat)); };
+    QHash<QString, QSet<QString>> numbersOfFlats;
+    QHash<QString, QString> names;
+    for (const HeldShare &share : held) {
+        const QString key = premisesKey(share.number);
+        if (!key.isEmpty() && !isBlankText(share.flat))
+            numbersOfFlats[flatKey(share)].insert(key);
+        if (!key.isEmpty() && !names.contains(key))
+            names.insert(key, share.number);
+    }
+    QStringList premises;
+    QHash<QString, ShareText> sums;
+    QHash<QString, QStringList> rows;
+    QSet<QString> jointlyHeld;
+    for (const HeldShare &share : held) {
+        QString key = premisesKey(share.number);
+        if (key.isEmpty() && !isBlankText(share.flat)) {
+            const QSet<QString> numbers = numbersOfFlats.value(flatKey(share));
+            key = numbers.size() == 1 ? *numbers.cbegin() : flatKey(share);
+            if (!names.contains(key))
+                names.insert(key, QObject::tr("кв. %1").arg(share.flat));
+        }
+        if (key.isEmpty())
+            continue;
+        if (!rows.contains(key))
+            premises << key;
+        rows[key] << QString::number(share.row);
+        const QString record = key + QLatin1Char('\n') + share.jointRecord;
+        if (share.jointRecord.isEmpty() || !jointlyHeld.contains(record))
+            sums[key] = addShares(sums.value(key), share.fraction);
+        if (!share.jointRecord.isEmpty())
+            jointlyHeld.insert(record);
+    }
+    QStringList lines;
+    for (const QString &key : qAsConst(premises)) {
+        if (compareShares(sums.value(key), QStringLiteral(">"), QStringLiteral("1")))
+            lines << QObject::tr("Помещение %1: сумма долей %2 больше единицы (строки %3)")
+                         .arg(names.value(key), sums.value(key),
+                              rows.value(key).join(QStringLiteral(", ")));
+    }
+    return lines;
 }
 
 // The kind of right its text begins with, before the number, date or remark of its record, in
-// lower case with its blanks tidied.
+// lower case with its blanks tidied. No kind holds a digit: a record's number may follow the kind
+// on the next line without a sign before it.
 QString rightKind(const QString &right)
 {
-    static const QRegularExpression details(QStringLiteral("[,(№;]"));
+    static const QRegularExpression details(QStringLiteral("[,(№;0-9]"));
     return right.section(details, 0, 0).simplified().toLower();
 }
 
@@ -94,39 +188,56 @@ bool ownershipRight(const QString &right)
         || jointRight(right);
 }
 
-// The share the right's text names as numerator and denominator ("доля в праве: 1/2",
-// "доли в праве ½", "1/2 доли"); empty when it names none. False when the text speaks of a share
-// in words that cannot be read ("доля в праве одна вторая").
-bool shareInRight(const QString &right, QStringList *share)
-{
-    static const QString vulgar = QStringLiteral("½⅓¼⅔¾");
-    static const QStringList vulgarShares { QStringLiteral("1/2"), QStringLiteral("1/3"),
-                                            QStringLiteral("1/4"), QStringLiteral("2/3"),
-                                            QStringLiteral("3/4") };
-    static const QString fraction = QStringLiteral("(\\d+\\s*/\\s*\\d+|[%1])").arg(vulgar);
-    static const QRegularExpression named(
-        QStringLiteral("\\bдол[яи]\\s+в\\s+праве\\s*:?\\s*%1|%1\\s*дол[яи]\\b").arg(fraction),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression spoken(QStringLiteral("\\bдол[яи]\\b"),
-                                           QRegularExpression::CaseInsensitiveOption
-                                               | QRegularExpression::UseUnicodePropertiesOption);
-    share->clear();
-    const QRegularExpressionMatch match = named.match(right);
-    if (!match.hasMatch())
-        return !spoken.match(right).hasMatch();
-    const QString text = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
-    const int at = vulgar.indexOf(text);
-    const QString whole = at >= 0 ? vulgarShares.at(at) : text;
-    *share = QStringList { whole.section(QLatin1Char('/'), 0, 0).trimmed(),
-                           whole.section(QLatin1Char('/'), 1, 1).trimmed() };
-    return true;
-}
-
 // Whether two shares of whole numbers are one: 2/4 is 1/2.
 bool sameShare(const QString &numerator, const QString &denominator, const QStringList &other)
 {
     return decimalCompare(decimalMul(numerator, other.at(1), 0), QStringLiteral("="),
                           decimalMul(other.at(0), denominator, 0));
+}
+
+// The share the right's text names as numerator and denominator ("доля в праве: 1/2",
+// "доли в праве ½", "доля 1/2", "1/2 доли", "на 1/2 долю", "в размере 1/2"); empty when it names
+// none. False with the reason when the text speaks of a share in words or digits that cannot be
+// read ("доля в праве одна вторая", "１/２"), or names shares that differ.
+bool shareInRight(const QString &right, QStringList *share, QString *reason)
+{
+    static const QString vulgar = QStringLiteral("½⅓¼⅔¾");
+    static const QStringList vulgarShares { QStringLiteral("1/2"), QStringLiteral("1/3"),
+                                            QStringLiteral("1/4"), QStringLiteral("2/3"),
+                                            QStringLiteral("3/4") };
+    // Every case of the word, not "долевая".
+    static const QString word = QStringLiteral("дол(?:я|и|ю|е|ей|ям|ями|ях)\\b");
+    static const QString fraction = QStringLiteral("([0-9]+\\s*/\\s*[0-9]+|[%1])").arg(vulgar);
+    static const QRegularExpression named(
+        QStringLiteral("(?:\\b%1(?:\\s+в\\s+праве)?|\\bв\\s+размере)\\s*:?\\s*%2|%2\\s*%1")
+            .arg(word, fraction),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression spoken(QStringLiteral("\\b%1").arg(word),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::UseUnicodePropertiesOption);
+    share->clear();
+    QRegularExpressionMatchIterator matches = named.globalMatch(right);
+    if (!matches.hasNext()) {
+        if (spoken.match(right).hasMatch())
+            *reason = QObject::tr("доля в тексте права не прочитана");
+        return reason->isEmpty();
+    }
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        const QString text = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+        const int at = vulgar.indexOf(text);
+        const QString whole = at >= 0 ? vulgarShares.at(at) : text;
+        const QStringList found { whole.section(QLatin1Char('/'), 0, 0).trimmed(),
+                                  whole.section(QLatin1Char('/'), 1, 1).trimmed() };
+        if (share->isEmpty()) {
+            *share = found;
+        } else if (!sameShare(share->at(0), share->at(1), found)) {
+            *reason = QObject::tr("в тексте права названы разные доли «%1» и «%2»")
+                          .arg(share->join(QLatin1Char('/')), found.join(QLatin1Char('/')));
+            return false;
+        }
+    }
+    return true;
 }
 
 // A cell's value as the spreadsheet shows it; a date as fields show dates, a truth value as a
@@ -415,10 +526,8 @@ bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareSh
     QString numerator = values.at(HeaderShare).trimmed();
     QString denominator = values.at(HeaderShareDenominator).trimmed();
     QStringList named;
-    if (!shareInRight(right, &named)) {
-        *reason = tr("доля в тексте права не прочитана");
+    if (!shareInRight(right, &named, reason))
         return false;
-    }
     // Each joint owner holds the whole premises together with the others: a share of it says
     // the right is another.
     if (jointRight(right)) {
@@ -501,12 +610,7 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
 {
     QStringList lines;
     int shown = 0;
-    // The shares listed for each premises by its cadastral number or flat, to find those given away
-    // more than once; the joint owners of a premises hold it once together.
-    QStringList premises;
-    QHash<QString, ShareText> sums;
-    QHash<QString, QStringList> premisesRows;
-    QSet<QString> jointlyHeld;
+    QList<HeldShare> held;
     // Every row down to the last that holds a cell: an empty row between them ends nothing.
     for (int row = 1; row < file.lastRow(); ++row) {
         QStringList values;
@@ -543,9 +647,12 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
             && std::all_of(values.cbegin(), values.cend(),
                            [](const QString &value) { return value.isEmpty(); }))
             continue;
-        if (unreadableHeader.isEmpty() && endedRight(values.at(HeaderRight)))
-            continue;
         text.prepend(tr("Строка %1. ").arg(row));
+        // A former owner holds nothing now, yet the row is said to be left out.
+        if (unreadableHeader.isEmpty() && endedRight(values.at(HeaderRight))) {
+            lines << text + tr("Не учтена: право прекращено");
+            continue;
+        }
         QString share;
         QString fraction;
         QString reason;
@@ -554,7 +661,7 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
             && rowShare(values, shareShown, shareUnreadable, &share, &fraction, &reason);
         if (!unreadableHeader.isEmpty())
             reason = unreadableCell(tr("ячейка «%1»").arg(unreadableHeader));
-        else if (read && isBlankText(values.at(HeaderOwner)))
+        else if (read && !namesSomebody(values.at(HeaderOwner)))
             reason = tr("не указан собственник");
         else if (read && isBlankText(values.at(HeaderCadastralNumber))
                  && isBlankText(values.at(HeaderFlat)) && isBlankText(values.at(HeaderArea)))
@@ -563,31 +670,16 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
         if (reason.isEmpty()) {
             ++shown;
             lines << QStringLiteral("%1. ").arg(shown) + text + share;
-            // Without its cadastral number a premises is named by its flat.
-            const QString flat = values.at(HeaderFlat).trimmed();
-            QString number = values.at(HeaderCadastralNumber).trimmed();
-            if (number.isEmpty() && !flat.isEmpty())
-                number = tr("кв. %1").arg(flat);
             const bool joint = jointRight(values.at(HeaderRight));
-            if (!number.isEmpty()) {
-                if (!premisesRows.contains(number))
-                    premises << number;
-                premisesRows[number] << QString::number(row);
-                if (!joint || !jointlyHeld.contains(number))
-                    sums[number] = addShares(sums.value(number), fraction);
-                if (joint)
-                    jointlyHeld.insert(number);
-            }
+            held << HeldShare { values.at(HeaderCadastralNumber).trimmed(),
+                                values.at(HeaderFlat).trimmed(), fraction,
+                                joint ? values.at(HeaderRight).simplified().toLower() : QString(),
+                                row };
         } else {
             lines << text + tr("Не прочитана: %1").arg(reason);
         }
     }
-    for (const QString &number : qAsConst(premises)) {
-        if (compareShares(sums.value(number), QStringLiteral(">"), QStringLiteral("1")))
-            lines << tr("Помещение %1: сумма долей %2 больше единицы (строки %3)")
-                         .arg(number, sums.value(number),
-                              premisesRows.value(number).join(QStringLiteral(", ")));
-    }
+    lines << premisesGivenAwayTwice(held);
     if (!file.otherSheets().isEmpty())
         lines << tr("Прочитан только лист, открытый в книге; не прочитаны листы «%1»")
                      .arg(file.otherSheets().join(QStringLiteral("», «")));

@@ -90,15 +90,23 @@ private:
     // row that was not read, with the reason.
     static QString ownerLine(int shown, int row, const QStringList &values, const QString &share)
     {
-        const QString text
-            = QStringLiteral("Строка %1. Кадастровый номер : %2; Квартира : %3; Площадь : %4; "
-                             "Тип : Жилое помещение; Собственник : %5; Тип собственника : "
-                             "Физическое лицо; Право : %6; ")
-                  .arg(QString::number(row), values.at(0), values.at(1), values.at(2), values.at(5),
-                       values.at(9));
+        const QString text = rowText(row, values);
         return shown > 0
             ? QStringLiteral("%1. %2Доля : %3 ").arg(QString::number(shown), text, share)
             : text + QStringLiteral("Не прочитана: ") + share;
+    }
+    // Its line as a row of a right that has ended.
+    static QString endedLine(int row, const QStringList &values)
+    {
+        return rowText(row, values) + QStringLiteral("Не учтена: право прекращено");
+    }
+    static QString rowText(int row, const QStringList &values)
+    {
+        return QStringLiteral("Строка %1. Кадастровый номер : %2; Квартира : %3; Площадь : %4; "
+                              "Тип : Жилое помещение; Собственник : %5; Тип собственника : "
+                              "Физическое лицо; Право : %6; ")
+            .arg(QString::number(row), values.at(0), values.at(1), values.at(2), values.at(5),
+                 values.at(9));
     }
 
     void choose(const QString &file) { m_panel->lblFileName->setText(file); }
@@ -259,17 +267,26 @@ private slots:
         const QString half = QStringLiteral("1/2 (0.5000000000000000000)");
         const QString together = QStringLiteral("совместная собственность");
         QCOMPARE(listing(),
-                 QStringList({ shown(1, 1, whole), shown(2, 2, whole),
+                 QStringList({ shown(1, 1, whole),
+                               shown(2, 2, whole),
                                shown(3, 3, "1/3 (0.3333333333333333333)"),
-                               shown(4, 4, "2/3 (0.6666666666666666666)"), shown(5, 5, together),
-                               shown(6, 6, together), shown(7, 8, half), shown(8, 9, half),
-                               shown(9, 11, whole), shown(0, 12, "у доли «1» нет знаменателя"),
+                               shown(4, 4, "2/3 (0.6666666666666666666)"),
+                               shown(5, 5, together),
+                               shown(6, 6, together),
+                               endedLine(7, rows.at(6)),
+                               shown(7, 8, half),
+                               shown(8, 9, half),
+                               shown(9, 11, whole),
+                               shown(0, 12, "у доли «1» нет знаменателя"),
                                shown(0, 13, "знаменатель доли «1/0» равен нулю"),
                                shown(0, 14, "доля «1/два» не является числом"),
                                shown(0, 15, "не указаны ни право, ни доля"),
                                shown(10, 18, "1/4 (0.2500000000000000000)"),
-                               shown(11, 19, "3/4 (0.7500000000000000000)"), shown(12, 20, whole),
-                               shown(13, 21, whole), shown(14, 22, whole), shown(15, 23, whole) }));
+                               shown(11, 19, "3/4 (0.7500000000000000000)"),
+                               shown(12, 20, whole),
+                               shown(13, 21, whole),
+                               shown(14, 22, whole),
+                               shown(15, 23, whole) }));
         watcher.poll();
         QCOMPARE(watcher.count(), 0);
     }
@@ -285,15 +302,16 @@ private slots:
         };
         const QString joint
             = QStringLiteral("Общая совместная собственность, № 35-1 от 01.02.2010");
-        choose(workbook(
-            "rights.xlsx",
-            { extractHeader(), row("35:1", "Иванов", "", "", joint),
-              row("35:1", "Иванова", "", "", joint),
-              row("35:2", "Петров", "1", "2",
-                  "Общая долевая собственность (прекращено 14.03.2017), № 35-2"),
-              row("35:2", "Сидоров", "1", "1", "Собственность, № 35-3"),
-              row("35:3", "Орлов", "", "", "Собственность (прекращено 01.01.2001), № 35-4"),
-              row("35:4", "Козлов", "", "", "Собственность; не прекращено, № 35-5") }));
+        const QString endedShare
+            = QStringLiteral("Общая долевая собственность (прекращено 14.03.2017), № 35-2");
+        const QString endedSole = QStringLiteral("Собственность (прекращено 01.01.2001), № 35-4");
+        choose(workbook("rights.xlsx",
+                        { extractHeader(), row("35:1", "Иванов", "", "", joint),
+                          row("35:1", "Иванова", "", "", joint),
+                          row("35:2", "Петров", "1", "2", endedShare),
+                          row("35:2", "Сидоров", "1", "1", "Собственность, № 35-3"),
+                          row("35:3", "Орлов", "", "", endedSole),
+                          row("35:4", "Козлов", "", "", "Собственность; не прекращено, № 35-5") }));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         const auto shown = [](int shown, int row, const QString &number, const QString &owner,
                               const QString &right, const QString &share) {
@@ -302,14 +320,47 @@ private slots:
                                   "собственника : Физическое лицо; Право : %5; Доля : %6 ")
                 .arg(QString::number(shown), QString::number(row), number, owner, right, share);
         };
-        // Both joint owners hold the premises; the ended right is not counted with the new one.
+        // Both joint owners hold the premises; the ended right is not counted with the new one,
+        // and is said to be left out.
         QCOMPARE(listing(),
                  QStringList({ shown(1, 1, "35:1", "Иванов", joint, "совместная собственность"),
                                shown(2, 2, "35:1", "Иванова", joint, "совместная собственность"),
+                               endedLine(3, row("35:2", "Петров", "1", "2", endedShare)),
                                shown(3, 4, "35:2", "Сидоров", "Собственность, № 35-3",
                                      "1/1 (1.0000000000000000000)"),
+                               endedLine(5, row("35:3", "Орлов", "", "", endedSole)),
                                shown(4, 6, "35:4", "Козлов", "Собственность; не прекращено, № 35-5",
                                      "1/1 (1.0000000000000000000)") }));
+    }
+
+    void rightsEndedOrNot_data()
+    {
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("ended, in capitals")
+            << "Собственность (ПРЕКРАЩЕНО 01.02.2015), № 35-1" << true;
+        QTest::newRow("ended, after the record")
+            << "Собственность, № 35-1, право прекращено 01.02.2015" << true;
+        QTest::newRow("not ended, in one word") << "Собственность, № 35-1, непрекращённое" << false;
+        QTest::newRow("an end not registered")
+            << "Собственность, № 35-1, прекращение права не зарегистрировано" << false;
+        QTest::newRow("not ended, a word between")
+            << "Собственность, № 35-1, не было прекращено" << false;
+        QTest::newRow("not ended, two blanks")
+            << "Собственность, № 35-1 (право не  прекращено)" << false;
+    }
+
+    // A right is left out as ended only where its text says so; the row is said to be left out.
+    void rightsEndedOrNot()
+    {
+        QFETCH(QString, right);
+        QFETCH(bool, ended);
+        const QStringList row = owner("35:1", "1", "30", "Иванов", "", "", right);
+        choose(workbook("ended.xlsx", { extractHeader(), row }));
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        QCOMPARE(listing(),
+                 QStringList(ended ? endedLine(1, row)
+                                   : ownerLine(1, 1, row, "1/1 (1.0000000000000000000)")));
     }
 
     // Only ownership makes an owner: a lease, a mortgage or a trust, with a share or without,
@@ -399,6 +450,11 @@ private slots:
             << ""
             << "Собственность, № 35-1"
             << "не указан собственник";
+        // Marks that stand in a register for a name it does not give.
+        for (const char *placeholder : { "-", ".", "—", "?", "0", " - / ? ", "\u3164–" })
+            QTest::addRow("owner written as «%s»", placeholder)
+                << QString::fromUtf8(placeholder) << "1"
+                << "2" << common << "не указан собственник";
         const QString sole = QStringLiteral("Собственность, № 35-1");
         const QString partOfSole = QStringLiteral(
             "у права единоличной собственности указана доля «%1», а не всё помещение");
@@ -573,8 +629,9 @@ private slots:
     }
 
     // Shares that give a premises away more than once are reported with the premises, summed
-    // exactly; joint owners hold their premises once together. A premises without its cadastral
-    // number is known by its flat.
+    // exactly; the joint owners of one right hold their premises once together. A premises
+    // without its cadastral number is known by the number other rows of its flat give, or by its
+    // flat.
     void premisesGivenAwayMoreThanOnce()
     {
         const QString common = QStringLiteral("Общая долевая собственность, № 35-1");
@@ -596,17 +653,64 @@ private slots:
             owner("", "6", "80", "Лисина", "2", "3", common),
             owner("", "7", "80", "Волков", "1", "2", common),
             owner("", "8", "80", "Волкова", "1", "2", common),
+            owner("35:9", "9", "40", "Зайцев", "", "", sole),
+            owner("", "9", "40", "Зайцева", "", "", sole),
+            owner("35:10", "10", "50", "Белов", "", "", joint),
+            owner("35:10", "10", "50", "Белова", "", "", joint),
+            owner("35:10", "10", "50", "Чернов", "", "", "Общая совместная собственность, № 35-4"),
+            owner("35:10", "10", "50", "Чернова", "", "", "Общая совместная собственность, № 35-4"),
         };
         choose(workbook("twice.xlsx", Rows { extractHeader() } + rows));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         const QStringList lines = listing();
-        QCOMPARE(lines.size(), rows.size() + 4);
-        QCOMPARE(
-            lines.mid(rows.size()),
-            QStringList({ "Помещение 35:1: сумма долей 1 1/6 больше единицы (строки 1, 2)",
-                          "Помещение 35:2: сумма долей 2 больше единицы (строки 3, 4)",
-                          "Помещение 35:5: сумма долей 2 больше единицы (строки 9, 10, 11)",
-                          "Помещение кв. 6: сумма долей 1 1/6 больше единицы (строки 12, 13)" }));
+        QCOMPARE(lines.size(), rows.size() + 6);
+        QCOMPARE(lines.mid(rows.size()),
+                 QStringList(
+                     { "Помещение 35:1: сумма долей 1 1/6 больше единицы (строки 1, 2)",
+                       "Помещение 35:2: сумма долей 2 больше единицы (строки 3, 4)",
+                       "Помещение 35:5: сумма долей 2 больше единицы (строки 9, 10, 11)",
+                       "Помещение кв. 6: сумма долей 1 1/6 больше единицы (строки 12, 13)",
+                       "Помещение 35:9: сумма долей 2 больше единицы (строки 16, 17)",
+                       "Помещение 35:10: сумма долей 2 больше единицы (строки 18, 19, 20, 21)" }));
+    }
+
+    void premisesWrittenOtherwise_data()
+    {
+        QTest::addColumn<QString>("number"); // of the second of three rows of one premises
+        QTest::addColumn<bool>("same");
+        QTest::newRow("blanks around the colons") << " 35 : 01 : 0101001 : 123 " << true;
+        QTest::newRow("no-break and zero-width spaces")
+            << "35:01:\u00A00101001:\u200B123\u202F" << true;
+        QTest::newRow("wide colons and digits")
+            << "35\uFF1A01\u2236\uFF10\uFF11\uFF10\uFF11\uFF10\uFF10\uFF11\uFE55123" << true;
+        // The blocks are codes of fixed width: a zero more or less may name another premises.
+        QTest::newRow("a leading zero in the last block") << "35:01:0101001:0123" << false;
+        QTest::newRow("a leading zero less in the quarter") << "35:01:101001:123" << false;
+    }
+
+    // The shares of one premises are summed however blanks and look-alike characters write its
+    // number; the listing keeps each number as the sheet writes it.
+    void premisesWrittenOtherwise()
+    {
+        QFETCH(QString, number);
+        QFETCH(bool, same);
+        const QString common = QStringLiteral("Общая долевая собственность, № 35-1");
+        const QString plain = QStringLiteral("35:01:0101001:123");
+        const Rows rows { owner(plain, "1", "30", "Иванов", "1", "2", common),
+                          owner(number, "1", "30", "Петров", "1", "2", common),
+                          owner(plain, "1", "30", "Сидоров", "1", "2", common) };
+        choose(workbook("numbers.xlsx", Rows { extractHeader() } + rows));
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        const QString half = QStringLiteral("1/2 (0.5000000000000000000)");
+        // The listing's editor gives a no-break space back as a blank.
+        QStringList second = rows.at(1);
+        second[0].replace(QChar::Nbsp, QLatin1Char(' '));
+        QStringList expected { ownerLine(1, 1, rows.at(0), half), ownerLine(2, 2, second, half),
+                               ownerLine(3, 3, rows.at(2), half) };
+        if (same)
+            expected << "Помещение 35:01:0101001:123: сумма долей 1 1/2 больше единицы (строки 1, "
+                        "2, 3)";
+        QCOMPARE(listing(), expected);
     }
 
     // A merged cell holds its value for every row it spans; a row that names no premises at
@@ -712,6 +816,36 @@ private slots:
         QTest::newRow("a share of the plural contradicting the cell")
             << 7 << third << "Общая долевая собственность, доли в праве 2/3, № 35-7"
             << contradicted("2/3") << false;
+        QTest::newRow("a share in wide digits beside a share in the cell")
+            << 7 << third << "Общая долевая собственность, доля в праве \uFF11/\uFF12, № 35-7"
+            << "доля в тексте права не прочитана" << false;
+        QTest::newRow("a share in Arabic-Indic digits alone")
+            << 7 << QString() << "Общая долевая собственность, доля в праве \u0661/\u0662, № 35-7"
+            << "доля в тексте права не прочитана" << false;
+        QTest::newRow("a share «на … долю» contradicting the cell")
+            << 7 << third << "Общая долевая собственность, на 1/2 долю, № 35-7"
+            << contradicted("1/2") << false;
+        QTest::newRow("a share «… долей» contradicting the cell")
+            << 7 << third << "Общая долевая собственность, 1/2 долей, № 35-7" << contradicted("1/2")
+            << false;
+        QTest::newRow("a share «в размере» contradicting the cell")
+            << 7 << third << "Общая долевая собственность, в размере 1/2, № 35-7"
+            << contradicted("1/2") << false;
+        QTest::newRow("a share «доля:» contradicting the cell")
+            << 7 << third << "Общая долевая собственность, доля: 1/2, № 35-7" << contradicted("1/2")
+            << false;
+        QTest::newRow("a sole right, its record on the next line")
+            << 7 << QString() << "Собственность\n35-35/001-35/001/002/2016-1234/1"
+            << "1/1 (1.0000000000000000000)" << true;
+        QTest::newRow("a shared right, its share after the kind")
+            << 7 << QString() << "Общая долевая собственность 1/2 доли"
+            << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("two shares that differ in the right's text")
+            << 7 << QString() << "Общая долевая собственность, 1/2 доли, доли в праве 2/3, № 35-7"
+            << "в тексте права названы разные доли «1/2» и «2/3»" << false;
+        QTest::newRow("one share named twice in the right's text")
+            << 7 << QString() << "Общая долевая собственность, доля в праве 1/2, 2/4 доли, № 35-7"
+            << "1/2 (0.5000000000000000000)" << true;
         QTest::newRow("a share in words")
             << 7 << third << "Общая долевая собственность, доля в праве одна вторая, № 35-7"
             << "доля в тексте права не прочитана" << false;
@@ -783,7 +917,8 @@ private slots:
         choose(TestFiles::writeWorkbookParts(m_dir.filePath(QStringLiteral("unread.xlsx")),
                                              sheet.toUtf8()));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
-        QCOMPARE(listing(), QStringList(ownerLine(read ? 1 : 0, 1, values, listed)));
+        // A right written on two lines is listed on two.
+        QCOMPARE(m_panel->edListing->toPlainText(), ownerLine(read ? 1 : 0, 1, values, listed));
     }
 
     // LibreOffice reads "1/3" typed into a cell of the general format as the 3rd of January:
@@ -860,7 +995,7 @@ private slots:
         choose(sample);
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         const QStringList lines = listing();
-        QCOMPARE(lines.size(), 19);
+        QCOMPARE(lines.size(), 20);
         const auto owner = [](const QString &head, const QString &flat, const QString &area,
                               const QString &name, const QString &right, const QString &share) {
             return QStringLiteral("%1 Кадастровый номер : 35:28:0102003:%2; Квартира : %3; "
@@ -872,20 +1007,22 @@ private slots:
                  owner("1. Строка 1.", "1", "32.25", "Иванов Сергей Петрович",
                        "Собственность, № 35:28:0102003:283-35/012/2002-1 от 08.10.2002",
                        "1/1 (1.0000000000000000000)"));
-        // The former owner of flat 3 has no share: the next row keeps its row number.
-        QCOMPARE(lines.at(3),
+        // The former owner of flat 3 is said to be left out.
+        QVERIFY(lines.at(3).startsWith(QStringLiteral("Строка 4. ")));
+        QVERIFY(lines.at(3).endsWith(QStringLiteral("Не учтена: право прекращено")));
+        QCOMPARE(lines.at(4),
                  owner("4. Строка 5.", "3", "60.75", "Кузнецов Дмитрий Александрович",
                        "Собственность, № 35:28:0102003:285-35/012/2017-6 от 14.03.2017",
                        "1/1 (1.0000000000000000000)"));
-        QCOMPARE(lines.at(13),
+        QCOMPARE(lines.at(14),
                  owner("14. Строка 15.", "10", "45", "Новикова Людмила Петровна",
                        "Общая долевая собственность, № 35:28:0102003:292-35/012/2013-2 от "
                        "02.04.2013",
                        "2/3 (0.6666666666666666666)"));
         // The lease of Н1 makes the tenant no owner.
-        QVERIFY(lines.at(17).startsWith(QStringLiteral("Строка 19. ")));
-        QVERIFY(lines.at(17).contains(QStringLiteral("Энскторг")));
-        QVERIFY(lines.at(17).endsWith(
+        QVERIFY(lines.at(18).startsWith(QStringLiteral("Строка 19. ")));
+        QVERIFY(lines.at(18).contains(QStringLiteral("Энскторг")));
+        QVERIFY(lines.at(18).endsWith(
             QStringLiteral("Не прочитана: не является правом собственности")));
         QVERIFY(lines.last().startsWith(QStringLiteral("18. Строка 20. ")));
     }
