@@ -189,9 +189,9 @@ MainWindow::MainWindow(const DockPanelMakers &makers, QWidget *parent)
     setTabPosition(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, QTabWidget::North);
     setupActions();
     openDock(QStringLiteral("1"));
-    // The form's size, where the screen has the room; shown maximised, it is the size the
-    // window takes when the user restores it.
-    resize(fittedOnScreen(geometry(), screen()->availableGeometry()).size());
+    // The form's size, where the screen has the room, placed so that the frame's title bar is on
+    // the screen too; shown maximised, it is where the window goes when the user restores it.
+    setGeometry(fittedOnScreen(geometry(), screen()->availableGeometry()));
 }
 
 MainWindow::~MainWindow()

@@ -1,5 +1,6 @@
 #include "panelabout.h"
 
+#include "QGUIExtenderGui.h"
 #include "builddate.h"
 
 #include <QDate>
@@ -36,7 +37,7 @@ PanelAbout::PanelAbout(QWidget *parent)
     nameFont.setPointSize(14);
     nameFont.setBold(true);
     lblName->setFont(nameFont);
-    lblName->setStyleSheet(QStringLiteral("QLabel {color: darkBlue;}"));
+    setLabelColour(lblName, QStringLiteral("darkBlue"));
 
     lblVersion->setText(
         tr("Версия от %1").arg(programBuildDate().toString(QStringLiteral("dd.MM.yyyy"))));

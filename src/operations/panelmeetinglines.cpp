@@ -67,7 +67,7 @@ void PanelMeetingLines::buildWidgets()
     lblWarning = new QLabel(this);
     lblWarning->setObjectName(QStringLiteral("lblWarning"));
     setFontWeight(lblWarning, QFont::Bold);
-    lblWarning->setStyleSheet(QStringLiteral("QLabel { color : maroon; }"));
+    setLabelColour(lblWarning, QStringLiteral("maroon"));
     gridLayout->addWidget(lblWarning, 0, 0, 1, 8, Qt::AlignHCenter);
 
     lblList->setText(tr("Вопросы повестки дня"));

@@ -156,7 +156,7 @@ void PanelTenants::createForm()
 
     lblAreas = new QLabel(this);
     lblAreas->setObjectName(QStringLiteral("lblAreas"));
-    lblAreas->setStyleSheet(QStringLiteral("QLabel {color: Blue;}"));
+    setLabelColour(lblAreas, QStringLiteral("Blue"));
     // In a large font the areas take a second line rather than the room of the check boxes.
     lblAreas->setWordWrap(true);
 

@@ -98,17 +98,18 @@ void PanelProtocolLines::buildWidgets()
     lblVoteResult->setObjectName(QStringLiteral("lblVoteResult"));
     lblVoteResult->setWordWrap(true);
     lblVoteResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The tally takes the room left of the button, whatever the window's width, and wraps anew
+    // whenever that changes: a width of the screen's would run under the button once the window
+    // is narrower.
+    QSizePolicy votePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    votePolicy.setHeightForWidth(true);
+    lblVoteResult->setSizePolicy(votePolicy);
     gridLayout->addWidget(lblVoteResult, 5, 1, Qt::AlignTop);
     pbAddInDecide
         = boldButton(this, QStringLiteral("pbAddInDecide"), tr("Добавить в\nПОСТАНОВИЛИ"));
     setButtonWidth(pbAddInDecide, 110);
     pbAddInDecide->setEnabled(false);
     gridLayout->addWidget(pbAddInDecide, 5, 2);
-    // Widgets not shown yet have no width of their own: their preferred widths stand in.
-    const int voteWidth = QApplication::desktop()->width() - votedCaption->sizeHint().width()
-        - pbAddInDecide->sizeHint().width() - 20;
-    lblVoteResult->setStyleSheet(
-        QStringLiteral("QLabel {min-width: %1px; max-width: %1px; }").arg(voteWidth));
 
     gridLayout->addWidget(fieldCaption(this, tr("ПОСТАНОВИЛИ:"), true, captionAlignment), 6, 0);
     edDecide = minuteEdit(this, QStringLiteral("edDecide"),

@@ -26,7 +26,7 @@ QDivider::QDivider(QWidget *parent, const QString &text)
     label->setAlignment(Qt::AlignLeading | Qt::AlignLeft | Qt::AlignVCenter);
     label->setText(text);
     setFontWeight(label, QFont::Bold);
-    label->setStyleSheet(QStringLiteral("QLabel { color : blue; }"));
+    setLabelColour(label, QStringLiteral("blue"));
     mainHLayout->addWidget(label, 0);
 
     line = new QFrame(this);

@@ -33,7 +33,7 @@ QErrDialog::QErrDialog(QWidget *parent, const QString &details, const QString &m
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     lblMessage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     lblMessage->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    lblMessage->setStyleSheet(QStringLiteral("QLabel { color : red; }"));
+    setLabelColour(lblMessage, QStringLiteral("red"));
     lblMessage->setAlignment(Qt::AlignLeading | Qt::AlignLeft | Qt::AlignVCenter);
     // Wider fonts than the window was drawn for must wrap, not stretch the window.
     lblMessage->setWordWrap(true);

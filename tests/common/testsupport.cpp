@@ -28,6 +28,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <cmath>
+
 #include <xlsxwriter.h>
 #include <zip.h>
 
@@ -294,6 +296,20 @@ QColor text(const QImage &image, const QRect &rect)
         }
     }
     return text;
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto channel = [](double value) {
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
+            + 0.0722 * channel(colour.blueF());
+    };
+    const double x = luminance(a) + 0.05;
+    const double y = luminance(b) + 0.05;
+    return std::max(x, y) / std::min(x, y);
 }
 
 } // namespace TestColours

@@ -192,6 +192,9 @@ int distance(const QColor &a, const QColor &b);
 QColor dominant(const QImage &image, const QRect &rect);
 // The colour of a text in the rectangle: the pixel that stands out most from the background.
 QColor text(const QImage &image, const QRect &rect);
+// The contrast ratio of two colours by their relative luminance: 1 for the same, 21 for black on
+// white; 3 is the least at which a text reads.
+double contrast(const QColor &a, const QColor &b);
 
 } // namespace TestColours
 

@@ -34,7 +34,7 @@ private slots:
                  QStringLiteral("Veltrana ") + QChar(0x00AD) + QChar(0x00AE));
         QVERIFY(panel->lblName->font().bold());
         QCOMPARE(panel->lblName->font().pointSize(), 14);
-        QCOMPARE(panel->lblName->styleSheet(), QStringLiteral("QLabel {color: darkBlue;}"));
+        QCOMPARE(panel->lblName->styleSheet(), QStringLiteral("QLabel { color : darkBlue; }"));
         QVERIFY(!panel->lblLogo->pixmap(Qt::ReturnByValue).isNull());
         QVERIFY(panel->lblNotice->wordWrap());
         QCOMPARE(panel->lblVersion->text(), QStringLiteral("Версия от 30.04.2019"));

@@ -212,14 +212,16 @@ private slots:
                      .remove(QStringLiteral("Сохранять отчет в формате Excel (xlsx)"))
                      .contains(QStringLiteral("Excel")));
         // The windows as the program has them: every option of the notice's print window, the
-        // register's print closed while it totals by premises, the question on unsaved votes.
+        // register's print closed while it totals by premises, the question on unsaved votes, the
+        // extract shown and logged but never written to the owners.
         for (const char *text :
              { "Отчет без горизонтальных разрывов на страницы",
                "Сохранять отчет в формате Excel (xlsx)", "Печать числовых значений в формате числа",
                "Переносить данные в колонках, если не помещаются", "Сохранять отчет в формате PDF",
                "Печатать объявление", "Печатать индивидуальные повестки",
                "Печать c итогом по помещениям не доступна!",
-               "Голоса изменены. Сохранить изменения?" })
+               "Голоса изменены. Сохранить изменения?",
+               "Выписка не записывается в реестр собственников" })
             QVERIFY2(document.toPlainText().contains(QString::fromUtf8(text)), text);
     }
 

@@ -560,18 +560,7 @@ private slots:
     void coloursReadInEveryScheme()
     {
         QFETCH(QString, scheme);
-        const auto contrast = [](const QColor &a, const QColor &b) {
-            const auto luminance = [](const QColor &c) {
-                const auto channel = [](double v) {
-                    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-                };
-                return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
-                    + 0.0722 * channel(c.blueF());
-            };
-            const double x = luminance(a) + 0.05;
-            const double y = luminance(b) + 0.05;
-            return std::max(x, y) / std::min(x, y);
-        };
+        using TestColours::contrast;
         QString sheet;
         if (!scheme.isEmpty()) {
             QFile file(scheme);

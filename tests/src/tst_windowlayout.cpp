@@ -24,6 +24,7 @@
 #include "panelvoting.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
+#include "qdivider.h"
 #include "qfrozencolumnsview.h"
 #include "qmodmainwindow.h"
 #include "qpopcombobox.h"
@@ -1011,6 +1012,112 @@ private slots:
         checkWindow(ballot);
         shoot(ballot, QStringLiteral("8-ballot"));
         ballot->close();
+    }
+
+    // The protocol tab's vote tally fills its column, from under the other minutes to the button,
+    // at every width of the window, wrapping anew as the window is restored and narrowed, and
+    // shows every line.
+    void theVoteTallyWrapsToTheWindow()
+    {
+        QVERIFY(showExposed(window, QSize(1600, 900)));
+        hub->head->cmbList->select(QStringLiteral("1"));
+        processPostedEvents();
+        showTab(hub->protocol);
+        PanelProtocolLines *protocol = hub->protocol;
+        protocol->cmbList->setCurrentIndex(1);
+        processPostedEvents();
+        QLabel *tally = protocol->lblVoteResult;
+        QVERIFY(!tally->text().isEmpty());
+        int fullWidth = -1;
+        for (const int width : { 1600, 1400, 1000 }) {
+            window->resize(width, 900);
+            processPostedEvents();
+            const int right = tally->mapTo(protocol, QPoint(tally->width(), 0)).x();
+            const int button = protocol->pbAddInDecide->mapTo(protocol, QPoint()).x();
+            const QString at = QStringLiteral("%1: %2 / %3").arg(width).arg(right).arg(button);
+            QVERIFY2(right <= button, qPrintable(at));
+            // Every pixel the window gives up, the tally gives up.
+            if (fullWidth >= 0)
+                QCOMPARE(tally->width(), fullWidth - (1600 - width));
+            else
+                fullWidth = tally->width();
+            QVERIFY2(button - right <= 12, qPrintable(at));
+            QVERIFY2(tally->height() >= tally->heightForWidth(tally->width()), qPrintable(at));
+        }
+    }
+
+    // Restored from maximised, the main window has its whole frame, title bar and buttons, on
+    // the screen.
+    void theRestoredMainWindowKeepsItsFrameOnTheScreen()
+    {
+        window->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->showNormal();
+        processPostedEvents();
+        QTRY_VERIFY(!window->isMaximized());
+        // The frame the platform draws, and at least the room of a window manager's title bar
+        // and borders.
+        const QRect frame = window->frameGeometry().united(
+            window->geometry().marginsAdded(QMargins(8, 30, 8, 8)));
+        const QRect area = window->screen()->availableGeometry();
+        QVERIFY2(area.contains(frame),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())));
+    }
+
+    // The texts drawn in a colour of their own read on the background of each colour scheme, and
+    // the grey one keeps their colours as named.
+    void theColouredTextsReadInEveryScheme_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("grey") << ":/files/res/starter.qss";
+        QTest::newRow("dark orange") << ":/files/res/darkOrange.qss";
+    }
+    void theColouredTextsReadInEveryScheme()
+    {
+        QFETCH(QString, scheme);
+        // The windows take the scheme as the program applies it, before they are built.
+        delete window;
+        deleteTopLevelWidgets();
+        QVERIFY(applyColorScheme(qApp, scheme));
+        window = new MainWindow;
+        hub = window->findChild<PanelMeetings *>();
+        QVERIFY(QTest::qWaitFor([&] { return !hub->head->firstClearing; }));
+        QVERIFY(showExposed(window, QSize(1280, 800)));
+        hub->head->cmbList->select(QStringLiteral("1"));
+        processPostedEvents();
+        showTab(hub->lines);
+
+        auto *tenants = windowOpenedBy<DlgTenants>(window, "actTenants");
+        QVERIFY(tenants);
+        QTRY_VERIFY(tenants->panel->cmbList->count() > 0);
+        tenants->panel->cmbHouseCode->select(QStringLiteral("1"));
+        auto *firms = windowOpenedBy<DlgSelf>(window, "actSelf");
+        QVERIFY(firms);
+        processPostedEvents();
+
+        const QList<QPair<QLabel *, QString>> labels {
+            { hub->lines->lblWarning, QStringLiteral("maroon") },
+            { tenants->panel->lblAreas, QStringLiteral("Blue") },
+            { firms->panel->divContracts->label, QStringLiteral("blue") },
+        };
+        for (const auto &[label, named] : labels) {
+            QVERIFY2(label->isVisible() && !label->text().isEmpty(),
+                     qPrintable(label->objectName()));
+            const QImage image = label->grab().toImage();
+            const QColor background = TestColours::dominant(image, image.rect());
+            const QColor text = TestColours::text(image, image.rect());
+            QVERIFY2(TestColours::contrast(text, background) >= 3.0,
+                     qPrintable(QStringLiteral("%1: %2 on %3")
+                                    .arg(label->text(), text.name(), background.name())));
+            if (background.lightness() > 128)
+                QCOMPARE(label->palette().color(label->foregroundRole()), QColor(named.toLower()));
+        }
+        tenants->close();
+        firms->close();
     }
 };
 
