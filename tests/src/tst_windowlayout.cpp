@@ -735,6 +735,7 @@ private slots:
         checkTable(hub->participants->tblReference, { 2, 4, 5 });
         checkValuesWhole(hub->participants->tblReference);
         QVERIFY(hub->participants->tblReference->columnViewportPosition(3) >= 0);
+        checkCombo(hub->participants->cmbType, true);
         checkWindow(window);
         shoot(window, QStringLiteral("1-participants"));
 
@@ -745,6 +746,10 @@ private slots:
                      "WHERE meeting_key = 1 AND item_number = 5");
         hub->lines->populate();
         checkPopup(hub->lines->cmbList);
+        checkCombo(hub->lines->cmbPrintKind, true);
+        hub->lines->cmbList->setCurrentIndex(0);
+        processPostedEvents();
+        checkCombo(hub->lines->cmbDecisionType, false);
         checkTable(hub->lines->tblReference, { 0, 2 });
         checkValuesWhole(hub->lines->tblReference);
         checkWindow(window);
@@ -769,6 +774,7 @@ private slots:
         showTab(hub->protocol);
         QPopTableView *minutes = hub->protocol->tblReference;
         checkTable(minutes, { 0, 2, 3, 4 });
+        checkCombo(hub->protocol->cmbPrintType, true);
         QVERIFY(minutes->model->rowCount() > 0);
         checkRowsInView(minutes, 8);
         checkValuesWhole(minutes);
