@@ -7,6 +7,8 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
 // The table's focus frame around its current cell, also where this view covers the cell.
@@ -57,7 +59,10 @@ QFrozenColumnsView::QFrozenColumnsView(QTableView *table, int lastColumn)
     setAutoScroll(false);
     hide();
 
-    const QScrollBar *sideways = table->horizontalScrollBar();
+    QScrollBar *sideways = table->horizontalScrollBar();
+    connect(sideways, &QScrollBar::valueChanged, this, &QFrozenColumnsView::stopAtColumn);
+    connect(sideways, &QScrollBar::rangeChanged, this,
+            [this](int, int maximum) { reachLastColumn(maximum); });
     connect(sideways, &QScrollBar::valueChanged, this, &QFrozenColumnsView::showWhileScrolled);
     connect(sideways, &QScrollBar::rangeChanged, this, &QFrozenColumnsView::showWhileScrolled);
     connect(sideways, &QScrollBar::valueChanged, this, [this] {
@@ -68,6 +73,7 @@ QFrozenColumnsView::QFrozenColumnsView(QTableView *table, int lastColumn)
             &QScrollBar::setValue);
     const QHeaderView *columns = table->horizontalHeader();
     connect(columns, &QHeaderView::sectionResized, this, [this](int column) {
+        stopAtColumn();
         if (isHidden() || column > last)
             return;
         followColumn(column);
@@ -115,14 +121,65 @@ int QFrozenColumnsView::coveredWidth() const
     return width;
 }
 
-int QFrozenColumnsView::shownWidth() const
+QList<int> QFrozenColumnsView::stops() const
 {
+    const QHeaderView *columns = table->horizontalHeader();
     const int covered = coveredWidth();
-    const int column = table->columnAt(covered);
-    if (column <= last)
-        return covered;
-    const int left = table->columnViewportPosition(column);
-    return left < covered ? left + table->columnWidth(column) : covered;
+    QList<int> positions { 0 };
+    for (int visual = 0; visual < columns->count(); ++visual) {
+        const int column = columns->logicalIndex(visual);
+        if (column <= last || columns->isSectionHidden(column))
+            continue;
+        const int position = columns->sectionPosition(column) - covered;
+        if (position > positions.last())
+            positions << position;
+    }
+    return positions;
+}
+
+// A drag of the slider stops at the nearest column, so that it follows the pointer; any other
+// scroll goes on to the next column its way, so that a step never falls back to where it began.
+void QFrozenColumnsView::stopAtColumn()
+{
+    // Read again: a view that follows this scroll may have stopped it while the signal went round.
+    QScrollBar *sideways = table->horizontalScrollBar();
+    const int position = sideways->value();
+    if (coveredWidth() == 0) {
+        stopped = position;
+        return;
+    }
+    const QList<int> positions = stops();
+    int target = 0;
+    if (sideways->isSliderDown()) {
+        for (const int stop : positions) {
+            if (stop <= sideways->maximum() && qAbs(stop - position) < qAbs(target - position))
+                target = stop;
+        }
+    } else {
+        for (const int stop : positions) {
+            if (stop <= position)
+                target = stop;
+        }
+        if (position > stopped && target < position) {
+            const auto next = std::upper_bound(positions.cbegin(), positions.cend(), position);
+            if (next != positions.cend() && *next <= sideways->maximum())
+                target = *next;
+        }
+    }
+    stopped = target;
+    if (target != position)
+        sideways->setValue(target);
+}
+
+// The last column shows whole only where the table stops: the range reaches on to that stop.
+void QFrozenColumnsView::reachLastColumn(int maximum)
+{
+    if (maximum == 0 || coveredWidth() == 0)
+        return;
+    const QList<int> positions = stops();
+    const auto stop = std::lower_bound(positions.cbegin(), positions.cend(), maximum);
+    if (stop != positions.cend() && *stop != maximum)
+        table->horizontalScrollBar()->setMaximum(*stop);
 }
 
 int QFrozenColumnsView::sidewaysPosition(int column, int before) const
@@ -190,7 +247,8 @@ void QFrozenColumnsView::followGeometry()
     horizontalHeader()->setVisible(!columns->isHidden());
     if (headerHeight > 0)
         horizontalHeader()->setFixedHeight(headerHeight);
-    setGeometry(area.left(), area.top() - headerHeight, shownWidth(), area.height() + headerHeight);
+    setGeometry(area.left(), area.top() - headerHeight, coveredWidth(),
+                area.height() + headerHeight);
 }
 
 void QFrozenColumnsView::followColumn(int column)
@@ -241,9 +299,6 @@ bool QFrozenColumnsView::eventFilter(QObject *watched, QEvent *event)
 
 void QFrozenColumnsView::mousePressEvent(QMouseEvent *event)
 {
-    // Beside the frozen columns lies only the cover of a column scrolled partly under them.
-    if (event->pos().x() >= coveredWidth())
-        return;
     if (table->focusPolicy() & Qt::ClickFocus)
         table->setFocus(Qt::MouseFocusReason);
     QTableView::mousePressEvent(event);

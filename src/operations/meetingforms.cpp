@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 QLabel *fieldCaption(QWidget *parent, const QString &text, bool bold, Qt::Alignment alignment)
 {
@@ -33,10 +35,25 @@ void keepComboNarrow(QComboBox *combo)
 void showWholeEntries(QComboBox *combo)
 {
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // The box's size hint may leave a style sheet's padding a few pixels short of the entries:
+    // the room is measured where the text is drawn.
+    int widest = 0;
+    for (int index = 0; index < combo->count(); ++index)
+        widest = qMax(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(index)));
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.rect = QRect(QPoint(0, 0), combo->sizeHint());
+    const int frame = option.rect.width()
+        - combo->style()
+              ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+              .width();
     // A style sheet of its own: the application's minimum width comes back whenever the box is
     // polished, and the layout may then squeeze it below its entries.
-    combo->setStyleSheet(
-        QStringLiteral("QComboBox {min-width: %1px; }").arg(combo->sizeHint().width()));
+    combo->setStyleSheet(QStringLiteral("QComboBox {min-width: %1px; }")
+                             .arg(qMax(combo->sizeHint().width(), widest + frame)));
+    // The new minimum widens the box at once, over its neighbour, until the layout runs again.
+    combo->updateGeometry();
 }
 
 QPushButton *boldButton(QWidget *parent, const QString &name, const QString &text)

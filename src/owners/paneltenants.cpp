@@ -9,6 +9,7 @@
 #include "heldmeetings.h"
 #include "lookups.h"
 #include "meetingcodes.h"
+#include "meetingforms.h"
 #include "ownersql.h"
 #include "qcontextsearch.h"
 #include "qdatelineedit.h"
@@ -243,34 +244,33 @@ void PanelTenants::layOutForm()
     // The areas' text is long: it may also use the empty column before the check box.
     grid->addWidget(lblAreas, 3, 0, 1, 13);
     grid->addWidget(cbWithArchive, 3, 13);
-    // The owner's name with the birth date takes the rest of the premises' row; the figures of
-    // the ownership follow the owner's kind below it.
+    // The owner's name with the birth date takes the rest of the premises' row; the premises'
+    // kind stands under the premises and the owner's kind under the owner. The figures of the
+    // ownership have a row of their own: beside the owner's kinds they would squeeze the
+    // premises' box below its widest address in a large font.
     grid->addWidget(lblAccount, 4, 0);
     grid->addWidget(cmbAccountCode, 4, 1);
     grid->addWidget(lblPerson, 4, 2);
     grid->addWidget(cmbPersonCode, 4, 3, 1, 11);
-    const QList<QWidget *> row5 { cbUninhabited,    nullptr,       cmbOwnerKind,
-                                  lblArea,          edArea,        lblShare,
-                                  edShareNumerator, lblShareSlash, edShareDenominator,
-                                  lblShareReal,     lblDate,       edOwnershipDate,
-                                  cbArchive };
-    for (int column = 0; column < row5.size(); ++column) {
-        if (row5.at(column))
-            grid->addWidget(row5.at(column), 5, column + 1);
-    }
-    // The check box also takes the empty cell under the owner's caption.
-    grid->addWidget(cbUninhabited, 5, 1, 1, 2);
-    grid->addWidget(lblDocument, 6, 0, Qt::AlignTop);
-    grid->addWidget(edDocument, 6, 1, 1, 13);
-    grid->addWidget(lblComment, 7, 0);
-    grid->addWidget(edComment, 7, 1, 1, 13);
+    grid->addWidget(cbUninhabited, 5, 1);
+    grid->addWidget(cmbOwnerKind, 5, 3);
+    auto *figures = new QHBoxLayout;
+    const QList<QWidget *> figureWidgets { lblArea,          edArea,        lblShare,
+                                           edShareNumerator, lblShareSlash, edShareDenominator,
+                                           lblShareReal,     lblDate,       edOwnershipDate,
+                                           cbArchive };
+    for (QWidget *widget : figureWidgets)
+        figures->addWidget(widget);
+    figures->addStretch(1);
+    grid->addLayout(figures, 6, 1, 1, 13);
+    grid->addWidget(lblDocument, 7, 0, Qt::AlignTop);
+    grid->addWidget(edDocument, 7, 1, 1, 13);
+    grid->addWidget(lblComment, 8, 0);
+    grid->addWidget(edComment, 8, 1, 1, 13);
     for (int column = 0; column < 14; ++column)
         grid->setColumnStretch(column, 0);
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(3, 7);
-    for (int column : { 5, 7, 9, 10 })
-        grid->setColumnStretch(column, 1);
-    grid->setColumnStretch(12, 2);
 
     setTabOrder(cmbAccountCode, cbUninhabited);
     setTabOrder(cbUninhabited, cmbPersonCode);
@@ -427,6 +427,7 @@ void PanelTenants::cmbHouseCode_changed()
                        "%1accounts A WHERE A.house_code = %2 ORDER BY 3, 2")
             .arg(schemaPrefix, quotedKey(house), paddedColumn(QStringLiteral("A.flat")),
                  paddedColumn(QStringLiteral("A.room"))));
+    showWholeEntries(cmbAccountCode);
     populateList();
     // Without a house there are no areas to speak of.
     lblAreas->setText(house.isEmpty() ? QString() : houseAreasText(house));

@@ -39,6 +39,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QLabel>
@@ -590,23 +591,50 @@ private:
         QScrollBar *sideways = votes->horizontalScrollBar();
         if (sideways->maximum() == 0)
             return;
-        // At every position the frozen columns cover what lies under them to a column's edge:
-        // no sliver of a column scrolled partly under them shows beside them.
-        for (int position = 1; position < sideways->maximum(); position += 7) {
-            sideways->setValue(position);
+        // Wherever the user puts it, the table stops where a column starts right at the frozen
+        // edge: no blank band and no column in part beside the frozen columns.
+        const auto bandBeside = [votes, sideways](const QString &how) {
+            QStringList bands;
+            if (sideways->value() == 0)
+                return bands;
             for (QTreeTableWidget *table :
                  { static_cast<QTreeTableWidget *>(votes), votes->totalTable }) {
-                const int edge = table->frozenColumns()->geometry().right() + 1
-                    - table->viewport()->geometry().left();
+                const QFrozenColumnsView *frozen = table->frozenColumns();
+                const int edge
+                    = frozen->geometry().right() + 1 - table->viewport()->geometry().left();
                 const int beside = table->columnAt(edge);
-                QVERIFY2(beside < 0 || table->columnViewportPosition(beside) == edge,
-                         qPrintable(QStringLiteral("at %1: column %2 from %3, the cover to %4")
-                                        .arg(position)
-                                        .arg(beside)
-                                        .arg(table->columnViewportPosition(beside))
-                                        .arg(edge)));
+                if (frozen->width() != frozen->coveredWidth() || beside < 0
+                    || table->columnViewportPosition(beside) != edge)
+                    bands << QStringLiteral("%1 to %2: the frozen columns to %3 of %4 px, "
+                                            "column %5 from %6")
+                                 .arg(how)
+                                 .arg(sideways->value())
+                                 .arg(edge)
+                                 .arg(frozen->coveredWidth())
+                                 .arg(beside)
+                                 .arg(table->columnViewportPosition(beside));
+            }
+            return bands;
+        };
+        QStringList bands;
+        for (int position = 1; position < sideways->maximum(); position += 7) {
+            sideways->setValue(position);
+            bands << bandBeside(QStringLiteral("set %1").arg(position));
+        }
+        // Each step of the arrows goes on one column its way, to either end.
+        sideways->setValue(0);
+        for (const auto step :
+             { QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderSingleStepSub }) {
+            const int end = step == QAbstractSlider::SliderSingleStepAdd ? sideways->maximum() : 0;
+            while (sideways->value() != end) {
+                const int before = sideways->value();
+                sideways->triggerAction(step);
+                QVERIFY2(sideways->value() != before,
+                         qPrintable(QStringLiteral("stuck at %1").arg(before)));
+                bands << bandBeside(QStringLiteral("step"));
             }
         }
+        QVERIFY2(bands.isEmpty(), qPrintable(bands.join(QStringLiteral("; "))));
         sideways->setValue(sideways->maximum());
         processPostedEvents();
         QCOMPARE(votes->totalTable->horizontalScrollBar()->value(), sideways->value());
@@ -708,6 +736,7 @@ private slots:
         checkTable(hub->participants->tblReference, { 2, 4, 5 });
         checkValuesWhole(hub->participants->tblReference);
         QVERIFY(hub->participants->tblReference->columnViewportPosition(3) >= 0);
+        checkCombo(hub->participants->cmbType, true);
         checkWindow(window);
         shoot(window, QStringLiteral("1-participants"));
 
@@ -718,6 +747,10 @@ private slots:
                      "WHERE meeting_key = 1 AND item_number = 5");
         hub->lines->populate();
         checkPopup(hub->lines->cmbList);
+        checkCombo(hub->lines->cmbPrintKind, true);
+        hub->lines->cmbList->setCurrentIndex(0);
+        processPostedEvents();
+        checkCombo(hub->lines->cmbDecisionType, false);
         checkTable(hub->lines->tblReference, { 0, 2 });
         checkValuesWhole(hub->lines->tblReference);
         checkWindow(window);
@@ -742,6 +775,7 @@ private slots:
         showTab(hub->protocol);
         QPopTableView *minutes = hub->protocol->tblReference;
         checkTable(minutes, { 0, 2, 3, 4 });
+        checkCombo(hub->protocol->cmbPrintType, true);
         QVERIFY(minutes->model->rowCount() > 0);
         checkRowsInView(minutes, 8);
         checkValuesWhole(minutes);
@@ -794,6 +828,27 @@ private slots:
         const QRect cell = votes->visualItemRect(votes->item(0, 6)).adjusted(1, 1, -2, -2);
         const QString voteLook = tickLook(grid, boxInside(grid, cell));
         QVERIFY2(voteLook.isEmpty(), qPrintable(voteLook));
+    }
+
+    // Too narrow for every column also where no large font narrows it: the scrolled columns
+    // start at the frozen edge here too.
+    void theScrolledColumnsStartAtTheFrozenEdge_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1024x768") << QSize(1024, 768);
+    }
+    void theScrolledColumnsStartAtTheFrozenEdge()
+    {
+        QFETCH(QSize, screen);
+        QVERIFY(showExposed(window, screen));
+        hub->head->cmbList->select(QStringLiteral("1"));
+        processPostedEvents();
+        showTab(hub->voting);
+        hub->voting->cmbItem->select(QStringLiteral("2"));
+        processPostedEvents();
+        QVERIFY(hub->voting->sumTable->horizontalScrollBar()->maximum() > 0);
+        checkVotingScrolled(hub->voting->sumTable);
+        shoot(window, QStringLiteral("4-voting-narrow"));
     }
 
     // Fast clicks down the "Против" column, each where the first row's box stood: every one
@@ -896,6 +951,56 @@ private slots:
         }
     }
 
+    // The print window that the panel's print action opens, as it lies over the main window;
+    // what is wrong with it.
+    static QStringList printWindowFaults(QObject *panel, const QString &name)
+    {
+        QStringList faults;
+        QTimer::singleShot(0, [&faults, name] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog || !dialog->inherits("QPrnDialog")) {
+                faults << name + QStringLiteral(": no print window");
+                if (dialog)
+                    dialog->close();
+                return;
+            }
+            processPostedEvents();
+            faults << overlappingWidgets(dialog) << widgetsPastRightEdge(dialog)
+                   << squeezedWidgets(dialog);
+            QFETCH(QSize, screen);
+            if (!QRect(QPoint(0, 0), screen).contains(dialog->frameGeometry()))
+                faults << QStringLiteral("%1 off the screen at %2,%3")
+                              .arg(name)
+                              .arg(dialog->x())
+                              .arg(dialog->y());
+            shoot(dialog, name);
+            qobject_cast<QDialog *>(dialog)->reject();
+        });
+        QMetaObject::invokeMethod(panel, "pbPrint_clicked");
+        return faults;
+    }
+
+    void thePrintWindowsShowTheirWork_data() { addScreens(); }
+    void thePrintWindowsShowTheirWork()
+    {
+        QFETCH(QSize, screen);
+        QVERIFY(showExposed(window, screen));
+        hub->head->cmbList->select(QStringLiteral("1"));
+        processPostedEvents();
+        QStringList faults;
+        showTab(hub->lines);
+        for (const QString &kind : { QStringLiteral("0"), QStringLiteral("1") }) {
+            hub->lines->cmbPrintKind->select(kind);
+            faults << printWindowFaults(hub->lines, QStringLiteral("10-print-agenda-") + kind);
+        }
+        showTab(hub->voting);
+        hub->voting->cmbItem->select(QStringLiteral("1"));
+        faults << printWindowFaults(hub->voting, QStringLiteral("10-print-votes"));
+        showTab(hub->protocol);
+        faults << printWindowFaults(hub->protocol, QStringLiteral("10-print-protocol"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
     void theRegisterAndTheWindowsShowTheirWork_data() { addScreens(); }
     void theRegisterAndTheWindowsShowTheirWork()
     {
@@ -943,6 +1048,17 @@ private slots:
         checkTable(tenants->panel->tblReference, { 2, 3, 4, 5 }, { 2, 3, 4, 5 });
         checkValuesWhole(tenants->panel->tblReference);
         checkWidthUsed(tenants->panel->tblReference);
+        // Every premises and every kind of owner whole in its closed box.
+        QVERIFY(tenants->panel->cmbAccountCode->count() > 1);
+        checkCombo(tenants->panel->cmbAccountCode, true);
+        checkCombo(tenants->panel->cmbOwnerKind, true);
+        // The premises' box takes its width as the house's premises come: the layout follows.
+        QTRY_VERIFY(overlappingWidgets(tenants).isEmpty());
+        checkWindow(tenants);
+        tenants->panel->cmbList->setCurrentIndex(0);
+        processPostedEvents();
+        QVERIFY(!tenants->panel->cmbAccountCode->currentText().isEmpty());
+        checkCombo(tenants->panel->cmbAccountCode, true);
         checkWindow(tenants);
         shoot(tenants, QStringLiteral("7-owners"));
         tenants->close();
