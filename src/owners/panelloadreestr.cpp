@@ -55,28 +55,60 @@ bool isDigit(QChar character)
     return character >= QLatin1Char('0') && character <= QLatin1Char('9');
 }
 
-// An extract keeps a right that has ended, marked in its text ("прекращено 14.03.2017"). A part
-// of the text that denies it ("не прекращено", "прекращение не зарегистрировано",
-// "непрекращённое") marks no end.
+// The text without the characters a copy from a document leaves unseen in it: soft hyphens,
+// zero-width spaces and joiners.
+QString withoutInvisible(const QString &text)
+{
+    QString seen;
+    for (const QChar character : text) {
+        if (character.category() != QChar::Other_Format)
+            seen += character;
+    }
+    return seen;
+}
+
+// An extract keeps a right that has ended, marked in its text ("прекращено 14.03.2017"). Only a
+// clause that denies the end itself ("не прекращено", "не было прекращено",
+// "прекращение права не зарегистрировано", "непрекращённое") marks no end; the end of a mortgage,
+// lease, arrest or other restriction leaves the right standing.
 bool endedRight(const QString &right)
 {
-    static const QRegularExpression parts(QStringLiteral("[,;()]"));
-    static const QRegularExpression ended(QStringLiteral("\\bпрекращ"),
-                                          QRegularExpression::CaseInsensitiveOption
-                                              | QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression denied(QStringLiteral("\\bне\\b"),
-                                           QRegularExpression::CaseInsensitiveOption
-                                               | QRegularExpression::UseUnicodePropertiesOption);
-    const QStringList texts = right.split(parts);
+    constexpr auto options = QRegularExpression::CaseInsensitiveOption
+        | QRegularExpression::UseUnicodePropertiesOption;
+    static const QRegularExpression clauses(QStringLiteral("[.,;()\\[\\]{}]"));
+    static const QRegularExpression ended(QStringLiteral("\\bпрекращ"), options);
+    static const QRegularExpression deniedBefore(
+        QStringLiteral("\\bне\\s+(?:(?:было|ещё|еще)\\s+)*$"), options);
+    static const QRegularExpression notRegistered(
+        QStringLiteral("\\bпрекращени\\w*\\b.*\\bне\\s+зарегистрирован"), options);
+    static const QRegularExpression encumbrance(
+        QStringLiteral("\\b(?:ипотек|ограничени|обременени|арест|аренд|залог)"), options);
+    const QStringList texts = withoutInvisible(right).split(clauses);
     return std::any_of(texts.cbegin(), texts.cend(), [](const QString &text) {
-        return ended.match(text).hasMatch() && !denied.match(text).hasMatch();
+        if (encumbrance.match(text).hasMatch() || notRegistered.match(text).hasMatch())
+            return false;
+        QRegularExpressionMatchIterator ends = ended.globalMatch(text);
+        while (ends.hasNext()) {
+            if (!deniedBefore.match(text.left(ends.next().capturedStart())).hasMatch())
+                return true;
+        }
+        return false;
     });
 }
 
 // A name of somebody holds a letter: a dash, a point, a zero or a question mark stands for a
-// name the extract does not give.
+// name the extract does not give, and so do the words that say the owner is not known.
 bool namesSomebody(const QString &name)
 {
+    static const QStringList unknown { QStringLiteral("нет данных"), QStringLiteral("n/a"),
+                                       QStringLiteral("н/д"), QStringLiteral("неизвестно"),
+                                       QStringLiteral("не указано") };
+    static const QRegularExpression noHolder(
+        QStringLiteral("^(?:данные|сведения)\\s+о\\s+правообладател\\w*\\s+отсутствуют$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    const QString said = withoutInvisible(name).simplified();
+    if (unknown.contains(said, Qt::CaseInsensitive) || noHolder.match(said).hasMatch())
+        return false;
     const QVector<uint> codes = name.toUcs4();
     return std::any_of(codes.cbegin(), codes.cend(), [](uint code) {
         return QChar::isLetter(code) && !isBlankText(QString::fromUcs4(&code, 1));
@@ -98,8 +130,18 @@ QString premisesKey(const QString &number)
     return key;
 }
 
+// A flat's number, written without blanks, without the word an extract may put before it:
+// "кв.14", "квартира14" and "14" are one flat.
+QString withoutPremisesWord(const QString &flat)
+{
+    static const QRegularExpression word(QStringLiteral("^(?:квартира|помещение|кв\\.|пом\\.)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return QString(flat).remove(word);
+}
+
 // A share listed for an owner: the premises' number and flat as the row writes them, the share
-// as a fraction and, for a joint owner, the joint right's record.
+// as a fraction and, for a joint owner, the joint right's record: its text without blanks in
+// lower case, however the sheet spaces it ("№35-1" is "№ 35-1").
 struct HeldShare
 {
     QString number;
@@ -114,8 +156,9 @@ struct HeldShare
 // give, or else by its flat. The joint owners of one record hold the premises once together.
 QStringList premisesGivenAwayTwice(const QList<HeldShare> &held)
 {
-    const auto flatKey
-        = [](const HeldShare &share) { return QObject::tr("кв. %1").arg(premisesKey(share.flat)); };
+    const auto flatKey = [](const HeldShare &share) {
+        return QObject::tr("кв. %1").arg(withoutPremisesWord(premisesKey(share.flat)).toLower());
+    };
     QHash<QString, QSet<QString>> numbersOfFlats;
     QHash<QString, QString> names;
     for (const HeldShare &share : held) {
@@ -207,7 +250,11 @@ bool shareInRight(const QString &right, QStringList *share, QString *reason)
                                             QStringLiteral("3/4") };
     // Every case of the word, not "долевая".
     static const QString word = QStringLiteral("дол(?:я|и|ю|е|ей|ям|ями|ях)\\b");
-    static const QString fraction = QStringLiteral("([0-9]+\\s*/\\s*[0-9]+|[%1])").arg(vulgar);
+    // A fraction standing alone: the end of a record's number ("…/2015-1234/2 доля в праве
+    // 1/2") is none.
+    static const QString fraction
+        = QStringLiteral("(?<![\\p{L}\\p{N}\\-/.])([0-9]+\\s*/\\s*[0-9]+|[%1])(?![/0-9])")
+              .arg(vulgar);
     static const QRegularExpression named(
         QStringLiteral("(?:\\b%1(?:\\s+в\\s+праве)?|\\bв\\s+размере)\\s*:?\\s*%2|%2\\s*%1")
             .arg(word, fraction),
@@ -673,7 +720,7 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
             const bool joint = jointRight(values.at(HeaderRight));
             held << HeldShare { values.at(HeaderCadastralNumber).trimmed(),
                                 values.at(HeaderFlat).trimmed(), fraction,
-                                joint ? values.at(HeaderRight).simplified().toLower() : QString(),
+                                joint ? premisesKey(values.at(HeaderRight)).toLower() : QString(),
                                 row };
         } else {
             lines << text + tr("Не прочитана: %1").arg(reason);
@@ -824,9 +871,7 @@ void PanelLoadReestr::UpdateOwner(const QStringList &ListValues, const QString &
         premises += QStringLiteral("%1(%2)").arg(premises.isEmpty() ? QString() : " ", flatRest);
 
     // The whole number names the premises: "12А", "Н1" and "м/м 1" are none of flat 12 or 1.
-    QString number = flat;
-    if (number.startsWith(tr("кв."), Qt::CaseInsensitive))
-        number.remove(0, tr("кв.").size());
+    const QString number = withoutPremisesWord(flat);
     QSqlQuery account(mainDatabase);
     account.prepare(QStringLiteral("SELECT account_code FROM %1accounts WHERE house_code = ? AND "
                                    "replace(flat, ' ', '') = ? ORDER BY account_code")

@@ -47,11 +47,11 @@ QDate dateFromParts(const QStringList &parts)
 }
 
 // The date a typed text names: day, month and year apart by any of the separators a user types;
-// invalid for any other text.
+// invalid for any other text. Blanks around it, as a pasted date brings, are no part of it.
 QDate typedDate(const QString &text)
 {
     static const QRegularExpression separators(QStringLiteral("[.,:/-]"));
-    const QStringList parts = text.split(separators);
+    const QStringList parts = text.trimmed().split(separators);
     return parts.size() == 3 ? dateFromParts(parts) : QDate();
 }
 

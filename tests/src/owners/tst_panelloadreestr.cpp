@@ -348,6 +348,30 @@ private slots:
             << "Собственность, № 35-1, не было прекращено" << false;
         QTest::newRow("not ended, two blanks")
             << "Собственность, № 35-1 (право не  прекращено)" << false;
+        QTest::newRow("not ended yet") << "Собственность, № 35-1, ещё не прекращено" << false;
+        QTest::newRow("not ended, a soft hyphen")
+            << "Собственность, № 35-1, не пре\u00ADкращено" << false;
+        // The end of a restriction leaves the right standing; the end of the right is told.
+        for (const char *restriction :
+             { " (ипотека прекращена 01.02.2020)", ", ограничение прекращено 01.02.2020",
+               ", обременение прекращено 01.02.2020", ", арест прекращён 01.02.2020",
+               ", аренда прекращена 01.02.2020", ", залог прекращён 01.02.2020",
+               ", прекращение ипотеки 01.02.2020" })
+            QTest::addRow("a restriction ended: %s", restriction)
+                << "Собственность, № 35-1" + QString::fromUtf8(restriction) << false;
+        QTest::newRow("a mortgage and the right ended")
+            << "Собственность, № 35-1, ипотека прекращена, право прекращено 01.02.2020" << true;
+        // A «не» elsewhere in the clause denies no end.
+        QTest::newRow("ended, then not in force")
+            << "Собственность, № 35-1, право прекращено 14.03.2017 и не действует" << true;
+        QTest::newRow("ended, not by a court")
+            << "Собственность, № 35-1, Право прекращено 14.03.2017 не по решению суда" << true;
+        QTest::newRow("ended, in sentences")
+            << "Собственность, № 35-1. Прекращено 14.03.2017. Не действующее" << true;
+        QTest::newRow("ended, in brackets")
+            << "Собственность, № 35-1 [прекращено] не оспаривается" << true;
+        QTest::newRow("ended, a soft hyphen")
+            << "Собственность, № 35-1, пре\u00ADкращено 14.03.2017" << true;
     }
 
     // A right is left out as ended only where its text says so; the row is said to be left out.
@@ -451,7 +475,10 @@ private slots:
             << "Собственность, № 35-1"
             << "не указан собственник";
         // Marks that stand in a register for a name it does not give.
-        for (const char *placeholder : { "-", ".", "—", "?", "0", " - / ? ", "\u3164–" })
+        for (const char *placeholder :
+             { "-", ".", "—", "?", "0", " - / ? ", "\u3164–", "нет данных", " НЕТ  ДАННЫХ ",
+               "Данные о правообладателе отсутствуют", "Сведения о правообладателях отсутствуют",
+               "N/A", "Н/Д", "неизвестно", "Не указано" })
             QTest::addRow("owner written as «%s»", placeholder)
                 << QString::fromUtf8(placeholder) << "1"
                 << "2" << common << "не указан собственник";
@@ -629,8 +656,9 @@ private slots:
     }
 
     // Shares that give a premises away more than once are reported with the premises, summed
-    // exactly; the joint owners of one right hold their premises once together. A premises
-    // without its cadastral number is known by the number other rows of its flat give, or by its
+    // exactly; the joint owners of one right, however its text is spaced, hold their premises
+    // once together. A premises without its cadastral number is known by the number other rows
+    // of its flat give, the flat written in either case and with or without «кв.», or by its
     // flat.
     void premisesGivenAwayMoreThanOnce()
     {
@@ -659,19 +687,27 @@ private slots:
             owner("35:10", "10", "50", "Белова", "", "", joint),
             owner("35:10", "10", "50", "Чернов", "", "", "Общая совместная собственность, № 35-4"),
             owner("35:10", "10", "50", "Чернова", "", "", "Общая совместная собственность, № 35-4"),
+            owner("35:11", "12а", "50", "Жуков", "1", "2", common),
+            owner("", "12А", "50", "Жукова", "2", "3", common),
+            owner("35:12", "14", "50", "Ершов", "1", "2", common),
+            owner("", "кв. 14", "50", "Ершова", "2", "3", common),
+            owner("35:13", "15", "50", "Титов", "", "", "Общая совместная собственность, № 35-5"),
+            owner("35:13", "15", "50", "Титова", "", "", "Общая совместная собственность, №35-5"),
         };
         choose(workbook("twice.xlsx", Rows { extractHeader() } + rows));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         const QStringList lines = listing();
-        QCOMPARE(lines.size(), rows.size() + 6);
-        QCOMPARE(lines.mid(rows.size()),
-                 QStringList(
-                     { "Помещение 35:1: сумма долей 1 1/6 больше единицы (строки 1, 2)",
-                       "Помещение 35:2: сумма долей 2 больше единицы (строки 3, 4)",
-                       "Помещение 35:5: сумма долей 2 больше единицы (строки 9, 10, 11)",
-                       "Помещение кв. 6: сумма долей 1 1/6 больше единицы (строки 12, 13)",
-                       "Помещение 35:9: сумма долей 2 больше единицы (строки 16, 17)",
-                       "Помещение 35:10: сумма долей 2 больше единицы (строки 18, 19, 20, 21)" }));
+        QCOMPARE(lines.size(), rows.size() + 8);
+        QCOMPARE(
+            lines.mid(rows.size()),
+            QStringList({ "Помещение 35:1: сумма долей 1 1/6 больше единицы (строки 1, 2)",
+                          "Помещение 35:2: сумма долей 2 больше единицы (строки 3, 4)",
+                          "Помещение 35:5: сумма долей 2 больше единицы (строки 9, 10, 11)",
+                          "Помещение кв. 6: сумма долей 1 1/6 больше единицы (строки 12, 13)",
+                          "Помещение 35:9: сумма долей 2 больше единицы (строки 16, 17)",
+                          "Помещение 35:10: сумма долей 2 больше единицы (строки 18, 19, 20, 21)",
+                          "Помещение 35:11: сумма долей 1 1/6 больше единицы (строки 22, 23)",
+                          "Помещение 35:12: сумма долей 1 1/6 больше единицы (строки 24, 25)" }));
     }
 
     void premisesWrittenOtherwise_data()
@@ -837,6 +873,22 @@ private slots:
         QTest::newRow("a sole right, its record on the next line")
             << 7 << QString() << "Собственность\n35-35/001-35/001/002/2016-1234/1"
             << "1/1 (1.0000000000000000000)" << true;
+        // The end of a record's number is no share, even where «доля» follows it.
+        QTest::newRow("a record's number on the line before the share")
+            << 7 << "<c r='H2' t='inlineStr'><is><t>1/2</t></is></c>"
+            << "Общая долевая собственность\n№ 35-35/001-35/001/001/2015-1234/2\nДоля в праве 1/2"
+            << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a record's number before «доля»")
+            << 7 << QString()
+            << "Общая долевая собственность, № 35-35/001-35/001/001/2015-1234/2 доля в праве 1/2"
+            << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a record's number before «доли»")
+            << 7 << QString()
+            << "Общая долевая собственность, № 35:24:0101001:12-35/001/2017-3/2 доли в праве 1/2"
+            << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a record's number and no share")
+            << 7 << QString() << "Общая долевая собственность, № 35-1/2 доля"
+            << "доля в тексте права не прочитана" << false;
         QTest::newRow("a shared right, its share after the kind")
             << 7 << QString() << "Общая долевая собственность 1/2 доли"
             << "1/2 (0.5000000000000000000)" << true;
@@ -1248,6 +1300,7 @@ private slots:
         };
         m_panel->UpdateOwner(values("кв. 12", "Жилое помещение"), log);
         m_panel->UpdateOwner(values("12А", "Жилое помещение"), log);
+        m_panel->UpdateOwner(values("Квартира 12", "Жилое помещение"), log);
         // Premises of their own are not taken for the flat of the same digits.
         for (const char *flat : { "чердак", "45Б", "Н1", "м/м 1", "12 Б" })
             m_panel->UpdateOwner(values(QString::fromUtf8(flat), "Нежилое помещение"), log);
@@ -1262,6 +1315,8 @@ private slots:
                                "юридическое лицо; жилое; помещение 12 (кв.); лицевой счет 7",
                                "35:1; Иванов; площадь 45.3; доля 1/2; право /2017-1234; "
                                "юридическое лицо; жилое; помещение 12 (А); лицевой счет 9",
+                               "35:1; Иванов; площадь 45.3; доля 1/2; право /2017-1234; "
+                               "юридическое лицо; жилое; помещение 12 (Квартира); лицевой счет 7",
                                unmatched("чердак"), unmatched("45Б"), unmatched("Н1"),
                                unmatched("м/м 1"), unmatched("12 Б") }));
     }

@@ -79,6 +79,9 @@ private slots:
                                 << "01.05.2019";
         QTest::newRow("colons") << "1:5:2019"
                                 << "01.05.2019";
+        // A pasted date may bring blanks around it.
+        QTest::newRow("blanks around") << " 1.5.2024\u00A0\t"
+                                       << "01.05.2024";
         // A year still being typed names no date.
         QTest::newRow("one-digit year") << "1.5.9" << QString();
         QTest::newRow("no year") << "1.5." << QString();
@@ -138,6 +141,8 @@ private slots:
                                                  << "31.02.2019" << QString() << true << 1;
         QTest::newRow("no such day, field was empty")
             << QString() << "31.02.2019" << QString() << true << 0;
+        QTest::newRow("pasted with a trailing blank") << QString() << "1.5.2024 "
+                                                      << "01.05.2024" << false << 1;
     }
 
     void leavingChecksTheDate()
