@@ -292,7 +292,6 @@ ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &s
         all = takingPartSum(shownVotes);
         all += shownVotes.at(5);
     }
-    votes = QStringList();
     for (const ExactVotes &value : qAsConst(shownVotes))
         votes << figureText(value, voteDecimals);
     votesTotal = figureText(all, voteDecimals);
