@@ -4,6 +4,7 @@
 #include "meetingcodes.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 
 namespace {
@@ -37,6 +38,26 @@ qint64 unitsOf(const ExactVotes &difference, int decimals)
     return difference.fixedText(decimals).remove(QLatin1Char('.')).toLongLong();
 }
 
+QStringList fixedTexts(const QList<ExactVotes> &values, int decimals)
+{
+    QStringList texts;
+    for (const ExactVotes &value : values)
+        texts << fixedFigureText(value, decimals);
+    return texts;
+}
+
+bool addsUpTo(const QList<ExactVotes> &shown, const ExactVotes &shownWhole)
+{
+    ExactVotes sum;
+    for (const ExactVotes &value : shown)
+        sum += value;
+    return sum == shownWhole;
+}
+
+// The decimals up to which equal parts are tried at more decimals before their block is let fall
+// short, as the rounding choice tries them.
+const int tieDecimals = 5;
+
 } // namespace
 
 QString figureText(const ExactVotes &value, int decimals)
@@ -59,6 +80,8 @@ QList<ExactVotes> apportioned(const QList<ExactVotes> &parts, const ExactVotes &
 {
     // Each rounded down first; the units short of the whole go to the largest remainders, the
     // earlier part first among equal ones, but the first `servedLast` parts after the others.
+    // Equal parts print equal: a unit goes to all of them or, too few being left, to the parts
+    // further down; what none can take leaves the sum short.
     const ExactVotes unit = ExactVotes::fromDecimal(
         decimals == 0
             ? QStringLiteral("1")
@@ -66,7 +89,9 @@ QList<ExactVotes> apportioned(const QList<ExactVotes> &parts, const ExactVotes &
     QList<ExactVotes> shown;
     QList<ExactVotes> remainders;
     ExactVotes shownSum;
-    for (const ExactVotes &part : parts) {
+    std::map<ExactVotes, QVector<int>> equals;
+    for (int i = 0; i < parts.size(); ++i) {
+        const ExactVotes &part = parts.at(i);
         ExactVotes down = roundedVotes(part, decimals);
         if (down > part)
             down -= unit;
@@ -75,6 +100,7 @@ QList<ExactVotes> apportioned(const QList<ExactVotes> &parts, const ExactVotes &
         shown << down;
         remainders << remainder;
         shownSum += down;
+        equals[part] << i;
     }
     ExactVotes missing = shownWhole;
     missing -= shownSum;
@@ -85,47 +111,59 @@ QList<ExactVotes> apportioned(const QList<ExactVotes> &parts, const ExactVotes &
             return remainders.at(a) > remainders.at(b);
         return (a >= servedLast) > (b >= servedLast);
     });
-    const qint64 units = qMin<qint64>(unitsOf(missing, decimals), order.size());
-    for (qint64 i = 0; i < units; ++i)
-        shown[order.at(int(i))] += unit;
+    qint64 units = qMin<qint64>(unitsOf(missing, decimals), order.size());
+    QVector<bool> judged(parts.size(), false);
+    for (int i = 0; i < order.size() && units > 0; ++i) {
+        const int part = order.at(i);
+        // A part shown exactly takes no unit.
+        if (judged.at(part) || remainders.at(part).isZero())
+            continue;
+        const QVector<int> &group = equals.at(parts.at(part));
+        for (const int equal : group)
+            judged[equal] = true;
+        if (group.size() > units)
+            continue;
+        for (const int equal : group)
+            shown[equal] += unit;
+        units -= group.size();
+    }
     return shown;
 }
 
 QStringList apportionedPercentTexts(const QList<ExactVotes> &parts, const ExactVotes &whole,
-                                    int *decimalsOut)
+                                    const ExactVotes &shownTotal, int *decimalsOut)
 {
     QList<ExactVotes> percentages;
-    ExactVotes sum;
-    for (const ExactVotes &part : parts) {
+    for (const ExactVotes &part : parts)
         percentages << part.percentOf(whole);
-        sum += part;
-    }
-    const ExactVotes total = sum.percentOf(whole);
-    const int decimals = commonDecimals(percentages, total.fixedText(12));
+    int decimals = commonDecimals(percentages, shownTotal.fixedText(12));
+    while (decimals < maxDecimals && !(roundedVotes(shownTotal, decimals) == shownTotal))
+        ++decimals;
+    QList<ExactVotes> shown = apportioned(percentages, shownTotal, decimals);
+    while (!addsUpTo(shown, shownTotal) && decimals < tieDecimals)
+        shown = apportioned(percentages, shownTotal, ++decimals);
     if (decimalsOut)
         *decimalsOut = decimals;
-    QStringList texts;
-    for (const ExactVotes &percent :
-         apportioned(percentages, roundedVotes(total, decimals), decimals))
-        texts << fixedFigureText(percent, decimals);
-    return texts;
+    return fixedTexts(shown, decimals);
 }
 
 namespace {
 
 // The six sums of an item as shown: those taking part and those not split the whole shown, then
-// the five of those taking part split theirs; so every level adds up to the figure above it.
-QList<ExactVotes> splitShown(const QList<ExactVotes> &sums, int decimals)
+// the five of those taking part split theirs; so every level adds up to the figure above it,
+// but where equal sums could not take a unit alike (*complete false then).
+QList<ExactVotes> splitShown(const QList<ExactVotes> &sums, int decimals, bool *complete)
 {
     ExactVotes takingPart;
     for (const ExactVotes &sum : sums.mid(0, 5))
         takingPart += sum;
     ExactVotes whole = takingPart;
     whole += sums.value(5);
+    const ExactVotes wholeShown = roundedVotes(whole, decimals);
     const QList<ExactVotes> levels
-        = apportioned({ takingPart, sums.value(5) }, roundedVotes(whole, decimals), decimals);
-    // "за" and "против" equal stay equal where another sum can take the unit.
+        = apportioned({ takingPart, sums.value(5) }, wholeShown, decimals);
     QList<ExactVotes> shown = apportioned(sums.mid(0, 5), levels.at(0), decimals, 2);
+    *complete = addsUpTo(levels, wholeShown) && addsUpTo(shown, levels.at(0));
     shown << levels.at(1);
     return shown;
 }
@@ -153,6 +191,24 @@ bool noneVanishes(const QList<ExactVotes> &shown, const QList<ExactVotes> &sums)
     return true;
 }
 
+// The first five shown: those taking part.
+ExactVotes takingPartSum(const QList<ExactVotes> &shown)
+{
+    ExactVotes sum;
+    for (const ExactVotes &value : shown.mid(0, 5))
+        sum += value;
+    return sum;
+}
+
+// What the five taking part leave of a total shown: never less than none, the total rising to
+// the five where their units took it beyond.
+ExactVotes listedRest(const QList<ExactVotes> &shown, const ExactVotes &total)
+{
+    ExactVotes rest = total;
+    rest -= takingPartSum(shown);
+    return rest;
+}
+
 QList<ExactVotes> percentagesOf(const QList<ExactVotes> &parts, const ExactVotes &whole)
 {
     QList<ExactVotes> percentages;
@@ -161,19 +217,11 @@ QList<ExactVotes> percentagesOf(const QList<ExactVotes> &parts, const ExactVotes
     return percentages;
 }
 
-QStringList fixedTexts(const QList<ExactVotes> &values, int decimals)
-{
-    QStringList texts;
-    for (const ExactVotes &value : values)
-        texts << fixedFigureText(value, decimals);
-    return texts;
-}
-
 } // namespace
 
 ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &sums,
                          const ExactVotes &allOwners, const ExactVotes &takingPart,
-                         FigureDecimals fewest)
+                         FigureDecimals fewest, const ExactVotes &unlisted)
 {
     const DecisionFigures figures = DecisionFigures::ofItem(decisionType, sums.value(0),
                                                             sums.value(1), allOwners, takingPart);
@@ -187,14 +235,16 @@ ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &s
     // Printed beside the total of all votes, read against half or two thirds of the total
     // printed, and added up by a reader: each printed sum keeps the decision, none cast reads
     // as none, and together they make the total.
-    QList<ExactVotes> shownVotes = splitShown(sums, fewest.votes);
+    // Equal sums that cannot add up alike are tried at more decimals, up to tieDecimals.
+    bool complete = false;
+    QList<ExactVotes> shownVotes = splitShown(sums, fewest.votes, &complete);
     voteDecimals = fewest.votes;
     for (int decimals = fewest.votes; decimals <= maxDecimals; ++decimals) {
-        const QList<ExactVotes> shown = splitShown(sums, decimals);
+        const QList<ExactVotes> shown = splitShown(sums, decimals, &complete);
         const ExactVotes threshold = roundedVotes(figures.threshold(), decimals);
         const ExactVotes thresholdOfBase = roundedVotes(figures.base(), decimals)
                                                .scaled(figures.numerator(), figures.denominator());
-        if (noneVanishes(shown, sums)
+        if ((complete || decimals >= tieDecimals) && noneVanishes(shown, sums)
             && keepsDecision(shown.at(0), shown.at(1), forValue, against, &figures.threshold(),
                              &threshold)
             && keepsDecision(shown.at(0), shown.at(1), forValue, against, &figures.threshold(),
@@ -204,13 +254,7 @@ ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &s
             break;
         }
     }
-    for (const ExactVotes &value : qAsConst(shownVotes))
-        votes << figureText(value, voteDecimals);
-    votesTotal = figureText(all, voteDecimals);
-    ExactVotes takingPartShown;
-    for (const ExactVotes &value : shownVotes.mid(0, 5))
-        takingPartShown += value;
-    takingPartTotal = figureText(takingPartShown, voteDecimals);
+    takingPartTotal = figureText(takingPartSum(shownVotes), voteDecimals);
 
     // The percentages of all owners' votes: "за" read against the threshold's share of them, as
     // printed, where the threshold is of all owners' votes.
@@ -223,18 +267,36 @@ ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &s
                              againstThreshold ? &thresholdPercent : nullptr,
                              againstThreshold ? &thresholdShown : nullptr);
     };
-    QList<ExactVotes> shownPercents = splitShown(percentages, fewest.percents);
+    QList<ExactVotes> shownPercents = splitShown(percentages, fewest.percents, &complete);
     percentDecimals = fewest.percents;
     for (int decimals = fewest.percents; decimals <= maxDecimals; ++decimals) {
-        const QList<ExactVotes> shown = splitShown(percentages, decimals);
-        if (keepsPercents(shown, percentages, !simple, decimals)) {
+        const QList<ExactVotes> shown = splitShown(percentages, decimals, &complete);
+        if ((complete || decimals >= tieDecimals)
+            && keepsPercents(shown, percentages, !simple, decimals)) {
             percentDecimals = decimals;
             shownPercents = shown;
             break;
         }
     }
+    shownPercentsTotal = roundedVotes(all.percentOf(allOwners), percentDecimals);
+    if (!unlisted.isZero()) {
+        // The lines are the registered owners: their votes make the total, its share of all
+        // owners' votes the percentage, and the last sum is what the five leave of each.
+        ExactVotes listed = all;
+        listed -= unlisted;
+        shownVotes[5] = listedRest(shownVotes, roundedVotes(listed, voteDecimals));
+        shownPercents[5]
+            = listedRest(shownPercents, roundedVotes(listed.percentOf(allOwners), percentDecimals));
+        shownPercentsTotal = shownPercents.at(5);
+        shownPercentsTotal += takingPartSum(shownPercents);
+        all = takingPartSum(shownVotes);
+        all += shownVotes.at(5);
+    }
+    for (const ExactVotes &value : qAsConst(shownVotes))
+        votes << figureText(value, voteDecimals);
+    votesTotal = figureText(all, voteDecimals);
     percents = fixedTexts(shownPercents, percentDecimals);
-    percentsTotal = fixedFigureText(all.percentOf(allOwners), percentDecimals);
+    percentsTotal = fixedFigureText(shownPercentsTotal, percentDecimals);
     if (!simple)
         return;
     // Of the votes of those taking part: the five add up to their whole, 100.
@@ -245,9 +307,10 @@ ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &s
     int decimals = fewest.percents;
     QList<ExactVotes> shown = apportioned(ofTakingPart, roundedVotes(whole, decimals), decimals, 2);
     for (int more = decimals; more <= maxDecimals; ++more) {
-        const QList<ExactVotes> tried
-            = apportioned(ofTakingPart, roundedVotes(whole, more), more, 2);
-        if (keepsPercents(tried, ofTakingPart, true, more)) {
+        const ExactVotes wholeShown = roundedVotes(whole, more);
+        const QList<ExactVotes> tried = apportioned(ofTakingPart, wholeShown, more, 2);
+        if ((addsUpTo(tried, wholeShown) || more >= tieDecimals)
+            && keepsPercents(tried, ofTakingPart, true, more)) {
             decimals = more;
             shown = tried;
             break;

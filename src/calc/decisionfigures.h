@@ -56,16 +56,19 @@ QString ownerVotesFigure(const ExactVotes &votes);
 
 // The parts rounded at `decimals` so that they add up to `shownWhole`: each rounded down, the
 // units short of the whole handed to the largest remainders, the earlier part first among equal
-// ones except the first `servedLast` parts, which come after the others.
+// ones except the first `servedLast` parts, which come after the others. Equal parts are shown
+// equal: a unit too few for all of them goes to a part further down, and one that no part can
+// take leaves the sum short of the whole.
 QList<ExactVotes> apportioned(const QList<ExactVotes> &parts, const ExactVotes &shownWhole,
                               int decimals, int servedLast = 0);
 
-// The parts as percentages of `whole` that add up to the percentage of their sum as printed:
-// each at the decimals, from 2 to 5, at which the parts rounded alone come closest to it, the
-// units their rounding loses or gains handed to the largest remainders. The decimals taken go
-// to *decimals when given.
+// The parts as percentages of `whole` that add up to `shownTotal`, the percentage of their sum
+// as printed: each at the decimals, from 2 to 5, at which the parts rounded alone come closest
+// to it (more where it has more), the units their rounding loses or gains handed to the largest
+// remainders; at more decimals, up to 5, where equal parts could not take them alike. The
+// decimals taken go to *decimals when given.
 QStringList apportionedPercentTexts(const QList<ExactVotes> &parts, const ExactVotes &whole,
-                                    int *decimals = nullptr);
+                                    const ExactVotes &shownTotal, int *decimals = nullptr);
 
 // The fewest decimals of a meeting's votes and of its percentages: one meeting prints each
 // figure at the same decimals wherever it stands. Percentages made to add up to their whole
@@ -82,12 +85,17 @@ struct FigureDecimals
 // five of the votes of those taking part. Each set adds up to the figure it parts: those taking
 // part and those not make the whole, the five sums of those taking part make theirs. Printed
 // at the fewest decimals given, or at more where fewer would show "за" on the wrong side of the
-// threshold or of "против".
+// threshold or of "против", or equal sums unequal.
+// A list of the registered owners gives `unlisted`, the votes of the owners without a line, of
+// those not taking part: its total and the last sum are then of the lines alone, and their
+// percentages of all owners' votes add up to the lines' share of them, while the first five
+// stay as the protocol prints them.
 struct ItemFigures
 {
     ItemFigures(const QString &decisionType, const QList<ExactVotes> &sums,
                 const ExactVotes &allOwners, const ExactVotes &takingPart,
-                FigureDecimals fewest = FigureDecimals());
+                FigureDecimals fewest = FigureDecimals(),
+                const ExactVotes &unlisted = ExactVotes());
 
     QStringList votes;
     QStringList percents;
@@ -99,6 +107,8 @@ struct ItemFigures
     QString votesTotal;
     QString takingPartTotal;
     QString percentsTotal;
+    // percentsTotal as a value: the whole the lines' percentages add up to.
+    ExactVotes shownPercentsTotal;
 };
 
 #endif // DECISIONFIGURES_H

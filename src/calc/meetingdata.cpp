@@ -363,6 +363,20 @@ QList<ExactVotes> MeetingVotes::itemSums(const QString &itemKey) const
     return sums;
 }
 
+ItemFigures MeetingVotes::listedFigures(const QString &decisionType, const QList<ExactVotes> &sums,
+                                        FigureDecimals fewest)
+{
+    return ItemFigures(decisionType, sums, allOwners(), m_takingPart, fewest, notRegistered());
+}
+
+QStringList MeetingVotes::ownerPercents(const ExactVotes &shownTotal, int *decimals) const
+{
+    QList<ExactVotes> ownerVotes;
+    for (const RegisteredOwner &owner : m_owners)
+        ownerVotes << owner.votes;
+    return apportionedPercentTexts(ownerVotes, allOwners(), shownTotal, decimals);
+}
+
 bool MeetingVotes::hasQuorum() const
 {
     return m_takingPart.scaled(2) > allOwners();

@@ -92,6 +92,13 @@ public:
     // The item's votes by ItemSum: each registered owner counts in exactly one of them, the
     // owners never registered among those not taking part.
     QList<ExactVotes> itemSums(const QString &itemKey) const;
+    // An item's figures under the lines of the registered owners, from sums as itemSums counts
+    // them: every percentage of all owners' votes, the totals of the lines alone.
+    ItemFigures listedFigures(const QString &decisionType, const QList<ExactVotes> &sums,
+                              FigureDecimals fewest);
+    // The owners' percentages of all owners' votes, in the order of owners(), adding up to
+    // `shownTotal` (ItemFigures::shownPercentsTotal); the decimals taken go to *decimals.
+    QStringList ownerPercents(const ExactVotes &shownTotal, int *decimals = nullptr) const;
     // Where the owner counts on the item: his ItemSum.
     static ItemSum sumOf(const RegisteredOwner &owner, const QString &itemKey);
 

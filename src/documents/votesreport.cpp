@@ -41,6 +41,17 @@ void printTotals(XmlReport &report, const ItemFigures &figures, const QString &p
     report.setValue(QStringLiteral("#sum1#"), figures.percentsTotal, fittedValue);
 }
 
+// The item's figures under the lines of the registered owners.
+ItemFigures listedFigures(MeetingVotes &votes, const QString &itemKey)
+{
+    const QString decisionType
+        = selectText(QStringLiteral("SELECT decision_type FROM %1vt_meeting_items WHERE item_key "
+                                    "= %2")
+                         .arg(schemaPrefix, statementKey(itemKey)));
+    return votes.listedFigures(decisionType, votes.itemSums(statementKey(itemKey)),
+                               votes.figureDecimals());
+}
+
 } // namespace
 
 void LoadVotesHeader(QStandardItemModel *model, QString meetingKey, QString itemKey)
@@ -62,10 +73,8 @@ void LoadVotesRows(QStandardItemModel *model, MeetingVotes &votes, const QString
     model->clear();
     model->setColumnCount(rowColumns);
     const QVector<RegisteredOwner> &owners = votes.owners();
-    QList<ExactVotes> ownerVotes;
-    for (const RegisteredOwner &owner : owners)
-        ownerVotes << owner.votes;
-    const QStringList percents = apportionedPercentTexts(ownerVotes, votes.allOwners());
+    const QStringList percents
+        = votes.ownerPercents(listedFigures(votes, itemKey).shownPercentsTotal);
     for (int row = 0; row < owners.size(); ++row) {
         const RegisteredOwner &owner = owners.at(row);
         QStringList cells { owner.name, owner.premises, owner.share, ownerVotesFigure(owner.votes),
@@ -126,13 +135,7 @@ QString CreateVotesReport(QString meetingKey, QString itemKey)
         breakListPage(report, before, pageHeadBlock);
     }
 
-    const QString decisionType
-        = selectText(QStringLiteral("SELECT decision_type FROM %1vt_meeting_items WHERE item_key "
-                                    "= %2")
-                         .arg(schemaPrefix, statementKey(itemKey)));
-    const ItemFigures figures(decisionType, votes.itemSums(statementKey(itemKey)),
-                              votes.allOwners(), votes.takingPart(), votes.figureDecimals());
-    printTotals(report, figures,
+    printTotals(report, listedFigures(votes, itemKey),
                 rows.rowCount() > 0 ? fixedFigureText(percentSum, percentDecimals) : QString(),
                 marked);
     printDocumentBlock(report, footerBlock);

@@ -380,7 +380,8 @@ void PanelVoting::loadRows()
         setRowColor(row);
     votes.rememberLoadedVotes();
     loadedItem = item;
-    SelectRoundingForColumn();
+    // Filled by the totals, whose percentage the owners' percentages add up to.
+    columnWhole.reset();
     ShareText shares = QStringLiteral("0/1");
     for (int row = 0; row < sumTable->rowCount(); ++row)
         shares = addShares(shares, cellText(row, ShareColumn));
@@ -489,7 +490,7 @@ void PanelVoting::showColumnTotals()
     sums[MeetingVotes::NotTakingPartSum] += roll->notRegistered();
     FigureDecimals decimals = roll->figureDecimals();
     decimals.percents = qMax(decimals.percents, rowDecimals);
-    const ItemFigures figures(decisionType, sums, roll->allOwners(), roll->takingPart(), decimals);
+    const ItemFigures figures = roll->listedFigures(decisionType, sums, decimals);
     const QList<int> columns = votes.checkColumns();
     for (int i = 0; i < columns.size(); ++i) {
         totalCell(0, columns.at(i))->setText(figures.votes.at(i));
@@ -498,6 +499,10 @@ void PanelVoting::showColumnTotals()
     totalCell(0, VotesColumn)->setText(figures.votesTotal);
     rowDecimals = figures.percentDecimals;
     setTotal(1, PercentColumn, figures.percentsTotal);
+    if (!columnWhole || !(*columnWhole == figures.shownPercentsTotal)) {
+        columnWhole = figures.shownPercentsTotal;
+        SelectRoundingForColumn();
+    }
     widenToCutTotals();
     // What a save of the ticks would store, counted as the totals are.
     lblResult->setText(tickedRows > 0 ? itemResultText(decisionType, itemSums.toList(), roll.get())
@@ -506,25 +511,21 @@ void PanelVoting::showColumnTotals()
 
 void PanelVoting::SelectRoundingForColumn()
 {
-    if (!roll)
+    if (!roll || !columnWhole)
         return;
-    // The owners' shares of all votes add up to the share of them all as shown.
-    QList<ExactVotes> ownerVotes;
+    // The owners' shares of all votes add up to the share of them all under the table.
     QHash<QString, int> positions;
-    for (const RegisteredOwner &owner : roll->owners()) {
-        positions.insert(owner.participantKey, ownerVotes.size());
-        ownerVotes << owner.votes;
+    for (const RegisteredOwner &owner : roll->owners())
+        positions.insert(owner.participantKey, positions.size());
+    const QStringList percents = roll->ownerPercents(*columnWhole, &columnDecimals);
+    ExactVotes shown;
+    for (int row = 0; row < sumTable->rowCount(); ++row) {
+        const QString percent
+            = percents.value(positions.value(cellText(row, ParticipantColumn), -1));
+        setCellText(row, PercentColumn, percent);
+        shown += ExactVotes::fromDecimal(percent);
     }
-    const QStringList percents
-        = apportionedPercentTexts(ownerVotes, roll->allOwners(), &columnDecimals);
-    for (int row = 0; row < sumTable->rowCount(); ++row)
-        setCellText(row, PercentColumn,
-                    percents.value(positions.value(cellText(row, ParticipantColumn), -1)));
-    ExactVotes listed;
-    for (const ExactVotes &owner : qAsConst(ownerVotes))
-        listed += owner;
-    totalCell(0, PercentColumn)
-        ->setText(fixedFigureText(listed.percentOf(roll->allOwners()), columnDecimals));
+    totalCell(0, PercentColumn)->setText(fixedFigureText(shown, columnDecimals));
 }
 
 int PanelVoting::CheckedCellInRow(int row)

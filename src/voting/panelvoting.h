@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 
 class MeetingVotes;
 
@@ -128,6 +129,8 @@ private:
     QString loadedItem; // the item whose votes the rows show
     QVector<ExactVotes> itemSums; // the running sums, by MeetingVotes::ItemSum
     int tickedRows = 0; // rows with a vote ticked: none, and the item had no voting
+    // The percentage of all the rows as the totals show it, which the rows' percentages make.
+    std::optional<ExactVotes> columnWhole;
 };
 
 #endif // PANELVOTING_H

@@ -99,6 +99,75 @@ class TestDecisionFigures : public QObject
     Q_OBJECT
 
 private slots:
+    // Rounded parts made to add up to their whole: a unit to the largest remainders, never to
+    // one of equal parts alone, nor to a part shown exactly.
+    void apportionedParts_data()
+    {
+        QTest::addColumn<QList<ExactVotes>>("parts");
+        QTest::addColumn<QString>("whole");
+        QTest::addColumn<int>("servedLast");
+        QTest::addColumn<QStringList>("shown");
+
+        QTest::newRow("largest remainder")
+            << QList<ExactVotes> { votes("1.004"), votes("2.006"), votes("3") } << "6.01" << 0
+            << QStringList { "1,00", "2,01", "3,00" };
+        QTest::newRow("served last among equal remainders")
+            << QList<ExactVotes> { votes("1.005"), votes("2.005"), votes("3.005") } << "6.02" << 2
+            << QStringList { "1,01", "2,00", "3,01" };
+        QTest::newRow("equal parts take units together")
+            << QList<ExactVotes> { votes("10.006"), votes("10.006"), votes("5.003") } << "25.02"
+            << 0 << QStringList { "10,01", "10,01", "5,00" };
+        // "за" 30 and "против" 30 of 90: the odd unit goes to the part not tied.
+        QTest::newRow("odd unit past a tie")
+            << QList<ExactVotes> { votes("10.005"), votes("10.005"), votes("5.004") } << "25.01"
+            << 2 << QStringList { "10,00", "10,00", "5,01" };
+        QTest::newRow("none but exact parts past a tie: short")
+            << QList<ExactVotes> { votes("10.005"), votes("10.005"), votes("5") } << "25.01" << 0
+            << QStringList { "10,00", "10,00", "5,00" };
+        const ExactVotes third = shares(1, 3, QStringLiteral("100"));
+        QTest::newRow("three thirds: short") << QList<ExactVotes> { third, third, third } << "100"
+                                             << 0 << QStringList { "33,33", "33,33", "33,33" };
+    }
+
+    void apportionedParts()
+    {
+        QFETCH(QList<ExactVotes>, parts);
+        QFETCH(QString, whole);
+        QFETCH(int, servedLast);
+        QFETCH(QStringList, shown);
+        QStringList texts;
+        for (const ExactVotes &part : apportioned(parts, votes(whole), 2, servedLast))
+            texts << fixedFigureText(part, 2);
+        QCOMPARE(texts, shown);
+    }
+
+    // The owners' percentages add up to the percentage of all of them as printed; equal ones
+    // print equal, at 5 decimals the block short of its whole by a unit.
+    void ownerPercentages_data()
+    {
+        QTest::addColumn<QString>("whole");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("decimals");
+        QTest::newRow("thirds") << "90"
+                                << "100" << QStringList { "33,33333", "33,33333", "33,33333" } << 5;
+        QTest::newRow("three of four owners")
+            << "120"
+            << "75" << QStringList { "25,00", "25,00", "25,00" } << 2;
+    }
+
+    void ownerPercentages()
+    {
+        QFETCH(QString, whole);
+        QFETCH(QString, total);
+        QFETCH(QStringList, shown);
+        QFETCH(int, decimals);
+        const QList<ExactVotes> parts { votes("30"), votes("30"), votes("30") };
+        int taken = 0;
+        QCOMPARE(apportionedPercentTexts(parts, votes(whole), votes(total), &taken), shown);
+        QCOMPARE(taken, decimals);
+    }
+
     void decimals_data()
     {
         QTest::addColumn<QString>("type");
@@ -139,27 +208,33 @@ private slots:
             const char *votes[3];
             int above[3];
             int below[3];
+            // Of all owners' votes when "за" is exactly on the threshold.
+            int onOfAll;
         } thresholds[] = {
             { "two thirds",
               twoThirds,
               { "254.12", "254.121", "254.119" },
               { 3, 4, 4 },
-              { 3, 3, 3 } },
+              { 3, 3, 3 },
+              2 },
             { "more than half of all",
               ofAll,
               { "190.59", "190.591", "190.589" },
               { 3, 4, 4 },
-              { 3, 4, 4 } },
+              { 3, 4, 4 },
+              2 },
             { "simple majority",
               simple,
               { "125.24", "125.241", "125.239" },
               { 3, 2, 4 },
-              { 3, 2, 4 } },
+              { 3, 2, 4 },
+              // "за" equals those who did not vote: 32,86 and 32,85 at two decimals.
+              3 },
         };
         for (const auto &t : thresholds) {
             const QString takingPart = t.type == simple ? QStringLiteral("250.48") : "381.18";
             QTest::addRow("%s: on", t.name)
-                << t.type << t.votes[0] << "0" << takingPart << 2 << 2 << 2;
+                << t.type << t.votes[0] << "0" << takingPart << 2 << t.onOfAll << 2;
             QTest::addRow("%s: above", t.name) << t.type << t.votes[1] << "0" << takingPart
                                                << t.above[0] << t.above[1] << t.above[2];
             QTest::addRow("%s: below", t.name) << t.type << t.votes[2] << "0" << takingPart
@@ -244,6 +319,8 @@ private slots:
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QList<ExactVotes>>("sums");
+        // What the percentages of equal sums, shown equal, leave short of their whole.
+        QTest::addColumn<QString>("shortBy");
         const QString house = QStringLiteral("1234.57");
         // Sevenths of 434,57 and thirteenths of 300: rounded alone, the five make 917,28 of the
         // 917,285 taking part; the rest never registered.
@@ -264,12 +341,14 @@ private slots:
                                            ExactVotes(),
                                            votes(QStringLiteral("317.285")) };
         for (const char *type : { "30013", "30014", "30015" })
-            QTest::addRow("sevenths, %s", type) << QString::fromLatin1(type) << sevenths;
-        // Thirds of 100 three ways.
+            QTest::addRow("sevenths, %s", type) << QString::fromLatin1(type) << sevenths << "0";
+        // Thirds of 100 three ways: no decimals make three equal thirds 100; they print equal at
+        // 5, a unit short.
         const ExactVotes third = shares(1, 3, QStringLiteral("100"));
         QTest::newRow("thirds") << "30013"
                                 << QList<ExactVotes> { third,        third, ExactVotes(),
-                                                       ExactVotes(), third, ExactVotes() };
+                                                       ExactVotes(), third, ExactVotes() }
+                                << "0.00001";
         // A ten-thousandth of a vote "за" below two thirds of the house.
         ExactVotes below = votes(house).scaled(2, 3);
         below -= votes(QStringLiteral("0.0001"));
@@ -277,24 +356,37 @@ private slots:
         rest -= below;
         QTest::newRow("a ten-thousandth below two thirds")
             << "30015" << QList<ExactVotes> { below,        rest,         ExactVotes(),
-                                              ExactVotes(), ExactVotes(), ExactVotes() };
+                                              ExactVotes(), ExactVotes(), ExactVotes() }
+            << "0";
     }
 
     void itemFiguresAddUp()
     {
         QFETCH(QString, type);
         QFETCH(QList<ExactVotes>, sums);
+        QFETCH(QString, shortBy);
         ExactVotes all;
         for (const ExactVotes &sum : sums)
             all += sum;
         ExactVotes takingPart = all;
         takingPart -= sums.at(5);
         const ItemFigures figures(type, sums, all, takingPart);
-        QCOMPARE(added(figures.votes.mid(0, 5)), roundedVotes(takingPart, figures.voteDecimals));
-        QCOMPARE(added(figures.votes), roundedVotes(all, figures.voteDecimals));
-        QCOMPARE(added(figures.percents.mid(0, 5)),
-                 roundedVotes(takingPart.percentOf(all), figures.percentDecimals));
-        QCOMPARE(added(figures.percents), figure(figures.percentsTotal));
+        ExactVotes votesShown = added(figures.votes.mid(0, 5));
+        votesShown += votes(shortBy);
+        QCOMPARE(votesShown, roundedVotes(takingPart, figures.voteDecimals));
+        votesShown += figure(figures.votes.at(5));
+        QCOMPARE(votesShown, roundedVotes(all, figures.voteDecimals));
+        ExactVotes percentsShown = added(figures.percents.mid(0, 5));
+        percentsShown += votes(shortBy);
+        QCOMPARE(percentsShown, roundedVotes(takingPart.percentOf(all), figures.percentDecimals));
+        percentsShown += figure(figures.percents.at(5));
+        QCOMPARE(percentsShown, figure(figures.percentsTotal));
+        for (int i = 0; i < sums.size(); ++i)
+            for (int j = 0; j < i; ++j)
+                if (sums.at(i) == sums.at(j)) {
+                    QCOMPARE(figures.votes.at(i), figures.votes.at(j));
+                    QCOMPARE(figures.percents.at(i), figures.percents.at(j));
+                }
         for (int i = 0; i < sums.size(); ++i)
             QCOMPARE(figure(figures.votes.at(i)).isZero(), sums.at(i).isZero());
         const DecisionFigures decision
@@ -307,8 +399,11 @@ private slots:
             QCOMPARE(relation(figure(figures.percents.at(0)),
                               roundedVotes(threshold.percentOf(all), figures.percentDecimals)),
                      relation(sums.at(0), threshold));
-        else
-            QCOMPARE(added(figures.takingPartPercents), figure(QStringLiteral("100")));
+        else {
+            ExactVotes ofTakingPart = added(figures.takingPartPercents);
+            ofTakingPart += votes(shortBy);
+            QCOMPARE(ofTakingPart, figure(QStringLiteral("100")));
+        }
         verifyDecisionKept(type, sums, all, takingPart, figures);
     }
 

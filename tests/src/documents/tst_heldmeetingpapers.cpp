@@ -543,17 +543,26 @@ void TestHeldMeetingPapers::oneMeetingOneFigure()
             QVERIFY2(results.at(k).contains(
                          QStringLiteral("из %1 голосов принимавших участие").arg(takingPart)),
                      qPrintable(results.at(k)));
-        // The results sheet counts the owner never registered among those taking no part.
+        // The results sheet and the tab total their lines, the registered owners, who all take
+        // part: the owner never registered has no line and no sum; every percentage is of all
+        // owners' votes, "за" and "против" as the protocol prints them.
         const QStringList sheet = all.value(QStringLiteral("results ") + items.at(k));
-        const QString sums = rowsStarting(sheet, QStringLiteral("Итого | ")).value(0);
-        QCOMPARE(cells(sums, 1).value(0), whole);
-        QCOMPARE(cells(sums, 3), votes);
-        QCOMPARE(cells(rowsStarting(sheet, QStringLiteral("% от общего числа")).value(0), 2),
-                 percents);
+        const QStringList sums = cells(rowsStarting(sheet, QStringLiteral("Итого | ")).value(0), 1);
+        const QStringList sheetPercents
+            = cells(rowsStarting(sheet, QStringLiteral("% от общего числа")).value(0), 1);
+        const QStringList listedVotes = votes.mid(0, 5) + QStringList { QStringLiteral("0") };
+        const QStringList listedPercents = percents.mid(0, 5)
+            + QStringList { QStringLiteral("0,")
+                            + QString(percents.at(0).section(',', 1).size(), '0') };
+        QCOMPARE(sums.mid(0, 2), (QStringList { takingPart, participation }));
+        QCOMPARE(sums.mid(2), listedVotes);
+        QCOMPARE(sheetPercents, QStringList { participation } + listedPercents);
         const QStringList tab = all.value(QStringLiteral("voting tab ") + items.at(k));
         const QStringList totals = rowsStarting(tab, QStringLiteral("total "));
-        QCOMPARE(cells(totals.at(0), 6), votes);
-        QCOMPARE(cells(totals.at(1), 6), percents);
+        QCOMPARE(cells(totals.at(0), 6), listedVotes);
+        QCOMPARE(cells(totals.at(1), 6), listedPercents);
+        QCOMPARE(cells(totals.at(0), 4).mid(0, 2), (QStringList { takingPart, participation }));
+        QCOMPARE(cells(totals.at(1), 5).value(0), participation);
     }
 }
 

@@ -228,11 +228,11 @@ void TestProtocolData::itemPercentages()
     QCOMPARE(model.columnCount(), 23);
     const QStringList rows = modelRows(model);
     QCOMPARE(rows.size(), 4);
-    // Thirds made to add up to 100 need no more than 2 decimals for it, "за" and "против" equal
-    // as they are; the other type leaves 18 to 22 empty.
+    // Equal thirds print equal, never one a unit above the others: no decimals make them 100,
+    // so they take the 5 that come closest. The other type leaves 18 to 22 empty.
     QCOMPARE(rows.at(0),
-             QStringLiteral("1|О крыше||||30|30|30|0|0|0|33,33|33,33|33,34|0,00|0,00|0,00|"
-                            "30014|||||"));
+             QStringLiteral("1|О крыше||||30|30|30|0|0|0|33,33333|33,33333|33,33333|0,00000|"
+                            "0,00000|0,00000|30014|||||"));
     QCOMPARE(rows.at(1).section(QLatin1Char('|'), 0, 0), QStringLiteral("2"));
     QCOMPARE(rows.at(2).section(QLatin1Char('|'), 0, 0), QStringLiteral("3"));
     // Nobody marked item 10: those taking part did not vote on it.
@@ -250,21 +250,21 @@ void TestProtocolData::itemPercentages()
     QCOMPARE(modelRows(model).at(0).section(QLatin1Char('|'), 5, 10),
              QStringLiteral("60|0|0|0|30|30"));
 
-    // Exact halves keep 2 decimals, of all votes and of those taking part: the owner of flat 2
-    // listed absent at meeting 2, without a decision.
+    // Exact halves keep 2 decimals of those taking part: the owner of flat 2 listed absent at
+    // meeting 2, without a decision. Of all votes "за" and "против", 30 each of 90, print equal,
+    // never 33,34 against 33,33: at 5 decimals, the five a unit short of those taking part.
     TestDb::exec("UPDATE vt_meeting_participants SET participant_type = 30020 WHERE "
                  "participant_key = 22");
     TestDb::exec("DELETE FROM vt_votes WHERE participant_key = 22");
     LoadProtocolItems(&model, QStringLiteral("2"), QStringLiteral("90"), QStringLiteral("30"));
     QCOMPARE(modelRows(model).at(1),
-             QStringLiteral("2|О подъезде||||30|30|0|0|0|30|33,34|33,33|0,00|0,00|0,00|33,33|"
-                            "30013|50,00|50,00|0,00|0,00|0,00"));
-    // Two thirds of those taking part come nowhere near 100 at any decimals: 2 are kept. The
-    // not-voted third has no say in that choice (with it 5 would make 99,99999). They add up
-    // to their 66,67.
+             QStringLiteral("2|О подъезде||||30|30|0|0|0|30|33,33333|33,33333|0,00000|0,00000|"
+                            "0,00000|33,33333|30013|50,00|50,00|0,00|0,00|0,00"));
+    // Two equal thirds of those taking part cannot make their 66,67 at any decimals: they print
+    // equal at 5, a unit short.
     LoadProtocolItems(&model, QStringLiteral("2"), QStringLiteral("120"), QStringLiteral("30"));
     QCOMPARE(modelRows(model).at(1).section(QLatin1Char('|'), 18),
-             QStringLiteral("33,34|33,33|0,00|0,00|0,00"));
+             QStringLiteral("33,33333|33,33333|0,00000|0,00000|0,00000"));
     LoadProtocolItems(nullptr, QStringLiteral("2"), QStringLiteral("90"), QStringLiteral("0"));
 }
 

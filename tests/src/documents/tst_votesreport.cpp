@@ -153,9 +153,9 @@ void TestVotesReport::ownerLinesAndTotals()
     QVERIFY(text.contains(QStringLiteral("Председатель собрания")));
 }
 
-// The lines' percentages add up to the percentage of all the lines as printed: three equal
-// owners' thirds, at the five decimals that come closest alone, are 33,33334, 33,33333 and
-// 33,33333, never 99,99999 together; 2,69 and 30 of 32,69 are rounded once each.
+// The lines' percentages add up to the percentage of all the lines as printed, equal ones
+// equal: three equal owners' thirds take the five decimals that come closest, 33,33333 each;
+// 2,69 and 30 of 32,69 are rounded once each.
 void TestVotesReport::percentageRoundedOnce()
 {
     TestDb::exec("DELETE FROM vt_meeting_participants WHERE participant_key = 5");
@@ -165,7 +165,7 @@ void TestVotesReport::percentageRoundedOnce()
     QStringList percents;
     for (int row = 0; row < rows.rowCount(); ++row)
         percents << rows.index(row, 4).data().toString();
-    QCOMPARE(percents, (QStringList { "33,33334", "33,33333", "33,33333" }));
+    QCOMPARE(percents, (QStringList { "33,33333", "33,33333", "33,33333" }));
 
     TestDb::exec("UPDATE vt_owners SET area = 2.69 WHERE owner_key = 1");
     MeetingVotes meeting3(QStringLiteral("3"));
@@ -182,34 +182,46 @@ void TestVotesReport::totals_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("sums");
     QTest::addColumn<QString>("percentages");
+    QTest::addColumn<QString>("houseArea");
 
     // The owner taking part who marked nothing on the item did not vote on it.
     QTest::newRow("all for") << "1"
                              << "10"
                              << "Итого|120|100,00|90|0|0|0|30|0"
                              << "% от общего числа голосов|100,00|75,00|0,00|0,00|0,00|25,00|"
-                                "0,00";
+                                "0,00"
+                             << QString();
     // Nobody marked the item: those taking part did not vote on it, as the protocol counts.
     QTest::newRow("no votes on the item") << "1"
                                           << "6"
                                           << "Итого|120|100,00|0|0|0|0|120|0"
                                           << "% от общего числа голосов|100,00|0,00|0,00|0,00|"
-                                             "0,00|100,00|0,00";
+                                             "0,00|100,00|0,00"
+                                          << QString();
     QTest::newRow("nobody taking part") << "3"
                                         << "8"
                                         << "Итого|60|100,00|0|0|0|0|0|60"
                                         << "% от общего числа голосов|100,00|0,00|0,00|0,00|"
-                                           "0,00|0,00|100,00";
+                                           "0,00|0,00|100,00"
+                                        << QString();
     // The owner without an account has his line and his vote.
     QTest::newRow("owner without account")
         << "2"
         << "7"
         << "Итого|120|100,00|90|0|0|30|0|0"
-        << "% от общего числа голосов|100,00|75,00|0,00|0,00|25,00|0,00|0,00";
+        << "% от общего числа голосов|100,00|75,00|0,00|0,00|25,00|0,00|0,00" << QString();
     QTest::newRow("no owner participants") << "4"
                                            << "9"
                                            << "Итого|0|||||||"
-                                           << "% от общего числа голосов|0,00||||||";
+                                           << "% от общего числа голосов|0,00||||||" << QString();
+    // A house of 150: the owners never registered have no line. The lines make the totals and
+    // their share of all owners' votes, every percentage being of all owners' votes.
+    QTest::newRow("owners never registered")
+        << "1"
+        << "10"
+        << "Итого|120|80,00|90|0|0|0|30|0"
+        << "% от общего числа голосов|80,00|60,00|0,00|0,00|0,00|20,00|0,00"
+        << "150";
 }
 
 void TestVotesReport::totals()
@@ -218,6 +230,11 @@ void TestVotesReport::totals()
     QFETCH(QString, item);
     QFETCH(QString, sums);
     QFETCH(QString, percentages);
+    QFETCH(QString, houseArea);
+    if (!houseArea.isEmpty())
+        TestDb::exec(QStringLiteral("INSERT INTO house_additions (addition_code, house_code, "
+                                    "current_year, current_month, area) VALUES (1, 1, 2019, 1, %1)")
+                         .arg(houseArea));
     DocumentFolder folder;
     QVERIFY(folder.isValid());
     const QStringList rows = cellRows(CreateVotesReport(meeting, item));

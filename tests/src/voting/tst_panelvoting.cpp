@@ -160,11 +160,10 @@ private slots:
             << "2"
             << "6" << QStringList { "30,00", "70,00", "0,00" } << "100,00" << 2 << "2";
         // No number of decimals makes three thirds rounded alone 100: the closest, 5, is
-        // taken, and the unit their rounding loses goes to the first, so that the owners' lines
-        // add up to the total shown.
+        // taken; equal, they print equal, and their total is their sum as printed.
         QTest::newRow("three times 10")
             << "3"
-            << "7" << QStringList { "33,33334", "33,33333", "33,33333" } << "100,00000" << 5 << "3";
+            << "7" << QStringList { "33,33333", "33,33333", "33,33333" } << "99,99999" << 5 << "3";
         QTest::newRow("no votes at all") << "7"
                                          << "19" << QStringList { "0,00" } << "0,00" << 2 << "1";
     }
@@ -225,9 +224,10 @@ private slots:
         QCOMPARE(panel->lblResult->text(), QStringLiteral("Голосования не было"));
     }
 
-    // Thirds made to add up to their 100 need no more than 2 decimals, stored or ticked. While
-    // the user ticks, the totals row keeps the load's decimals, so that no figure changes its
-    // length under him; the save's reload takes those the papers print.
+    // While the user ticks, the totals row keeps the load's decimals, so that no figure changes
+    // its length under him, but where ticks need more: equal thirds print equal, and no
+    // decimals make them add up to their 100, so they take 5. The save's reload takes those
+    // the papers print.
     void totalsRowKeepsTheLoadsDecimalsWhileTicking()
     {
         open(QStringLiteral("3"), QStringLiteral("7"));
@@ -236,12 +236,12 @@ private slots:
         QCOMPARE(panel->rowDecimals, 2);
         check(0, PanelVoting::FirstVoteColumn + 1, true);
         check(2, PanelVoting::FirstVoteColumn, true);
-        QCOMPARE(panel->rowDecimals, 2);
-        const QStringList thirds { "",     "",     "100,00", "33,34", "33,33",
-                                   "0,00", "0,00", "0,00",   "33,33" };
+        QCOMPARE(panel->rowDecimals, 5);
+        const QStringList thirds { "",        "",        "100,00000", "33,33333", "33,33333",
+                                   "0,00000", "0,00000", "0,00000",   "33,33333" };
         QCOMPARE(totalsRow(1), thirds);
         QTest::mouseClick(panel->pbOk, Qt::LeftButton);
-        QCOMPARE(panel->rowDecimals, 2);
+        QCOMPARE(panel->rowDecimals, 5);
         QCOMPARE(totalsRow(1), thirds);
     }
 
@@ -375,8 +375,8 @@ private slots:
             check(row, PanelVoting::FirstVoteColumn, true);
         QCOMPARE(total(0, PanelVoting::VotesColumn), QStringLiteral("250"));
         QCOMPARE(total(0, PanelVoting::FirstVoteColumn), QStringLiteral("100"));
-        // At the 2 decimals that the stored thirds took at the load, made to add up.
-        QCOMPARE(total(1, PanelVoting::FirstVoteColumn), QStringLiteral("40,00"));
+        // At the 5 decimals that the stored equal thirds took at the load to print equal.
+        QCOMPARE(total(1, PanelVoting::FirstVoteColumn), QStringLiteral("40,00000"));
     }
 
     // Shares, votes and percentages sort by their value, not as texts.
@@ -505,7 +505,7 @@ private slots:
         const QString text = rows.join('\n');
         const QStringList owner = rows.filter(QStringLiteral("Карпов Лев Ильич"));
         QCOMPARE(owner.size(), 1);
-        QVERIFY2(owner.first().contains(QStringLiteral(" | 33,33334")), qPrintable(text));
+        QVERIFY2(owner.first().contains(QStringLiteral(" | 33,33333")), qPrintable(text));
         const QStringList percentages = rows.filter(QStringLiteral("% от общего"));
         QCOMPARE(percentages.size(), 1);
         for (const QString &expected : { "| 100,00 |", "| 66,67 |", "| 33,33" })
