@@ -11,6 +11,7 @@
 #include "meetingdata.h"
 #include "meetingforms.h"
 #include "printreportfile.h"
+#include "qfrozencolumnsview.h"
 #include "qgroupedrows.h"
 #include "qpopcombobox.h"
 #include "qprndialog.h"
@@ -31,13 +32,23 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace {
 
 const QRgb totalsColour = 0xFF00AA00;
-// On the participant cell: the MeetingVotes::ItemSum its row's votes are counted in.
-const int countedRole = Qt::UserRole + 18;
-// On the participant cell: whether a vote of its row is ticked.
-const int tickedRole = Qt::UserRole + 19;
+// The bit of a check column in a row's checks.
+constexpr quint8 checkBit(int column)
+{
+    return quint8(1U << (column - PanelVoting::FirstVoteColumn));
+}
+// The vote columns stand before the absence column.
+constexpr quint8 voteBits = checkBit(PanelVoting::AbsentColumn) - 1;
+// Exactly one check makes a correct row.
+bool correctChecks(quint8 checks)
+{
+    return checks != 0 && (checks & (checks - 1)) == 0;
+}
 const int mostPercentDecimals = 5;
 // Decisions close to a threshold show their votes with more decimals than an area has.
 const int mostVoteDecimals = 4;
@@ -64,7 +75,11 @@ PanelVoting::PanelVoting(QWidget *parent, QString meetingKey)
     installFilterOnChildren(this, this);
 }
 
-PanelVoting::~PanelVoting() = default;
+PanelVoting::~PanelVoting()
+{
+    // The table, deleted after this panel's members, empties its rows as it goes.
+    disconnect(sumTable->model(), nullptr, this, nullptr);
+}
 
 void PanelVoting::createWidgets()
 {
@@ -130,6 +145,13 @@ void PanelVoting::createWidgets()
     connect(pbOk, &QPushButton::clicked, this, &PanelVoting::SaveVotes);
     connect(sumTable->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &PanelVoting::ChangeOrder);
+    // The rows moved, came or went: their owners are found again when next asked for.
+    QAbstractItemModel *model = sumTable->model();
+    const auto rowsMoved = [this] { rowOwners.clear(); };
+    connect(model, &QAbstractItemModel::layoutChanged, this, rowsMoved);
+    connect(model, &QAbstractItemModel::rowsInserted, this, rowsMoved);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, rowsMoved);
+    connect(model, &QAbstractItemModel::modelReset, this, rowsMoved);
 }
 
 void PanelVoting::setColumns()
@@ -361,15 +383,20 @@ void PanelVoting::loadRows()
     }
     QGroupedRows rows;
     const QVector<RegisteredOwner> &registered = roll->owners();
+    ownerChecks.fill(0, registered.size());
     for (int row = 0; row < registered.size(); ++row) {
         const RegisteredOwner &owner = registered.at(row);
         QStringList values { owner.name, owner.premises, owner.share, ownerVotesFigure(owner.votes),
                              QString() };
         const int stored = owner.itemVotes.value(item);
-        for (const int code : VoteEntry::voteCodes)
-            values << (code == stored ? QStringLiteral("1") : QStringLiteral("0"));
+        for (int position = 0; position < VoteEntry::voteCodes.size(); ++position) {
+            const bool checked = VoteEntry::voteCodes.at(position) == stored;
+            values << (checked ? QStringLiteral("1") : QStringLiteral("0"));
+            ownerChecks[row] |= checked ? 1U << position : 0U;
+        }
         values << (owner.present ? QStringLiteral("0") : QStringLiteral("1"))
                << owner.participantKey << QStringLiteral("1");
+        ownerChecks[row] |= owner.present ? 0U : checkBit(AbsentColumn);
         // Keyed by the roll's position: a map insert, no search of the rows before it.
         rows.rows.insert({ QVariant(row) }, values);
     }
@@ -400,76 +427,102 @@ void PanelVoting::loadRows()
 void PanelVoting::GetSumTotal()
 {
     // The sums are counted afresh here; a cell change only moves its row's votes (countRow).
-    if (!startCount())
-        return;
-    for (int row = 0; row < sumTable->rowCount(); ++row)
-        countAfresh(row);
-    showColumnTotals();
+    if (countAll())
+        showColumnTotals();
 }
 
-bool PanelVoting::startCount()
+int PanelVoting::ownerOfRow(int row)
 {
-    if (sumTable->totalTable->rowCount() < 2 || !roll)
-        return false;
-    itemSums = QVector<ExactVotes>(MeetingVotes::NotTakingPartSum + 1);
-    tickedRows = 0;
-    return true;
-}
-
-void PanelVoting::countAfresh(int row)
-{
-    bool ticked = false;
-    const int sum = rowSum(row, &ticked);
-    itemSums[sum] += rowVotes(row);
-    tickedRows += ticked ? 1 : 0;
-    if (QTableWidgetItem *cell = sumTable->item(row, ParticipantColumn)) {
-        const QSignalBlocker quiet(sumTable);
-        cell->setData(countedRole, sum);
-        cell->setData(tickedRole, ticked);
+    if (!roll || ownerChecks.size() != roll->owners().size())
+        return -1;
+    if (rowOwners.size() != sumTable->rowCount()) {
+        rowOwners.resize(sumTable->rowCount());
+        const RegisteredOwner *first = roll->owners().constData();
+        for (int other = 0; other < rowOwners.size(); ++other) {
+            const RegisteredOwner *owner = roll->owner(cellText(other, ParticipantColumn));
+            rowOwners[other] = owner ? int(owner - first) : -1;
+        }
     }
+    return row >= 0 && row < rowOwners.size() ? rowOwners.at(row) : -1;
 }
 
-ExactVotes PanelVoting::rowVotes(int row) const
-{
-    return roll ? roll->ofParticipant(cellText(row, ParticipantColumn)) : ExactVotes();
-}
-
-int PanelVoting::rowSum(int row, bool *ticked) const
+int PanelVoting::sumOfOwner(int owner) const
 {
     // As the results count a stored vote: one checked vote where it stands, an absence marked,
     // else nothing marked by one taking part, who did not vote.
-    const QList<int> columns = votes.checkColumns();
+    const quint8 checks = ownerChecks.at(owner);
     for (int sum = MeetingVotes::ForSum; sum <= MeetingVotes::DidNotVoteSum; ++sum) {
-        if (votes.isChecked(row, columns.at(sum))) {
-            if (ticked)
-                *ticked = true;
+        if (checks & (1U << sum))
             return sum;
+    }
+    if (checks & checkBit(AbsentColumn))
+        return MeetingVotes::NotTakingPartSum;
+    return roll->owners().at(owner).takesPart ? MeetingVotes::DidNotVoteSum
+                                              : MeetingVotes::NotTakingPartSum;
+}
+
+bool PanelVoting::countAll()
+{
+    if (sumTable->totalTable->rowCount() < 2 || !roll
+        || ownerChecks.size() != roll->owners().size())
+        return false;
+    const QVector<RegisteredOwner> &owners = roll->owners();
+    QVector<int> sums(owners.size());
+    QVector<int> counts(MeetingVotes::NotTakingPartSum + 1);
+    tickedRows = 0;
+    for (int owner = 0; owner < owners.size(); ++owner) {
+        sums[owner] = sumOfOwner(owner);
+        ++counts[sums.at(owner)];
+        tickedRows += ownerChecks.at(owner) & voteBits ? 1 : 0;
+    }
+    // The fullest sum is what the others leave of the votes of all rows: a column ticked in
+    // every row adds up only the few rows outside it.
+    const int fullest = int(std::max_element(counts.cbegin(), counts.cend()) - counts.cbegin());
+    itemSums = QVector<ExactVotes>(MeetingVotes::NotTakingPartSum + 1);
+    ExactVotes others;
+    for (int owner = 0; owner < owners.size(); ++owner) {
+        if (sums.at(owner) != fullest) {
+            itemSums[sums.at(owner)] += owners.at(owner).votes;
+            others += owners.at(owner).votes;
         }
     }
-    if (votes.isChecked(row, AbsentColumn))
-        return MeetingVotes::NotTakingPartSum;
-    const RegisteredOwner *owner = roll->owner(cellText(row, ParticipantColumn));
-    return owner && owner->takesPart ? MeetingVotes::DidNotVoteSum : MeetingVotes::NotTakingPartSum;
+    itemSums[fullest] = roll->registered();
+    itemSums[fullest] -= others;
+    return true;
 }
 
 void PanelVoting::countRow(int row)
 {
-    QTableWidgetItem *cell = sumTable->item(row, ParticipantColumn);
-    if (!cell || itemSums.isEmpty())
+    const int owner = ownerOfRow(row);
+    if (owner < 0 || itemSums.isEmpty())
         return;
-    const int counted = cell->data(countedRole).toInt();
-    bool ticked = false;
-    const int sum = rowSum(row, &ticked);
-    const bool wasTicked = cell->data(tickedRole).toBool();
-    if (counted == sum && wasTicked == ticked)
-        return;
-    const ExactVotes votes = rowVotes(row);
-    itemSums[counted] -= votes;
-    itemSums[sum] += votes;
+    const int counted = sumOfOwner(owner);
+    const bool wasTicked = ownerChecks.at(owner) & voteBits;
+    quint8 checks = 0;
+    for (const int column : votes.checkColumns())
+        checks |= votes.isChecked(row, column) ? checkBit(column) : 0U;
+    ownerChecks[owner] = checks;
+    const int sum = sumOfOwner(owner);
+    const bool ticked = checks & voteBits;
     tickedRows += (ticked ? 1 : 0) - (wasTicked ? 1 : 0);
-    const QSignalBlocker quiet(sumTable);
-    cell->setData(countedRole, sum);
-    cell->setData(tickedRole, ticked);
+    if (counted == sum)
+        return;
+    const ExactVotes &ownerVotes = roll->owners().at(owner).votes;
+    itemSums[counted] -= ownerVotes;
+    itemSums[sum] += ownerVotes;
+}
+
+void PanelVoting::setRowChecks(int row, int owner, quint8 checks)
+{
+    const quint8 shown = ownerChecks.at(owner);
+    const quint8 changed = shown ^ checks;
+    for (const int column : votes.checkColumns()) {
+        if (changed & checkBit(column))
+            votes.setChecked(row, column, checks & checkBit(column));
+    }
+    ownerChecks[owner] = checks;
+    if (correctChecks(shown) != correctChecks(checks))
+        setRowColor(row);
 }
 
 void PanelVoting::showColumnTotals()
@@ -578,20 +631,25 @@ void PanelVoting::setUnanimousVote(int position)
 {
     if (position < 0 || position >= VoteEntry::voteCodes.size())
         return;
-    // One change of the whole column, in one pass: each row is ticked, put right by the rule,
-    // painted and counted while its cells are at hand; the totals are shown once at the end.
-    connectCellRule(false);
-    const int column = FirstVoteColumn + position;
-    const bool counting = startCount();
-    for (int row = 0; row < sumTable->rowCount(); ++row) {
-        votes.setChecked(row, column, true);
-        applyCellRule(row, column);
-        setRowColor(row);
-        if (counting)
-            countAfresh(row);
+    // One change of the whole column, in one pass over the rows' kept checks: only the cells
+    // that change are touched, the views hear of them once, and the sums are counted once.
+    const quint8 chosen = checkBit(FirstVoteColumn + position);
+    {
+        const QSignalBlocker quiet(sumTable->model());
+        for (int row = 0; row < sumTable->rowCount(); ++row) {
+            const int owner = ownerOfRow(row);
+            if (owner < 0)
+                continue;
+            // The cell rule: an absent owner's vote is unchecked, any other's unchecks the rest.
+            const quint8 shown = ownerChecks.at(owner);
+            setRowChecks(row, owner,
+                         shown & checkBit(AbsentColumn) ? quint8(shown & ~chosen) : chosen);
+        }
     }
-    connectCellRule(true);
-    if (counting)
+    sumTable->viewport()->update();
+    if (QAbstractItemView *frozen = sumTable->frozenColumns())
+        frozen->viewport()->update();
+    if (countAll())
         showColumnTotals();
 }
 

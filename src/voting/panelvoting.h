@@ -100,15 +100,19 @@ private:
     // The cell rule: an absent owner's vote stays unchecked, a checked vote unchecks the rest of
     // its row; absence itself follows what is stored.
     void applyCellRule(int row, int column);
-    // The votes of the row's owner, and the sum (MeetingVotes::ItemSum) its checks put them in.
-    ExactVotes rowVotes(int row) const;
-    int rowSum(int row, bool *ticked = nullptr) const;
-    // Moves the row's votes to the running sum its checks now put them in.
+    // The roll position of the row's owner; -1 for a row of no registered owner.
+    int ownerOfRow(int row);
+    // The sum (MeetingVotes::ItemSum) the checks of the owner at that roll position put his
+    // votes in.
+    int sumOfOwner(int owner) const;
+    // Takes the row's checks from its cells and moves its votes to the running sum they now put
+    // them in.
     void countRow(int row);
-    // A count afresh: startCount empties the running sums (false while there are no totals to
-    // show), countAfresh adds each row to its sum; showColumnTotals then shows them.
-    bool startCount();
-    void countAfresh(int row);
+    // Checks the row's cells as the bits of `checks` say and paints the row where its checks
+    // turn correct or incorrect.
+    void setRowChecks(int row, int owner, quint8 checks);
+    // The running sums counted afresh from the checks; false while there are no totals to show.
+    bool countAll();
     // The running sums and their percentages under the table, and the result they give.
     void showColumnTotals();
     // Fits the columns to the widest totals they can show.
@@ -128,6 +132,12 @@ private:
     QString loadedItem; // the item whose votes the rows show
     QVector<ExactVotes> itemSums; // the running sums, by MeetingVotes::ItemSum
     int tickedRows = 0; // rows with a vote ticked: none, and the item had no voting
+    // The checks each row shows, a bit per check column, by the roll position of its owner:
+    // what the cells show, kept where a whole column is ticked and counted without reading
+    // every row's cells. Rows move when sorted; the roll positions of the rows are found again
+    // after each move.
+    QVector<quint8> ownerChecks;
+    QVector<int> rowOwners;
 };
 
 #endif // PANELVOTING_H
