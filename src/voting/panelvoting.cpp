@@ -49,6 +49,49 @@ bool correctChecks(quint8 checks)
 {
     return checks != 0 && (checks & (checks - 1)) == 0;
 }
+// A vote or absence cell whose check is the one its owner's row keeps in the panel: a column
+// ticked in every row changes no cell. A change of it tells the table as a plain cell's would.
+class KeptCheckCell : public QUserSortedTableWidgetItem
+{
+public:
+    KeptCheckCell(std::shared_ptr<QVector<quint8>> checks, int owner, quint8 bit)
+        : checks(std::move(checks))
+        , owner(owner)
+        , bit(bit)
+    { }
+
+    QVariant data(int role) const override
+    {
+        if (role != Qt::CheckStateRole)
+            return QUserSortedTableWidgetItem::data(role);
+        return int(checks->value(owner) & bit ? Qt::Checked : Qt::Unchecked);
+    }
+
+    void setData(int role, const QVariant &value) override
+    {
+        if (role != Qt::CheckStateRole) {
+            QUserSortedTableWidgetItem::setData(role, value);
+            return;
+        }
+        if (owner < 0 || owner >= checks->size())
+            return;
+        quint8 &kept = (*checks)[owner];
+        if (bool(kept & bit) == (value.toInt() == Qt::Checked))
+            return;
+        kept ^= bit;
+        if (QTableWidget *table = tableWidget()) {
+            QAbstractItemModel *model = table->model();
+            const QModelIndex index = model->index(row(), column());
+            emit model->dataChanged(index, index, { Qt::CheckStateRole });
+        }
+    }
+
+private:
+    const std::shared_ptr<QVector<quint8>> checks;
+    const int owner;
+    const quint8 bit;
+};
+
 const int mostPercentDecimals = 5;
 // Decisions close to a threshold show their votes with more decimals than an area has.
 const int mostVoteDecimals = 4;
@@ -79,6 +122,7 @@ PanelVoting::~PanelVoting()
 {
     // The table, deleted after this panel's members, empties its rows as it goes.
     disconnect(sumTable->model(), nullptr, this, nullptr);
+    sumTable->cellMaker = nullptr;
 }
 
 void PanelVoting::createWidgets()
@@ -145,6 +189,15 @@ void PanelVoting::createWidgets()
     connect(pbOk, &QPushButton::clicked, this, &PanelVoting::SaveVotes);
     connect(sumTable->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &PanelVoting::ChangeOrder);
+    // The check cells of an owner's row show the checks the panel keeps for him.
+    sumTable->cellMaker = [this](int column) -> QTableWidgetItem * {
+        if (!votes.checkColumns().contains(column) || !roll || !ownerChecks)
+            return nullptr;
+        const RegisteredOwner *owner
+            = roll->owner(sumTable->totalModel.cellText(0, ParticipantColumn));
+        return new KeptCheckCell(ownerChecks, owner ? int(owner - roll->owners().constData()) : -1,
+                                 checkBit(column));
+    };
     // The rows moved, came or went: their owners are found again when next asked for.
     QAbstractItemModel *model = sumTable->model();
     const auto rowsMoved = [this] { rowOwners.clear(); };
@@ -383,7 +436,8 @@ void PanelVoting::loadRows()
     }
     QGroupedRows rows;
     const QVector<RegisteredOwner> &registered = roll->owners();
-    ownerChecks.fill(0, registered.size());
+    ownerChecks = std::make_shared<QVector<quint8>>(registered.size(), 0);
+    QVector<quint8> &checks = *ownerChecks;
     for (int row = 0; row < registered.size(); ++row) {
         const RegisteredOwner &owner = registered.at(row);
         QStringList values { owner.name, owner.premises, owner.share, ownerVotesFigure(owner.votes),
@@ -392,11 +446,11 @@ void PanelVoting::loadRows()
         for (int position = 0; position < VoteEntry::voteCodes.size(); ++position) {
             const bool checked = VoteEntry::voteCodes.at(position) == stored;
             values << (checked ? QStringLiteral("1") : QStringLiteral("0"));
-            ownerChecks[row] |= checked ? 1U << position : 0U;
+            checks[row] |= checked ? 1U << position : 0U;
         }
         values << (owner.present ? QStringLiteral("0") : QStringLiteral("1"))
                << owner.participantKey << QStringLiteral("1");
-        ownerChecks[row] |= owner.present ? 0U : checkBit(AbsentColumn);
+        checks[row] |= owner.present ? 0U : checkBit(AbsentColumn);
         // Keyed by the roll's position: a map insert, no search of the rows before it.
         rows.rows.insert({ QVariant(row) }, values);
     }
@@ -433,7 +487,7 @@ void PanelVoting::GetSumTotal()
 
 int PanelVoting::ownerOfRow(int row)
 {
-    if (!roll || ownerChecks.size() != roll->owners().size())
+    if (!roll || !ownerChecks || ownerChecks->size() != roll->owners().size())
         return -1;
     if (rowOwners.size() != sumTable->rowCount()) {
         rowOwners.resize(sumTable->rowCount());
@@ -446,11 +500,10 @@ int PanelVoting::ownerOfRow(int row)
     return row >= 0 && row < rowOwners.size() ? rowOwners.at(row) : -1;
 }
 
-int PanelVoting::sumOfOwner(int owner) const
+int PanelVoting::sumOfOwner(int owner, quint8 checks) const
 {
     // As the results count a stored vote: one checked vote where it stands, an absence marked,
     // else nothing marked by one taking part, who did not vote.
-    const quint8 checks = ownerChecks.at(owner);
     for (int sum = MeetingVotes::ForSum; sum <= MeetingVotes::DidNotVoteSum; ++sum) {
         if (checks & (1U << sum))
             return sum;
@@ -463,17 +516,18 @@ int PanelVoting::sumOfOwner(int owner) const
 
 bool PanelVoting::countAll()
 {
-    if (sumTable->totalTable->rowCount() < 2 || !roll
-        || ownerChecks.size() != roll->owners().size())
+    if (sumTable->totalTable->rowCount() < 2 || !roll || !ownerChecks
+        || ownerChecks->size() != roll->owners().size())
         return false;
+    countedChecks = *ownerChecks;
     const QVector<RegisteredOwner> &owners = roll->owners();
     QVector<int> sums(owners.size());
     QVector<int> counts(MeetingVotes::NotTakingPartSum + 1);
     tickedRows = 0;
     for (int owner = 0; owner < owners.size(); ++owner) {
-        sums[owner] = sumOfOwner(owner);
+        sums[owner] = sumOfOwner(owner, countedChecks.at(owner));
         ++counts[sums.at(owner)];
-        tickedRows += ownerChecks.at(owner) & voteBits ? 1 : 0;
+        tickedRows += countedChecks.at(owner) & voteBits ? 1 : 0;
     }
     // The fullest sum is what the others leave of the votes of all rows: a column ticked in
     // every row adds up only the few rows outside it.
@@ -494,35 +548,19 @@ bool PanelVoting::countAll()
 void PanelVoting::countRow(int row)
 {
     const int owner = ownerOfRow(row);
-    if (owner < 0 || itemSums.isEmpty())
+    if (owner < 0 || itemSums.isEmpty() || countedChecks.size() != ownerChecks->size())
         return;
-    const int counted = sumOfOwner(owner);
-    const bool wasTicked = ownerChecks.at(owner) & voteBits;
-    quint8 checks = 0;
-    for (const int column : votes.checkColumns())
-        checks |= votes.isChecked(row, column) ? checkBit(column) : 0U;
-    ownerChecks[owner] = checks;
-    const int sum = sumOfOwner(owner);
-    const bool ticked = checks & voteBits;
-    tickedRows += (ticked ? 1 : 0) - (wasTicked ? 1 : 0);
+    const quint8 was = countedChecks.at(owner);
+    const quint8 checks = ownerChecks->at(owner);
+    countedChecks[owner] = checks;
+    tickedRows += (checks & voteBits ? 1 : 0) - (was & voteBits ? 1 : 0);
+    const int counted = sumOfOwner(owner, was);
+    const int sum = sumOfOwner(owner, checks);
     if (counted == sum)
         return;
     const ExactVotes &ownerVotes = roll->owners().at(owner).votes;
     itemSums[counted] -= ownerVotes;
     itemSums[sum] += ownerVotes;
-}
-
-void PanelVoting::setRowChecks(int row, int owner, quint8 checks)
-{
-    const quint8 shown = ownerChecks.at(owner);
-    const quint8 changed = shown ^ checks;
-    for (const int column : votes.checkColumns()) {
-        if (changed & checkBit(column))
-            votes.setChecked(row, column, checks & checkBit(column));
-    }
-    ownerChecks[owner] = checks;
-    if (correctChecks(shown) != correctChecks(checks))
-        setRowColor(row);
 }
 
 void PanelVoting::showColumnTotals()
@@ -631,20 +669,20 @@ void PanelVoting::setUnanimousVote(int position)
 {
     if (position < 0 || position >= VoteEntry::voteCodes.size())
         return;
-    // One change of the whole column, in one pass over the rows' kept checks: only the cells
-    // that change are touched, the views hear of them once, and the sums are counted once.
+    // One change of the whole column, in one pass over the rows' kept checks, which their cells
+    // show: no cell changes but where a row turns correct or incorrect and is painted anew; the
+    // views repaint once and the sums are counted once.
     const quint8 chosen = checkBit(FirstVoteColumn + position);
-    {
-        const QSignalBlocker quiet(sumTable->model());
-        for (int row = 0; row < sumTable->rowCount(); ++row) {
-            const int owner = ownerOfRow(row);
-            if (owner < 0)
-                continue;
-            // The cell rule: an absent owner's vote is unchecked, any other's unchecks the rest.
-            const quint8 shown = ownerChecks.at(owner);
-            setRowChecks(row, owner,
-                         shown & checkBit(AbsentColumn) ? quint8(shown & ~chosen) : chosen);
-        }
+    for (int row = 0; row < sumTable->rowCount(); ++row) {
+        const int owner = ownerOfRow(row);
+        if (owner < 0)
+            continue;
+        quint8 &checks = (*ownerChecks)[owner];
+        const bool correct = correctChecks(checks);
+        // The cell rule: an absent owner's vote is unchecked, any other's unchecks the rest.
+        checks = checks & checkBit(AbsentColumn) ? quint8(checks & ~chosen) : chosen;
+        if (correctChecks(checks) != correct)
+            setRowColor(row);
     }
     sumTable->viewport()->update();
     if (QAbstractItemView *frozen = sumTable->frozenColumns())

@@ -102,15 +102,11 @@ private:
     void applyCellRule(int row, int column);
     // The roll position of the row's owner; -1 for a row of no registered owner.
     int ownerOfRow(int row);
-    // The sum (MeetingVotes::ItemSum) the checks of the owner at that roll position put his
-    // votes in.
-    int sumOfOwner(int owner) const;
-    // Takes the row's checks from its cells and moves its votes to the running sum they now put
-    // them in.
+    // The sum (MeetingVotes::ItemSum) the checks put the votes of the owner at that roll
+    // position in.
+    int sumOfOwner(int owner, quint8 checks) const;
+    // Moves the row's votes to the running sum its checks now put them in.
     void countRow(int row);
-    // Checks the row's cells as the bits of `checks` say and paints the row where its checks
-    // turn correct or incorrect.
-    void setRowChecks(int row, int owner, quint8 checks);
     // The running sums counted afresh from the checks; false while there are no totals to show.
     bool countAll();
     // The running sums and their percentages under the table, and the result they give.
@@ -133,10 +129,12 @@ private:
     QVector<ExactVotes> itemSums; // the running sums, by MeetingVotes::ItemSum
     int tickedRows = 0; // rows with a vote ticked: none, and the item had no voting
     // The checks each row shows, a bit per check column, by the roll position of its owner:
-    // what the cells show, kept where a whole column is ticked and counted without reading
-    // every row's cells. Rows move when sorted; the roll positions of the rows are found again
+    // kept here, where a whole column is ticked and counted without going through every row's
+    // cells, and shown by the check cells, which the rows of a load share. As last counted in
+    // the running sums. Rows move when sorted; the roll positions of the rows are found again
     // after each move.
-    QVector<quint8> ownerChecks;
+    std::shared_ptr<QVector<quint8>> ownerChecks;
+    QVector<quint8> countedChecks;
     QVector<int> rowOwners;
 };
 

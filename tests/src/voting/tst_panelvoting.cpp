@@ -361,7 +361,11 @@ private slots:
         QCOMPARE(total(0, forColumn), QStringLiteral("60"));
         QCOMPARE(total(0, forColumn + 1), QStringLiteral("150"));
         header->setSortIndicator(PanelVoting::VotesColumn, Qt::AscendingOrder);
-        check(0, forColumn + 2, true);
+        // Ticked by the keyboard, through the view, as the user ticks.
+        panel->sumTable->setCurrentCell(0, forColumn + 2);
+        QTest::keyClick(panel->sumTable->viewport(), Qt::Key_Space);
+        QVERIFY(checked(0, forColumn + 2));
+        QVERIFY(!checked(0, forColumn + 1));
         QCOMPARE(total(0, forColumn + 1), QStringLiteral("140"));
         QCOMPARE(total(0, forColumn + 2), QStringLiteral("10"));
         QCOMPARE(panel->countCheckCells(), 6);
