@@ -163,7 +163,9 @@ void QTreeTableWidget::insertRow(int row, int level)
 
 QTableWidgetItem *QTreeTableWidget::newCell(int column) const
 {
-    auto *cell = new QUserSortedTableWidgetItem();
+    QTableWidgetItem *cell = cellMaker ? cellMaker(column) : nullptr;
+    if (!cell)
+        cell = new QUserSortedTableWidgetItem();
     if (column < alignments.size())
         cell->setData(Qt::TextAlignmentRole, alignments.at(column));
     return cell;

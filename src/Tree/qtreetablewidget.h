@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QTableWidgetItem>
 
+#include <functional>
+
 class QAction;
 class QFrozenColumnsView;
 class QMenu;
@@ -119,6 +121,9 @@ public:
     // A new cell of the column, aligned as the column's cells are, not yet in the table: filled
     // before insertFilledRow() puts it in, it tells its views of the change once.
     QTableWidgetItem *newCell(int column) const;
+    // Makes the new cells of the columns it answers for (null for the others), for an owner
+    // that keeps a part of their data beside them.
+    std::function<QTableWidgetItem *(int column)> cellMaker;
     // Inserts a row of the cells (one per column, from newCell()); the tree column's cell gets
     // the level.
     void insertFilledRow(int row, int level, const QVector<QTableWidgetItem *> &cells);

@@ -11,6 +11,7 @@
 #include "meetingdata.h"
 #include "meetingforms.h"
 #include "printreportfile.h"
+#include "qfrozencolumnsview.h"
 #include "qgroupedrows.h"
 #include "qpopcombobox.h"
 #include "qprndialog.h"
@@ -31,13 +32,66 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace {
 
 const QRgb totalsColour = 0xFF00AA00;
-// On the participant cell: the MeetingVotes::ItemSum its row's votes are counted in.
-const int countedRole = Qt::UserRole + 18;
-// On the participant cell: whether a vote of its row is ticked.
-const int tickedRole = Qt::UserRole + 19;
+// The bit of a check column in a row's checks.
+constexpr quint8 checkBit(int column)
+{
+    return quint8(1U << (column - PanelVoting::FirstVoteColumn));
+}
+// The vote columns stand before the absence column.
+constexpr quint8 voteBits = checkBit(PanelVoting::AbsentColumn) - 1;
+// Exactly one check makes a correct row.
+bool correctChecks(quint8 checks)
+{
+    return checks != 0 && (checks & (checks - 1)) == 0;
+}
+// A vote or absence cell whose check is the one its owner's row keeps in the panel: a column
+// ticked in every row changes no cell. A change of it tells the table as a plain cell's would.
+class KeptCheckCell : public QUserSortedTableWidgetItem
+{
+public:
+    KeptCheckCell(std::shared_ptr<QVector<quint8>> checks, int owner, quint8 bit)
+        : checks(std::move(checks))
+        , owner(owner)
+        , bit(bit)
+    { }
+
+    QVariant data(int role) const override
+    {
+        if (role != Qt::CheckStateRole)
+            return QUserSortedTableWidgetItem::data(role);
+        return int(checks->value(owner) & bit ? Qt::Checked : Qt::Unchecked);
+    }
+
+    void setData(int role, const QVariant &value) override
+    {
+        if (role != Qt::CheckStateRole) {
+            QUserSortedTableWidgetItem::setData(role, value);
+            return;
+        }
+        if (owner < 0 || owner >= checks->size())
+            return;
+        quint8 &kept = (*checks)[owner];
+        if (bool(kept & bit) == (value.toInt() == Qt::Checked))
+            return;
+        kept ^= bit;
+        if (QTableWidget *table = tableWidget()) {
+            QAbstractItemModel *model = table->model();
+            const QModelIndex index = model->index(row(), column());
+            emit model->dataChanged(index, index, { Qt::CheckStateRole });
+        }
+    }
+
+private:
+    const std::shared_ptr<QVector<quint8>> checks;
+    const int owner;
+    const quint8 bit;
+};
+
 const int mostPercentDecimals = 5;
 // Decisions close to a threshold show their votes with more decimals than an area has.
 const int mostVoteDecimals = 4;
@@ -64,7 +118,12 @@ PanelVoting::PanelVoting(QWidget *parent, QString meetingKey)
     installFilterOnChildren(this, this);
 }
 
-PanelVoting::~PanelVoting() = default;
+PanelVoting::~PanelVoting()
+{
+    // The table, deleted after this panel's members, empties its rows as it goes.
+    disconnect(sumTable->model(), nullptr, this, nullptr);
+    sumTable->cellMaker = nullptr;
+}
 
 void PanelVoting::createWidgets()
 {
@@ -130,6 +189,22 @@ void PanelVoting::createWidgets()
     connect(pbOk, &QPushButton::clicked, this, &PanelVoting::SaveVotes);
     connect(sumTable->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &PanelVoting::ChangeOrder);
+    // The check cells of an owner's row show the checks the panel keeps for him.
+    sumTable->cellMaker = [this](int column) -> QTableWidgetItem * {
+        if (!votes.checkColumns().contains(column) || !roll || !ownerChecks)
+            return nullptr;
+        const RegisteredOwner *owner
+            = roll->owner(sumTable->totalModel.cellText(0, ParticipantColumn));
+        return new KeptCheckCell(ownerChecks, owner ? int(owner - roll->owners().constData()) : -1,
+                                 checkBit(column));
+    };
+    // The rows moved, came or went: their owners are found again when next asked for.
+    QAbstractItemModel *model = sumTable->model();
+    const auto rowsMoved = [this] { rowOwners.clear(); };
+    connect(model, &QAbstractItemModel::layoutChanged, this, rowsMoved);
+    connect(model, &QAbstractItemModel::rowsInserted, this, rowsMoved);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, rowsMoved);
+    connect(model, &QAbstractItemModel::modelReset, this, rowsMoved);
 }
 
 void PanelVoting::setColumns()
@@ -361,15 +436,21 @@ void PanelVoting::loadRows()
     }
     QGroupedRows rows;
     const QVector<RegisteredOwner> &registered = roll->owners();
+    ownerChecks = std::make_shared<QVector<quint8>>(registered.size(), 0);
+    QVector<quint8> &checks = *ownerChecks;
     for (int row = 0; row < registered.size(); ++row) {
         const RegisteredOwner &owner = registered.at(row);
         QStringList values { owner.name, owner.premises, owner.share, ownerVotesFigure(owner.votes),
                              QString() };
         const int stored = owner.itemVotes.value(item);
-        for (const int code : VoteEntry::voteCodes)
-            values << (code == stored ? QStringLiteral("1") : QStringLiteral("0"));
+        for (int position = 0; position < VoteEntry::voteCodes.size(); ++position) {
+            const bool checked = VoteEntry::voteCodes.at(position) == stored;
+            values << (checked ? QStringLiteral("1") : QStringLiteral("0"));
+            checks[row] |= checked ? 1U << position : 0U;
+        }
         values << (owner.present ? QStringLiteral("0") : QStringLiteral("1"))
                << owner.participantKey << QStringLiteral("1");
+        checks[row] |= owner.present ? 0U : checkBit(AbsentColumn);
         // Keyed by the roll's position: a map insert, no search of the rows before it.
         rows.rows.insert({ QVariant(row) }, values);
     }
@@ -401,76 +482,86 @@ void PanelVoting::loadRows()
 void PanelVoting::GetSumTotal()
 {
     // The sums are counted afresh here; a cell change only moves its row's votes (countRow).
-    if (!startCount())
-        return;
-    for (int row = 0; row < sumTable->rowCount(); ++row)
-        countAfresh(row);
-    showColumnTotals();
+    if (countAll())
+        showColumnTotals();
 }
 
-bool PanelVoting::startCount()
+int PanelVoting::ownerOfRow(int row)
 {
-    if (sumTable->totalTable->rowCount() < 2 || !roll)
-        return false;
-    itemSums = QVector<ExactVotes>(MeetingVotes::NotTakingPartSum + 1);
-    tickedRows = 0;
-    return true;
-}
-
-void PanelVoting::countAfresh(int row)
-{
-    bool ticked = false;
-    const int sum = rowSum(row, &ticked);
-    itemSums[sum] += rowVotes(row);
-    tickedRows += ticked ? 1 : 0;
-    if (QTableWidgetItem *cell = sumTable->item(row, ParticipantColumn)) {
-        const QSignalBlocker quiet(sumTable);
-        cell->setData(countedRole, sum);
-        cell->setData(tickedRole, ticked);
+    if (!roll || !ownerChecks || ownerChecks->size() != roll->owners().size())
+        return -1;
+    if (rowOwners.size() != sumTable->rowCount()) {
+        rowOwners.resize(sumTable->rowCount());
+        const RegisteredOwner *first = roll->owners().constData();
+        for (int other = 0; other < rowOwners.size(); ++other) {
+            const RegisteredOwner *owner = roll->owner(cellText(other, ParticipantColumn));
+            rowOwners[other] = owner ? int(owner - first) : -1;
+        }
     }
+    return row >= 0 && row < rowOwners.size() ? rowOwners.at(row) : -1;
 }
 
-ExactVotes PanelVoting::rowVotes(int row) const
-{
-    return roll ? roll->ofParticipant(cellText(row, ParticipantColumn)) : ExactVotes();
-}
-
-int PanelVoting::rowSum(int row, bool *ticked) const
+int PanelVoting::sumOfOwner(int owner, quint8 checks) const
 {
     // As the results count a stored vote: one checked vote where it stands, an absence marked,
     // else nothing marked by one taking part, who did not vote.
-    const QList<int> columns = votes.checkColumns();
     for (int sum = MeetingVotes::ForSum; sum <= MeetingVotes::DidNotVoteSum; ++sum) {
-        if (votes.isChecked(row, columns.at(sum))) {
-            if (ticked)
-                *ticked = true;
+        if (checks & (1U << sum))
             return sum;
+    }
+    if (checks & checkBit(AbsentColumn))
+        return MeetingVotes::NotTakingPartSum;
+    return roll->owners().at(owner).takesPart ? MeetingVotes::DidNotVoteSum
+                                              : MeetingVotes::NotTakingPartSum;
+}
+
+bool PanelVoting::countAll()
+{
+    if (sumTable->totalTable->rowCount() < 2 || !roll || !ownerChecks
+        || ownerChecks->size() != roll->owners().size())
+        return false;
+    countedChecks = *ownerChecks;
+    const QVector<RegisteredOwner> &owners = roll->owners();
+    QVector<int> sums(owners.size());
+    QVector<int> counts(MeetingVotes::NotTakingPartSum + 1);
+    tickedRows = 0;
+    for (int owner = 0; owner < owners.size(); ++owner) {
+        sums[owner] = sumOfOwner(owner, countedChecks.at(owner));
+        ++counts[sums.at(owner)];
+        tickedRows += countedChecks.at(owner) & voteBits ? 1 : 0;
+    }
+    // The fullest sum is what the others leave of the votes of all rows: a column ticked in
+    // every row adds up only the few rows outside it.
+    const int fullest = int(std::max_element(counts.cbegin(), counts.cend()) - counts.cbegin());
+    itemSums = QVector<ExactVotes>(MeetingVotes::NotTakingPartSum + 1);
+    ExactVotes others;
+    for (int owner = 0; owner < owners.size(); ++owner) {
+        if (sums.at(owner) != fullest) {
+            itemSums[sums.at(owner)] += owners.at(owner).votes;
+            others += owners.at(owner).votes;
         }
     }
-    if (votes.isChecked(row, AbsentColumn))
-        return MeetingVotes::NotTakingPartSum;
-    const RegisteredOwner *owner = roll->owner(cellText(row, ParticipantColumn));
-    return owner && owner->takesPart ? MeetingVotes::DidNotVoteSum : MeetingVotes::NotTakingPartSum;
+    itemSums[fullest] = roll->registered();
+    itemSums[fullest] -= others;
+    return true;
 }
 
 void PanelVoting::countRow(int row)
 {
-    QTableWidgetItem *cell = sumTable->item(row, ParticipantColumn);
-    if (!cell || itemSums.isEmpty())
+    const int owner = ownerOfRow(row);
+    if (owner < 0 || itemSums.isEmpty() || countedChecks.size() != ownerChecks->size())
         return;
-    const int counted = cell->data(countedRole).toInt();
-    bool ticked = false;
-    const int sum = rowSum(row, &ticked);
-    const bool wasTicked = cell->data(tickedRole).toBool();
-    if (counted == sum && wasTicked == ticked)
+    const quint8 was = countedChecks.at(owner);
+    const quint8 checks = ownerChecks->at(owner);
+    countedChecks[owner] = checks;
+    tickedRows += (checks & voteBits ? 1 : 0) - (was & voteBits ? 1 : 0);
+    const int counted = sumOfOwner(owner, was);
+    const int sum = sumOfOwner(owner, checks);
+    if (counted == sum)
         return;
-    const ExactVotes votes = rowVotes(row);
-    itemSums[counted] -= votes;
-    itemSums[sum] += votes;
-    tickedRows += (ticked ? 1 : 0) - (wasTicked ? 1 : 0);
-    const QSignalBlocker quiet(sumTable);
-    cell->setData(countedRole, sum);
-    cell->setData(tickedRole, ticked);
+    const ExactVotes &ownerVotes = roll->owners().at(owner).votes;
+    itemSums[counted] -= ownerVotes;
+    itemSums[sum] += ownerVotes;
 }
 
 void PanelVoting::showColumnTotals()
@@ -579,20 +670,25 @@ void PanelVoting::setUnanimousVote(int position)
 {
     if (position < 0 || position >= VoteEntry::voteCodes.size())
         return;
-    // One change of the whole column, in one pass: each row is ticked, put right by the rule,
-    // painted and counted while its cells are at hand; the totals are shown once at the end.
-    connectCellRule(false);
-    const int column = FirstVoteColumn + position;
-    const bool counting = startCount();
+    // One change of the whole column, in one pass over the rows' kept checks, which their cells
+    // show: no cell changes but where a row turns correct or incorrect and is painted anew; the
+    // views repaint once and the sums are counted once.
+    const quint8 chosen = checkBit(FirstVoteColumn + position);
     for (int row = 0; row < sumTable->rowCount(); ++row) {
-        votes.setChecked(row, column, true);
-        applyCellRule(row, column);
-        setRowColor(row);
-        if (counting)
-            countAfresh(row);
+        const int owner = ownerOfRow(row);
+        if (owner < 0)
+            continue;
+        quint8 &checks = (*ownerChecks)[owner];
+        const bool correct = correctChecks(checks);
+        // The cell rule: an absent owner's vote is unchecked, any other's unchecks the rest.
+        checks = checks & checkBit(AbsentColumn) ? quint8(checks & ~chosen) : chosen;
+        if (correctChecks(checks) != correct)
+            setRowColor(row);
     }
-    connectCellRule(true);
-    if (counting)
+    sumTable->viewport()->update();
+    if (QAbstractItemView *frozen = sumTable->frozenColumns())
+        frozen->viewport()->update();
+    if (countAll())
         showColumnTotals();
 }
 

@@ -101,15 +101,15 @@ private:
     // The cell rule: an absent owner's vote stays unchecked, a checked vote unchecks the rest of
     // its row; absence itself follows what is stored.
     void applyCellRule(int row, int column);
-    // The votes of the row's owner, and the sum (MeetingVotes::ItemSum) its checks put them in.
-    ExactVotes rowVotes(int row) const;
-    int rowSum(int row, bool *ticked = nullptr) const;
+    // The roll position of the row's owner; -1 for a row of no registered owner.
+    int ownerOfRow(int row);
+    // The sum (MeetingVotes::ItemSum) the checks put the votes of the owner at that roll
+    // position in.
+    int sumOfOwner(int owner, quint8 checks) const;
     // Moves the row's votes to the running sum its checks now put them in.
     void countRow(int row);
-    // A count afresh: startCount empties the running sums (false while there are no totals to
-    // show), countAfresh adds each row to its sum; showColumnTotals then shows them.
-    bool startCount();
-    void countAfresh(int row);
+    // The running sums counted afresh from the checks; false while there are no totals to show.
+    bool countAll();
     // The running sums and their percentages under the table, and the result they give.
     void showColumnTotals();
     // Fits the columns to the widest totals they can show.
@@ -131,6 +131,14 @@ private:
     int tickedRows = 0; // rows with a vote ticked: none, and the item had no voting
     // The percentage of all the rows as the totals show it, which the rows' percentages make.
     std::optional<ExactVotes> columnWhole;
+    // The checks each row shows, a bit per check column, by the roll position of its owner:
+    // kept here, where a whole column is ticked and counted without going through every row's
+    // cells, and shown by the check cells, which the rows of a load share. As last counted in
+    // the running sums. Rows move when sorted; the roll positions of the rows are found again
+    // after each move.
+    std::shared_ptr<QVector<quint8>> ownerChecks;
+    QVector<quint8> countedChecks;
+    QVector<int> rowOwners;
 };
 
 #endif // PANELVOTING_H

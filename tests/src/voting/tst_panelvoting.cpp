@@ -348,6 +348,37 @@ private slots:
         QCOMPARE(total(1, PanelVoting::AbsentColumn), QStringLiteral("0,00"));
     }
 
+    // Ticks and sums follow the owners, not the places their rows stand at, however the rows
+    // were sorted before or after a whole column was ticked.
+    void votesFollowSortedRows()
+    {
+        open(QStringLiteral("1"), QStringLiteral("1"));
+        QHeaderView *header = panel->sumTable->horizontalHeader();
+        const int forColumn = PanelVoting::FirstVoteColumn;
+        header->setSortIndicator(PanelVoting::VotesColumn, Qt::DescendingOrder);
+        panel->setUnanimousVote(1);
+        check(0, forColumn, true);
+        QCOMPARE(total(0, forColumn), QStringLiteral("60"));
+        QCOMPARE(total(0, forColumn + 1), QStringLiteral("150"));
+        header->setSortIndicator(PanelVoting::VotesColumn, Qt::AscendingOrder);
+        // Ticked by the keyboard, through the view, as the user ticks.
+        panel->sumTable->setCurrentCell(0, forColumn + 2);
+        QTest::keyClick(panel->sumTable->viewport(), Qt::Key_Space);
+        QVERIFY(checked(0, forColumn + 2));
+        QVERIFY(!checked(0, forColumn + 1));
+        QCOMPARE(total(0, forColumn + 1), QStringLiteral("140"));
+        QCOMPARE(total(0, forColumn + 2), QStringLiteral("10"));
+        QCOMPARE(panel->countCheckCells(), 6);
+        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+        QCOMPARE(
+            VotingFixture::rows(QStringLiteral(
+                "SELECT participant_key, vote_value FROM vt_votes WHERE item_key = 1 "
+                "ORDER BY participant_key")),
+            (QStringList { "1|30018", "2|30017", "3|30017", "4|30017", "5|30017", "8|30016" }));
+        QCOMPARE(total(0, forColumn), QStringLiteral("60"));
+        QCOMPARE(total(0, forColumn + 2), QStringLiteral("10"));
+    }
+
     void sortingByTheHiddenKeys()
     {
         open(QStringLiteral("1"), QStringLiteral("1"));
