@@ -258,7 +258,7 @@ bool namingPerson(const QString &personCode, QString *meeting)
         return true;
     // Whatever his part in it: an owner registered, a holder of a role, or the owner a
     // representative stands for.
-    return firstHeld(
+    return firstProtocolled(
         QStringLiteral("FROM %1vt_meetings M WHERE EXISTS (SELECT 1 FROM "
                        "%1vt_meeting_participants MP LEFT JOIN %1vt_inviteds VI ON "
                        "VI.invited_key = MP.invited_key JOIN %1vt_owners O ON O.owner_key IN "

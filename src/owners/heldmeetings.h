@@ -13,7 +13,8 @@ class QSqlError;
 // The meetings already held, which a save of the owners must leave as they were held. A meeting
 // is held once a vote is recorded for one of its items or once its date has come: a meeting held
 // in person without a quorum records no votes. It keeps the owners it registered with their
-// names, premises and shares, and the areas of its month.
+// premises and shares, and the areas of its month; once its protocol is drawn up, the names that
+// its papers print.
 //
 // Each function gives the first such meeting, as "№ 3 от 15.03.2024", or an empty text when
 // there is none; it returns false, after reporting it, when the database cannot be read.
@@ -69,8 +70,8 @@ bool countingOwnership(const QString &ownerKey, const Ownership &values, QString
 // A held meeting that registered the ownership ownerKey and reads the row's own area, the
 // register holding none for the meeting's month, which the area would change.
 bool countingOwnArea(const QString &ownerKey, const QString &area, QString *meeting);
-// A held meeting that an ownership of the person takes part in, in any role or through a
-// representative: its papers name him as he was named.
+// A meeting whose protocol is drawn up that an ownership of the person takes part in, on his
+// own or through a representative: its papers name him as he was named.
 bool namingPerson(const QString &personCode, QString *meeting);
 // A held meeting of the house of the account that reads the register's areas of the current
 // month, which is where a changed premises area is written.

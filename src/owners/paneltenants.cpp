@@ -622,9 +622,8 @@ bool PanelTenants::heldMeetingRefusal(QString *text, QWidget **field)
     if (!HeldMeetings::namingPerson(person, &meeting))
         return false;
     if (!meeting.isEmpty()) {
-        *text = tr("Собственник назван в документах проведённого собрания %1: его ФИО изменить "
-                   "нельзя.")
-                    .arg(meeting);
+        *text = HeldMeetings::protocolKeptText(
+            meeting, tr("ФИО названного в нём собственника изменить нельзя!"));
         *field = cmbPersonCode;
     }
     return true;

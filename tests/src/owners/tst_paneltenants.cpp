@@ -354,8 +354,8 @@ private slots:
             "помещение, долю, вид собственности и отметку нежилого помещения в этой записи "
             "изменить нельзя. Отметьте запись как архивную и введите собственность заново с даты "
             "её изменения.");
-        const QString name = QStringLiteral("Собственник назван в документах проведённого "
-                                            "собрания № 1 от 15.03.2020: его ФИО изменить нельзя.");
+        const QString name = QStringLiteral("Протокол собрания № 1 от 15.03.2020 уже составлен: "
+                                            "ФИО названного в нём собственника изменить нельзя!");
         const QString unchanged = QStringLiteral("4/7|1|101|4400|0|Д|Петров Пётр Ильич|0|0");
         QTest::newRow("numerator, voted") << held << true << "numerator" << ownership << unchanged;
         QTest::newRow("denominator, voted")
@@ -465,28 +465,31 @@ private slots:
     void aNamePrintedByAProtocol_data()
     {
         QTest::addColumn<QString>("participant");
-        QTest::addColumn<QString>("meetingDate");
+        QTest::addColumn<QString>("protocolDate");
         QTest::addColumn<QString>("refusal");
-        const QString held = QStringLiteral("2020-03-15");
-        const QString refusal = QStringLiteral("Собственник назван в документах проведённого "
-                                               "собрания № 1 от 15.03.2020: его ФИО изменить "
-                                               "нельзя.");
-        QTest::newRow("initiator only") << "30006, 1, NULL" << held << refusal;
-        QTest::newRow("chairman only") << "30007, 1, NULL" << held << refusal;
-        QTest::newRow("counting commission only") << "30010, 1, NULL" << held << refusal;
-        QTest::newRow("represented only") << "30011, NULL, 1" << held << refusal;
-        const QString coming = QDate::currentDate().addDays(1).toString(Qt::ISODate);
-        QTest::newRow("initiator, meeting to come") << "30006, 1, NULL" << coming << QString();
-        QTest::newRow("registered, meeting to come") << "30020, 1, NULL" << coming << QString();
+        const QString drawnUp = QStringLiteral("2020-03-16");
+        const QString refusal = QStringLiteral("Протокол собрания № 1 от 15.03.2020 уже "
+                                               "составлен: ФИО названного в нём собственника "
+                                               "изменить нельзя!");
+        QTest::newRow("initiator only") << "30006, 1, NULL" << drawnUp << refusal;
+        QTest::newRow("chairman only") << "30007, 1, NULL" << drawnUp << refusal;
+        QTest::newRow("counting commission only") << "30010, 1, NULL" << drawnUp << refusal;
+        QTest::newRow("represented only") << "30011, NULL, 1" << drawnUp << refusal;
+        const QString pending = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+        QTest::newRow("initiator, protocol not drawn up")
+            << "30006, 1, NULL" << pending << QString();
+        QTest::newRow("registered, held, protocol not drawn up")
+            << "30020, 1, NULL" << pending << QString();
     }
 
     void aNamePrintedByAProtocol()
     {
         QFETCH(QString, participant);
-        QFETCH(QString, meetingDate);
+        QFETCH(QString, protocolDate);
         QFETCH(QString, refusal);
-        QVERIFY(
-            TestDb::runSql(mainDatabase, ownerInMeetingSql(meetingDate, meetingDate, participant)));
+        QVERIFY(TestDb::runSql(
+            mainDatabase,
+            ownerInMeetingSql(QStringLiteral("2020-03-15"), protocolDate, participant)));
         PanelTenants panel(nullptr, QString(), false);
         QVERIFY(ready(&panel));
         panel.cmbList->setCurrentIndex(0);
