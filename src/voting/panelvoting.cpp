@@ -679,9 +679,11 @@ void PanelVoting::setUnanimousVote(int position)
         if (owner < 0)
             continue;
         quint8 &checks = (*ownerChecks)[owner];
+        // The cell rule: an absent owner cannot vote, so his row, a stored ballot with it, stays.
+        if (checks & checkBit(AbsentColumn))
+            continue;
         const bool correct = correctChecks(checks);
-        // The cell rule: an absent owner's vote is unchecked, any other's unchecks the rest.
-        checks = checks & checkBit(AbsentColumn) ? quint8(checks & ~chosen) : chosen;
+        checks = chosen;
         if (correctChecks(checks) != correct)
             setRowColor(row);
     }

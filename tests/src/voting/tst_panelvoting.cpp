@@ -348,6 +348,24 @@ private slots:
         QCOMPARE(total(1, PanelVoting::AbsentColumn), QStringLiteral("0,00"));
     }
 
+    // Whatever the column chosen, the absent owner's row keeps his stored ballot.
+    void unanimityKeepsAnAbsentOwnersBallot_data()
+    {
+        QTest::addColumn<int>("position");
+        for (int position = 0; position < VoteEntry::voteCodes.size(); ++position)
+            QTest::newRow(qPrintable(QString::number(position))) << position;
+    }
+
+    void unanimityKeepsAnAbsentOwnersBallot()
+    {
+        QFETCH(int, position);
+        open(QStringLiteral("3"), QStringLiteral("7"));
+        panel->setUnanimousVote(position);
+        QVERIFY(checked(1, PanelVoting::FirstVoteColumn));
+        QVERIFY(checked(1, PanelVoting::AbsentColumn));
+        QCOMPARE(panel->CheckedCellInRow(1), 2);
+    }
+
     // Ticks and sums follow the owners, not the places their rows stand at, however the rows
     // were sorted before or after a whole column was ticked.
     void votesFollowSortedRows()
