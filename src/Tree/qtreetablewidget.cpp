@@ -129,6 +129,7 @@ void QTreeTableWidget::resizeRowsToContents()
     measuringDelegate->forget();
     if (frozenView)
         frozenView->followRowHeights();
+    rowsFittedWidth = stretchColumn >= 0 ? columnWidth(stretchColumn) : -1;
 }
 
 void QTreeTableWidget::resizeColumnToContents(int column)

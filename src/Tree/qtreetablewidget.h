@@ -219,6 +219,9 @@ private:
     QStringList loadingBranch;
     MeasuringDelegate *measuringDelegate;
     QFrozenColumnsView *frozenView = nullptr;
+    // The stretch column's width when the rows were last made as high as their texts; -1 none.
+    int rowsFittedWidth = -1;
+    bool rowsRefitQueued = false;
 };
 
 #endif // QTREETABLEWIDGET_H

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDebug>
 #include <QHeaderView>
+#include <QTimer>
 
 namespace {
 
@@ -86,6 +87,16 @@ void QTreeTableWidget::stretchColumnWidth(int column)
         setColumnWidth(column, available);
     else if (stretchMinimum > 0)
         setColumnWidth(column, stretchMinimum);
+    // Rows fitted to other widths would cut the texts wrapped in a narrower column: they are
+    // fitted anew once the resizing settles, not at each of its steps.
+    if (rowsFittedWidth < 0 || columnWidth(column) == rowsFittedWidth || rowsRefitQueued)
+        return;
+    rowsRefitQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        rowsRefitQueued = false;
+        if (rowCount() > 0 && stretchColumn >= 0 && columnWidth(stretchColumn) != rowsFittedWidth)
+            resizeRowsToContents();
+    });
 }
 
 void QTreeTableWidget::captureBaseWidths()

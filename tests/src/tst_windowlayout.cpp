@@ -1162,6 +1162,82 @@ private slots:
         }
     }
 
+    // At the narrow sizes a restored main window may take, down to its least, the protocol
+    // tab's vote tally of every item is whole: its lines wrapped at its width, shown, or in reach
+    // of a scroll bar.
+    void theVoteTallyStaysWholeInANarrowWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("620x700") << QSize(620, 700);
+        // The window keeps its least size against a smaller one.
+        QTest::newRow("least") << QSize(1, 1);
+    }
+    void theVoteTallyStaysWholeInANarrowWindow()
+    {
+        QFETCH(QSize, size);
+        QVERIFY(showExposed(window, QSize(1280, 800)));
+        hub->head->cmbList->select(QStringLiteral("1"));
+        processPostedEvents();
+        showTab(hub->protocol);
+        window->resize(size);
+        processPostedEvents();
+        PanelProtocolLines *protocol = hub->protocol;
+        QLabel *tally = protocol->lblVoteResult;
+        const QAbstractScrollArea *area = nullptr;
+        for (QWidget *up = tally->parentWidget(); up != protocol; up = up->parentWidget()) {
+            if (auto *scrolling = qobject_cast<const QAbstractScrollArea *>(up))
+                area = scrolling;
+        }
+        QVERIFY(protocol->cmbList->count() > 0);
+        for (int item = 0; item < protocol->cmbList->count(); ++item) {
+            protocol->cmbList->setCurrentIndex(item);
+            processPostedEvents();
+            QVERIFY(!tally->text().isEmpty());
+            const QString at = QStringLiteral("item %1 at %2x%3")
+                                   .arg(item + 1)
+                                   .arg(window->width())
+                                   .arg(window->height());
+            QVERIFY2(tally->height() >= tally->heightForWidth(tally->width()),
+                     qPrintable(QStringLiteral("%1: %2 < %3")
+                                    .arg(at)
+                                    .arg(tally->height())
+                                    .arg(tally->heightForWidth(tally->width()))));
+            const int shown = area ? area->viewport()->height() : tally->height();
+            const QScrollBar *scroll = area ? area->verticalScrollBar() : nullptr;
+            QVERIFY2(shown >= tally->height()
+                         || (scroll->isVisible() && scroll->maximum() >= tally->height() - shown),
+                     qPrintable(QStringLiteral("%1: %2 of %3 shown, no scroll bar")
+                                    .arg(at)
+                                    .arg(shown)
+                                    .arg(tally->height())));
+        }
+    }
+
+    // Restored narrower after the votes are loaded, the voting table wraps each owner's name anew
+    // in the narrower column: every row as high as its name now needs.
+    void theVotingNamesStayWholeInANarrowWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("800x700") << QSize(800, 700);
+        QTest::newRow("620x700") << QSize(620, 700);
+    }
+    void theVotingNamesStayWholeInANarrowWindow()
+    {
+        QFETCH(QSize, size);
+        QVERIFY(showExposed(window, QSize(1600, 900)));
+        hub->head->cmbList->select(QStringLiteral("1"));
+        processPostedEvents();
+        showTab(hub->voting);
+        hub->voting->cmbItem->select(QStringLiteral("2"));
+        processPostedEvents();
+        QSumTableWidget *votes = hub->voting->sumTable;
+        const int wide = votes->columnWidth(PanelVoting::OwnerColumn);
+        window->resize(size);
+        processPostedEvents();
+        QVERIFY(votes->columnWidth(PanelVoting::OwnerColumn) < wide);
+        checkRowsWhole(votes);
+    }
+
     // Restored from maximised, the main window has its whole frame, title bar and buttons, on
     // the screen.
     void theRestoredMainWindowKeepsItsFrameOnTheScreen()
