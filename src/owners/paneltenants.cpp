@@ -10,6 +10,7 @@
 #include "lookups.h"
 #include "meetingcodes.h"
 #include "meetingforms.h"
+#include "middleelidedtext.h"
 #include "ownersql.h"
 #include "qcontextsearch.h"
 #include "qdatelineedit.h"
@@ -142,6 +143,9 @@ void PanelTenants::createForm()
     lblList->setText(tr("Собственники"));
     lblName->hide();
     edName->hide();
+    // An owner's record with a long address may be wider than the screen: both ends stay in
+    // view, the name and the share.
+    new MiddleElidedText(cmbList->lineEdit());
 
     lblHouse = caption(this, tr("Дом"));
     cmbHouseCode = new QPopComboBox(this, true);
@@ -169,6 +173,10 @@ void PanelTenants::createForm()
     cmbAccountCode->setObjectName(QStringLiteral("cmbAccountCode"));
     cmbAccountCode->setMaxVisibleItems(30);
     cmbAccountCode->setProperty("necessary", tr("Выберите помещение"));
+    // The row gives the box its room: a width taken from the house's premises would move the
+    // form at every change of house.
+    cmbAccountCode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbAccountCode->setMinimumContentsLength(40);
 
     lblPerson = caption(this, tr("Собственник"));
     cmbPersonCode = new QPopComboBox(this, false);
@@ -217,6 +225,7 @@ void PanelTenants::createForm()
                                          tr("муниципальная (государственная) собственность"),
                                          QString::number(PublicProperty) },
                            2);
+    showWholeEntries(cmbOwnerKind);
 
     lblDocument = caption(this, tr("Документ о\nсобственности"));
     edDocument = textField(this, QStringLiteral("edDocument"));
@@ -244,16 +253,18 @@ void PanelTenants::layOutForm()
     // The areas' text is long: it may also use the empty column before the check box.
     grid->addWidget(lblAreas, 3, 0, 1, 13);
     grid->addWidget(cbWithArchive, 3, 13);
-    // The owner's name with the birth date takes the rest of the premises' row; the premises'
-    // kind stands under the premises and the owner's kind under the owner. The figures of the
-    // ownership have a row of their own: beside the owner's kinds they would squeeze the
-    // premises' box below its widest address in a large font.
+    // The premises and the owner each take a row across the card: the boxes keep their room
+    // whatever the house, and the longest address or name shows whole. The owner's kind and
+    // the figures of the ownership have rows of their own: beside the owner they would squeeze
+    // the name in a large font.
     grid->addWidget(lblAccount, 4, 0);
-    grid->addWidget(cmbAccountCode, 4, 1);
-    grid->addWidget(lblPerson, 4, 2);
-    grid->addWidget(cmbPersonCode, 4, 3, 1, 11);
-    grid->addWidget(cbUninhabited, 5, 1);
-    grid->addWidget(cmbOwnerKind, 5, 3);
+    auto *premises = new QHBoxLayout;
+    premises->addWidget(cmbAccountCode, 1);
+    premises->addWidget(cbUninhabited);
+    grid->addLayout(premises, 4, 1, 1, 13);
+    grid->addWidget(lblPerson, 5, 0);
+    grid->addWidget(cmbPersonCode, 5, 1, 1, 13);
+    grid->addWidget(cmbOwnerKind, 6, 1, 1, 13, Qt::AlignLeft);
     auto *figures = new QHBoxLayout;
     const QList<QWidget *> figureWidgets { lblArea,          edArea,        lblShare,
                                            edShareNumerator, lblShareSlash, edShareDenominator,
@@ -262,11 +273,11 @@ void PanelTenants::layOutForm()
     for (QWidget *widget : figureWidgets)
         figures->addWidget(widget);
     figures->addStretch(1);
-    grid->addLayout(figures, 6, 1, 1, 13);
-    grid->addWidget(lblDocument, 7, 0, Qt::AlignTop);
-    grid->addWidget(edDocument, 7, 1, 1, 13);
-    grid->addWidget(lblComment, 8, 0);
-    grid->addWidget(edComment, 8, 1, 1, 13);
+    grid->addLayout(figures, 7, 1, 1, 13);
+    grid->addWidget(lblDocument, 8, 0, Qt::AlignTop);
+    grid->addWidget(edDocument, 8, 1, 1, 13);
+    grid->addWidget(lblComment, 9, 0);
+    grid->addWidget(edComment, 9, 1, 1, 13);
     for (int column = 0; column < 14; ++column)
         grid->setColumnStretch(column, 0);
     grid->setColumnStretch(1, 3);
@@ -427,7 +438,6 @@ void PanelTenants::cmbHouseCode_changed()
                        "%1accounts A WHERE A.house_code = %2 ORDER BY 3, 2")
             .arg(schemaPrefix, quotedKey(house), paddedColumn(QStringLiteral("A.flat")),
                  paddedColumn(QStringLiteral("A.room"))));
-    showWholeEntries(cmbAccountCode);
     populateList();
     // Without a house there are no areas to speak of.
     lblAreas->setText(house.isEmpty() ? QString() : houseAreasText(house));

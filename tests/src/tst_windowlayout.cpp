@@ -9,6 +9,7 @@
 #include "dlgtenants.h"
 #include "frmsumowners.h"
 #include "mainwindow.h"
+#include "middleelidedtext.h"
 #include "panelcalendar.h"
 #include "panelcontracts.h"
 #include "panelinviteds.h"
@@ -43,6 +44,7 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -275,6 +277,37 @@ private:
         QVERIFY2(
             cut.isEmpty(),
             qPrintable(combo->objectName() + QLatin1String(": ") + cut.join(QStringLiteral(", "))));
+    }
+
+    // The chosen record whole in its box, or, where the screen lacks the room, its two ends
+    // with the middle left out and the whole record in the tooltip.
+    static void checkElidedRecord(const QComboBox *combo)
+    {
+        const QString record = combo->currentText();
+        QVERIFY(!record.isEmpty());
+        const auto *elided = combo->lineEdit()->findChild<MiddleElidedText *>();
+        QVERIFY(elided);
+        const QString shown = elided->shownText();
+        if (shown == record) {
+            QVERIFY(combo->lineEdit()->toolTip().isEmpty());
+            checkCombo(combo, false);
+            return;
+        }
+        QCOMPARE(combo->lineEdit()->toolTip(), record);
+        const QStringList ends = shown.split(QChar(0x2026));
+        QCOMPARE(ends.size(), 2);
+        QVERIFY2(ends.first().size() > 10 && record.startsWith(ends.first())
+                     && ends.last().size() > 10 && record.endsWith(ends.last()),
+                 qPrintable(shown));
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = true;
+        const int room = combo->style()
+                             ->subControlRect(QStyle::CC_ComboBox, &option,
+                                              QStyle::SC_ComboBoxEditField, combo)
+                             .width();
+        QVERIFY2(combo->fontMetrics().horizontalAdvance(shown) <= room,
+                 qPrintable(QStringLiteral("%1 in %2 px").arg(shown).arg(room)));
     }
 
     static bool laidOutBy(const QLayout *layout, const QWidget *widget)
@@ -1052,8 +1085,7 @@ private slots:
         QVERIFY(tenants->panel->cmbAccountCode->count() > 1);
         checkCombo(tenants->panel->cmbAccountCode, true);
         checkCombo(tenants->panel->cmbOwnerKind, true);
-        // The premises' box takes its width as the house's premises come: the layout follows.
-        QTRY_VERIFY(overlappingWidgets(tenants).isEmpty());
+        // The premises' box keeps its room as the house's premises come: nothing to wait for.
         checkWindow(tenants);
         tenants->panel->cmbList->setCurrentIndex(0);
         processPostedEvents();
@@ -1133,6 +1165,57 @@ private slots:
     // The protocol tab's vote tally fills its column, from under the other minutes to the button,
     // at every width of the window, wrapping anew as the window is restored and narrowed, and
     // shows every line.
+    // The owners' card with the longest premises, owner and kind of owner chosen, in a large font
+    // too: every value whole in its box, no box over a caption, also at once after a switch to a
+    // house of short premises.
+    void theOwnersCardShowsLongValuesWhole_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("points");
+        for (const QSize &size : { QSize(1280, 800), QSize(1600, 900) }) {
+            const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable(name + QStringLiteral(" 96 dpi"))) << size << 9;
+            QTest::newRow(qPrintable(name + QStringLiteral(" 120 dpi"))) << size << 11;
+        }
+    }
+    void theOwnersCardShowsLongValuesWhole()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, points);
+        const QFont font = QApplication::font();
+        QApplication::setFont(QFont(QStringLiteral("Sans Serif"), points));
+        const auto restoreFont = qScopeGuard([font] { QApplication::setFont(font); });
+        TestDb::exec("UPDATE accounts SET flat = 'Нежилое помещение 1Н-28 (подвал, кладовые)', "
+                     "room = '12-14а/2028' WHERE account_code = 1001");
+        TestDb::exec("UPDATE persons SET person_name = 'Широков Ефим Семёнович' "
+                     "WHERE person_code = 1");
+        TestDb::exec("UPDATE vt_owners SET is_juristic = 2 WHERE owner_key = 1");
+        QVERIFY(showExposed(window, screen));
+        auto *tenants = windowOpenedBy<DlgTenants>(window, "actTenants");
+        QVERIFY(tenants);
+        fitToScreen(tenants, screen);
+        PanelTenants *card = tenants->panel;
+        QTRY_VERIFY(card->cmbList->count() > 0);
+        card->cmbList->select(QStringLiteral("1"));
+        processPostedEvents();
+        QVERIFY(card->cmbAccountCode->currentText().contains(QStringLiteral("1Н-28")));
+        QVERIFY(card->cmbPersonCode->currentText().startsWith(QStringLiteral("Широков")));
+        QCOMPARE(card->cmbOwnerKind->currentText(),
+                 QStringLiteral("муниципальная (государственная) собственность"));
+        for (const QComboBox *combo :
+             { card->cmbAccountCode, card->cmbPersonCode, card->cmbOwnerKind })
+            checkCombo(combo, false);
+        checkElidedRecord(card->cmbList);
+        checkWindow(tenants);
+        shoot(tenants, QStringLiteral("7-owners-long"));
+        for (const QString &house : { QStringLiteral("2"), QStringLiteral("1") }) {
+            card->cmbHouseCode->select(house);
+            QCoreApplication::processEvents();
+            checkWindow(tenants);
+        }
+        tenants->close();
+    }
+
     void theVoteTallyWrapsToTheWindow()
     {
         QVERIFY(showExposed(window, QSize(1600, 900)));

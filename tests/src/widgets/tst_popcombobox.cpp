@@ -1,5 +1,6 @@
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
+#include "middleelidedtext.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpopstandarditemmodel.h"
@@ -345,6 +346,54 @@ private slots:
         combo->setFocus();
         QVERIFY(combo->hasFocus());
         QCOMPARE(combo->lineEdit()->selectedText(), QStringLiteral("B"));
+    }
+
+    // A record wider than its field shows both ends while the user is elsewhere, the whole in
+    // the tooltip; in the field he edits it whole.
+    void aLongRecordShowsBothEnds()
+    {
+        QWidget window;
+        auto *layout = new QHBoxLayout(&window);
+        auto *combo = new QPopComboBox(&window, true);
+        combo->setFixedWidth(200);
+        auto *elsewhere = new QLineEdit(&window);
+        layout->addWidget(combo);
+        layout->addWidget(elsewhere);
+        const QString record = QStringLiteral(
+            "Широков Ефим Семёнович - Нежилое помещение 1Н-28 (подвал, кладовые) 1/2");
+        combo->populate(QStringList { record, "1", "Short", "2" }, 2);
+        QLineEdit *field = combo->lineEdit();
+        auto *elided = new MiddleElidedText(field);
+        combo->setCurrentIndex(0);
+        QVERIFY(showActive(&window));
+        elsewhere->setFocus();
+        QVERIFY(elsewhere->hasFocus());
+
+        const QString shown = elided->shownText();
+        const QStringList ends = shown.split(QChar(0x2026));
+        QCOMPARE(ends.size(), 2);
+        QVERIFY2(record.startsWith(ends.first()) && ends.first().size() > 3
+                     && record.endsWith(ends.last()) && ends.last().size() > 3,
+                 qPrintable(shown));
+        QCOMPARE(field->toolTip(), record);
+        QCOMPARE(combo->currentText(), record);
+        // Drawn as the field draws a text that fits.
+        const QImage drawn = field->grab().toImage();
+        {
+            const QSignalBlocker quiet(field);
+            field->setText(shown);
+        }
+        QCOMPARE(drawn, field->grab().toImage());
+        field->setText(record);
+
+        combo->setFocus();
+        QVERIFY(combo->hasFocus());
+        QCOMPARE(elided->shownText(), record);
+
+        combo->setCurrentIndex(1);
+        elsewhere->setFocus();
+        QCOMPARE(elided->shownText(), QStringLiteral("Short"));
+        QVERIFY(field->toolTip().isEmpty());
     }
 
     void enterNeverAddsARecord()
