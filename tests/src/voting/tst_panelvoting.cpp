@@ -160,10 +160,11 @@ private slots:
             << "2"
             << "6" << QStringList { "30,00", "70,00", "0,00" } << "100,00" << 2 << "2";
         // No number of decimals makes three thirds rounded alone 100: the closest, 5, is
-        // taken; equal, they print equal, and their total is their sum as printed.
+        // taken; equal, they print equal, and their total is its exact value rounded, as the
+        // percentages' row prints it.
         QTest::newRow("three times 10")
             << "3"
-            << "7" << QStringList { "33,33333", "33,33333", "33,33333" } << "99,99999" << 5 << "3";
+            << "7" << QStringList { "33,33333", "33,33333", "33,33333" } << "100,00000" << 5 << "3";
         QTest::newRow("no votes at all") << "7"
                                          << "19" << QStringList { "0,00" } << "0,00" << 2 << "1";
     }
