@@ -225,6 +225,23 @@ private slots:
         QCOMPARE(panel->lblResult->text(), QStringLiteral("Голосования не было"));
     }
 
+    // A house of 150: the owners the meeting never registered have no line and no total, but
+    // the result beside the tab is the protocol's text, counting them absent.
+    void resultCountsTheOwnersNeverRegistered()
+    {
+        TestDb::exec("INSERT INTO house_additions (addition_code, house_code, current_year, "
+                     "current_month, area) VALUES (1, 1, 2019, 1, 150)");
+        open(QStringLiteral("2"), QStringLiteral("6"));
+        check(0, PanelVoting::FirstVoteColumn, true);
+        check(1, PanelVoting::FirstVoteColumn + 1, true);
+        check(2, PanelVoting::FirstVoteColumn + 4, true);
+        QCOMPARE(total(0, PanelVoting::VotesColumn), QStringLiteral("100"));
+        const QString ticked = panel->lblResult->text();
+        QVERIFY2(ticked.contains(QStringLiteral("50 голосов - отсутствующие")), qPrintable(ticked));
+        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+        QCOMPARE(voteResultText(QStringLiteral("6")), ticked);
+    }
+
     // While the user ticks, the totals row keeps the load's decimals, so that no figure changes
     // its length under him, but where ticks need more: equal thirds print equal, and no
     // decimals make them add up to their 100, so they take 5. The save's reload takes those
