@@ -104,10 +104,14 @@ QList<ExactVotes> apportioned(const QList<ExactVotes> &parts, const ExactVotes &
         if (!(shown.at(i) == parts.at(i)) && (up || !shown.at(i).isZero()))
             order << i;
     }
+    // Equally near, a smaller part goes down first and a larger one up, so that no part moves
+    // past one it exceeds.
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         if (!(distances.at(a) == distances.at(b)))
             return distances.at(a) < distances.at(b);
-        return (a >= servedLast) > (b >= servedLast);
+        if ((a >= servedLast) != (b >= servedLast))
+            return a >= servedLast;
+        return up ? parts.at(a) > parts.at(b) : parts.at(a) < parts.at(b);
     });
     QVector<bool> judged(parts.size(), false);
     for (int i = 0; i < order.size() && units > 0; ++i) {

@@ -116,6 +116,9 @@ private slots:
         QTest::newRow("served last among equal remainders")
             << QList<ExactVotes> { votes("1.005"), votes("2.005"), votes("3.005") } << "6.02" << 2
             << QStringList { "1,01", "2,01", "3,00" } << 2;
+        QTest::newRow("equally near, the smaller goes down")
+            << QList<ExactVotes> { votes("50.005"), votes("49.995") } << "100" << 2
+            << QStringList { "50,01", "49,99" } << 2;
         QTest::newRow("equal parts take units together")
             << QList<ExactVotes> { votes("10.006"), votes("10.006"), votes("5.003") } << "25.02"
             << 0 << QStringList { "10,01", "10,01", "5,00" } << 2;
