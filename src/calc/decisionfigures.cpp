@@ -5,27 +5,12 @@
 
 #include <algorithm>
 #include <map>
-#include <numeric>
+#include <optional>
 
 namespace {
 
 // Beyond these no owner's share of an area tells a figure from another.
 const int maxDecimals = 10;
-
-// The decimals, from 2 to 5, at which the percentages rounded alone add up to `total` or come
-// closest to it.
-int commonDecimals(const QList<ExactVotes> &percentages, const QString &total)
-{
-    // Enough decimals to choose among five without the choice itself rounding.
-    const int choosingDecimals = 12;
-    QStringList texts;
-    for (const ExactVotes &percent : percentages)
-        texts << percent.fixedText(choosingDecimals);
-    int decimals = 2;
-    QString difference = QStringLiteral("1");
-    selectRounding(&decimals, 2, 5, difference, total, texts);
-    return decimals;
-}
 
 QString withComma(QString number)
 {
@@ -38,6 +23,14 @@ qint64 unitsOf(const ExactVotes &difference, int decimals)
     return difference.fixedText(decimals).remove(QLatin1Char('.')).toLongLong();
 }
 
+QList<ExactVotes> percentagesOf(const QList<ExactVotes> &parts, const ExactVotes &whole)
+{
+    QList<ExactVotes> percentages;
+    for (const ExactVotes &part : parts)
+        percentages << part.percentOf(whole);
+    return percentages;
+}
+
 QStringList fixedTexts(const QList<ExactVotes> &values, int decimals)
 {
     QStringList texts;
@@ -46,16 +39,19 @@ QStringList fixedTexts(const QList<ExactVotes> &values, int decimals)
     return texts;
 }
 
-bool addsUpTo(const QList<ExactVotes> &shown, const ExactVotes &shownWhole)
+// How far the parts shown lie from their whole shown.
+ExactVotes gapOf(const QList<ExactVotes> &shown, const ExactVotes &shownWhole)
 {
     ExactVotes sum;
     for (const ExactVotes &value : shown)
         sum += value;
-    return sum == shownWhole;
+    ExactVotes gap = sum < shownWhole ? shownWhole : sum;
+    gap -= sum < shownWhole ? sum : shownWhole;
+    return gap;
 }
 
-// The decimals up to which equal parts are tried at more decimals before their block is let fall
-// short, as the rounding choice tries them.
+// The decimals up to which a block that does not add up is tried at more, as the rounding
+// choice tries them.
 const int tieDecimals = 5;
 
 } // namespace
@@ -78,94 +74,121 @@ QString ownerVotesFigure(const ExactVotes &votes)
 QList<ExactVotes> apportioned(const QList<ExactVotes> &parts, const ExactVotes &shownWhole,
                               int decimals, int servedLast)
 {
-    // Each rounded down first; the units short of the whole go to the largest remainders, the
-    // earlier part first among equal ones, but the first `servedLast` parts after the others.
-    // Equal parts print equal: a unit goes to all of them or, too few being left, to the parts
-    // further down; what none can take leaves the sum short.
+    // Each part at its nearest rounding; the units the whole misses move the parts whose exact
+    // value lies nearest the boundary that way, a part shown exactly never, equal parts together
+    // or not at all, the first `servedLast` after the others.
     const ExactVotes unit = ExactVotes::fromDecimal(
         decimals == 0
             ? QStringLiteral("1")
             : QStringLiteral("0.") + QString(decimals - 1, QLatin1Char('0')) + QLatin1Char('1'));
     QList<ExactVotes> shown;
-    QList<ExactVotes> remainders;
     ExactVotes shownSum;
     std::map<ExactVotes, QVector<int>> equals;
     for (int i = 0; i < parts.size(); ++i) {
-        const ExactVotes &part = parts.at(i);
-        ExactVotes down = roundedVotes(part, decimals);
-        if (down > part)
-            down -= unit;
-        ExactVotes remainder = part;
-        remainder -= down;
-        shown << down;
-        remainders << remainder;
-        shownSum += down;
-        equals[part] << i;
+        shown << roundedVotes(parts.at(i), decimals);
+        shownSum += shown.last();
+        equals[parts.at(i)] << i;
     }
-    ExactVotes missing = shownWhole;
-    missing -= shownSum;
-    QVector<int> order(parts.size());
-    std::iota(order.begin(), order.end(), 0);
+    const bool up = shownSum < shownWhole;
+    ExactVotes missing = up ? shownWhole : shownSum;
+    missing -= up ? shownSum : shownWhole;
+    qint64 units = unitsOf(missing, decimals);
+    // How far a part moved a unit would lie from its exact value.
+    QList<ExactVotes> distances;
+    QVector<int> order;
+    for (int i = 0; i < parts.size(); ++i) {
+        ExactVotes distance = up ? shown.at(i) : parts.at(i);
+        distance += unit;
+        distance -= up ? parts.at(i) : shown.at(i);
+        distances << distance;
+        if (!(shown.at(i) == parts.at(i)) && (up || !shown.at(i).isZero()))
+            order << i;
+    }
+    // Equally near, a smaller part goes down first and a larger one up, so that no part moves
+    // past one it exceeds.
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        if (!(remainders.at(a) == remainders.at(b)))
-            return remainders.at(a) > remainders.at(b);
-        return (a >= servedLast) > (b >= servedLast);
+        if (!(distances.at(a) == distances.at(b)))
+            return distances.at(a) < distances.at(b);
+        if ((a >= servedLast) != (b >= servedLast))
+            return a >= servedLast;
+        return up ? parts.at(a) > parts.at(b) : parts.at(a) < parts.at(b);
     });
-    qint64 units = qMin<qint64>(unitsOf(missing, decimals), order.size());
     QVector<bool> judged(parts.size(), false);
     for (int i = 0; i < order.size() && units > 0; ++i) {
         const int part = order.at(i);
-        // A part shown exactly takes no unit.
-        if (judged.at(part) || remainders.at(part).isZero())
+        if (judged.at(part))
             continue;
         const QVector<int> &group = equals.at(parts.at(part));
         for (const int equal : group)
             judged[equal] = true;
         if (group.size() > units)
             continue;
-        for (const int equal : group)
-            shown[equal] += unit;
+        for (const int equal : group) {
+            if (up)
+                shown[equal] += unit;
+            else
+                shown[equal] -= unit;
+        }
         units -= group.size();
     }
     return shown;
 }
 
-QStringList apportionedPercentTexts(const QList<ExactVotes> &parts, const ExactVotes &whole,
-                                    const ExactVotes &shownTotal, int *decimalsOut)
-{
-    QList<ExactVotes> percentages;
-    for (const ExactVotes &part : parts)
-        percentages << part.percentOf(whole);
-    int decimals = commonDecimals(percentages, shownTotal.fixedText(12));
-    while (decimals < maxDecimals && !(roundedVotes(shownTotal, decimals) == shownTotal))
-        ++decimals;
-    QList<ExactVotes> shown = apportioned(percentages, shownTotal, decimals);
-    while (!addsUpTo(shown, shownTotal) && decimals < tieDecimals)
-        shown = apportioned(percentages, shownTotal, ++decimals);
-    if (decimalsOut)
-        *decimalsOut = decimals;
-    return fixedTexts(shown, decimals);
-}
-
 namespace {
 
-// The six sums of an item as shown: those taking part and those not split the whole shown, then
-// the five of those taking part split theirs; so every level adds up to the figure above it,
-// but where equal sums could not take a unit alike (*complete false then).
-QList<ExactVotes> splitShown(const QList<ExactVotes> &sums, int decimals, bool *complete)
+// The six sums of an item as shown, the last the rest of their whole beside the five of those
+// taking part: the five split their total, their total and the rest split the whole, each
+// total rounded from its own exact value. *gap takes how far the blocks miss their totals.
+QList<ExactVotes> splitShown(const QList<ExactVotes> &sums, int decimals, ExactVotes *gap)
 {
     ExactVotes takingPart;
     for (const ExactVotes &sum : sums.mid(0, 5))
         takingPart += sum;
     ExactVotes whole = takingPart;
     whole += sums.value(5);
-    const ExactVotes wholeShown = roundedVotes(whole, decimals);
-    const QList<ExactVotes> levels
-        = apportioned({ takingPart, sums.value(5) }, wholeShown, decimals);
-    QList<ExactVotes> shown = apportioned(sums.mid(0, 5), levels.at(0), decimals, 2);
-    *complete = addsUpTo(levels, wholeShown) && addsUpTo(shown, levels.at(0));
-    shown << levels.at(1);
+    const ExactVotes takingPartShown = roundedVotes(takingPart, decimals);
+    ExactVotes restShown = roundedVotes(whole, decimals);
+    restShown -= takingPartShown;
+    QList<ExactVotes> shown = apportioned(sums.mid(0, 5), takingPartShown, decimals, 2);
+    shown << apportioned({ sums.value(5) }, restShown, decimals).at(0);
+    *gap = gapOf(shown.mid(0, 5), takingPartShown);
+    *gap += gapOf({ shown.at(5) }, restShown);
     return shown;
+}
+
+// The fewest decimals from `fewest` at which the block `split` shows adds up to its whole and
+// `keeps` holds, trying up to 5 or the fewest that keep; where none adds up, those keeping at
+// which it comes closest, the fewer on a tie. Equal parts are never parted to add up.
+template<typename Split, typename Keeps>
+QList<ExactVotes> chosenRounding(int fewest, const Split &split, const Keeps &keeps, int *decimals)
+{
+    std::optional<int> best;
+    ExactVotes bestGap;
+    QList<ExactVotes> bestShown;
+    for (int tried = fewest; tried <= maxDecimals; ++tried) {
+        ExactVotes gap;
+        const QList<ExactVotes> shown = split(tried, &gap);
+        if (keeps(shown, tried)) {
+            if (gap.isZero()) {
+                *decimals = tried;
+                return shown;
+            }
+            if (!best || gap < bestGap) {
+                best = tried;
+                bestGap = gap;
+                bestShown = shown;
+            }
+        }
+        if (best && tried >= tieDecimals)
+            break;
+    }
+    if (!best) {
+        ExactVotes gap;
+        *decimals = maxDecimals;
+        return split(maxDecimals, &gap);
+    }
+    *decimals = *best;
+    return bestShown;
 }
 
 // Whether "за" and "против" shown keep their relations to each other and, where given, to the
@@ -191,32 +214,6 @@ bool noneVanishes(const QList<ExactVotes> &shown, const QList<ExactVotes> &sums)
     return true;
 }
 
-// The first five shown: those taking part.
-ExactVotes takingPartSum(const QList<ExactVotes> &shown)
-{
-    ExactVotes sum;
-    for (const ExactVotes &value : shown.mid(0, 5))
-        sum += value;
-    return sum;
-}
-
-// What the five taking part leave of a total shown: never less than none, the total rising to
-// the five where their units took it beyond.
-ExactVotes listedRest(const QList<ExactVotes> &shown, const ExactVotes &total)
-{
-    ExactVotes rest = total;
-    rest -= takingPartSum(shown);
-    return rest;
-}
-
-QList<ExactVotes> percentagesOf(const QList<ExactVotes> &parts, const ExactVotes &whole)
-{
-    QList<ExactVotes> percentages;
-    for (const ExactVotes &part : parts)
-        percentages << part.percentOf(whole);
-    return percentages;
-}
-
 } // namespace
 
 ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &sums,
@@ -235,63 +232,54 @@ ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &s
     // Printed beside the total of all votes, read against half or two thirds of the total
     // printed, and added up by a reader: each printed sum keeps the decision, none cast reads
     // as none, and together they make the total.
-    // Equal sums that cannot add up alike are tried at more decimals, up to tieDecimals.
-    bool complete = false;
-    QList<ExactVotes> shownVotes = splitShown(sums, fewest.votes, &complete);
-    voteDecimals = fewest.votes;
-    for (int decimals = fewest.votes; decimals <= maxDecimals; ++decimals) {
-        const QList<ExactVotes> shown = splitShown(sums, decimals, &complete);
-        const ExactVotes threshold = roundedVotes(figures.threshold(), decimals);
-        const ExactVotes thresholdOfBase = roundedVotes(figures.base(), decimals)
-                                               .scaled(figures.numerator(), figures.denominator());
-        if ((complete || decimals >= tieDecimals) && noneVanishes(shown, sums)
-            && keepsDecision(shown.at(0), shown.at(1), forValue, against, &figures.threshold(),
-                             &threshold)
-            && keepsDecision(shown.at(0), shown.at(1), forValue, against, &figures.threshold(),
-                             &thresholdOfBase)) {
-            voteDecimals = decimals;
-            shownVotes = shown;
-            break;
-        }
-    }
-    takingPartTotal = figureText(takingPartSum(shownVotes), voteDecimals);
+    QList<ExactVotes> shownVotes = chosenRounding(
+        fewest.votes,
+        [&](int decimals, ExactVotes *gap) { return splitShown(sums, decimals, gap); },
+        [&](const QList<ExactVotes> &shown, int decimals) {
+            const ExactVotes threshold = roundedVotes(figures.threshold(), decimals);
+            const ExactVotes thresholdOfBase
+                = roundedVotes(figures.base(), decimals)
+                      .scaled(figures.numerator(), figures.denominator());
+            return noneVanishes(shown, sums)
+                && keepsDecision(shown.at(0), shown.at(1), forValue, against, &figures.threshold(),
+                                 &threshold)
+                && keepsDecision(shown.at(0), shown.at(1), forValue, against, &figures.threshold(),
+                                 &thresholdOfBase);
+        },
+        &voteDecimals);
+    ExactVotes takingPartExact = all;
+    takingPartExact -= sums.value(5);
+    takingPartTotal = figureText(takingPartExact, voteDecimals);
 
     // The percentages of all owners' votes: "за" read against the threshold's share of them, as
     // printed, where the threshold is of all owners' votes.
     const QList<ExactVotes> percentages = percentagesOf(sums, allOwners);
     const ExactVotes thresholdPercent = figures.threshold().percentOf(figures.base());
-    const auto keepsPercents = [&](const QList<ExactVotes> &shown, const QList<ExactVotes> &exact,
-                                   bool againstThreshold, int decimals) {
-        const ExactVotes thresholdShown = roundedVotes(thresholdPercent, decimals);
-        return keepsDecision(shown.at(0), shown.at(1), exact.at(0), exact.at(1),
-                             againstThreshold ? &thresholdPercent : nullptr,
-                             againstThreshold ? &thresholdShown : nullptr);
+    const auto keepsPercents = [&](const QList<ExactVotes> &exact, bool againstThreshold) {
+        return [&exact, againstThreshold, &thresholdPercent](const QList<ExactVotes> &shown,
+                                                             int decimals) {
+            const ExactVotes thresholdShown = roundedVotes(thresholdPercent, decimals);
+            return keepsDecision(shown.at(0), shown.at(1), exact.at(0), exact.at(1),
+                                 againstThreshold ? &thresholdPercent : nullptr,
+                                 againstThreshold ? &thresholdShown : nullptr);
+        };
     };
-    QList<ExactVotes> shownPercents = splitShown(percentages, fewest.percents, &complete);
-    percentDecimals = fewest.percents;
-    for (int decimals = fewest.percents; decimals <= maxDecimals; ++decimals) {
-        const QList<ExactVotes> shown = splitShown(percentages, decimals, &complete);
-        if ((complete || decimals >= tieDecimals)
-            && keepsPercents(shown, percentages, !simple, decimals)) {
-            percentDecimals = decimals;
-            shownPercents = shown;
-            break;
-        }
-    }
-    shownPercentsTotal = roundedVotes(all.percentOf(allOwners), percentDecimals);
+    QList<ExactVotes> shownPercents = chosenRounding(
+        fewest.percents,
+        [&](int decimals, ExactVotes *gap) { return splitShown(percentages, decimals, gap); },
+        keepsPercents(percentages, !simple), &percentDecimals);
     if (!unlisted.isZero()) {
         // The lines are the registered owners: their votes make the total, its share of all
         // owners' votes the percentage, and the last sum is what the five leave of each.
-        ExactVotes listed = all;
-        listed -= unlisted;
-        shownVotes[5] = listedRest(shownVotes, roundedVotes(listed, voteDecimals));
+        all -= unlisted;
+        QList<ExactVotes> listed = sums;
+        listed[5] -= unlisted;
+        ExactVotes gap;
+        shownVotes[5] = splitShown(listed, voteDecimals, &gap).at(5);
         shownPercents[5]
-            = listedRest(shownPercents, roundedVotes(listed.percentOf(allOwners), percentDecimals));
-        shownPercentsTotal = shownPercents.at(5);
-        shownPercentsTotal += takingPartSum(shownPercents);
-        all = takingPartSum(shownVotes);
-        all += shownVotes.at(5);
+            = splitShown(percentagesOf(listed, allOwners), percentDecimals, &gap).at(5);
     }
+    shownPercentsTotal = roundedVotes(all.percentOf(allOwners), percentDecimals);
     for (const ExactVotes &value : qAsConst(shownVotes))
         votes << figureText(value, voteDecimals);
     votesTotal = figureText(all, voteDecimals);
@@ -305,18 +293,45 @@ ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &s
     for (const ExactVotes &percent : ofTakingPart)
         whole += percent;
     int decimals = fewest.percents;
-    QList<ExactVotes> shown = apportioned(ofTakingPart, roundedVotes(whole, decimals), decimals, 2);
-    for (int more = decimals; more <= maxDecimals; ++more) {
-        const ExactVotes wholeShown = roundedVotes(whole, more);
-        const QList<ExactVotes> tried = apportioned(ofTakingPart, wholeShown, more, 2);
-        if ((addsUpTo(tried, wholeShown) || more >= tieDecimals)
-            && keepsPercents(tried, ofTakingPart, true, more)) {
-            decimals = more;
-            shown = tried;
-            break;
-        }
-    }
+    const QList<ExactVotes> shown = chosenRounding(
+        fewest.percents,
+        [&](int tried, ExactVotes *gap) {
+            const ExactVotes wholeShown = roundedVotes(whole, tried);
+            const QList<ExactVotes> parts = apportioned(ofTakingPart, wholeShown, tried, 2);
+            *gap = gapOf(parts, wholeShown);
+            return parts;
+        },
+        keepsPercents(ofTakingPart, true), &decimals);
     takingPartPercents = fixedTexts(shown, decimals);
+}
+
+QStringList apportionedPercentTexts(const QList<ExactVotes> &parts, const ExactVotes &whole,
+                                    int totalDecimals, int *decimalsOut, QString *totalText)
+{
+    const QList<ExactVotes> percentages = percentagesOf(parts, whole);
+    ExactVotes total;
+    for (const ExactVotes &percent : percentages)
+        total += percent;
+    // No fewer than show the total as it reads elsewhere.
+    const ExactVotes totalElsewhere = roundedVotes(total, totalDecimals);
+    int fewest = 2;
+    while (fewest < totalDecimals && !(roundedVotes(total, fewest) == totalElsewhere))
+        ++fewest;
+    int decimals = fewest;
+    const QList<ExactVotes> shown = chosenRounding(
+        fewest,
+        [&](int tried, ExactVotes *gap) {
+            const ExactVotes totalShown = roundedVotes(total, tried);
+            const QList<ExactVotes> rounded = apportioned(percentages, totalShown, tried);
+            *gap = gapOf(rounded, totalShown);
+            return rounded;
+        },
+        [](const QList<ExactVotes> &, int) { return true; }, &decimals);
+    if (decimalsOut)
+        *decimalsOut = decimals;
+    if (totalText)
+        *totalText = fixedFigureText(total, decimals);
+    return fixedTexts(shown, decimals);
 }
 
 ExactVotes roundedVotes(const ExactVotes &votes, int decimals)

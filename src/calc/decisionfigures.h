@@ -54,21 +54,21 @@ QString fixedFigureText(const ExactVotes &value, int decimals);
 // An owner's votes, as registers, ballots, notices and voting lists print them.
 QString ownerVotesFigure(const ExactVotes &votes);
 
-// The parts rounded at `decimals` so that they add up to `shownWhole`: each rounded down, the
-// units short of the whole handed to the largest remainders, the earlier part first among equal
-// ones except the first `servedLast` parts, which come after the others. Equal parts are shown
-// equal: a unit too few for all of them goes to a part further down, and one that no part can
-// take leaves the sum short of the whole.
+// The parts rounded at `decimals` so that they add up to `shownWhole`: each at its nearest
+// rounding, then, for each unit the sum misses, a part moved a unit towards the whole, the one
+// whose exact value lies nearest that boundary first and the first `servedLast` parts after the
+// others. A part shown exactly never moves, and equal parts move together or not at all: what
+// no part can take leaves the sum off its whole.
 QList<ExactVotes> apportioned(const QList<ExactVotes> &parts, const ExactVotes &shownWhole,
                               int decimals, int servedLast = 0);
 
-// The parts as percentages of `whole` that add up to `shownTotal`, the percentage of their sum
-// as printed: each at the decimals, from 2 to 5, at which the parts rounded alone come closest
-// to it (more where it has more), the units their rounding loses or gains handed to the largest
-// remainders; at more decimals, up to 5, where equal parts could not take them alike. The
-// decimals taken go to *decimals when given.
+// The parts as percentages of `whole`, apportioned to their total, at the fewest decimals from 2
+// at which they add up to it, up to 5, where none does at those coming closest; never so few
+// that the total reads otherwise than at `totalDecimals`. The decimals go to *decimals, the
+// total at them, rounded from its exact value, to *totalText.
 QStringList apportionedPercentTexts(const QList<ExactVotes> &parts, const ExactVotes &whole,
-                                    const ExactVotes &shownTotal, int *decimals = nullptr);
+                                    int totalDecimals, int *decimals = nullptr,
+                                    QString *totalText = nullptr);
 
 // The fewest decimals of a meeting's votes and of its percentages: one meeting prints each
 // figure at the same decimals wherever it stands. Percentages made to add up to their whole
@@ -82,10 +82,11 @@ struct FigureDecimals
 // The figures of an agenda item's vote, as the protocol, the results sheet, the voting tab and
 // the result text print them: the sums (For, Against, Abstained, Spoiled, DidNotVote, not
 // taking part) and their percentages of all owners' votes; for a simple majority also the first
-// five of the votes of those taking part. Each set adds up to the figure it parts: those taking
-// part and those not make the whole, the five sums of those taking part make theirs. Printed
-// at the fewest decimals given, or at more where fewer would show "за" on the wrong side of the
-// threshold or of "против", or equal sums unequal.
+// five of the votes of those taking part. Each total is its exact value rounded; each set is
+// apportioned to the total it parts: those taking part and those not make the whole, the five
+// sums of those taking part make theirs. Printed at the fewest decimals given at which the sets
+// add up, or at more where fewer would show "за" on the wrong side of the threshold or of
+// "против"; where equal sums keep a set off its total, at those that come closest.
 // A list of the registered owners gives `unlisted`, the votes of the owners without a line, of
 // those not taking part: its total and the last sum are then of the lines alone, and their
 // percentages of all owners' votes add up to the lines' share of them, while the first five

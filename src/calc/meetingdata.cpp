@@ -369,12 +369,12 @@ ItemFigures MeetingVotes::listedFigures(const QString &decisionType, const QList
     return ItemFigures(decisionType, sums, allOwners(), m_takingPart, fewest, notRegistered());
 }
 
-QStringList MeetingVotes::ownerPercents(const ExactVotes &shownTotal, int *decimals) const
+QStringList MeetingVotes::ownerPercents(int totalDecimals, int *decimals, QString *totalText) const
 {
     QList<ExactVotes> ownerVotes;
     for (const RegisteredOwner &owner : m_owners)
         ownerVotes << owner.votes;
-    return apportionedPercentTexts(ownerVotes, allOwners(), shownTotal, decimals);
+    return apportionedPercentTexts(ownerVotes, allOwners(), totalDecimals, decimals, totalText);
 }
 
 bool MeetingVotes::hasQuorum() const

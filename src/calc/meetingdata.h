@@ -96,9 +96,11 @@ public:
     // them: every percentage of all owners' votes, the totals of the lines alone.
     ItemFigures listedFigures(const QString &decisionType, const QList<ExactVotes> &sums,
                               FigureDecimals fewest);
-    // The owners' percentages of all owners' votes, in the order of owners(), adding up to
-    // `shownTotal` (ItemFigures::shownPercentsTotal); the decimals taken go to *decimals.
-    QStringList ownerPercents(const ExactVotes &shownTotal, int *decimals = nullptr) const;
+    // The owners' percentages of all owners' votes, in the order of owners(), their total reading
+    // as at `totalDecimals` (an item's ItemFigures::percentDecimals); the decimals taken go to
+    // *decimals, their total to *totalText.
+    QStringList ownerPercents(int totalDecimals, int *decimals = nullptr,
+                              QString *totalText = nullptr) const;
     // Where the owner counts on the item: his ItemSum.
     static ItemSum sumOf(const RegisteredOwner &owner, const QString &itemKey);
 

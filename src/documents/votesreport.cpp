@@ -73,8 +73,7 @@ void LoadVotesRows(QStandardItemModel *model, MeetingVotes &votes, const QString
     model->clear();
     model->setColumnCount(rowColumns);
     const QVector<RegisteredOwner> &owners = votes.owners();
-    const QStringList percents
-        = votes.ownerPercents(listedFigures(votes, itemKey).shownPercentsTotal);
+    const QStringList percents = votes.ownerPercents(listedFigures(votes, itemKey).percentDecimals);
     for (int row = 0; row < owners.size(); ++row) {
         const RegisteredOwner &owner = owners.at(row);
         QStringList cells { owner.name, owner.premises, owner.share, ownerVotesFigure(owner.votes),
@@ -112,9 +111,6 @@ QString CreateVotesReport(QString meetingKey, QString itemKey)
     printDocumentBlock(report, pageHeadBlock);
     printDocumentBlock(report, headerEndBlock);
 
-    // The lines' percentages as printed, added up.
-    ExactVotes percentSum;
-    int percentDecimals = 0;
     bool marked = false;
     for (int row = 0; row < rows.rowCount(); ++row) {
         report.hasLastRow();
@@ -127,17 +123,16 @@ QString CreateVotesReport(QString meetingKey, QString itemKey)
                             modelText(&rows, row, column), fittedValue);
         for (int column = firstMarkColumn; column < rowColumns && !marked; ++column)
             marked = !modelText(&rows, row, column).isEmpty();
-        const QString percent = modelText(&rows, row, 4);
-        percentSum += ExactVotes::fromDecimal(percent);
-        percentDecimals = percent.section(QLatin1Char(','), 1).size();
         // The heading's text may be taller than a page: it goes on over the next, and the
         // column heads open only a page that a line of votes begins.
         breakListPage(report, before, pageHeadBlock);
     }
 
-    printTotals(report, listedFigures(votes, itemKey),
-                rows.rowCount() > 0 ? fixedFigureText(percentSum, percentDecimals) : QString(),
-                marked);
+    const ItemFigures figures = listedFigures(votes, itemKey);
+    // The lines' percentages together, rounded from their exact sum as the lines are.
+    QString percentTotal;
+    votes.ownerPercents(figures.percentDecimals, nullptr, &percentTotal);
+    printTotals(report, figures, rows.rowCount() > 0 ? percentTotal : QString(), marked);
     printDocumentBlock(report, footerBlock);
     return saveDocument(
         report,

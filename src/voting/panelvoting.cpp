@@ -461,8 +461,8 @@ void PanelVoting::loadRows()
         setRowColor(row);
     votes.rememberLoadedVotes();
     loadedItem = item;
-    // Filled by the totals, whose percentage the owners' percentages add up to.
-    columnWhole.reset();
+    // Filled by the totals: the decimals the owners' percentages total reads at there.
+    percentRowDecimals = -1;
     ShareText shares = QStringLiteral("0/1");
     for (int row = 0; row < sumTable->rowCount(); ++row)
         shares = addShares(shares, cellText(row, ShareColumn));
@@ -590,33 +590,30 @@ void PanelVoting::showColumnTotals()
     totalCell(0, VotesColumn)->setText(figures.votesTotal);
     rowDecimals = figures.percentDecimals;
     setTotal(1, PercentColumn, figures.percentsTotal);
-    if (!columnWhole || !(*columnWhole == figures.shownPercentsTotal)) {
-        columnWhole = figures.shownPercentsTotal;
+    if (percentRowDecimals != figures.percentDecimals) {
+        percentRowDecimals = figures.percentDecimals;
         SelectRoundingForColumn();
     }
     widenToCutTotals();
     // What a save of the ticks would store, counted as the totals are.
-    lblResult->setText(tickedRows > 0 ? itemResultText(decisionType, itemSums.toList(), roll.get())
+    lblResult->setText(tickedRows > 0 ? itemResultText(decisionType, sums, roll.get())
                                       : noVotingText());
 }
 
 void PanelVoting::SelectRoundingForColumn()
 {
-    if (!roll || !columnWhole)
+    if (!roll || percentRowDecimals < 0)
         return;
     // The owners' shares of all votes add up to the share of them all under the table.
     QHash<QString, int> positions;
     for (const RegisteredOwner &owner : roll->owners())
         positions.insert(owner.participantKey, positions.size());
-    const QStringList percents = roll->ownerPercents(*columnWhole, &columnDecimals);
-    ExactVotes shown;
-    for (int row = 0; row < sumTable->rowCount(); ++row) {
-        const QString percent
-            = percents.value(positions.value(cellText(row, ParticipantColumn), -1));
-        setCellText(row, PercentColumn, percent);
-        shown += ExactVotes::fromDecimal(percent);
-    }
-    totalCell(0, PercentColumn)->setText(fixedFigureText(shown, columnDecimals));
+    QString total;
+    const QStringList percents = roll->ownerPercents(percentRowDecimals, &columnDecimals, &total);
+    for (int row = 0; row < sumTable->rowCount(); ++row)
+        setCellText(row, PercentColumn,
+                    percents.value(positions.value(cellText(row, ParticipantColumn), -1)));
+    totalCell(0, PercentColumn)->setText(total);
 }
 
 int PanelVoting::CheckedCellInRow(int row)

@@ -130,7 +130,7 @@ private:
     QVector<ExactVotes> itemSums; // the running sums, by MeetingVotes::ItemSum
     int tickedRows = 0; // rows with a vote ticked: none, and the item had no voting
     // The percentage of all the rows as the totals show it, which the rows' percentages make.
-    std::optional<ExactVotes> columnWhole;
+    int percentRowDecimals = -1;
     // The checks each row shows, a bit per check column, by the roll position of its owner:
     // kept here, where a whole column is ticked and counted without going through every row's
     // cells, and shown by the check cells, which the rows of a load share. As last counted in

@@ -99,34 +99,57 @@ class TestDecisionFigures : public QObject
     Q_OBJECT
 
 private slots:
-    // Rounded parts made to add up to their whole: a unit to the largest remainders, never to
-    // one of equal parts alone, nor to a part shown exactly.
+    // Rounded parts made to add up to their whole: each at its nearest rounding, a unit moved
+    // from or to the part nearest that boundary, never one of equal parts alone, nor a part
+    // shown exactly.
     void apportionedParts_data()
     {
         QTest::addColumn<QList<ExactVotes>>("parts");
         QTest::addColumn<QString>("whole");
         QTest::addColumn<int>("servedLast");
         QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("decimals");
 
         QTest::newRow("largest remainder")
             << QList<ExactVotes> { votes("1.004"), votes("2.006"), votes("3") } << "6.01" << 0
-            << QStringList { "1,00", "2,01", "3,00" };
+            << QStringList { "1,00", "2,01", "3,00" } << 2;
         QTest::newRow("served last among equal remainders")
             << QList<ExactVotes> { votes("1.005"), votes("2.005"), votes("3.005") } << "6.02" << 2
-            << QStringList { "1,01", "2,00", "3,01" };
+            << QStringList { "1,01", "2,01", "3,00" } << 2;
+        QTest::newRow("equally near, the smaller goes down")
+            << QList<ExactVotes> { votes("50.005"), votes("49.995") } << "100" << 2
+            << QStringList { "50,01", "49,99" } << 2;
         QTest::newRow("equal parts take units together")
             << QList<ExactVotes> { votes("10.006"), votes("10.006"), votes("5.003") } << "25.02"
-            << 0 << QStringList { "10,01", "10,01", "5,00" };
-        // "за" 30 and "против" 30 of 90: the odd unit goes to the part not tied.
+            << 0 << QStringList { "10,01", "10,01", "5,00" } << 2;
+        // "за" 30 and "против" 30 of 90: the odd unit comes off the part not tied.
         QTest::newRow("odd unit past a tie")
             << QList<ExactVotes> { votes("10.005"), votes("10.005"), votes("5.004") } << "25.01"
-            << 2 << QStringList { "10,00", "10,00", "5,01" };
-        QTest::newRow("none but exact parts past a tie: short")
+            << 2 << QStringList { "10,01", "10,01", "4,99" } << 2;
+        QTest::newRow("none but exact parts past a tie: over")
             << QList<ExactVotes> { votes("10.005"), votes("10.005"), votes("5") } << "25.01" << 0
-            << QStringList { "10,00", "10,00", "5,00" };
+            << QStringList { "10,01", "10,01", "5,00" } << 2;
         const ExactVotes third = shares(1, 3, QStringLiteral("100"));
         QTest::newRow("three thirds: short") << QList<ExactVotes> { third, third, third } << "100"
-                                             << 0 << QStringList { "33,33", "33,33", "33,33" };
+                                             << 0 << QStringList { "33,33", "33,33", "33,33" } << 2;
+        const ExactVotes thirdOf200 = shares(1, 3, QStringLiteral("200"));
+        QTest::newRow("an exact zero stays zero")
+            << QList<ExactVotes> { thirdOf200, thirdOf200, ExactVotes() } << "133.33" << 0
+            << QStringList { "66,67", "66,67", "0,00" } << 2;
+        QTest::newRow("exact parts stay beside a tie")
+            << QList<ExactVotes> { thirdOf200, thirdOf200, votes("50") } << "183.33" << 0
+            << QStringList { "66,67", "66,67", "50,00" } << 2;
+        const ExactVotes thirdOf50 = shares(1, 3, QStringLiteral("50"));
+        QTest::newRow("thirds of 50 at their nearest")
+            << QList<ExactVotes> { thirdOf50, thirdOf50, thirdOf50 } << "50" << 0
+            << QStringList { "16,66667", "16,66667", "16,66667" } << 5;
+        const ExactVotes seventh = shares(1, 7, QStringLiteral("1"));
+        QTest::newRow("five sevenths and two sevenths add up past their tie")
+            << QList<ExactVotes> { seventh, seventh, seventh,
+                                   seventh, seventh, shares(2, 7, QStringLiteral("1")) }
+            << "1" << 0
+            << QStringList { "0,14286", "0,14286", "0,14286", "0,14286", "0,14286", "0,28570" }
+            << 5;
     }
 
     void apportionedParts()
@@ -135,9 +158,10 @@ private slots:
         QFETCH(QString, whole);
         QFETCH(int, servedLast);
         QFETCH(QStringList, shown);
+        QFETCH(int, decimals);
         QStringList texts;
-        for (const ExactVotes &part : apportioned(parts, votes(whole), 2, servedLast))
-            texts << fixedFigureText(part, 2);
+        for (const ExactVotes &part : apportioned(parts, votes(whole), decimals, servedLast))
+            texts << fixedFigureText(part, decimals);
         QCOMPARE(texts, shown);
     }
 
@@ -150,10 +174,11 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<int>("decimals");
         QTest::newRow("thirds") << "90"
-                                << "100" << QStringList { "33,33333", "33,33333", "33,33333" } << 5;
+                                << "100,00000" << QStringList { "33,33333", "33,33333", "33,33333" }
+                                << 5;
         QTest::newRow("three of four owners")
             << "120"
-            << "75" << QStringList { "25,00", "25,00", "25,00" } << 2;
+            << "75,00" << QStringList { "25,00", "25,00", "25,00" } << 2;
     }
 
     void ownerPercentages()
@@ -164,8 +189,10 @@ private slots:
         QFETCH(int, decimals);
         const QList<ExactVotes> parts { votes("30"), votes("30"), votes("30") };
         int taken = 0;
-        QCOMPARE(apportionedPercentTexts(parts, votes(whole), votes(total), &taken), shown);
+        QString totalText;
+        QCOMPARE(apportionedPercentTexts(parts, votes(whole), 5, &taken, &totalText), shown);
         QCOMPARE(taken, decimals);
+        QCOMPARE(totalText, total);
     }
 
     void decimals_data()

@@ -31,6 +31,8 @@ private slots:
     void figuresAtTheThresholds_data();
     void figuresAtTheThresholds();
     void oneMeetingOneFigure();
+    void equalPartsAndExactFigures_data();
+    void equalPartsAndExactFigures();
 };
 
 namespace {
@@ -133,6 +135,43 @@ INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES
     (72, 62, 65, 30016),
     (73, 63, 61, 30016), (74, 63, 62, 30016), (75, 63, 63, 30017), (76, 63, 64, 30016),
     (77, 63, 65, 30016);
+)";
+
+// House 7: three flats of 30; meeting 7 registered two of them, "за" and "против" on both
+// items. House 8: flats of 50, one in thirds; meeting 8 registered the three thirds, "за",
+// "против" and "воздержался".
+const char *const equalPartsSql = R"(
+INSERT INTO houses (house_code, house_name) VALUES (7, 'г. Энск, ул. Тестовая, д. 7'),
+    (8, 'г. Энск, ул. Тестовая, д. 8');
+INSERT INTO accounts (account_code, house_code, flat, room, flat_code) VALUES
+    (71, 7, '71', NULL, 71), (72, 7, '72', NULL, 72), (73, 7, '73', NULL, 73),
+    (81, 8, '81', NULL, 81), (82, 8, '82', NULL, 82);
+INSERT INTO Room_Info (Room_Code, flat_code, Area_Common, is_nonresidential, Current_Year,
+    Current_Month) VALUES (71, NULL, 30, 0, 2019, 1), (72, NULL, 30, 0, 2019, 1),
+    (73, NULL, 30, 0, 2019, 1), (81, NULL, 50, 0, 2019, 1), (82, NULL, 50, 0, 2019, 1);
+INSERT INTO persons (person_code, person_name) VALUES (71, 'Аа Аа Аа'), (72, 'Бб Бб Бб'),
+    (73, 'Вв Вв Вв'), (81, 'Гг Гг Гг'), (82, 'Дд Дд Дд'), (83, 'Ее Ее Ее'), (84, 'Жж Жж Жж');
+INSERT INTO vt_owners (owner_key, person_code, account_code, ownership_date, ownership_document,
+    archive, area, share_numerator, share_denominator) VALUES
+    (71, 71, 71, '2010-01-02', 'С', 0, 30, 1, 1), (72, 72, 72, '2010-01-02', 'С', 0, 30, 1, 1),
+    (73, 73, 73, '2010-01-02', 'С', 0, 30, 1, 1), (81, 81, 81, '2010-01-02', 'С', 0, 50, 1, 3),
+    (82, 82, 81, '2010-01-02', 'С', 0, 50, 1, 3), (83, 83, 81, '2010-01-02', 'С', 0, 50, 1, 3),
+    (84, 84, 82, '2010-01-02', 'С', 0, 50, 1, 1);
+INSERT INTO vt_meetings (meeting_key, house_code, meeting_date, meeting_time_start,
+    meeting_place, voting_form, is_out_of_order, notification, decision_date, decision_place,
+    review_place) VALUES
+    (7, 7, '2019-05-16', '19:00', 'двор дома', 30001, 0, 30003, '2019-05-26', 'кв. 2', 'офис'),
+    (8, 8, '2019-05-16', '19:00', 'двор дома', 30001, 0, 30003, '2019-05-26', 'кв. 2', 'офис');
+INSERT INTO vt_meeting_items (item_key, meeting_key, item_number, item_text, decision_type)
+    VALUES (71, 7, 1, 'Вопрос 71', 30013), (72, 7, 2, 'Вопрос 72', 30014),
+    (81, 8, 1, 'Вопрос 81', 30015), (82, 8, 2, 'Вопрос 82', 30013);
+INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, owner_key)
+    VALUES (71, 7, 30012, 71), (72, 7, 30012, 72), (81, 8, 30012, 81), (82, 8, 30012, 82),
+    (83, 8, 30012, 83);
+INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES
+    (701, 71, 71, 30016), (702, 71, 72, 30017), (703, 72, 71, 30016), (704, 72, 72, 30017),
+    (801, 81, 81, 30016), (802, 81, 82, 30017), (803, 81, 83, 30018),
+    (804, 82, 81, 30016), (805, 82, 82, 30017), (806, 82, 83, 30018);
 )";
 
 const QStringList items { "21", "22", "23" };
@@ -563,7 +602,57 @@ void TestHeldMeetingPapers::oneMeetingOneFigure()
         QCOMPARE(cells(totals.at(1), 6), listedPercents);
         QCOMPARE(cells(totals.at(0), 4).mid(0, 2), (QStringList { takingPart, participation }));
         QCOMPARE(cells(totals.at(1), 5).value(0), participation);
+        // The result beside the tab is the protocol's text, the owner never registered among
+        // those absent.
+        QCOMPARE(tab.last(), results.at(k));
     }
+}
+
+void TestHeldMeetingPapers::equalPartsAndExactFigures_data()
+{
+    QTest::addColumn<QString>("meeting");
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("printed");
+    // Nobody registered is absent: none, not a unit left by the equal "за" and "против"; the
+    // lines' total is the percentages' row's.
+    QTest::newRow("results sheet, none absent")
+        << "7"
+        << "results 71"
+        << "% от общего числа голосов | 66,66667 | 33,33333 | 33,33333 | 0,00000 | 0,00000 | "
+           "0,00000 | 0,00000";
+    QTest::newRow("results sheet, the lines' total")
+        << "7"
+        << "results 71"
+        << "Итого | 60 | 66,66667 | 30 | 30 | 0 | 0 | 0 | 0";
+    // The owner never registered counts absent beside the tab as in the protocol's text.
+    QTest::newRow("voting tab, the never registered absent")
+        << "7"
+        << "voting tab 71"
+        << "из 60 голосов принимавших участие в собрании; 30 голосов - отсутствующие";
+    // Three thirds of 50 at their nearest, none floored, and the 50 taking part as it is.
+    QTest::newRow("results sheet, thirds of 50")
+        << "8"
+        << "results 81"
+        << "Итого | 50 | 50,00000 | 16,66667 | 16,66667 | 16,66667 | 0 | 0 | 0";
+    QTest::newRow("result text, thirds of 50")
+        << "8"
+        << "result texts"
+        << "16,66667 голосов - воздержались из 50 голосов принимавших участие";
+}
+
+// Equal parts print equal at their nearest rounding, exact figures print exactly, and every
+// total is its exact value rounded, on every paper and tab.
+void TestHeldMeetingPapers::equalPartsAndExactFigures()
+{
+    QFETCH(QString, meeting);
+    QFETCH(QString, paper);
+    QFETCH(QString, printed);
+    TestDb::createMain(meetingFixtureSql() + QString::fromUtf8(equalPartsSql));
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    const QStringList items { meeting + QLatin1Char('1'), meeting + QLatin1Char('2') };
+    const QString rows = papers(meeting, items).value(paper).join(QLatin1Char('\n'));
+    QVERIFY2(rows.contains(printed), qPrintable(rows));
 }
 
 QTEST_MAIN(TestHeldMeetingPapers)

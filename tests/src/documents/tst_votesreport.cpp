@@ -222,6 +222,14 @@ void TestVotesReport::totals_data()
         << "Итого|120|80,00|90|0|0|0|30|0"
         << "% от общего числа голосов|80,00|60,00|0,00|0,00|0,00|20,00|0,00"
         << "150";
+    // A house of 180: four lines of a sixth each, equal, print equal at 5 decimals a unit off
+    // their total, which is its exact value rounded, as the percentages' row reads it.
+    QTest::newRow("owners never registered, sixths")
+        << "1"
+        << "10"
+        << "Итого|120|66,66667|90|0|0|0|30|0"
+        << "% от общего числа голосов|66,67|50,00|0,00|0,00|0,00|16,67|0,00"
+        << "180";
 }
 
 void TestVotesReport::totals()

@@ -160,10 +160,11 @@ private slots:
             << "2"
             << "6" << QStringList { "30,00", "70,00", "0,00" } << "100,00" << 2 << "2";
         // No number of decimals makes three thirds rounded alone 100: the closest, 5, is
-        // taken; equal, they print equal, and their total is their sum as printed.
+        // taken; equal, they print equal, and their total is its exact value rounded, as the
+        // percentages' row prints it.
         QTest::newRow("three times 10")
             << "3"
-            << "7" << QStringList { "33,33333", "33,33333", "33,33333" } << "99,99999" << 5 << "3";
+            << "7" << QStringList { "33,33333", "33,33333", "33,33333" } << "100,00000" << 5 << "3";
         QTest::newRow("no votes at all") << "7"
                                          << "19" << QStringList { "0,00" } << "0,00" << 2 << "1";
     }
@@ -222,6 +223,23 @@ private slots:
                  ++column)
                 check(row, column, false);
         QCOMPARE(panel->lblResult->text(), QStringLiteral("Голосования не было"));
+    }
+
+    // A house of 150: the owners the meeting never registered have no line and no total, but
+    // the result beside the tab is the protocol's text, counting them absent.
+    void resultCountsTheOwnersNeverRegistered()
+    {
+        TestDb::exec("INSERT INTO house_additions (addition_code, house_code, current_year, "
+                     "current_month, area) VALUES (1, 1, 2019, 1, 150)");
+        open(QStringLiteral("2"), QStringLiteral("6"));
+        check(0, PanelVoting::FirstVoteColumn, true);
+        check(1, PanelVoting::FirstVoteColumn + 1, true);
+        check(2, PanelVoting::FirstVoteColumn + 4, true);
+        QCOMPARE(total(0, PanelVoting::VotesColumn), QStringLiteral("100"));
+        const QString ticked = panel->lblResult->text();
+        QVERIFY2(ticked.contains(QStringLiteral("50 голосов - отсутствующие")), qPrintable(ticked));
+        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+        QCOMPARE(voteResultText(QStringLiteral("6")), ticked);
     }
 
     // While the user ticks, the totals row keeps the load's decimals, so that no figure changes
