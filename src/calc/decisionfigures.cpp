@@ -279,12 +279,12 @@ ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &s
         shownPercents[5]
             = splitShown(percentagesOf(listed, allOwners), percentDecimals, &gap).at(5);
     }
-    shownPercentsTotal = roundedVotes(all.percentOf(allOwners), percentDecimals);
     for (const ExactVotes &value : qAsConst(shownVotes))
         votes << figureText(value, voteDecimals);
     votesTotal = figureText(all, voteDecimals);
     percents = fixedTexts(shownPercents, percentDecimals);
-    percentsTotal = fixedFigureText(shownPercentsTotal, percentDecimals);
+    percentsTotal
+        = fixedFigureText(roundedVotes(all.percentOf(allOwners), percentDecimals), percentDecimals);
     if (!simple)
         return;
     // Of the votes of those taking part: the five add up to their whole, 100.

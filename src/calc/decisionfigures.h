@@ -108,8 +108,6 @@ struct ItemFigures
     QString votesTotal;
     QString takingPartTotal;
     QString percentsTotal;
-    // percentsTotal as a value: the whole the lines' percentages add up to.
-    ExactVotes shownPercentsTotal;
 };
 
 #endif // DECISIONFIGURES_H
