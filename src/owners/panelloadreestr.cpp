@@ -421,8 +421,9 @@ bool shareInRight(const QString &right, QStringList *share, QString *reason)
 // Why a row whose cell holds a value that cannot be read is not read; cell names the cell.
 QString unreadableCell(const QString &cell)
 {
-    return QObject::tr("%1 не прочитана: формула без сохранённого значения или повреждённая "
-                       "ссылка на текст; сохраните выписку в программе электронных таблиц заново")
+    return QObject::tr("%1 не прочитана: ошибка в ячейке, формула без сохранённого значения или "
+                       "повреждённая ссылка на текст; исправьте или сохраните выписку в программе "
+                       "электронных таблиц заново")
         .arg(cell);
 }
 

@@ -996,9 +996,13 @@ private slots:
         const QString shared = QStringLiteral("Общая долевая собственность, № 35-7");
         const QString named
             = QStringLiteral("Общая долевая собственность, доля в праве 1/2, № 35-7");
-        const QString unreadable = QStringLiteral(
-            "ячейка доли не прочитана: формула без сохранённого значения или повреждённая ссылка "
-            "на текст; сохраните выписку в программе электронных таблиц заново");
+        const auto unreadableCell = [](const QString &cell) {
+            return cell
+                + QStringLiteral(" не прочитана: ошибка в ячейке, формула без сохранённого "
+                                 "значения или повреждённая ссылка на текст; исправьте или "
+                                 "сохраните выписку в программе электронных таблиц заново");
+        };
+        const QString unreadable = unreadableCell(QStringLiteral("ячейка доли"));
         const QString formula = QStringLiteral("<c r='H2'><f>1/3</f></c>");
         QTest::newRow("a formula without its result")
             << 7 << formula << shared << unreadable << false;
@@ -1096,12 +1100,6 @@ private slots:
             << "ячейка доли отформатирована как дата и показывает «01.02.2026»: задайте ей "
                "текстовый формат и введите долю заново"
             << false;
-        const auto unreadableCell = [](const QString &cell) {
-            return cell
-                + QStringLiteral(" не прочитана: формула без сохранённого значения или "
-                                 "повреждённая ссылка на текст; сохраните выписку в программе "
-                                 "электронных таблиц заново");
-        };
         QTest::newRow("an empty result of a formula, a sole right")
             << 7 << "<c r='H2'><f>1/3</f><v></v></c>"
             << "Собственность, № 35-1" << unreadable << false;
