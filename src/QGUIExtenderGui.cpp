@@ -314,6 +314,16 @@ bool isBlankText(const QString &text)
     return std::all_of(codes.cbegin(), codes.cend(), invisible);
 }
 
+QString withoutInvisible(const QString &text)
+{
+    QString seen;
+    for (const QChar character : text) {
+        if (character.category() != QChar::Other_Format)
+            seen += character;
+    }
+    return seen;
+}
+
 QString optionalText(const QString &text)
 {
     return isBlankText(text) ? QString() : text;

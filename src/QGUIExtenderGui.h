@@ -58,6 +58,9 @@ bool checkNecessaryFields(QWidget *parent);
 // width, line breaks, zero-width and format characters). Every check of a required text goes
 // through it.
 bool isBlankText(const QString &text);
+// The text without the characters a copy from a document leaves unseen in it: soft hyphens,
+// zero-width spaces and joiners, direction marks, byte-order marks.
+QString withoutInvisible(const QString &text);
 // The text of an optional field as it is stored: none when it shows nothing.
 QString optionalText(const QString &text);
 // Asks for a required text in a one-line input box until it is given or the box is cancelled;

@@ -55,59 +55,149 @@ bool isDigit(QChar character)
     return character >= QLatin1Char('0') && character <= QLatin1Char('9');
 }
 
-// The text without the characters a copy from a document leaves unseen in it: soft hyphens,
-// zero-width spaces and joiners.
-QString withoutInvisible(const QString &text)
+constexpr auto wordOptions
+    = QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
+
+// The headings an extract gives an encumbrance of a right, each as it begins.
+const QString encumbranceHeading
+    = QStringLiteral("(?:ипотек|обременени|ограничени|арест|запрет|доверительн\\w*\\s+управлени|"
+                     "аренд|субаренд|залог|сервитут)");
+// The kinds of ownership as a right's entry begins with them.
+const QString ownershipHeading
+    = QStringLiteral("(?:общая\\s+(?:долевая|совместная)\\s+)?собственность\\b");
+
+// One entry of a right's cell: the right itself or an encumbrance of it, with the lines and
+// clauses that continue it.
+struct RightEntry
 {
-    QString seen;
-    for (const QChar character : text) {
-        if (character.category() != QChar::Other_Format)
-            seen += character;
+    QString text;
+    bool encumbrance;
+};
+
+// The entries of a right's cell. An entry begins a line; an encumbrance, or a clause on the
+// right's own end ("право прекращено"), may begin after a comma, a point or a bracket as well,
+// and another right after a semicolon or a point. A line or clause that begins with neither
+// continues the entry before it; a clause on the right belongs to the right before it.
+QList<RightEntry> rightEntries(const QString &cell)
+{
+    static const QRegularExpression lines(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
+    static const QRegularExpression clauses(
+        QStringLiteral("[,;.(\\[]\\s*(?=%1|право\\b)|[;.]\\s+(?=%2)")
+            .arg(encumbranceHeading, ownershipHeading),
+        wordOptions);
+    static const QRegularExpression encumbrance(QStringLiteral("^%1").arg(encumbranceHeading),
+                                                wordOptions);
+    static const QRegularExpression ownership(QStringLiteral("^%1").arg(ownershipHeading),
+                                              wordOptions);
+    static const QRegularExpression ofTheRight(QStringLiteral("^право\\b"), wordOptions);
+    QList<RightEntry> entries;
+    int lastRight = -1;
+    for (const QString &line : withoutInvisible(cell).split(lines)) {
+        for (const QString &clause : line.split(clauses)) {
+            const QString text = clause.trimmed();
+            if (text.isEmpty())
+                continue;
+            const bool encumbers = encumbrance.match(text).hasMatch();
+            if (entries.isEmpty() || encumbers || ownership.match(text).hasMatch()) {
+                entries << RightEntry { text, encumbers };
+                if (!encumbers)
+                    lastRight = entries.size() - 1;
+                continue;
+            }
+            const int owner = ofTheRight.match(text).hasMatch() && lastRight >= 0
+                ? lastRight
+                : entries.size() - 1;
+            entries[owner].text += QLatin1Char('\n') + text;
+        }
     }
-    return seen;
+    return entries;
 }
 
-// An extract keeps a right that has ended, marked in its text ("прекращено 14.03.2017"). Only a
-// clause that denies the end itself ("не прекращено", "не было прекращено",
-// "прекращение права не зарегистрировано", "непрекращённое") marks no end; the end of a mortgage,
-// lease, arrest or other restriction leaves the right standing.
-bool endedRight(const QString &right)
+// Whether a right's entry says the right has ended ("прекращено 14.03.2017"). Wording that
+// denies the end ("не прекращено", "сведения о прекращении отсутствуют", "Дата прекращения
+// права: -", "прекращение права не зарегистрировано") marks none, and neither does the end of an
+// encumbrance named right after the word ("прекращение ипотеки").
+bool entryEndsRight(const QString &entry)
 {
-    constexpr auto options = QRegularExpression::CaseInsensitiveOption
-        | QRegularExpression::UseUnicodePropertiesOption;
-    static const QRegularExpression clauses(QStringLiteral("[.,;()\\[\\]{}]"));
-    static const QRegularExpression ended(QStringLiteral("\\bпрекращ"), options);
+    static const QRegularExpression denials(
+        QStringLiteral("сведени\\w*\\s+о\\s+прекращени\\w*(?:\\s+прав\\w*)?\\s+отсутству\\w*"
+                       "|(?:дата\\s+)?прекращени\\w*(?:\\s+прав\\w*)?\\s*:\\s*(?:нет|отсутству\\w*|"
+                       "[-\\x{2010}-\\x{2015}\\x{2212}])?(?=[ \\t]*(?:$|[,;.)\\n]))"
+                       "|\\bпрекращени\\w*\\b.*\\bне\\s+зарегистрирован"
+                       "|\\bпрекращ\\w*\\s+%1")
+            .arg(encumbranceHeading),
+        wordOptions);
+    static const QRegularExpression ended(QStringLiteral("\\bпрекращ"), wordOptions);
     static const QRegularExpression deniedBefore(
-        QStringLiteral("\\bне\\s+(?:(?:было|ещё|еще)\\s+)*$"), options);
-    static const QRegularExpression notRegistered(
-        QStringLiteral("\\bпрекращени\\w*\\b.*\\bне\\s+зарегистрирован"), options);
-    static const QRegularExpression encumbrance(
-        QStringLiteral("\\b(?:ипотек|ограничени|обременени|арест|аренд|залог)"), options);
-    const QStringList texts = withoutInvisible(right).split(clauses);
-    return std::any_of(texts.cbegin(), texts.cend(), [](const QString &text) {
-        if (encumbrance.match(text).hasMatch() || notRegistered.match(text).hasMatch())
-            return false;
-        QRegularExpressionMatchIterator ends = ended.globalMatch(text);
-        while (ends.hasNext()) {
-            if (!deniedBefore.match(text.left(ends.next().capturedStart())).hasMatch())
-                return true;
-        }
-        return false;
-    });
+        QStringLiteral("\\bне\\s+(?:(?:было|ещё|еще)\\s+)*$"), wordOptions);
+    const QString text = QString(entry).remove(denials);
+    QRegularExpressionMatchIterator ends = ended.globalMatch(text);
+    while (ends.hasNext()) {
+        if (!deniedBefore.match(text.left(ends.next().capturedStart())).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+// How a right's cell reads: the right that stands, the rights in force where more than one
+// does, or that every right of the cell has ended. An encumbrance ends no right, whatever it
+// says of its own end.
+struct RightRead
+{
+    QString right;
+    QStringList standing;
+    bool ended = false;
+};
+
+RightRead readRight(const QString &cell)
+{
+    RightRead read;
+    const QList<RightEntry> entries = rightEntries(cell);
+    // A cell that begins with an encumbrance is no ownership, whatever follows.
+    if (entries.isEmpty() || entries.first().encumbrance) {
+        read.right = cell;
+        return read;
+    }
+    int rights = 0;
+    for (const RightEntry &entry : entries) {
+        if (entry.encumbrance)
+            continue;
+        ++rights;
+        if (!entryEndsRight(entry.text))
+            read.standing << entry.text;
+    }
+    read.ended = read.standing.isEmpty();
+    // A single right keeps the whole cell, its encumbrances' remarks included.
+    read.right = rights == 1 ? cell : read.standing.value(0);
+    return read;
+}
+
+// The owner's name as said, to tell words for no name: without invisible characters, quotes
+// around it and punctuation after it, its blanks tidied and none around a slash, in lower case.
+QString saidName(const QString &name)
+{
+    static const QRegularExpression quotes(
+        QStringLiteral("^[\"'«»„“”‘’\\s]+|[\"'«»„“”‘’.,;:!\\s]+$"));
+    static const QRegularExpression slash(QStringLiteral("\\s*[/\\x{2044}\\x{2215}]\\s*"));
+    return withoutInvisible(name)
+        .simplified()
+        .remove(quotes)
+        .replace(slash, QStringLiteral("/"))
+        .toLower();
 }
 
 // A name of somebody holds a letter: a dash, a point, a zero or a question mark stands for a
 // name the extract does not give, and so do the words that say the owner is not known.
+// "Физическое лицо" names a kind of owner only, yet it is what some extracts give as the name.
 bool namesSomebody(const QString &name)
 {
-    static const QStringList unknown { QStringLiteral("нет данных"), QStringLiteral("n/a"),
-                                       QStringLiteral("н/д"), QStringLiteral("неизвестно"),
-                                       QStringLiteral("не указано") };
-    static const QRegularExpression noHolder(
-        QStringLiteral("^(?:данные|сведения)\\s+о\\s+правообладател\\w*\\s+отсутствуют$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    const QString said = withoutInvisible(name).simplified();
-    if (unknown.contains(said, Qt::CaseInsensitive) || noHolder.match(said).hasMatch())
+    static const QRegularExpression unknown(
+        QStringLiteral("^(?:#?н/д|#?n/a|нет\\s+(?:данных|сведений)|не\\s*извест\\w*"
+                       "|не\\s+указан\\w*(?:\\s*\\(.*\\))?"
+                       "|(?:правообладател\\w*\\s*:\\s*)?(?:сведения|данные)\\b.*"
+                       "\\b(?:отсутству\\w*|не\\s+предоставлен\\w*))$"),
+        wordOptions);
+    if (unknown.match(saidName(name)).hasMatch())
         return false;
     const QVector<uint> codes = name.toUcs4();
     return std::any_of(codes.cbegin(), codes.cend(), [](uint code) {
@@ -139,6 +229,46 @@ QString withoutPremisesWord(const QString &flat)
     return QString(flat).remove(word);
 }
 
+// One flat however the sheet writes it, as a key to compare by: "Квартира № 14", "кв.№14",
+// "14 кв." and "14" are one flat, and so are "18А" and "18A" with a Latin letter. The words
+// for a flat or premises, the number sign, blanks and punctuation other than the slash and the
+// hyphen that part numbers are dropped, in lower case.
+QString flatKey(const QString &flat)
+{
+    static const QRegularExpression words(
+        QStringLiteral("(?<!\\p{L})(?:квартира|помещение|кв|пом)(?!\\p{L})|№"), wordOptions);
+    static const QString latin = QStringLiteral("aeopcxbkmhty");
+    static const QString cyrillic = QStringLiteral("аеорсхвкмнту");
+    const QString written = premisesKey(flat.toLower().remove(words));
+    QString key;
+    for (const QChar character : written) {
+        const int lookAlike = latin.indexOf(character);
+        if (lookAlike >= 0)
+            key += cyrillic.at(lookAlike);
+        else if (character.isLetterOrNumber() || character == QLatin1Char('/')
+                 || character == QLatin1Char('-'))
+            key += character;
+    }
+    return key;
+}
+
+// The record of a joint right: its registration number after "№" or "N", however its hyphens
+// and the point after it are written; without a number, the right's text without blanks in lower
+// case ("№35-1" is "№ 35-1").
+QString jointRecord(const QString &right)
+{
+    static const QRegularExpression number(QStringLiteral("(?:№|(?<!\\p{L})N)\\s*(\\d[^\\s,;()]*)"),
+                                           wordOptions);
+    static const QRegularExpression hyphens(QStringLiteral("[\\x{2010}-\\x{2015}\\x{2212}]"));
+    static const QRegularExpression trailing(QStringLiteral("[.,;:]+$"));
+    const QString text = withoutInvisible(right);
+    const QRegularExpressionMatch found = number.match(text);
+    if (!found.hasMatch())
+        return premisesKey(text).toLower();
+    return QStringLiteral("№")
+        + found.captured(1).replace(hyphens, QStringLiteral("-")).remove(trailing);
+}
+
 // A share listed for an owner: the premises' number and flat as the row writes them, the share
 // as a fraction and, for a joint owner, the joint right's record: its text without blanks in
 // lower case, however the sheet spaces it ("№35-1" is "№ 35-1").
@@ -156,15 +286,14 @@ struct HeldShare
 // give, or else by its flat. The joint owners of one record hold the premises once together.
 QStringList premisesGivenAwayTwice(const QList<HeldShare> &held)
 {
-    const auto flatKey = [](const HeldShare &share) {
-        return QObject::tr("кв. %1").arg(withoutPremisesWord(premisesKey(share.flat)).toLower());
-    };
+    const auto flatOf
+        = [](const HeldShare &share) { return QObject::tr("кв. %1").arg(flatKey(share.flat)); };
     QHash<QString, QSet<QString>> numbersOfFlats;
     QHash<QString, QString> names;
     for (const HeldShare &share : held) {
         const QString key = premisesKey(share.number);
         if (!key.isEmpty() && !isBlankText(share.flat))
-            numbersOfFlats[flatKey(share)].insert(key);
+            numbersOfFlats[flatOf(share)].insert(key);
         if (!key.isEmpty() && !names.contains(key))
             names.insert(key, share.number);
     }
@@ -175,8 +304,8 @@ QStringList premisesGivenAwayTwice(const QList<HeldShare> &held)
     for (const HeldShare &share : held) {
         QString key = premisesKey(share.number);
         if (key.isEmpty() && !isBlankText(share.flat)) {
-            const QSet<QString> numbers = numbersOfFlats.value(flatKey(share));
-            key = numbers.size() == 1 ? *numbers.cbegin() : flatKey(share);
+            const QSet<QString> numbers = numbersOfFlats.value(flatOf(share));
+            key = numbers.size() == 1 ? *numbers.cbegin() : flatOf(share);
             if (!names.contains(key))
                 names.insert(key, QObject::tr("кв. %1").arg(share.flat));
         }
@@ -292,8 +421,9 @@ bool shareInRight(const QString &right, QStringList *share, QString *reason)
 // Why a row whose cell holds a value that cannot be read is not read; cell names the cell.
 QString unreadableCell(const QString &cell)
 {
-    return QObject::tr("%1 не прочитана: формула без сохранённого значения или повреждённая "
-                       "ссылка на текст; сохраните выписку в программе электронных таблиц заново")
+    return QObject::tr("%1 не прочитана: ошибка в ячейке, формула без сохранённого значения или "
+                       "повреждённая ссылка на текст; исправьте или сохраните выписку в программе "
+                       "электронных таблиц заново")
         .arg(cell);
 }
 
@@ -695,16 +825,26 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
                            [](const QString &value) { return value.isEmpty(); }))
             continue;
         text.prepend(tr("Строка %1. ").arg(row));
+        const RightRead right = readRight(values.at(HeaderRight));
         // A former owner holds nothing now, yet the row is said to be left out.
-        if (unreadableHeader.isEmpty() && endedRight(values.at(HeaderRight))) {
+        if (unreadableHeader.isEmpty() && right.ended) {
             lines << text + tr("Не учтена: право прекращено");
             continue;
         }
         QString share;
         QString fraction;
         QString reason;
+        // Which of several rights in force the row's owner and share are of is not guessed.
+        if (right.standing.size() > 1) {
+            QStringList named;
+            for (const QString &standing : right.standing)
+                named << standing.simplified();
+            reason
+                = tr("в ячейке права несколько прав: «%1»").arg(named.join(QStringLiteral("», «")));
+        }
+        values[HeaderRight] = right.right;
         // A share of nobody would be counted for nobody, a share of no premises for none.
-        const bool read = unreadableHeader.isEmpty()
+        const bool read = unreadableHeader.isEmpty() && reason.isEmpty()
             && rowShare(values, shareShown, shareUnreadable, &share, &fraction, &reason);
         if (!unreadableHeader.isEmpty())
             reason = unreadableCell(tr("ячейка «%1»").arg(unreadableHeader));
@@ -720,8 +860,7 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
             const bool joint = jointRight(values.at(HeaderRight));
             held << HeldShare { values.at(HeaderCadastralNumber).trimmed(),
                                 values.at(HeaderFlat).trimmed(), fraction,
-                                joint ? premisesKey(values.at(HeaderRight)).toLower() : QString(),
-                                row };
+                                joint ? jointRecord(values.at(HeaderRight)) : QString(), row };
         } else {
             lines << text + tr("Не прочитана: %1").arg(reason);
         }

@@ -1110,7 +1110,7 @@ Failure unopenedFile(const QString &fileName)
 }
 
 // The kinds of cell value by the cell's "t" attribute.
-enum CellType { NumberCell, SharedStringCell, BooleanCell, DateCell, TextCell };
+enum CellType { NumberCell, SharedStringCell, BooleanCell, DateCell, ErrorCell, TextCell };
 
 CellType cellType(ByteView type)
 {
@@ -1120,6 +1120,8 @@ CellType cellType(ByteView type)
         return SharedStringCell;
     if (type == "d")
         return DateCell;
+    if (type == "e")
+        return ErrorCell;
     return type == "b" ? BooleanCell : TextCell;
 }
 
@@ -1137,7 +1139,7 @@ QVariant isoMoment(const QString &text, NumberShown shown)
 }
 
 // The value of a cell of the type written as bytes; invalid for a shared string the workbook
-// does not hold.
+// does not hold and for an error ("#N/A"), which stands for no value.
 QVariant cellValue(CellType type, const QByteArray &bytes, const QStringList &sharedStrings,
                    NumberShown shown)
 {
@@ -1156,6 +1158,8 @@ QVariant cellValue(CellType type, const QByteArray &bytes, const QStringList &sh
     }
     case DateCell:
         return isoMoment(QString::fromUtf8(bytes.constData(), bytes.size()).trimmed(), shown);
+    case ErrorCell:
+        return QVariant();
     case TextCell:
         break;
     }

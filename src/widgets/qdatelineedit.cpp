@@ -47,11 +47,20 @@ QDate dateFromParts(const QStringList &parts)
 }
 
 // The date a typed text names: day, month and year apart by any of the separators a user types;
-// invalid for any other text. Blanks around it, as a pasted date brings, are no part of it.
+// invalid for any other text. What a pasted date brings is no part of it: blanks around it and
+// its separators, characters unseen (zero-width, soft hyphens, direction marks) and the year's
+// word after it ("10.05.2024 г.").
 QDate typedDate(const QString &text)
 {
     static const QRegularExpression separators(QStringLiteral("[.,:/-]"));
-    const QStringList parts = text.trimmed().split(separators);
+    static const QRegularExpression blanksAround(QStringLiteral("\\s*([.,:/-])\\s*"),
+                                                 QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression yearWord(QStringLiteral("\\s*(?:г\\.?|года)$"),
+                                             QRegularExpression::CaseInsensitiveOption
+                                                 | QRegularExpression::UseUnicodePropertiesOption);
+    const QString seen = withoutInvisible(text).trimmed().remove(yearWord).replace(
+        blanksAround, QStringLiteral("\\1"));
+    const QStringList parts = seen.split(separators);
     return parts.size() == 3 ? dateFromParts(parts) : QDate();
 }
 

@@ -387,6 +387,101 @@ private slots:
                                    : ownerLine(1, 1, row, "1/1 (1.0000000000000000000)")));
     }
 
+    void entriesOfTheRightsCell_data()
+    {
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("listed"); // the share, "ended", or the reason not read
+        const QString whole = QStringLiteral("1/1 (1.0000000000000000000)");
+        const QString half = QStringLiteral("1/2 (0.5000000000000000000)");
+        const QString ended = QStringLiteral("ended");
+        const QString sole = QStringLiteral("Собственность, № 35-35/001/2010-1");
+        const QString shared = QStringLiteral("Общая долевая собственность, доля в праве 1/2");
+        // An encumbrance's own end leaves the right standing, whatever follows it.
+        QTest::newRow("a mortgage ended on its own line")
+            << "Общая долевая собственность, № 35-35/001/2015-1 от 01.02.2015, доля в праве "
+               "1/2\nИпотека в силу закона, прекращена 01.02.2020"
+            << half;
+        QTest::newRow("an encumbrance heading, its end in brackets")
+            << shared + "\nОбременение: ипотека (прекращено 01.02.2020)" << half;
+        QTest::newRow("a mortgage, its end on the next line")
+            << shared + "\nИпотека в силу закона\nпрекращена 01.02.2020" << half;
+        QTest::newRow("an arrest ended")
+            << sole + " от 01.02.2015\nАрест, № 35-35/001/2018-9, прекращен 01.02.2019" << whole;
+        QTest::newRow("a ban ended")
+            << shared + "\nЗапрет регистрационных действий, прекращено 01.02.2019" << half;
+        QTest::newRow("a trust ended")
+            << sole + "\nДоверительное управление прекращено 01.02.2019" << whole;
+        QTest::newRow("a lease ended after a semicolon")
+            << sole + "; аренда прекращена 01.01.2020" << whole;
+        QTest::newRow("a mortgage ended in the next sentence")
+            << sole + " от 01.02.2010 г. Ипотека прекращена 01.01.2020" << whole;
+        // The right's own lines end it, whatever encumbrance they name.
+        QTest::newRow("ended by a court, on the next line") << sole
+                + " от 01.02.2010\nПрекращено по решению суда об обращении взыскания на предмет "
+                  "ипотеки" << ended;
+        QTest::newRow("ended on its own line, a mortgage after")
+            << "Собственность № 35-35/001/2010-1\nпрекращено\nИпотека в силу закона" << ended;
+        QTest::newRow("ended, a mortgage named after")
+            << sole + ", прекращено 2017-03-14 ипотека в силу закона" << ended;
+        QTest::newRow("ended by a sale of the arrested premises")
+            << sole + ", прекращено\u00A0в связи с продажей арестованного имущества" << ended;
+        QTest::newRow("ended for an arrest") << sole + " право прекращено ввиду ареста" << ended;
+        QTest::newRow("ended for a lease")
+            << "Собственность № 1 прекращено в связи с арендой земли" << ended;
+        // Whose end these say is not clear; the right's own clause says it ended.
+        QTest::newRow("ended, a mortgage in brackets")
+            << "Собственность, № 1, прекращено 14.03.2017 (ипотека)" << ended;
+        QTest::newRow("ended, a lease after")
+            << "Собственность, № 1, Прекращено 14.03.2017 Аренда" << ended;
+        QTest::newRow("a shared right ended on the next line")
+            << "Общая долевая собственность, 1/2 доли\nпрекращено 14.03.2017" << ended;
+        // Wording that denies an end.
+        QTest::newRow("no end known")
+            << sole + ", действующее, сведения о прекращении отсутствуют" << whole;
+        for (const char *none : { " -", " —", "", " нет" })
+            QTest::addRow("the end's date «%s»", none)
+                << sole + "\nДата прекращения права:" + QString::fromUtf8(none) << whole;
+        QTest::newRow("the end's date given")
+            << sole + "\nДата прекращения права: 01.02.2020" << ended;
+        QTest::newRow("no end") << sole + ", Прекращение: нет" << whole;
+        // Several rights in one cell: the one in force, or none guessed.
+        QTest::newRow("an ended right and its successor") << sole
+                + " прекращено 14.03.2017\nОбщая долевая собственность, № 35-35/001/2017-7 от "
+                  "14.03.2017, доля 1/2" << half;
+        QTest::newRow("a share in force and an ended one")
+            << "Общая долевая собственность, доля 1/2\nОбщая долевая собственность, доля 1/4, "
+               "прекращено 01.02.2020"
+            << half;
+        QTest::newRow("both rights ended")
+            << sole + ", прекращено 01.02.2015\nСобственность, № 35-2, прекращено 01.02.2020"
+            << ended;
+        QTest::newRow("two shares in force")
+            << "Общая долевая собственность, № 35-35/001/2015-1, 1/2\nОбщая долевая "
+               "собственность, № 35-35/001/2019-5, 1/4"
+            << "в ячейке права несколько прав: «Общая долевая собственность, № "
+               "35-35/001/2015-1, 1/2», «Общая долевая собственность, № 35-35/001/2019-5, 1/4»";
+        QTest::newRow("two rights after a semicolon")
+            << "Собственность, № 35-1; общая долевая собственность, № 35-2, доля 1/2"
+            << "в ячейке права несколько прав: «Собственность, № 35-1», «общая долевая "
+               "собственность, № 35-2, доля 1/2»";
+    }
+
+    // A right's cell is read by its entries: the right, with the lines and clauses that continue
+    // it, and each encumbrance, which ends no right.
+    void entriesOfTheRightsCell()
+    {
+        QFETCH(QString, right);
+        QFETCH(QString, listed);
+        const QStringList row = owner("35:1", "1", "30", "Иванов", "", "", right);
+        choose(workbook("entries.xlsx", { extractHeader(), row }));
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        const QString expected = listed == QLatin1String("ended")
+            ? endedLine(1, row)
+            : ownerLine(listed.endsWith(QLatin1Char(')')) ? 1 : 0, 1, row, listed);
+        // The listing's editor gives a no-break space back as a blank.
+        QCOMPARE(m_panel->edListing->toPlainText(), QString(expected).replace(QChar::Nbsp, ' '));
+    }
+
     // Only ownership makes an owner: a lease, a mortgage or a trust, with a share or without,
     // gives the premises' votes to nobody.
     void otherRightsOwnNothing()
@@ -475,10 +570,42 @@ private slots:
             << "Собственность, № 35-1"
             << "не указан собственник";
         // Marks that stand in a register for a name it does not give.
-        for (const char *placeholder :
-             { "-", ".", "—", "?", "0", " - / ? ", "\u3164–", "нет данных", " НЕТ  ДАННЫХ ",
-               "Данные о правообладателе отсутствуют", "Сведения о правообладателях отсутствуют",
-               "N/A", "Н/Д", "неизвестно", "Не указано" })
+        for (const char *placeholder : { "-",
+                                         ".",
+                                         "—",
+                                         "?",
+                                         "0",
+                                         " - / ? ",
+                                         "\u3164–",
+                                         "нет данных",
+                                         " НЕТ  ДАННЫХ ",
+                                         "Данные о правообладателе отсутствуют",
+                                         "Сведения о правообладателях отсутствуют",
+                                         "N/A",
+                                         "Н/Д",
+                                         "неизвестно",
+                                         "Не указано",
+                                         "Нет данных.",
+                                         "нет сведений",
+                                         "Сведения о правообладателе отсутствуют.",
+                                         "Данные о правообладателе отсутствуют\n",
+                                         "Сведения отсутствуют",
+                                         "#Н/Д",
+                                         "#N/A",
+                                         "n/a",
+                                         "не известно",
+                                         "Неизвестен",
+                                         "Не указан",
+                                         "Н/Д.",
+                                         "Сведения о правообладателе не предоставлены",
+                                         "Правообладатель: сведения отсутствуют",
+                                         "Не указано (скрыто)",
+                                         "N\u2044A",
+                                         "Н / Д",
+                                         "«нет данных»",
+                                         "\"Нет данных\"",
+                                         "\u200BНет\u00A0данных",
+                                         "Сведения о правообладателе\nотсутствуют" })
             QTest::addRow("owner written as «%s»", placeholder)
                 << QString::fromUtf8(placeholder) << "1"
                 << "2" << common << "не указан собственник";
@@ -539,9 +666,13 @@ private slots:
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         const QString first = joint ? QStringLiteral("совместная собственность")
                                     : QStringLiteral("1/2 (0.5000000000000000000)");
-        QCOMPARE(listing(),
-                 QStringList(
-                     { ownerLine(1, 1, rows.at(0), first), ownerLine(0, 2, rows.at(1), reason) }));
+        // A name on two lines is listed on two; the listing's editor gives a no-break space
+        // back as a blank.
+        QCOMPARE(
+            m_panel->edListing->toPlainText(),
+            QStringList({ ownerLine(1, 1, rows.at(0), first), ownerLine(0, 2, rows.at(1), reason) })
+                .join(QLatin1Char('\n'))
+                .replace(QChar::Nbsp, ' '));
         watcher.poll();
         QCOMPARE(watcher.count(), 0);
     }
@@ -749,6 +880,59 @@ private slots:
         QCOMPARE(listing(), expected);
     }
 
+    void flatsAndRecordsWrittenOtherwise_data()
+    {
+        QTest::addColumn<QString>("flat"); // of the second row, the first is flat 14
+        QTest::addColumn<QString>("record"); // of the fourth row's joint right
+        QTest::addColumn<bool>("sameFlat");
+        QTest::addColumn<bool>("sameRecord");
+        const QString record = QStringLiteral(" № 35-35/001/2015-1 от 01.02.2015");
+        for (const char *flat :
+             { "Квартира № 14", "кв 14", "кв.№14", "14 кв.", "Кв.14", "помещение\n14", "КВ. 14" })
+            QTest::addRow("flat «%s»", flat) << QString::fromUtf8(flat) << record << true << true;
+        QTest::newRow("a Latin letter") << "14A" << record << true << true;
+        QTest::newRow("another flat") << "ком. 14" << record << false << true;
+        QTest::newRow("another flat, a part") << "14/1" << record << false << true;
+        for (const char *written :
+             { ", № 35-35/001/2015-1 от 01.02.2015", " № 35-35/001/2015-1",
+               ",\n№ 35-35/001/2015-1\nот 01.02.2015", " № 35-35/001/2015-1 ОТ 01.02.2015",
+               " N 35-35/001/2015-1", " № 35-35/001/2015-1.", " № 35\u201135/001/2015\u20101",
+               " № 35-35/001/2015-1\u00AD" })
+            QTest::addRow("record «%s»", written)
+                << "14" << QString::fromUtf8(written) << true << true;
+        QTest::newRow("another record") << "14"
+                                        << " № 35-35/001/2015-2" << true << false;
+    }
+
+    // The shares of one flat are summed however the sheet writes its number; joint owners of
+    // one record hold the flat once, however the record is written.
+    void flatsAndRecordsWrittenOtherwise()
+    {
+        QFETCH(QString, flat);
+        QFETCH(QString, record);
+        QFETCH(bool, sameFlat);
+        QFETCH(bool, sameRecord);
+        const QString joint = QStringLiteral("Общая совместная собственность");
+        const QString common = QStringLiteral("Общая долевая собственность, № 35-1");
+        const QString first = flat.endsWith(QLatin1Char('A')) ? QStringLiteral("14А") : "14";
+        const Rows rows { owner("35:1", first, "30", "Иванов", "1", "2", common),
+                          owner("", flat, "30", "Петров", "2", "3", common),
+                          owner("35:2", "15", "30", "Сидоров", "", "",
+                                joint + " № 35-35/001/2015-1 от 01.02.2015"),
+                          owner("35:2", "15", "30", "Сидорова", "", "", joint + record) };
+        choose(workbook("flats.xlsx", Rows { extractHeader() } + rows));
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        const QString text = m_panel->edListing->toPlainText();
+        QCOMPARE(text.contains(QStringLiteral(
+                     "Помещение 35:1: сумма долей 1 1/6 больше единицы (строки 1, 2)")),
+                 sameFlat);
+        QCOMPARE(text.contains(
+                     QStringLiteral("Помещение 35:2: сумма долей 2 больше единицы (строки 3, 4)")),
+                 !sameRecord);
+        // The listing shows the flat as the sheet writes it.
+        QVERIFY(text.contains(QStringLiteral("Квартира : %1;").arg(flat)));
+    }
+
     // A merged cell holds its value for every row it spans; a row that names no premises at
     // all is no owner of one.
     void premisesOfTheRows()
@@ -812,9 +996,13 @@ private slots:
         const QString shared = QStringLiteral("Общая долевая собственность, № 35-7");
         const QString named
             = QStringLiteral("Общая долевая собственность, доля в праве 1/2, № 35-7");
-        const QString unreadable = QStringLiteral(
-            "ячейка доли не прочитана: формула без сохранённого значения или повреждённая ссылка "
-            "на текст; сохраните выписку в программе электронных таблиц заново");
+        const auto unreadableCell = [](const QString &cell) {
+            return cell
+                + QStringLiteral(" не прочитана: ошибка в ячейке, формула без сохранённого "
+                                 "значения или повреждённая ссылка на текст; исправьте или "
+                                 "сохраните выписку в программе электронных таблиц заново");
+        };
+        const QString unreadable = unreadableCell(QStringLiteral("ячейка доли"));
         const QString formula = QStringLiteral("<c r='H2'><f>1/3</f></c>");
         QTest::newRow("a formula without its result")
             << 7 << formula << shared << unreadable << false;
@@ -912,12 +1100,6 @@ private slots:
             << "ячейка доли отформатирована как дата и показывает «01.02.2026»: задайте ей "
                "текстовый формат и введите долю заново"
             << false;
-        const auto unreadableCell = [](const QString &cell) {
-            return cell
-                + QStringLiteral(" не прочитана: формула без сохранённого значения или "
-                                 "повреждённая ссылка на текст; сохраните выписку в программе "
-                                 "электронных таблиц заново");
-        };
         QTest::newRow("an empty result of a formula, a sole right")
             << 7 << "<c r='H2'><f>1/3</f><v></v></c>"
             << "Собственность, № 35-1" << unreadable << false;
@@ -929,6 +1111,12 @@ private slots:
         QTest::newRow("the flat, a damaged shared string")
             << 1 << "<c r='B2' t='s'><v>99</v></c>" << shared
             << unreadableCell(QStringLiteral("ячейка «Квартира»")) << false;
+        // An error stands for no value: "#N/A" is no name and no share.
+        QTest::newRow("the owner, an error")
+            << 5 << "<c r='F2' t='e'><v>#N/A</v></c>" << shared
+            << unreadableCell(QStringLiteral("ячейка «Собственник»")) << false;
+        QTest::newRow("the share, an error")
+            << 7 << "<c r='H2' t='e'><v>#DIV/0!</v></c>" << shared << unreadable << false;
         QTest::newRow("the area, an empty result of a formula")
             << 2 << "<c r='C2'><f>A1</f><v></v></c>" << shared
             << unreadableCell(QStringLiteral("ячейка «Площадь»")) << false;

@@ -82,6 +82,14 @@ private slots:
         // A pasted date may bring blanks around it.
         QTest::newRow("blanks around") << " 1.5.2024\u00A0\t"
                                        << "01.05.2024";
+        // What a copy from a document brings besides the date is no part of it.
+        for (const char *pasted :
+             { "10. 05. 2024", "10 .05 .2024", "10\u00A0.\u00A005.2024", "10.05.2024 г.",
+               "10.05.2024г", "10.05.2024 года", "\u200B10.05.2024\u200D", "\u200E10.05.2024\u200F",
+               "10.\u00AD05.2024", "\u202D10.05.2024\u202C", "\u206610.05.2024\u2069",
+               "\uFEFF10.05.2024", "\u202A10.05.2024\u202E" })
+            QTest::addRow("pasted: %s", pasted) << QString::fromUtf8(pasted) << "10.05.2024";
+        QTest::newRow("a time after the year word") << "10.05.2024 г. 14:30" << QString();
         // A year still being typed names no date.
         QTest::newRow("one-digit year") << "1.5.9" << QString();
         QTest::newRow("no year") << "1.5." << QString();
@@ -143,6 +151,11 @@ private slots:
             << QString() << "31.02.2019" << QString() << true << 0;
         QTest::newRow("pasted with a trailing blank") << QString() << "1.5.2024 "
                                                       << "01.05.2024" << false << 1;
+        QTest::newRow("pasted between direction marks")
+            << QString() << "\u202D10. 05. 2024 г.\u202C"
+            << "10.05.2024" << false << 1;
+        QTest::newRow("pasted with a time")
+            << QString() << "10.05.2024 14:30" << QString() << true << 0;
     }
 
     void leavingChecksTheDate()
