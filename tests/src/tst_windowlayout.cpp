@@ -1287,10 +1287,19 @@ private slots:
                 area = scrolling;
         }
         QVERIFY(protocol->cmbList->count() > 0);
+        QScrollBar *scroll = area ? area->verticalScrollBar() : nullptr;
+        bool scrolled = false;
         for (int item = 0; item < protocol->cmbList->count(); ++item) {
+            // Left scrolled to its end, the tally shows the next item's from its start.
+            if (scroll && scroll->maximum() > 0) {
+                scroll->setValue(scroll->maximum());
+                scrolled = true;
+            }
             protocol->cmbList->setCurrentIndex(item);
             processPostedEvents();
             QVERIFY(!tally->text().isEmpty());
+            if (scroll)
+                QCOMPARE(scroll->value(), 0);
             const QString at = QStringLiteral("item %1 at %2x%3")
                                    .arg(item + 1)
                                    .arg(window->width())
@@ -1301,7 +1310,6 @@ private slots:
                                     .arg(tally->height())
                                     .arg(tally->heightForWidth(tally->width()))));
             const int shown = area ? area->viewport()->height() : tally->height();
-            const QScrollBar *scroll = area ? area->verticalScrollBar() : nullptr;
             QVERIFY2(shown >= tally->height()
                          || (scroll->isVisible() && scroll->maximum() >= tally->height() - shown),
                      qPrintable(QStringLiteral("%1: %2 of %3 shown, no scroll bar")
@@ -1309,6 +1317,7 @@ private slots:
                                     .arg(shown)
                                     .arg(tally->height())));
         }
+        QVERIFY(scrolled);
     }
 
     // Restored narrower after the votes are loaded, the voting table wraps each owner's name anew
