@@ -177,6 +177,8 @@ void PanelTenants::createForm()
     // form at every change of house.
     cmbAccountCode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbAccountCode->setMinimumContentsLength(40);
+    // A premises' name and its room number both stay in view.
+    new MiddleElidedText(cmbAccountCode->lineEdit());
 
     lblPerson = caption(this, tr("Собственник"));
     cmbPersonCode = new QPopComboBox(this, false);
@@ -186,6 +188,7 @@ void PanelTenants::createForm()
     // Room for a full name with the birth date after it.
     cmbPersonCode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbPersonCode->setMinimumContentsLength(40);
+    new MiddleElidedText(cmbPersonCode->lineEdit());
 
     lblArea = caption(this, tr("Площадь"));
     edArea = new QDoubleEdit(10, 2, this);

@@ -19,6 +19,7 @@
 #include "qprndialog.h"
 #include "qsellineedit.h"
 #include "workprogress.h"
+#include "wrappedtextarea.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
@@ -28,8 +29,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QResizeEvent>
-#include <QScrollArea>
 
 namespace {
 
@@ -45,52 +44,6 @@ QPlainTextEdit *minuteEdit(QWidget *parent, const QString &name, const QString &
     edit->setProperty("necessary", prompt);
     return edit;
 }
-
-// A wrapped text that asks its row for the height of its lines at the width it gets, and scrolls
-// where a low window leaves less: nothing of it is cut without a scroll bar to show it.
-class WrappedTextArea : public QScrollArea
-{
-public:
-    WrappedTextArea(QLabel *text, QWidget *parent)
-        : QScrollArea(parent)
-    {
-        setFrameShape(QFrame::NoFrame);
-        setWidgetResizable(true);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setWidget(text);
-        // The room left of the button, whatever the window's width: a width of the screen's
-        // would run under the button once the window is narrower.
-        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-    }
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return widget()->heightForWidth(width); }
-    QSize sizeHint() const override
-    {
-        return QSize(widget()->sizeHint().width(), heightForWidth(width()));
-    }
-    QSize minimumSizeHint() const override
-    {
-        return QSize(0, 2 * widget()->fontMetrics().lineSpacing());
-    }
-
-protected:
-    // A new text, or a new width, takes another number of lines: the row is asked again.
-    bool viewportEvent(QEvent *event) override
-    {
-        if (event->type() == QEvent::LayoutRequest)
-            updateGeometry();
-        return QScrollArea::viewportEvent(event);
-    }
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QScrollArea::resizeEvent(event);
-        if (event->size().width() != event->oldSize().width())
-            updateGeometry();
-    }
-};
 
 } // namespace
 
@@ -144,9 +97,8 @@ void PanelProtocolLines::buildWidgets()
     gridLayout->addWidget(votedCaption, 5, 0);
     lblVoteResult = new QLabel(this);
     lblVoteResult->setObjectName(QStringLiteral("lblVoteResult"));
-    lblVoteResult->setWordWrap(true);
-    lblVoteResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    gridLayout->addWidget(new WrappedTextArea(lblVoteResult, this), 5, 1);
+    voteResult = new WrappedTextArea(lblVoteResult, this);
+    gridLayout->addWidget(voteResult, 5, 1);
     pbAddInDecide
         = boldButton(this, QStringLiteral("pbAddInDecide"), tr("Добавить в\nПОСТАНОВИЛИ"));
     setButtonWidth(pbAddInDecide, 110);
@@ -226,7 +178,7 @@ void PanelProtocolLines::operateClearing(bool changeFocus)
     populate();
     cmbPrintType->populate(printKeys(), 2);
     clearInputs(this);
-    lblVoteResult->clear();
+    voteResult->setText(QString());
     pbAddInDecide->setEnabled(false);
     tblReference->clearSelection();
     cmbList->setCurrentIndex(-1);
@@ -336,7 +288,7 @@ void PanelProtocolLines::fillFields(const QSqlQuery &query)
     edDecide->setPlainText(variantText(query.value(3)));
     const QString itemKey = cmbList->currentCode();
     pbAddInDecide->setEnabled(!itemKey.isEmpty());
-    lblVoteResult->setText(itemKey.isEmpty() ? QString() : voteResultText(itemKey));
+    voteResult->setText(itemKey.isEmpty() ? QString() : voteResultText(itemKey));
 }
 
 bool PanelProtocolLines::preSave()

@@ -5,6 +5,7 @@
 
 class QPlainTextEdit;
 class QPushButton;
+class WrappedTextArea;
 
 // The minutes of the chosen meeting: what was heard, proposed and decided on each agenda item,
 // with the item's vote. It tells what still keeps the protocol from being printed, prints the
@@ -59,6 +60,8 @@ private:
     QString readinessMessage() const;
     // Whether the owners taking part hold the house's whole area at the meeting's month.
     bool areasAgree() const;
+
+    WrappedTextArea *voteResult; // holds lblVoteResult, and sets its text
 };
 
 #endif // PANELPROTOCOLLINES_H

@@ -19,6 +19,7 @@
 #include "sharetext.h"
 #include "votesreport.h"
 #include "workprogress.h"
+#include "wrappedtextarea.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
@@ -36,6 +37,8 @@
 
 namespace {
 
+// The lines of a result with votes: what was counted, the total it is judged on, the decision.
+const int resultLines = 3;
 const QRgb totalsColour = 0xFF00AA00;
 // The bit of a check column in a row's checks.
 constexpr quint8 checkBit(int column)
@@ -150,10 +153,10 @@ void PanelVoting::createWidgets()
 
     lblResult = new QLabel(tr("Итог голосования"), this);
     lblResult->setObjectName(QStringLiteral("lblResult"));
-    lblResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // A long result breaks into lines rather than widening the tab past the screen.
-    lblResult->setWordWrap(true);
-    gridLayout->addWidget(lblResult, 3, 0, 1, 2);
+    // A long result breaks into lines rather than widening the tab past the screen, and keeps
+    // one height as the ticks change it: the table under it stays where the user clicks.
+    result = new WrappedTextArea(lblResult, this, resultLines);
+    gridLayout->addWidget(result, 3, 0, 1, 2);
 
     pbPrint->setEnabled(false);
     pbAll = new QPushButton(tr("Единогласно"), this);
@@ -596,8 +599,8 @@ void PanelVoting::showColumnTotals()
     }
     widenToCutTotals();
     // What a save of the ticks would store, counted as the totals are.
-    lblResult->setText(tickedRows > 0 ? itemResultText(decisionType, sums, roll.get())
-                                      : noVotingText());
+    result->setText(tickedRows > 0 ? itemResultText(decisionType, sums, roll.get())
+                                   : noVotingText());
 }
 
 void PanelVoting::SelectRoundingForColumn()
@@ -759,7 +762,7 @@ void PanelVoting::operateClearing(bool)
     if (!settleUnsavedVotes(true))
         return;
     cmbItem->select(QString());
-    lblResult->setText(tr("Итог голосования"));
+    result->setText(tr("Итог голосования"));
     sumTable->clearContents();
     sumTable->setRowCount(0);
     sumTable->totalTable->setRowCount(0);

@@ -16,6 +16,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPopComboBox;
 class QTableWidgetItem;
+class WrappedTextArea;
 
 // Voting by agenda item: every owner participant of the meeting with the owner's share, votes
 // (the area of the share) and percentage of all votes, and the owner's vote on the chosen
@@ -54,6 +55,7 @@ public:
     QPopComboBox *cmbItem;
     QPlainTextEdit *edItemText;
     QLabel *lblResult;
+    WrappedTextArea *result; // holds lblResult, and sets its text
     QPushButton *pbAll;
     int rowCounter = 0;
 

@@ -9,6 +9,7 @@
 #include "dlgtenants.h"
 #include "frmsumowners.h"
 #include "mainwindow.h"
+#include "meetingdata.h"
 #include "middleelidedtext.h"
 #include "panelcalendar.h"
 #include "panelcontracts.h"
@@ -885,12 +886,19 @@ private slots:
     }
 
     // Fast clicks down the "Против" column, each where the first row's box stood: every one
-    // ticks its owner, no column moves, and every total shows whole, though the sums then
-    // take more digits than the area of the house.
-    void theVotingColumnsStayStillAsTheUserTicks_data() { addScreens(); }
+    // ticks its owner, neither the table nor a column moves though the result above it grows
+    // from one line to several, and every total shows whole, though the sums then take more
+    // digits than the area of the house. Also in a narrow restored window.
+    void theVotingColumnsStayStillAsTheUserTicks_data()
+    {
+        addScreens();
+        QTest::newRow("restored 640x700") << QSize(640, 700);
+    }
     void theVotingColumnsStayStillAsTheUserTicks()
     {
         QFETCH(QSize, screen);
+        // The item without a vote yet: the result takes more lines at the first tick.
+        TestDb::exec("DELETE FROM vt_votes WHERE item_key = 2");
         QVERIFY(showExposed(window, screen));
         hub->head->cmbList->select(QStringLiteral("1"));
         processPostedEvents();
@@ -911,6 +919,8 @@ private slots:
             return places;
         };
         const QStringList before = columnPlaces();
+        QCOMPARE(hub->voting->lblResult->text(), noVotingText());
+        const QPoint tableAt = votes->viewport()->mapToGlobal(QPoint());
         const QImage grid = votes->viewport()->grab().toImage();
         const QRect box = boxInside(
             grid, votes->visualItemRect(votes->item(0, against)).adjusted(1, 1, -2, -2));
@@ -928,8 +938,14 @@ private slots:
             processPostedEvents();
             if (votes->item(row, against)->checkState() != Qt::Checked)
                 lost << QString::number(row + 1);
+            const QPoint movedTo = votes->viewport()->mapToGlobal(QPoint());
+            QVERIFY2(movedTo == tableAt,
+                     qPrintable(QStringLiteral("tick %1 moved the table by %2 px")
+                                    .arg(ticks)
+                                    .arg(movedTo.y() - tableAt.y())));
         }
         QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("lost ticks: ") + lost.join(' ')));
+        QVERIFY(hub->voting->lblResult->text().startsWith(QStringLiteral("Голосовали")));
         QCOMPARE(columnPlaces(), before);
         const QString votesTotal = votes->totalTable->item(0, PanelVoting::VotesColumn)->text();
         const QString againstTotal = votes->totalTable->item(0, against)->text();
@@ -1202,10 +1218,9 @@ private slots:
         QVERIFY(card->cmbPersonCode->currentText().startsWith(QStringLiteral("Широков")));
         QCOMPARE(card->cmbOwnerKind->currentText(),
                  QStringLiteral("муниципальная (государственная) собственность"));
-        for (const QComboBox *combo :
-             { card->cmbAccountCode, card->cmbPersonCode, card->cmbOwnerKind })
-            checkCombo(combo, false);
-        checkElidedRecord(card->cmbList);
+        checkCombo(card->cmbOwnerKind, false);
+        for (const QComboBox *combo : { card->cmbList, card->cmbAccountCode, card->cmbPersonCode })
+            checkElidedRecord(combo);
         checkWindow(tenants);
         shoot(tenants, QStringLiteral("7-owners-long"));
         for (const QString &house : { QStringLiteral("2"), QStringLiteral("1") }) {
@@ -1272,10 +1287,19 @@ private slots:
                 area = scrolling;
         }
         QVERIFY(protocol->cmbList->count() > 0);
+        QScrollBar *scroll = area ? area->verticalScrollBar() : nullptr;
+        bool scrolled = false;
         for (int item = 0; item < protocol->cmbList->count(); ++item) {
+            // Left scrolled to its end, the tally shows the next item's from its start.
+            if (scroll && scroll->maximum() > 0) {
+                scroll->setValue(scroll->maximum());
+                scrolled = true;
+            }
             protocol->cmbList->setCurrentIndex(item);
             processPostedEvents();
             QVERIFY(!tally->text().isEmpty());
+            if (scroll)
+                QCOMPARE(scroll->value(), 0);
             const QString at = QStringLiteral("item %1 at %2x%3")
                                    .arg(item + 1)
                                    .arg(window->width())
@@ -1286,7 +1310,6 @@ private slots:
                                     .arg(tally->height())
                                     .arg(tally->heightForWidth(tally->width()))));
             const int shown = area ? area->viewport()->height() : tally->height();
-            const QScrollBar *scroll = area ? area->verticalScrollBar() : nullptr;
             QVERIFY2(shown >= tally->height()
                          || (scroll->isVisible() && scroll->maximum() >= tally->height() - shown),
                      qPrintable(QStringLiteral("%1: %2 of %3 shown, no scroll bar")
@@ -1294,6 +1317,7 @@ private slots:
                                     .arg(shown)
                                     .arg(tally->height())));
         }
+        QVERIFY(scrolled);
     }
 
     // Restored narrower after the votes are loaded, the voting table wraps each owner's name anew
