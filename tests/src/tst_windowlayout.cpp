@@ -1418,6 +1418,34 @@ private slots:
         tenants->close();
         firms->close();
     }
+
+    // A box left unticked in a selected row does not read as ticked: no filled dark square on
+    // the selection's colour.
+    void anUntickedBoxInASelectedRowReadsUnticked_data()
+    {
+        theColouredTextsReadInEveryScheme_data();
+    }
+    void anUntickedBoxInASelectedRowReadsUnticked()
+    {
+        QFETCH(QString, scheme);
+        QVERIFY(applyColorScheme(qApp, scheme));
+        QTableWidget table(1, 1);
+        auto *cell = new QTableWidgetItem;
+        cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        cell->setCheckState(Qt::Unchecked);
+        table.setItem(0, 0, cell);
+        table.selectRow(0);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const QImage image = table.viewport()->grab(table.visualItemRect(cell)).toImage();
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                dark += QColor(image.pixel(x, y)).lightness() < 60 ? 1 : 0;
+        }
+        // Its frame alone, not a square filled in.
+        QVERIFY2(dark < 60, qPrintable(QString::number(dark)));
+    }
 };
 
 QTEST_MAIN(TestWindowLayout)
