@@ -59,12 +59,15 @@ constexpr auto wordOptions
     = QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
 
 // The headings an extract gives an encumbrance of a right, each as it begins.
-const QString encumbranceHeading
-    = QStringLiteral("(?:ипотек|обременени|ограничени|арест|запрет|доверительн\\w*\\s+управлени|"
-                     "аренд|субаренд|залог|сервитут)");
+const QString encumbranceHeading = QStringLiteral(
+    "(?:ипотек|обременени|ограничени|арест|запрет|доверительн\\w*\\s+управлени|"
+    "аренд|субаренд|залог|сервитут|прочи\\w*\\s+ограничени|рент(?:а|ы|у|е|ой)\\b)");
 // The kinds of ownership as a right's entry begins with them.
 const QString ownershipHeading
-    = QStringLiteral("(?:общая\\s+(?:долевая|совместная)\\s+)?собственность\\b");
+    = QStringLiteral("(?:(?:общая\\s+)?(?:долевая|совместная)\\s+)?собственность\\b");
+// A label of the basis of a record ("Основание государственной регистрации:"): what follows it
+// names a document, whose title ends or denies nothing of the right.
+const QString basisLabel = QStringLiteral("основани\\w*(?:\\s+\\p{L}+){0,3}\\s*:");
 
 // One entry of a right's cell: the right itself or an encumbrance of it, with the lines and
 // clauses that continue it.
@@ -74,13 +77,45 @@ struct RightEntry
     bool encumbrance;
 };
 
+// The text without the number the extract gives its entry ("1. ", "2.1. ").
+QString withoutEntryNumber(const QString &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*\\d{1,3}(?:\\.\\d{1,3})*\\.\\s+(?=\\p{L})"), wordOptions);
+    return QString(text).remove(number);
+}
+
+// The lines of a right's cell, each without its entry's number. A label that ends its line takes
+// the next line as its value ("Дата прекращения права:" above the date), unless that line begins
+// an entry of its own.
+QStringList rightLines(const QString &cell)
+{
+    static const QRegularExpression lines(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
+    static const QRegularExpression heading(
+        QStringLiteral("^(?:%1|%2)").arg(encumbranceHeading, ownershipHeading), wordOptions);
+    QStringList joined;
+    for (const QString &line : withoutInvisible(cell).split(lines)) {
+        const QString text = withoutEntryNumber(line).trimmed();
+        if (text.isEmpty())
+            continue;
+        if (!joined.isEmpty() && joined.last().endsWith(QLatin1Char(':'))
+            && !heading.match(text).hasMatch())
+            joined.last() += QLatin1Char(' ') + text;
+        else
+            joined << text;
+    }
+    return joined;
+}
+
 // The entries of a right's cell. An entry begins a line; an encumbrance, or a clause on the
 // right's own end ("право прекращено"), may begin after a comma, a point or a bracket as well,
 // and another right after a semicolon or a point. A line or clause that begins with neither
-// continues the entry before it; a clause on the right belongs to the right before it.
+// continues the entry before it; a clause on the right belongs to the right before it. A basis
+// runs to the end of its line and continues the entry before it, whatever it names.
 QList<RightEntry> rightEntries(const QString &cell)
 {
-    static const QRegularExpression lines(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
+    static const QRegularExpression basis(QStringLiteral("(?<!\\p{L})%1").arg(basisLabel),
+                                          wordOptions);
     static const QRegularExpression clauses(
         QStringLiteral("[,;.(\\[]\\s*(?=%1|право\\b)|[;.]\\s+(?=%2)")
             .arg(encumbranceHeading, ownershipHeading),
@@ -92,8 +127,9 @@ QList<RightEntry> rightEntries(const QString &cell)
     static const QRegularExpression ofTheRight(QStringLiteral("^право\\b"), wordOptions);
     QList<RightEntry> entries;
     int lastRight = -1;
-    for (const QString &line : withoutInvisible(cell).split(lines)) {
-        for (const QString &clause : line.split(clauses)) {
+    for (const QString &line : rightLines(cell)) {
+        const int basisStart = basis.match(line).capturedStart();
+        for (const QString &clause : line.left(basisStart).split(clauses)) {
             const QString text = clause.trimmed();
             if (text.isEmpty())
                 continue;
@@ -109,6 +145,11 @@ QList<RightEntry> rightEntries(const QString &cell)
                 : entries.size() - 1;
             entries[owner].text += QLatin1Char('\n') + text;
         }
+        if (basisStart < 0)
+            continue;
+        if (entries.isEmpty())
+            entries << RightEntry { QString(), false };
+        entries.last().text += QLatin1Char('\n') + line.mid(basisStart);
     }
     return entries;
 }
@@ -116,21 +157,26 @@ QList<RightEntry> rightEntries(const QString &cell)
 // Whether a right's entry says the right has ended ("прекращено 14.03.2017"). Wording that
 // denies the end ("не прекращено", "сведения о прекращении отсутствуют", "Дата прекращения
 // права: -", "прекращение права не зарегистрировано") marks none, and neither does the end of an
-// encumbrance named right after the word ("прекращение ипотеки").
+// encumbrance named right after the word ("прекращение ипотеки"), nor a basis ("Основание:
+// Соглашение о прекращении общей долевой собственности").
 bool entryEndsRight(const QString &entry)
 {
     static const QRegularExpression denials(
-        QStringLiteral("сведени\\w*\\s+о\\s+прекращени\\w*(?:\\s+прав\\w*)?\\s+отсутству\\w*"
-                       "|(?:дата\\s+)?прекращени\\w*(?:\\s+прав\\w*)?\\s*:\\s*(?:нет|отсутству\\w*|"
-                       "[-\\x{2010}-\\x{2015}\\x{2212}])?(?=[ \\t]*(?:$|[,;.)\\n]))"
-                       "|\\bпрекращени\\w*\\b.*\\bне\\s+зарегистрирован"
-                       "|\\bпрекращ\\w*\\s+%1")
+        QStringLiteral(
+            "сведени\\w*\\s+о\\s+прекращени\\w*(?:\\s+прав\\w*)?\\s+отсутству\\w*"
+            "|(?:дата\\s+)?прекращени\\w*(?:\\s+прав\\w*)?\\s*:[ \\t]*"
+            "(?:нет(?:\\s+(?:данных|сведений))?|(?:(?:данные|сведения)\\s+)?отсутству\\w*"
+            "|[-\\x{2010}-\\x{2015}\\x{2212}]+)?(?=[ \\t]*(?:$|[,;.)\\n]))"
+            "|\\bпрекращени\\w*\\b.*\\bне\\s+зарегистрирован"
+            "|\\bпрекращ\\w*\\s+%1")
             .arg(encumbranceHeading),
         wordOptions);
     static const QRegularExpression ended(QStringLiteral("\\bпрекращ"), wordOptions);
     static const QRegularExpression deniedBefore(
         QStringLiteral("\\bне\\s+(?:(?:было|ещё|еще)\\s+)*$"), wordOptions);
-    const QString text = QString(entry).remove(denials);
+    static const QRegularExpression basis(QStringLiteral("(?<!\\p{L})%1[^\\n]*").arg(basisLabel),
+                                          wordOptions);
+    const QString text = QString(entry).remove(basis).remove(denials);
     QRegularExpressionMatchIterator ends = ended.globalMatch(text);
     while (ends.hasNext()) {
         if (!deniedBefore.match(text.left(ends.next().capturedStart())).hasMatch())
@@ -192,10 +238,12 @@ QString saidName(const QString &name)
 bool namesSomebody(const QString &name)
 {
     static const QRegularExpression unknown(
-        QStringLiteral("^(?:#?н/д|#?n/a|нет\\s+(?:данных|сведений)|не\\s*извест\\w*"
-                       "|не\\s+указан\\w*(?:\\s*\\(.*\\))?"
-                       "|(?:правообладател\\w*\\s*:\\s*)?(?:сведения|данные)\\b.*"
-                       "\\b(?:отсутству\\w*|не\\s+предоставлен\\w*))$"),
+        QStringLiteral(
+            "^(?:н/д|n/a|нет\\s+(?:данных|сведений)|не\\s*извест\\w*"
+            "|не\\s+указан\\w*(?:\\s*\\(.*\\))?|нет"
+            "|(?:правообладател|собственник)\\w*\\s+не\\s+(?:установлен|определ[её]н)\\w*"
+            "|(?:правообладател\\w*\\s*:\\s*)?(?:сведения|данные)\\b.*"
+            "\\b(?:отсутству\\w*|не\\s+предоставлен\\w*))$"),
         wordOptions);
     if (unknown.match(saidName(name)).hasMatch())
         return false;
@@ -230,9 +278,9 @@ QString withoutPremisesWord(const QString &flat)
 }
 
 // One flat however the sheet writes it, as a key to compare by: "Квартира № 14", "кв.№14",
-// "14 кв." and "14" are one flat, and so are "18А" and "18A" with a Latin letter. The words
-// for a flat or premises, the number sign, blanks and punctuation other than the slash and the
-// hyphen that part numbers are dropped, in lower case.
+// "14 кв." and "14" are one flat, and so are "18А", "18-а", "18 а" and "18A" with a Latin letter.
+// The words for a flat or premises, the number sign, blanks and punctuation other than the slash
+// and the hyphen that part numbers are dropped, in lower case.
 QString flatKey(const QString &flat)
 {
     static const QRegularExpression words(
@@ -249,7 +297,10 @@ QString flatKey(const QString &flat)
                  || character == QLatin1Char('-'))
             key += character;
     }
-    return key;
+    // "16-а" is "16а"; a hyphen between digits parts numbers ("14-1" is not "141").
+    static const QRegularExpression letterAfterHyphen(QStringLiteral("(?<=\\d)-(?=\\p{L}$)"),
+                                                      wordOptions);
+    return key.remove(letterAfterHyphen);
 }
 
 // The record of a joint right: its registration number after "№" or "N", however its hyphens
@@ -336,7 +387,7 @@ QStringList premisesGivenAwayTwice(const QList<HeldShare> &held)
 QString rightKind(const QString &right)
 {
     static const QRegularExpression details(QStringLiteral("[,(№;0-9]"));
-    return right.section(details, 0, 0).simplified().toLower();
+    return withoutEntryNumber(right).section(details, 0, 0).simplified().toLower();
 }
 
 // Joint owners hold the premises together, without shares.
@@ -425,6 +476,17 @@ QString unreadableCell(const QString &cell)
                        "повреждённая ссылка на текст; исправьте или сохраните выписку в программе "
                        "электронных таблиц заново")
         .arg(cell);
+}
+
+// Whether a cell holds the text of a spreadsheet error ("#ССЫЛКА!"), as a sheet saved as text
+// keeps it: the value it stands for is lost.
+bool isErrorText(const QString &text)
+{
+    static const QRegularExpression error(
+        QStringLiteral("^#(?:ССЫЛКА!|ИМЯ\\?|REF!|NAME\\?|ЗНАЧ!|VALUE!|ДЕЛ/0!|DIV/0!|Н/Д|N/A|ЧИСЛО!"
+                       "|NUM!|ПУСТО!|NULL!)$"),
+        wordOptions);
+    return error.match(text.trimmed()).hasMatch();
 }
 
 QString cellText(const QVariant &value)
@@ -727,7 +789,7 @@ bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareSh
         return false;
     }
     const int slash = numerator.indexOf(QLatin1Char('/'));
-    if (slash >= 0 && !denominator.isEmpty()) {
+    if (slash >= 0 && !denominator.isEmpty() && !shareUnreadable) {
         *reason = tr("доля «%1» со знаменателем «%2» в соседней ячейке не является числом")
                       .arg(numerator, denominator);
         return false;
@@ -800,9 +862,10 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
         QString text;
         for (int index = 0; index < headers.size(); ++index) {
             const QVariant cell = file.read(row + 1, columns.at(index));
-            const bool unreadable = file.unreadable(row + 1, columns.at(index));
             const QString stored = file.storedOtherwise(row + 1, columns.at(index));
             values << cellText(cell);
+            const bool unreadable
+                = file.unreadable(row + 1, columns.at(index)) || isErrorText(values.last());
             if (!headers.at(index).contains(tr("Доля")))
                 text += QStringLiteral("%1 : %2; ").arg(headers.at(index), values.last());
             // A spreadsheet program takes "1/3" typed into a cell of the general format for a

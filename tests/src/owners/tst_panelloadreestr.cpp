@@ -109,6 +109,15 @@ private:
                  values.at(9));
     }
 
+    // Why a row is not read whose cell holds no value that can be read.
+    static QString unreadableCell(const QString &cell)
+    {
+        return cell
+            + QStringLiteral(" не прочитана: ошибка в ячейке, формула без сохранённого значения "
+                             "или повреждённая ссылка на текст; исправьте или сохраните выписку в "
+                             "программе электронных таблиц заново");
+    }
+
     void choose(const QString &file) { m_panel->lblFileName->setText(file); }
     QStringList listing() const
     {
@@ -444,6 +453,53 @@ private slots:
         QTest::newRow("the end's date given")
             << sole + "\nДата прекращения права: 01.02.2020" << ended;
         QTest::newRow("no end") << sole + ", Прекращение: нет" << whole;
+        // A label's value may stand on the next line.
+        for (const char *label :
+             { "Дата прекращения права:", "Дата государственной регистрации прекращения права:" })
+            QTest::addRow("«%s» above a date", label)
+                << sole + "\n" + QString::fromUtf8(label) + "\n01.02.2020" << ended;
+        for (const char *none : { "-", "—", "--", "нет", "нет данных", "данные отсутствуют",
+                                  "сведения отсутствуют" }) {
+            QTest::addRow("the end's date «%s» on the next line", none)
+                << sole + "\nДата прекращения права:\n" + QString::fromUtf8(none) << whole;
+            QTest::addRow("the end «%s»", none)
+                << sole + "\nПрекращение права: " + QString::fromUtf8(none) + " " << whole;
+            QTest::addRow("the end's date «%s»", none)
+                << sole + "\nДата прекращения: " + QString::fromUtf8(none) << whole;
+        }
+        // A basis names a document: its title ends nothing.
+        for (const char *basis :
+             { "Основание: Соглашение о прекращении общей долевой собственности от 01.06.2018",
+               "основание: Решение суда о прекращении права пользования от 01.06.2018",
+               "Основание государственной регистрации: Соглашение о разделе имущества и "
+               "прекращении долевой собственности от 01.06.2018",
+               "Основание: Договор купли-продажи, ипотека прекращена 01.02.2020" })
+            QTest::addRow("a basis: %s", basis) << sole + "\n" + QString::fromUtf8(basis) << whole;
+        QTest::newRow("a basis, the end on the next line")
+            << sole + ", основание: Договор от 01.06.2018\nпрекращено 01.02.2020" << ended;
+        QTest::newRow("other restrictions ended") << sole
+                + "\nПрочие ограничения прав и обременения объекта недвижимости, прекращено "
+                  "01.02.2019" << whole;
+        QTest::newRow("a rent ended")
+            << sole + "\nРента, № 35-35/001/2015-7, прекращено 10.10.2017" << whole;
+        // The extract numbers its entries.
+        QTest::newRow("numbered entries")
+            << "1. Собственность, № 4 от 01.02.2015\n2. Ипотека в силу закона, № 5 от 01.02.2015, "
+               "прекращена 01.02.2020"
+            << whole;
+        QTest::newRow("numbered entries, in sections")
+            << "2.1. Общая долевая собственность, доля в праве 1/2, № 6 от 01.02.2015\n3.1. "
+               "Ипотека в силу закона, прекращено 01.02.2020"
+            << half;
+        QTest::newRow("a shared right, a joint one ended after it")
+            << "Общая долевая собственность, доля 1/2\nСовместная собственность, № 2, прекращено "
+               "01.02.2020"
+            << half;
+        // Without "Общая" the kind is not one this reader knows, yet it parts the entries.
+        QTest::newRow("a shared right without «Общая», ended and anew")
+            << "Долевая собственность, 1/2, № 1 от 01.02.2015, прекращено 01.06.2019\nДолевая "
+               "собственность, 1/2, № 2 от 01.06.2019"
+            << "не является правом собственности";
         // Several rights in one cell: the one in force, or none guessed.
         QTest::newRow("an ended right and its successor") << sole
                 + " прекращено 14.03.2017\nОбщая долевая собственность, № 35-35/001/2017-7 от "
@@ -590,8 +646,6 @@ private slots:
                                          "Сведения о правообладателе отсутствуют.",
                                          "Данные о правообладателе отсутствуют\n",
                                          "Сведения отсутствуют",
-                                         "#Н/Д",
-                                         "#N/A",
                                          "n/a",
                                          "не известно",
                                          "Неизвестен",
@@ -605,7 +659,11 @@ private slots:
                                          "«нет данных»",
                                          "\"Нет данных\"",
                                          "\u200BНет\u00A0данных",
-                                         "Сведения о правообладателе\nотсутствуют" })
+                                         "Сведения о правообладателе\nотсутствуют",
+                                         "Правообладатель не установлен",
+                                         "Собственник не определён",
+                                         "собственник не определен",
+                                         "нет" })
             QTest::addRow("owner written as «%s»", placeholder)
                 << QString::fromUtf8(placeholder) << "1"
                 << "2" << common << "не указан собственник";
@@ -675,6 +733,41 @@ private slots:
                 .replace(QChar::Nbsp, ' '));
         watcher.poll();
         QCOMPARE(watcher.count(), 0);
+    }
+
+    void errorTextsAreNotValues_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cell");
+        const QList<QPair<int, QString>> cells { { 5, "ячейка «Собственник»" },
+                                                 { 1, "ячейка «Квартира»" },
+                                                 { 7, "ячейка доли" },
+                                                 { 9, "ячейка «Право»" },
+                                                 { 2, "ячейка «Площадь»" } };
+        int at = 0;
+        for (const char *error :
+             { "#ССЫЛКА!", "#ИМЯ?", "#REF!", "#NAME?", "#ЗНАЧ!", "#VALUE!", "#ДЕЛ/0!", "#DIV/0!",
+               "#Н/Д", "#N/A", "#ЧИСЛО!", "#NUM!", "#ПУСТО!", "#NULL!", " #н/д " }) {
+            const auto &cell = cells.at(at++ % cells.size());
+            QTest::addRow("%s in the %s", error, qPrintable(cell.second))
+                << cell.first << QString::fromUtf8(error) << cell.second;
+        }
+    }
+
+    // A sheet saved with its errors as text keeps no value in their cells: the row is reported,
+    // not read with the error's text for a name, a flat or a share.
+    void errorTextsAreNotValues()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QString, cell);
+        QStringList row
+            = owner("35:1", "1", "30", "Иванов", "1", "2", "Общая долевая собственность, № 35-1");
+        row[column] = text;
+        choose(workbook("errors.xlsx", { extractHeader(), row }, false, true));
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        QCOMPARE(listing(), QStringList(ownerLine(0, 1, row, unreadableCell(cell))));
     }
 
     void cellsAsTheSheetShowsThem_data()
@@ -882,25 +975,41 @@ private slots:
 
     void flatsAndRecordsWrittenOtherwise_data()
     {
-        QTest::addColumn<QString>("flat"); // of the second row, the first is flat 14
+        QTest::addColumn<QString>("first"); // the first row's flat
+        QTest::addColumn<QString>("flat"); // of the second row
         QTest::addColumn<QString>("record"); // of the fourth row's joint right
         QTest::addColumn<bool>("sameFlat");
         QTest::addColumn<bool>("sameRecord");
         const QString record = QStringLiteral(" № 35-35/001/2015-1 от 01.02.2015");
         for (const char *flat :
              { "Квартира № 14", "кв 14", "кв.№14", "14 кв.", "Кв.14", "помещение\n14", "КВ. 14" })
-            QTest::addRow("flat «%s»", flat) << QString::fromUtf8(flat) << record << true << true;
-        QTest::newRow("a Latin letter") << "14A" << record << true << true;
-        QTest::newRow("another flat") << "ком. 14" << record << false << true;
-        QTest::newRow("another flat, a part") << "14/1" << record << false << true;
+            QTest::addRow("flat «%s»", flat)
+                << "14" << QString::fromUtf8(flat) << record << true << true;
+        QTest::newRow("a Latin letter") << "14А"
+                                        << "14A" << record << true << true;
+        for (const char *flat : { "14-а", "14 а", "14 А" })
+            QTest::addRow("a letter written «%s»", flat)
+                << "14а" << QString::fromUtf8(flat) << record << true << true;
+        for (const char *flat : { "пом. 14-Н", "14н", "Помещение 14Н" })
+            QTest::addRow("a letter written «%s»", flat)
+                << "14Н" << QString::fromUtf8(flat) << record << true << true;
+        QTest::newRow("another flat") << "14"
+                                      << "ком. 14" << record << false << true;
+        QTest::newRow("another flat, a part") << "14"
+                                              << "14/1" << record << false << true;
+        for (const char *part : { "14/1", "14-1" })
+            QTest::addRow("another flat than «%s»", part)
+                << QString::fromUtf8(part) << "141" << record << false << true;
         for (const char *written :
              { ", № 35-35/001/2015-1 от 01.02.2015", " № 35-35/001/2015-1",
                ",\n№ 35-35/001/2015-1\nот 01.02.2015", " № 35-35/001/2015-1 ОТ 01.02.2015",
                " N 35-35/001/2015-1", " № 35-35/001/2015-1.", " № 35\u201135/001/2015\u20101",
                " № 35-35/001/2015-1\u00AD" })
             QTest::addRow("record «%s»", written)
+                << "14"
                 << "14" << QString::fromUtf8(written) << true << true;
         QTest::newRow("another record") << "14"
+                                        << "14"
                                         << " № 35-35/001/2015-2" << true << false;
     }
 
@@ -908,13 +1017,13 @@ private slots:
     // one record hold the flat once, however the record is written.
     void flatsAndRecordsWrittenOtherwise()
     {
+        QFETCH(QString, first);
         QFETCH(QString, flat);
         QFETCH(QString, record);
         QFETCH(bool, sameFlat);
         QFETCH(bool, sameRecord);
         const QString joint = QStringLiteral("Общая совместная собственность");
         const QString common = QStringLiteral("Общая долевая собственность, № 35-1");
-        const QString first = flat.endsWith(QLatin1Char('A')) ? QStringLiteral("14А") : "14";
         const Rows rows { owner("35:1", first, "30", "Иванов", "1", "2", common),
                           owner("", flat, "30", "Петров", "2", "3", common),
                           owner("35:2", "15", "30", "Сидоров", "", "",
@@ -996,12 +1105,6 @@ private slots:
         const QString shared = QStringLiteral("Общая долевая собственность, № 35-7");
         const QString named
             = QStringLiteral("Общая долевая собственность, доля в праве 1/2, № 35-7");
-        const auto unreadableCell = [](const QString &cell) {
-            return cell
-                + QStringLiteral(" не прочитана: ошибка в ячейке, формула без сохранённого "
-                                 "значения или повреждённая ссылка на текст; исправьте или "
-                                 "сохраните выписку в программе электронных таблиц заново");
-        };
         const QString unreadable = unreadableCell(QStringLiteral("ячейка доли"));
         const QString formula = QStringLiteral("<c r='H2'><f>1/3</f></c>");
         QTest::newRow("a formula without its result")
