@@ -218,7 +218,7 @@ bool noneVanishes(const QList<ExactVotes> &shown, const QList<ExactVotes> &sums)
 
 ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &sums,
                          const ExactVotes &allOwners, const ExactVotes &takingPart,
-                         FigureDecimals fewest, const ExactVotes &unlisted)
+                         FigureDecimals fewest)
 {
     const DecisionFigures figures = DecisionFigures::ofItem(decisionType, sums.value(0),
                                                             sums.value(1), allOwners, takingPart);
@@ -268,17 +268,6 @@ ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &s
         fewest.percents,
         [&](int decimals, ExactVotes *gap) { return splitShown(percentages, decimals, gap); },
         keepsPercents(percentages, !simple), &percentDecimals);
-    if (!unlisted.isZero()) {
-        // The lines are the registered owners: their votes make the total, its share of all
-        // owners' votes the percentage, and the last sum is what the five leave of each.
-        all -= unlisted;
-        QList<ExactVotes> listed = sums;
-        listed[5] -= unlisted;
-        ExactVotes gap;
-        shownVotes[5] = splitShown(listed, voteDecimals, &gap).at(5);
-        shownPercents[5]
-            = splitShown(percentagesOf(listed, allOwners), percentDecimals, &gap).at(5);
-    }
     for (const ExactVotes &value : qAsConst(shownVotes))
         votes << figureText(value, voteDecimals);
     votesTotal = figureText(all, voteDecimals);

@@ -87,16 +87,11 @@ struct FigureDecimals
 // sums of those taking part make theirs. Printed at the fewest decimals given at which the sets
 // add up, or at more where fewer would show "за" on the wrong side of the threshold or of
 // "против"; where equal sums keep a set off its total, at those that come closest.
-// A list of the registered owners gives `unlisted`, the votes of the owners without a line, of
-// those not taking part: its total and the last sum are then of the lines alone, and their
-// percentages of all owners' votes add up to the lines' share of them, while the first five
-// stay as the protocol prints them.
 struct ItemFigures
 {
     ItemFigures(const QString &decisionType, const QList<ExactVotes> &sums,
                 const ExactVotes &allOwners, const ExactVotes &takingPart,
-                FigureDecimals fewest = FigureDecimals(),
-                const ExactVotes &unlisted = ExactVotes());
+                FigureDecimals fewest = FigureDecimals());
 
     QStringList votes;
     QStringList percents;

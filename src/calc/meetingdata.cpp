@@ -366,7 +366,7 @@ QList<ExactVotes> MeetingVotes::itemSums(const QString &itemKey) const
 ItemFigures MeetingVotes::listedFigures(const QString &decisionType, const QList<ExactVotes> &sums,
                                         FigureDecimals fewest)
 {
-    return ItemFigures(decisionType, sums, allOwners(), m_takingPart, fewest, notRegistered());
+    return ItemFigures(decisionType, sums, allOwners(), m_takingPart, fewest);
 }
 
 QStringList MeetingVotes::ownerPercents(int totalDecimals, int *decimals, QString *totalText) const
@@ -374,6 +374,8 @@ QStringList MeetingVotes::ownerPercents(int totalDecimals, int *decimals, QStrin
     QList<ExactVotes> ownerVotes;
     for (const RegisteredOwner &owner : m_owners)
         ownerVotes << owner.votes;
+    if (listsNotRegistered())
+        ownerVotes << notRegistered();
     return apportionedPercentTexts(ownerVotes, allOwners(), totalDecimals, decimals, totalText);
 }
 

@@ -92,12 +92,16 @@ public:
     // The item's votes by ItemSum: each registered owner counts in exactly one of them, the
     // owners never registered among those not taking part.
     QList<ExactVotes> itemSums(const QString &itemKey) const;
-    // An item's figures under the lines of the registered owners, from sums as itemSums counts
-    // them: every percentage of all owners' votes, the totals of the lines alone.
+    // Whether the lists of the meeting's owners end with a line of the owners it never
+    // registered, so that the lines add up to all owners' votes.
+    bool listsNotRegistered() const { return !notRegistered().isZero(); }
+    // An item's figures under the lines of the owners, from sums as itemSums counts them: the
+    // protocol's.
     ItemFigures listedFigures(const QString &decisionType, const QList<ExactVotes> &sums,
                               FigureDecimals fewest);
-    // The owners' percentages of all owners' votes, in the order of owners(), their total reading
-    // as at `totalDecimals` (an item's ItemFigures::percentDecimals); the decimals taken go to
+    // The lines' percentages of all owners' votes, in the order of owners(), then the line of
+    // those never registered where listsNotRegistered(); their total reading as at
+    // `totalDecimals` (an item's ItemFigures::percentDecimals); the decimals taken go to
     // *decimals, their total to *totalText.
     QStringList ownerPercents(int totalDecimals, int *decimals = nullptr,
                               QString *totalText = nullptr) const;

@@ -52,7 +52,22 @@ ItemFigures listedFigures(MeetingVotes &votes, const QString &itemKey)
                                votes.figureDecimals());
 }
 
+void addVotesRow(QStandardItemModel *model, QStringList cells, int sum)
+{
+    for (int mark = 0; mark < markColumns; ++mark)
+        cells << (mark == sum ? QStringLiteral("V") : QString());
+    const int row = model->rowCount();
+    model->insertRow(row);
+    for (int column = 0; column < rowColumns; ++column)
+        model->setData(model->index(row, column), cells.at(column), Qt::EditRole);
+}
+
 } // namespace
+
+QString notRegisteredOwnersName()
+{
+    return QStringLiteral("Собственники, не зарегистрированные на собрании");
+}
 
 void LoadVotesHeader(QStandardItemModel *model, QString meetingKey, QString itemKey)
 {
@@ -78,13 +93,14 @@ void LoadVotesRows(QStandardItemModel *model, MeetingVotes &votes, const QString
         const RegisteredOwner &owner = owners.at(row);
         QStringList cells { owner.name, owner.premises, owner.share, ownerVotesFigure(owner.votes),
                             percents.at(row) };
-        const int sum = MeetingVotes::sumOf(owner, itemKey);
-        for (int mark = 0; mark < markColumns; ++mark)
-            cells << (mark == sum ? QStringLiteral("V") : QString());
-        model->insertRow(row);
-        for (int column = 0; column < rowColumns; ++column)
-            model->setData(model->index(row, column), cells.at(column), Qt::EditRole);
+        addVotesRow(model, cells, MeetingVotes::sumOf(owner, itemKey));
     }
+    // The owners never registered take no part: their line makes the lines add up to the whole.
+    if (votes.listsNotRegistered())
+        addVotesRow(model,
+                    { notRegisteredOwnersName(), QString(), QString(),
+                      ownerVotesFigure(votes.notRegistered()), percents.value(owners.size()) },
+                    MeetingVotes::NotTakingPartSum);
 }
 
 QString CreateVotesReport(QString meetingKey, QString itemKey)

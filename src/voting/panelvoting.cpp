@@ -95,6 +95,34 @@ private:
     const quint8 bit;
 };
 
+// A check cell of the line of the owners the meeting never registered: absent, whatever is
+// ticked or marked; not the user's to change.
+class FixedCheckCell : public QUserSortedTableWidgetItem
+{
+public:
+    explicit FixedCheckCell(bool checked)
+        : checked(checked)
+    {
+        setFlags(Qt::ItemIsSelectable);
+    }
+
+    QVariant data(int role) const override
+    {
+        if (role != Qt::CheckStateRole)
+            return QUserSortedTableWidgetItem::data(role);
+        return int(checked ? Qt::Checked : Qt::Unchecked);
+    }
+
+    void setData(int role, const QVariant &value) override
+    {
+        if (role != Qt::CheckStateRole)
+            QUserSortedTableWidgetItem::setData(role, value);
+    }
+
+private:
+    const bool checked;
+};
+
 const int mostPercentDecimals = 5;
 // Decisions close to a threshold show their votes with more decimals than an area has.
 const int mostVoteDecimals = 4;
@@ -198,6 +226,8 @@ void PanelVoting::createWidgets()
             return nullptr;
         const RegisteredOwner *owner
             = roll->owner(sumTable->totalModel.cellText(0, ParticipantColumn));
+        if (!owner)
+            return new FixedCheckCell(column == AbsentColumn);
         return new KeptCheckCell(ownerChecks, owner ? int(owner - roll->owners().constData()) : -1,
                                  checkBit(column));
     };
@@ -457,6 +487,15 @@ void PanelVoting::loadRows()
         // Keyed by the roll's position: a map insert, no search of the rows before it.
         rows.rows.insert({ QVariant(row) }, values);
     }
+    // The owners never registered take no part: their line makes the rows add up to the whole.
+    if (roll->listsNotRegistered()) {
+        QStringList values { notRegisteredOwnersName(), QString(), QString(),
+                             ownerVotesFigure(roll->notRegistered()), QString() };
+        for (int position = 0; position < VoteEntry::voteCodes.size(); ++position)
+            values << QStringLiteral("0");
+        values << QStringLiteral("1") << QString() << QStringLiteral("1");
+        rows.rows.insert({ QVariant(registered.size()) }, values);
+    }
     sumTable->populate(&rows, true);
     sumTable->resizeRowsToContents();
 
@@ -467,8 +506,8 @@ void PanelVoting::loadRows()
     // Filled by the totals: the decimals the owners' percentages total reads at there.
     percentRowDecimals = -1;
     ShareText shares = QStringLiteral("0/1");
-    for (int row = 0; row < sumTable->rowCount(); ++row)
-        shares = addShares(shares, cellText(row, ShareColumn));
+    for (const RegisteredOwner &owner : registered)
+        shares = addShares(shares, owner.share);
     totalCell(0, ShareColumn)->setText(shares);
     sumTable->totalTable->insertRow(1, 0);
     sumTable->totalRowCount = 2;
@@ -579,7 +618,7 @@ void PanelVoting::showColumnTotals()
     };
     setTotal(0, PremisesColumn, tr("голосов"));
     setTotal(1, PremisesColumn, tr("процентов"));
-    // The owners the meeting never registered have no row: they take no part.
+    // The owners the meeting never registered take no part.
     QList<ExactVotes> sums = itemSums.toList();
     sums[MeetingVotes::NotTakingPartSum] += roll->notRegistered();
     FigureDecimals decimals = roll->figureDecimals();
@@ -611,6 +650,8 @@ void PanelVoting::SelectRoundingForColumn()
     QHash<QString, int> positions;
     for (const RegisteredOwner &owner : roll->owners())
         positions.insert(owner.participantKey, positions.size());
+    // The line of those never registered has no participant; its percentage comes last.
+    positions.insert(QString(), positions.size());
     QString total;
     const QStringList percents = roll->ownerPercents(percentRowDecimals, &columnDecimals, &total);
     for (int row = 0; row < sumTable->rowCount(); ++row)

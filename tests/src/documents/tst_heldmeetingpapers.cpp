@@ -582,26 +582,28 @@ void TestHeldMeetingPapers::oneMeetingOneFigure()
             QVERIFY2(results.at(k).contains(
                          QStringLiteral("из %1 голосов принимавших участие").arg(takingPart)),
                      qPrintable(results.at(k)));
-        // The results sheet and the tab total their lines, the registered owners, who all take
-        // part: the owner never registered has no line and no sum; every percentage is of all
-        // owners' votes, "за" and "против" as the protocol prints them.
+        // The results sheet and the tab end their lines with that of the owner never
+        // registered, absent: the lines add up to all owners' votes, and every total is the
+        // protocol's, "Отсутствует" what the text beside the tab counts absent.
         const QStringList sheet = all.value(QStringLiteral("results ") + items.at(k));
         const QStringList sums = cells(rowsStarting(sheet, QStringLiteral("Итого | ")).value(0), 1);
         const QStringList sheetPercents
             = cells(rowsStarting(sheet, QStringLiteral("% от общего числа")).value(0), 1);
-        const QStringList listedVotes = votes.mid(0, 5) + QStringList { QStringLiteral("0") };
-        const QStringList listedPercents = percents.mid(0, 5)
-            + QStringList { QStringLiteral("0,")
-                            + QString(percents.at(0).section(',', 1).size(), '0') };
-        QCOMPARE(sums.mid(0, 2), (QStringList { takingPart, participation }));
-        QCOMPARE(sums.mid(2), listedVotes);
-        QCOMPARE(sheetPercents, QStringList { participation } + listedPercents);
+        const QString hundred
+            = QStringLiteral("100,") + QString(percents.at(0).section(',', 1).size(), '0');
+        QCOMPARE(sums.mid(0, 2), (QStringList { whole, hundred }));
+        QCOMPARE(sums.mid(2), votes);
+        QCOMPARE(sheetPercents, QStringList { hundred } + percents);
+        const QString notRegistered
+            = QStringLiteral("Собственники, не зарегистрированные на собрании");
+        QCOMPARE(sheet.filter(notRegistered).size(), 1);
         const QStringList tab = all.value(QStringLiteral("voting tab ") + items.at(k));
         const QStringList totals = rowsStarting(tab, QStringLiteral("total "));
-        QCOMPARE(cells(totals.at(0), 6), listedVotes);
-        QCOMPARE(cells(totals.at(1), 6), listedPercents);
-        QCOMPARE(cells(totals.at(0), 4).mid(0, 2), (QStringList { takingPart, participation }));
-        QCOMPARE(cells(totals.at(1), 5).value(0), participation);
+        QCOMPARE(cells(totals.at(0), 6), votes);
+        QCOMPARE(cells(totals.at(1), 6), percents);
+        QCOMPARE(cells(totals.at(0), 4).mid(0, 2), (QStringList { whole, hundred }));
+        QCOMPARE(cells(totals.at(1), 5).value(0), hundred);
+        QCOMPARE(tab.filter(notRegistered).size(), 1);
         // The result beside the tab is the protocol's text, the owner never registered among
         // those absent.
         QCOMPARE(tab.last(), results.at(k));
@@ -613,17 +615,17 @@ void TestHeldMeetingPapers::equalPartsAndExactFigures_data()
     QTest::addColumn<QString>("meeting");
     QTest::addColumn<QString>("paper");
     QTest::addColumn<QString>("printed");
-    // Nobody registered is absent: none, not a unit left by the equal "за" and "против"; the
-    // lines' total is the percentages' row's.
+    // Nobody registered is absent: the line of the owner never registered is, a third, not a
+    // unit left by the equal "за" and "против"; the lines add up to all owners' votes.
     QTest::newRow("results sheet, none absent")
         << "7"
         << "results 71"
-        << "% от общего числа голосов | 66,66667 | 33,33333 | 33,33333 | 0,00000 | 0,00000 | "
-           "0,00000 | 0,00000";
+        << "% от общего числа голосов | 100,00000 | 33,33333 | 33,33333 | 0,00000 | 0,00000 | "
+           "0,00000 | 33,33333";
     QTest::newRow("results sheet, the lines' total")
         << "7"
         << "results 71"
-        << "Итого | 60 | 66,66667 | 30 | 30 | 0 | 0 | 0 | 0";
+        << "Итого | 90 | 100,00000 | 30 | 30 | 0 | 0 | 0 | 30";
     // The owner never registered counts absent beside the tab as in the protocol's text.
     QTest::newRow("voting tab, the never registered absent")
         << "7"
@@ -633,7 +635,7 @@ void TestHeldMeetingPapers::equalPartsAndExactFigures_data()
     QTest::newRow("results sheet, thirds of 50")
         << "8"
         << "results 81"
-        << "Итого | 50 | 50,00000 | 16,66667 | 16,66667 | 16,66667 | 0 | 0 | 0";
+        << "Итого | 100 | 100,00000 | 16,66667 | 16,66667 | 16,66667 | 0 | 0 | 50";
     QTest::newRow("result text, thirds of 50")
         << "8"
         << "result texts"

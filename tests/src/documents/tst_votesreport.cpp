@@ -183,6 +183,7 @@ void TestVotesReport::totals_data()
     QTest::addColumn<QString>("sums");
     QTest::addColumn<QString>("percentages");
     QTest::addColumn<QString>("houseArea");
+    QTest::addColumn<QString>("notRegisteredLine");
 
     // The owner taking part who marked nothing on the item did not vote on it.
     QTest::newRow("all for") << "1"
@@ -190,46 +191,48 @@ void TestVotesReport::totals_data()
                              << "Итого|120|100,00|90|0|0|0|30|0"
                              << "% от общего числа голосов|100,00|75,00|0,00|0,00|0,00|25,00|"
                                 "0,00"
-                             << QString();
+                             << QString() << QString();
     // Nobody marked the item: those taking part did not vote on it, as the protocol counts.
     QTest::newRow("no votes on the item") << "1"
                                           << "6"
                                           << "Итого|120|100,00|0|0|0|0|120|0"
                                           << "% от общего числа голосов|100,00|0,00|0,00|0,00|"
                                              "0,00|100,00|0,00"
-                                          << QString();
+                                          << QString() << QString();
     QTest::newRow("nobody taking part") << "3"
                                         << "8"
                                         << "Итого|60|100,00|0|0|0|0|0|60"
                                         << "% от общего числа голосов|100,00|0,00|0,00|0,00|"
                                            "0,00|0,00|100,00"
-                                        << QString();
+                                        << QString() << QString();
     // The owner without an account has his line and his vote.
     QTest::newRow("owner without account")
         << "2"
         << "7"
         << "Итого|120|100,00|90|0|0|30|0|0"
-        << "% от общего числа голосов|100,00|75,00|0,00|0,00|25,00|0,00|0,00" << QString();
-    QTest::newRow("no owner participants") << "4"
-                                           << "9"
-                                           << "Итого|0|||||||"
-                                           << "% от общего числа голосов|0,00||||||" << QString();
-    // A house of 150: the owners never registered have no line. The lines make the totals and
-    // their share of all owners' votes, every percentage being of all owners' votes.
+        << "% от общего числа голосов|100,00|75,00|0,00|0,00|25,00|0,00|0,00" << QString()
+        << QString();
+    QTest::newRow("no owner participants")
+        << "4"
+        << "9"
+        << "Итого|0|||||||"
+        << "% от общего числа голосов|0,00||||||" << QString() << QString();
+    // A house of 150: the owners never registered have a line of their own, absent; with it
+    // the lines add up to all owners' votes, the protocol's totals.
     QTest::newRow("owners never registered")
         << "1"
         << "10"
-        << "Итого|120|80,00|90|0|0|0|30|0"
-        << "% от общего числа голосов|80,00|60,00|0,00|0,00|0,00|20,00|0,00"
-        << "150";
-    // A house of 180: four lines of a sixth each, equal, print equal at 5 decimals a unit off
-    // their total, which is its exact value rounded, as the percentages' row reads it.
+        << "Итого|150|100,00|90|0|0|0|30|30"
+        << "% от общего числа голосов|100,00|60,00|0,00|0,00|0,00|20,00|20,00"
+        << "150"
+        << "5|Собственники, не зарегистрированные на собрании|||30|20,00||||||V";
     QTest::newRow("owners never registered, sixths")
         << "1"
         << "10"
-        << "Итого|120|66,66667|90|0|0|0|30|0"
-        << "% от общего числа голосов|66,67|50,00|0,00|0,00|0,00|16,67|0,00"
-        << "180";
+        << "Итого|180|100,00|90|0|0|0|30|60"
+        << "% от общего числа голосов|100,00|50,00|0,00|0,00|0,00|16,67|33,33"
+        << "180"
+        << "5|Собственники, не зарегистрированные на собрании|||60|33,32||||||V";
 }
 
 void TestVotesReport::totals()
@@ -239,6 +242,7 @@ void TestVotesReport::totals()
     QFETCH(QString, sums);
     QFETCH(QString, percentages);
     QFETCH(QString, houseArea);
+    QFETCH(QString, notRegisteredLine);
     if (!houseArea.isEmpty())
         TestDb::exec(QStringLiteral("INSERT INTO house_additions (addition_code, house_code, "
                                     "current_year, current_month, area) VALUES (1, 1, 2019, 1, %1)")
@@ -248,6 +252,9 @@ void TestVotesReport::totals()
     const QStringList rows = cellRows(CreateVotesReport(meeting, item));
     QCOMPARE(rowsStarting(rows, QStringLiteral("Итого")), QStringList { sums });
     QCOMPARE(rowsStarting(rows, QStringLiteral("% от общего")), QStringList { percentages });
+    // The line of the owners never registered, the last, only where there are any.
+    QCOMPARE(rowsStarting(rows, QStringLiteral("5|Собственники")),
+             notRegisteredLine.isEmpty() ? QStringList() : QStringList { notRegisteredLine });
 }
 
 void TestVotesReport::headRepeatedOnOverflow()

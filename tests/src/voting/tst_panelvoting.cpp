@@ -225,21 +225,52 @@ private slots:
         QCOMPARE(panel->lblResult->text(), QStringLiteral("Голосования не было"));
     }
 
-    // A house of 150: the owners the meeting never registered have no line and no total, but
-    // the result beside the tab is the protocol's text, counting them absent.
-    void resultCountsTheOwnersNeverRegistered()
+    // A house of 150: the owners the meeting never registered have a last line of their own,
+    // absent and not the user's to tick; with it the totals are the protocol's, as the result
+    // beside the tab says.
+    void ownersNeverRegisteredHaveTheirLine()
     {
         TestDb::exec("INSERT INTO house_additions (addition_code, house_code, current_year, "
                      "current_month, area) VALUES (1, 1, 2019, 1, 150)");
         open(QStringLiteral("2"), QStringLiteral("6"));
+        QCOMPARE(panel->sumTable->rowCount(), 4);
+        const int line = 3;
+        QCOMPARE(column(PanelVoting::OwnerColumn).at(line),
+                 QStringLiteral("Собственники, не зарегистрированные на собрании"));
+        QCOMPARE(column(PanelVoting::VotesColumn).at(line), QStringLiteral("50"));
+        QCOMPARE(column(PanelVoting::PercentColumn).at(line), QStringLiteral("33,33"));
+        QCOMPARE(column(PanelVoting::ParticipantColumn).at(line), QString());
+        for (int column = PanelVoting::FirstVoteColumn; column <= PanelVoting::AbsentColumn;
+             ++column) {
+            QVERIFY(!(panel->sumTable->item(line, column)->flags() & Qt::ItemIsUserCheckable));
+            QCOMPARE(checked(line, column), column == PanelVoting::AbsentColumn);
+        }
+        check(line, PanelVoting::FirstVoteColumn, true);
+        check(line, PanelVoting::AbsentColumn, false);
+        panel->sumTable->selectRow(line);
+        panel->sumTable->operateSelection();
+        QVERIFY(!checked(line, PanelVoting::FirstVoteColumn));
+        QVERIFY(checked(line, PanelVoting::AbsentColumn));
+        QVERIFY(!panel->hasUnsavedVotes());
+
         check(0, PanelVoting::FirstVoteColumn, true);
         check(1, PanelVoting::FirstVoteColumn + 1, true);
         check(2, PanelVoting::FirstVoteColumn + 4, true);
-        QCOMPARE(total(0, PanelVoting::VotesColumn), QStringLiteral("100"));
+        QCOMPARE(total(0, PanelVoting::VotesColumn), QStringLiteral("150"));
+        QCOMPARE(total(0, PanelVoting::AbsentColumn), QStringLiteral("50"));
+        QCOMPARE(total(1, PanelVoting::PercentColumn), QStringLiteral("100,00"));
         const QString ticked = panel->lblResult->text();
         QVERIFY2(ticked.contains(QStringLiteral("50 голосов - отсутствующие")), qPrintable(ticked));
         QTest::mouseClick(panel->pbOk, Qt::LeftButton);
         QCOMPARE(voteResultText(QStringLiteral("6")), ticked);
+        QCOMPARE(selectText(QStringLiteral("SELECT count(*) FROM vt_votes WHERE item_key = 6")),
+                 QStringLiteral("3"));
+
+        // Unanimity ticks the owners, never the line.
+        panel->setUnanimousVote(0);
+        QVERIFY(!checked(line, PanelVoting::FirstVoteColumn));
+        QCOMPARE(total(0, PanelVoting::FirstVoteColumn), QStringLiteral("100"));
+        QCOMPARE(total(0, PanelVoting::AbsentColumn), QStringLiteral("50"));
     }
 
     // While the user ticks, the totals row keeps the load's decimals, so that no figure changes
