@@ -1419,6 +1419,28 @@ private slots:
         firms->close();
     }
 
+    // Every drop-down box shows its arrow, legible on the button it sits on.
+    void aDropDownShowsItsArrowInEveryScheme_data() { theColouredTextsReadInEveryScheme_data(); }
+    void aDropDownShowsItsArrowInEveryScheme()
+    {
+        QFETCH(QString, scheme);
+        QVERIFY(applyColorScheme(qApp, scheme));
+        QComboBox box;
+        box.addItem(QStringLiteral("кв. 3"));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QStyleOptionComboBox option;
+        option.initFrom(&box);
+        option.editable = box.isEditable();
+        const QRect arrow = box.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                        QStyle::SC_ComboBoxArrow, &box);
+        const QImage image = box.grab(arrow).toImage();
+        QVERIFY2(TestColours::contrast(TestColours::text(image, image.rect()),
+                                       TestColours::dominant(image, image.rect()))
+                     >= 3.0,
+                 qPrintable(scheme));
+    }
+
     // A box left unticked in a selected row does not read as ticked: no filled dark square on
     // the selection's colour.
     void anUntickedBoxInASelectedRowReadsUnticked_data()
