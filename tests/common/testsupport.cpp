@@ -788,8 +788,10 @@ QList<ListedTable> readTableList(const QString &relativePath)
 void deleteTopLevelWidgets()
 {
     QList<QPointer<QWidget>> widgets;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        widgets << widget;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (!widget->parentWidget())
+            widgets << widget;
+    }
     for (const QPointer<QWidget> &widget : qAsConst(widgets))
         delete widget.data();
 }

@@ -138,7 +138,8 @@ template<class Window> Window *windowOpenedBy(QWidget *owner, const char *action
     return windows.size() == 1 && windows.first()->isVisible() ? windows.first() : nullptr;
 }
 
-// Deletes the top-level widgets a test left open, also when one of them owns another.
+// Deletes the windows a test left open that nothing owns; a window with a parent, such as a combo
+// box's list, goes with its owner, which keeps a plain pointer to it.
 void deleteTopLevelWidgets();
 
 // Shows a top-level widget and makes it the active window, as the window system does with the
