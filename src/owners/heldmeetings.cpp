@@ -268,6 +268,22 @@ bool namingPerson(const QString &personCode, QString *meeting)
         meeting);
 }
 
+bool printingOwnershipTitle(const QString &ownerKey, const QString &date, const QString &document,
+                            QString *meeting)
+{
+    meeting->clear();
+    if (!isIntegerKey(ownerKey))
+        return true;
+    return firstMeeting(
+        ownerMeetings()
+            + QStringLiteral(" AND O.owner_key = %1 AND case when (O.ownership_date "
+                             "= %2 OR (O.ownership_date IS NULL AND %2 IS NULL)) "
+                             "AND coalesce(O.ownership_document, '') = "
+                             "coalesce(%3, '') then 0 else 1 end = 1")
+                  .arg(ownerKey, date, document),
+        protocolDrawnUp(), meeting);
+}
+
 bool readingAreasOfThisMonth(const QString &accountCode, QString *meeting)
 {
     meeting->clear();

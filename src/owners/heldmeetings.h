@@ -73,6 +73,10 @@ bool countingOwnArea(const QString &ownerKey, const QString &area, QString *meet
 // A meeting whose protocol is drawn up that an ownership of the person takes part in, on his
 // own or through a representative: its papers name him as he was named.
 bool namingPerson(const QString &personCode, QString *meeting);
+// A meeting whose protocol is drawn up that registered the ownership ownerKey and printed its
+// date and document otherwise than `date` and `document` (SQL literals).
+bool printingOwnershipTitle(const QString &ownerKey, const QString &date, const QString &document,
+                            QString *meeting);
 // A held meeting of the house of the account that reads the register's areas of the current
 // month, which is where a changed premises area is written.
 bool readingAreasOfThisMonth(const QString &accountCode, QString *meeting);

@@ -605,10 +605,10 @@ bool PanelTenants::heldMeetingRefusal(QString *text, QWidget **field)
                                          &meeting))
         return false;
     if (!meeting.isEmpty()) {
-        *text = tr("Собственник зарегистрирован на проведённом собрании %1: его ФИО, помещение, "
-                   "долю, вид собственности и отметку нежилого помещения в этой записи изменить "
-                   "нельзя. Отметьте запись как архивную и введите собственность заново с даты её "
-                   "изменения.")
+        *text = tr("Собственник зарегистрирован на проведённом собрании %1: в этой записи нельзя "
+                   "заменить собственника, изменить помещение, долю, вид собственности и отметку "
+                   "нежилого помещения. Отметьте запись как архивную и введите собственность "
+                   "заново с даты её изменения.")
                     .arg(meeting);
         *field = edShareNumerator;
         return true;
@@ -620,6 +620,18 @@ bool PanelTenants::heldMeetingRefusal(QString *text, QWidget **field)
                    "нет площади за месяц собрания, изменить её нельзя.")
                     .arg(meeting);
         *field = edArea;
+        return true;
+    }
+    if (!HeldMeetings::printingOwnershipTitle(
+            owner, quotedOrNull(edOwnershipDate->dateEdit->dateText(true)),
+            textLiteral(edDocument->toPlainText(), 500), &meeting))
+        return false;
+    if (!meeting.isEmpty()) {
+        *text = HeldMeetings::protocolKeptText(
+            meeting,
+            tr("дату вступления в собственность и документ о собственности, указанные "
+               "в нём, изменить нельзя!"));
+        *field = edDocument;
         return true;
     }
     if (person.isEmpty())

@@ -350,10 +350,10 @@ private slots:
         const QString held = QStringLiteral("2020-03-15");
         const QString prepared = QDate::currentDate().addYears(1).toString(Qt::ISODate);
         const QString ownership = QStringLiteral(
-            "Собственник зарегистрирован на проведённом собрании № 1 от 15.03.2020: его ФИО, "
-            "помещение, долю, вид собственности и отметку нежилого помещения в этой записи "
-            "изменить нельзя. Отметьте запись как архивную и введите собственность заново с даты "
-            "её изменения.");
+            "Собственник зарегистрирован на проведённом собрании № 1 от 15.03.2020: в этой "
+            "записи нельзя заменить собственника, изменить помещение, долю, вид собственности и "
+            "отметку нежилого помещения. Отметьте запись как архивную и введите собственность "
+            "заново с даты её изменения.");
         const QString name = QStringLiteral("Протокол собрания № 1 от 15.03.2020 уже составлен: "
                                             "ФИО названного в нём собственника изменить нельзя!");
         const QString unchanged = QStringLiteral("4/7|1|101|4400|0|Д|Петров Пётр Ильич|0|0");
@@ -383,8 +383,15 @@ private slots:
             << held << true << "area" << QString() << "4/7|1|101|4500|0|Д|Петров Пётр Ильич|0|0";
         QTest::newRow("archive mark, voted")
             << held << true << "archive" << QString() << "4/7|1|101|4400|1|Д|Петров Пётр Ильич|0|0";
-        QTest::newRow("document, voted")
-            << held << true << "document" << QString()
+        // The drawn-up protocol's register prints the title of the right as it stood.
+        const QString title = QStringLiteral(
+            "Протокол собрания № 1 от 15.03.2020 уже составлен: дату вступления в собственность "
+            "и документ о собственности, указанные в нём, изменить нельзя!");
+        QTest::newRow("document, voted") << held << true << "document" << title << unchanged;
+        QTest::newRow("ownership date, held without votes")
+            << held << false << "ownership date" << title << unchanged;
+        QTest::newRow("document, meeting being prepared")
+            << prepared << false << "document" << QString()
             << "4/7|1|101|4400|0|Выписка из ЕГРН|Петров Пётр Ильич|0|0";
     }
 
@@ -435,6 +442,8 @@ private slots:
             panel.cbUninhabited->setChecked(true);
         } else if (change == QLatin1String("archive")) {
             panel.cbArchive->setChecked(true);
+        } else if (change == QLatin1String("ownership date")) {
+            panel.edOwnershipDate->setText(QStringLiteral("01.06.2016"));
         } else {
             panel.edDocument->setPlainText(QStringLiteral("Выписка из ЕГРН"));
         }
