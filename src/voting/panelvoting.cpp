@@ -515,6 +515,8 @@ void PanelVoting::loadRows()
     // Chosen afresh by the stored votes, as the papers choose them; kept while the user ticks.
     rowDecimals = -1;
     GetSumTotal();
+    // Whole as the item opens; the ticks then keep its height.
+    result->fitText();
     fitColumnsToTotals();
     pbPrint->setEnabled(true);
     pbAll->setEnabled(true);

@@ -21,21 +21,35 @@ WrappedTextArea::WrappedTextArea(QLabel *text, QWidget *parent, int linesKept)
                        linesKept > 0 ? QSizePolicy::Fixed : QSizePolicy::Preferred);
     policy.setHeightForWidth(linesKept == 0);
     setSizePolicy(policy);
-    keepLines();
+    fitText();
 }
 
-void WrappedTextArea::keepLines()
+void WrappedTextArea::fitText()
 {
     if (linesKept == 0)
         return;
     const QMargins margins = label->contentsMargins();
-    setFixedHeight(linesKept * fontMetrics().lineSpacing() + margins.top() + margins.bottom()
-                   + 2 * label->margin());
+    const int kept = linesKept * fontMetrics().lineSpacing() + margins.top() + margins.bottom()
+        + 2 * label->margin();
+    fittedWidth = width();
+    setFixedHeight(fittedWidth > 0 ? qMax(kept, label->heightForWidth(fittedWidth)) : kept);
+    scrollWhereCut();
+}
+
+// A scroll bar, once shown, narrows the text that then needs it: the bar is offered only to a
+// text cut at the area's whole width.
+void WrappedTextArea::scrollWhereCut()
+{
+    if (linesKept == 0)
+        return;
+    setVerticalScrollBarPolicy(label->heightForWidth(width()) > height() ? Qt::ScrollBarAsNeeded
+                                                                         : Qt::ScrollBarAlwaysOff);
 }
 
 void WrappedTextArea::setText(const QString &text)
 {
     label->setText(text);
+    scrollWhereCut();
     verticalScrollBar()->setValue(0);
 }
 
@@ -70,13 +84,18 @@ bool WrappedTextArea::viewportEvent(QEvent *event)
 void WrappedTextArea::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
-    if (linesKept == 0 && event->size().width() != event->oldSize().width())
-        updateGeometry();
+    if (linesKept == 0) {
+        if (event->size().width() != event->oldSize().width())
+            updateGeometry();
+    } else if (width() != fittedWidth) {
+        // The area's own width: its scroll bar coming or going only narrows the text's.
+        fitText();
+    }
 }
 
 void WrappedTextArea::changeEvent(QEvent *event)
 {
     QScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange)
-        keepLines();
+        fitText();
 }

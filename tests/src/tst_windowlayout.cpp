@@ -1343,6 +1343,12 @@ private slots:
         processPostedEvents();
         QVERIFY(votes->columnWidth(PanelVoting::OwnerColumn) < wide);
         checkRowsWhole(votes);
+        // The item's result is whole too, without scrolling, however many lines it takes.
+        const QLabel *result = hub->voting->lblResult;
+        QVERIFY2(result->heightForWidth(result->width()) <= result->parentWidget()->height(),
+                 qPrintable(QStringLiteral("%1 px of text in %2 px")
+                                .arg(result->heightForWidth(result->width()))
+                                .arg(result->parentWidget()->height())));
     }
 
     // Restored from maximised, the main window has its whole frame, title bar and buttons, on
