@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QFile>
+#include <QPalette>
 #include <QPixmap>
 #include <QSplashScreen>
 
@@ -76,6 +77,11 @@ bool applyColorScheme(QApplication *app, const QString &fileName)
     if (nul >= 0)
         bytes.truncate(nul);
     app->setStyleSheet(QString::fromUtf8(bytes));
+    // The style etches a disabled text with the light colour of the default palette: on a
+    // scheme's dark button that shadow doubles every letter.
+    QPalette palette = app->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
+    app->setPalette(palette);
     return true;
 }
 

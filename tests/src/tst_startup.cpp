@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -117,6 +118,29 @@ private slots:
             QVERIFY(applyColorScheme(app(), scheme));
             QCOMPARE(app()->styleSheet(), QString::fromUtf8(resource.readAll()));
         }
+    }
+
+    // A disabled button's caption is drawn once, in its own colour: on the dark scheme's buttons
+    // no light shadow doubles the letters.
+    void aDisabledButtonReadsOnTheDarkScheme()
+    {
+        QVERIFY(applyColorScheme(app(), QStringLiteral(":/files/res/darkOrange.qss")));
+        QPushButton button(QStringLiteral("Печать"));
+        button.setEnabled(false);
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        const QImage image = button.grab().toImage();
+        const int caption
+            = button.palette().color(QPalette::Disabled, QPalette::ButtonText).lightness();
+        int shadow = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                shadow += QColor(image.pixel(x, y)).lightness() > caption + 40 ? 1 : 0;
+        }
+        QVERIFY2(shadow == 0,
+                 qPrintable(QStringLiteral("%1 pixels lighter than the caption's %2")
+                                .arg(shadow)
+                                .arg(caption)));
     }
 
     void currentPeriodHasNoLeadingZero()
