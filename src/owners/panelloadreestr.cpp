@@ -154,24 +154,26 @@ QList<RightEntry> rightEntries(const QString &cell)
     return entries;
 }
 
-// Whether a right's entry says the right has ended ("прекращено 14.03.2017"). Wording that
-// denies the end ("не прекращено", "сведения о прекращении отсутствуют", "Дата прекращения
-// права: -", "прекращение права не зарегистрировано") marks none, and neither does the end of an
-// encumbrance named right after the word ("прекращение ипотеки"), nor a basis ("Основание:
-// Соглашение о прекращении общей долевой собственности").
+// Whether a right's entry says the right has ended ("прекращено 14.03.2017") or its record is
+// cancelled ("запись погашена"). Wording that denies the end ("не прекращено", "сведения о
+// прекращении отсутствуют", "Дата прекращения права: -", "прекращение права не
+// зарегистрировано") marks none, and neither does the end of an encumbrance named right after the
+// word ("прекращение ипотеки"), nor a basis ("Основание: Соглашение о прекращении общей долевой
+// собственности").
 bool entryEndsRight(const QString &entry)
 {
+    static const QString ending = QStringLiteral("(?:прекращ|погаш)");
     static const QRegularExpression denials(
         QStringLiteral(
-            "сведени\\w*\\s+о\\s+прекращени\\w*(?:\\s+прав\\w*)?\\s+отсутству\\w*"
-            "|(?:дата\\s+)?прекращени\\w*(?:\\s+прав\\w*)?\\s*:[ \\t]*"
+            "сведени\\w*\\s+о\\s+%1ени\\w*(?:\\s+(?:прав|запис)\\w*)?\\s+отсутству\\w*"
+            "|(?:дата\\s+)?%1ени\\w*(?:\\s+(?:прав|запис)\\w*)?\\s*:[ \\t]*"
             "(?:нет(?:\\s+(?:данных|сведений))?|(?:(?:данные|сведения)\\s+)?отсутству\\w*"
             "|[-\\x{2010}-\\x{2015}\\x{2212}]+)?(?=[ \\t]*(?:$|[,;.)\\n]))"
-            "|\\bпрекращени\\w*\\b.*\\bне\\s+зарегистрирован"
-            "|\\bпрекращ\\w*\\s+%1")
-            .arg(encumbranceHeading),
+            "|\\b%1ени\\w*\\b.*\\bне\\s+зарегистрирован"
+            "|\\b%1\\w*\\s+%2")
+            .arg(ending, encumbranceHeading),
         wordOptions);
-    static const QRegularExpression ended(QStringLiteral("\\bпрекращ"), wordOptions);
+    static const QRegularExpression ended(QStringLiteral("\\b%1").arg(ending), wordOptions);
     static const QRegularExpression deniedBefore(
         QStringLiteral("\\bне\\s+(?:(?:было|ещё|еще)\\s+)*$"), wordOptions);
     static const QRegularExpression basis(QStringLiteral("(?<!\\p{L})%1[^\\n]*").arg(basisLabel),
@@ -233,13 +235,15 @@ QString saidName(const QString &name)
 }
 
 // A name of somebody holds a letter: a dash, a point, a zero or a question mark stands for a
-// name the extract does not give, and so do the words that say the owner is not known.
-// "Физическое лицо" names a kind of owner only, yet it is what some extracts give as the name.
+// name the extract does not give, and so do the words that say the owner is not known, and a
+// kind of owner given alone where the name should stand ("Физическое лицо").
 bool namesSomebody(const QString &name)
 {
     static const QRegularExpression unknown(
         QStringLiteral(
             "^(?:н/д|n/a|нет\\s+(?:данных|сведений)|не\\s*извест\\w*"
+            "|(?:физическое|юридическое)\\s+лицо|фл|юл"
+            "|гражданин(?:\\s+(?:рф|российской\\s+федерации))?"
             "|не\\s+указан\\w*(?:\\s*\\(.*\\))?|нет"
             "|(?:правообладател|собственник)\\w*\\s+не\\s+(?:установлен|определ[её]н)\\w*"
             "|(?:правообладател\\w*\\s*:\\s*)?(?:сведения|данные)\\b.*"

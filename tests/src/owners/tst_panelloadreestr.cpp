@@ -477,6 +477,28 @@ private slots:
             QTest::addRow("a basis: %s", basis) << sole + "\n" + QString::fromUtf8(basis) << whole;
         QTest::newRow("a basis, the end on the next line")
             << sole + ", основание: Договор от 01.06.2018\nпрекращено 01.02.2020" << ended;
+        // A cancelled record ends the right it records, in the right's own lines.
+        for (const char *cancelled :
+             { ", запись погашена", "\nЗапись о праве погашена", ", Запись погашена 01.02.2020",
+               "\nрегистрационная запись погашена 01.02.2020", "\nПогашено",
+               "\nДата погашения записи:\n01.02.2020", "\nЗапись погашена:\n01.02.2020" })
+            QTest::addRow("a cancelled record: %s",
+                          qPrintable(QString::fromUtf8(cancelled).simplified()))
+                << sole + QString::fromUtf8(cancelled) << ended;
+        for (const char *standing : { "\nЗапись не погашена", "\nДата погашения записи: -",
+                                      "\nДата погашения записи:\nнет данных",
+                                      "\nсведения о погашении записи отсутствуют" })
+            QTest::addRow("a record not cancelled: %s",
+                          qPrintable(QString::fromUtf8(standing).simplified()))
+                << sole + QString::fromUtf8(standing) << whole;
+        // An encumbrance's record cancelled leaves the right standing.
+        QTest::newRow("a mortgage's record cancelled")
+            << shared + "\nИпотека в силу закона, № 35-35/001/2015-2, запись погашена 01.02.2020"
+            << half;
+        QTest::newRow("a mortgage's record cancelled, in the right's line")
+            << sole + ", ипотека погашена 01.02.2020" << whole;
+        QTest::newRow("a mortgage's record cancelled, named after")
+            << sole + ", погашение ипотеки 01.02.2020" << whole;
         QTest::newRow("other restrictions ended") << sole
                 + "\nПрочие ограничения прав и обременения объекта недвижимости, прекращено "
                   "01.02.2019" << whole;
@@ -667,6 +689,12 @@ private slots:
             QTest::addRow("owner written as «%s»", placeholder)
                 << QString::fromUtf8(placeholder) << "1"
                 << "2" << common << "не указан собственник";
+        // The kind of owner given where the name should be.
+        for (const char *kind : { "Физическое лицо", "юридическое  лицо.", "ФЛ", "ЮЛ", "гражданин",
+                                  "Гражданин РФ", "«Юридическое лицо»" })
+            QTest::addRow("owner written as its kind «%s»", kind)
+                << QString::fromUtf8(kind) << "1"
+                << "2" << common << "не указан собственник";
         const QString sole = QStringLiteral("Собственность, № 35-1");
         const QString partOfSole = QStringLiteral(
             "у права единоличной собственности указана доля «%1», а не всё помещение");
@@ -688,6 +716,12 @@ private slots:
             << "1/3"
             << "3" << common
             << "доля «1/3» со знаменателем «3» в соседней ячейке не является числом";
+        // A name that holds the words of a kind of owner is still a name.
+        for (const char *name :
+             { "ООО «Физическое лицо плюс»", "Гражданин Иванов И.И.", "ЮЛ-Сервис" })
+            QTest::addRow("owner named «%s»", name)
+                << QString::fromUtf8(name) << "1"
+                << "2" << common << "1/2 (0.5000000000000000000)";
         QTest::newRow("joint owner without a name") << ""
                                                     << ""
                                                     << ""
@@ -726,11 +760,12 @@ private slots:
                                     : QStringLiteral("1/2 (0.5000000000000000000)");
         // A name on two lines is listed on two; the listing's editor gives a no-break space
         // back as a blank.
-        QCOMPARE(
-            m_panel->edListing->toPlainText(),
-            QStringList({ ownerLine(1, 1, rows.at(0), first), ownerLine(0, 2, rows.at(1), reason) })
-                .join(QLatin1Char('\n'))
-                .replace(QChar::Nbsp, ' '));
+        QCOMPARE(m_panel->edListing->toPlainText(),
+                 QStringList({ ownerLine(1, 1, rows.at(0), first),
+                               ownerLine(reason.endsWith(QLatin1Char(')')) ? 2 : 0, 2, rows.at(1),
+                                         reason) })
+                     .join(QLatin1Char('\n'))
+                     .replace(QChar::Nbsp, ' '));
         watcher.poll();
         QCOMPARE(watcher.count(), 0);
     }
