@@ -154,26 +154,30 @@ QList<RightEntry> rightEntries(const QString &cell)
     return entries;
 }
 
-// Whether a right's entry says the right has ended ("прекращено 14.03.2017") or its record is
-// cancelled ("запись погашена"). Wording that denies the end ("не прекращено", "сведения о
-// прекращении отсутствуют", "Дата прекращения права: -", "прекращение права не
-// зарегистрировано") marks none, and neither does the end of an encumbrance named right after the
-// word ("прекращение ипотеки"), nor a basis ("Основание: Соглашение о прекращении общей долевой
-// собственности").
+// Whether a right's entry says the right has ended ("прекращено 14.03.2017", "право перешло к
+// Петрову") or its record is void ("запись погашена", "аннулирована", "признана
+// недействительной"). Wording that denies the end ("не прекращено", "сведения о прекращении
+// отсутствуют", "Дата прекращения права: -", "прекращение права не зарегистрировано") marks
+// none, and neither does the end of an encumbrance named right after the word ("прекращение
+// ипотеки"), nor a basis ("Основание: Соглашение о прекращении общей долевой собственности").
 bool entryEndsRight(const QString &entry)
 {
-    static const QString ending = QStringLiteral("(?:прекращ|погаш)");
+    static const QString ending = QStringLiteral("(?:прекращ|погаш|аннулир)");
+    static const QString endingNoun = QStringLiteral("(?:прекращени|погашени|аннулировани)");
     static const QRegularExpression denials(
         QStringLiteral(
-            "сведени\\w*\\s+о\\s+%1ени\\w*(?:\\s+(?:прав|запис)\\w*)?\\s+отсутству\\w*"
-            "|(?:дата\\s+)?%1ени\\w*(?:\\s+(?:прав|запис)\\w*)?\\s*:[ \\t]*"
+            "сведени\\w*\\s+о\\s+%1\\w*(?:\\s+(?:прав|запис)\\w*)?\\s+отсутству\\w*"
+            "|(?:дата\\s+)?%1\\w*(?:\\s+(?:прав|запис)\\w*)?\\s*:[ \\t]*"
             "(?:нет(?:\\s+(?:данных|сведений))?|(?:(?:данные|сведения)\\s+)?отсутству\\w*"
             "|[-\\x{2010}-\\x{2015}\\x{2212}]+)?(?=[ \\t]*(?:$|[,;.)\\n]))"
-            "|\\b%1ени\\w*\\b.*\\bне\\s+зарегистрирован"
-            "|\\b%1\\w*\\s+%2")
-            .arg(ending, encumbranceHeading),
+            "|\\b%1\\w*\\b.*\\bне\\s+зарегистрирован"
+            "|\\b%2\\w*\\s+%3")
+            .arg(endingNoun, ending, encumbranceHeading),
         wordOptions);
-    static const QRegularExpression ended(QStringLiteral("\\b%1").arg(ending), wordOptions);
+    static const QRegularExpression ended(
+        QStringLiteral("\\b(?:%1|прекр\\.|признан\\w*\\s+недействительн|перешл\\w*\\s+к\\b)")
+            .arg(ending),
+        wordOptions);
     static const QRegularExpression deniedBefore(
         QStringLiteral("\\bне\\s+(?:(?:было|ещё|еще)\\s+)*$"), wordOptions);
     static const QRegularExpression basis(QStringLiteral("(?<!\\p{L})%1[^\\n]*").arg(basisLabel),
@@ -245,7 +249,8 @@ bool namesSomebody(const QString &name)
             "|(?:физическое|юридическое)\\s+лицо|фл|юл"
             "|гражданин(?:\\s+(?:рф|российской\\s+федерации))?"
             "|не\\s+указан\\w*(?:\\s*\\(.*\\))?|нет"
-            "|(?:правообладател|собственник)\\w*\\s+не\\s+(?:установлен|определ[её]н)\\w*"
+            "|(?:правообладател|собственник)\\w*(?:\\s+не\\s+(?:установлен|определ[её]н)\\w*)?"
+            "|\\[?(?:сведения|данные|фио|имя)\\s+(?:скрыт|закрыт)\\w*\\]?|[хx]{3,}"
             "|(?:правообладател\\w*\\s*:\\s*)?(?:сведения|данные)\\b.*"
             "\\b(?:отсутству\\w*|не\\s+предоставлен\\w*))$"),
         wordOptions);

@@ -481,13 +481,18 @@ private slots:
         for (const char *cancelled :
              { ", запись погашена", "\nЗапись о праве погашена", ", Запись погашена 01.02.2020",
                "\nрегистрационная запись погашена 01.02.2020", "\nПогашено",
-               "\nДата погашения записи:\n01.02.2020", "\nЗапись погашена:\n01.02.2020" })
+               "\nДата погашения записи:\n01.02.2020", "\nЗапись погашена:\n01.02.2020",
+               "\nЗапись аннулирована 01.02.2020", "\nпрекр. 01.02.2020",
+               "\nЗапись признана недействительной решением суда от 01.02.2020",
+               "\nПраво перешло к Петрову П.П. 01.02.2020" })
             QTest::addRow("a cancelled record: %s",
                           qPrintable(QString::fromUtf8(cancelled).simplified()))
                 << sole + QString::fromUtf8(cancelled) << ended;
-        for (const char *standing : { "\nЗапись не погашена", "\nДата погашения записи: -",
-                                      "\nДата погашения записи:\nнет данных",
-                                      "\nсведения о погашении записи отсутствуют" })
+        for (const char *standing :
+             { "\nЗапись не погашена", "\nДата погашения записи: -",
+               "\nДата погашения записи:\nнет данных", "\nсведения о погашении записи отсутствуют",
+               "\nЗапись не аннулирована", "\nДата аннулирования записи: нет",
+               "\nне признана недействительной" })
             QTest::addRow("a record not cancelled: %s",
                           qPrintable(QString::fromUtf8(standing).simplified()))
                 << sole + QString::fromUtf8(standing) << whole;
@@ -497,6 +502,8 @@ private slots:
             << half;
         QTest::newRow("a mortgage's record cancelled, in the right's line")
             << sole + ", ипотека погашена 01.02.2020" << whole;
+        QTest::newRow("a mortgage's record annulled")
+            << shared + "\nИпотека, № 35-35/001/2015-2, запись аннулирована" << half;
         QTest::newRow("a mortgage's record cancelled, named after")
             << sole + ", погашение ипотеки 01.02.2020" << whole;
         QTest::newRow("other restrictions ended") << sole
@@ -689,11 +696,13 @@ private slots:
             QTest::addRow("owner written as «%s»", placeholder)
                 << QString::fromUtf8(placeholder) << "1"
                 << "2" << common << "не указан собственник";
-        // The kind of owner given where the name should be.
-        for (const char *kind : { "Физическое лицо", "юридическое  лицо.", "ФЛ", "ЮЛ", "гражданин",
-                                  "Гражданин РФ", "«Юридическое лицо»" })
-            QTest::addRow("owner written as its kind «%s»", kind)
-                << QString::fromUtf8(kind) << "1"
+        // The kind or the role of the owner, or a name kept back, given where the name should be.
+        for (const char *word :
+             { "Физическое лицо", "юридическое  лицо.", "ФЛ", "ЮЛ", "гражданин", "Гражданин РФ",
+               "«Юридическое лицо»", "Правообладатель", "Собственник", "ХХХ", "xxxx",
+               "[данные скрыты]", "Сведения закрыты", "ФИО скрыто" })
+            QTest::addRow("owner written as «%s»", word)
+                << QString::fromUtf8(word) << "1"
                 << "2" << common << "не указан собственник";
         const QString sole = QStringLiteral("Собственность, № 35-1");
         const QString partOfSole = QStringLiteral(
@@ -718,7 +727,8 @@ private slots:
             << "доля «1/3» со знаменателем «3» в соседней ячейке не является числом";
         // A name that holds the words of a kind of owner is still a name.
         for (const char *name :
-             { "ООО «Физическое лицо плюс»", "Гражданин Иванов И.И.", "ЮЛ-Сервис" })
+             { "ООО «Физическое лицо плюс»", "Гражданин Иванов И.И.", "ЮЛ-Сервис",
+               "Российская Федерация", "Собственники помещений дома 5" })
             QTest::addRow("owner named «%s»", name)
                 << QString::fromUtf8(name) << "1"
                 << "2" << common << "1/2 (0.5000000000000000000)";
