@@ -391,12 +391,12 @@ QStringList premisesGivenAwayTwice(const QList<HeldShare> &held)
 }
 
 // The kind of right its text begins with, before the number, date or remark of its record, in
-// lower case with its blanks tidied. No kind holds a digit: a record's number may follow the kind
-// on the next line without a sign before it.
+// lower case with its blanks tidied. No kind holds a digit or runs on past its line: a record's
+// number or the share may follow the kind on the next line without a sign before it.
 QString rightKind(const QString &right)
 {
-    static const QRegularExpression details(QStringLiteral("[,(№;0-9]"));
-    return withoutEntryNumber(right).section(details, 0, 0).simplified().toLower();
+    static const QRegularExpression details(QStringLiteral("[,(№;0-9\\r\\n\\x{2028}\\x{2029}]"));
+    return withoutEntryNumber(right).trimmed().section(details, 0, 0).simplified().toLower();
 }
 
 // Joint owners hold the premises together, without shares.

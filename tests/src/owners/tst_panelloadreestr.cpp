@@ -1209,6 +1209,10 @@ private slots:
         QTest::newRow("a sole right, its record on the next line")
             << 7 << QString() << "Собственность\n35-35/001-35/001/002/2016-1234/1"
             << "1/1 (1.0000000000000000000)" << true;
+        QTest::newRow("a shared right, its share on lines of their own")
+            << 7 << QString()
+            << "Общая долевая собственность\nдоля в праве\n1/2\n№ 35-7 от 01.02.2015"
+            << "1/2 (0.5000000000000000000)" << true;
         // The end of a record's number is no share, even where «доля» follows it.
         QTest::newRow("a record's number on the line before the share")
             << 7 << "<c r='H2' t='inlineStr'><is><t>1/2</t></is></c>"
