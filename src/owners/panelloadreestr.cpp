@@ -250,7 +250,7 @@ bool namesSomebody(const QString &name)
             "|гражданин(?:\\s+(?:рф|российской\\s+федерации))?"
             "|не\\s+указан\\w*(?:\\s*\\(.*\\))?|нет"
             "|(?:правообладател|собственник)\\w*(?:\\s+не\\s+(?:установлен|определ[её]н)\\w*)?"
-            "|\\[?(?:сведения|данные|фио|имя)\\s+(?:скрыт|закрыт)\\w*\\]?|[хx]{3,}"
+            "|\\[?(?:сведения|данные|фио|имя)\\s+(?:скрыт|закрыт)\\w*\\]?|[хx]{3,}|фио|\\p{L}"
             "|(?:правообладател\\w*\\s*:\\s*)?(?:сведения|данные)\\b.*"
             "\\b(?:отсутству\\w*|не\\s+предоставлен\\w*))$"),
         wordOptions);
@@ -391,12 +391,18 @@ QStringList premisesGivenAwayTwice(const QList<HeldShare> &held)
 }
 
 // The kind of right its text begins with, before the number, date or remark of its record, in
-// lower case with its blanks tidied. No kind holds a digit or runs on past its line: a record's
-// number or the share may follow the kind on the next line without a sign before it.
+// lower case with its blanks tidied. A kind is words on one line: a sign of any sort ends it
+// ("Собственность: № 1", "Общая долевая собственность - 1/2"), and so does the line's end, as a
+// record's number or the share may follow the kind on the next line without a sign before it.
 QString rightKind(const QString &right)
 {
-    static const QRegularExpression details(QStringLiteral("[,(№;0-9\\r\\n\\x{2028}\\x{2029}]"));
-    return withoutEntryNumber(right).trimmed().section(details, 0, 0).simplified().toLower();
+    static const QRegularExpression details(QStringLiteral("[^\\p{L}\\p{Zs}\\t]"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    return withoutInvisible(withoutEntryNumber(right))
+        .trimmed()
+        .section(details, 0, 0)
+        .simplified()
+        .toLower();
 }
 
 // Joint owners hold the premises together, without shares.

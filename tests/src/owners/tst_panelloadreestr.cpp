@@ -529,6 +529,12 @@ private slots:
             << "Долевая собственность, 1/2, № 1 от 01.02.2015, прекращено 01.06.2019\nДолевая "
                "собственность, 1/2, № 2 от 01.06.2019"
             << "не является правом собственности";
+        // A sign of any sort ends the right's kind.
+        for (const char *kind : { "Собственность: № 35-1", "Собственность. № 35-1",
+                                  "Собствен\u00ADность, № 35-1", "Собственность/№ 35-1" })
+            QTest::addRow("the kind «%s»", kind) << QString::fromUtf8(kind) << whole;
+        QTest::newRow("a shared right after a dash")
+            << "Общая долевая собственность - доля в праве 1/2" << half;
         // Several rights in one cell: the one in force, or none guessed.
         QTest::newRow("an ended right and its successor") << sole
                 + " прекращено 14.03.2017\nОбщая долевая собственность, № 35-35/001/2017-7 от "
@@ -700,7 +706,7 @@ private slots:
         for (const char *word :
              { "Физическое лицо", "юридическое  лицо.", "ФЛ", "ЮЛ", "гражданин", "Гражданин РФ",
                "«Юридическое лицо»", "Правообладатель", "Собственник", "ХХХ", "xxxx",
-               "[данные скрыты]", "Сведения закрыты", "ФИО скрыто" })
+               "[данные скрыты]", "Сведения закрыты", "ФИО скрыто", "ФИО", "x", "Я." })
             QTest::addRow("owner written as «%s»", word)
                 << QString::fromUtf8(word) << "1"
                 << "2" << common << "не указан собственник";
