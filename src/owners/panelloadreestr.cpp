@@ -434,7 +434,8 @@ bool sameShare(const QString &numerator, const QString &denominator, const QStri
 }
 
 // The share the right's text names as numerator and denominator ("доля в праве: 1/2",
-// "доли в праве ½", "доля 1/2", "1/2 доли", "на 1/2 долю", "в размере 1/2"); empty when it names
+// "доли в праве ½", "доля 1/2", "1/2 доли", "на 1/2 долю", "в размере 1/2", or a fraction that
+// stands as a clause of its own: "Общая долевая собственность, 1/2, № 6"); empty when it names
 // none. False with the reason when the text speaks of a share in words or digits that cannot be
 // read ("доля в праве одна вторая", "１/２"), or names shares that differ.
 bool shareInRight(const QString &right, QStringList *share, QString *reason)
@@ -451,7 +452,8 @@ bool shareInRight(const QString &right, QStringList *share, QString *reason)
         = QStringLiteral("(?<![\\p{L}\\p{N}\\-/.])([0-9]+\\s*/\\s*[0-9]+|[%1])(?![/0-9])")
               .arg(vulgar);
     static const QRegularExpression named(
-        QStringLiteral("(?:\\b%1(?:\\s+в\\s+праве)?|\\bв\\s+размере)\\s*:?\\s*%2|%2\\s*%1")
+        QStringLiteral("(?:\\b%1(?:\\s+в\\s+праве)?|\\bв\\s+размере)\\s*:?\\s*%2|%2\\s*%1"
+                       "|(?:^|[,;\\n])[ \\t]*%2[ \\t]*(?=[,;\\n]|$)")
             .arg(word, fraction),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression spoken(QStringLiteral("\\b%1").arg(word),
@@ -466,7 +468,7 @@ bool shareInRight(const QString &right, QStringList *share, QString *reason)
     }
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
-        const QString text = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+        const QString text = match.captured(1) + match.captured(2) + match.captured(3);
         const int at = vulgar.indexOf(text);
         const QString whole = at >= 0 ? vulgarShares.at(at) : text;
         const QStringList found { whole.section(QLatin1Char('/'), 0, 0).trimmed(),

@@ -1215,6 +1215,12 @@ private slots:
         QTest::newRow("a sole right, its record on the next line")
             << 7 << QString() << "Собственность\n35-35/001-35/001/002/2016-1234/1"
             << "1/1 (1.0000000000000000000)" << true;
+        QTest::newRow("a fraction as a clause of its own contradicting the cell")
+            << 7 << third << "2.1. Общая долевая собственность, 1/2, № 6 от 01.02.2015"
+            << contradicted("1/2") << false;
+        QTest::newRow("a fraction on a line of its own")
+            << 7 << QString() << "Общая долевая собственность\n1/2\n№ 35-7 от 01.02.2015"
+            << "1/2 (0.5000000000000000000)" << true;
         QTest::newRow("a shared right, its share on lines of their own")
             << 7 << QString()
             << "Общая долевая собственность\nдоля в праве\n1/2\n№ 35-7 от 01.02.2015"
