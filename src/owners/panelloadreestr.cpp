@@ -87,19 +87,24 @@ QString withoutEntryNumber(const QString &text)
 
 // The lines of a right's cell, each without its entry's number. A label that ends its line takes
 // the next line as its value ("Дата прекращения права:" above the date), unless that line begins
-// an entry of its own.
+// an entry of its own; a kind of ownership broken after its first words ("Общая долевая" above
+// "собственность") is one line.
 QStringList rightLines(const QString &cell)
 {
     static const QRegularExpression lines(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
     static const QRegularExpression heading(
         QStringLiteral("^(?:%1|%2)").arg(encumbranceHeading, ownershipHeading), wordOptions);
+    static const QRegularExpression kindBegun(
+        QStringLiteral("^(?:общая(?:\\s+(?:долевая|совместная))?|долевая|совместная)$"),
+        wordOptions);
     QStringList joined;
     for (const QString &line : withoutInvisible(cell).split(lines)) {
         const QString text = withoutEntryNumber(line).trimmed();
         if (text.isEmpty())
             continue;
-        if (!joined.isEmpty() && joined.last().endsWith(QLatin1Char(':'))
-            && !heading.match(text).hasMatch())
+        if (!joined.isEmpty()
+            && (kindBegun.match(joined.last()).hasMatch()
+                || (joined.last().endsWith(QLatin1Char(':')) && !heading.match(text).hasMatch())))
             joined.last() += QLatin1Char(' ') + text;
         else
             joined << text;
@@ -398,11 +403,7 @@ QString rightKind(const QString &right)
 {
     static const QRegularExpression details(QStringLiteral("[^\\p{L}\\p{Zs}\\t]"),
                                             QRegularExpression::UseUnicodePropertiesOption);
-    return withoutInvisible(withoutEntryNumber(right))
-        .trimmed()
-        .section(details, 0, 0)
-        .simplified()
-        .toLower();
+    return rightLines(right).value(0).section(details, 0, 0).simplified().toLower();
 }
 
 // Joint owners hold the premises together, without shares.

@@ -533,6 +533,10 @@ private slots:
         for (const char *kind : { "Собственность: № 35-1", "Собственность. № 35-1",
                                   "Собствен\u00ADность, № 35-1", "Собственность/№ 35-1" })
             QTest::addRow("the kind «%s»", kind) << QString::fromUtf8(kind) << whole;
+        QTest::newRow("a shared right's kind on two lines")
+            << "Общая  долевая\nсобственность, доля в праве 1/2" << half;
+        QTest::newRow("a shared right's kind on three lines")
+            << "1. Общая\nдолевая\nсобственность, доля в праве 1/2" << half;
         QTest::newRow("a shared right after a dash")
             << "Общая долевая собственность - доля в праве 1/2" << half;
         // Several rights in one cell: the one in force, or none guessed.
