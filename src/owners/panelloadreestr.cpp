@@ -87,19 +87,24 @@ QString withoutEntryNumber(const QString &text)
 
 // The lines of a right's cell, each without its entry's number. A label that ends its line takes
 // the next line as its value ("Дата прекращения права:" above the date), unless that line begins
-// an entry of its own.
+// an entry of its own; a kind of ownership broken after its first words ("Общая долевая" above
+// "собственность") is one line.
 QStringList rightLines(const QString &cell)
 {
     static const QRegularExpression lines(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
     static const QRegularExpression heading(
         QStringLiteral("^(?:%1|%2)").arg(encumbranceHeading, ownershipHeading), wordOptions);
+    static const QRegularExpression kindBegun(
+        QStringLiteral("^(?:общая(?:\\s+(?:долевая|совместная))?|долевая|совместная)$"),
+        wordOptions);
     QStringList joined;
     for (const QString &line : withoutInvisible(cell).split(lines)) {
         const QString text = withoutEntryNumber(line).trimmed();
         if (text.isEmpty())
             continue;
-        if (!joined.isEmpty() && joined.last().endsWith(QLatin1Char(':'))
-            && !heading.match(text).hasMatch())
+        if (!joined.isEmpty()
+            && (kindBegun.match(joined.last()).hasMatch()
+                || (joined.last().endsWith(QLatin1Char(':')) && !heading.match(text).hasMatch())))
             joined.last() += QLatin1Char(' ') + text;
         else
             joined << text;
@@ -154,24 +159,30 @@ QList<RightEntry> rightEntries(const QString &cell)
     return entries;
 }
 
-// Whether a right's entry says the right has ended ("прекращено 14.03.2017"). Wording that
-// denies the end ("не прекращено", "сведения о прекращении отсутствуют", "Дата прекращения
-// права: -", "прекращение права не зарегистрировано") marks none, and neither does the end of an
-// encumbrance named right after the word ("прекращение ипотеки"), nor a basis ("Основание:
-// Соглашение о прекращении общей долевой собственности").
+// Whether a right's entry says the right has ended ("прекращено 14.03.2017", "право перешло к
+// Петрову") or its record is void ("запись погашена", "аннулирована", "признана
+// недействительной"). Wording that denies the end ("не прекращено", "сведения о прекращении
+// отсутствуют", "Дата прекращения права: -", "прекращение права не зарегистрировано") marks
+// none, and neither does the end of an encumbrance named right after the word ("прекращение
+// ипотеки"), nor a basis ("Основание: Соглашение о прекращении общей долевой собственности").
 bool entryEndsRight(const QString &entry)
 {
+    static const QString ending = QStringLiteral("(?:прекращ|погаш|аннулир)");
+    static const QString endingNoun = QStringLiteral("(?:прекращени|погашени|аннулировани)");
     static const QRegularExpression denials(
         QStringLiteral(
-            "сведени\\w*\\s+о\\s+прекращени\\w*(?:\\s+прав\\w*)?\\s+отсутству\\w*"
-            "|(?:дата\\s+)?прекращени\\w*(?:\\s+прав\\w*)?\\s*:[ \\t]*"
+            "сведени\\w*\\s+о\\s+%1\\w*(?:\\s+(?:прав|запис)\\w*)?\\s+отсутству\\w*"
+            "|(?:дата\\s+)?%1\\w*(?:\\s+(?:прав|запис)\\w*)?\\s*:[ \\t]*"
             "(?:нет(?:\\s+(?:данных|сведений))?|(?:(?:данные|сведения)\\s+)?отсутству\\w*"
             "|[-\\x{2010}-\\x{2015}\\x{2212}]+)?(?=[ \\t]*(?:$|[,;.)\\n]))"
-            "|\\bпрекращени\\w*\\b.*\\bне\\s+зарегистрирован"
-            "|\\bпрекращ\\w*\\s+%1")
-            .arg(encumbranceHeading),
+            "|\\b%1\\w*\\b.*\\bне\\s+зарегистрирован"
+            "|\\b%2\\w*\\s+%3")
+            .arg(endingNoun, ending, encumbranceHeading),
         wordOptions);
-    static const QRegularExpression ended(QStringLiteral("\\bпрекращ"), wordOptions);
+    static const QRegularExpression ended(
+        QStringLiteral("\\b(?:%1|прекр\\.|признан\\w*\\s+недействительн|перешл\\w*\\s+к\\b)")
+            .arg(ending),
+        wordOptions);
     static const QRegularExpression deniedBefore(
         QStringLiteral("\\bне\\s+(?:(?:было|ещё|еще)\\s+)*$"), wordOptions);
     static const QRegularExpression basis(QStringLiteral("(?<!\\p{L})%1[^\\n]*").arg(basisLabel),
@@ -233,15 +244,18 @@ QString saidName(const QString &name)
 }
 
 // A name of somebody holds a letter: a dash, a point, a zero or a question mark stands for a
-// name the extract does not give, and so do the words that say the owner is not known.
-// "Физическое лицо" names a kind of owner only, yet it is what some extracts give as the name.
+// name the extract does not give, and so do the words that say the owner is not known, and a
+// kind of owner given alone where the name should stand ("Физическое лицо").
 bool namesSomebody(const QString &name)
 {
     static const QRegularExpression unknown(
         QStringLiteral(
             "^(?:н/д|n/a|нет\\s+(?:данных|сведений)|не\\s*извест\\w*"
+            "|(?:физическое|юридическое)\\s+лицо|фл|юл"
+            "|гражданин(?:\\s+(?:рф|российской\\s+федерации))?"
             "|не\\s+указан\\w*(?:\\s*\\(.*\\))?|нет"
-            "|(?:правообладател|собственник)\\w*\\s+не\\s+(?:установлен|определ[её]н)\\w*"
+            "|(?:правообладател|собственник)\\w*(?:\\s+не\\s+(?:установлен|определ[её]н)\\w*)?"
+            "|\\[?(?:сведения|данные|фио|имя)\\s+(?:скрыт|закрыт)\\w*\\]?|[хx]{3,}|фио|\\p{L}"
             "|(?:правообладател\\w*\\s*:\\s*)?(?:сведения|данные)\\b.*"
             "\\b(?:отсутству\\w*|не\\s+предоставлен\\w*))$"),
         wordOptions);
@@ -382,12 +396,14 @@ QStringList premisesGivenAwayTwice(const QList<HeldShare> &held)
 }
 
 // The kind of right its text begins with, before the number, date or remark of its record, in
-// lower case with its blanks tidied. No kind holds a digit: a record's number may follow the kind
-// on the next line without a sign before it.
+// lower case with its blanks tidied. A kind is words on one line: a sign of any sort ends it
+// ("Собственность: № 1", "Общая долевая собственность - 1/2"), and so does the line's end, as a
+// record's number or the share may follow the kind on the next line without a sign before it.
 QString rightKind(const QString &right)
 {
-    static const QRegularExpression details(QStringLiteral("[,(№;0-9]"));
-    return withoutEntryNumber(right).section(details, 0, 0).simplified().toLower();
+    static const QRegularExpression details(QStringLiteral("[^\\p{L}\\p{Zs}\\t]"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    return rightLines(right).value(0).section(details, 0, 0).simplified().toLower();
 }
 
 // Joint owners hold the premises together, without shares.
@@ -419,7 +435,8 @@ bool sameShare(const QString &numerator, const QString &denominator, const QStri
 }
 
 // The share the right's text names as numerator and denominator ("доля в праве: 1/2",
-// "доли в праве ½", "доля 1/2", "1/2 доли", "на 1/2 долю", "в размере 1/2"); empty when it names
+// "доли в праве ½", "доля 1/2", "1/2 доли", "на 1/2 долю", "в размере 1/2", or a fraction that
+// stands as a clause of its own: "Общая долевая собственность, 1/2, № 6"); empty when it names
 // none. False with the reason when the text speaks of a share in words or digits that cannot be
 // read ("доля в праве одна вторая", "１/２"), or names shares that differ.
 bool shareInRight(const QString &right, QStringList *share, QString *reason)
@@ -436,7 +453,8 @@ bool shareInRight(const QString &right, QStringList *share, QString *reason)
         = QStringLiteral("(?<![\\p{L}\\p{N}\\-/.])([0-9]+\\s*/\\s*[0-9]+|[%1])(?![/0-9])")
               .arg(vulgar);
     static const QRegularExpression named(
-        QStringLiteral("(?:\\b%1(?:\\s+в\\s+праве)?|\\bв\\s+размере)\\s*:?\\s*%2|%2\\s*%1")
+        QStringLiteral("(?:\\b%1(?:\\s+в\\s+праве)?|\\bв\\s+размере)\\s*:?\\s*%2|%2\\s*%1"
+                       "|(?:^|[,;\\n])[ \\t]*%2[ \\t]*(?=[,;\\n]|$)")
             .arg(word, fraction),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression spoken(QStringLiteral("\\b%1").arg(word),
@@ -451,7 +469,7 @@ bool shareInRight(const QString &right, QStringList *share, QString *reason)
     }
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
-        const QString text = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+        const QString text = match.captured(1) + match.captured(2) + match.captured(3);
         const int at = vulgar.indexOf(text);
         const QString whole = at >= 0 ? vulgarShares.at(at) : text;
         const QStringList found { whole.section(QLatin1Char('/'), 0, 0).trimmed(),

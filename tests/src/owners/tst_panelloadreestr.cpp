@@ -477,6 +477,35 @@ private slots:
             QTest::addRow("a basis: %s", basis) << sole + "\n" + QString::fromUtf8(basis) << whole;
         QTest::newRow("a basis, the end on the next line")
             << sole + ", основание: Договор от 01.06.2018\nпрекращено 01.02.2020" << ended;
+        // A cancelled record ends the right it records, in the right's own lines.
+        for (const char *cancelled :
+             { ", запись погашена", "\nЗапись о праве погашена", ", Запись погашена 01.02.2020",
+               "\nрегистрационная запись погашена 01.02.2020", "\nПогашено",
+               "\nДата погашения записи:\n01.02.2020", "\nЗапись погашена:\n01.02.2020",
+               "\nЗапись аннулирована 01.02.2020", "\nпрекр. 01.02.2020",
+               "\nЗапись признана недействительной решением суда от 01.02.2020",
+               "\nПраво перешло к Петрову П.П. 01.02.2020" })
+            QTest::addRow("a cancelled record: %s",
+                          qPrintable(QString::fromUtf8(cancelled).simplified()))
+                << sole + QString::fromUtf8(cancelled) << ended;
+        for (const char *standing :
+             { "\nЗапись не погашена", "\nДата погашения записи: -",
+               "\nДата погашения записи:\nнет данных", "\nсведения о погашении записи отсутствуют",
+               "\nЗапись не аннулирована", "\nДата аннулирования записи: нет",
+               "\nне признана недействительной" })
+            QTest::addRow("a record not cancelled: %s",
+                          qPrintable(QString::fromUtf8(standing).simplified()))
+                << sole + QString::fromUtf8(standing) << whole;
+        // An encumbrance's record cancelled leaves the right standing.
+        QTest::newRow("a mortgage's record cancelled")
+            << shared + "\nИпотека в силу закона, № 35-35/001/2015-2, запись погашена 01.02.2020"
+            << half;
+        QTest::newRow("a mortgage's record cancelled, in the right's line")
+            << sole + ", ипотека погашена 01.02.2020" << whole;
+        QTest::newRow("a mortgage's record annulled")
+            << shared + "\nИпотека, № 35-35/001/2015-2, запись аннулирована" << half;
+        QTest::newRow("a mortgage's record cancelled, named after")
+            << sole + ", погашение ипотеки 01.02.2020" << whole;
         QTest::newRow("other restrictions ended") << sole
                 + "\nПрочие ограничения прав и обременения объекта недвижимости, прекращено "
                   "01.02.2019" << whole;
@@ -500,6 +529,16 @@ private slots:
             << "Долевая собственность, 1/2, № 1 от 01.02.2015, прекращено 01.06.2019\nДолевая "
                "собственность, 1/2, № 2 от 01.06.2019"
             << "не является правом собственности";
+        // A sign of any sort ends the right's kind.
+        for (const char *kind : { "Собственность: № 35-1", "Собственность. № 35-1",
+                                  "Собствен\u00ADность, № 35-1", "Собственность/№ 35-1" })
+            QTest::addRow("the kind «%s»", kind) << QString::fromUtf8(kind) << whole;
+        QTest::newRow("a shared right's kind on two lines")
+            << "Общая  долевая\nсобственность, доля в праве 1/2" << half;
+        QTest::newRow("a shared right's kind on three lines")
+            << "1. Общая\nдолевая\nсобственность, доля в праве 1/2" << half;
+        QTest::newRow("a shared right after a dash")
+            << "Общая долевая собственность - доля в праве 1/2" << half;
         // Several rights in one cell: the one in force, or none guessed.
         QTest::newRow("an ended right and its successor") << sole
                 + " прекращено 14.03.2017\nОбщая долевая собственность, № 35-35/001/2017-7 от "
@@ -667,6 +706,14 @@ private slots:
             QTest::addRow("owner written as «%s»", placeholder)
                 << QString::fromUtf8(placeholder) << "1"
                 << "2" << common << "не указан собственник";
+        // The kind or the role of the owner, or a name kept back, given where the name should be.
+        for (const char *word :
+             { "Физическое лицо", "юридическое  лицо.", "ФЛ", "ЮЛ", "гражданин", "Гражданин РФ",
+               "«Юридическое лицо»", "Правообладатель", "Собственник", "ХХХ", "xxxx",
+               "[данные скрыты]", "Сведения закрыты", "ФИО скрыто", "ФИО", "x", "Я." })
+            QTest::addRow("owner written as «%s»", word)
+                << QString::fromUtf8(word) << "1"
+                << "2" << common << "не указан собственник";
         const QString sole = QStringLiteral("Собственность, № 35-1");
         const QString partOfSole = QStringLiteral(
             "у права единоличной собственности указана доля «%1», а не всё помещение");
@@ -688,6 +735,13 @@ private slots:
             << "1/3"
             << "3" << common
             << "доля «1/3» со знаменателем «3» в соседней ячейке не является числом";
+        // A name that holds the words of a kind of owner is still a name.
+        for (const char *name :
+             { "ООО «Физическое лицо плюс»", "Гражданин Иванов И.И.", "ЮЛ-Сервис",
+               "Российская Федерация", "Собственники помещений дома 5" })
+            QTest::addRow("owner named «%s»", name)
+                << QString::fromUtf8(name) << "1"
+                << "2" << common << "1/2 (0.5000000000000000000)";
         QTest::newRow("joint owner without a name") << ""
                                                     << ""
                                                     << ""
@@ -726,11 +780,12 @@ private slots:
                                     : QStringLiteral("1/2 (0.5000000000000000000)");
         // A name on two lines is listed on two; the listing's editor gives a no-break space
         // back as a blank.
-        QCOMPARE(
-            m_panel->edListing->toPlainText(),
-            QStringList({ ownerLine(1, 1, rows.at(0), first), ownerLine(0, 2, rows.at(1), reason) })
-                .join(QLatin1Char('\n'))
-                .replace(QChar::Nbsp, ' '));
+        QCOMPARE(m_panel->edListing->toPlainText(),
+                 QStringList({ ownerLine(1, 1, rows.at(0), first),
+                               ownerLine(reason.endsWith(QLatin1Char(')')) ? 2 : 0, 2, rows.at(1),
+                                         reason) })
+                     .join(QLatin1Char('\n'))
+                     .replace(QChar::Nbsp, ' '));
         watcher.poll();
         QCOMPARE(watcher.count(), 0);
     }
@@ -1164,6 +1219,16 @@ private slots:
         QTest::newRow("a sole right, its record on the next line")
             << 7 << QString() << "Собственность\n35-35/001-35/001/002/2016-1234/1"
             << "1/1 (1.0000000000000000000)" << true;
+        QTest::newRow("a fraction as a clause of its own contradicting the cell")
+            << 7 << third << "2.1. Общая долевая собственность, 1/2, № 6 от 01.02.2015"
+            << contradicted("1/2") << false;
+        QTest::newRow("a fraction on a line of its own")
+            << 7 << QString() << "Общая долевая собственность\n1/2\n№ 35-7 от 01.02.2015"
+            << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a shared right, its share on lines of their own")
+            << 7 << QString()
+            << "Общая долевая собственность\nдоля в праве\n1/2\n№ 35-7 от 01.02.2015"
+            << "1/2 (0.5000000000000000000)" << true;
         // The end of a record's number is no share, even where «доля» follows it.
         QTest::newRow("a record's number on the line before the share")
             << 7 << "<c r='H2' t='inlineStr'><is><t>1/2</t></is></c>"
