@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -399,11 +400,28 @@ QStringList premisesGivenAwayTwice(const QList<HeldShare> &held)
 // lower case with its blanks tidied. A kind is words on one line: a sign of any sort ends it
 // ("Собственность: № 1", "Общая долевая собственность - 1/2"), and so does the line's end, as a
 // record's number or the share may follow the kind on the next line without a sign before it.
+// A kind named after "право" or "доля в праве", or without "общая", is the kind itself.
 QString rightKind(const QString &right)
 {
     static const QRegularExpression details(QStringLiteral("[^\\p{L}\\p{Zs}\\t]"),
                                             QRegularExpression::UseUnicodePropertiesOption);
-    return rightLines(right).value(0).section(details, 0, 0).simplified().toLower();
+    static const QRegularExpression named(QStringLiteral("^(доля в праве|право) "));
+    static const QHash<QString, QString> kinds {
+        { QStringLiteral("собственности"), QStringLiteral("собственность") },
+        { QStringLiteral("общей долевой собственности"),
+          QStringLiteral("общая долевая собственность") },
+        { QStringLiteral("долевой собственности"), QStringLiteral("общая долевая собственность") },
+        { QStringLiteral("долевая собственность"), QStringLiteral("общая долевая собственность") },
+        { QStringLiteral("общей совместной собственности"),
+          QStringLiteral("общая совместная собственность") },
+        { QStringLiteral("совместной собственности"),
+          QStringLiteral("общая совместная собственность") },
+        { QStringLiteral("совместная собственность"),
+          QStringLiteral("общая совместная собственность") },
+    };
+    QString kind = rightLines(right).value(0).section(details, 0, 0).simplified().toLower();
+    kind.remove(named);
+    return kinds.value(kind, kind);
 }
 
 // Joint owners hold the premises together, without shares.
@@ -434,9 +452,10 @@ bool sameShare(const QString &numerator, const QString &denominator, const QStri
                           decimalMul(other.at(0), denominator, 0));
 }
 
-// The share the right's text names as numerator and denominator ("доля в праве: 1/2",
-// "доли в праве ½", "доля 1/2", "1/2 доли", "на 1/2 долю", "в размере 1/2", or a fraction that
-// stands as a clause of its own: "Общая долевая собственность, 1/2, № 6"); empty when it names
+// The share the right's text names as numerator and denominator ("доля в праве: 1/2", "доля в
+// праве общей долевой собственности: 1/2", "доли в праве ½", "доля 1/2", "1/2 доли", "на 1/2
+// долю", "в размере 1/2", or a fraction that stands as a clause of its own: "Общая долевая
+// собственность, 1/2, № 6"); empty when it names
 // none. False with the reason when the text speaks of a share in words or digits that cannot be
 // read ("доля в праве одна вторая", "１/２"), or names shares that differ.
 bool shareInRight(const QString &right, QStringList *share, QString *reason)
@@ -453,7 +472,8 @@ bool shareInRight(const QString &right, QStringList *share, QString *reason)
         = QStringLiteral("(?<![\\p{L}\\p{N}\\-/.])([0-9]+\\s*/\\s*[0-9]+|[%1])(?![/0-9])")
               .arg(vulgar);
     static const QRegularExpression named(
-        QStringLiteral("(?:\\b%1(?:\\s+в\\s+праве)?|\\bв\\s+размере)\\s*:?\\s*%2|%2\\s*%1"
+        QStringLiteral("(?:\\b%1(?:\\s+в\\s+праве(?:\\s+общей\\s+долевой\\s+собственности)?)?|"
+                       "\\bв\\s+размере)\\s*:?\\s*%2|%2\\s*%1"
                        "|(?:^|[,;\\n])[ \\t]*%2[ \\t]*(?=[,;\\n]|$)")
             .arg(word, fraction),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
