@@ -36,6 +36,12 @@ namespace {
 // Only the first columns of the header row are looked at.
 const int headerColumnCount = 11;
 
+// The headers whose values stand in the column right of another header's, with that header.
+const QPair<int, int> standingRightOf[]
+    = { { PanelLoadReestr::HeaderKind, PanelLoadReestr::HeaderKind },
+        { PanelLoadReestr::HeaderOwnerKind, PanelLoadReestr::HeaderOwner },
+        { PanelLoadReestr::HeaderShareDenominator, PanelLoadReestr::HeaderShare } };
+
 QString logMoment()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh.mm.ss.zzz"));
@@ -720,10 +726,7 @@ QList<int> PanelLoadReestr::headerColumns(const XlsxReader &file) const
         return QList<int>();
     // These three stand right of the header before them, whatever row 1 says; a header that
     // is missing stays so.
-    const QPair<int, int> rightOf[] = { { HeaderKind, HeaderKind },
-                                        { HeaderOwnerKind, HeaderOwner },
-                                        { HeaderShareDenominator, HeaderShare } };
-    for (const auto &column : rightOf) {
+    for (const auto &column : standingRightOf) {
         if (columns.at(column.second) > 0)
             columns[column.first] = columns.at(column.second) + 1;
     }
@@ -935,6 +938,22 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
     return lines;
 }
 
+QString PanelLoadReestr::misplacedColumn(const QList<int> &columns) const
+{
+    // A column read right of its header that is another header's own would be read twice.
+    const QStringList looked = headersLookedFor();
+    for (const auto &column : standingRightOf) {
+        for (int taken = 0; taken < headers.size(); ++taken) {
+            if (taken != column.first && columns.at(taken) == columns.at(column.first)
+                && looked.contains(headers.at(taken)))
+                return tr("в строке заголовков нет столбца «%1»: справа от «%2», где он "
+                          "читается, стоит заголовок «%3»")
+                    .arg(headers.at(column.first), headers.at(column.second), headers.at(taken));
+        }
+    }
+    return QString();
+}
+
 QStringList PanelLoadReestr::headersLookedFor() const
 {
     QStringList looked;
@@ -970,8 +989,10 @@ void PanelLoadReestr::LoadFromFile(bool NeedLoad, const QString &LogName)
             reason = tr("в строке заголовков нет заголовков «%1»")
                          .arg(missing.join(QStringLiteral("», «")));
         else if (!columns.isEmpty())
+            reason = misplacedColumn(columns);
+        if (!columns.isEmpty() && reason.isEmpty())
             edListing->setPlainText(listing(file, columns).join(QLatin1Char('\n')));
-        else
+        else if (columns.isEmpty())
             reason = tr("строка заголовков не найдена (в первой строке нет ни одного из заголовков "
                         "«%1»)")
                          .arg(headersLookedFor().join(QStringLiteral("», «")));

@@ -87,6 +87,9 @@ private:
     // The column of each expected header in the header row; 0 for a missing one. Empty when
     // the row holds none of the headers looked for: it is no header row.
     QList<int> headerColumns(const XlsxReader &file) const;
+    // Why the columns cannot be read when a value read right of its header would be read from
+    // the column of another header looked for; empty when they can.
+    QString misplacedColumn(const QList<int> &columns) const;
     // The lines of the listing: each owner's row with its share, each row that cannot be read
     // with the reason.
     QStringList listing(const XlsxReader &file, const QList<int> &columns) const;
