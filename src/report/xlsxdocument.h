@@ -191,6 +191,8 @@ public:
     // written out below 1e15 ("0.333333333333333", "0.0000001").
     static QString generalText(double number);
     int cellCount() const { return int(m_cells.size()); }
+    // The columns that hold a kept cell in the row or below it, left to right.
+    QList<int> columnsFrom(int row) const;
     // The last row with a kept cell; 0 without cells.
     int lastRow() const { return m_cells.empty() ? 0 : m_cells.back().row; }
     Failure failure() const { return m_failure; }

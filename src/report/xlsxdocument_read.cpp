@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QTextCodec>
 #include <QXmlStreamReader>
@@ -1212,6 +1213,16 @@ bool XlsxReader::unreadable(int row, int column) const
 {
     const Cell *found = cell(row, column);
     return found && found->unreadable;
+}
+
+QList<int> XlsxReader::columnsFrom(int row) const
+{
+    QSet<int> held;
+    for (auto cell = firstFrom(row, 1); cell != m_cells.cend(); ++cell)
+        held.insert(cell->column);
+    QList<int> columns = held.values();
+    std::sort(columns.begin(), columns.end());
+    return columns;
 }
 
 QString XlsxReader::storedOtherwise(int row, int column) const

@@ -1370,6 +1370,97 @@ private slots:
         QVERIFY(lines.last().startsWith(QStringLiteral("18. Строка 20. ")));
     }
 
+    void rightsAsTheSheetWritesThem_data()
+    {
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QStringList>("listed");
+        const QString whole = QStringLiteral("1/1 (1.0000000000000000000)");
+        const QStringList ivanov
+            = owner("35:1", "1", "45", "Иванов", "", "", "Собственность, № 35-1 от 05.06.2018");
+        const QStringList petrov
+            = owner("35:2", "2", "45", "Петров", "1", "1", "Собственность, № 35-2 от 05.06.2018");
+        // The row as the listing gives it, its right's text read on from other cells.
+        const auto withRight = [](QStringList values, const QString &more) {
+            values[9] += QLatin1Char('\n') + more;
+            return values;
+        };
+        const auto headed = [](const QStringList &more) {
+            return QStringList(extractHeader().mid(0, 10)) << QString() << more;
+        };
+        const auto cells = [](QStringList values, const QStringList &more) {
+            return values << QString() << more;
+        };
+        const QString ended = QStringLiteral("Дата прекращения права");
+        QTest::newRow("a column of the right's end")
+            << Rows { headed({ ended }), cells(ivanov, { "01.02.2020" }), cells(petrov, { "-" }) }
+            << QStringList { endedLine(1, withRight(ivanov, ended + ": 01.02.2020")),
+                             ownerLine(1, 2, withRight(petrov, ended + ": -"), whole) };
+        QTest::newRow("a column of the record's status")
+            << Rows { headed({ "Статус записи" }), cells(ivanov, { "прекращена" }),
+                      cells(petrov, { "актуальная" }) }
+            << QStringList { endedLine(1, withRight(ivanov, "Статус записи: прекращена")),
+                             ownerLine(1, 2, withRight(petrov, "Статус записи: актуальная"),
+                                       whole) };
+        QTest::newRow("a second column of the right, past the headers looked at")
+            << Rows { headed({ "Право" }), cells(ivanov, { "прекращено 01.02.2020" }) }
+            << QStringList { endedLine(1, withRight(ivanov, "прекращено 01.02.2020")) };
+        QStringList rightTwice = extractHeader();
+        rightTwice[10] = QStringLiteral("Право");
+        QTest::newRow("a second column of the right, the one read left of it")
+            << Rows { rightTwice, QStringList(ivanov) << "прекращено 01.02.2020" }
+            << QStringList { endedLine(1, withRight(ivanov, "прекращено 01.02.2020")) };
+        QTest::newRow("other columns with data are named, one with a header only is not")
+            << Rows { headed({ "Примечание", "", "Комментарий" }),
+                      cells(petrov, { "выписка от 2020 года", "х" }) }
+            << QStringList { ownerLine(1, 1, petrov, whole),
+                             "Не прочитаны столбцы: L «Примечание», M" };
+        QTest::newRow("one other column")
+            << Rows { headed({ "Примечание" }), cells(petrov, { "выписка от 2020 года" }) }
+            << QStringList { ownerLine(1, 1, petrov, whole),
+                             "Не прочитан столбец: L «Примечание»" };
+
+        // A sheet made from an extract wraps a record onto rows that hold only the right.
+        const QStringList wrapped { "", "", "", "", "", "", "", "", "", "" };
+        const auto rightOnly
+            = [&wrapped](const QString &right) { return QStringList(wrapped.mid(0, 9)) << right; };
+        const QString endedOn
+            = QStringLiteral("Дата государственной регистрации прекращения права: 01.02.2020");
+        QTest::newRow("the right's end on the next row")
+            << Rows { extractHeader(), ivanov, rightOnly(endedOn), petrov }
+            << QStringList { endedLine(1, withRight(ivanov, endedOn)),
+                             ownerLine(1, 3, petrov, whole) };
+        const QString mortgage = QStringLiteral("Ипотека в силу закона, № 9 от 01.02.2015");
+        QTest::newRow("an encumbrance and its end on two rows")
+            << Rows { extractHeader(), petrov, rightOnly(mortgage),
+                      rightOnly("прекращено 01.02.2020") }
+            << QStringList { ownerLine(
+                   1, 1, withRight(petrov, mortgage + "\nпрекращено 01.02.2020"), whole) };
+        const QString emptyRow
+            = QStringLiteral("Строка %1. Кадастровый номер : ; Квартира : ; Площадь : ; Тип : ; "
+                             "Собственник : ; Тип собственника : ; Право : %2; %3");
+        QStringList shareOnly = wrapped;
+        shareOnly[7] = QStringLiteral("1");
+        shareOnly[8] = QStringLiteral("2");
+        QTest::newRow("rows after an empty row or with a share are rows of their own")
+            << Rows { extractHeader(), petrov, wrapped, rightOnly("прекращено 01.02.2020"),
+                      shareOnly }
+            << QStringList { ownerLine(1, 1, petrov, whole),
+                             emptyRow.arg(3).arg("прекращено 01.02.2020",
+                                                 "Не учтена: право прекращено"),
+                             emptyRow.arg(4).arg("", "Не прочитана: не указан собственник") };
+    }
+
+    // The right is read from every cell that writes it: columns on its end or its record's
+    // status, and the rows a record is wrapped onto; another column that holds data is named.
+    void rightsAsTheSheetWritesThem()
+    {
+        QFETCH(Rows, rows);
+        QFETCH(QStringList, listed);
+        choose(workbook("rights.xlsx", rows));
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        QCOMPARE(m_panel->edListing->toPlainText(), listed.join(QLatin1Char('\n')));
+    }
+
     void headersMatchAsShown_data()
     {
         QTest::addColumn<QString>("header");
@@ -1396,6 +1487,8 @@ private slots:
         QStringList data = dataRow("35:1", "2");
         while (data.size() <= column)
             data << QString();
+        // The flat moves with its header: a column left without one is named as not read.
+        data[1].clear();
         data[column] = QStringLiteral("12");
         const QString file = workbook("headers.xlsx", { headers, data });
         choose(file);
