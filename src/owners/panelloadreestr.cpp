@@ -390,12 +390,15 @@ QStringList premisesGivenAwayTwice(const QList<HeldShare> &held)
     return lines;
 }
 
-// The kind of right its text begins with, before the number, date or remark of its record, in
-// lower case with its blanks tidied. No kind holds a digit: a record's number may follow the kind
-// on the next line without a sign before it.
+// The kind of right its text begins with, before the number, date, share or remark of its
+// record, in lower case with its blanks tidied. No kind holds a digit or speaks of a share: a
+// record's number or share may follow the kind on the next line without a sign before it.
 QString rightKind(const QString &right)
 {
-    static const QRegularExpression details(QStringLiteral("[,(№;0-9]"));
+    static const QRegularExpression details(
+        QStringLiteral(
+            "[,(№;0-9]|(?<!\\p{L})(?:дол(?:я|и|ю|е|ей)|в\\s+размере|размер\\w*)(?!\\p{L})"),
+        wordOptions);
     return withoutEntryNumber(right).section(details, 0, 0).simplified().toLower();
 }
 

@@ -1121,6 +1121,12 @@ private slots:
         QTest::newRow("a share in the cell that the right's text names otherwise written")
             << 7 << "<c r='H2' t='inlineStr'><is><t>2/4</t></is></c>" << named
             << "2/4 (0.5000000000000000000)" << true;
+        QTest::newRow("a shared right, its share on a line of its own")
+            << 7 << QString() << "Общая долевая собственность\nдоля в праве\n1/2\n№ 35-7"
+            << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a shared right, its share labelled on the next line")
+            << 7 << QString() << "Общая долевая собственность\nРазмер доли: 1/2\n№ 35-7"
+            << "1/2 (0.5000000000000000000)" << true;
         QTest::newRow("a sole right without a share") << 7 << QString() << "Собственность, № 35-1"
                                                       << "1/1 (1.0000000000000000000)" << true;
         const QString third = QStringLiteral("<c r='H2' t='inlineStr'><is><t>1/3</t></is></c>");
