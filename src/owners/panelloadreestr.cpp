@@ -549,6 +549,12 @@ bool isShareNumber(const QString &text)
     return number.match(text).hasMatch();
 }
 
+bool isWholeNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\d+$"));
+    return number.match(text).hasMatch();
+}
+
 // Why the reader gave no sheet, as the user is told.
 QString failureReason(XlsxReader::Failure failure)
 {
@@ -838,7 +844,9 @@ bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareSh
         }
         numerator = denominator = QStringLiteral("1");
     }
-    if (denominator.isEmpty())
+    if (denominator.isEmpty() && isShareNumber(numerator) && !isWholeNumber(numerator))
+        *reason = tr("доля «%1» записана десятичной дробью, а не простой").arg(numerator);
+    else if (denominator.isEmpty())
         *reason = tr("у доли «%1» нет знаменателя").arg(numerator);
     else if (!isShareNumber(numerator) || !isShareNumber(denominator))
         *reason = tr("доля «%1/%2» не является числом").arg(numerator, denominator);

@@ -851,6 +851,11 @@ private slots:
             << "13" << 2.0 / 3 << "2/3 (0.6666666666666666666)" << true;
         QTest::newRow("quarters") << "# ?/4" << 0.25 << "1/4 (0.2500000000000000000)" << true;
         QTest::newRow("without the whole") << "?/?" << 0.5 << "1/2 (0.5000000000000000000)" << true;
+        // A decimal is no share of whole numbers, whatever it is near.
+        QTest::newRow("a decimal")
+            << "General" << 0.5 << "доля «0.5» записана десятичной дробью, а не простой" << false;
+        QTest::newRow("a decimal in two places")
+            << "0.00" << 1.0 / 3 << "доля «0.33» записана десятичной дробью, а не простой" << false;
         QTest::newRow("a fraction shown for another number")
             << "12" << 0.3
             << "ячейка доли показывает «2/7», а хранит число 0.3: задайте ей текстовый формат и "
