@@ -1091,6 +1091,8 @@ void PanelLoadReestr::LoadFromFile(bool NeedLoad, const QString &LogName)
                          .arg(headersLookedFor().join(QStringLiteral("», «")));
     } else if (failure != XlsxReader::Stopped) {
         reason = failureReason(failure);
+        if (!file.failedPart().isEmpty())
+            reason = tr("%1: часть книги «%2» не прочитана").arg(reason, file.failedPart());
     }
     if (NeedLoad)
         writeLog(LogName, tr("\nЗакончена загрузка %1").arg(logMoment()), true);

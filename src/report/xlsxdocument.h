@@ -196,6 +196,9 @@ public:
     // The last row with a kept cell; 0 without cells.
     int lastRow() const { return m_cells.empty() ? 0 : m_cells.back().row; }
     Failure failure() const { return m_failure; }
+    // The part of the workbook that failed it when it holds the cells' texts or looks; empty
+    // otherwise.
+    QString failedPart() const { return m_failedPart; }
 
 private:
     Failure load(const QString &fileName, const std::function<bool(int)> &progress);
@@ -217,6 +220,7 @@ private:
 
     const int m_lastColumn;
     Failure m_failure = NoFailure;
+    QString m_failedPart;
     QStringList m_otherSheets;
     // In row and column order, each cell once.
     std::vector<Cell> m_cells;

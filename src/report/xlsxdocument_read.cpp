@@ -1030,14 +1030,16 @@ QString fractionText(double number, const NumberForm &form, double *shownValue)
 }
 
 // How each cell style of the workbook shows a number, by the style's index. A workbook without
-// styles, or with styles that cannot be read, shows every number as a number.
-std::vector<NumberForm> readNumberStyles(const ZipArchive &archive, const QString &path)
+// styles shows every number as a number; styles that cannot be read fail the workbook, whose
+// numbers would be read otherwise than it shows them.
+Failure readNumberStyles(const ZipArchive &archive, const QString &path,
+                         std::vector<NumberForm> *styles)
 {
     bool found = false;
     QByteArray bytes;
-    std::vector<NumberForm> styles;
-    if (readPart(archive, path, &bytes, &found) != XlsxReader::NoFailure || !found)
-        return styles;
+    const Failure failure = readPart(archive, path, &bytes, &found);
+    if (failure != XlsxReader::NoFailure || !found)
+        return failure;
     PartReader part(bytes);
     QHash<int, NumberForm> formats;
     bool cellStyles = false;
@@ -1052,12 +1054,10 @@ std::vector<NumberForm> readNumberStyles(const ZipArchive &archive, const QStrin
         } else if (cellStyles && part.isStart("xf")) {
             const int format = part.attribute("numFmtId").toInt();
             const auto own = formats.constFind(format);
-            styles.push_back(own != formats.cend() ? *own : shownBy(format));
+            styles->push_back(own != formats.cend() ? *own : shownBy(format));
         }
     }
-    if (part.failure() != XlsxReader::NoFailure)
-        styles.clear();
-    return styles;
+    return part.failure();
 }
 
 // The date a spreadsheet shows for the number: days counted from 30.12.1899 (as LibreOffice
@@ -1239,12 +1239,20 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
         return unopenedFile(fileName);
     WorkbookParts parts;
     Failure failure = readWorkbookParts(archive, &parts);
-    QStringList sharedStrings;
-    if (failure == NoFailure)
-        failure = readSharedStrings(archive, parts.sharedStringsPath, &sharedStrings);
     if (failure != NoFailure)
         return failure;
-    const std::vector<NumberForm> numberStyles = readNumberStyles(archive, parts.stylesPath);
+    QStringList sharedStrings;
+    failure = readSharedStrings(archive, parts.sharedStringsPath, &sharedStrings);
+    if (failure != NoFailure) {
+        m_failedPart = parts.sharedStringsPath;
+        return failure;
+    }
+    std::vector<NumberForm> numberStyles;
+    failure = readNumberStyles(archive, parts.stylesPath, &numberStyles);
+    if (failure != NoFailure) {
+        m_failedPart = parts.stylesPath;
+        return failure;
+    }
 
     ZipEntryStream stream(archive, parts.sheetPath);
     if (!stream.isOpen())

@@ -1556,6 +1556,14 @@ private slots:
             m_dir.filePath("doctype.xlsx"),
             "<?xml version='1.0'?><!DOCTYPE worksheet [<!ENTITY a 'aaaa'>]>" + sheet)
                                                    << "не является книгой Excel (.xlsx)";
+        QTest::newRow("styles not well formed")
+            << TestFiles::writeWorkbookParts(
+                   m_dir.filePath("styles.xlsx"),
+                   "<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'>"
+                   "<sheetData/></worksheet>",
+                   QByteArray(), TestFiles::plainWorkbookXml(),
+                   "<styleSheet><numFmts><numFmt numFmtId='164' formatCode='0\"'/></numFmts>")
+            << "файл повреждён: часть книги «xl/styles.xml» не прочитана";
         // Row 1 holds no header: the extract's rows are not listed one by one with a reason.
         const QString noHeaders = QStringLiteral(
             "строка заголовков не найдена (в первой строке нет ни одного из заголовков "

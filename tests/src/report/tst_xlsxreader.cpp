@@ -696,6 +696,15 @@ private slots:
                           "<sst xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/"
                           "main'><si><t>a</t></si>")
             << int(XlsxReader::Damaged);
+        // Its numbers would be read otherwise than the workbook shows them: a quote of a format
+        // left unescaped.
+        QTest::newRow("styles not well formed") << TestFiles::writeWorkbookParts(
+            path("styles.xlsx"), sheetOf(R"(<row r="1"><c r="A1" s="1"><v>0.5</v></c></row>)"),
+            QByteArray(), plainWorkbook(),
+            "<styleSheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'>"
+            R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="# ?/4 "доли""/></numFmts>)"
+            "<cellXfs count='2'><xf numFmtId='0'/><xf numFmtId='164'/></cellXfs></styleSheet>")
+                                                << int(XlsxReader::Damaged);
     }
 
     void unreadableFilesHaveNoCells()
