@@ -182,8 +182,9 @@ public:
     // Whether the sheet holds the cell but its value cannot be read: a formula saved without
     // its result, or a shared string the workbook does not hold.
     bool unreadable(int row, int column) const;
-    // The number a cell stores when its fraction format shows another ("2/7" for 0.3), as the
-    // General format shows it; empty when the cell shows what it stores.
+    // The number a cell stores when its fraction format shows another ("2/7" for 0.3), or its
+    // format shows a text for zero, as the General format shows it; empty when the cell shows
+    // what it stores.
     QString storedOtherwise(int row, int column) const;
     // The names of the workbook's sheets other than the one read.
     QStringList otherSheets() const { return m_otherSheets; }

@@ -831,7 +831,63 @@ struct NumberForm
     bool scientific = false;
     QString prefix;
     QString suffix;
+    // The text a format's section for zero shows instead of the number ("0;-0;\"нет\"").
+    bool zeroAsText = false;
+    QString zeroText;
 };
+
+// The sections of a format code, split at the semicolons outside its quoted texts, escaped
+// characters and bracketed parts.
+QStringList formatSections(const QString &formatCode)
+{
+    QStringList sections { QString() };
+    for (int at = 0; at < formatCode.size(); ++at) {
+        const QChar c = formatCode.at(at);
+        int end = at;
+        if (c == QLatin1Char('"') || c == QLatin1Char('[')) {
+            end = formatCode.indexOf(c == QLatin1Char('"') ? QLatin1Char('"') : QLatin1Char(']'),
+                                     at + 1);
+            end = end < 0 ? formatCode.size() - 1 : end;
+        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            end = qMin(at + 1, formatCode.size() - 1);
+        } else if (c == QLatin1Char(';')) {
+            sections << QString();
+            continue;
+        }
+        sections.last() += formatCode.mid(at, end - at + 1);
+        at = end;
+    }
+    return sections;
+}
+
+// The text a section shows when it holds no place for a digit or a text: its quoted and escaped
+// texts and its other characters; whether it is such a section.
+bool literalSection(const QString &section, QString *text)
+{
+    text->clear();
+    for (int at = 0; at < section.size(); ++at) {
+        const QChar c = section.at(at);
+        if (c == QLatin1Char('"')) {
+            const int close = section.indexOf(QLatin1Char('"'), at + 1);
+            *text += section.mid(at + 1, close < 0 ? -1 : close - at - 1);
+            at = close < 0 ? section.size() : close;
+        } else if (c == QLatin1Char('[')) {
+            const int close = section.indexOf(QLatin1Char(']'), at + 1);
+            at = close < 0 ? section.size() : close;
+        } else if (c == QLatin1Char('\\')) {
+            *text += section.mid(++at, 1);
+        } else if (c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            ++at;
+        } else if (QStringLiteral("0#?@").contains(c)
+                   || section.midRef(at).startsWith(QLatin1String("general"),
+                                                    Qt::CaseInsensitive)) {
+            return false;
+        } else {
+            *text += c;
+        }
+    }
+    return true;
+}
 
 // The fixed-point, percentage or scientific form of a format code ("0.00", "#,##0.0\" м²\"",
 // "0%", "0.00E+00"); a plain form for "General" and a code without digits.
@@ -978,7 +1034,10 @@ NumberForm shownBy(const QString &formatCode)
     codes = codes.section(QLatin1Char(';'), 0, 0);
     if (!codes.contains(QLatin1Char('d')) && !codes.contains(QLatin1Char('y'))) {
         const NumberForm fraction = fractionForm(codes);
-        return fraction.shown == ShownAsFraction ? fraction : decimalForm(formatCode);
+        NumberForm form = fraction.shown == ShownAsFraction ? fraction : decimalForm(formatCode);
+        const QStringList sections = formatSections(formatCode);
+        form.zeroAsText = sections.size() > 2 && literalSection(sections.at(2), &form.zeroText);
+        return form;
     }
     return { codes.contains(QLatin1Char('h')) || codes.contains(QLatin1Char('s'))
                  ? ShownAsDateAndTime
@@ -1336,7 +1395,10 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
             }
             QVariant value = cellValue(type, bytes, sharedStrings, form.shown);
             QString stored;
-            if (value.type() == QVariant::Double && form.shown == ShownAsFraction) {
+            if (value.type() == QVariant::Double && form.zeroAsText && value.toDouble() == 0) {
+                value = form.zeroText;
+                stored = generalText(0);
+            } else if (value.type() == QVariant::Double && form.shown == ShownAsFraction) {
                 const double number = value.toDouble();
                 double shown = 0;
                 value = fractionText(number, form, &shown);

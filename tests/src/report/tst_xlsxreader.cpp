@@ -782,6 +782,9 @@ private slots:
         QTest::newRow("built-in exponent") << "11" << 12345.678 << "1.23E+04";
         QTest::newRow("decimals at most") << "0.##" << 2.5 << "2.5";
         QTest::newRow("no zero before the point") << "#.00" << 0.5 << ".50";
+        // The third section is that of zero; a semicolon in a quoted text parts none.
+        QTest::newRow("zero as a text") << "0.00;-0.00;\"нет; 0\"" << 0.0 << "нет; 0";
+        QTest::newRow("not zero beside a text for it") << "0.00;-0.00;\"нет\"" << 0.5 << "0.50";
     }
 
     // A number whose format shows fixed decimals, a percentage or an exponent reads as the text
