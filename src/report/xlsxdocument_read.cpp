@@ -836,57 +836,60 @@ struct NumberForm
     QString zeroText;
 };
 
-// The sections of a format code, split at the semicolons outside its quoted texts, escaped
-// characters and bracketed parts.
-QStringList formatSections(const QString &formatCode)
+// A piece of a format code: a code character, a literal text (quoted or escaped) or a part
+// that shows no text (a bracketed colour, locale or elapsed time, a character's width, a fill).
+struct FormatToken
 {
-    QStringList sections { QString() };
+    enum Kind { Code, Literal, Skipped } kind;
+    QString text; // the character of a code, the text of a literal
+};
+
+QList<FormatToken> formatTokens(const QString &formatCode)
+{
+    QList<FormatToken> tokens;
     for (int at = 0; at < formatCode.size(); ++at) {
         const QChar c = formatCode.at(at);
-        int end = at;
-        if (c == QLatin1Char('"') || c == QLatin1Char('[')) {
-            end = formatCode.indexOf(c == QLatin1Char('"') ? QLatin1Char('"') : QLatin1Char(']'),
-                                     at + 1);
-            end = end < 0 ? formatCode.size() - 1 : end;
-        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
-            end = qMin(at + 1, formatCode.size() - 1);
-        } else if (c == QLatin1Char(';')) {
-            sections << QString();
-            continue;
+        if (c == QLatin1Char('"')) {
+            const int close = formatCode.indexOf(QLatin1Char('"'), at + 1);
+            tokens.append(
+                { FormatToken::Literal, formatCode.mid(at + 1, close < 0 ? -1 : close - at - 1) });
+            at = close < 0 ? formatCode.size() : close;
+        } else if (c == QLatin1Char('[')) {
+            const int close = formatCode.indexOf(QLatin1Char(']'), at + 1);
+            tokens.append({ FormatToken::Skipped, QString() });
+            at = close < 0 ? formatCode.size() : close;
+        } else if (c == QLatin1Char('\\')) {
+            tokens.append({ FormatToken::Literal, formatCode.mid(++at, 1) });
+        } else if (c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            tokens.append({ FormatToken::Skipped, QString() });
+            ++at;
+        } else {
+            tokens.append({ FormatToken::Code, QString(c) });
         }
-        sections.last() += formatCode.mid(at, end - at + 1);
-        at = end;
     }
-    return sections;
+    return tokens;
 }
 
-// The text a section shows when it holds no place for a digit or a text: its quoted and escaped
-// texts and its other characters; whether it is such a section.
-bool literalSection(const QString &section, QString *text)
+// The text the third section of a format code, that of zero, shows when it holds no place for
+// a digit or a text ("0;-0;\"нет\""); false when there is no such section.
+bool zeroSectionText(const QString &formatCode, QString *text)
 {
+    int section = 0;
+    QString codes;
     text->clear();
-    for (int at = 0; at < section.size(); ++at) {
-        const QChar c = section.at(at);
-        if (c == QLatin1Char('"')) {
-            const int close = section.indexOf(QLatin1Char('"'), at + 1);
-            *text += section.mid(at + 1, close < 0 ? -1 : close - at - 1);
-            at = close < 0 ? section.size() : close;
-        } else if (c == QLatin1Char('[')) {
-            const int close = section.indexOf(QLatin1Char(']'), at + 1);
-            at = close < 0 ? section.size() : close;
-        } else if (c == QLatin1Char('\\')) {
-            *text += section.mid(++at, 1);
-        } else if (c == QLatin1Char('_') || c == QLatin1Char('*')) {
-            ++at;
-        } else if (QStringLiteral("0#?@").contains(c)
-                   || section.midRef(at).startsWith(QLatin1String("general"),
-                                                    Qt::CaseInsensitive)) {
+    for (const FormatToken &token : formatTokens(formatCode)) {
+        if (token.kind == FormatToken::Code && token.text == QLatin1String(";"))
+            ++section;
+        else if (section != 2 || token.kind == FormatToken::Skipped)
+            continue;
+        else if (token.kind == FormatToken::Code && QStringLiteral("0#?@").contains(token.text))
             return false;
-        } else {
-            *text += c;
-        }
+        else
+            *text += token.text;
+        if (token.kind == FormatToken::Code && section == 2)
+            codes += token.text;
     }
-    return true;
+    return section >= 2 && !codes.contains(QLatin1String("general"), Qt::CaseInsensitive);
 }
 
 // The fixed-point, percentage or scientific form of a format code ("0.00", "#,##0.0\" м²\"",
@@ -1016,27 +1019,16 @@ NumberForm shownBy(const QString &formatCode)
     // The codes outside quoted texts, escaped characters and bracketed parts (colours,
     // locales, elapsed time).
     QString codes;
-    for (int at = 0; at < formatCode.size(); ++at) {
-        const QChar c = formatCode.at(at);
-        if (c == QLatin1Char('"')) {
-            const int close = formatCode.indexOf(QLatin1Char('"'), at + 1);
-            at = close < 0 ? formatCode.size() : close;
-        } else if (c == QLatin1Char('[')) {
-            const int close = formatCode.indexOf(QLatin1Char(']'), at + 1);
-            at = close < 0 ? formatCode.size() : close;
-        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
-            ++at;
-        } else {
-            codes += c.toLower();
-        }
+    for (const FormatToken &token : formatTokens(formatCode)) {
+        if (token.kind == FormatToken::Code)
+            codes += token.text.toLower();
     }
     // The format of positive numbers.
     codes = codes.section(QLatin1Char(';'), 0, 0);
     if (!codes.contains(QLatin1Char('d')) && !codes.contains(QLatin1Char('y'))) {
         const NumberForm fraction = fractionForm(codes);
         NumberForm form = fraction.shown == ShownAsFraction ? fraction : decimalForm(formatCode);
-        const QStringList sections = formatSections(formatCode);
-        form.zeroAsText = sections.size() > 2 && literalSection(sections.at(2), &form.zeroText);
+        form.zeroAsText = zeroSectionText(formatCode, &form.zeroText);
         return form;
     }
     return { codes.contains(QLatin1Char('h')) || codes.contains(QLatin1Char('s'))
