@@ -37,6 +37,15 @@ namespace {
 // Only the first columns of the header row are looked at.
 const int headerColumnCount = 11;
 
+// The rightmost column of a sheet: every column is read, to name those the listing leaves out.
+const int maxColumn = 16384;
+
+// The headers whose values stand in the column right of another header's, with that header.
+const QPair<int, int> standingRightOf[]
+    = { { PanelLoadReestr::HeaderKind, PanelLoadReestr::HeaderKind },
+        { PanelLoadReestr::HeaderOwnerKind, PanelLoadReestr::HeaderOwner },
+        { PanelLoadReestr::HeaderShareDenominator, PanelLoadReestr::HeaderShare } };
+
 QString logMoment()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh.mm.ss.zzz"));
@@ -396,16 +405,19 @@ QStringList premisesGivenAwayTwice(const QList<HeldShare> &held)
     return lines;
 }
 
-// The kind of right its text begins with, before the number, date or remark of its record, in
-// lower case with its blanks tidied. A kind is words on one line: a sign of any sort ends it
-// ("Собственность: № 1", "Общая долевая собственность - 1/2"), and so does the line's end, as a
-// record's number or the share may follow the kind on the next line without a sign before it.
-// A kind named after "право" or "доля в праве", or without "общая", is the kind itself.
+// The kind of right its text begins with, before the number, date, share or remark of its
+// record, in lower case with its blanks tidied. A kind is words on one line: a sign of any sort
+// ends it ("Собственность: № 1", "Общая долевая собственность - 1/2"), and so do the line's end
+// and a word of a share, as a record's number or the share may follow the kind without a sign
+// before it. A kind named after "право" or "доля в праве", or without "общая", is the kind itself.
 QString rightKind(const QString &right)
 {
-    static const QRegularExpression details(QStringLiteral("[^\\p{L}\\p{Zs}\\t]"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression named(QStringLiteral("^(доля в праве|право) "));
+    static const QRegularExpression named(QStringLiteral("^\\s*(?:доля\\s+в\\s+праве|право)\\s+"),
+                                          wordOptions);
+    static const QRegularExpression details(
+        QStringLiteral("[^\\p{L}\\p{Zs}\\t]|(?<!\\p{L})(?:дол(?:я|и|ю|е|ей)|в\\s+размере|"
+                       "размер\\w*)(?!\\p{L})"),
+        wordOptions);
     static const QHash<QString, QString> kinds {
         { QStringLiteral("собственности"), QStringLiteral("собственность") },
         { QStringLiteral("общей долевой собственности"),
@@ -419,8 +431,8 @@ QString rightKind(const QString &right)
         { QStringLiteral("совместная собственность"),
           QStringLiteral("общая совместная собственность") },
     };
-    QString kind = rightLines(right).value(0).section(details, 0, 0).simplified().toLower();
-    kind.remove(named);
+    const QString kind
+        = rightLines(right).value(0).remove(named).section(details, 0, 0).simplified().toLower();
     return kinds.value(kind, kind);
 }
 
@@ -505,6 +517,15 @@ bool shareInRight(const QString &right, QStringList *share, QString *reason)
     return true;
 }
 
+// A column's name as a spreadsheet program shows it: "A", "Z", "AA".
+QString columnName(int column)
+{
+    QString name;
+    for (; column > 0; column = (column - 1) / 26)
+        name.prepend(QChar('A' + (column - 1) % 26));
+    return name;
+}
+
 // A cell's value as the spreadsheet shows it; a date as fields show dates, a truth value as a
 // Russian spreadsheet program shows it.
 // Why a row whose cell holds a value that cannot be read is not read; cell names the cell.
@@ -563,6 +584,12 @@ void refuse(const QString &text)
 bool isShareNumber(const QString &text)
 {
     static const QRegularExpression number(QStringLiteral("^\\d+([.,]\\d+)?$"));
+    return number.match(text).hasMatch();
+}
+
+bool isWholeNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\d+$"));
     return number.match(text).hasMatch();
 }
 
@@ -758,10 +785,7 @@ QList<int> PanelLoadReestr::headerColumns(const XlsxReader &file) const
         return QList<int>();
     // These three stand right of the header before them, whatever row 1 says; a header that
     // is missing stays so.
-    const QPair<int, int> rightOf[] = { { HeaderKind, HeaderKind },
-                                        { HeaderOwnerKind, HeaderOwner },
-                                        { HeaderShareDenominator, HeaderShare } };
-    for (const auto &column : rightOf) {
+    for (const auto &column : standingRightOf) {
         if (columns.at(column.second) > 0)
             columns[column.first] = columns.at(column.second) + 1;
     }
@@ -781,7 +805,7 @@ const XlsxReader &PanelLoadReestr::extract()
     m_extractModified = stamp.lastModified();
     progress->start(100);
     progress->show();
-    m_extract = std::make_unique<XlsxReader>(path, headerColumnCount + 1, [this](int percent) {
+    m_extract = std::make_unique<XlsxReader>(path, maxColumn, [this](int percent) {
         progress->setValue(percent);
         return !progress->cancelled;
     });
@@ -858,7 +882,9 @@ bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareSh
         }
         numerator = denominator = QStringLiteral("1");
     }
-    if (denominator.isEmpty())
+    if (denominator.isEmpty() && isShareNumber(numerator) && !isWholeNumber(numerator))
+        *reason = tr("доля «%1» записана десятичной дробью, а не простой").arg(numerator);
+    else if (denominator.isEmpty())
         *reason = tr("у доли «%1» нет знаменателя").arg(numerator);
     else if (!isShareNumber(numerator) || !isShareNumber(denominator))
         *reason = tr("доля «%1/%2» не является числом").arg(numerator, denominator);
@@ -885,46 +911,91 @@ bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareSh
 
 QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &columns) const
 {
-    QStringList lines;
-    int shown = 0;
-    QList<HeldShare> held;
+    QList<int> rightColumns;
+    QStringList unread;
+    otherColumns(file, columns, &rightColumns, &unread);
+    rightColumns << columns.at(HeaderRight);
+    std::sort(rightColumns.begin(), rightColumns.end());
+    QList<SheetRow> records;
     // Every row down to the last that holds a cell: an empty row between them ends nothing.
     for (int row = 1; row < file.lastRow(); ++row) {
-        QStringList values;
-        // Why the share cells cannot be taken as the sheet shows them.
-        QString shareShown;
-        bool shareUnreadable = false;
-        // The first other cell that holds a value which cannot be read: an empty value would
-        // be taken for what the cell says.
-        QString unreadableHeader;
-        QString text;
+        SheetRow read { row, row, {}, {}, false, {} };
         for (int index = 0; index < headers.size(); ++index) {
             const QVariant cell = file.read(row + 1, columns.at(index));
             const QString stored = file.storedOtherwise(row + 1, columns.at(index));
-            values << cellText(cell);
+            read.values << cellText(cell);
             const bool unreadable
-                = file.unreadable(row + 1, columns.at(index)) || isErrorText(values.last());
-            if (!headers.at(index).contains(tr("Доля")))
-                text += QStringLiteral("%1 : %2; ").arg(headers.at(index), values.last());
+                = file.unreadable(row + 1, columns.at(index)) || isErrorText(read.values.last());
+            if (!headers.at(index).contains(tr("Доля"))) {
+                if (unreadable && read.unreadableHeader.isEmpty())
+                    read.unreadableHeader = headers.at(index);
+                continue;
+            }
+            read.shareUnreadable = read.shareUnreadable || unreadable;
             // A spreadsheet program takes "1/3" typed into a cell of the general format for a
             // date.
-            else if (shareShown.isEmpty() && isDate(cell))
-                shareShown = tr("ячейка доли отформатирована как дата и показывает «%1»: задайте "
-                                "ей текстовый формат и введите долю заново")
-                                 .arg(values.last());
-            else if (shareShown.isEmpty() && !stored.isEmpty())
-                shareShown = tr("ячейка доли показывает «%1», а хранит число %2: задайте ей "
-                                "текстовый формат и введите долю заново")
-                                 .arg(values.last(), stored);
-            if (headers.at(index).contains(tr("Доля")))
-                shareUnreadable = shareUnreadable || unreadable;
-            else if (unreadable && unreadableHeader.isEmpty())
-                unreadableHeader = headers.at(index);
+            if (read.shareShown.isEmpty() && isDate(cell))
+                read.shareShown = tr("ячейка доли отформатирована как дата и показывает «%1»: "
+                                     "задайте ей текстовый формат и введите долю заново")
+                                      .arg(read.values.last());
+            else if (read.shareShown.isEmpty() && !stored.isEmpty())
+                read.shareShown = tr("ячейка доли показывает «%1», а хранит число %2: задайте ей "
+                                     "текстовый формат и введите долю заново")
+                                      .arg(read.values.last(), stored);
         }
-        if (!shareUnreadable && unreadableHeader.isEmpty()
-            && std::all_of(values.cbegin(), values.cend(),
+        // The columns on the right's end or its record's status are part of the right's text,
+        // in the sheet's order.
+        QStringList right;
+        for (const int column : qAsConst(rightColumns)) {
+            const QString header = file.read(1, column).toString().simplified();
+            const QString value = cellText(file.read(row + 1, column));
+            if (column == columns.at(HeaderRight)) {
+                right << read.values.at(HeaderRight);
+            } else if (file.unreadable(row + 1, column) || isErrorText(value)) {
+                if (read.unreadableHeader.isEmpty())
+                    read.unreadableHeader = header;
+            } else if (!value.trimmed().isEmpty()) {
+                right << (header.compare(headers.at(HeaderRight), Qt::CaseInsensitive) == 0
+                              ? value
+                              : QStringLiteral("%1: %2").arg(header, value));
+            }
+        }
+        right.removeAll(QString());
+        read.values[HeaderRight] = right.join(QLatin1Char('\n'));
+        if (!read.shareUnreadable && read.unreadableHeader.isEmpty()
+            && std::all_of(read.values.cbegin(), read.values.cend(),
                            [](const QString &value) { return value.isEmpty(); }))
             continue;
+        // A sheet made from an extract wraps a long right onto the next rows, which hold
+        // nothing else.
+        bool continues = !records.isEmpty() && records.last().lastRow == row - 1
+            && !read.shareUnreadable && !read.values.at(HeaderRight).isEmpty();
+        for (int index = 0; index < headers.size() && continues; ++index)
+            continues = index == HeaderRight || read.values.at(index).isEmpty();
+        if (!continues) {
+            records << read;
+            continue;
+        }
+        SheetRow &wrapped = records.last();
+        wrapped.lastRow = row;
+        wrapped.values[HeaderRight] += QLatin1Char('\n') + read.values.at(HeaderRight);
+        if (wrapped.unreadableHeader.isEmpty())
+            wrapped.unreadableHeader = read.unreadableHeader;
+    }
+    QStringList lines;
+    int shown = 0;
+    QList<HeldShare> held;
+    for (SheetRow &record : records) {
+        const int row = record.row;
+        QStringList &values = record.values;
+        const QString &shareShown = record.shareShown;
+        const bool shareUnreadable = record.shareUnreadable;
+        const QString &unreadableHeader = record.unreadableHeader;
+        QString text;
+        for (int index = 0; index < headers.size(); ++index) {
+            if (!headers.at(index).contains(tr("Доля")))
+                text += QStringLiteral("%1 : %2; ").arg(headers.at(index), values.at(index));
+        }
         text.prepend(tr("Строка %1. ").arg(row));
         const RightRead right = readRight(values.at(HeaderRight));
         // A former owner holds nothing now, yet the row is said to be left out.
@@ -967,10 +1038,51 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
         }
     }
     lines << premisesGivenAwayTwice(held);
+    if (unread.size() == 1)
+        lines << tr("Не прочитан столбец: %1").arg(unread.first());
+    else if (!unread.isEmpty())
+        lines << tr("Не прочитаны столбцы: %1").arg(unread.join(QStringLiteral(", ")));
     if (!file.otherSheets().isEmpty())
         lines << tr("Прочитан только лист, открытый в книге; не прочитаны листы «%1»")
                      .arg(file.otherSheets().join(QStringLiteral("», «")));
     return lines;
+}
+
+void PanelLoadReestr::otherColumns(const XlsxReader &file, const QList<int> &columns,
+                                   QList<int> *rightColumns, QStringList *unread) const
+{
+    static const QRegularExpression onTheEnd(QStringLiteral("прекращ|статус|погаш|аннулир"),
+                                             wordOptions);
+    const QList<int> data = file.columnsFrom(2);
+    for (const int column : file.columnsFrom(1)) {
+        // The kind's header stands left of its values, over a dash.
+        if (columns.contains(column) || column == columns.at(HeaderKind) - 1)
+            continue;
+        const QString header = file.read(1, column).toString().simplified();
+        if (onTheEnd.match(header).hasMatch()
+            || header.compare(headers.at(HeaderRight), Qt::CaseInsensitive) == 0)
+            *rightColumns << column;
+        else if (data.contains(column))
+            *unread << (header.isEmpty()
+                            ? columnName(column)
+                            : QStringLiteral("%1 «%2»").arg(columnName(column), header));
+    }
+}
+
+QString PanelLoadReestr::misplacedColumn(const QList<int> &columns) const
+{
+    // A column read right of its header that is another header's own would be read twice.
+    const QStringList looked = headersLookedFor();
+    for (const auto &column : standingRightOf) {
+        for (int taken = 0; taken < headers.size(); ++taken) {
+            if (taken != column.first && columns.at(taken) == columns.at(column.first)
+                && looked.contains(headers.at(taken)))
+                return tr("в строке заголовков нет столбца «%1»: справа от «%2», где он "
+                          "читается, стоит заголовок «%3»")
+                    .arg(headers.at(column.first), headers.at(column.second), headers.at(taken));
+        }
+    }
+    return QString();
 }
 
 QStringList PanelLoadReestr::headersLookedFor() const
@@ -1008,13 +1120,17 @@ void PanelLoadReestr::LoadFromFile(bool NeedLoad, const QString &LogName)
             reason = tr("в строке заголовков нет заголовков «%1»")
                          .arg(missing.join(QStringLiteral("», «")));
         else if (!columns.isEmpty())
+            reason = misplacedColumn(columns);
+        if (!columns.isEmpty() && reason.isEmpty())
             edListing->setPlainText(listing(file, columns).join(QLatin1Char('\n')));
-        else
+        else if (columns.isEmpty())
             reason = tr("строка заголовков не найдена (в первой строке нет ни одного из заголовков "
                         "«%1»)")
                          .arg(headersLookedFor().join(QStringLiteral("», «")));
     } else if (failure != XlsxReader::Stopped) {
         reason = failureReason(failure);
+        if (!file.failedPart().isEmpty())
+            reason = tr("%1: часть книги «%2» не прочитана").arg(reason, file.failedPart());
     }
     if (NeedLoad)
         writeLog(LogName, tr("\nЗакончена загрузка %1").arg(logMoment()), true);

@@ -87,6 +87,13 @@ private:
     // The column of each expected header in the header row; 0 for a missing one. Empty when
     // the row holds none of the headers looked for: it is no header row.
     QList<int> headerColumns(const XlsxReader &file) const;
+    // Why the columns cannot be read when a value read right of its header would be read from
+    // the column of another header looked for; empty when they can.
+    QString misplacedColumn(const QList<int> &columns) const;
+    // The columns the headers leave unread: those on the right's end or its record's status,
+    // read as part of the right's text, and the others that hold data, named for the listing.
+    void otherColumns(const XlsxReader &file, const QList<int> &columns, QList<int> *rightColumns,
+                      QStringList *unread) const;
     // The lines of the listing: each owner's row with its share, each row that cannot be read
     // with the reason.
     QStringList listing(const XlsxReader &file, const QList<int> &columns) const;
@@ -97,6 +104,20 @@ private:
     // tells that a share cell holds a value that cannot be read.
     bool rowShare(const QStringList &values, const QString &shareShown, bool shareUnreadable,
                   QString *share, QString *fraction, QString *reason) const;
+
+    // A record of the sheet: its first and last rows (a sheet made from an extract wraps a
+    // long right onto rows of its own), its values in the order of `headers`, why its share
+    // cells cannot be taken as the sheet shows them, whether one of them cannot be read, and
+    // the header of the first other cell that cannot be read.
+    struct SheetRow
+    {
+        int row;
+        int lastRow;
+        QStringList values;
+        QString shareShown;
+        bool shareUnreadable;
+        QString unreadableHeader;
+    };
 
     std::unique_ptr<XlsxReader> m_extract;
     // The file m_extract was read from, with its size and time of change then.

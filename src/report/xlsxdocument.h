@@ -182,8 +182,9 @@ public:
     // Whether the sheet holds the cell but its value cannot be read: a formula saved without
     // its result, or a shared string the workbook does not hold.
     bool unreadable(int row, int column) const;
-    // The number a cell stores when its fraction format shows another ("2/7" for 0.3), as the
-    // General format shows it; empty when the cell shows what it stores.
+    // The number a cell stores when its fraction format shows another ("2/7" for 0.3), or its
+    // format shows a text for zero, as the General format shows it; empty when the cell shows
+    // what it stores.
     QString storedOtherwise(int row, int column) const;
     // The names of the workbook's sheets other than the one read.
     QStringList otherSheets() const { return m_otherSheets; }
@@ -191,9 +192,14 @@ public:
     // written out below 1e15 ("0.333333333333333", "0.0000001").
     static QString generalText(double number);
     int cellCount() const { return int(m_cells.size()); }
+    // The columns that hold a kept cell in the row or below it, left to right.
+    QList<int> columnsFrom(int row) const;
     // The last row with a kept cell; 0 without cells.
     int lastRow() const { return m_cells.empty() ? 0 : m_cells.back().row; }
     Failure failure() const { return m_failure; }
+    // The part of the workbook that failed it when it holds the cells' texts or looks; empty
+    // otherwise.
+    QString failedPart() const { return m_failedPart; }
 
 private:
     Failure load(const QString &fileName, const std::function<bool(int)> &progress);
@@ -215,6 +221,7 @@ private:
 
     const int m_lastColumn;
     Failure m_failure = NoFailure;
+    QString m_failedPart;
     QStringList m_otherSheets;
     // In row and column order, each cell once.
     std::vector<Cell> m_cells;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QTextCodec>
 #include <QXmlStreamReader>
@@ -830,7 +831,66 @@ struct NumberForm
     bool scientific = false;
     QString prefix;
     QString suffix;
+    // The text a format's section for zero shows instead of the number ("0;-0;\"нет\"").
+    bool zeroAsText = false;
+    QString zeroText;
 };
+
+// A piece of a format code: a code character, a literal text (quoted or escaped) or a part
+// that shows no text (a bracketed colour, locale or elapsed time, a character's width, a fill).
+struct FormatToken
+{
+    enum Kind { Code, Literal, Skipped } kind;
+    QString text; // the character of a code, the text of a literal
+};
+
+QList<FormatToken> formatTokens(const QString &formatCode)
+{
+    QList<FormatToken> tokens;
+    for (int at = 0; at < formatCode.size(); ++at) {
+        const QChar c = formatCode.at(at);
+        if (c == QLatin1Char('"')) {
+            const int close = formatCode.indexOf(QLatin1Char('"'), at + 1);
+            tokens.append(
+                { FormatToken::Literal, formatCode.mid(at + 1, close < 0 ? -1 : close - at - 1) });
+            at = close < 0 ? formatCode.size() : close;
+        } else if (c == QLatin1Char('[')) {
+            const int close = formatCode.indexOf(QLatin1Char(']'), at + 1);
+            tokens.append({ FormatToken::Skipped, QString() });
+            at = close < 0 ? formatCode.size() : close;
+        } else if (c == QLatin1Char('\\')) {
+            tokens.append({ FormatToken::Literal, formatCode.mid(++at, 1) });
+        } else if (c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            tokens.append({ FormatToken::Skipped, QString() });
+            ++at;
+        } else {
+            tokens.append({ FormatToken::Code, QString(c) });
+        }
+    }
+    return tokens;
+}
+
+// The text the third section of a format code, that of zero, shows when it holds no place for
+// a digit or a text ("0;-0;\"нет\""); false when there is no such section.
+bool zeroSectionText(const QString &formatCode, QString *text)
+{
+    int section = 0;
+    QString codes;
+    text->clear();
+    for (const FormatToken &token : formatTokens(formatCode)) {
+        if (token.kind == FormatToken::Code && token.text == QLatin1String(";"))
+            ++section;
+        else if (section != 2 || token.kind == FormatToken::Skipped)
+            continue;
+        else if (token.kind == FormatToken::Code && QStringLiteral("0#?@").contains(token.text))
+            return false;
+        else
+            *text += token.text;
+        if (token.kind == FormatToken::Code && section == 2)
+            codes += token.text;
+    }
+    return section >= 2 && !codes.contains(QLatin1String("general"), Qt::CaseInsensitive);
+}
 
 // The fixed-point, percentage or scientific form of a format code ("0.00", "#,##0.0\" м²\"",
 // "0%", "0.00E+00"); a plain form for "General" and a code without digits.
@@ -959,25 +1019,17 @@ NumberForm shownBy(const QString &formatCode)
     // The codes outside quoted texts, escaped characters and bracketed parts (colours,
     // locales, elapsed time).
     QString codes;
-    for (int at = 0; at < formatCode.size(); ++at) {
-        const QChar c = formatCode.at(at);
-        if (c == QLatin1Char('"')) {
-            const int close = formatCode.indexOf(QLatin1Char('"'), at + 1);
-            at = close < 0 ? formatCode.size() : close;
-        } else if (c == QLatin1Char('[')) {
-            const int close = formatCode.indexOf(QLatin1Char(']'), at + 1);
-            at = close < 0 ? formatCode.size() : close;
-        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
-            ++at;
-        } else {
-            codes += c.toLower();
-        }
+    for (const FormatToken &token : formatTokens(formatCode)) {
+        if (token.kind == FormatToken::Code)
+            codes += token.text.toLower();
     }
     // The format of positive numbers.
     codes = codes.section(QLatin1Char(';'), 0, 0);
     if (!codes.contains(QLatin1Char('d')) && !codes.contains(QLatin1Char('y'))) {
         const NumberForm fraction = fractionForm(codes);
-        return fraction.shown == ShownAsFraction ? fraction : decimalForm(formatCode);
+        NumberForm form = fraction.shown == ShownAsFraction ? fraction : decimalForm(formatCode);
+        form.zeroAsText = zeroSectionText(formatCode, &form.zeroText);
+        return form;
     }
     return { codes.contains(QLatin1Char('h')) || codes.contains(QLatin1Char('s'))
                  ? ShownAsDateAndTime
@@ -1029,14 +1081,16 @@ QString fractionText(double number, const NumberForm &form, double *shownValue)
 }
 
 // How each cell style of the workbook shows a number, by the style's index. A workbook without
-// styles, or with styles that cannot be read, shows every number as a number.
-std::vector<NumberForm> readNumberStyles(const ZipArchive &archive, const QString &path)
+// styles shows every number as a number; styles that cannot be read fail the workbook, whose
+// numbers would be read otherwise than it shows them.
+Failure readNumberStyles(const ZipArchive &archive, const QString &path,
+                         std::vector<NumberForm> *styles)
 {
     bool found = false;
     QByteArray bytes;
-    std::vector<NumberForm> styles;
-    if (readPart(archive, path, &bytes, &found) != XlsxReader::NoFailure || !found)
-        return styles;
+    const Failure failure = readPart(archive, path, &bytes, &found);
+    if (failure != XlsxReader::NoFailure || !found)
+        return failure;
     PartReader part(bytes);
     QHash<int, NumberForm> formats;
     bool cellStyles = false;
@@ -1051,12 +1105,10 @@ std::vector<NumberForm> readNumberStyles(const ZipArchive &archive, const QStrin
         } else if (cellStyles && part.isStart("xf")) {
             const int format = part.attribute("numFmtId").toInt();
             const auto own = formats.constFind(format);
-            styles.push_back(own != formats.cend() ? *own : shownBy(format));
+            styles->push_back(own != formats.cend() ? *own : shownBy(format));
         }
     }
-    if (part.failure() != XlsxReader::NoFailure)
-        styles.clear();
-    return styles;
+    return part.failure();
 }
 
 // The date a spreadsheet shows for the number: days counted from 30.12.1899 (as LibreOffice
@@ -1214,6 +1266,16 @@ bool XlsxReader::unreadable(int row, int column) const
     return found && found->unreadable;
 }
 
+QList<int> XlsxReader::columnsFrom(int row) const
+{
+    QSet<int> held;
+    for (auto cell = firstFrom(row, 1); cell != m_cells.cend(); ++cell)
+        held.insert(cell->column);
+    QList<int> columns = held.values();
+    std::sort(columns.begin(), columns.end());
+    return columns;
+}
+
 QString XlsxReader::storedOtherwise(int row, int column) const
 {
     const Cell *found = cell(row, column);
@@ -1228,12 +1290,20 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
         return unopenedFile(fileName);
     WorkbookParts parts;
     Failure failure = readWorkbookParts(archive, &parts);
-    QStringList sharedStrings;
-    if (failure == NoFailure)
-        failure = readSharedStrings(archive, parts.sharedStringsPath, &sharedStrings);
     if (failure != NoFailure)
         return failure;
-    const std::vector<NumberForm> numberStyles = readNumberStyles(archive, parts.stylesPath);
+    QStringList sharedStrings;
+    failure = readSharedStrings(archive, parts.sharedStringsPath, &sharedStrings);
+    if (failure != NoFailure) {
+        m_failedPart = parts.sharedStringsPath;
+        return failure;
+    }
+    std::vector<NumberForm> numberStyles;
+    failure = readNumberStyles(archive, parts.stylesPath, &numberStyles);
+    if (failure != NoFailure) {
+        m_failedPart = parts.stylesPath;
+        return failure;
+    }
 
     ZipEntryStream stream(archive, parts.sheetPath);
     if (!stream.isOpen())
@@ -1317,7 +1387,10 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
             }
             QVariant value = cellValue(type, bytes, sharedStrings, form.shown);
             QString stored;
-            if (value.type() == QVariant::Double && form.shown == ShownAsFraction) {
+            if (value.type() == QVariant::Double && form.zeroAsText && value.toDouble() == 0) {
+                value = form.zeroText;
+                stored = generalText(0);
+            } else if (value.type() == QVariant::Double && form.shown == ShownAsFraction) {
                 const double number = value.toDouble();
                 double shown = 0;
                 value = fractionText(number, form, &shown);

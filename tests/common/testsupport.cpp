@@ -396,7 +396,7 @@ QByteArray plainWorkbookXml()
 }
 
 QString writeWorkbookParts(const QString &path, const QByteArray &sheet, const QByteArray &strings,
-                           const QByteArray &workbook)
+                           const QByteArray &workbook, const QByteArray &styles)
 {
     const QByteArray relations
         = "<?xml version='1.0'?>"
@@ -409,6 +409,8 @@ QString writeWorkbookParts(const QString &path, const QByteArray &sheet, const Q
                                                    { "xl/worksheets/sheet1.xml", sheet } };
     if (!strings.isNull())
         parts.append({ "xl/sharedStrings.xml", strings });
+    if (!styles.isNull())
+        parts.append({ "xl/styles.xml", styles });
     return writeZip(path, parts) ? path : QString();
 }
 

@@ -284,11 +284,12 @@ bool writeZip(const QString &path, const QList<QPair<const char *, QByteArray>> 
 // The workbook of one sheet a spreadsheet program names "Лист1", with its relations.
 QByteArray plainWorkbookXml();
 // An .xlsx workbook part by part, as far as a reader needs it: the workbook, its relations, the
-// sheet and, when not null, the shared strings. The path, or an empty text when it cannot be
-// written.
+// sheet and, when not null, the shared strings and the styles. The path, or an empty text when
+// it cannot be written.
 QString writeWorkbookParts(const QString &path, const QByteArray &sheet,
                            const QByteArray &strings = QByteArray(),
-                           const QByteArray &workbook = plainWorkbookXml());
+                           const QByteArray &workbook = plainWorkbookXml(),
+                           const QByteArray &styles = QByteArray());
 
 // A cell format of the libxlsxwriter workbook that shows numbers by the format code, or by the
 // built-in format whose number the text is.

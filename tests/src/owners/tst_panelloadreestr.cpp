@@ -913,6 +913,16 @@ private slots:
             << "13" << 2.0 / 3 << "2/3 (0.6666666666666666666)" << true;
         QTest::newRow("quarters") << "# ?/4" << 0.25 << "1/4 (0.2500000000000000000)" << true;
         QTest::newRow("without the whole") << "?/?" << 0.5 << "1/2 (0.5000000000000000000)" << true;
+        // A decimal is no share of whole numbers, whatever it is near.
+        QTest::newRow("a decimal")
+            << "General" << 0.5 << "доля «0.5» записана десятичной дробью, а не простой" << false;
+        QTest::newRow("a decimal in two places")
+            << "0.00" << 1.0 / 3 << "доля «0.33» записана десятичной дробью, а не простой" << false;
+        QTest::newRow("a text shown for zero")
+            << "# ?/?;-# ?/?;\"нет\"" << 0.0
+            << "ячейка доли показывает «нет», а хранит число 0: задайте ей текстовый формат и "
+               "введите долю заново"
+            << false;
         QTest::newRow("a fraction shown for another number")
             << "12" << 0.3
             << "ячейка доли показывает «2/7», а хранит число 0.3: задайте ей текстовый формат и "
@@ -1183,6 +1193,12 @@ private slots:
         QTest::newRow("a share in the cell that the right's text names otherwise written")
             << 7 << "<c r='H2' t='inlineStr'><is><t>2/4</t></is></c>" << named
             << "2/4 (0.5000000000000000000)" << true;
+        QTest::newRow("a shared right, its share on a line of its own")
+            << 7 << QString() << "Общая долевая собственность\nдоля в праве\n1/2\n№ 35-7"
+            << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a shared right, its share labelled on the next line")
+            << 7 << QString() << "Общая долевая собственность\nРазмер доли: 1/2\n№ 35-7"
+            << "1/2 (0.5000000000000000000)" << true;
         QTest::newRow("a sole right without a share") << 7 << QString() << "Собственность, № 35-1"
                                                       << "1/1 (1.0000000000000000000)" << true;
         const QString third = QStringLiteral("<c r='H2' t='inlineStr'><is><t>1/3</t></is></c>");
@@ -1442,6 +1458,97 @@ private slots:
         QVERIFY(lines.last().startsWith(QStringLiteral("18. Строка 20. ")));
     }
 
+    void rightsAsTheSheetWritesThem_data()
+    {
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QStringList>("listed");
+        const QString whole = QStringLiteral("1/1 (1.0000000000000000000)");
+        const QStringList ivanov
+            = owner("35:1", "1", "45", "Иванов", "", "", "Собственность, № 35-1 от 05.06.2018");
+        const QStringList petrov
+            = owner("35:2", "2", "45", "Петров", "1", "1", "Собственность, № 35-2 от 05.06.2018");
+        // The row as the listing gives it, its right's text read on from other cells.
+        const auto withRight = [](QStringList values, const QString &more) {
+            values[9] += QLatin1Char('\n') + more;
+            return values;
+        };
+        const auto headed = [](const QStringList &more) {
+            return QStringList(extractHeader().mid(0, 10)) << QString() << more;
+        };
+        const auto cells = [](QStringList values, const QStringList &more) {
+            return values << QString() << more;
+        };
+        const QString ended = QStringLiteral("Дата прекращения права");
+        QTest::newRow("a column of the right's end")
+            << Rows { headed({ ended }), cells(ivanov, { "01.02.2020" }), cells(petrov, { "-" }) }
+            << QStringList { endedLine(1, withRight(ivanov, ended + ": 01.02.2020")),
+                             ownerLine(1, 2, withRight(petrov, ended + ": -"), whole) };
+        QTest::newRow("a column of the record's status")
+            << Rows { headed({ "Статус записи" }), cells(ivanov, { "прекращена" }),
+                      cells(petrov, { "актуальная" }) }
+            << QStringList { endedLine(1, withRight(ivanov, "Статус записи: прекращена")),
+                             ownerLine(1, 2, withRight(petrov, "Статус записи: актуальная"),
+                                       whole) };
+        QTest::newRow("a second column of the right, past the headers looked at")
+            << Rows { headed({ "Право" }), cells(ivanov, { "прекращено 01.02.2020" }) }
+            << QStringList { endedLine(1, withRight(ivanov, "прекращено 01.02.2020")) };
+        QStringList rightTwice = extractHeader();
+        rightTwice[10] = QStringLiteral("Право");
+        QTest::newRow("a second column of the right, the one read left of it")
+            << Rows { rightTwice, QStringList(ivanov) << "прекращено 01.02.2020" }
+            << QStringList { endedLine(1, withRight(ivanov, "прекращено 01.02.2020")) };
+        QTest::newRow("other columns with data are named, one with a header only is not")
+            << Rows { headed({ "Примечание", "", "Комментарий" }),
+                      cells(petrov, { "выписка от 2020 года", "х" }) }
+            << QStringList { ownerLine(1, 1, petrov, whole),
+                             "Не прочитаны столбцы: L «Примечание», M" };
+        QTest::newRow("one other column")
+            << Rows { headed({ "Примечание" }), cells(petrov, { "выписка от 2020 года" }) }
+            << QStringList { ownerLine(1, 1, petrov, whole),
+                             "Не прочитан столбец: L «Примечание»" };
+
+        // A sheet made from an extract wraps a record onto rows that hold only the right.
+        const QStringList wrapped { "", "", "", "", "", "", "", "", "", "" };
+        const auto rightOnly
+            = [&wrapped](const QString &right) { return QStringList(wrapped.mid(0, 9)) << right; };
+        const QString endedOn
+            = QStringLiteral("Дата государственной регистрации прекращения права: 01.02.2020");
+        QTest::newRow("the right's end on the next row")
+            << Rows { extractHeader(), ivanov, rightOnly(endedOn), petrov }
+            << QStringList { endedLine(1, withRight(ivanov, endedOn)),
+                             ownerLine(1, 3, petrov, whole) };
+        const QString mortgage = QStringLiteral("Ипотека в силу закона, № 9 от 01.02.2015");
+        QTest::newRow("an encumbrance and its end on two rows")
+            << Rows { extractHeader(), petrov, rightOnly(mortgage),
+                      rightOnly("прекращено 01.02.2020") }
+            << QStringList { ownerLine(
+                   1, 1, withRight(petrov, mortgage + "\nпрекращено 01.02.2020"), whole) };
+        const QString emptyRow
+            = QStringLiteral("Строка %1. Кадастровый номер : ; Квартира : ; Площадь : ; Тип : ; "
+                             "Собственник : ; Тип собственника : ; Право : %2; %3");
+        QStringList shareOnly = wrapped;
+        shareOnly[7] = QStringLiteral("1");
+        shareOnly[8] = QStringLiteral("2");
+        QTest::newRow("rows after an empty row or with a share are rows of their own")
+            << Rows { extractHeader(), petrov, wrapped, rightOnly("прекращено 01.02.2020"),
+                      shareOnly }
+            << QStringList { ownerLine(1, 1, petrov, whole),
+                             emptyRow.arg(3).arg("прекращено 01.02.2020",
+                                                 "Не учтена: право прекращено"),
+                             emptyRow.arg(4).arg("", "Не прочитана: не указан собственник") };
+    }
+
+    // The right is read from every cell that writes it: columns on its end or its record's
+    // status, and the rows a record is wrapped onto; another column that holds data is named.
+    void rightsAsTheSheetWritesThem()
+    {
+        QFETCH(Rows, rows);
+        QFETCH(QStringList, listed);
+        choose(workbook("rights.xlsx", rows));
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        QCOMPARE(m_panel->edListing->toPlainText(), listed.join(QLatin1Char('\n')));
+    }
+
     void headersMatchAsShown_data()
     {
         QTest::addColumn<QString>("header");
@@ -1468,6 +1575,8 @@ private slots:
         QStringList data = dataRow("35:1", "2");
         while (data.size() <= column)
             data << QString();
+        // The flat moves with its header: a column left without one is named as not read.
+        data[1].clear();
         data[column] = QStringLiteral("12");
         const QString file = workbook("headers.xlsx", { headers, data });
         choose(file);
@@ -1524,6 +1633,14 @@ private slots:
             m_dir.filePath("doctype.xlsx"),
             "<?xml version='1.0'?><!DOCTYPE worksheet [<!ENTITY a 'aaaa'>]>" + sheet)
                                                    << "не является книгой Excel (.xlsx)";
+        QTest::newRow("styles not well formed")
+            << TestFiles::writeWorkbookParts(
+                   m_dir.filePath("styles.xlsx"),
+                   "<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'>"
+                   "<sheetData/></worksheet>",
+                   QByteArray(), TestFiles::plainWorkbookXml(),
+                   "<styleSheet><numFmts><numFmt numFmtId='164' formatCode='0\"'/></numFmts>")
+            << "файл повреждён: часть книги «xl/styles.xml» не прочитана";
         // Row 1 holds no header: the extract's rows are not listed one by one with a reason.
         const QString noHeaders = QStringLiteral(
             "строка заголовков не найдена (в первой строке нет ни одного из заголовков "
@@ -1550,6 +1667,23 @@ private slots:
                               .replaceInStrings(QRegularExpression("^(Собственник|Тип)$"), "-"),
                           dataRow("35:1", "2") })
             << "в строке заголовков нет заголовков «Тип», «Собственник»";
+        // A value read right of its header never comes from another header's column.
+        QTest::newRow("no denominator's column")
+            << workbook("noden.xlsx",
+                        { { "Кадастровый номер", "Квартира", "Площадь", "Тип", "", "Собственник",
+                            "Тип собственника", "Доля", "Право" },
+                          { "35:30", "30", "45", "-", "Жилое помещение", "Иванов",
+                            "Физическое лицо", "1/2", "Общая долевая собственность" } })
+            << "в строке заголовков нет столбца «Доля2»: справа от «Доля», где он читается, "
+               "стоит заголовок «Право»";
+        QTest::newRow("the owner right of the kind's header")
+            << workbook("nokind.xlsx",
+                        { { "Кадастровый номер", "Квартира", "Площадь", "Тип", "Собственник", "",
+                            "Доля", "", "Право" },
+                          { "35:30", "30", "45", "Жилое помещение", "Иванов", "Физическое лицо",
+                            "1", "1", "Собственность" } })
+            << "в строке заголовков нет столбца «Тип»: справа от «Тип», где он читается, стоит "
+               "заголовок «Собственник»";
         QTest::newRow("no header row")
             << workbook("noheader.xlsx", { dataRow("35:1", "2"), dataRow("35:2", "2") })
             << noHeaders;

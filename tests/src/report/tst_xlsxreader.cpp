@@ -696,6 +696,15 @@ private slots:
                           "<sst xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/"
                           "main'><si><t>a</t></si>")
             << int(XlsxReader::Damaged);
+        // Its numbers would be read otherwise than the workbook shows them: a quote of a format
+        // left unescaped.
+        QTest::newRow("styles not well formed") << TestFiles::writeWorkbookParts(
+            path("styles.xlsx"), sheetOf(R"(<row r="1"><c r="A1" s="1"><v>0.5</v></c></row>)"),
+            QByteArray(), plainWorkbook(),
+            "<styleSheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'>"
+            R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="# ?/4 "доли""/></numFmts>)"
+            "<cellXfs count='2'><xf numFmtId='0'/><xf numFmtId='164'/></cellXfs></styleSheet>")
+                                                << int(XlsxReader::Damaged);
     }
 
     void unreadableFilesHaveNoCells()
@@ -773,6 +782,9 @@ private slots:
         QTest::newRow("built-in exponent") << "11" << 12345.678 << "1.23E+04";
         QTest::newRow("decimals at most") << "0.##" << 2.5 << "2.5";
         QTest::newRow("no zero before the point") << "#.00" << 0.5 << ".50";
+        // The third section is that of zero; a semicolon in a quoted text parts none.
+        QTest::newRow("zero as a text") << "0.00;-0.00;\"нет; 0\"" << 0.0 << "нет; 0";
+        QTest::newRow("not zero beside a text for it") << "0.00;-0.00;\"нет\"" << 0.5 << "0.50";
     }
 
     // A number whose format shows fixed decimals, a percentage or an exponent reads as the text
