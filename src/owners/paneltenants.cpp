@@ -10,7 +10,6 @@
 #include "lookups.h"
 #include "meetingcodes.h"
 #include "meetingforms.h"
-#include "middleelidedtext.h"
 #include "ownersql.h"
 #include "qcontextsearch.h"
 #include "qdatelineedit.h"
@@ -143,9 +142,6 @@ void PanelTenants::createForm()
     lblList->setText(tr("Собственники"));
     lblName->hide();
     edName->hide();
-    // An owner's record with a long address may be wider than the screen: both ends stay in
-    // view, the name and the share.
-    new MiddleElidedText(cmbList->lineEdit());
 
     lblHouse = caption(this, tr("Дом"));
     cmbHouseCode = new QPopComboBox(this, true);
@@ -177,8 +173,6 @@ void PanelTenants::createForm()
     // form at every change of house.
     cmbAccountCode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbAccountCode->setMinimumContentsLength(40);
-    // A premises' name and its room number both stay in view.
-    new MiddleElidedText(cmbAccountCode->lineEdit());
 
     lblPerson = caption(this, tr("Собственник"));
     cmbPersonCode = new QPopComboBox(this, false);
@@ -188,7 +182,6 @@ void PanelTenants::createForm()
     // Room for a full name with the birth date after it.
     cmbPersonCode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbPersonCode->setMinimumContentsLength(40);
-    new MiddleElidedText(cmbPersonCode->lineEdit());
 
     lblArea = caption(this, tr("Площадь"));
     edArea = new QDoubleEdit(10, 2, this);

@@ -1,6 +1,7 @@
 #include "qabstractpopcombobox.h"
 
 #include "QGUIExtenderGui.h"
+#include "middleelidedtext.h"
 #include "qpopstandarditemmodel.h"
 
 #include <QAbstractItemView>
@@ -46,6 +47,9 @@ QAbstractPopComboBox::QAbstractPopComboBox(QWidget *parent, bool clearInvalidate
     // A typed text chooses among the listed records; it never becomes a record of its own.
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(30);
+    // A record wider than its box, a name with its premises or a role with a firm's name, keeps
+    // both its ends in view.
+    new MiddleElidedText(lineEdit());
     installFilterOnChildren(this, this);
 }
 

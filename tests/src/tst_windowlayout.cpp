@@ -30,6 +30,7 @@
 #include "qfrozencolumnsview.h"
 #include "qmodmainwindow.h"
 #include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
 #include "qsellineedit.h"
@@ -1229,6 +1230,32 @@ private slots:
             checkWindow(tenants);
         }
         tenants->close();
+    }
+
+    // The participants' card with its longest record chosen, a role with a firm's full name: the
+    // list and the participant's box show both ends of it.
+    void theParticipantsCardShowsLongRecords()
+    {
+        const QFont font = QApplication::font();
+        QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 11));
+        const auto restoreFont = qScopeGuard([font] { QApplication::setFont(font); });
+        QVERIFY(showExposed(window, QSize(1280, 800)));
+        hub->head->cmbList->select(QStringLiteral("1"));
+        processPostedEvents();
+        showTab(hub->participants);
+        QComboBox *list = hub->participants->cmbList;
+        int longest = 0;
+        for (int row = 1; row < list->count(); ++row) {
+            if (list->itemText(row).size() > list->itemText(longest).size())
+                longest = row;
+        }
+        QVERIFY(list->itemText(longest).contains(QStringLiteral("Общество")));
+        list->setCurrentIndex(longest);
+        processPostedEvents();
+        hub->participants->tblReference->setFocus();
+        processPostedEvents();
+        checkElidedRecord(list);
+        checkElidedRecord(hub->participants->cmbParticipant->cmbComboBox);
     }
 
     void theVoteTallyWrapsToTheWindow()
