@@ -1234,12 +1234,14 @@ private slots:
 
     // The participants' card with its longest record chosen, a role with a firm's full name: the
     // list and the participant's box show both ends of it.
+    void theParticipantsCardShowsLongRecords_data() { addScreens(); }
     void theParticipantsCardShowsLongRecords()
     {
+        QFETCH(QSize, screen);
         const QFont font = QApplication::font();
         QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 11));
         const auto restoreFont = qScopeGuard([font] { QApplication::setFont(font); });
-        QVERIFY(showExposed(window, QSize(1280, 800)));
+        QVERIFY(showExposed(window, screen));
         hub->head->cmbList->select(QStringLiteral("1"));
         processPostedEvents();
         showTab(hub->participants);
@@ -1256,6 +1258,7 @@ private slots:
         processPostedEvents();
         checkElidedRecord(list);
         checkElidedRecord(hub->participants->cmbParticipant->cmbComboBox);
+        shoot(window, QStringLiteral("5-participants-long"));
     }
 
     void theVoteTallyWrapsToTheWindow()
