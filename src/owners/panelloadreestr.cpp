@@ -68,6 +68,33 @@ bool isDigit(QChar character)
 constexpr auto wordOptions
     = QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
 
+// The Cyrillic letter a Latin one is typed for ("p" for "р"); any other character as it is.
+QChar cyrillicLookAlike(QChar character)
+{
+    static const QString latin = QStringLiteral("aeopcxbkmhtyAEOPCXBKMHTY");
+    static const QString cyrillic = QStringLiteral("аеорсхвкмнтуАЕОРСХВКМНТУ");
+    const int lookAlike = latin.indexOf(character);
+    return lookAlike >= 0 ? cyrillic.at(lookAlike) : character;
+}
+
+// The text with the Latin letters of its Cyrillic words read as the Cyrillic ones they look
+// like ("пpекращено", "Ипoтека"); a word of Latin letters only stays Latin.
+QString withCyrillicWords(const QString &text)
+{
+    static const QRegularExpression word(QStringLiteral("\\p{L}+"), wordOptions);
+    static const QRegularExpression mixed(QStringLiteral("\\p{Cyrillic}"), wordOptions);
+    QString folded = text;
+    QRegularExpressionMatchIterator words = word.globalMatch(text);
+    while (words.hasNext()) {
+        const QRegularExpressionMatch found = words.next();
+        if (!mixed.match(found.captured()).hasMatch())
+            continue;
+        for (int at = found.capturedStart(); at < found.capturedEnd(); ++at)
+            folded[at] = cyrillicLookAlike(folded.at(at));
+    }
+    return folded;
+}
+
 // The headings an extract gives an encumbrance of a right, each as it begins.
 const QString encumbranceHeading = QStringLiteral(
     "(?:ипотек|обременени|ограничени|арест|запрет|доверительн\\w*\\s+управлени|"
@@ -170,15 +197,20 @@ QList<RightEntry> rightEntries(const QString &cell)
 }
 
 // Whether a right's entry says the right has ended ("прекращено 14.03.2017", "право перешло к
-// Петрову") or its record is void ("запись погашена", "аннулирована", "признана
-// недействительной"). Wording that denies the end ("не прекращено", "сведения о прекращении
-// отсутствуют", "Дата прекращения права: -", "прекращение права не зарегистрировано") marks
-// none, and neither does the end of an encumbrance named right after the word ("прекращение
-// ипотеки"), nor a basis ("Основание: Соглашение о прекращении общей долевой собственности").
+// Петрову", "прекратилось", "отчуждено", "право окончено", "Дата окончания права: 01.02.2020")
+// or its record is void ("запись погашена", "аннулирована", "признана недействительной",
+// "утратила силу", "Статус записи: архивная"). Wording that denies the end ("не прекращено",
+// "сведения о прекращении отсутствуют", "Дата прекращения права: -", "прекращение права не
+// зарегистрировано") marks none, and neither does the end of an encumbrance named right after the
+// word ("прекращение ипотеки"), nor a basis ("Основание: Соглашение о прекращении общей долевой
+// собственности").
 bool entryEndsRight(const QString &entry)
 {
-    static const QString ending = QStringLiteral("(?:прекращ|погаш|аннулир)");
-    static const QString endingNoun = QStringLiteral("(?:прекращени|погашени|аннулировани)");
+    static const QString ending = QStringLiteral(
+        "(?:прекращ|прекрати(?:л|вш)|погаш|аннулир|утратил\\w*\\s+сил|отчужден[оа]?\\b"
+        "|прав\\w*\\s+окончен|окончани\\w*\\s+прав)");
+    static const QString endingNoun
+        = QStringLiteral("(?:прекращени|погашени|аннулировани|окончани)");
     static const QRegularExpression denials(
         QStringLiteral(
             "сведени\\w*\\s+о\\s+%1\\w*(?:\\s+(?:прав|запис)\\w*)?\\s+отсутству\\w*"
@@ -189,9 +221,12 @@ bool entryEndsRight(const QString &entry)
             "|\\b%2\\w*\\s+%3")
             .arg(endingNoun, ending, encumbranceHeading),
         wordOptions);
+    // A record's status that is not the current one.
+    static const QString status = QStringLiteral(
+        "статус\\w*(?:\\s+(?:запис|прав)\\w*)?\\s*:\\s*(?:архивн|не\\s*актуальн|не\\s*действующ)");
     static const QRegularExpression ended(
-        QStringLiteral("\\b(?:%1|прекр\\.|признан\\w*\\s+недействительн|перешл\\w*\\s+к\\b)")
-            .arg(ending),
+        QStringLiteral("\\b(?:%1|прекр\\.|признан\\w*\\s+недействительн|перешл\\w*\\s+к\\b|%2)")
+            .arg(ending, status),
         wordOptions);
     static const QRegularExpression deniedBefore(
         QStringLiteral("\\bне\\s+(?:(?:было|ещё|еще)\\s+)*$"), wordOptions);
@@ -216,9 +251,10 @@ struct RightRead
     bool ended = false;
 };
 
-RightRead readRight(const QString &cell)
+RightRead readRight(const QString &written)
 {
     RightRead read;
+    const QString cell = withCyrillicWords(written);
     const QList<RightEntry> entries = rightEntries(cell);
     // A cell that begins with an encumbrance is no ownership, whatever follows.
     if (entries.isEmpty() || entries.first().encumbrance) {
@@ -246,7 +282,7 @@ QString saidName(const QString &name)
     static const QRegularExpression quotes(
         QStringLiteral("^[\"'«»„“”‘’\\s]+|[\"'«»„“”‘’.,;:!\\s]+$"));
     static const QRegularExpression slash(QStringLiteral("\\s*[/\\x{2044}\\x{2215}]\\s*"));
-    return withoutInvisible(name)
+    return withCyrillicWords(withoutInvisible(name))
         .simplified()
         .remove(quotes)
         .replace(slash, QStringLiteral("/"))
@@ -264,7 +300,9 @@ bool namesSomebody(const QString &name)
             "|(?:физическое|юридическое)\\s+лицо|фл|юл"
             "|гражданин(?:\\s+(?:рф|российской\\s+федерации))?"
             "|не\\s+указан\\w*(?:\\s*\\(.*\\))?|нет"
-            "|(?:правообладател|собственник)\\w*(?:\\s+не\\s+(?:установлен|определ[её]н)\\w*)?"
+            "|(?:правообладател|собственник)\\w*(?:\\s+(?:не\\s+(?:установлен|определ[её]н|выявлен)"
+            "\\w*|отсутству\\w*))?|неизвестн\\w*\\s+(?:правообладател|собственник)\\w*"
+            "|(?:бесхозя[йи]н|вымороч)\\w*(?:\\s+(?:имуществ|недвижимо|помещени|объект)\\w*)?"
             "|\\[?(?:сведения|данные|фио|имя)\\s+(?:скрыт|закрыт)\\w*\\]?|[хx]{3,}|фио|\\p{L}"
             "|(?:правообладател\\w*\\s*:\\s*)?(?:сведения|данные)\\b.*"
             "\\b(?:отсутству\\w*|не\\s+предоставлен\\w*))$"),
@@ -275,6 +313,29 @@ bool namesSomebody(const QString &name)
     return std::any_of(codes.cbegin(), codes.cend(), [](uint code) {
         return QChar::isLetter(code) && !isBlankText(QString::fromUcs4(&code, 1));
     });
+}
+
+// The owners an owner's cell names when it names more than one: parts apart by commas or
+// semicolons, each a person's name ("Иванов И.И.", "И.И. Иванов", "Иванов Иван Иванович"),
+// perhaps with a share after it ("Волков В.В. (1/3)", "Козлов К.К. - 1/2 доли"). A name of an
+// organisation with a comma in it is one owner.
+QStringList ownersInCell(const QString &cell)
+{
+    static const QRegularExpression apart(QStringLiteral("\\s*[,;]\\s*"));
+    static const QString surname = QStringLiteral("\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?");
+    static const QString initials = QStringLiteral("\\p{Lu}\\.\\s*(?:\\p{Lu}\\.)?");
+    static const QRegularExpression person(
+        QStringLiteral("^(?:%1\\s+%2|%2\\s*%1|%1(?:\\s+%1){2})"
+                       "(?:\\s*\\(\\s*\\d+\\s*/\\s*\\d+\\s*\\)"
+                       "|\\s+[-\\x{2010}-\\x{2015}]\\s*\\d+\\s*/\\s*\\d+(?:\\s+\\p{L}+)?)?$")
+            .arg(surname, initials),
+        QRegularExpression::UseUnicodePropertiesOption);
+    QStringList parts = withoutInvisible(cell).simplified().split(apart, Qt::SkipEmptyParts);
+    if (parts.size() < 2 || !std::all_of(parts.cbegin(), parts.cend(), [](const QString &part) {
+            return person.match(part).hasMatch();
+        }))
+        parts.clear();
+    return parts;
 }
 
 // One premises by its number however the sheet spaces it: blanks of every width and invisible
@@ -309,17 +370,12 @@ QString flatKey(const QString &flat)
 {
     static const QRegularExpression words(
         QStringLiteral("(?<!\\p{L})(?:квартира|помещение|кв|пом)(?!\\p{L})|№"), wordOptions);
-    static const QString latin = QStringLiteral("aeopcxbkmhty");
-    static const QString cyrillic = QStringLiteral("аеорсхвкмнту");
     const QString written = premisesKey(flat.toLower().remove(words));
     QString key;
     for (const QChar character : written) {
-        const int lookAlike = latin.indexOf(character);
-        if (lookAlike >= 0)
-            key += cyrillic.at(lookAlike);
-        else if (character.isLetterOrNumber() || character == QLatin1Char('/')
-                 || character == QLatin1Char('-'))
-            key += character;
+        if (character.isLetterOrNumber() || character == QLatin1Char('/')
+            || character == QLatin1Char('-'))
+            key += cyrillicLookAlike(character);
     }
     // "16-а" is "16а"; a hyphen between digits parts numbers ("14-1" is not "141").
     static const QRegularExpression letterAfterHyphen(QStringLiteral("(?<=\\d)-(?=\\p{L}$)"),
@@ -431,8 +487,17 @@ QString rightKind(const QString &right)
         { QStringLiteral("совместная собственность"),
           QStringLiteral("общая совместная собственность") },
     };
+    // Sole ownership may name whose it is: "Муниципальная собственность", "Собственность
+    // Российской Федерации", "Право собственности субъекта Российской Федерации".
+    static const QRegularExpression owned(
+        QStringLiteral("^(?:(?:муниципальн|государственн|федеральн|частн|индивидуальн)\\w*\\s+"
+                       "собственност\\w*|собственност\\w*\\s+(?:российской\\s+федерации|"
+                       "субъекта\\s+российской\\s+федерации|муниципального\\s+образования)\\b.*)$"),
+        wordOptions);
     const QString kind
         = rightLines(right).value(0).remove(named).section(details, 0, 0).simplified().toLower();
+    if (owned.match(kind).hasMatch())
+        return QStringLiteral("собственность");
     return kinds.value(kind, kind);
 }
 
@@ -470,26 +535,49 @@ bool sameShare(const QString &numerator, const QString &denominator, const QStri
 // собственность, 1/2, № 6"); empty when it names
 // none. False with the reason when the text speaks of a share in words or digits that cannot be
 // read ("доля в праве одна вторая", "１/２"), or names shares that differ.
+// The fractions written as one character.
+const QString vulgarFractions = QStringLiteral("½⅓¼⅔¾");
+
+// The fraction as numerator, slash and denominator: "½" is "1/2".
+QString fractionWritten(const QString &text)
+{
+    static const QStringList shares { QStringLiteral("1/2"), QStringLiteral("1/3"),
+                                      QStringLiteral("1/4"), QStringLiteral("2/3"),
+                                      QStringLiteral("3/4") };
+    const int at = text.size() == 1 ? vulgarFractions.indexOf(text) : -1;
+    return at >= 0 ? shares.at(at) : text;
+}
+
+// Every case of the word "доля", not "долевая".
+const QString shareWord = QStringLiteral("дол(?:я|и|ю|е|ей|ям|ями|ях)\\b");
+
+// The fraction a share's cell holds with the words of a share ("1/2 доли", "1/2 доля в праве")
+// or as one character ("½"); empty for any other cell.
+QString fractionInCell(const QString &cell)
+{
+    static const QRegularExpression share(
+        QStringLiteral("^\\s*(\\d+\\s*/\\s*\\d+|[%1])\\s*(?:%2(?:\\s+в\\s+праве(?:\\s+общей\\s+"
+                       "долевой\\s+собственности)?)?)?\\s*$")
+            .arg(vulgarFractions, shareWord),
+        wordOptions);
+    const QRegularExpressionMatch found = share.match(cell);
+    return found.hasMatch() ? fractionWritten(found.captured(1)) : QString();
+}
+
 bool shareInRight(const QString &right, QStringList *share, QString *reason)
 {
-    static const QString vulgar = QStringLiteral("½⅓¼⅔¾");
-    static const QStringList vulgarShares { QStringLiteral("1/2"), QStringLiteral("1/3"),
-                                            QStringLiteral("1/4"), QStringLiteral("2/3"),
-                                            QStringLiteral("3/4") };
-    // Every case of the word, not "долевая".
-    static const QString word = QStringLiteral("дол(?:я|и|ю|е|ей|ям|ями|ях)\\b");
     // A fraction standing alone: the end of a record's number ("…/2015-1234/2 доля в праве
     // 1/2") is none.
     static const QString fraction
         = QStringLiteral("(?<![\\p{L}\\p{N}\\-/.])([0-9]+\\s*/\\s*[0-9]+|[%1])(?![/0-9])")
-              .arg(vulgar);
+              .arg(vulgarFractions);
     static const QRegularExpression named(
         QStringLiteral("(?:\\b%1(?:\\s+в\\s+праве(?:\\s+общей\\s+долевой\\s+собственности)?)?|"
                        "\\bв\\s+размере)\\s*:?\\s*%2|%2\\s*%1"
                        "|(?:^|[,;\\n])[ \\t]*%2[ \\t]*(?=[,;\\n]|$)")
-            .arg(word, fraction),
+            .arg(shareWord, fraction),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression spoken(QStringLiteral("\\b%1").arg(word),
+    static const QRegularExpression spoken(QStringLiteral("\\b%1").arg(shareWord),
                                            QRegularExpression::CaseInsensitiveOption
                                                | QRegularExpression::UseUnicodePropertiesOption);
     share->clear();
@@ -501,9 +589,8 @@ bool shareInRight(const QString &right, QStringList *share, QString *reason)
     }
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
-        const QString text = match.captured(1) + match.captured(2) + match.captured(3);
-        const int at = vulgar.indexOf(text);
-        const QString whole = at >= 0 ? vulgarShares.at(at) : text;
+        const QString whole
+            = fractionWritten(match.captured(1) + match.captured(2) + match.captured(3));
         const QStringList found { whole.section(QLatin1Char('/'), 0, 0).trimmed(),
                                   whole.section(QLatin1Char('/'), 1, 1).trimmed() };
         if (share->isEmpty()) {
@@ -850,6 +937,9 @@ bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareSh
         *reason = shareShown;
         return false;
     }
+    const QString written = fractionInCell(numerator);
+    if (denominator.isEmpty() && !written.isEmpty())
+        numerator = written;
     const int slash = numerator.indexOf(QLatin1Char('/'));
     if (slash >= 0 && !denominator.isEmpty() && !shareUnreadable) {
         *reason = tr("доля «%1» со знаменателем «%2» в соседней ячейке не является числом")
@@ -882,7 +972,10 @@ bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareSh
         }
         numerator = denominator = QStringLiteral("1");
     }
-    if (denominator.isEmpty() && isShareNumber(numerator) && !isWholeNumber(numerator))
+    static const QRegularExpression percent(QStringLiteral("^\\d+(?:[.,]\\d+)?\\s*%$"));
+    if (denominator.isEmpty() && percent.match(numerator).hasMatch())
+        *reason = tr("доля «%1» записана в процентах, а не простой дробью").arg(numerator);
+    else if (denominator.isEmpty() && isShareNumber(numerator) && !isWholeNumber(numerator))
         *reason = tr("доля «%1» записана десятичной дробью, а не простой").arg(numerator);
     else if (denominator.isEmpty())
         *reason = tr("у доли «%1» нет знаменателя").arg(numerator);
@@ -1014,6 +1107,11 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
             reason
                 = tr("в ячейке права несколько прав: «%1»").arg(named.join(QStringLiteral("», «")));
         }
+        // Whose share each of several owners in one cell holds is not guessed.
+        const QStringList owners = ownersInCell(values.at(HeaderOwner));
+        if (reason.isEmpty() && !owners.isEmpty())
+            reason = tr("в ячейке собственника несколько собственников: «%1»")
+                         .arg(owners.join(QStringLiteral("», «")));
         values[HeaderRight] = right.right;
         // A share of nobody would be counted for nobody, a share of no premises for none.
         const bool read = unreadableHeader.isEmpty() && reason.isEmpty()
@@ -1051,8 +1149,8 @@ QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &c
 void PanelLoadReestr::otherColumns(const XlsxReader &file, const QList<int> &columns,
                                    QList<int> *rightColumns, QStringList *unread) const
 {
-    static const QRegularExpression onTheEnd(QStringLiteral("прекращ|статус|погаш|аннулир"),
-                                             wordOptions);
+    static const QRegularExpression onTheEnd(
+        QStringLiteral("прекращ|окончани|статус|погаш|аннулир"), wordOptions);
     const QList<int> data = file.columnsFrom(2);
     for (const int column : file.columnsFrom(1)) {
         // The kind's header stands left of its values, over a dash.
@@ -1114,19 +1212,23 @@ void PanelLoadReestr::LoadFromFile(bool NeedLoad, const QString &LogName)
             if (columns.at(index) == 0 && headersLookedFor().contains(headers.at(index)))
                 missing << headers.at(index);
         }
+        // Only the first columns of the header row are looked at: the message says which.
+        const QString looked = columnName(headerColumnCount);
         if (missing.size() == 1)
-            reason = tr("в строке заголовков нет заголовка «%1»").arg(missing.first());
+            reason = tr("в столбцах A–%1 строки заголовков нет заголовка «%2»")
+                         .arg(looked, missing.first());
         else if (!missing.isEmpty())
-            reason = tr("в строке заголовков нет заголовков «%1»")
-                         .arg(missing.join(QStringLiteral("», «")));
+            reason = tr("в столбцах A–%1 строки заголовков нет заголовков «%2»")
+                         .arg(looked, missing.join(QStringLiteral("», «")));
         else if (!columns.isEmpty())
             reason = misplacedColumn(columns);
         if (!columns.isEmpty() && reason.isEmpty())
             edListing->setPlainText(listing(file, columns).join(QLatin1Char('\n')));
         else if (columns.isEmpty())
-            reason = tr("строка заголовков не найдена (в первой строке нет ни одного из заголовков "
-                        "«%1»)")
-                         .arg(headersLookedFor().join(QStringLiteral("», «")));
+            reason = tr("строка заголовков не найдена (в столбцах A–%1 первой строки нет ни "
+                        "одного из заголовков «%2»)")
+                         .arg(columnName(headerColumnCount),
+                              headersLookedFor().join(QStringLiteral("», «")));
     } else if (failure != XlsxReader::Stopped) {
         reason = failureReason(failure);
         if (!file.failedPart().isEmpty())

@@ -381,6 +381,31 @@ private slots:
             << "Собственность, № 35-1 [прекращено] не оспаривается" << true;
         QTest::newRow("ended, a soft hyphen")
             << "Собственность, № 35-1, пре\u00ADкращено 14.03.2017" << true;
+        // Latin letters typed for Cyrillic ones inside a word read as those.
+        QTest::newRow("ended, a Latin p")
+            << "Собственность, № 35-1\nПраво пpекращено 01.02.2020" << true;
+        QTest::newRow("cancelled, a Latin o")
+            << "Собственность, № 35-1, пoгашено 01.02.2020" << true;
+        QTest::newRow("annulled, a Latin a")
+            << "Собственность, № 35-1\nЗапись aннулирована 01.02.2020" << true;
+        QTest::newRow("a mortgage ended, a Latin o")
+            << "Собственность, № 35-1\nИпoтека в силу закона, прекращена 01.02.2020" << false;
+        // Other words that end a right, and their denials.
+        for (const char *end :
+             { "\nПраво прекратилось 01.02.2020 в связи с продажей", ", право прекратилась",
+               "\nЗапись утратила силу 01.02.2020", ", запись утратило силу",
+               "\nОтчуждено по договору купли-продажи от 01.02.2020", ", отчуждена",
+               ", право окончено 01.02.2020", "\nДата окончания права: 01.02.2020",
+               "\nСтатус записи: архивная", "\nСтатус записи: неактуальная",
+               "\nСтатус записи: недействующая", "\nСтатус записи: не актуальная" })
+            QTest::addRow("ended: %s", end)
+                << "Собственность, № 35-1" + QString::fromUtf8(end) << true;
+        for (const char *standing :
+             { ", право не прекратилось", ", запись не утратила силу", ", не отчуждено",
+               ", право не окончено", "\nДата окончания права: -", "\nСтатус записи: актуальная",
+               "\nОснование государственной регистрации: договор об отчуждении" })
+            QTest::addRow("not ended: %s", standing)
+                << "Собственность, № 35-1" + QString::fromUtf8(standing) << false;
     }
 
     // A right is left out as ended only where its text says so; the row is said to be left out.
@@ -391,9 +416,8 @@ private slots:
         const QStringList row = owner("35:1", "1", "30", "Иванов", "", "", right);
         choose(workbook("ended.xlsx", { extractHeader(), row }));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
-        QCOMPARE(listing(),
-                 QStringList(ended ? endedLine(1, row)
-                                   : ownerLine(1, 1, row, "1/1 (1.0000000000000000000)")));
+        QCOMPARE(m_panel->edListing->toPlainText(),
+                 ended ? endedLine(1, row) : ownerLine(1, 1, row, "1/1 (1.0000000000000000000)"));
     }
 
     void entriesOfTheRightsCell_data()
@@ -536,6 +560,17 @@ private slots:
             << "Право общей долевой собственности, доля 1/2, № 35-1" << half;
         QTest::newRow("«Право аренды»") << "Право аренды, № 35-1"
                                         << "не является правом собственности";
+        // Sole ownership that names whose it is.
+        for (const char *kind :
+             { "Муниципальная собственность, № 35-1", "Государственная собственность, № 35-1",
+               "Федеральная собственность, № 35-1", "Частная собственность, № 35-1",
+               "Индивидуальная собственность, № 35-1", "Собственность Российской Федерации, № 35-1",
+               "Собственность субъекта Российской Федерации, № 35-1",
+               "Собственность муниципального образования «Город Энск», № 35-1",
+               "Право муниципальной собственности, № 35-1", "Coбственность, № 35-1" })
+            QTest::addRow("the kind «%s»", kind) << QString::fromUtf8(kind) << whole;
+        QTest::newRow("«Бывшая собственность»") << "Бывшая собственность, № 35-1"
+                                                << "не является правом собственности";
         // A sign of any sort ends the right's kind.
         for (const char *kind : { "Собственность: № 35-1", "Собственность. № 35-1",
                                   "Собствен\u00ADность, № 35-1", "Собственность/№ 35-1" })
@@ -709,7 +744,14 @@ private slots:
                                          "Правообладатель не установлен",
                                          "Собственник не определён",
                                          "собственник не определен",
-                                         "нет" })
+                                         "нет",
+                                         "Собственник не выявлен",
+                                         "Неизвестный собственник",
+                                         "Бесхозяйное имущество",
+                                         "Выморочное имущество",
+                                         "Правообладатель отсутствует",
+                                         "Собственник отсутствует",
+                                         "Нет дaнных" })
             QTest::addRow("owner written as «%s»", placeholder)
                 << QString::fromUtf8(placeholder) << "1"
                 << "2" << common << "не указан собственник";
@@ -745,10 +787,36 @@ private slots:
         // A name that holds the words of a kind of owner is still a name.
         for (const char *name :
              { "ООО «Физическое лицо плюс»", "Гражданин Иванов И.И.", "ЮЛ-Сервис",
-               "Российская Федерация", "Собственники помещений дома 5" })
+               "Российская Федерация", "Собственники помещений дома 5",
+               "ООО «Ромашка», ИНН 1234567890", "Администрация города, отдел жилищного фонда",
+               "Иванов Иван Иванович, 1980 г.р.", "Иванов И.И." })
             QTest::addRow("owner named «%s»", name)
                 << QString::fromUtf8(name) << "1"
                 << "2" << common << "1/2 (0.5000000000000000000)";
+        // Several owners in one cell: whose share is whose is not guessed.
+        const QString several
+            = QStringLiteral("в ячейке собственника несколько собственников: «%1»");
+        for (const char *names :
+             { "Иванов И.И., Петров П.П.", "Иванов И.И.; Петрова А.А.",
+               "Волков В.В. (1/3), Волкова А.А. (2/3)",
+               "Сидоров С.С. - 1/2 доли; Козлов К.К. - 1/2 доли",
+               "Иванов Иван Иванович, Петров Пётр Петрович", "И.И. Иванов, П.П. Петров" })
+            QTest::addRow("owners «%s»", names)
+                << QString::fromUtf8(names) << "1"
+                << "2" << common
+                << several.arg(QString::fromUtf8(names)
+                                   .split(QRegularExpression("\\s*[,;]\\s*"))
+                                   .join("», «"));
+        // A share's cell in the words of a share reads as the right's text does.
+        for (const char *written : { "1/2 доли", "1/2 доля в праве", "½" })
+            QTest::addRow("a share written «%s»", written)
+                << "Иванов" << QString::fromUtf8(written) << "" << common
+                << "1/2 (0.5000000000000000000)";
+        for (const char *percent : { "50%", "50 %" })
+            QTest::addRow("a share written «%s»", percent)
+                << "Иванов" << QString::fromUtf8(percent) << "" << common
+                << QStringLiteral("доля «%1» записана в процентах, а не простой дробью")
+                       .arg(QString::fromUtf8(percent));
         QTest::newRow("joint owner without a name") << ""
                                                     << ""
                                                     << ""
@@ -1489,6 +1557,17 @@ private slots:
             << QStringList { endedLine(1, withRight(ivanov, "Статус записи: прекращена")),
                              ownerLine(1, 2, withRight(petrov, "Статус записи: актуальная"),
                                        whole) };
+        for (const char *status : { "архивная", "неактуальная", "недействующая" })
+            QTest::addRow("a column of the record's status «%s»", status)
+                << Rows { headed({ "Статус записи" }), cells(ivanov, { status }) }
+                << QStringList { endedLine(
+                       1, withRight(ivanov, "Статус записи: " + QString::fromUtf8(status))) };
+        const QString endedOther = QStringLiteral("Дата окончания права");
+        QTest::newRow("a column of the right's end, named otherwise")
+            << Rows { headed({ endedOther }), cells(ivanov, { "01.02.2020" }),
+                      cells(petrov, { "-" }) }
+            << QStringList { endedLine(1, withRight(ivanov, endedOther + ": 01.02.2020")),
+                             ownerLine(1, 2, withRight(petrov, endedOther + ": -"), whole) };
         QTest::newRow("a second column of the right, past the headers looked at")
             << Rows { headed({ "Право" }), cells(ivanov, { "прекращено 01.02.2020" }) }
             << QStringList { endedLine(1, withRight(ivanov, "прекращено 01.02.2020")) };
@@ -1590,8 +1669,8 @@ private slots:
         } else {
             QCOMPARE(watcher.count(), 1);
             QCOMPARE(watcher.last().text,
-                     QString(QStringLiteral("Файл «%1» не прочитан: в строке заголовков нет "
-                                            "заголовка «Квартира»")
+                     QString(QStringLiteral("Файл «%1» не прочитан: в столбцах A–K строки "
+                                            "заголовков нет заголовка «Квартира»")
                                  .arg(QDir::toNativeSeparators(file))));
             QVERIFY(listing().isEmpty());
         }
@@ -1643,9 +1722,9 @@ private slots:
             << "файл повреждён: часть книги «xl/styles.xml» не прочитана";
         // Row 1 holds no header: the extract's rows are not listed one by one with a reason.
         const QString noHeaders = QStringLiteral(
-            "строка заголовков не найдена (в первой строке нет ни одного из заголовков "
-            "«Кадастровый "
-            "номер», «Квартира», «Площадь», «Тип», «Собственник», «Доля», «Право»)");
+            "строка заголовков не найдена (в столбцах A–K первой строки нет ни одного из "
+            "заголовков «Кадастровый номер», «Квартира», «Площадь», «Тип», «Собственник», «Доля», "
+            "«Право»)");
         QTest::newRow("title line above the headers")
             << workbook("title.xlsx",
                         { { "Выписка из ЕГРН о правах на объекты недвижимости" },
@@ -1656,17 +1735,23 @@ private slots:
         QTest::newRow("no share's header") << workbook(
             "noshare.xlsx",
             { QStringList(extractHeader()).replaceInStrings(QRegularExpression("^Доля$"), "Доли"),
-              dataRow("35:1", "2") }) << "в строке заголовков нет заголовка «Доля»";
+              dataRow("35:1", "2") }) << "в столбцах A–K строки заголовков нет заголовка «Доля»";
         QTest::newRow("no right's header") << workbook(
             "noright.xlsx",
             { QStringList(extractHeader()).replaceInStrings(QRegularExpression("^Право$"), ""),
-              dataRow("35:1", "2") }) << "в строке заголовков нет заголовка «Право»";
+              dataRow("35:1", "2") }) << "в столбцах A–K строки заголовков нет заголовка «Право»";
+        // Two leading columns push the right's header past the columns looked at.
+        QTest::newRow("the right's header past column K")
+            << workbook("wide.xlsx",
+                        { QStringList { "№ п/п", "Адрес" } + extractHeader(),
+                          QStringList { "1", "г. Энск" } + dataRow("35:1", "2") })
+            << "в столбцах A–K строки заголовков нет заголовка «Право»";
         QTest::newRow("no owner's and no kind's header")
             << workbook("noowner.xlsx",
                         { QStringList(extractHeader())
                               .replaceInStrings(QRegularExpression("^(Собственник|Тип)$"), "-"),
                           dataRow("35:1", "2") })
-            << "в строке заголовков нет заголовков «Тип», «Собственник»";
+            << "в столбцах A–K строки заголовков нет заголовков «Тип», «Собственник»";
         // A value read right of its header never comes from another header's column.
         QTest::newRow("no denominator's column")
             << workbook("noden.xlsx",
