@@ -1,6 +1,7 @@
 #include "qreferencepanel.h"
 
 #include "QGUIExtenderGui.h"
+#include "middleelidedtext.h"
 #include "qpopcombobox.h"
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
@@ -63,6 +64,8 @@ QReferencePanel::QReferencePanel(QWidget *parent, int flags, const QString &init
     edName = new QSelLineEdit(this, 0);
     edName->setObjectName(QStringLiteral("edName"));
     edName->setMaxLength(250);
+    // A long name shows both its ends, whole in the tooltip.
+    new MiddleElidedText(edName);
     edName->setProperty("necessary", tr("Введите наименование"));
     gridLayout->addWidget(edName, nameRow, 1, 1, 2);
 

@@ -7,6 +7,7 @@
 #include "formcaption.h"
 #include "globals.h"
 #include "heldmeetings.h"
+#include "middleelidedtext.h"
 #include "paneltenants.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
@@ -84,6 +85,8 @@ void PanelInviteds::setupUi()
     lblInvitedName = formCaption(this, tr("Имя ФЛ/ наименование ЮЛ"), true);
     gridLayout->addWidget(lblInvitedName, 2, 0, leftCentred);
     edInvitedName = new QSelLineEdit(this, 0);
+    // A firm's full name shows both its ends, whole in the tooltip.
+    new MiddleElidedText(edInvitedName);
     edInvitedName->setProperty(
         "necessary",
         tr("Введите полное имя физического лица или полное наименование юридического лица"));

@@ -7,6 +7,7 @@
 #include "globals.h"
 #include "heldmeetings.h"
 #include "meetingforms.h"
+#include "middleelidedtext.h"
 #include "panelcontracts.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qdivider.h"
@@ -67,6 +68,9 @@ void PanelSelf::setupUi()
             // Room for every digit the field takes.
             const QString widest(qMin(maxLength, 20), QLatin1Char('0'));
             line->setMinimumWidth(line->fontMetrics().horizontalAdvance(widest) + 12);
+        } else {
+            // A long name shows both its ends, whole in the tooltip.
+            new MiddleElidedText(line);
         }
         if (!prompt.isEmpty())
             line->setProperty("necessary", prompt);

@@ -281,6 +281,30 @@ private:
             qPrintable(combo->objectName() + QLatin1String(": ") + cut.join(QStringLiteral(", "))));
     }
 
+    // A text field's value whole, or, where the field lacks the room, its two ends with the
+    // middle left out and the whole value in the tooltip.
+    static void checkBothEnds(const QLineEdit *line)
+    {
+        const QString text = line->text();
+        QVERIFY(!text.isEmpty());
+        const auto *elided = line->findChild<MiddleElidedText *>();
+        QVERIFY2(elided, qPrintable(line->objectName()));
+        const QString shown = elided->shownText();
+        if (shown == text) {
+            QVERIFY(line->toolTip().isEmpty());
+            QVERIFY2(line->fontMetrics().horizontalAdvance(text) <= line->width(),
+                     qPrintable(text));
+            return;
+        }
+        QCOMPARE(line->toolTip(), text);
+        const QStringList ends = shown.split(QChar(0x2026));
+        QCOMPARE(ends.size(), 2);
+        QVERIFY2(ends.first().size() > 10 && text.startsWith(ends.first())
+                     && ends.last().size() > 10 && text.endsWith(ends.last()),
+                 qPrintable(shown));
+        QVERIFY2(line->fontMetrics().horizontalAdvance(shown) <= line->width(), qPrintable(shown));
+    }
+
     // The chosen record whole in its box, or, where the screen lacks the room, its two ends
     // with the middle left out and the whole record in the tooltip.
     static void checkElidedRecord(const QComboBox *combo)
@@ -1120,6 +1144,17 @@ private slots:
         checkValuesWhole(inviteds->panel->tblReference);
         checkWidthUsed(inviteds->panel->tblReference);
         checkWindow(inviteds);
+        // The longest name on the card: a firm's full name shows both its ends.
+        PanelInviteds *invited = inviteds->panel;
+        int longest = 0;
+        for (int row = 1; row < invited->cmbList->count(); ++row) {
+            if (invited->cmbList->itemText(row).size() > invited->cmbList->itemText(longest).size())
+                longest = row;
+        }
+        invited->cmbList->setCurrentIndex(longest);
+        processPostedEvents();
+        invited->tblReference->setFocus();
+        checkBothEnds(invited->edInvitedName);
         shoot(inviteds, QStringLiteral("7-inviteds"));
         inviteds->close();
 
