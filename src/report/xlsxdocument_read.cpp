@@ -836,7 +836,7 @@ struct NumberForm
     QString zeroText;
 };
 
-// A piece of a format code: a code character, a literal text (quoted or escaped) or a part
+// A piece of a format code: a code character, a literal text (quoted or escaped) or a piece
 // that shows no text (a bracketed colour, locale or elapsed time, a character's width, a fill).
 struct FormatToken
 {

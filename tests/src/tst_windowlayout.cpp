@@ -257,6 +257,29 @@ private:
         QVERIFY(tab->isVisible());
     }
 
+    // The main window on a screen of that size, demo meeting 1 chosen, at one of its tabs.
+    bool showMeetingTab(const QSize &screen, QWidget *tab)
+    {
+        if (!showExposed(window, screen))
+            return false;
+        hub->head->cmbList->select(QStringLiteral("1"));
+        processPostedEvents();
+        showTab(tab);
+        return tab->isVisible();
+    }
+
+    // The longest record of a lookup box chosen.
+    static void chooseLongest(QComboBox *list)
+    {
+        int longest = 0;
+        for (int row = 1; row < list->count(); ++row) {
+            if (list->itemText(row).size() > list->itemText(longest).size())
+                longest = row;
+        }
+        list->setCurrentIndex(longest);
+        processPostedEvents();
+    }
+
     // Every shown caption whole (or those of captionColumns; those of arrowless columns, which
     // never show the sort arrow, without its room), the work columns in view.
     static void checkTable(const QTableView *table, const QList<int> &workColumns,
@@ -741,11 +764,7 @@ private slots:
     void theHubsTabsShowTheirWork()
     {
         QFETCH(QSize, screen);
-        QVERIFY(showExposed(window, screen));
-        hub->head->cmbList->select(QStringLiteral("1"));
-        processPostedEvents();
-
-        showTab(hub->head);
+        QVERIFY(showMeetingTab(screen, hub->head));
         checkTable(hub->head->tblReference, { 2, 3, 4, 5, 6, 7, 8, 9, 10 });
         // The houses and places are read whole; a number or a time needs no more than a date.
         checkRowsWhole(hub->head->tblReference);
@@ -865,11 +884,7 @@ private slots:
     {
         QFETCH(QString, scheme);
         QVERIFY(applyColorScheme(qApp, scheme));
-        QVERIFY(showExposed(window, QSize(1280, 800)));
-        hub->head->cmbList->select(QStringLiteral("1"));
-        processPostedEvents();
-
-        showTab(hub->participants);
+        QVERIFY(showMeetingTab(QSize(1280, 800), hub->participants));
         QCheckBox *owners = hub->participants->cbAll;
         QVERIFY(owners->isChecked());
         QStyleOptionButton box;
@@ -899,10 +914,7 @@ private slots:
     void theScrolledColumnsStartAtTheFrozenEdge()
     {
         QFETCH(QSize, screen);
-        QVERIFY(showExposed(window, screen));
-        hub->head->cmbList->select(QStringLiteral("1"));
-        processPostedEvents();
-        showTab(hub->voting);
+        QVERIFY(showMeetingTab(screen, hub->voting));
         hub->voting->cmbItem->select(QStringLiteral("2"));
         processPostedEvents();
         QVERIFY(hub->voting->sumTable->horizontalScrollBar()->maximum() > 0);
@@ -924,10 +936,7 @@ private slots:
         QFETCH(QSize, screen);
         // The item without a vote yet: the result takes more lines at the first tick.
         TestDb::exec("DELETE FROM vt_votes WHERE item_key = 2");
-        QVERIFY(showExposed(window, screen));
-        hub->head->cmbList->select(QStringLiteral("1"));
-        processPostedEvents();
-        showTab(hub->voting);
+        QVERIFY(showMeetingTab(screen, hub->voting));
         hub->voting->cmbItem->select(QStringLiteral("2"));
         processPostedEvents();
         QSumTableWidget *votes = hub->voting->sumTable;
@@ -1146,13 +1155,7 @@ private slots:
         checkWindow(inviteds);
         // The longest name on the card: a firm's full name shows both its ends.
         PanelInviteds *invited = inviteds->panel;
-        int longest = 0;
-        for (int row = 1; row < invited->cmbList->count(); ++row) {
-            if (invited->cmbList->itemText(row).size() > invited->cmbList->itemText(longest).size())
-                longest = row;
-        }
-        invited->cmbList->setCurrentIndex(longest);
-        processPostedEvents();
+        chooseLongest(invited->cmbList);
         invited->tblReference->setFocus();
         checkBothEnds(invited->edInvitedName);
         shoot(inviteds, QStringLiteral("7-inviteds"));
@@ -1276,19 +1279,10 @@ private slots:
         const QFont font = QApplication::font();
         QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 11));
         const auto restoreFont = qScopeGuard([font] { QApplication::setFont(font); });
-        QVERIFY(showExposed(window, screen));
-        hub->head->cmbList->select(QStringLiteral("1"));
-        processPostedEvents();
-        showTab(hub->participants);
+        QVERIFY(showMeetingTab(screen, hub->participants));
         QComboBox *list = hub->participants->cmbList;
-        int longest = 0;
-        for (int row = 1; row < list->count(); ++row) {
-            if (list->itemText(row).size() > list->itemText(longest).size())
-                longest = row;
-        }
-        QVERIFY(list->itemText(longest).contains(QStringLiteral("Общество")));
-        list->setCurrentIndex(longest);
-        processPostedEvents();
+        chooseLongest(list);
+        QVERIFY(list->currentText().contains(QStringLiteral("Общество")));
         hub->participants->tblReference->setFocus();
         processPostedEvents();
         checkElidedRecord(list);
@@ -1298,10 +1292,7 @@ private slots:
 
     void theVoteTallyWrapsToTheWindow()
     {
-        QVERIFY(showExposed(window, QSize(1600, 900)));
-        hub->head->cmbList->select(QStringLiteral("1"));
-        processPostedEvents();
-        showTab(hub->protocol);
+        QVERIFY(showMeetingTab(QSize(1600, 900), hub->protocol));
         PanelProtocolLines *protocol = hub->protocol;
         protocol->cmbList->setCurrentIndex(1);
         processPostedEvents();
@@ -1338,10 +1329,7 @@ private slots:
     void theVoteTallyStaysWholeInANarrowWindow()
     {
         QFETCH(QSize, size);
-        QVERIFY(showExposed(window, QSize(1280, 800)));
-        hub->head->cmbList->select(QStringLiteral("1"));
-        processPostedEvents();
-        showTab(hub->protocol);
+        QVERIFY(showMeetingTab(QSize(1280, 800), hub->protocol));
         window->resize(size);
         processPostedEvents();
         PanelProtocolLines *protocol = hub->protocol;
@@ -1396,10 +1384,7 @@ private slots:
     void theVotingNamesStayWholeInANarrowWindow()
     {
         QFETCH(QSize, size);
-        QVERIFY(showExposed(window, QSize(1600, 900)));
-        hub->head->cmbList->select(QStringLiteral("1"));
-        processPostedEvents();
-        showTab(hub->voting);
+        QVERIFY(showMeetingTab(QSize(1600, 900), hub->voting));
         hub->voting->cmbItem->select(QStringLiteral("2"));
         processPostedEvents();
         QSumTableWidget *votes = hub->voting->sumTable;
@@ -1456,10 +1441,7 @@ private slots:
         window = new MainWindow;
         hub = window->findChild<PanelMeetings *>();
         QVERIFY(QTest::qWaitFor([&] { return !hub->head->firstClearing; }));
-        QVERIFY(showExposed(window, QSize(1280, 800)));
-        hub->head->cmbList->select(QStringLiteral("1"));
-        processPostedEvents();
-        showTab(hub->lines);
+        QVERIFY(showMeetingTab(QSize(1280, 800), hub->lines));
 
         auto *tenants = windowOpenedBy<DlgTenants>(window, "actTenants");
         QVERIFY(tenants);
