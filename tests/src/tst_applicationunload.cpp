@@ -3,8 +3,11 @@
 #include "testsupport.h"
 
 #include <QDate>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 // The automatic unload of a whole run of the program, dumped from a real server.
 class TestApplicationUnload : public QObject
@@ -73,6 +76,33 @@ private slots:
                          QStringLiteral("TABLE DATA public vt_meetings")),
                      qPrintable(file));
         }
+    }
+
+    void aRunEndedByTheSystemDumpsAfter_data()
+    {
+        QTest::addColumn<QList<int>>("signalsSent");
+        QTest::newRow("shutting down") << QList<int> { SIGTERM };
+        QTest::newRow("the terminal closed") << QList<int> { SIGHUP };
+        // logind ends a session's processes with both at once.
+        QTest::newRow("logging off") << QList<int> { SIGTERM, SIGHUP };
+    }
+
+    // Ended from outside with its main window open, the program closes as its user closes it:
+    // the run's "after" file is written and the exit is clean.
+    void aRunEndedByTheSystemDumpsAfter()
+    {
+        QFETCH(QList<int>, signalsSent);
+        QFile::remove(unloadFile(QStringLiteral("after")));
+
+        const ProgramRun::Result run = ProgramRun::runUntilSignalled(m_dir.path(), signalsSent);
+
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.seen, QStringList { QStringLiteral("main window") });
+        const QString file = unloadFile(QStringLiteral("after"));
+        QVERIFY2(PgTestServer::archiveContents(file).contains(
+                     QStringLiteral("TABLE DATA public vt_meetings")),
+                 qPrintable(file));
     }
 
     // Later runs of the day keep the day's first "before" file and write "after" again.
