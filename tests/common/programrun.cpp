@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
@@ -11,10 +12,9 @@
 #include <QThread>
 #include <QTimer>
 
-#include <QElapsedTimer>
-
 #include <csignal>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -72,9 +72,8 @@ void answerWindowsOnceShown()
             } else if (qobject_cast<QMainWindow *>(widget)) {
                 if (qEnvironmentVariableIsSet(keepOpenVariable)) {
                     static bool reported = false;
-                    if (!reported)
+                    if (!std::exchange(reported, true))
                         report(mainWindowShown);
-                    reported = true;
                     continue;
                 }
                 report(mainWindowShown);
