@@ -308,6 +308,13 @@ private slots:
                    QByteArray(), TestFiles::plainWorkbookXml(),
                    "<styleSheet><numFmts><numFmt numFmtId='164' formatCode='0\"'/></numFmts>")
             << "файл повреждён: часть книги «xl/styles.xml» не прочитана";
+        QTest::newRow("merged range without its cells")
+            << TestFiles::writeWorkbookParts(
+                   m_dir.filePath("merged.xlsx"),
+                   sheet.left(sheet.indexOf("</worksheet>"))
+                       + "<mergeCells count='1'><mergeCell/></mergeCells></worksheet>")
+            << "файл повреждён: часть книги "
+               "«xl/worksheets/sheet1.xml» не прочитана";
         // Row 1 holds no header: the extract's rows are not listed one by one with a reason.
         const QString noHeaders = QStringLiteral(
             "строка заголовков не найдена (в столбцах A–K первой строки нет ни одного из "
