@@ -72,14 +72,21 @@ struct RightEntry
 {
     QString text;
     bool encumbrance;
+    int line; // of rightLines() the entry begins on
 };
 
-// The text without the number the extract gives its entry ("1. ", "2.1. ").
+// The text without the number the extract gives its entry ("1. ", "2.1. ", "1.1 ", "2) ") and
+// without the label of the right's kind ("Вид права:", "Вид, номер и дата государственной
+// регистрации права:"), which names no right of its own.
 QString withoutEntryNumber(const QString &text)
 {
     static const QRegularExpression number(
-        QStringLiteral("^\\s*\\d{1,3}(?:\\.\\d{1,3})*\\.\\s+(?=\\p{L})"), wordOptions);
-    return QString(text).remove(number);
+        QStringLiteral("^\\s*\\d{1,3}(?:\\.\\d{1,3})*[.)]?\\s+(?=\\p{L})"), wordOptions);
+    static const QRegularExpression kindLabel(
+        QStringLiteral("^\\s*(?:вид(?:\\s*,\\s*номер\\s+и\\s+дата)?(?:\\s+государственной\\s+"
+                       "регистрации)?(?:\\s+зарегистрированного)?\\s+права|право)\\s*:\\s*"),
+        wordOptions);
+    return QString(text).remove(number).remove(kindLabel);
 }
 
 // The lines of a right's cell, each without its entry's number. A label that ends its line takes
@@ -112,8 +119,10 @@ QStringList rightLines(const QString &cell)
 // The entries of a right's cell. An entry begins a line; an encumbrance, or a clause on the
 // right's own end ("право прекращено"), may begin after a comma, a point or a bracket as well,
 // and another right after a semicolon or a point. A line or clause that begins with neither
-// continues the entry before it; a clause on the right belongs to the right before it. A basis
-// runs to the end of its line and continues the entry before it, whatever it names.
+// continues the entry before it; a clause on the right belongs to the right before it. What
+// follows an encumbrance on its line says what it encumbers ("Ипотека; собственность, № 1"): it
+// continues the encumbrance. A basis runs to the end of its line and continues the entry before
+// it, whatever it names.
 QList<RightEntry> rightEntries(const QString &cell)
 {
     static const QRegularExpression basis(QStringLiteral("(?<!\\p{L})%1").arg(basisLabel),
@@ -129,15 +138,22 @@ QList<RightEntry> rightEntries(const QString &cell)
     static const QRegularExpression ofTheRight(QStringLiteral("^право\\b"), wordOptions);
     QList<RightEntry> entries;
     int lastRight = -1;
-    for (const QString &line : rightLines(cell)) {
+    const QStringList lines = rightLines(cell);
+    for (int at = 0; at < lines.size(); ++at) {
+        const QString &line = lines.at(at);
         const int basisStart = basis.match(line).capturedStart();
+        bool firstClause = true;
+        bool encumbranceLine = false;
         for (const QString &clause : line.left(basisStart).split(clauses)) {
             const QString text = clause.trimmed();
             if (text.isEmpty())
                 continue;
             const bool encumbers = encumbrance.match(text).hasMatch();
-            if (entries.isEmpty() || encumbers || ownership.match(text).hasMatch()) {
-                entries << RightEntry { text, encumbers };
+            encumbranceLine = encumbranceLine || (encumbers && firstClause);
+            firstClause = false;
+            if (entries.isEmpty() || encumbers
+                || (ownership.match(text).hasMatch() && !encumbranceLine)) {
+                entries << RightEntry { text, encumbers, at };
                 if (!encumbers)
                     lastRight = entries.size() - 1;
                 continue;
@@ -150,25 +166,26 @@ QList<RightEntry> rightEntries(const QString &cell)
         if (basisStart < 0)
             continue;
         if (entries.isEmpty())
-            entries << RightEntry { QString(), false };
+            entries << RightEntry { QString(), false, at };
         entries.last().text += QLatin1Char('\n') + line.mid(basisStart);
     }
     return entries;
 }
 
 // Whether a right's entry says the right has ended ("прекращено 14.03.2017", "право перешло к
-// Петрову", "прекратилось", "отчуждено", "право окончено", "Дата окончания права: 01.02.2020")
+// Петрову", "прекратилось", "отчуждено", "право окончено", "утрачено", "снято с учёта", "Дата
+// окончания права: 01.02.2020")
 // or its record is void ("запись погашена", "аннулирована", "признана недействительной",
 // "утратила силу", "Статус записи: архивная"). Wording that denies the end ("не прекращено",
 // "сведения о прекращении отсутствуют", "Дата прекращения права: -", "прекращение права не
 // зарегистрировано") marks none, and neither does the end of an encumbrance named right after the
 // word ("прекращение ипотеки"), nor a basis ("Основание: Соглашение о прекращении общей долевой
-// собственности").
+// собственности"), nor how the owner came by the right ("право перешло к собственнику").
 bool entryEndsRight(const QString &entry)
 {
     static const QString ending = QStringLiteral(
-        "(?:прекращ|прекрати(?:л|вш)|погаш|аннулир|утратил\\w*\\s+сил|отчужден[оа]?\\b"
-        "|прав\\w*\\s+окончен|окончани\\w*\\s+прав)");
+        "(?:прекращ|прекрати(?:л|вш)|погаш|аннулир|утратил\\w*\\s+сил|утрачен|отчужден[оа]?\\b"
+        "|прав\\w*\\s+окончен|окончани\\w*\\s+прав|снят\\w*\\s+с\\s+(?:\\p{L}+\\s+)?уч[её]т)");
     static const QString endingNoun
         = QStringLiteral("(?:прекращени|погашени|аннулировани|окончани)");
     static const QRegularExpression denials(
@@ -178,7 +195,9 @@ bool entryEndsRight(const QString &entry)
             "(?:нет(?:\\s+(?:данных|сведений))?|(?:(?:данные|сведения)\\s+)?отсутству\\w*"
             "|[-\\x{2010}-\\x{2015}\\x{2212}]+)?(?=[ \\t]*(?:$|[,;.)\\n]))"
             "|\\b%1\\w*\\b.*\\bне\\s+зарегистрирован"
-            "|\\b%2\\w*\\s+%3")
+            "|\\b%2\\w*\\s+%3"
+            "|перешл\\w*\\s+к\\s+(?:(?:нынешнему|настоящему|текущему)\\s+)?"
+            "(?:собственник|правообладател|владельц)\\w*")
             .arg(endingNoun, ending, encumbranceHeading),
         wordOptions);
     // A record's status that is not the current one.
@@ -201,14 +220,100 @@ bool entryEndsRight(const QString &entry)
     return false;
 }
 
+// The words of a label on a right's end ("Дата прекращения права", "Дата утраты права", "Снято
+// с учёта") and of one on its record's status ("Статус записи", "Актуальность записи").
+const QString endLabelWords
+    = QStringLiteral("прекращ|окончан|погаш|аннулир|утрат|утрач|снят|исключ");
+const QString statusLabelWords = QStringLiteral("статус|актуальн|состояни|действующ|недейств");
+
+// What a label on a right's end or its record's status says with its value.
+enum class EndSaid { InForce, Ended, InDoubt };
+
+// A label on the end says it with a date or a word of an end, a status with a word of an end
+// or of a record in force; "да" and "нет" answer the label's question. Nothing, a dash or the
+// words for no data say no end. Any other value leaves the end in doubt.
+EndSaid endSaid(const QString &label, const QString &value)
+{
+    static const QRegularExpression status(statusLabelWords, wordOptions);
+    static const QRegularExpression inForceAsked(QStringLiteral("актуальн|действующ"), wordOptions);
+    static const QRegularExpression endWord(
+        QStringLiteral("^(?:прекращ|погаш|аннулир|утрач|утрат|снят|исключ|архивн|закрыт|окончен"
+                       "|не\\s*актуальн|не\\s*действ|недейств)"),
+        wordOptions);
+    static const QRegularExpression inForceWord(
+        QStringLiteral("^(?:актуальн|действующ|действует|действительн|зарегистрирован)\\w*$"),
+        wordOptions);
+    static const QRegularExpression none(
+        QStringLiteral("^(?:[-\\x{2010}-\\x{2015}\\x{2212}]*|нет\\s+(?:данных|сведений)"
+                       "|(?:(?:данные|сведения)\\s+)?отсутству\\w*"
+                       "|не\\s+(?:прекращ|погаш|аннулир|утрач|снят|окончен|исключ)\\w*)$"),
+        wordOptions);
+    static const QRegularExpression date(
+        QStringLiteral("^(?:\\d{1,2}[./-]\\d{1,2}[./-]\\d{2,4}|\\d{4}-\\d{2}-\\d{2})(?!\\d)"));
+    static const QRegularExpression pointAfter(QStringLiteral("\\.$"));
+    const QString said = value.simplified().remove(pointAfter).toLower();
+    const bool asksInForce = inForceAsked.match(label).hasMatch();
+    if (endWord.match(said).hasMatch())
+        return EndSaid::Ended;
+    if (said == QStringLiteral("да") || said == QStringLiteral("истина"))
+        return asksInForce ? EndSaid::InForce : EndSaid::Ended;
+    if (said == QStringLiteral("нет") || said == QStringLiteral("ложь"))
+        return asksInForce ? EndSaid::Ended : EndSaid::InForce;
+    if (none.match(said).hasMatch())
+        return EndSaid::InForce;
+    if (status.match(label).hasMatch())
+        return inForceWord.match(said).hasMatch() ? EndSaid::InForce : EndSaid::InDoubt;
+    return date.match(said).hasMatch() ? EndSaid::Ended : EndSaid::InDoubt;
+}
+
+// What the labels on the right's end or its record's status in a right's entry say:
+// "Дата прекращения права: 01.02.2020", "Актуальность записи: неактуальна", "Статус записи:
+// на регистрации". doubt gets the first label whose value is not known, with the value; rest
+// gets the entry without these labels and their values, whose words then say no more. A basis
+// is no such label.
+EndSaid labelledEnd(const QString &entry, QString *doubt, QString *rest)
+{
+    static const QRegularExpression labelled(
+        QStringLiteral(
+            "(?:^|(?<=[\\n,;(]))[ \\t]*((?:[\\p{L}.\\-]+[ \\t]+){0,6}[\\p{L}.\\-]+)[ \\t]*:"
+            "[ \\t]*([^\\n,;)]*)"),
+        wordOptions);
+    static const QRegularExpression onTheEnd(
+        QStringLiteral("%1|%2").arg(endLabelWords, statusLabelWords), wordOptions);
+    static const QRegularExpression basis(QStringLiteral("^основани"), wordOptions);
+    EndSaid said = EndSaid::InForce;
+    *rest = entry;
+    QRegularExpressionMatchIterator labels = labelled.globalMatch(entry);
+    int removed = 0;
+    while (labels.hasNext()) {
+        const QRegularExpressionMatch found = labels.next();
+        const QString label = found.captured(1);
+        if (!onTheEnd.match(label).hasMatch() || basis.match(label).hasMatch())
+            continue;
+        rest->remove(found.capturedStart(1) - removed,
+                     found.capturedEnd(2) - found.capturedStart(1));
+        removed += found.capturedEnd(2) - found.capturedStart(1);
+        const EndSaid one = endSaid(label, found.captured(2));
+        if (one == EndSaid::Ended)
+            said = one;
+        else if (one == EndSaid::InDoubt && said == EndSaid::InForce) {
+            said = one;
+            *doubt
+                = QStringLiteral("%1: %2").arg(label.simplified(), found.captured(2).simplified());
+        }
+    }
+    return said;
+}
+
 // How a right's cell reads: the right that stands, the rights in force where more than one
-// does, or that every right of the cell has ended. An encumbrance ends no right, whatever it
-// says of its own end.
+// does, or that every right of the cell has ended; doubt names a label that leaves the end of a
+// right not ended in doubt. An encumbrance ends no right, whatever it says of its own end.
 struct RightRead
 {
     QString right;
     QStringList standing;
     bool ended = false;
+    QString doubt;
 };
 
 RightRead readRight(const QString &written)
@@ -216,8 +321,11 @@ RightRead readRight(const QString &written)
     RightRead read;
     const QString cell = withCyrillicWords(written);
     const QList<RightEntry> entries = rightEntries(cell);
-    // A cell that begins with an encumbrance is no ownership, whatever follows.
-    if (entries.isEmpty() || entries.first().encumbrance) {
+    const auto firstRight
+        = std::find_if(entries.cbegin(), entries.cend(),
+                       [](const RightEntry &entry) { return !entry.encumbrance; });
+    // A cell of encumbrances only is no ownership, whatever they say of it.
+    if (firstRight == entries.cend()) {
         read.right = cell;
         return read;
     }
@@ -226,12 +334,24 @@ RightRead readRight(const QString &written)
         if (entry.encumbrance)
             continue;
         ++rights;
-        if (!entryEndsRight(entry.text))
-            read.standing << entry.text;
+        QString doubt;
+        QString unlabelled;
+        const EndSaid labelled = labelledEnd(entry.text, &doubt, &unlabelled);
+        if (labelled == EndSaid::Ended || entryEndsRight(unlabelled))
+            continue;
+        read.standing << entry.text;
+        if (read.doubt.isEmpty())
+            read.doubt = doubt;
     }
     read.ended = read.standing.isEmpty();
-    // A single right keeps the whole cell, its encumbrances' remarks included.
-    read.right = rights == 1 ? cell : read.standing.value(0);
+    // A single right keeps the whole cell, its encumbrances' remarks included, but for the
+    // encumbrances written before it.
+    if (rights > 1)
+        read.right = read.standing.value(0);
+    else if (firstRight == entries.cbegin())
+        read.right = cell;
+    else
+        read.right = rightLines(cell).mid(firstRight->line).join(QLatin1Char('\n'));
     return read;
 }
 
@@ -275,13 +395,54 @@ bool namesSomebody(const QString &name)
     });
 }
 
-// The owners an owner's cell names when it names more than one: parts apart by commas or
-// semicolons, each a person's name ("Иванов И.И.", "И.И. Иванов", "Иванов Иван Иванович"),
-// perhaps with a share after it ("Волков В.В. (1/3)", "Козлов К.К. - 1/2 доли"). A name of an
-// organisation with a comma in it is one owner.
+// The parts of an owner's cell: apart by commas, semicolons, line breaks, " и " or a slash
+// between names, but not inside quotes, where an organisation's name stands ('ООО "Рога и
+// копыта"'), nor a slash of a share ("(1/3)").
+QStringList ownerCellParts(const QString &cell)
+{
+    static const QRegularExpression apart(
+        QStringLiteral("\\s*(?:[,;\\r\\n\\x{2028}\\x{2029}]|(?<=\\s)и(?=\\s)"
+                       "|(?<![\\d\\s])\\s*+[/\\x{2044}\\x{2215}]\\s*+(?![\\d\\s]))\\s*"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    const QString text = withoutInvisible(cell);
+    QVector<bool> quoted(text.size(), false);
+    bool straight = false;
+    int depth = 0;
+    for (int at = 0; at < text.size(); ++at) {
+        const QChar character = text.at(at);
+        if (character == QLatin1Char('"'))
+            straight = !straight;
+        else if (character == QChar(0x00AB) || character == QChar(0x201E)
+                 || (character == QChar(0x201C) && depth == 0))
+            ++depth;
+        else if ((character == QChar(0x00BB) || character == QChar(0x201C)
+                  || character == QChar(0x201D))
+                 && depth > 0)
+            --depth;
+        quoted[at] = straight || depth > 0;
+    }
+    QStringList parts;
+    int from = 0;
+    QRegularExpressionMatchIterator separators = apart.globalMatch(text);
+    while (separators.hasNext()) {
+        const QRegularExpressionMatch separator = separators.next();
+        if (quoted.at(separator.capturedStart()))
+            continue;
+        parts << text.mid(from, separator.capturedStart() - from).simplified();
+        from = separator.capturedEnd();
+    }
+    parts << text.mid(from).simplified();
+    parts.removeAll(QString());
+    return parts;
+}
+
+// The owners an owner's cell names when it names more than one: two parts of it or more each
+// name an owner, a person ("Иванов И.И.", "И.И. Иванов", "Иванов Иван Иванович", perhaps with a
+// share after it: "Волков В.В. (1/3)", "Козлов К.К. - 1/2 доли") or an organisation by its form
+// or a quoted name ('ООО "Альфа"'). Empty for a cell of one owner: an organisation's name with a
+// comma or "и" in it, a person's name with a remark ("Иванов Иван Иванович, 1980 г.р.").
 QStringList ownersInCell(const QString &cell)
 {
-    static const QRegularExpression apart(QStringLiteral("\\s*[,;]\\s*"));
     static const QString surname = QStringLiteral("\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?");
     static const QString initials = QStringLiteral("\\p{Lu}\\.\\s*(?:\\p{Lu}\\.)?");
     static const QRegularExpression person(
@@ -290,12 +451,17 @@ QStringList ownersInCell(const QString &cell)
                        "|\\s+[-\\x{2010}-\\x{2015}]\\s*\\d+\\s*/\\s*\\d+(?:\\s+\\p{L}+)?)?$")
             .arg(surname, initials),
         QRegularExpression::UseUnicodePropertiesOption);
-    QStringList parts = withoutInvisible(cell).simplified().split(apart, Qt::SkipEmptyParts);
-    if (parts.size() < 2 || !std::all_of(parts.cbegin(), parts.cend(), [](const QString &part) {
-            return person.match(part).hasMatch();
-        }))
-        parts.clear();
-    return parts;
+    static const QRegularExpression organisation(
+        QStringLiteral("^(?:ООО|ОАО|ЗАО|ПАО|АО|НАО|ИП|ТСЖ|ТСН|ЖСК|ГУП|МУП|ФГУП|ГБУ|МБУ|МКУ|АНО)\\b"
+                       "|^(?:общество|товарищество|кооператив|учреждение|предприятие|компания"
+                       "|фонд|банк|администрация|индивидуальный\\s+предприниматель)\\b"
+                       "|[\"«„“]"),
+        wordOptions);
+    const QStringList parts = ownerCellParts(cell);
+    const auto owners = std::count_if(parts.cbegin(), parts.cend(), [](const QString &part) {
+        return person.match(part).hasMatch() || organisation.match(part).hasMatch();
+    });
+    return owners >= 2 ? parts : QStringList();
 }
 
 // One premises by its number however the sheet spaces it: blanks of every width and invisible
@@ -678,8 +844,9 @@ QList<int> RegisterExtractReader::headerColumns() const
     const QStringList looked = headersLookedFor();
     bool found = false;
     for (int column = 1; column <= headerColumnCount; ++column) {
-        // A blank around a header is not seen in the sheet.
-        const QString text = m_file.read(1, column).toString().trimmed();
+        // A blank around a header is not seen in the sheet, nor a Latin letter typed for the
+        // Cyrillic one it looks like.
+        const QString text = withCyrillicWords(m_file.read(1, column).toString()).trimmed();
         const int index = m_headers.indexOf(text);
         if (index >= 0)
             columns[index] = column;
@@ -705,8 +872,14 @@ bool RegisterExtractReader::rowShare(const QStringList &values, const QString &s
         *reason = tr("не является правом собственности");
         return false;
     }
+    // A dash in a share's cell stands for no share.
+    static const QRegularExpression dash(QStringLiteral("^[-\\x{2010}-\\x{2015}\\x{2212}]+$"));
     QString numerator = values.at(HeaderShare).trimmed();
     QString denominator = values.at(HeaderShareDenominator).trimmed();
+    if (dash.match(numerator).hasMatch())
+        numerator.clear();
+    if (dash.match(denominator).hasMatch())
+        denominator.clear();
     QStringList named;
     if (!shareInRight(right, &named, reason))
         return false;
@@ -838,7 +1011,9 @@ RegisterExtractReader::sheetRecords(const QList<int> &columns, const QList<int> 
                 if (read.unreadableHeader.isEmpty())
                     read.unreadableHeader = header;
             } else if (!value.trimmed().isEmpty()) {
-                right << (header.compare(m_headers.at(HeaderRight), Qt::CaseInsensitive) == 0
+                right << (withCyrillicWords(header).compare(m_headers.at(HeaderRight),
+                                                            Qt::CaseInsensitive)
+                                  == 0
                               ? value
                               : QStringLiteral("%1: %2").arg(header, value));
             }
@@ -899,8 +1074,11 @@ QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
         QString share;
         QString fraction;
         QString reason;
+        // A right that may have ended is not counted.
+        if (!right.doubt.isEmpty())
+            reason = tr("не известно, действует ли право: «%1»").arg(right.doubt);
         // Which of several rights in force the row's owner and share are of is not guessed.
-        if (right.standing.size() > 1) {
+        if (reason.isEmpty() && right.standing.size() > 1) {
             QStringList named;
             for (const QString &standing : right.standing)
                 named << standing.simplified();
@@ -950,15 +1128,16 @@ void RegisterExtractReader::otherColumns(const QList<int> &columns, QList<int> *
                                          QStringList *unread) const
 {
     static const QRegularExpression onTheEnd(
-        QStringLiteral("прекращ|окончани|статус|погаш|аннулир"), wordOptions);
+        QStringLiteral("%1|%2").arg(endLabelWords, statusLabelWords), wordOptions);
     const QList<int> data = m_file.columnsFrom(2);
     for (const int column : m_file.columnsFrom(1)) {
         // The kind's header stands left of its values, over a dash.
         if (columns.contains(column) || column == columns.at(HeaderKind) - 1)
             continue;
         const QString header = m_file.read(1, column).toString().simplified();
-        if (onTheEnd.match(header).hasMatch()
-            || header.compare(m_headers.at(HeaderRight), Qt::CaseInsensitive) == 0)
+        const QString seen = withCyrillicWords(header);
+        if (onTheEnd.match(seen).hasMatch()
+            || seen.compare(m_headers.at(HeaderRight), Qt::CaseInsensitive) == 0)
             *rightColumns << column;
         else if (data.contains(column))
             *unread << (header.isEmpty()

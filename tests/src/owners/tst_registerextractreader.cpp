@@ -1408,6 +1408,245 @@ private slots:
         QCOMPARE(listingText(), listed.join(QLatin1Char('\n')));
     }
 
+    void ownersInOneCell_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("several"); // the owners named, none for one owner
+        const QStringList orlovs { "Орлов Олег Олегович", "Орлова Ольга Олеговна" };
+        QTest::newRow("on two lines") << orlovs.join("\n") << orlovs;
+        QTest::newRow("on two lines, \\r\\n") << orlovs.join("\r\n") << orlovs;
+        QTest::newRow("a line break between blanks") << orlovs.join(" \n ") << orlovs;
+        QTest::newRow("joined by «и»") << orlovs.join(" и ") << orlovs;
+        QTest::newRow("joined by « / »") << orlovs.join(" / ") << orlovs;
+        QTest::newRow("joined by «/»")
+            << "Орлов О.О./Орлова О.О." << QStringList { "Орлов О.О.", "Орлова О.О." };
+        QTest::newRow("joined by «;»") << orlovs.join("; ") << orlovs;
+        QTest::newRow("joined by a comma") << orlovs.join(", ") << orlovs;
+        QTest::newRow("three, joined otherwise")
+            << "Иванов И.И., Петров П.П. и Сидоров С.С."
+            << QStringList { "Иванов И.И.", "Петров П.П.", "Сидоров С.С." };
+        QTest::newRow("a person and an organisation")
+            << "Иванов Иван Иванович и ООО «Ромашка»"
+            << QStringList { "Иванов Иван Иванович", "ООО «Ромашка»" };
+        QTest::newRow("two persons and a birth year")
+            << "Иванов И.И., Петров П.П., 1980 г.р."
+            << QStringList { "Иванов И.И.", "Петров П.П.", "1980 г.р." };
+        // An organisation's own name is one owner, whatever stands in it.
+        for (const char *name :
+             { "Общество с ограниченной ответственностью \"Альфа, Бета\"", "ООО \"Рога и копыта\"",
+               "ООО «Рога и копыта»", "ООО Рога и копыта", "АО «Иванов и партнёры»",
+               "ООО «Альфа / Бета»", "ООО «Альфа»,\nИНН 1234567890",
+               "Иванов Иван Иванович, 1980 г.р.", "Иванов Иван\nИванович" })
+            QTest::addRow("one owner: %s", qPrintable(QString::fromUtf8(name).simplified()))
+                << QString::fromUtf8(name) << QStringList();
+    }
+
+    // Several owners in one cell are refused however the cell parts them: whose share each
+    // holds is not guessed. An organisation's name is one owner.
+    void ownersInOneCell()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, several);
+        const QStringList row = owner("35:1", "1", "30", name, "", "", "Собственность, № 35-1");
+        readExtract(workbook("owners.xlsx", { extractHeader(), row }));
+        QCOMPARE(m_reader->listing(),
+                 QStringList(several.isEmpty()
+                                 ? ownerLine(1, 1, row, "1/1 (1.0000000000000000000)")
+                                 : ownerLine(0, 1, row,
+                                             "в ячейке собственника несколько собственников: «"
+                                                 + several.join("», «") + "»")));
+    }
+
+    void endsAndStatuses_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("listed"); // "ended", "in force", or the reason not read
+        const QString ended = QStringLiteral("ended");
+        const QString inForce = QStringLiteral("in force");
+        const auto add = [](const char *header, const char *value, const QString &listed) {
+            QTest::addRow("«%s»: «%s»", header, value)
+                << QString::fromUtf8(header) << QString::fromUtf8(value) << listed;
+        };
+        // The words an end or a status is named by.
+        add("Дата прекращения права", "01.02.2020", ended);
+        add("Дата прекращения права", "-", inForce);
+        add("Дата окончания права", "01.02.2020", ended);
+        add("Дата окончания права", "нет", inForce);
+        add("Статус записи", "прекращена", ended);
+        add("Статус записи", "актуальная", inForce);
+        add("Дата погашения записи", "01.02.2020", ended);
+        add("Дата погашения записи", "—", inForce);
+        add("Дата аннулирования записи", "01.02.2020", ended);
+        add("Дата аннулирования записи", "нет данных", inForce);
+        add("Дата утраты права", "01.02.2020", ended);
+        add("Дата утраты права", "-", inForce);
+        add("Актуальность записи", "неактуальна", ended);
+        add("Актуальность записи", "не актуальная", ended);
+        add("Актуальность записи", "актуальна", inForce);
+        add("Актуальность записи", "нет", ended);
+        add("Актуальность записи", "да", inForce);
+        add("Снято с учёта", "снято", ended);
+        add("Снято с учета", "01.02.2020", ended);
+        add("Снято с учёта", "нет", inForce);
+        add("Состояние записи", "погашена", ended);
+        add("Состояние записи", "действующая", inForce);
+        // A look-alike letter in the header or in the value.
+        add("Дата пpекращения права", "01.02.2020", ended);
+        add("Дата пpекращения права", "-", inForce);
+        add("Cтатус записи", "архивная", ended);
+        add("Статус записи", "нeактуальна", ended);
+        add("Статус записи", "Недействительная", ended);
+        // What the reader does not know leaves the right's end in doubt.
+        const QString doubt = QStringLiteral("не известно, действует ли право: «%1: %2»");
+        add("Статус записи", "на регистрации", doubt.arg("Статус записи", "на регистрации"));
+        add("Статус записи", "X", doubt.arg("Статус записи", "X"));
+        add("Дата прекращения права", "см. примечание",
+            doubt.arg("Дата прекращения права", "см. примечание"));
+        add("Актуальность записи", "частично", doubt.arg("Актуальность записи", "частично"));
+        add("Снято с учёта", "по заявлению", doubt.arg("Снято с учёта", "по заявлению"));
+    }
+
+    // A column on the right's end or its record's status is read as part of the right, its
+    // header as the sheet shows it: an end or a status that is not known refuses the row,
+    // which is never counted while its right may have ended.
+    void endsAndStatuses()
+    {
+        QFETCH(QString, header);
+        QFETCH(QString, value);
+        QFETCH(QString, listed);
+        QStringList headers = extractHeader().mid(0, 10);
+        headers << QString() << header;
+        QStringList row = owner("35:1", "1", "45", "Иванов", "", "", "Собственность, № 35-1");
+        row << QString() << value;
+        readExtract(workbook("ends.xlsx", { headers, row }, false, true));
+        QStringList shown = row.mid(0, 10);
+        shown[9] += QLatin1Char('\n') + header + QStringLiteral(": ") + value;
+        const QString expected = listed == QLatin1String("ended") ? endedLine(1, shown)
+            : listed == QLatin1String("in force")
+            ? ownerLine(1, 1, shown, "1/1 (1.0000000000000000000)")
+            : ownerLine(0, 1, shown, listed);
+        QCOMPARE(m_reader->listing(), QStringList(expected));
+    }
+
+    void rightsInForceAsWritten_data()
+    {
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("share");
+        QTest::addColumn<QString>("denominator");
+        QTest::addColumn<QString>("listed");
+        const QString whole = QStringLiteral("1/1 (1.0000000000000000000)");
+        const QString half = QStringLiteral("1/2 (0.5000000000000000000)");
+        const QString sole = QStringLiteral("Собственность, № 35-35/001/2015-1 от 01.02.2015");
+        // A label before the kind.
+        QTest::newRow("«Вид права:»") << "Вид права: Собственность"
+                                      << ""
+                                      << "" << whole;
+        QTest::newRow("«Вид права:» above the kind") << "Вид права:\n" + sole << ""
+                                                     << "" << whole;
+        QTest::newRow("«Вид права:», a shared right")
+            << "Вид права: Общая долевая собственность, доля в праве 1/2"
+            << ""
+            << "" << half;
+        QTest::newRow("«Вид, номер и дата государственной регистрации права:»")
+            << "Вид, номер и дата государственной регистрации права: " + sole << ""
+            << "" << whole;
+        // An entry's number without a point after it.
+        QTest::newRow("«1.1 »") << "1.1 Собственность"
+                                << ""
+                                << "" << whole;
+        QTest::newRow("«2 »") << "2 Собственность, № 35-1"
+                              << ""
+                              << "" << whole;
+        QTest::newRow("«1) »") << "1) Общая долевая собственность, доля 1/2"
+                               << ""
+                               << "" << half;
+        // An encumbrance written before the right it encumbers.
+        QTest::newRow("a mortgage, then the right")
+            << "Ипотека в силу закона, № 35-35/001/2015-2 от 01.02.2015\n" + sole << ""
+            << "" << whole;
+        QTest::newRow("a mortgage, then a shared right")
+            << "Ипотека в силу закона\nОбщая долевая собственность, доля в праве 1/2"
+            << ""
+            << "" << half;
+        QTest::newRow("a numbered mortgage, then the right")
+            << "1. Ипотека в силу закона\n2. " + sole << ""
+            << "" << whole;
+        // Dashes in the share's cells give no share.
+        for (const char *dash : { "-", "—", "–" }) {
+            QTest::addRow("a sole right, «%s» in both share cells", dash)
+                << sole << QString::fromUtf8(dash) << QString::fromUtf8(dash) << whole;
+            QTest::addRow("a sole right, «%s» in the share cell", dash)
+                << sole << QString::fromUtf8(dash) << "" << whole;
+            QTest::addRow("a joint right, «%s» in both share cells", dash)
+                << "Общая совместная собственность, № 35-3" << QString::fromUtf8(dash)
+                << QString::fromUtf8(dash) << "совместная собственность";
+        }
+        // How the owner came by the right ends nothing.
+        QTest::newRow("passed to the owner by inheritance")
+            << "Собственность. Право перешло к собственнику по наследству"
+            << ""
+            << "" << whole;
+        QTest::newRow("passed to the holder")
+            << sole + ", право перешло к правообладателю на основании договора"
+            << ""
+            << "" << whole;
+    }
+
+    // Rights in force written in the ways registers write them are read as the rights they
+    // name, with their shares.
+    void rightsInForceAsWritten()
+    {
+        QFETCH(QString, right);
+        QFETCH(QString, share);
+        QFETCH(QString, denominator);
+        QFETCH(QString, listed);
+        const QStringList row = owner("35:1", "1", "30", "Иванов", share, denominator, right);
+        readExtract(workbook("inforce.xlsx", { extractHeader(), row }, false, true));
+        QCOMPARE(m_reader->listing(), QStringList(ownerLine(1, 1, row, listed)));
+    }
+
+    void rightsThatMayHaveEnded_data()
+    {
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("listed"); // "ended", or the reason not read
+        const QString sole = QStringLiteral("Собственность, № 35-1");
+        QTest::newRow("a status not known")
+            << sole + "\nСтатус записи: на регистрации"
+            << "не известно, действует ли право: «Статус записи: на регистрации»";
+        QTest::newRow("a status void") << sole + "\nСтатус записи: недействительная"
+                                       << "ended";
+        QTest::newRow("not actual") << sole + "\nАктуальность записи: неактуальна"
+                                    << "ended";
+        QTest::newRow("the right lost") << sole + "\nДата утраты права: 01.02.2020"
+                                        << "ended";
+        QTest::newRow("lost, in words") << sole + ", право утрачено 01.02.2020"
+                                        << "ended";
+        QTest::newRow("taken off the register") << sole + "\nСнято с учёта 01.02.2020"
+                                                << "ended";
+        QTest::newRow("passed to another") << sole + "\nПраво перешло к Петрову П.П."
+                                           << "ended";
+        QTest::newRow("a mortgage, then an ended right")
+            << "Ипотека в силу закона\n" + sole + ", прекращено 01.02.2020"
+            << "ended";
+        // The encumbrance's own line says what it encumbers: no right of the row's owner.
+        QTest::newRow("a mortgage of the ownership, in one line")
+            << "Ипотека; собственность, № 35-11"
+            << "не является правом собственности";
+    }
+
+    // A right whose end its own cell tells or leaves in doubt is not counted.
+    void rightsThatMayHaveEnded()
+    {
+        QFETCH(QString, right);
+        QFETCH(QString, listed);
+        const QStringList row = owner("35:1", "1", "30", "Иванов", "", "", right);
+        readExtract(workbook("mayhaveended.xlsx", { extractHeader(), row }));
+        QCOMPARE(m_reader->listing(),
+                 QStringList(listed == QLatin1String("ended") ? endedLine(1, row)
+                                                              : ownerLine(0, 1, row, listed)));
+    }
+
     void headersMatchAsShown_data()
     {
         QTest::addColumn<QString>("header");
@@ -1418,10 +1657,11 @@ private slots:
         QTest::newRow("leading blank") << " Квартира" << 1;
         QTest::newRow("other case") << "квартира" << 1;
         QTest::newRow("beyond the eleventh column") << "Квартира" << 11;
+        QTest::newRow("Latin look-alike letters") << "Kвapтиpa" << 1;
     }
 
-    // A header is found as the sheet shows it, blanks around it unseen; one not found is
-    // named, not read as an empty column.
+    // A header is found as the sheet shows it, blanks around it and Latin look-alike letters
+    // unseen; one not found is named, not read as an empty column.
     void headersMatchAsShown()
     {
         QFETCH(QString, header);
@@ -1438,7 +1678,10 @@ private slots:
         data[1].clear();
         data[column] = QStringLiteral("12");
         readExtract(workbook("headers.xlsx", { headers, data }));
-        if (header.trimmed() == QStringLiteral("Квартира") && column < 11) {
+        // A Latin letter typed for the Cyrillic one it looks like is seen as that.
+        const bool shown = header.trimmed() == QStringLiteral("Квартира")
+            || header == QStringLiteral("Kвapтиpa");
+        if (shown && column < 11) {
             QVERIFY(m_reader->refusal().isEmpty());
             QCOMPARE(listing(),
                      QStringList(line(1, 1, "35:1", "12", "2", "0.5000000000000000000")));
