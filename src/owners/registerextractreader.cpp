@@ -237,7 +237,7 @@ EndSaid endSaid(const QString &label, const QString &value)
     static const QRegularExpression status(statusLabelWords, wordOptions);
     static const QRegularExpression inForceAsked(QStringLiteral("актуальн|действующ"), wordOptions);
     static const QRegularExpression endWord(
-        QStringLiteral("^(?:прекращ|погаш|аннулир|утрач|утрат|снят|исключ|архивн|закрыт|окончен"
+        QStringLiteral("^(?:прекращ|погаш|аннулир|утрач|утрат|снят|исключ|архив|закрыт|окончен"
                        "|не\\s*актуальн|не\\s*действ|недейств)"),
         wordOptions);
     static const QRegularExpression inForceWord(
@@ -437,20 +437,27 @@ QStringList ownerCellParts(const QString &cell)
 }
 
 // The owners an owner's cell names when it names more than one: two parts of it or more each
-// name an owner, a person ("Иванов И.И.", "И.И. Иванов", "Иванов Иван Иванович", perhaps with a
-// share after it: "Волков В.В. (1/3)", "Козлов К.К. - 1/2 доли") or an organisation by its form
-// or a quoted name ('ООО "Альфа"'). Empty for a cell of one owner: an organisation's name with a
-// comma or "и" in it, a person's name with a remark ("Иванов Иван Иванович, 1980 г.р.").
+// name an owner: a person ("Иванов И.И.", "И.И. Иванов", "Иванов Иван Иванович", "ИВАНОВ ИВАН
+// ИВАНОВИЧ", perhaps with a share after the name: "Волков В.В. (1/3)", "Козлов К.К. - 1/2
+// доли"), an organisation by its form or a quoted name ('ООО "Альфа"'), or others ("и др."). Empty
+// for a cell of one owner: an organisation's name with a comma or "и" in it, a person's name with a
+// remark ("Иванов Иван Иванович, 1980 г.р.").
 QStringList ownersInCell(const QString &cell)
 {
-    static const QString surname = QStringLiteral("\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?");
+    // A register may write names in capitals.
+    static const QString surname
+        = QStringLiteral("(?:\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?|\\p{Lu}{2,}(?:-\\p{Lu}{2,})?)");
     static const QString initials = QStringLiteral("\\p{Lu}\\.\\s*(?:\\p{Lu}\\.)?");
     static const QRegularExpression person(
-        QStringLiteral("^(?:%1\\s+%2|%2\\s*%1|%1(?:\\s+%1){2})"
-                       "(?:\\s*\\(\\s*\\d+\\s*/\\s*\\d+\\s*\\)"
-                       "|\\s+[-\\x{2010}-\\x{2015}]\\s*\\d+\\s*/\\s*\\d+(?:\\s+\\p{L}+)?)?$")
-            .arg(surname, initials),
+        QStringLiteral("^(?:%1\\s+%2|%2\\s*%1|%1(?:\\s+%1){2})$").arg(surname, initials),
         QRegularExpression::UseUnicodePropertiesOption);
+    // A share or a remark after a name: "(1/3)", "(доля 1/2)", "- 1/2 доли".
+    static const QRegularExpression share(
+        QStringLiteral(
+            "\\s*(?:\\([^()]*\\)|[-\\x{2010}-\\x{2015}]\\s*\\d+\\s*/\\s*\\d+(?:\\s+\\p{L}+)?)$"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    // Others named without their names ("Иванов И.И. и др.") are owners too.
+    static const QRegularExpression others(QStringLiteral("^(?:др\\.?|други\\w*)$"), wordOptions);
     static const QRegularExpression organisation(
         QStringLiteral("^(?:ООО|ОАО|ЗАО|ПАО|АО|НАО|ИП|ТСЖ|ТСН|ЖСК|ГУП|МУП|ФГУП|ГБУ|МБУ|МКУ|АНО)\\b"
                        "|^(?:общество|товарищество|кооператив|учреждение|предприятие|компания"
@@ -459,7 +466,8 @@ QStringList ownersInCell(const QString &cell)
         wordOptions);
     const QStringList parts = ownerCellParts(cell);
     const auto owners = std::count_if(parts.cbegin(), parts.cend(), [](const QString &part) {
-        return person.match(part).hasMatch() || organisation.match(part).hasMatch();
+        return person.match(QString(part).remove(share)).hasMatch()
+            || organisation.match(part).hasMatch() || others.match(part).hasMatch();
     });
     return owners >= 2 ? parts : QStringList();
 }

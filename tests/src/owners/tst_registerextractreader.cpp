@@ -1422,12 +1422,21 @@ private slots:
             << "Орлов О.О./Орлова О.О." << QStringList { "Орлов О.О.", "Орлова О.О." };
         QTest::newRow("joined by «;»") << orlovs.join("; ") << orlovs;
         QTest::newRow("joined by a comma") << orlovs.join(", ") << orlovs;
+        const QStringList capitals { "ОРЛОВ ОЛЕГ ОЛЕГОВИЧ", "ОРЛОВА ОЛЬГА ОЛЕГОВНА" };
+        QTest::newRow("in capitals, on two lines") << capitals.join("\n") << capitals;
+        QTest::newRow("in capitals, joined by «и»") << capitals.join(" и ") << capitals;
         QTest::newRow("three, joined otherwise")
             << "Иванов И.И., Петров П.П. и Сидоров С.С."
             << QStringList { "Иванов И.И.", "Петров П.П.", "Сидоров С.С." };
         QTest::newRow("a person and an organisation")
             << "Иванов Иван Иванович и ООО «Ромашка»"
             << QStringList { "Иванов Иван Иванович", "ООО «Ромашка»" };
+        QTest::newRow("shares after the names, on two lines")
+            << "Иванов Иван Иванович (доля 1/2)\nИванова Мария Петровна (доля 1/2)"
+            << QStringList { "Иванов Иван Иванович (доля 1/2)",
+                             "Иванова Мария Петровна (доля 1/2)" };
+        QTest::newRow("others not named")
+            << "Иванов И.И. и др." << QStringList { "Иванов И.И.", "др." };
         QTest::newRow("two persons and a birth year")
             << "Иванов И.И., Петров П.П., 1980 г.р."
             << QStringList { "Иванов И.И.", "Петров П.П.", "1980 г.р." };
@@ -1436,7 +1445,9 @@ private slots:
              { "Общество с ограниченной ответственностью \"Альфа, Бета\"", "ООО \"Рога и копыта\"",
                "ООО «Рога и копыта»", "ООО Рога и копыта", "АО «Иванов и партнёры»",
                "ООО «Альфа / Бета»", "ООО «Альфа»,\nИНН 1234567890",
-               "Иванов Иван Иванович, 1980 г.р.", "Иванов Иван\nИванович" })
+               "Иванов Иван Иванович, 1980 г.р.", "Иванов Иван\nИванович",
+               "Петров Пётр Петрович\nпаспорт 1234 567890",
+               "Российская Федерация / Министерство обороны" })
             QTest::addRow("one owner: %s", qPrintable(QString::fromUtf8(name).simplified()))
                 << QString::fromUtf8(name) << QStringList();
     }
@@ -1491,6 +1502,7 @@ private slots:
         add("Снято с учёта", "нет", inForce);
         add("Состояние записи", "погашена", ended);
         add("Состояние записи", "действующая", inForce);
+        add("Состояние записи", "архив", ended);
         // A look-alike letter in the header or in the value.
         add("Дата пpекращения права", "01.02.2020", ended);
         add("Дата пpекращения права", "-", inForce);
