@@ -2,14 +2,12 @@
 
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
-#include "decimaltext.h"
 #include "globals.h"
 #include "lookups.h"
-#include "paneltenants.h"
 #include "qcontextsearch.h"
 #include "qpopcombobox.h"
 #include "qprogresspanel.h"
-#include "sharetext.h"
+#include "registerextractreader.h"
 #include "xlsxdocument.h"
 
 #include <QDateTime>
@@ -19,32 +17,15 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QSet>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
-
-// Only the first columns of the header row are looked at.
-const int headerColumnCount = 11;
-
-// The rightmost column of a sheet: every column is read, to name those the listing leaves out.
-const int maxColumn = 16384;
-
-// The headers whose values stand in the column right of another header's, with that header.
-const QPair<int, int> standingRightOf[]
-    = { { PanelLoadReestr::HeaderKind, PanelLoadReestr::HeaderKind },
-        { PanelLoadReestr::HeaderOwnerKind, PanelLoadReestr::HeaderOwner },
-        { PanelLoadReestr::HeaderShareDenominator, PanelLoadReestr::HeaderShare } };
 
 QString logMoment()
 {
@@ -65,619 +46,9 @@ bool isDigit(QChar character)
     return character >= QLatin1Char('0') && character <= QLatin1Char('9');
 }
 
-constexpr auto wordOptions
-    = QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
-
-// The Cyrillic letter a Latin one is typed for ("p" for "р"); any other character as it is.
-QChar cyrillicLookAlike(QChar character)
-{
-    static const QString latin = QStringLiteral("aeopcxbkmhtyAEOPCXBKMHTY");
-    static const QString cyrillic = QStringLiteral("аеорсхвкмнтуАЕОРСХВКМНТУ");
-    const int lookAlike = latin.indexOf(character);
-    return lookAlike >= 0 ? cyrillic.at(lookAlike) : character;
-}
-
-// The text with the Latin letters of its Cyrillic words read as the Cyrillic ones they look
-// like ("пpекращено", "Ипoтека"); a word of Latin letters only stays Latin.
-QString withCyrillicWords(const QString &text)
-{
-    static const QRegularExpression word(QStringLiteral("\\p{L}+"), wordOptions);
-    static const QRegularExpression mixed(QStringLiteral("\\p{Cyrillic}"), wordOptions);
-    QString folded = text;
-    QRegularExpressionMatchIterator words = word.globalMatch(text);
-    while (words.hasNext()) {
-        const QRegularExpressionMatch found = words.next();
-        if (!mixed.match(found.captured()).hasMatch())
-            continue;
-        for (int at = found.capturedStart(); at < found.capturedEnd(); ++at)
-            folded[at] = cyrillicLookAlike(folded.at(at));
-    }
-    return folded;
-}
-
-// The headings an extract gives an encumbrance of a right, each as it begins.
-const QString encumbranceHeading = QStringLiteral(
-    "(?:ипотек|обременени|ограничени|арест|запрет|доверительн\\w*\\s+управлени|"
-    "аренд|субаренд|залог|сервитут|прочи\\w*\\s+ограничени|рент(?:а|ы|у|е|ой)\\b)");
-// The kinds of ownership as a right's entry begins with them.
-const QString ownershipHeading
-    = QStringLiteral("(?:(?:общая\\s+)?(?:долевая|совместная)\\s+)?собственность\\b");
-// A label of the basis of a record ("Основание государственной регистрации:"): what follows it
-// names a document, whose title ends or denies nothing of the right.
-const QString basisLabel = QStringLiteral("основани\\w*(?:\\s+\\p{L}+){0,3}\\s*:");
-
-// One entry of a right's cell: the right itself or an encumbrance of it, with the lines and
-// clauses that continue it.
-struct RightEntry
-{
-    QString text;
-    bool encumbrance;
-};
-
-// The text without the number the extract gives its entry ("1. ", "2.1. ").
-QString withoutEntryNumber(const QString &text)
-{
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*\\d{1,3}(?:\\.\\d{1,3})*\\.\\s+(?=\\p{L})"), wordOptions);
-    return QString(text).remove(number);
-}
-
-// The lines of a right's cell, each without its entry's number. A label that ends its line takes
-// the next line as its value ("Дата прекращения права:" above the date), unless that line begins
-// an entry of its own; a kind of ownership broken after its first words ("Общая долевая" above
-// "собственность") is one line.
-QStringList rightLines(const QString &cell)
-{
-    static const QRegularExpression lines(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
-    static const QRegularExpression heading(
-        QStringLiteral("^(?:%1|%2)").arg(encumbranceHeading, ownershipHeading), wordOptions);
-    static const QRegularExpression kindBegun(
-        QStringLiteral("^(?:общая(?:\\s+(?:долевая|совместная))?|долевая|совместная)$"),
-        wordOptions);
-    QStringList joined;
-    for (const QString &line : withoutInvisible(cell).split(lines)) {
-        const QString text = withoutEntryNumber(line).trimmed();
-        if (text.isEmpty())
-            continue;
-        if (!joined.isEmpty()
-            && (kindBegun.match(joined.last()).hasMatch()
-                || (joined.last().endsWith(QLatin1Char(':')) && !heading.match(text).hasMatch())))
-            joined.last() += QLatin1Char(' ') + text;
-        else
-            joined << text;
-    }
-    return joined;
-}
-
-// The entries of a right's cell. An entry begins a line; an encumbrance, or a clause on the
-// right's own end ("право прекращено"), may begin after a comma, a point or a bracket as well,
-// and another right after a semicolon or a point. A line or clause that begins with neither
-// continues the entry before it; a clause on the right belongs to the right before it. A basis
-// runs to the end of its line and continues the entry before it, whatever it names.
-QList<RightEntry> rightEntries(const QString &cell)
-{
-    static const QRegularExpression basis(QStringLiteral("(?<!\\p{L})%1").arg(basisLabel),
-                                          wordOptions);
-    static const QRegularExpression clauses(
-        QStringLiteral("[,;.(\\[]\\s*(?=%1|право\\b)|[;.]\\s+(?=%2)")
-            .arg(encumbranceHeading, ownershipHeading),
-        wordOptions);
-    static const QRegularExpression encumbrance(QStringLiteral("^%1").arg(encumbranceHeading),
-                                                wordOptions);
-    static const QRegularExpression ownership(QStringLiteral("^%1").arg(ownershipHeading),
-                                              wordOptions);
-    static const QRegularExpression ofTheRight(QStringLiteral("^право\\b"), wordOptions);
-    QList<RightEntry> entries;
-    int lastRight = -1;
-    for (const QString &line : rightLines(cell)) {
-        const int basisStart = basis.match(line).capturedStart();
-        for (const QString &clause : line.left(basisStart).split(clauses)) {
-            const QString text = clause.trimmed();
-            if (text.isEmpty())
-                continue;
-            const bool encumbers = encumbrance.match(text).hasMatch();
-            if (entries.isEmpty() || encumbers || ownership.match(text).hasMatch()) {
-                entries << RightEntry { text, encumbers };
-                if (!encumbers)
-                    lastRight = entries.size() - 1;
-                continue;
-            }
-            const int owner = ofTheRight.match(text).hasMatch() && lastRight >= 0
-                ? lastRight
-                : entries.size() - 1;
-            entries[owner].text += QLatin1Char('\n') + text;
-        }
-        if (basisStart < 0)
-            continue;
-        if (entries.isEmpty())
-            entries << RightEntry { QString(), false };
-        entries.last().text += QLatin1Char('\n') + line.mid(basisStart);
-    }
-    return entries;
-}
-
-// Whether a right's entry says the right has ended ("прекращено 14.03.2017", "право перешло к
-// Петрову", "прекратилось", "отчуждено", "право окончено", "Дата окончания права: 01.02.2020")
-// or its record is void ("запись погашена", "аннулирована", "признана недействительной",
-// "утратила силу", "Статус записи: архивная"). Wording that denies the end ("не прекращено",
-// "сведения о прекращении отсутствуют", "Дата прекращения права: -", "прекращение права не
-// зарегистрировано") marks none, and neither does the end of an encumbrance named right after the
-// word ("прекращение ипотеки"), nor a basis ("Основание: Соглашение о прекращении общей долевой
-// собственности").
-bool entryEndsRight(const QString &entry)
-{
-    static const QString ending = QStringLiteral(
-        "(?:прекращ|прекрати(?:л|вш)|погаш|аннулир|утратил\\w*\\s+сил|отчужден[оа]?\\b"
-        "|прав\\w*\\s+окончен|окончани\\w*\\s+прав)");
-    static const QString endingNoun
-        = QStringLiteral("(?:прекращени|погашени|аннулировани|окончани)");
-    static const QRegularExpression denials(
-        QStringLiteral(
-            "сведени\\w*\\s+о\\s+%1\\w*(?:\\s+(?:прав|запис)\\w*)?\\s+отсутству\\w*"
-            "|(?:дата\\s+)?%1\\w*(?:\\s+(?:прав|запис)\\w*)?\\s*:[ \\t]*"
-            "(?:нет(?:\\s+(?:данных|сведений))?|(?:(?:данные|сведения)\\s+)?отсутству\\w*"
-            "|[-\\x{2010}-\\x{2015}\\x{2212}]+)?(?=[ \\t]*(?:$|[,;.)\\n]))"
-            "|\\b%1\\w*\\b.*\\bне\\s+зарегистрирован"
-            "|\\b%2\\w*\\s+%3")
-            .arg(endingNoun, ending, encumbranceHeading),
-        wordOptions);
-    // A record's status that is not the current one.
-    static const QString status = QStringLiteral(
-        "статус\\w*(?:\\s+(?:запис|прав)\\w*)?\\s*:\\s*(?:архивн|не\\s*актуальн|не\\s*действующ)");
-    static const QRegularExpression ended(
-        QStringLiteral("\\b(?:%1|прекр\\.|признан\\w*\\s+недействительн|перешл\\w*\\s+к\\b|%2)")
-            .arg(ending, status),
-        wordOptions);
-    static const QRegularExpression deniedBefore(
-        QStringLiteral("\\bне\\s+(?:(?:было|ещё|еще)\\s+)*$"), wordOptions);
-    static const QRegularExpression basis(QStringLiteral("(?<!\\p{L})%1[^\\n]*").arg(basisLabel),
-                                          wordOptions);
-    const QString text = QString(entry).remove(basis).remove(denials);
-    QRegularExpressionMatchIterator ends = ended.globalMatch(text);
-    while (ends.hasNext()) {
-        if (!deniedBefore.match(text.left(ends.next().capturedStart())).hasMatch())
-            return true;
-    }
-    return false;
-}
-
-// How a right's cell reads: the right that stands, the rights in force where more than one
-// does, or that every right of the cell has ended. An encumbrance ends no right, whatever it
-// says of its own end.
-struct RightRead
-{
-    QString right;
-    QStringList standing;
-    bool ended = false;
-};
-
-RightRead readRight(const QString &written)
-{
-    RightRead read;
-    const QString cell = withCyrillicWords(written);
-    const QList<RightEntry> entries = rightEntries(cell);
-    // A cell that begins with an encumbrance is no ownership, whatever follows.
-    if (entries.isEmpty() || entries.first().encumbrance) {
-        read.right = cell;
-        return read;
-    }
-    int rights = 0;
-    for (const RightEntry &entry : entries) {
-        if (entry.encumbrance)
-            continue;
-        ++rights;
-        if (!entryEndsRight(entry.text))
-            read.standing << entry.text;
-    }
-    read.ended = read.standing.isEmpty();
-    // A single right keeps the whole cell, its encumbrances' remarks included.
-    read.right = rights == 1 ? cell : read.standing.value(0);
-    return read;
-}
-
-// The owner's name as said, to tell words for no name: without invisible characters, quotes
-// around it and punctuation after it, its blanks tidied and none around a slash, in lower case.
-QString saidName(const QString &name)
-{
-    static const QRegularExpression quotes(
-        QStringLiteral("^[\"'«»„“”‘’\\s]+|[\"'«»„“”‘’.,;:!\\s]+$"));
-    static const QRegularExpression slash(QStringLiteral("\\s*[/\\x{2044}\\x{2215}]\\s*"));
-    return withCyrillicWords(withoutInvisible(name))
-        .simplified()
-        .remove(quotes)
-        .replace(slash, QStringLiteral("/"))
-        .toLower();
-}
-
-// A name of somebody holds a letter: a dash, a point, a zero or a question mark stands for a
-// name the extract does not give, and so do the words that say the owner is not known, and a
-// kind of owner given alone where the name should stand ("Физическое лицо").
-bool namesSomebody(const QString &name)
-{
-    static const QRegularExpression unknown(
-        QStringLiteral(
-            "^(?:н/д|n/a|нет\\s+(?:данных|сведений)|не\\s*извест\\w*"
-            "|(?:физическое|юридическое)\\s+лицо|фл|юл"
-            "|гражданин(?:\\s+(?:рф|российской\\s+федерации))?"
-            "|не\\s+указан\\w*(?:\\s*\\(.*\\))?|нет"
-            "|(?:правообладател|собственник)\\w*(?:\\s+(?:не\\s+(?:установлен|определ[её]н|выявлен)"
-            "\\w*|отсутству\\w*))?|неизвестн\\w*\\s+(?:правообладател|собственник)\\w*"
-            "|(?:бесхозя[йи]н|вымороч)\\w*(?:\\s+(?:имуществ|недвижимо|помещени|объект)\\w*)?"
-            "|\\[?(?:сведения|данные|фио|имя)\\s+(?:скрыт|закрыт)\\w*\\]?|[хx]{3,}|фио|\\p{L}"
-            "|(?:правообладател\\w*\\s*:\\s*)?(?:сведения|данные)\\b.*"
-            "\\b(?:отсутству\\w*|не\\s+предоставлен\\w*))$"),
-        wordOptions);
-    if (unknown.match(saidName(name)).hasMatch())
-        return false;
-    const QVector<uint> codes = name.toUcs4();
-    return std::any_of(codes.cbegin(), codes.cend(), [](uint code) {
-        return QChar::isLetter(code) && !isBlankText(QString::fromUcs4(&code, 1));
-    });
-}
-
-// The owners an owner's cell names when it names more than one: parts apart by commas or
-// semicolons, each a person's name ("Иванов И.И.", "И.И. Иванов", "Иванов Иван Иванович"),
-// perhaps with a share after it ("Волков В.В. (1/3)", "Козлов К.К. - 1/2 доли"). A name of an
-// organisation with a comma in it is one owner.
-QStringList ownersInCell(const QString &cell)
-{
-    static const QRegularExpression apart(QStringLiteral("\\s*[,;]\\s*"));
-    static const QString surname = QStringLiteral("\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?");
-    static const QString initials = QStringLiteral("\\p{Lu}\\.\\s*(?:\\p{Lu}\\.)?");
-    static const QRegularExpression person(
-        QStringLiteral("^(?:%1\\s+%2|%2\\s*%1|%1(?:\\s+%1){2})"
-                       "(?:\\s*\\(\\s*\\d+\\s*/\\s*\\d+\\s*\\)"
-                       "|\\s+[-\\x{2010}-\\x{2015}]\\s*\\d+\\s*/\\s*\\d+(?:\\s+\\p{L}+)?)?$")
-            .arg(surname, initials),
-        QRegularExpression::UseUnicodePropertiesOption);
-    QStringList parts = withoutInvisible(cell).simplified().split(apart, Qt::SkipEmptyParts);
-    if (parts.size() < 2 || !std::all_of(parts.cbegin(), parts.cend(), [](const QString &part) {
-            return person.match(part).hasMatch();
-        }))
-        parts.clear();
-    return parts;
-}
-
-// One premises by its number however the sheet spaces it: blanks of every width and invisible
-// characters are dropped, look-alike colons and wide digits read as the plain ones. Leading
-// zeros of a block are kept: the blocks are codes of fixed width, not numbers.
-QString premisesKey(const QString &number)
-{
-    QString key;
-    for (const uint code : number.normalized(QString::NormalizationForm_KC).toUcs4()) {
-        if (code == 0x2236 || code == 0xA789)
-            key += QLatin1Char(':');
-        else if (!isBlankText(QString::fromUcs4(&code, 1)))
-            key += QString::fromUcs4(&code, 1);
-    }
-    return key;
-}
-
-// A flat's number, written without blanks, without the word an extract may put before it:
-// "кв.14", "квартира14" and "14" are one flat.
-QString withoutPremisesWord(const QString &flat)
-{
-    static const QRegularExpression word(QStringLiteral("^(?:квартира|помещение|кв\\.|пом\\.)"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    return QString(flat).remove(word);
-}
-
-// One flat however the sheet writes it, as a key to compare by: "Квартира № 14", "кв.№14",
-// "14 кв." and "14" are one flat, and so are "18А", "18-а", "18 а" and "18A" with a Latin letter.
-// The words for a flat or premises, the number sign, blanks and punctuation other than the slash
-// and the hyphen that part numbers are dropped, in lower case.
-QString flatKey(const QString &flat)
-{
-    static const QRegularExpression words(
-        QStringLiteral("(?<!\\p{L})(?:квартира|помещение|кв|пом)(?!\\p{L})|№"), wordOptions);
-    const QString written = premisesKey(flat.toLower().remove(words));
-    QString key;
-    for (const QChar character : written) {
-        if (character.isLetterOrNumber() || character == QLatin1Char('/')
-            || character == QLatin1Char('-'))
-            key += cyrillicLookAlike(character);
-    }
-    // "16-а" is "16а"; a hyphen between digits parts numbers ("14-1" is not "141").
-    static const QRegularExpression letterAfterHyphen(QStringLiteral("(?<=\\d)-(?=\\p{L}$)"),
-                                                      wordOptions);
-    return key.remove(letterAfterHyphen);
-}
-
-// The record of a joint right: its registration number after "№" or "N", however its hyphens
-// and the point after it are written; without a number, the right's text without blanks in lower
-// case ("№35-1" is "№ 35-1").
-QString jointRecord(const QString &right)
-{
-    static const QRegularExpression number(QStringLiteral("(?:№|(?<!\\p{L})N)\\s*(\\d[^\\s,;()]*)"),
-                                           wordOptions);
-    static const QRegularExpression hyphens(QStringLiteral("[\\x{2010}-\\x{2015}\\x{2212}]"));
-    static const QRegularExpression trailing(QStringLiteral("[.,;:]+$"));
-    const QString text = withoutInvisible(right);
-    const QRegularExpressionMatch found = number.match(text);
-    if (!found.hasMatch())
-        return premisesKey(text).toLower();
-    return QStringLiteral("№")
-        + found.captured(1).replace(hyphens, QStringLiteral("-")).remove(trailing);
-}
-
-// A share listed for an owner: the premises' number and flat as the row writes them, the share
-// as a fraction and, for a joint owner, the joint right's record: its text without blanks in
-// lower case, however the sheet spaces it ("№35-1" is "№ 35-1").
-struct HeldShare
-{
-    QString number;
-    QString flat;
-    QString fraction;
-    QString jointRecord;
-    int row;
-};
-
-// The premises whose listed shares sum to more than the whole, each said with its rows. A premises
-// is known by its cadastral number; a row without one, by the number that the rows of its flat
-// give, or else by its flat. The joint owners of one record hold the premises once together.
-QStringList premisesGivenAwayTwice(const QList<HeldShare> &held)
-{
-    const auto flatOf
-        = [](const HeldShare &share) { return QObject::tr("кв. %1").arg(flatKey(share.flat)); };
-    QHash<QString, QSet<QString>> numbersOfFlats;
-    QHash<QString, QString> names;
-    for (const HeldShare &share : held) {
-        const QString key = premisesKey(share.number);
-        if (!key.isEmpty() && !isBlankText(share.flat))
-            numbersOfFlats[flatOf(share)].insert(key);
-        if (!key.isEmpty() && !names.contains(key))
-            names.insert(key, share.number);
-    }
-    QStringList premises;
-    QHash<QString, ShareText> sums;
-    QHash<QString, QStringList> rows;
-    QSet<QString> jointlyHeld;
-    for (const HeldShare &share : held) {
-        QString key = premisesKey(share.number);
-        if (key.isEmpty() && !isBlankText(share.flat)) {
-            const QSet<QString> numbers = numbersOfFlats.value(flatOf(share));
-            key = numbers.size() == 1 ? *numbers.cbegin() : flatOf(share);
-            if (!names.contains(key))
-                names.insert(key, QObject::tr("кв. %1").arg(share.flat));
-        }
-        if (key.isEmpty())
-            continue;
-        if (!rows.contains(key))
-            premises << key;
-        rows[key] << QString::number(share.row);
-        const QString record = key + QLatin1Char('\n') + share.jointRecord;
-        if (share.jointRecord.isEmpty() || !jointlyHeld.contains(record))
-            sums[key] = addShares(sums.value(key), share.fraction);
-        if (!share.jointRecord.isEmpty())
-            jointlyHeld.insert(record);
-    }
-    QStringList lines;
-    for (const QString &key : qAsConst(premises)) {
-        if (compareShares(sums.value(key), QStringLiteral(">"), QStringLiteral("1")))
-            lines << QObject::tr("Помещение %1: сумма долей %2 больше единицы (строки %3)")
-                         .arg(names.value(key), sums.value(key),
-                              rows.value(key).join(QStringLiteral(", ")));
-    }
-    return lines;
-}
-
-// The kind of right its text begins with, before the number, date, share or remark of its
-// record, in lower case with its blanks tidied. A kind is words on one line: a sign of any sort
-// ends it ("Собственность: № 1", "Общая долевая собственность - 1/2"), and so do the line's end
-// and a word of a share, as a record's number or the share may follow the kind without a sign
-// before it. A kind named after "право" or "доля в праве", or without "общая", is the kind itself.
-QString rightKind(const QString &right)
-{
-    static const QRegularExpression named(QStringLiteral("^\\s*(?:доля\\s+в\\s+праве|право)\\s+"),
-                                          wordOptions);
-    static const QRegularExpression details(
-        QStringLiteral("[^\\p{L}\\p{Zs}\\t]|(?<!\\p{L})(?:дол(?:я|и|ю|е|ей)|в\\s+размере|"
-                       "размер\\w*)(?!\\p{L})"),
-        wordOptions);
-    static const QHash<QString, QString> kinds {
-        { QStringLiteral("собственности"), QStringLiteral("собственность") },
-        { QStringLiteral("общей долевой собственности"),
-          QStringLiteral("общая долевая собственность") },
-        { QStringLiteral("долевой собственности"), QStringLiteral("общая долевая собственность") },
-        { QStringLiteral("долевая собственность"), QStringLiteral("общая долевая собственность") },
-        { QStringLiteral("общей совместной собственности"),
-          QStringLiteral("общая совместная собственность") },
-        { QStringLiteral("совместной собственности"),
-          QStringLiteral("общая совместная собственность") },
-        { QStringLiteral("совместная собственность"),
-          QStringLiteral("общая совместная собственность") },
-    };
-    // Sole ownership may name whose it is: "Муниципальная собственность", "Собственность
-    // Российской Федерации", "Право собственности субъекта Российской Федерации".
-    static const QRegularExpression owned(
-        QStringLiteral("^(?:(?:муниципальн|государственн|федеральн|частн|индивидуальн)\\w*\\s+"
-                       "собственност\\w*|собственност\\w*\\s+(?:российской\\s+федерации|"
-                       "субъекта\\s+российской\\s+федерации|муниципального\\s+образования)\\b.*)$"),
-        wordOptions);
-    const QString kind
-        = rightLines(right).value(0).remove(named).section(details, 0, 0).simplified().toLower();
-    if (owned.match(kind).hasMatch())
-        return QStringLiteral("собственность");
-    return kinds.value(kind, kind);
-}
-
-// Joint owners hold the premises together, without shares.
-bool jointRight(const QString &right)
-{
-    return rightKind(right) == QObject::tr("общая совместная собственность");
-}
-
-// Common shared ownership: each owner holds a share, which the extract may write into the
-// right's text ("доля в праве 1/2").
-bool sharedRight(const QString &right)
-{
-    return rightKind(right) == QObject::tr("общая долевая собственность");
-}
-
-// Sole, common shared or joint ownership. A lease, a mortgage or a trust makes nobody an owner,
-// whatever its text says of ownership after its kind.
-bool ownershipRight(const QString &right)
-{
-    return rightKind(right) == QObject::tr("собственность") || sharedRight(right)
-        || jointRight(right);
-}
-
-// Whether two shares of whole numbers are one: 2/4 is 1/2.
-bool sameShare(const QString &numerator, const QString &denominator, const QStringList &other)
-{
-    return decimalCompare(decimalMul(numerator, other.at(1), 0), QStringLiteral("="),
-                          decimalMul(other.at(0), denominator, 0));
-}
-
-// The share the right's text names as numerator and denominator ("доля в праве: 1/2", "доля в
-// праве общей долевой собственности: 1/2", "доли в праве ½", "доля 1/2", "1/2 доли", "на 1/2
-// долю", "в размере 1/2", or a fraction that stands as a clause of its own: "Общая долевая
-// собственность, 1/2, № 6"); empty when it names
-// none. False with the reason when the text speaks of a share in words or digits that cannot be
-// read ("доля в праве одна вторая", "１/２"), or names shares that differ.
-// The fractions written as one character.
-const QString vulgarFractions = QStringLiteral("½⅓¼⅔¾");
-
-// The fraction as numerator, slash and denominator: "½" is "1/2".
-QString fractionWritten(const QString &text)
-{
-    static const QStringList shares { QStringLiteral("1/2"), QStringLiteral("1/3"),
-                                      QStringLiteral("1/4"), QStringLiteral("2/3"),
-                                      QStringLiteral("3/4") };
-    const int at = text.size() == 1 ? vulgarFractions.indexOf(text) : -1;
-    return at >= 0 ? shares.at(at) : text;
-}
-
-// Every case of the word "доля", not "долевая".
-const QString shareWord = QStringLiteral("дол(?:я|и|ю|е|ей|ям|ями|ях)\\b");
-
-// The fraction a share's cell holds with the words of a share ("1/2 доли", "1/2 доля в праве")
-// or as one character ("½"); empty for any other cell.
-QString fractionInCell(const QString &cell)
-{
-    static const QRegularExpression share(
-        QStringLiteral("^\\s*(\\d+\\s*/\\s*\\d+|[%1])\\s*(?:%2(?:\\s+в\\s+праве(?:\\s+общей\\s+"
-                       "долевой\\s+собственности)?)?)?\\s*$")
-            .arg(vulgarFractions, shareWord),
-        wordOptions);
-    const QRegularExpressionMatch found = share.match(cell);
-    return found.hasMatch() ? fractionWritten(found.captured(1)) : QString();
-}
-
-bool shareInRight(const QString &right, QStringList *share, QString *reason)
-{
-    // A fraction standing alone: the end of a record's number ("…/2015-1234/2 доля в праве
-    // 1/2") is none.
-    static const QString fraction
-        = QStringLiteral("(?<![\\p{L}\\p{N}\\-/.])([0-9]+\\s*/\\s*[0-9]+|[%1])(?![/0-9])")
-              .arg(vulgarFractions);
-    static const QRegularExpression named(
-        QStringLiteral("(?:\\b%1(?:\\s+в\\s+праве(?:\\s+общей\\s+долевой\\s+собственности)?)?|"
-                       "\\bв\\s+размере)\\s*:?\\s*%2|%2\\s*%1"
-                       "|(?:^|[,;\\n])[ \\t]*%2[ \\t]*(?=[,;\\n]|$)")
-            .arg(shareWord, fraction),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression spoken(QStringLiteral("\\b%1").arg(shareWord),
-                                           QRegularExpression::CaseInsensitiveOption
-                                               | QRegularExpression::UseUnicodePropertiesOption);
-    share->clear();
-    QRegularExpressionMatchIterator matches = named.globalMatch(right);
-    if (!matches.hasNext()) {
-        if (spoken.match(right).hasMatch())
-            *reason = QObject::tr("доля в тексте права не прочитана");
-        return reason->isEmpty();
-    }
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        const QString whole
-            = fractionWritten(match.captured(1) + match.captured(2) + match.captured(3));
-        const QStringList found { whole.section(QLatin1Char('/'), 0, 0).trimmed(),
-                                  whole.section(QLatin1Char('/'), 1, 1).trimmed() };
-        if (share->isEmpty()) {
-            *share = found;
-        } else if (!sameShare(share->at(0), share->at(1), found)) {
-            *reason = QObject::tr("в тексте права названы разные доли «%1» и «%2»")
-                          .arg(share->join(QLatin1Char('/')), found.join(QLatin1Char('/')));
-            return false;
-        }
-    }
-    return true;
-}
-
-// A column's name as a spreadsheet program shows it: "A", "Z", "AA".
-QString columnName(int column)
-{
-    QString name;
-    for (; column > 0; column = (column - 1) / 26)
-        name.prepend(QChar('A' + (column - 1) % 26));
-    return name;
-}
-
-// A cell's value as the spreadsheet shows it; a date as fields show dates, a truth value as a
-// Russian spreadsheet program shows it.
-// Why a row whose cell holds a value that cannot be read is not read; cell names the cell.
-QString unreadableCell(const QString &cell)
-{
-    return QObject::tr("%1 не прочитана: ошибка в ячейке, формула без сохранённого значения или "
-                       "повреждённая ссылка на текст; исправьте или сохраните выписку в программе "
-                       "электронных таблиц заново")
-        .arg(cell);
-}
-
-// Whether a cell holds the text of a spreadsheet error ("#ССЫЛКА!"), as a sheet saved as text
-// keeps it: the value it stands for is lost.
-bool isErrorText(const QString &text)
-{
-    static const QRegularExpression error(
-        QStringLiteral("^#(?:ССЫЛКА!|ИМЯ\\?|REF!|NAME\\?|ЗНАЧ!|VALUE!|ДЕЛ/0!|DIV/0!|Н/Д|N/A|ЧИСЛО!"
-                       "|NUM!|ПУСТО!|NULL!)$"),
-        wordOptions);
-    return error.match(text.trimmed()).hasMatch();
-}
-
-QString cellText(const QVariant &value)
-{
-    switch (value.type()) {
-    case QVariant::Double:
-        return XlsxReader::generalText(value.toDouble());
-    case QVariant::Bool:
-        return value.toBool() ? QObject::tr("ИСТИНА") : QObject::tr("ЛОЖЬ");
-    case QVariant::Date:
-        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case QVariant::DateTime:
-        return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
-    default:
-        return value.toString();
-    }
-}
-
-bool isDate(const QVariant &value)
-{
-    return value.type() == QVariant::Date || value.type() == QVariant::DateTime;
-}
-
-// The text as it continues a sentence.
-QString lowerFirst(const QString &text)
-{
-    return text.left(1).toLower() + text.mid(1);
-}
-
 void refuse(const QString &text)
 {
     QMessageBox::critical(nullptr, QObject::tr("Ошибка"), text, QMessageBox::Ok);
-}
-
-// A part of a share as an extract writes it: digits, with a fraction after a point or a comma.
-bool isShareNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\d+([.,]\\d+)?$"));
-    return number.match(text).hasMatch();
-}
-
-bool isWholeNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\d+$"));
-    return number.match(text).hasMatch();
 }
 
 // Why the reader gave no sheet, as the user is told.
@@ -701,10 +72,7 @@ QString failureReason(XlsxReader::Failure failure)
 
 PanelLoadReestr::PanelLoadReestr(QWidget *parent)
     : QAbstractBasePanel(parent, DeferredInit)
-    , headers {
-        tr("Кадастровый номер"), tr("Квартира"), tr("Площадь"), tr("Тип"),  tr("Собственник"),
-        tr("Тип собственника"),  tr("Доля"),     tr("Доля2"),   tr("Право")
-    }
+    , headers(RegisterExtractReader::headers())
 {
     setObjectName(QStringLiteral("PanelLoadReestr"));
 
@@ -853,32 +221,6 @@ bool PanelLoadReestr::housesRead()
     return m_housesRead;
 }
 
-QList<int> PanelLoadReestr::headerColumns(const XlsxReader &file) const
-{
-    QList<int> columns;
-    for (int index = 0; index < headers.size(); ++index)
-        columns << 0;
-    const QStringList looked = headersLookedFor();
-    bool found = false;
-    for (int column = 1; column <= headerColumnCount; ++column) {
-        // A blank around a header is not seen in the sheet.
-        const QString text = file.read(1, column).toString().trimmed();
-        const int index = headers.indexOf(text);
-        if (index >= 0)
-            columns[index] = column;
-        found = found || looked.contains(text);
-    }
-    if (!found)
-        return QList<int>();
-    // These three stand right of the header before them, whatever row 1 says; a header that
-    // is missing stays so.
-    for (const auto &column : standingRightOf) {
-        if (columns.at(column.second) > 0)
-            columns[column.first] = columns.at(column.second) + 1;
-    }
-    return columns;
-}
-
 const XlsxReader &PanelLoadReestr::extract()
 {
     const QString path = lblFileName->text();
@@ -892,305 +234,15 @@ const XlsxReader &PanelLoadReestr::extract()
     m_extractModified = stamp.lastModified();
     progress->start(100);
     progress->show();
-    m_extract = std::make_unique<XlsxReader>(path, maxColumn, [this](int percent) {
-        progress->setValue(percent);
-        return !progress->cancelled;
-    });
+    m_extract = std::make_unique<XlsxReader>(path, RegisterExtractReader::columnsRead,
+                                             [this](int percent) {
+                                                 progress->setValue(percent);
+                                                 return !progress->cancelled;
+                                             });
     progress->hide();
     // A cancelled reading is not kept: the next preview reads the file again.
     m_extractPath = progress->cancelled ? QString() : path;
     return *m_extract;
-}
-
-bool PanelLoadReestr::rowShare(const QStringList &values, const QString &shareShown,
-                               bool shareUnreadable, QString *share, QString *fraction,
-                               QString *reason) const
-{
-    const QString right = values.at(HeaderRight).trimmed();
-    if (!right.isEmpty() && !ownershipRight(right)) {
-        *reason = tr("не является правом собственности");
-        return false;
-    }
-    QString numerator = values.at(HeaderShare).trimmed();
-    QString denominator = values.at(HeaderShareDenominator).trimmed();
-    QStringList named;
-    if (!shareInRight(right, &named, reason))
-        return false;
-    // Each joint owner holds the whole premises together with the others: a share of it says
-    // the right is another.
-    if (jointRight(right)) {
-        const QString inCells = denominator.isEmpty()
-            ? numerator
-            : QStringLiteral("%1/%2").arg(numerator, denominator);
-        if (shareUnreadable)
-            *reason = unreadableCell(tr("ячейка доли"));
-        else if (!inCells.isEmpty() || !named.isEmpty())
-            *reason = tr("у права общей совместной собственности указана доля «%1»")
-                          .arg(inCells.isEmpty() ? named.join(QLatin1Char('/')) : inCells);
-        if (!reason->isEmpty())
-            return false;
-        *share = tr("Доля : совместная собственность ");
-        *fraction = QStringLiteral("1");
-        return true;
-    }
-    if (!shareShown.isEmpty()) {
-        *reason = shareShown;
-        return false;
-    }
-    const QString written = fractionInCell(numerator);
-    if (denominator.isEmpty() && !written.isEmpty())
-        numerator = written;
-    const int slash = numerator.indexOf(QLatin1Char('/'));
-    if (slash >= 0 && !denominator.isEmpty() && !shareUnreadable) {
-        *reason = tr("доля «%1» со знаменателем «%2» в соседней ячейке не является числом")
-                      .arg(numerator, denominator);
-        return false;
-    }
-    if (denominator.isEmpty() && slash >= 0) {
-        denominator = numerator.mid(slash + 1).trimmed();
-        numerator = numerator.left(slash).trimmed();
-    }
-    // A share in the cells stands first; without one, a share the right's text names.
-    const bool inCells = !numerator.isEmpty() || !denominator.isEmpty();
-    if (!inCells && named.size() == 2) {
-        numerator = named.at(0);
-        denominator = named.at(1);
-    } else if (shareUnreadable) {
-        *reason = unreadableCell(tr("ячейка доли"));
-        return false;
-    }
-    if (numerator.isEmpty() && denominator.isEmpty()) {
-        // A sole right is written without a share: the whole premises.
-        if (right.isEmpty()) {
-            *reason = tr("не указаны ни право, ни доля");
-            return false;
-        }
-        // A shared right without its share would give one owner the whole premises.
-        if (sharedRight(right)) {
-            *reason = tr("у права общей долевой собственности не указана доля");
-            return false;
-        }
-        numerator = denominator = QStringLiteral("1");
-    }
-    static const QRegularExpression percent(QStringLiteral("^\\d+(?:[.,]\\d+)?\\s*%$"));
-    if (denominator.isEmpty() && percent.match(numerator).hasMatch())
-        *reason = tr("доля «%1» записана в процентах, а не простой дробью").arg(numerator);
-    else if (denominator.isEmpty() && isShareNumber(numerator) && !isWholeNumber(numerator))
-        *reason = tr("доля «%1» записана десятичной дробью, а не простой").arg(numerator);
-    else if (denominator.isEmpty())
-        *reason = tr("у доли «%1» нет знаменателя").arg(numerator);
-    else if (!isShareNumber(numerator) || !isShareNumber(denominator))
-        *reason = tr("доля «%1/%2» не является числом").arg(numerator, denominator);
-    else if (!decimalIsNonZero(denominator))
-        *reason = tr("знаменатель доли «%1/%2» равен нулю").arg(numerator, denominator);
-    else if (!PanelTenants::shareKept(numerator, denominator))
-        *reason = tr("доля «%1/%2» не принята: %3")
-                      .arg(numerator, denominator, lowerFirst(PanelTenants::shareRule()));
-    else if (inCells && named.size() == 2 && !sameShare(numerator, denominator, named))
-        *reason = tr("доля «%1/%2» в ячейках не совпадает с долей «%3/%4» в тексте права")
-                      .arg(numerator, denominator, named.at(0), named.at(1));
-    // "Собственность" alone is the right of one owner to the whole premises.
-    else if (!right.isEmpty() && !sharedRight(right)
-             && !compareShares(numerator + QLatin1Char('/') + denominator, QStringLiteral("="),
-                               QStringLiteral("1")))
-        *reason = tr("у права единоличной собственности указана доля «%1/%2», а не всё помещение")
-                      .arg(numerator, denominator);
-    else
-        *share = tr("Доля : %1/%2 (%3) ")
-                     .arg(numerator, denominator, decimalDiv(numerator, denominator));
-    *fraction = numerator + QLatin1Char('/') + denominator;
-    return reason->isEmpty();
-}
-
-QStringList PanelLoadReestr::listing(const XlsxReader &file, const QList<int> &columns) const
-{
-    QList<int> rightColumns;
-    QStringList unread;
-    otherColumns(file, columns, &rightColumns, &unread);
-    rightColumns << columns.at(HeaderRight);
-    std::sort(rightColumns.begin(), rightColumns.end());
-    QList<SheetRow> records;
-    // Every row down to the last that holds a cell: an empty row between them ends nothing.
-    for (int row = 1; row < file.lastRow(); ++row) {
-        SheetRow read { row, row, {}, {}, false, {} };
-        for (int index = 0; index < headers.size(); ++index) {
-            const QVariant cell = file.read(row + 1, columns.at(index));
-            const QString stored = file.storedOtherwise(row + 1, columns.at(index));
-            read.values << cellText(cell);
-            const bool unreadable
-                = file.unreadable(row + 1, columns.at(index)) || isErrorText(read.values.last());
-            if (!headers.at(index).contains(tr("Доля"))) {
-                if (unreadable && read.unreadableHeader.isEmpty())
-                    read.unreadableHeader = headers.at(index);
-                continue;
-            }
-            read.shareUnreadable = read.shareUnreadable || unreadable;
-            // A spreadsheet program takes "1/3" typed into a cell of the general format for a
-            // date.
-            if (read.shareShown.isEmpty() && isDate(cell))
-                read.shareShown = tr("ячейка доли отформатирована как дата и показывает «%1»: "
-                                     "задайте ей текстовый формат и введите долю заново")
-                                      .arg(read.values.last());
-            else if (read.shareShown.isEmpty() && !stored.isEmpty())
-                read.shareShown = tr("ячейка доли показывает «%1», а хранит число %2: задайте ей "
-                                     "текстовый формат и введите долю заново")
-                                      .arg(read.values.last(), stored);
-        }
-        // The columns on the right's end or its record's status are part of the right's text,
-        // in the sheet's order.
-        QStringList right;
-        for (const int column : qAsConst(rightColumns)) {
-            const QString header = file.read(1, column).toString().simplified();
-            const QString value = cellText(file.read(row + 1, column));
-            if (column == columns.at(HeaderRight)) {
-                right << read.values.at(HeaderRight);
-            } else if (file.unreadable(row + 1, column) || isErrorText(value)) {
-                if (read.unreadableHeader.isEmpty())
-                    read.unreadableHeader = header;
-            } else if (!value.trimmed().isEmpty()) {
-                right << (header.compare(headers.at(HeaderRight), Qt::CaseInsensitive) == 0
-                              ? value
-                              : QStringLiteral("%1: %2").arg(header, value));
-            }
-        }
-        right.removeAll(QString());
-        read.values[HeaderRight] = right.join(QLatin1Char('\n'));
-        if (!read.shareUnreadable && read.unreadableHeader.isEmpty()
-            && std::all_of(read.values.cbegin(), read.values.cend(),
-                           [](const QString &value) { return value.isEmpty(); }))
-            continue;
-        // A sheet made from an extract wraps a long right onto the next rows, which hold
-        // nothing else.
-        bool continues = !records.isEmpty() && records.last().lastRow == row - 1
-            && !read.shareUnreadable && !read.values.at(HeaderRight).isEmpty();
-        for (int index = 0; index < headers.size() && continues; ++index)
-            continues = index == HeaderRight || read.values.at(index).isEmpty();
-        if (!continues) {
-            records << read;
-            continue;
-        }
-        SheetRow &wrapped = records.last();
-        wrapped.lastRow = row;
-        wrapped.values[HeaderRight] += QLatin1Char('\n') + read.values.at(HeaderRight);
-        if (wrapped.unreadableHeader.isEmpty())
-            wrapped.unreadableHeader = read.unreadableHeader;
-    }
-    QStringList lines;
-    int shown = 0;
-    QList<HeldShare> held;
-    for (SheetRow &record : records) {
-        const int row = record.row;
-        QStringList &values = record.values;
-        const QString &shareShown = record.shareShown;
-        const bool shareUnreadable = record.shareUnreadable;
-        const QString &unreadableHeader = record.unreadableHeader;
-        QString text;
-        for (int index = 0; index < headers.size(); ++index) {
-            if (!headers.at(index).contains(tr("Доля")))
-                text += QStringLiteral("%1 : %2; ").arg(headers.at(index), values.at(index));
-        }
-        text.prepend(tr("Строка %1. ").arg(row));
-        const RightRead right = readRight(values.at(HeaderRight));
-        // A former owner holds nothing now, yet the row is said to be left out.
-        if (unreadableHeader.isEmpty() && right.ended) {
-            lines << text + tr("Не учтена: право прекращено");
-            continue;
-        }
-        QString share;
-        QString fraction;
-        QString reason;
-        // Which of several rights in force the row's owner and share are of is not guessed.
-        if (right.standing.size() > 1) {
-            QStringList named;
-            for (const QString &standing : right.standing)
-                named << standing.simplified();
-            reason
-                = tr("в ячейке права несколько прав: «%1»").arg(named.join(QStringLiteral("», «")));
-        }
-        // Whose share each of several owners in one cell holds is not guessed.
-        const QStringList owners = ownersInCell(values.at(HeaderOwner));
-        if (reason.isEmpty() && !owners.isEmpty())
-            reason = tr("в ячейке собственника несколько собственников: «%1»")
-                         .arg(owners.join(QStringLiteral("», «")));
-        values[HeaderRight] = right.right;
-        // A share of nobody would be counted for nobody, a share of no premises for none.
-        const bool read = unreadableHeader.isEmpty() && reason.isEmpty()
-            && rowShare(values, shareShown, shareUnreadable, &share, &fraction, &reason);
-        if (!unreadableHeader.isEmpty())
-            reason = unreadableCell(tr("ячейка «%1»").arg(unreadableHeader));
-        else if (read && !namesSomebody(values.at(HeaderOwner)))
-            reason = tr("не указан собственник");
-        else if (read && isBlankText(values.at(HeaderCadastralNumber))
-                 && isBlankText(values.at(HeaderFlat)) && isBlankText(values.at(HeaderArea)))
-            reason
-                = tr("не указано помещение: нет ни кадастрового номера, ни квартиры, ни площади");
-        if (reason.isEmpty()) {
-            ++shown;
-            lines << QStringLiteral("%1. ").arg(shown) + text + share;
-            const bool joint = jointRight(values.at(HeaderRight));
-            held << HeldShare { values.at(HeaderCadastralNumber).trimmed(),
-                                values.at(HeaderFlat).trimmed(), fraction,
-                                joint ? jointRecord(values.at(HeaderRight)) : QString(), row };
-        } else {
-            lines << text + tr("Не прочитана: %1").arg(reason);
-        }
-    }
-    lines << premisesGivenAwayTwice(held);
-    if (unread.size() == 1)
-        lines << tr("Не прочитан столбец: %1").arg(unread.first());
-    else if (!unread.isEmpty())
-        lines << tr("Не прочитаны столбцы: %1").arg(unread.join(QStringLiteral(", ")));
-    if (!file.otherSheets().isEmpty())
-        lines << tr("Прочитан только лист, открытый в книге; не прочитаны листы «%1»")
-                     .arg(file.otherSheets().join(QStringLiteral("», «")));
-    return lines;
-}
-
-void PanelLoadReestr::otherColumns(const XlsxReader &file, const QList<int> &columns,
-                                   QList<int> *rightColumns, QStringList *unread) const
-{
-    static const QRegularExpression onTheEnd(
-        QStringLiteral("прекращ|окончани|статус|погаш|аннулир"), wordOptions);
-    const QList<int> data = file.columnsFrom(2);
-    for (const int column : file.columnsFrom(1)) {
-        // The kind's header stands left of its values, over a dash.
-        if (columns.contains(column) || column == columns.at(HeaderKind) - 1)
-            continue;
-        const QString header = file.read(1, column).toString().simplified();
-        if (onTheEnd.match(header).hasMatch()
-            || header.compare(headers.at(HeaderRight), Qt::CaseInsensitive) == 0)
-            *rightColumns << column;
-        else if (data.contains(column))
-            *unread << (header.isEmpty()
-                            ? columnName(column)
-                            : QStringLiteral("%1 «%2»").arg(columnName(column), header));
-    }
-}
-
-QString PanelLoadReestr::misplacedColumn(const QList<int> &columns) const
-{
-    // A column read right of its header that is another header's own would be read twice.
-    const QStringList looked = headersLookedFor();
-    for (const auto &column : standingRightOf) {
-        for (int taken = 0; taken < headers.size(); ++taken) {
-            if (taken != column.first && columns.at(taken) == columns.at(column.first)
-                && looked.contains(headers.at(taken)))
-                return tr("в строке заголовков нет столбца «%1»: справа от «%2», где он "
-                          "читается, стоит заголовок «%3»")
-                    .arg(headers.at(column.first), headers.at(column.second), headers.at(taken));
-        }
-    }
-    return QString();
-}
-
-QStringList PanelLoadReestr::headersLookedFor() const
-{
-    QStringList looked;
-    for (int index = 0; index < headers.size(); ++index) {
-        if (index != HeaderOwnerKind && index != HeaderShareDenominator)
-            looked << headers.at(index);
-    }
-    return looked;
 }
 
 void PanelLoadReestr::LoadFromFile(bool NeedLoad, const QString &LogName)
@@ -1204,31 +256,9 @@ void PanelLoadReestr::LoadFromFile(bool NeedLoad, const QString &LogName)
     const XlsxReader::Failure failure = file.failure();
     QString reason;
     if (failure == XlsxReader::NoFailure) {
-        const QList<int> columns = headerColumns(file);
-        // A column not found would be read as empty in every row, or, for the columns that
-        // stand right of one, the first column read as the next.
-        QStringList missing;
-        for (int index = 0; index < headers.size() && !columns.isEmpty(); ++index) {
-            if (columns.at(index) == 0 && headersLookedFor().contains(headers.at(index)))
-                missing << headers.at(index);
-        }
-        // Only the first columns of the header row are looked at: the message says which.
-        const QString looked = columnName(headerColumnCount);
-        if (missing.size() == 1)
-            reason = tr("в столбцах A–%1 строки заголовков нет заголовка «%2»")
-                         .arg(looked, missing.first());
-        else if (!missing.isEmpty())
-            reason = tr("в столбцах A–%1 строки заголовков нет заголовков «%2»")
-                         .arg(looked, missing.join(QStringLiteral("», «")));
-        else if (!columns.isEmpty())
-            reason = misplacedColumn(columns);
-        if (!columns.isEmpty() && reason.isEmpty())
-            edListing->setPlainText(listing(file, columns).join(QLatin1Char('\n')));
-        else if (columns.isEmpty())
-            reason = tr("строка заголовков не найдена (в столбцах A–%1 первой строки нет ни "
-                        "одного из заголовков «%2»)")
-                         .arg(columnName(headerColumnCount),
-                              headersLookedFor().join(QStringLiteral("», «")));
+        const RegisterExtractReader reader(file);
+        reason = reader.refusal();
+        edListing->setPlainText(reader.listing().join(QLatin1Char('\n')));
     } else if (failure != XlsxReader::Stopped) {
         reason = failureReason(failure);
         if (!file.failedPart().isEmpty())
@@ -1304,14 +334,15 @@ QString PanelLoadReestr::GetValueOnlyChifre(const QString &ValueStr) const
 
 void PanelLoadReestr::UpdateOwner(const QStringList &ListValues, const QString &LogFileName)
 {
-    const auto value = [&ListValues](int index) { return ListValues.value(index); };
-    const QString right = SplitWithoutSpace(value(HeaderRight)).right(10);
-    const bool legalEntity = !value(HeaderOwnerKind).toLower().contains(tr("физич"));
-    const bool nonResidential = value(HeaderKind).toLower().left(5) != tr("жилое");
+    using Extract = RegisterExtractReader;
+    const auto value = [&ListValues](Extract::Header header) { return ListValues.value(header); };
+    const QString right = SplitWithoutSpace(value(Extract::HeaderRight)).right(10);
+    const bool legalEntity = !value(Extract::HeaderOwnerKind).toLower().contains(tr("физич"));
+    const bool nonResidential = value(Extract::HeaderKind).toLower().left(5) != tr("жилое");
 
     // The flat's number: the whole of a flat of digits, else its first run of digits; a flat
     // without digits has none and is all rest.
-    const QString flat = SplitWithoutSpace(value(HeaderFlat));
+    const QString flat = SplitWithoutSpace(value(Extract::HeaderFlat));
     QString flatNumber = GetValueOnlyChifre(flat);
     QString flatRest;
     if (flatNumber != flat) {
@@ -1329,7 +360,7 @@ void PanelLoadReestr::UpdateOwner(const QStringList &ListValues, const QString &
         premises += QStringLiteral("%1(%2)").arg(premises.isEmpty() ? QString() : " ", flatRest);
 
     // The whole number names the premises: "12А", "Н1" and "м/м 1" are none of flat 12 or 1.
-    const QString number = withoutPremisesWord(flat);
+    const QString number = Extract::withoutPremisesWord(flat);
     QSqlQuery account(mainDatabase);
     account.prepare(QStringLiteral("SELECT account_code FROM %1accounts WHERE house_code = ? AND "
                                    "replace(flat, ' ', '') = ? ORDER BY account_code")
@@ -1342,29 +373,29 @@ void PanelLoadReestr::UpdateOwner(const QStringList &ListValues, const QString &
 
     // A read that failed has been said; the premises may well be in the house.
     if (!read) {
-        writeLog(
-            LogFileName,
-            QLatin1Char('\n')
-                + tr("%1; %2; помещение %3 не проверено: база данных не ответила, строка не "
-                     "загружена")
-                      .arg(value(HeaderCadastralNumber), value(HeaderOwner), value(HeaderFlat)),
-            true);
+        writeLog(LogFileName,
+                 QLatin1Char('\n')
+                     + tr("%1; %2; помещение %3 не проверено: база данных не ответила, строка не "
+                          "загружена")
+                           .arg(value(Extract::HeaderCadastralNumber), value(Extract::HeaderOwner),
+                                value(Extract::HeaderFlat)),
+                 true);
         return;
     }
     if (accountCode.isEmpty()) {
-        writeLog(
-            LogFileName,
-            QLatin1Char('\n')
-                + tr("%1; %2; помещение %3 не найдено в доме, строка не загружена")
-                      .arg(value(HeaderCadastralNumber), value(HeaderOwner), value(HeaderFlat)),
-            true);
+        writeLog(LogFileName,
+                 QLatin1Char('\n')
+                     + tr("%1; %2; помещение %3 не найдено в доме, строка не загружена")
+                           .arg(value(Extract::HeaderCadastralNumber), value(Extract::HeaderOwner),
+                                value(Extract::HeaderFlat)),
+                 true);
         return;
     }
     const QStringList line {
-        value(HeaderCadastralNumber),
-        value(HeaderOwner),
-        tr("площадь %1").arg(value(HeaderArea)),
-        tr("доля %1/%2").arg(value(HeaderShare), value(HeaderShareDenominator)),
+        value(Extract::HeaderCadastralNumber),
+        value(Extract::HeaderOwner),
+        tr("площадь %1").arg(value(Extract::HeaderArea)),
+        tr("доля %1/%2").arg(value(Extract::HeaderShare), value(Extract::HeaderShareDenominator)),
         tr("право %1").arg(right),
         legalEntity ? tr("юридическое лицо") : tr("физическое лицо"),
         nonResidential ? tr("нежилое") : tr("жилое"),

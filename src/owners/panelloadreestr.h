@@ -21,19 +21,6 @@ class PanelLoadReestr : public QAbstractBasePanel
 {
     Q_OBJECT
 public:
-    // The positions of the expected headers in `headers`.
-    enum Header {
-        HeaderCadastralNumber = 0,
-        HeaderFlat = 1,
-        HeaderArea = 2,
-        HeaderKind = 3,
-        HeaderOwner = 4,
-        HeaderOwnerKind = 5,
-        HeaderShare = 6,
-        HeaderShareDenominator = 7,
-        HeaderRight = 8
-    };
-
     explicit PanelLoadReestr(QWidget *parent);
     ~PanelLoadReestr() override;
 
@@ -46,7 +33,7 @@ public:
     QPlainTextEdit *edListing = nullptr;
     QPushButton *pbLoad = nullptr;
     QProgressPanel *progress = nullptr; // shown while the file is read
-    const QStringList headers;
+    const QStringList headers; // as the extract reader expects them
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -82,43 +69,6 @@ private:
     // The chosen file's sheet, read again when the file changed on disk since; empty after a
     // cancel.
     const XlsxReader &extract();
-    // The headers looked for in the header row: the others stand right of one of them.
-    QStringList headersLookedFor() const;
-    // The column of each expected header in the header row; 0 for a missing one. Empty when
-    // the row holds none of the headers looked for: it is no header row.
-    QList<int> headerColumns(const XlsxReader &file) const;
-    // Why the columns cannot be read when a value read right of its header would be read from
-    // the column of another header looked for; empty when they can.
-    QString misplacedColumn(const QList<int> &columns) const;
-    // The columns the headers leave unread: those on the right's end or its record's status,
-    // read as part of the right's text, and the others that hold data, named for the listing.
-    void otherColumns(const XlsxReader &file, const QList<int> &columns, QList<int> *rightColumns,
-                      QStringList *unread) const;
-    // The lines of the listing: each owner's row with its share, each row that cannot be read
-    // with the reason.
-    QStringList listing(const XlsxReader &file, const QList<int> &columns) const;
-    // The share of a row (values in the order of `headers`) as the listing shows it, and as
-    // a fraction to sum ("1" for a joint owner); false with the reason when it cannot be read
-    // or names no owner. shareShown says why the share cells cannot be taken as the sheet shows
-    // them (a date, a fraction shown for another number), empty when they can; shareUnreadable
-    // tells that a share cell holds a value that cannot be read.
-    bool rowShare(const QStringList &values, const QString &shareShown, bool shareUnreadable,
-                  QString *share, QString *fraction, QString *reason) const;
-
-    // A record of the sheet: its first and last rows (a sheet made from an extract wraps a
-    // long right onto rows of its own), its values in the order of `headers`, why its share
-    // cells cannot be taken as the sheet shows them, whether one of them cannot be read, and
-    // the header of the first other cell that cannot be read.
-    struct SheetRow
-    {
-        int row;
-        int lastRow;
-        QStringList values;
-        QString shareShown;
-        bool shareUnreadable;
-        QString unreadableHeader;
-    };
-
     std::unique_ptr<XlsxReader> m_extract;
     // The file m_extract was read from, with its size and time of change then.
     QString m_extractPath;

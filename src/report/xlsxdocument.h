@@ -197,8 +197,8 @@ public:
     // The last row with a kept cell; 0 without cells.
     int lastRow() const { return m_cells.empty() ? 0 : m_cells.back().row; }
     Failure failure() const { return m_failure; }
-    // The part of the workbook that failed it when it holds the cells' texts or looks; empty
-    // otherwise.
+    // The damaged part of the workbook that failed it: the sheet's, or the one that holds the
+    // cells' texts or looks; empty otherwise.
     QString failedPart() const { return m_failedPart; }
 
 private:

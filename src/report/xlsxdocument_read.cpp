@@ -1407,21 +1407,27 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
             const bool unreadable = !value.isValid();
             m_cells.push_back(Cell { row, column, std::move(value), unreadable, stored });
         } else if (sheet.isStart("mergeCell")) {
+            // A range without its cells is damage: which cells it hides is not known.
             const ByteView range = sheet.attribute("ref");
-            const char *colon
-                = static_cast<const char *>(std::memchr(range.data, ':', size_t(range.size)));
+            const char *colon = range.isEmpty()
+                ? nullptr
+                : static_cast<const char *>(std::memchr(range.data, ':', size_t(range.size)));
             const int firstSize = colon ? int(colon - range.data) : range.size;
             Range merged;
-            if (parseCellReference(ByteView { range.data, firstSize }, &merged.top, &merged.left)
-                && (!colon
-                    || parseCellReference(ByteView { colon + 1, range.size - firstSize - 1 },
-                                          &merged.bottom, &merged.right))
-                && merged.bottom <= maxRow && merged.right <= maxColumn)
+            if (!parseCellReference(ByteView { range.data, firstSize }, &merged.top, &merged.left)
+                || (colon
+                    && !parseCellReference(ByteView { colon + 1, range.size - firstSize - 1 },
+                                           &merged.bottom, &merged.right)))
+                sheet.fail(Damaged);
+            else if (merged.bottom <= maxRow && merged.right <= maxColumn)
                 merges.push_back(merged);
         }
     }
-    if (sheet.failed())
+    if (sheet.failed()) {
+        if (sheet.failure() == Damaged)
+            m_failedPart = parts.sheetPath;
         return sheet.failure();
+    }
     m_otherSheets = parts.otherSheets;
     putInOrder();
     // A spreadsheet shows a merged range's first cell over all of it: the cells it covers are

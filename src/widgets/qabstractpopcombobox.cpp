@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QStandardItemModel>
@@ -200,8 +201,15 @@ void QAbstractPopComboBox::setFocus()
         lineEdit()->selectAll();
 }
 
+// The list takes the focus while it is open and gives it back after the choice: the field is
+// left only when the focus goes elsewhere, so those moves neither take a snapshot nor resolve
+// what was chosen in the list.
 void QAbstractPopComboBox::focusInEvent(QFocusEvent *event)
 {
+    if (event->reason() == Qt::PopupFocusReason) {
+        QComboBox::focusInEvent(event);
+        return;
+    }
     focusInIndex = currentIndex();
     focusInItemText = itemText(focusInIndex);
     focusInText = currentText();
@@ -210,6 +218,10 @@ void QAbstractPopComboBox::focusInEvent(QFocusEvent *event)
 
 void QAbstractPopComboBox::focusOutEvent(QFocusEvent *event)
 {
+    if (event->reason() == Qt::PopupFocusReason || view()->isVisible()) {
+        QComboBox::focusOutEvent(event);
+        return;
+    }
     const int leftRow = currentIndex();
     const QString leftText = currentText();
 

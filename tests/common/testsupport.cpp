@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -24,6 +25,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -182,6 +185,43 @@ bool showExposed(QWidget *window, const QSize &size)
     window->resize(size);
     window->show();
     return QTest::qWaitForWindowExposed(window);
+}
+
+bool chooseFromList(QComboBox *combo, int row, ListChoice how)
+{
+    QAbstractItemView *list = combo->view();
+    if (how == ListChoice::Mouse) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxArrow, combo);
+        QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier, arrow.center());
+    } else {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    }
+    if (!QTest::qWaitForWindowExposed(list->window()))
+        return false;
+    if (how == ListChoice::Mouse) {
+        list->scrollTo(list->model()->index(row, combo->modelColumn()));
+        const QPoint point
+            = list->visualRect(list->model()->index(row, combo->modelColumn())).center();
+        // The list ignores a release that comes as quickly as the second click of a double click
+        // on the arrow would, with the pointer still.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseMove(list->viewport(), point);
+        QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    } else {
+        QWidget *keys = list;
+        const int current = list->currentIndex().isValid() ? list->currentIndex().row() : -1;
+        for (int step = current; step < row; ++step)
+            QTest::keyClick(keys, Qt::Key_Down);
+        for (int step = current; step > row; --step)
+            QTest::keyClick(keys, Qt::Key_Up);
+        QTest::keyClick(keys, Qt::Key_Return);
+    }
+    return QTest::qWaitFor([list] { return !list->window()->isVisible(); });
 }
 
 void processPostedEvents()

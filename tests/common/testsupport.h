@@ -172,6 +172,14 @@ QStringList columnTexts(const QTableWidget *table, int column);
 // false when one is still there.
 bool deferredStartDone(QObject *object);
 
+// How a user picks a row from a combo box's list.
+enum class ListChoice { Mouse, Keyboard };
+
+// Opens the list of a combo box that has the focus in a shown, active window, as a user does
+// (a click on its arrow, or Alt+Down), and picks row in it (a click on the row, or the arrow
+// keys and Enter); false when the list did not open or close.
+bool chooseFromList(QComboBox *combo, int row, ListChoice how);
+
 // The texts of a combo box's items, in order.
 QStringList comboTexts(const QComboBox *combo);
 

@@ -175,6 +175,40 @@ private slots:
         QCOMPARE(dialog->edIndex->text(), QStringLiteral("162612"));
     }
 
+    // The house list just filled for a street has no current row; one chosen from it with the
+    // mouse or the keys is taken when the user goes on to the flat.
+    void houseChosenFromTheListFillsNumbers_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<bool>("houseBefore");
+        QTest::newRow("mouse, fresh list") << int(ListChoice::Mouse) << false;
+        QTest::newRow("keyboard, fresh list") << int(ListChoice::Keyboard) << false;
+        QTest::newRow("mouse, another house before") << int(ListChoice::Mouse) << true;
+    }
+
+    void houseChosenFromTheListFillsNumbers()
+    {
+        QFETCH(int, how);
+        QFETCH(bool, houseBefore);
+        if (houseBefore)
+            address.setFromHouse(QLatin1String(house5Code), QString(), QString());
+        else
+            address.setFromObject(QLatin1String(gardenStreetCode));
+        open();
+        dialog->cmbHouse->setFocus();
+        QVERIFY(
+            chooseFromList(dialog->cmbHouse,
+                           dialog->cmbHouse->findText(QStringLiteral("12 (Здание) корп.3 стр.1")),
+                           ListChoice(how)));
+        QTest::mouseClick(dialog->edFlat, Qt::LeftButton);
+        QCOMPARE(fieldTexts().mid(0, 3), QStringList({ "12", "3", "1" }));
+        QVERIFY(dialog->edCodes->toPlainText().endsWith(
+            QStringLiteral("Дом: %1").arg(QLatin1String(house12Code))));
+        dialog->edFlat->setText(QStringLiteral("1"));
+        dialog->pbOk->click();
+        QCOMPARE(address.houseCode, QLatin1String(house12Code));
+    }
+
     void typedUnknownHouse()
     {
         address.setFromObject(QLatin1String(gardenStreetCode));

@@ -5,6 +5,8 @@
 #include "testsupport.h"
 
 #include <QDate>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -70,6 +72,26 @@ private slots:
         QCOMPARE(combo.currentIndex(), -1);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(combo.count(), 3);
+    }
+
+    // A level just filled has no current row; one chosen from its list is told when the user
+    // goes on to the next field.
+    void aLevelChosenFromItsListIsToldOnLeaving()
+    {
+        QWidget card;
+        auto *layout = new QHBoxLayout(&card);
+        auto *combo = new QPopAdrComboBox(&card);
+        auto *next = new QLineEdit(&card);
+        layout->addWidget(combo);
+        layout->addWidget(next);
+        combo->populate(&index, 0, QString(), nullptr);
+        QVERIFY(showActive(&card));
+        combo->setFocus();
+        QSignalSpy changed(combo, &QAbstractPopComboBox::selectionChanged);
+        QVERIFY(chooseFromList(combo, 2, ListChoice::Mouse));
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(combo->currentCode(), QStringLiteral("3500000000000"));
     }
 
     void sameParentKeepsTheChoice()

@@ -515,6 +515,21 @@ private slots:
         QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("2"));
     }
 
+    // Esc empties the house too, so a new meeting's date and number wait for a house.
+    void escProposesANewMeetingOnceAHouseIsChosen()
+    {
+        load("1");
+        panel->edNumber->setFocus();
+        QTest::keyClick(panel->edNumber, Qt::Key_Escape);
+        QVERIFY(panel->cmbHouse->currentCode().isEmpty());
+        QVERIFY(panel->edNumber->text().isEmpty());
+
+        panel->cmbHouse->select(QStringLiteral("3"));
+        QCOMPARE(panel->edMeetingDate->dateEdit->text(),
+                 QDate::currentDate().addDays(10).toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(panel->edNumber->text(), QStringLiteral("1"));
+    }
+
     void doubleClickAnnouncesWithTheFocusChange()
     {
         load("1");

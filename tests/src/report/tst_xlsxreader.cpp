@@ -530,6 +530,35 @@ private slots:
         QCOMPARE(texts(XlsxReader(file, 2), 3, 3), QStringList({ "a||", "a||", "||" }));
     }
 
+    void damagedMergedRangeNamesTheSheet_data()
+    {
+        QTest::addColumn<QByteArray>("range");
+        QTest::newRow("no reference") << QByteArray("<mergeCell/>");
+        QTest::newRow("an empty reference") << QByteArray("<mergeCell ref=''/>");
+        QTest::newRow("no last cell") << QByteArray("<mergeCell ref='A1:'/>");
+        QTest::newRow("no first cell") << QByteArray("<mergeCell ref=':B2'/>");
+        QTest::newRow("a colon alone") << QByteArray("<mergeCell ref=':'/>");
+        QTest::newRow("no cell") << QByteArray("<mergeCell ref='merged'/>");
+        QTest::newRow("a row before the column") << QByteArray("<mergeCell ref='1A:2B'/>");
+    }
+
+    // A merged range whose cells cannot be read hides cells not known: the sheet is damaged,
+    // and named as the part that is.
+    void damagedMergedRangeNamesTheSheet()
+    {
+        QFETCH(QByteArray, range);
+        const QByteArray sheet
+            = sheetOf(R"(<row r="1"><c r="A1"><v>1</v></c></row>)")
+                  .replace("</worksheet>",
+                           "<mergeCells count='1'>" + range + "</mergeCells></worksheet>");
+        const QString file = writeParts("mergedamaged.xlsx", plainWorkbook(), sheet);
+        QVERIFY(!file.isEmpty());
+        const XlsxReader reader(file);
+        QCOMPARE(reader.failure(), XlsxReader::Damaged);
+        QCOMPARE(reader.failedPart(), QStringLiteral("xl/worksheets/sheet1.xml"));
+        QCOMPARE(reader.cellCount(), 0);
+    }
+
     // Cells placed by their references, also without one, and values a spreadsheet program
     // writes that libxlsxwriter does not: formula texts and a sheet reached by an absolute path.
     void cellPlacement()

@@ -154,6 +154,52 @@ private slots:
         }
     }
 
+    // The list gives the focus back to the field after the choice: leaving the field afterwards
+    // is what tells its owner, with or without a row current before.
+    void aRowChosenInTheListIsTakenWhenTheFieldIsLeft_data()
+    {
+        QTest::addColumn<bool>("clearInvalid");
+        QTest::addColumn<int>("startRow");
+        QTest::addColumn<int>("how");
+
+        for (const bool clear : { true, false }) {
+            for (const int start : { -1, 1 }) {
+                const char *mode = clear ? "clearing" : "keeping";
+                QTest::addRow("%s, row %d before, mouse", mode, start)
+                    << clear << start << int(ListChoice::Mouse);
+                QTest::addRow("%s, row %d before, keyboard", mode, start)
+                    << clear << start << int(ListChoice::Keyboard);
+            }
+        }
+    }
+
+    void aRowChosenInTheListIsTakenWhenTheFieldIsLeft()
+    {
+        QFETCH(bool, clearInvalid);
+        QFETCH(int, startRow);
+        QFETCH(int, how);
+
+        QWidget card;
+        auto *layout = new QHBoxLayout(&card);
+        auto *combo = new QPopComboBox(&card, clearInvalid);
+        auto *next = new QSelLineEdit(&card, 0);
+        layout->addWidget(combo);
+        layout->addWidget(next);
+        fill(combo);
+        combo->setCurrentIndex(startRow);
+        QVERIFY(showActive(&card));
+        combo->setFocus();
+        QSignalSpy changed(combo, &QAbstractPopComboBox::selectionChanged);
+
+        QVERIFY(chooseFromList(combo, 2, ListChoice(how)));
+        QCOMPARE(combo->currentIndex(), 2);
+        QCOMPARE(changed.count(), 0);
+        next->setFocus();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.takeFirst(), QVariantList({ 2, "Beta" }));
+        QCOMPARE(combo->currentCode(), QStringLiteral("3"));
+    }
+
     void selectByCode()
     {
         QPopComboBox combo(nullptr, true);

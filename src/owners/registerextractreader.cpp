@@ -1,0 +1,1189 @@
+#include "registerextractreader.h"
+
+#include "QGUIExtenderGui.h"
+#include "decimaltext.h"
+#include "paneltenants.h"
+#include "sharetext.h"
+#include "xlsxdocument.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+// Only the first columns of the header row are looked at.
+const int headerColumnCount = 11;
+
+// The headers whose values stand in the column right of another header's, with that header.
+const QPair<int, int> standingRightOf[]
+    = { { RegisterExtractReader::HeaderKind, RegisterExtractReader::HeaderKind },
+        { RegisterExtractReader::HeaderOwnerKind, RegisterExtractReader::HeaderOwner },
+        { RegisterExtractReader::HeaderShareDenominator, RegisterExtractReader::HeaderShare } };
+
+constexpr auto wordOptions
+    = QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
+
+// The Cyrillic letter a Latin one is typed for ("p" for "р"); any other character as it is.
+QChar cyrillicLookAlike(QChar character)
+{
+    static const QString latin = QStringLiteral("aeopcxbkmhtyAEOPCXBKMHTY");
+    static const QString cyrillic = QStringLiteral("аеорсхвкмнтуАЕОРСХВКМНТУ");
+    const int lookAlike = latin.indexOf(character);
+    return lookAlike >= 0 ? cyrillic.at(lookAlike) : character;
+}
+
+// The text with the Latin letters of its Cyrillic words read as the Cyrillic ones they look
+// like ("пpекращено", "Ипoтека"); a word of Latin letters only stays Latin.
+QString withCyrillicWords(const QString &text)
+{
+    static const QRegularExpression word(QStringLiteral("\\p{L}+"), wordOptions);
+    static const QRegularExpression mixed(QStringLiteral("\\p{Cyrillic}"), wordOptions);
+    QString folded = text;
+    QRegularExpressionMatchIterator words = word.globalMatch(text);
+    while (words.hasNext()) {
+        const QRegularExpressionMatch found = words.next();
+        if (!mixed.match(found.captured()).hasMatch())
+            continue;
+        for (int at = found.capturedStart(); at < found.capturedEnd(); ++at)
+            folded[at] = cyrillicLookAlike(folded.at(at));
+    }
+    return folded;
+}
+
+// The headings an extract gives an encumbrance of a right, each as it begins.
+const QString encumbranceHeading = QStringLiteral(
+    "(?:ипотек|обременени|ограничени|арест|запрет|доверительн\\w*\\s+управлени|"
+    "аренд|субаренд|залог|сервитут|прочи\\w*\\s+ограничени|рент(?:а|ы|у|е|ой)\\b)");
+// The kinds of ownership as a right's entry begins with them.
+const QString ownershipHeading
+    = QStringLiteral("(?:(?:общая\\s+)?(?:долевая|совместная)\\s+)?собственность\\b");
+// A label of the basis of a record ("Основание государственной регистрации:"): what follows it
+// names a document, whose title ends or denies nothing of the right.
+const QString basisLabel = QStringLiteral("основани\\w*(?:\\s+\\p{L}+){0,3}\\s*:");
+
+// One entry of a right's cell: the right itself or an encumbrance of it, with the lines and
+// clauses that continue it.
+struct RightEntry
+{
+    QString text;
+    bool encumbrance;
+    int line; // of rightLines() the entry begins on
+};
+
+// The text without the number the extract gives its entry ("1. ", "2.1. ", "1.1 ", "2) ") and
+// without the label of the right's kind ("Вид права:", "Вид, номер и дата государственной
+// регистрации права:"), which names no right of its own.
+QString withoutEntryNumber(const QString &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*\\d{1,3}(?:\\.\\d{1,3})*[.)]?\\s+(?=\\p{L})"), wordOptions);
+    static const QRegularExpression kindLabel(
+        QStringLiteral("^\\s*(?:вид(?:\\s*,\\s*номер\\s+и\\s+дата)?(?:\\s+государственной\\s+"
+                       "регистрации)?(?:\\s+зарегистрированного)?\\s+права|право)\\s*:\\s*"),
+        wordOptions);
+    return QString(text).remove(number).remove(kindLabel);
+}
+
+// The lines of a right's cell, each without its entry's number. A label that ends its line takes
+// the next line as its value ("Дата прекращения права:" above the date), unless that line begins
+// an entry of its own; a kind of ownership broken after its first words ("Общая долевая" above
+// "собственность") is one line.
+QStringList rightLines(const QString &cell)
+{
+    static const QRegularExpression lines(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
+    static const QRegularExpression heading(
+        QStringLiteral("^(?:%1|%2)").arg(encumbranceHeading, ownershipHeading), wordOptions);
+    static const QRegularExpression kindBegun(
+        QStringLiteral("^(?:общая(?:\\s+(?:долевая|совместная))?|долевая|совместная)$"),
+        wordOptions);
+    QStringList joined;
+    for (const QString &line : withoutInvisible(cell).split(lines)) {
+        const QString text = withoutEntryNumber(line).trimmed();
+        if (text.isEmpty())
+            continue;
+        if (!joined.isEmpty()
+            && (kindBegun.match(joined.last()).hasMatch()
+                || (joined.last().endsWith(QLatin1Char(':')) && !heading.match(text).hasMatch())))
+            joined.last() += QLatin1Char(' ') + text;
+        else
+            joined << text;
+    }
+    return joined;
+}
+
+// The entries of a right's cell. An entry begins a line; an encumbrance, or a clause on the
+// right's own end ("право прекращено"), may begin after a comma, a point or a bracket as well,
+// and another right after a semicolon or a point. A line or clause that begins with neither
+// continues the entry before it; a clause on the right belongs to the right before it. What
+// follows an encumbrance on its line says what it encumbers ("Ипотека; собственность, № 1"): it
+// continues the encumbrance. A basis runs to the end of its line and continues the entry before
+// it, whatever it names.
+QList<RightEntry> rightEntries(const QString &cell)
+{
+    static const QRegularExpression basis(QStringLiteral("(?<!\\p{L})%1").arg(basisLabel),
+                                          wordOptions);
+    static const QRegularExpression clauses(
+        QStringLiteral("[,;.(\\[]\\s*(?=%1|право\\b)|[;.]\\s+(?=%2)")
+            .arg(encumbranceHeading, ownershipHeading),
+        wordOptions);
+    static const QRegularExpression encumbrance(QStringLiteral("^%1").arg(encumbranceHeading),
+                                                wordOptions);
+    static const QRegularExpression ownership(QStringLiteral("^%1").arg(ownershipHeading),
+                                              wordOptions);
+    static const QRegularExpression ofTheRight(QStringLiteral("^право\\b"), wordOptions);
+    QList<RightEntry> entries;
+    int lastRight = -1;
+    const QStringList lines = rightLines(cell);
+    for (int at = 0; at < lines.size(); ++at) {
+        const QString &line = lines.at(at);
+        const int basisStart = basis.match(line).capturedStart();
+        bool firstClause = true;
+        bool encumbranceLine = false;
+        for (const QString &clause : line.left(basisStart).split(clauses)) {
+            const QString text = clause.trimmed();
+            if (text.isEmpty())
+                continue;
+            const bool encumbers = encumbrance.match(text).hasMatch();
+            encumbranceLine = encumbranceLine || (encumbers && firstClause);
+            firstClause = false;
+            if (entries.isEmpty() || encumbers
+                || (ownership.match(text).hasMatch() && !encumbranceLine)) {
+                entries << RightEntry { text, encumbers, at };
+                if (!encumbers)
+                    lastRight = entries.size() - 1;
+                continue;
+            }
+            const int owner = ofTheRight.match(text).hasMatch() && lastRight >= 0
+                ? lastRight
+                : entries.size() - 1;
+            entries[owner].text += QLatin1Char('\n') + text;
+        }
+        if (basisStart < 0)
+            continue;
+        if (entries.isEmpty())
+            entries << RightEntry { QString(), false, at };
+        entries.last().text += QLatin1Char('\n') + line.mid(basisStart);
+    }
+    return entries;
+}
+
+// Whether a right's entry says the right has ended ("прекращено 14.03.2017", "право перешло к
+// Петрову", "прекратилось", "отчуждено", "право окончено", "утрачено", "снято с учёта", "Дата
+// окончания права: 01.02.2020")
+// or its record is void ("запись погашена", "аннулирована", "признана недействительной",
+// "утратила силу", "Статус записи: архивная"). Wording that denies the end ("не прекращено",
+// "сведения о прекращении отсутствуют", "Дата прекращения права: -", "прекращение права не
+// зарегистрировано") marks none, and neither does the end of an encumbrance named right after the
+// word ("прекращение ипотеки"), nor a basis ("Основание: Соглашение о прекращении общей долевой
+// собственности"), nor how the owner came by the right ("право перешло к собственнику").
+bool entryEndsRight(const QString &entry)
+{
+    static const QString ending = QStringLiteral(
+        "(?:прекращ|прекрати(?:л|вш)|погаш|аннулир|утратил\\w*\\s+сил|утрачен|отчужден[оа]?\\b"
+        "|прав\\w*\\s+окончен|окончани\\w*\\s+прав|снят\\w*\\s+с\\s+(?:\\p{L}+\\s+)?уч[её]т)");
+    static const QString endingNoun
+        = QStringLiteral("(?:прекращени|погашени|аннулировани|окончани)");
+    static const QRegularExpression denials(
+        QStringLiteral(
+            "сведени\\w*\\s+о\\s+%1\\w*(?:\\s+(?:прав|запис)\\w*)?\\s+отсутству\\w*"
+            "|(?:дата\\s+)?%1\\w*(?:\\s+(?:прав|запис)\\w*)?\\s*:[ \\t]*"
+            "(?:нет(?:\\s+(?:данных|сведений))?|(?:(?:данные|сведения)\\s+)?отсутству\\w*"
+            "|[-\\x{2010}-\\x{2015}\\x{2212}]+)?(?=[ \\t]*(?:$|[,;.)\\n]))"
+            "|\\b%1\\w*\\b.*\\bне\\s+зарегистрирован"
+            "|\\b%2\\w*\\s+%3"
+            "|перешл\\w*\\s+к\\s+(?:(?:нынешнему|настоящему|текущему)\\s+)?"
+            "(?:собственник|правообладател|владельц)\\w*")
+            .arg(endingNoun, ending, encumbranceHeading),
+        wordOptions);
+    // A record's status that is not the current one.
+    static const QString status = QStringLiteral(
+        "статус\\w*(?:\\s+(?:запис|прав)\\w*)?\\s*:\\s*(?:архивн|не\\s*актуальн|не\\s*действующ)");
+    static const QRegularExpression ended(
+        QStringLiteral("\\b(?:%1|прекр\\.|признан\\w*\\s+недействительн|перешл\\w*\\s+к\\b|%2)")
+            .arg(ending, status),
+        wordOptions);
+    static const QRegularExpression deniedBefore(
+        QStringLiteral("\\bне\\s+(?:(?:было|ещё|еще)\\s+)*$"), wordOptions);
+    static const QRegularExpression basis(QStringLiteral("(?<!\\p{L})%1[^\\n]*").arg(basisLabel),
+                                          wordOptions);
+    const QString text = QString(entry).remove(basis).remove(denials);
+    QRegularExpressionMatchIterator ends = ended.globalMatch(text);
+    while (ends.hasNext()) {
+        if (!deniedBefore.match(text.left(ends.next().capturedStart())).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+// The words of a label on a right's end ("Дата прекращения права", "Дата утраты права", "Снято
+// с учёта") and of one on its record's status ("Статус записи", "Актуальность записи").
+const QString endLabelWords
+    = QStringLiteral("прекращ|окончан|погаш|аннулир|утрат|утрач|снят|исключ");
+const QString statusLabelWords = QStringLiteral("статус|актуальн|состояни|действующ|недейств");
+
+// What a label on a right's end or its record's status says with its value.
+enum class EndSaid { InForce, Ended, InDoubt };
+
+// A label on the end says it with a date or a word of an end, a status with a word of an end
+// or of a record in force; "да" and "нет" answer the label's question. Nothing, a dash or the
+// words for no data say no end. Any other value leaves the end in doubt.
+EndSaid endSaid(const QString &label, const QString &value)
+{
+    static const QRegularExpression status(statusLabelWords, wordOptions);
+    static const QRegularExpression inForceAsked(QStringLiteral("актуальн|действующ"), wordOptions);
+    static const QRegularExpression endWord(
+        QStringLiteral("^(?:прекращ|погаш|аннулир|утрач|утрат|снят|исключ|архив|закрыт|окончен"
+                       "|не\\s*актуальн|не\\s*действ|недейств)"),
+        wordOptions);
+    static const QRegularExpression inForceWord(
+        QStringLiteral("^(?:актуальн|действующ|действует|действительн|зарегистрирован)\\w*$"),
+        wordOptions);
+    static const QRegularExpression none(
+        QStringLiteral("^(?:[-\\x{2010}-\\x{2015}\\x{2212}]*|нет\\s+(?:данных|сведений)"
+                       "|(?:(?:данные|сведения)\\s+)?отсутству\\w*"
+                       "|не\\s+(?:прекращ|погаш|аннулир|утрач|снят|окончен|исключ)\\w*)$"),
+        wordOptions);
+    static const QRegularExpression date(
+        QStringLiteral("^(?:\\d{1,2}[./-]\\d{1,2}[./-]\\d{2,4}|\\d{4}-\\d{2}-\\d{2})(?!\\d)"));
+    static const QRegularExpression pointAfter(QStringLiteral("\\.$"));
+    const QString said = value.simplified().remove(pointAfter).toLower();
+    const bool asksInForce = inForceAsked.match(label).hasMatch();
+    if (endWord.match(said).hasMatch())
+        return EndSaid::Ended;
+    if (said == QStringLiteral("да") || said == QStringLiteral("истина"))
+        return asksInForce ? EndSaid::InForce : EndSaid::Ended;
+    if (said == QStringLiteral("нет") || said == QStringLiteral("ложь"))
+        return asksInForce ? EndSaid::Ended : EndSaid::InForce;
+    if (none.match(said).hasMatch())
+        return EndSaid::InForce;
+    if (status.match(label).hasMatch())
+        return inForceWord.match(said).hasMatch() ? EndSaid::InForce : EndSaid::InDoubt;
+    return date.match(said).hasMatch() ? EndSaid::Ended : EndSaid::InDoubt;
+}
+
+// What the labels on the right's end or its record's status in a right's entry say:
+// "Дата прекращения права: 01.02.2020", "Актуальность записи: неактуальна", "Статус записи:
+// на регистрации". doubt gets the first label whose value is not known, with the value; rest
+// gets the entry without these labels and their values, whose words then say no more. A basis
+// is no such label.
+EndSaid labelledEnd(const QString &entry, QString *doubt, QString *rest)
+{
+    static const QRegularExpression labelled(
+        QStringLiteral(
+            "(?:^|(?<=[\\n,;(]))[ \\t]*((?:[\\p{L}.\\-]+[ \\t]+){0,6}[\\p{L}.\\-]+)[ \\t]*:"
+            "[ \\t]*([^\\n,;)]*)"),
+        wordOptions);
+    static const QRegularExpression onTheEnd(
+        QStringLiteral("%1|%2").arg(endLabelWords, statusLabelWords), wordOptions);
+    static const QRegularExpression basis(QStringLiteral("^основани"), wordOptions);
+    EndSaid said = EndSaid::InForce;
+    *rest = entry;
+    QRegularExpressionMatchIterator labels = labelled.globalMatch(entry);
+    int removed = 0;
+    while (labels.hasNext()) {
+        const QRegularExpressionMatch found = labels.next();
+        const QString label = found.captured(1);
+        if (!onTheEnd.match(label).hasMatch() || basis.match(label).hasMatch())
+            continue;
+        rest->remove(found.capturedStart(1) - removed,
+                     found.capturedEnd(2) - found.capturedStart(1));
+        removed += found.capturedEnd(2) - found.capturedStart(1);
+        const EndSaid one = endSaid(label, found.captured(2));
+        if (one == EndSaid::Ended)
+            said = one;
+        else if (one == EndSaid::InDoubt && said == EndSaid::InForce) {
+            said = one;
+            *doubt
+                = QStringLiteral("%1: %2").arg(label.simplified(), found.captured(2).simplified());
+        }
+    }
+    return said;
+}
+
+// How a right's cell reads: the right that stands, the rights in force where more than one
+// does, or that every right of the cell has ended; doubt names a label that leaves the end of a
+// right not ended in doubt. An encumbrance ends no right, whatever it says of its own end.
+struct RightRead
+{
+    QString right;
+    QStringList standing;
+    bool ended = false;
+    QString doubt;
+};
+
+RightRead readRight(const QString &written)
+{
+    RightRead read;
+    const QString cell = withCyrillicWords(written);
+    const QList<RightEntry> entries = rightEntries(cell);
+    const auto firstRight
+        = std::find_if(entries.cbegin(), entries.cend(),
+                       [](const RightEntry &entry) { return !entry.encumbrance; });
+    // A cell of encumbrances only is no ownership, whatever they say of it.
+    if (firstRight == entries.cend()) {
+        read.right = cell;
+        return read;
+    }
+    int rights = 0;
+    for (const RightEntry &entry : entries) {
+        if (entry.encumbrance)
+            continue;
+        ++rights;
+        QString doubt;
+        QString unlabelled;
+        const EndSaid labelled = labelledEnd(entry.text, &doubt, &unlabelled);
+        if (labelled == EndSaid::Ended || entryEndsRight(unlabelled))
+            continue;
+        read.standing << entry.text;
+        if (read.doubt.isEmpty())
+            read.doubt = doubt;
+    }
+    read.ended = read.standing.isEmpty();
+    // A single right keeps the whole cell, its encumbrances' remarks included, but for the
+    // encumbrances written before it.
+    if (rights > 1)
+        read.right = read.standing.value(0);
+    else if (firstRight == entries.cbegin())
+        read.right = cell;
+    else
+        read.right = rightLines(cell).mid(firstRight->line).join(QLatin1Char('\n'));
+    return read;
+}
+
+// The owner's name as said, to tell words for no name: without invisible characters, quotes
+// around it and punctuation after it, its blanks tidied and none around a slash, in lower case.
+QString saidName(const QString &name)
+{
+    static const QRegularExpression quotes(
+        QStringLiteral("^[\"'«»„“”‘’\\s]+|[\"'«»„“”‘’.,;:!\\s]+$"));
+    static const QRegularExpression slash(QStringLiteral("\\s*[/\\x{2044}\\x{2215}]\\s*"));
+    return withCyrillicWords(withoutInvisible(name))
+        .simplified()
+        .remove(quotes)
+        .replace(slash, QStringLiteral("/"))
+        .toLower();
+}
+
+// A name of somebody holds a letter: a dash, a point, a zero or a question mark stands for a
+// name the extract does not give, and so do the words that say the owner is not known, and a
+// kind of owner given alone where the name should stand ("Физическое лицо").
+bool namesSomebody(const QString &name)
+{
+    static const QRegularExpression unknown(
+        QStringLiteral(
+            "^(?:н/д|n/a|нет\\s+(?:данных|сведений)|не\\s*извест\\w*"
+            "|(?:физическое|юридическое)\\s+лицо|фл|юл"
+            "|гражданин(?:\\s+(?:рф|российской\\s+федерации))?"
+            "|не\\s+указан\\w*(?:\\s*\\(.*\\))?|нет"
+            "|(?:правообладател|собственник)\\w*(?:\\s+(?:не\\s+(?:установлен|определ[её]н|выявлен)"
+            "\\w*|отсутству\\w*))?|неизвестн\\w*\\s+(?:правообладател|собственник)\\w*"
+            "|(?:бесхозя[йи]н|вымороч)\\w*(?:\\s+(?:имуществ|недвижимо|помещени|объект)\\w*)?"
+            "|\\[?(?:сведения|данные|фио|имя)\\s+(?:скрыт|закрыт)\\w*\\]?|[хx]{3,}|фио|\\p{L}"
+            "|(?:правообладател\\w*\\s*:\\s*)?(?:сведения|данные)\\b.*"
+            "\\b(?:отсутству\\w*|не\\s+предоставлен\\w*))$"),
+        wordOptions);
+    if (unknown.match(saidName(name)).hasMatch())
+        return false;
+    const QVector<uint> codes = name.toUcs4();
+    return std::any_of(codes.cbegin(), codes.cend(), [](uint code) {
+        return QChar::isLetter(code) && !isBlankText(QString::fromUcs4(&code, 1));
+    });
+}
+
+// The parts of an owner's cell: apart by commas, semicolons, line breaks, " и " or a slash
+// between names, but not inside quotes, where an organisation's name stands ('ООО "Рога и
+// копыта"'), nor a slash of a share ("(1/3)").
+QStringList ownerCellParts(const QString &cell)
+{
+    static const QRegularExpression apart(
+        QStringLiteral("\\s*(?:[,;\\r\\n\\x{2028}\\x{2029}]|(?<=\\s)и(?=\\s)"
+                       "|(?<![\\d\\s])\\s*+[/\\x{2044}\\x{2215}]\\s*+(?![\\d\\s]))\\s*"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    const QString text = withoutInvisible(cell);
+    QVector<bool> quoted(text.size(), false);
+    bool straight = false;
+    int depth = 0;
+    for (int at = 0; at < text.size(); ++at) {
+        const QChar character = text.at(at);
+        if (character == QLatin1Char('"'))
+            straight = !straight;
+        else if (character == QChar(0x00AB) || character == QChar(0x201E)
+                 || (character == QChar(0x201C) && depth == 0))
+            ++depth;
+        else if ((character == QChar(0x00BB) || character == QChar(0x201C)
+                  || character == QChar(0x201D))
+                 && depth > 0)
+            --depth;
+        quoted[at] = straight || depth > 0;
+    }
+    QStringList parts;
+    int from = 0;
+    QRegularExpressionMatchIterator separators = apart.globalMatch(text);
+    while (separators.hasNext()) {
+        const QRegularExpressionMatch separator = separators.next();
+        if (quoted.at(separator.capturedStart()))
+            continue;
+        parts << text.mid(from, separator.capturedStart() - from).simplified();
+        from = separator.capturedEnd();
+    }
+    parts << text.mid(from).simplified();
+    parts.removeAll(QString());
+    return parts;
+}
+
+// The owners an owner's cell names when it names more than one: two parts of it or more each
+// name an owner: a person ("Иванов И.И.", "И.И. Иванов", "Иванов Иван Иванович", "ИВАНОВ ИВАН
+// ИВАНОВИЧ", perhaps with a share after the name: "Волков В.В. (1/3)", "Козлов К.К. - 1/2
+// доли"), an organisation by its form or a quoted name ('ООО "Альфа"'), or others ("и др."). Empty
+// for a cell of one owner: an organisation's name with a comma or "и" in it, a person's name with a
+// remark ("Иванов Иван Иванович, 1980 г.р.").
+QStringList ownersInCell(const QString &cell)
+{
+    // A register may write names in capitals.
+    static const QString surname
+        = QStringLiteral("(?:\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?|\\p{Lu}{2,}(?:-\\p{Lu}{2,})?)");
+    static const QString initials = QStringLiteral("\\p{Lu}\\.\\s*(?:\\p{Lu}\\.)?");
+    static const QRegularExpression person(
+        QStringLiteral("^(?:%1\\s+%2|%2\\s*%1|%1(?:\\s+%1){2})$").arg(surname, initials),
+        QRegularExpression::UseUnicodePropertiesOption);
+    // A share or a remark after a name: "(1/3)", "(доля 1/2)", "- 1/2 доли".
+    static const QRegularExpression share(
+        QStringLiteral(
+            "\\s*(?:\\([^()]*\\)|[-\\x{2010}-\\x{2015}]\\s*\\d+\\s*/\\s*\\d+(?:\\s+\\p{L}+)?)$"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    // Others named without their names ("Иванов И.И. и др.") are owners too.
+    static const QRegularExpression others(QStringLiteral("^(?:др\\.?|други\\w*)$"), wordOptions);
+    static const QRegularExpression organisation(
+        QStringLiteral("^(?:ООО|ОАО|ЗАО|ПАО|АО|НАО|ИП|ТСЖ|ТСН|ЖСК|ГУП|МУП|ФГУП|ГБУ|МБУ|МКУ|АНО)\\b"
+                       "|^(?:общество|товарищество|кооператив|учреждение|предприятие|компания"
+                       "|фонд|банк|администрация|индивидуальный\\s+предприниматель)\\b"
+                       "|[\"«„“]"),
+        wordOptions);
+    const QStringList parts = ownerCellParts(cell);
+    const auto owners = std::count_if(parts.cbegin(), parts.cend(), [](const QString &part) {
+        return person.match(QString(part).remove(share)).hasMatch()
+            || organisation.match(part).hasMatch() || others.match(part).hasMatch();
+    });
+    return owners >= 2 ? parts : QStringList();
+}
+
+// One premises by its number however the sheet spaces it: blanks of every width and invisible
+// characters are dropped, look-alike colons and wide digits read as the plain ones. Leading
+// zeros of a block are kept: the blocks are codes of fixed width, not numbers.
+QString premisesKey(const QString &number)
+{
+    QString key;
+    for (const uint code : number.normalized(QString::NormalizationForm_KC).toUcs4()) {
+        if (code == 0x2236 || code == 0xA789)
+            key += QLatin1Char(':');
+        else if (!isBlankText(QString::fromUcs4(&code, 1)))
+            key += QString::fromUcs4(&code, 1);
+    }
+    return key;
+}
+
+// One flat however the sheet writes it, as a key to compare by: "Квартира № 14", "кв.№14",
+// "14 кв." and "14" are one flat, and so are "18А", "18-а", "18 а" and "18A" with a Latin letter.
+// The words for a flat or premises, the number sign, blanks and punctuation other than the slash
+// and the hyphen that part numbers are dropped, in lower case.
+QString flatKey(const QString &flat)
+{
+    static const QRegularExpression words(
+        QStringLiteral("(?<!\\p{L})(?:квартира|помещение|кв|пом)(?!\\p{L})|№"), wordOptions);
+    const QString written = premisesKey(flat.toLower().remove(words));
+    QString key;
+    for (const QChar character : written) {
+        if (character.isLetterOrNumber() || character == QLatin1Char('/')
+            || character == QLatin1Char('-'))
+            key += cyrillicLookAlike(character);
+    }
+    // "16-а" is "16а"; a hyphen between digits parts numbers ("14-1" is not "141").
+    static const QRegularExpression letterAfterHyphen(QStringLiteral("(?<=\\d)-(?=\\p{L}$)"),
+                                                      wordOptions);
+    return key.remove(letterAfterHyphen);
+}
+
+// The record of a joint right: its registration number after "№" or "N", however its hyphens
+// and the point after it are written; without a number, the right's text without blanks in lower
+// case ("№35-1" is "№ 35-1").
+QString jointRecord(const QString &right)
+{
+    static const QRegularExpression number(QStringLiteral("(?:№|(?<!\\p{L})N)\\s*(\\d[^\\s,;()]*)"),
+                                           wordOptions);
+    static const QRegularExpression hyphens(QStringLiteral("[\\x{2010}-\\x{2015}\\x{2212}]"));
+    static const QRegularExpression trailing(QStringLiteral("[.,;:]+$"));
+    const QString text = withoutInvisible(right);
+    const QRegularExpressionMatch found = number.match(text);
+    if (!found.hasMatch())
+        return premisesKey(text).toLower();
+    return QStringLiteral("№")
+        + found.captured(1).replace(hyphens, QStringLiteral("-")).remove(trailing);
+}
+
+// A share listed for an owner: the premises' number and flat as the row writes them, the share
+// as a fraction and, for a joint owner, the joint right's record: its text without blanks in
+// lower case, however the sheet spaces it ("№35-1" is "№ 35-1").
+struct HeldShare
+{
+    QString number;
+    QString flat;
+    QString fraction;
+    QString jointRecord;
+    int row;
+};
+
+// The premises whose listed shares sum to more than the whole, each said with its rows. A premises
+// is known by its cadastral number; a row without one, by the number that the rows of its flat
+// give, or else by its flat. The joint owners of one record hold the premises once together.
+QStringList premisesGivenAwayTwice(const QList<HeldShare> &held)
+{
+    const auto flatOf
+        = [](const HeldShare &share) { return QObject::tr("кв. %1").arg(flatKey(share.flat)); };
+    QHash<QString, QSet<QString>> numbersOfFlats;
+    QHash<QString, QString> names;
+    for (const HeldShare &share : held) {
+        const QString key = premisesKey(share.number);
+        if (!key.isEmpty() && !isBlankText(share.flat))
+            numbersOfFlats[flatOf(share)].insert(key);
+        if (!key.isEmpty() && !names.contains(key))
+            names.insert(key, share.number);
+    }
+    QStringList premises;
+    QHash<QString, ShareText> sums;
+    QHash<QString, QStringList> rows;
+    QSet<QString> jointlyHeld;
+    for (const HeldShare &share : held) {
+        QString key = premisesKey(share.number);
+        if (key.isEmpty() && !isBlankText(share.flat)) {
+            const QSet<QString> numbers = numbersOfFlats.value(flatOf(share));
+            key = numbers.size() == 1 ? *numbers.cbegin() : flatOf(share);
+            if (!names.contains(key))
+                names.insert(key, QObject::tr("кв. %1").arg(share.flat));
+        }
+        if (key.isEmpty())
+            continue;
+        if (!rows.contains(key))
+            premises << key;
+        rows[key] << QString::number(share.row);
+        const QString record = key + QLatin1Char('\n') + share.jointRecord;
+        if (share.jointRecord.isEmpty() || !jointlyHeld.contains(record))
+            sums[key] = addShares(sums.value(key), share.fraction);
+        if (!share.jointRecord.isEmpty())
+            jointlyHeld.insert(record);
+    }
+    QStringList lines;
+    for (const QString &key : qAsConst(premises)) {
+        if (compareShares(sums.value(key), QStringLiteral(">"), QStringLiteral("1")))
+            lines << QObject::tr("Помещение %1: сумма долей %2 больше единицы (строки %3)")
+                         .arg(names.value(key), sums.value(key),
+                              rows.value(key).join(QStringLiteral(", ")));
+    }
+    return lines;
+}
+
+// The kind of right its text begins with, before the number, date, share or remark of its
+// record, in lower case with its blanks tidied. A kind is words on one line: a sign of any sort
+// ends it ("Собственность: № 1", "Общая долевая собственность - 1/2"), and so do the line's end
+// and a word of a share, as a record's number or the share may follow the kind without a sign
+// before it. A kind named after "право" or "доля в праве", or without "общая", is the kind itself.
+QString rightKind(const QString &right)
+{
+    static const QRegularExpression named(QStringLiteral("^\\s*(?:доля\\s+в\\s+праве|право)\\s+"),
+                                          wordOptions);
+    static const QRegularExpression details(
+        QStringLiteral("[^\\p{L}\\p{Zs}\\t]|(?<!\\p{L})(?:дол(?:я|и|ю|е|ей)|в\\s+размере|"
+                       "размер\\w*)(?!\\p{L})"),
+        wordOptions);
+    static const QHash<QString, QString> kinds {
+        { QStringLiteral("собственности"), QStringLiteral("собственность") },
+        { QStringLiteral("общей долевой собственности"),
+          QStringLiteral("общая долевая собственность") },
+        { QStringLiteral("долевой собственности"), QStringLiteral("общая долевая собственность") },
+        { QStringLiteral("долевая собственность"), QStringLiteral("общая долевая собственность") },
+        { QStringLiteral("общей совместной собственности"),
+          QStringLiteral("общая совместная собственность") },
+        { QStringLiteral("совместной собственности"),
+          QStringLiteral("общая совместная собственность") },
+        { QStringLiteral("совместная собственность"),
+          QStringLiteral("общая совместная собственность") },
+    };
+    // Sole ownership may name whose it is: "Муниципальная собственность", "Собственность
+    // Российской Федерации", "Право собственности субъекта Российской Федерации".
+    static const QRegularExpression owned(
+        QStringLiteral("^(?:(?:муниципальн|государственн|федеральн|частн|индивидуальн)\\w*\\s+"
+                       "собственност\\w*|собственност\\w*\\s+(?:российской\\s+федерации|"
+                       "субъекта\\s+российской\\s+федерации|муниципального\\s+образования)\\b.*)$"),
+        wordOptions);
+    const QString kind
+        = rightLines(right).value(0).remove(named).section(details, 0, 0).simplified().toLower();
+    if (owned.match(kind).hasMatch())
+        return QStringLiteral("собственность");
+    return kinds.value(kind, kind);
+}
+
+// Joint owners hold the premises together, without shares.
+bool jointRight(const QString &right)
+{
+    return rightKind(right) == QObject::tr("общая совместная собственность");
+}
+
+// Common shared ownership: each owner holds a share, which the extract may write into the
+// right's text ("доля в праве 1/2").
+bool sharedRight(const QString &right)
+{
+    return rightKind(right) == QObject::tr("общая долевая собственность");
+}
+
+// Sole, common shared or joint ownership. A lease, a mortgage or a trust makes nobody an owner,
+// whatever its text says of ownership after its kind.
+bool ownershipRight(const QString &right)
+{
+    return rightKind(right) == QObject::tr("собственность") || sharedRight(right)
+        || jointRight(right);
+}
+
+// Whether two shares of whole numbers are one: 2/4 is 1/2.
+bool sameShare(const QString &numerator, const QString &denominator, const QStringList &other)
+{
+    return decimalCompare(decimalMul(numerator, other.at(1), 0), QStringLiteral("="),
+                          decimalMul(other.at(0), denominator, 0));
+}
+
+// The share the right's text names as numerator and denominator ("доля в праве: 1/2", "доля в
+// праве общей долевой собственности: 1/2", "доли в праве ½", "доля 1/2", "1/2 доли", "на 1/2
+// долю", "в размере 1/2", or a fraction that stands as a clause of its own: "Общая долевая
+// собственность, 1/2, № 6"); empty when it names
+// none. False with the reason when the text speaks of a share in words or digits that cannot be
+// read ("доля в праве одна вторая", "１/２"), or names shares that differ.
+// The fractions written as one character.
+const QString vulgarFractions = QStringLiteral("½⅓¼⅔¾");
+
+// The fraction as numerator, slash and denominator: "½" is "1/2".
+QString fractionWritten(const QString &text)
+{
+    static const QStringList shares { QStringLiteral("1/2"), QStringLiteral("1/3"),
+                                      QStringLiteral("1/4"), QStringLiteral("2/3"),
+                                      QStringLiteral("3/4") };
+    const int at = text.size() == 1 ? vulgarFractions.indexOf(text) : -1;
+    return at >= 0 ? shares.at(at) : text;
+}
+
+// Every case of the word "доля", not "долевая".
+const QString shareWord = QStringLiteral("дол(?:я|и|ю|е|ей|ям|ями|ях)\\b");
+
+// The fraction a share's cell holds with the words of a share ("1/2 доли", "1/2 доля в праве")
+// or as one character ("½"); empty for any other cell.
+QString fractionInCell(const QString &cell)
+{
+    static const QRegularExpression share(
+        QStringLiteral("^\\s*(\\d+\\s*/\\s*\\d+|[%1])\\s*(?:%2(?:\\s+в\\s+праве(?:\\s+общей\\s+"
+                       "долевой\\s+собственности)?)?)?\\s*$")
+            .arg(vulgarFractions, shareWord),
+        wordOptions);
+    const QRegularExpressionMatch found = share.match(cell);
+    return found.hasMatch() ? fractionWritten(found.captured(1)) : QString();
+}
+
+bool shareInRight(const QString &right, QStringList *share, QString *reason)
+{
+    // A fraction standing alone: the end of a record's number ("…/2015-1234/2 доля в праве
+    // 1/2") is none.
+    static const QString fraction
+        = QStringLiteral("(?<![\\p{L}\\p{N}\\-/.])([0-9]+\\s*/\\s*[0-9]+|[%1])(?![/0-9])")
+              .arg(vulgarFractions);
+    static const QRegularExpression named(
+        QStringLiteral("(?:\\b%1(?:\\s+в\\s+праве(?:\\s+общей\\s+долевой\\s+собственности)?)?|"
+                       "\\bв\\s+размере)\\s*:?\\s*%2|%2\\s*%1"
+                       "|(?:^|[,;\\n])[ \\t]*%2[ \\t]*(?=[,;\\n]|$)")
+            .arg(shareWord, fraction),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression spoken(QStringLiteral("\\b%1").arg(shareWord),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::UseUnicodePropertiesOption);
+    share->clear();
+    QRegularExpressionMatchIterator matches = named.globalMatch(right);
+    if (!matches.hasNext()) {
+        if (spoken.match(right).hasMatch())
+            *reason = QObject::tr("доля в тексте права не прочитана");
+        return reason->isEmpty();
+    }
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        const QString whole
+            = fractionWritten(match.captured(1) + match.captured(2) + match.captured(3));
+        const QStringList found { whole.section(QLatin1Char('/'), 0, 0).trimmed(),
+                                  whole.section(QLatin1Char('/'), 1, 1).trimmed() };
+        if (share->isEmpty()) {
+            *share = found;
+        } else if (!sameShare(share->at(0), share->at(1), found)) {
+            *reason = QObject::tr("в тексте права названы разные доли «%1» и «%2»")
+                          .arg(share->join(QLatin1Char('/')), found.join(QLatin1Char('/')));
+            return false;
+        }
+    }
+    return true;
+}
+
+// A column's name as a spreadsheet program shows it: "A", "Z", "AA".
+QString columnName(int column)
+{
+    QString name;
+    for (; column > 0; column = (column - 1) / 26)
+        name.prepend(QChar('A' + (column - 1) % 26));
+    return name;
+}
+
+// A cell's value as the spreadsheet shows it; a date as fields show dates, a truth value as a
+// Russian spreadsheet program shows it.
+// Why a row whose cell holds a value that cannot be read is not read; cell names the cell.
+QString unreadableCell(const QString &cell)
+{
+    return QObject::tr("%1 не прочитана: ошибка в ячейке, формула без сохранённого значения или "
+                       "повреждённая ссылка на текст; исправьте или сохраните выписку в программе "
+                       "электронных таблиц заново")
+        .arg(cell);
+}
+
+// Whether a cell holds the text of a spreadsheet error ("#ССЫЛКА!"), as a sheet saved as text
+// keeps it: the value it stands for is lost.
+bool isErrorText(const QString &text)
+{
+    static const QRegularExpression error(
+        QStringLiteral("^#(?:ССЫЛКА!|ИМЯ\\?|REF!|NAME\\?|ЗНАЧ!|VALUE!|ДЕЛ/0!|DIV/0!|Н/Д|N/A|ЧИСЛО!"
+                       "|NUM!|ПУСТО!|NULL!)$"),
+        wordOptions);
+    return error.match(text.trimmed()).hasMatch();
+}
+
+QString cellText(const QVariant &value)
+{
+    switch (value.type()) {
+    case QVariant::Double:
+        return XlsxReader::generalText(value.toDouble());
+    case QVariant::Bool:
+        return value.toBool() ? QObject::tr("ИСТИНА") : QObject::tr("ЛОЖЬ");
+    case QVariant::Date:
+        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QVariant::DateTime:
+        return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    default:
+        return value.toString();
+    }
+}
+
+bool isDate(const QVariant &value)
+{
+    return value.type() == QVariant::Date || value.type() == QVariant::DateTime;
+}
+
+// The text as it continues a sentence.
+QString lowerFirst(const QString &text)
+{
+    return text.left(1).toLower() + text.mid(1);
+}
+
+// A part of a share as an extract writes it: digits, with a fraction after a point or a comma.
+bool isShareNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\d+([.,]\\d+)?$"));
+    return number.match(text).hasMatch();
+}
+
+bool isWholeNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\d+$"));
+    return number.match(text).hasMatch();
+}
+
+} // namespace
+
+QStringList RegisterExtractReader::headers()
+{
+    return { tr("Кадастровый номер"), tr("Квартира"), tr("Площадь"), tr("Тип"),  tr("Собственник"),
+             tr("Тип собственника"),  tr("Доля"),     tr("Доля2"),   tr("Право") };
+}
+
+RegisterExtractReader::RegisterExtractReader(const XlsxReader &file)
+    : m_file(file)
+    , m_headers(headers())
+{
+    const QList<int> columns = headerColumns();
+    if (columns.isEmpty())
+        m_refusal = tr("строка заголовков не найдена (в столбцах A–%1 первой строки нет ни "
+                       "одного из заголовков «%2»)")
+                        .arg(columnName(headerColumnCount),
+                             headersLookedFor().join(QStringLiteral("», «")));
+    else
+        m_refusal = columnsRefusal(columns);
+    if (m_refusal.isEmpty())
+        m_listing = listingLines(columns);
+}
+
+QString RegisterExtractReader::columnsRefusal(const QList<int> &columns) const
+{
+    // A column not found would be read as empty in every row, or, for the columns that
+    // stand right of one, the first column read as the next.
+    QStringList missing;
+    for (int index = 0; index < m_headers.size(); ++index) {
+        if (columns.at(index) == 0 && headersLookedFor().contains(m_headers.at(index)))
+            missing << m_headers.at(index);
+    }
+    // Only the first columns of the header row are looked at: the message says which.
+    const QString looked = columnName(headerColumnCount);
+    if (missing.size() == 1)
+        return tr("в столбцах A–%1 строки заголовков нет заголовка «%2»")
+            .arg(looked, missing.first());
+    if (!missing.isEmpty())
+        return tr("в столбцах A–%1 строки заголовков нет заголовков «%2»")
+            .arg(looked, missing.join(QStringLiteral("», «")));
+    return misplacedColumn(columns);
+}
+
+QList<int> RegisterExtractReader::headerColumns() const
+{
+    QList<int> columns;
+    for (int index = 0; index < m_headers.size(); ++index)
+        columns << 0;
+    const QStringList looked = headersLookedFor();
+    bool found = false;
+    for (int column = 1; column <= headerColumnCount; ++column) {
+        // A blank around a header is not seen in the sheet, nor a Latin letter typed for the
+        // Cyrillic one it looks like.
+        const QString text = withCyrillicWords(m_file.read(1, column).toString()).trimmed();
+        const int index = m_headers.indexOf(text);
+        if (index >= 0)
+            columns[index] = column;
+        found = found || looked.contains(text);
+    }
+    if (!found)
+        return QList<int>();
+    // These three stand right of the header before them, whatever row 1 says; a header that
+    // is missing stays so.
+    for (const auto &column : standingRightOf) {
+        if (columns.at(column.second) > 0)
+            columns[column.first] = columns.at(column.second) + 1;
+    }
+    return columns;
+}
+
+bool RegisterExtractReader::rowShare(const QStringList &values, const QString &shareShown,
+                                     bool shareUnreadable, QString *share, QString *fraction,
+                                     QString *reason) const
+{
+    const QString right = values.at(HeaderRight).trimmed();
+    if (!right.isEmpty() && !ownershipRight(right)) {
+        *reason = tr("не является правом собственности");
+        return false;
+    }
+    // A dash in a share's cell stands for no share.
+    static const QRegularExpression dash(QStringLiteral("^[-\\x{2010}-\\x{2015}\\x{2212}]+$"));
+    QString numerator = values.at(HeaderShare).trimmed();
+    QString denominator = values.at(HeaderShareDenominator).trimmed();
+    if (dash.match(numerator).hasMatch())
+        numerator.clear();
+    if (dash.match(denominator).hasMatch())
+        denominator.clear();
+    QStringList named;
+    if (!shareInRight(right, &named, reason))
+        return false;
+    // Each joint owner holds the whole premises together with the others: a share of it says
+    // the right is another.
+    if (jointRight(right)) {
+        const QString inCells = denominator.isEmpty()
+            ? numerator
+            : QStringLiteral("%1/%2").arg(numerator, denominator);
+        if (shareUnreadable)
+            *reason = unreadableCell(tr("ячейка доли"));
+        else if (!inCells.isEmpty() || !named.isEmpty())
+            *reason = tr("у права общей совместной собственности указана доля «%1»")
+                          .arg(inCells.isEmpty() ? named.join(QLatin1Char('/')) : inCells);
+        if (!reason->isEmpty())
+            return false;
+        *share = tr("Доля : совместная собственность ");
+        *fraction = QStringLiteral("1");
+        return true;
+    }
+    if (!shareShown.isEmpty()) {
+        *reason = shareShown;
+        return false;
+    }
+    const QString written = fractionInCell(numerator);
+    if (denominator.isEmpty() && !written.isEmpty())
+        numerator = written;
+    const int slash = numerator.indexOf(QLatin1Char('/'));
+    if (slash >= 0 && !denominator.isEmpty() && !shareUnreadable) {
+        *reason = tr("доля «%1» со знаменателем «%2» в соседней ячейке не является числом")
+                      .arg(numerator, denominator);
+        return false;
+    }
+    if (denominator.isEmpty() && slash >= 0) {
+        denominator = numerator.mid(slash + 1).trimmed();
+        numerator = numerator.left(slash).trimmed();
+    }
+    // A share in the cells stands first; without one, a share the right's text names.
+    const bool inCells = !numerator.isEmpty() || !denominator.isEmpty();
+    if (!inCells && named.size() == 2) {
+        numerator = named.at(0);
+        denominator = named.at(1);
+    } else if (shareUnreadable) {
+        *reason = unreadableCell(tr("ячейка доли"));
+        return false;
+    }
+    if (numerator.isEmpty() && denominator.isEmpty()) {
+        // A sole right is written without a share: the whole premises.
+        if (right.isEmpty()) {
+            *reason = tr("не указаны ни право, ни доля");
+            return false;
+        }
+        // A shared right without its share would give one owner the whole premises.
+        if (sharedRight(right)) {
+            *reason = tr("у права общей долевой собственности не указана доля");
+            return false;
+        }
+        numerator = denominator = QStringLiteral("1");
+    }
+    static const QRegularExpression percent(QStringLiteral("^\\d+(?:[.,]\\d+)?\\s*%$"));
+    if (denominator.isEmpty() && percent.match(numerator).hasMatch())
+        *reason = tr("доля «%1» записана в процентах, а не простой дробью").arg(numerator);
+    else if (denominator.isEmpty() && isShareNumber(numerator) && !isWholeNumber(numerator))
+        *reason = tr("доля «%1» записана десятичной дробью, а не простой").arg(numerator);
+    else if (denominator.isEmpty())
+        *reason = tr("у доли «%1» нет знаменателя").arg(numerator);
+    else if (!isShareNumber(numerator) || !isShareNumber(denominator))
+        *reason = tr("доля «%1/%2» не является числом").arg(numerator, denominator);
+    else if (!decimalIsNonZero(denominator))
+        *reason = tr("знаменатель доли «%1/%2» равен нулю").arg(numerator, denominator);
+    else if (!PanelTenants::shareKept(numerator, denominator))
+        *reason = tr("доля «%1/%2» не принята: %3")
+                      .arg(numerator, denominator, lowerFirst(PanelTenants::shareRule()));
+    else if (inCells && named.size() == 2 && !sameShare(numerator, denominator, named))
+        *reason = tr("доля «%1/%2» в ячейках не совпадает с долей «%3/%4» в тексте права")
+                      .arg(numerator, denominator, named.at(0), named.at(1));
+    // "Собственность" alone is the right of one owner to the whole premises.
+    else if (!right.isEmpty() && !sharedRight(right)
+             && !compareShares(numerator + QLatin1Char('/') + denominator, QStringLiteral("="),
+                               QStringLiteral("1")))
+        *reason = tr("у права единоличной собственности указана доля «%1/%2», а не всё помещение")
+                      .arg(numerator, denominator);
+    else
+        *share = tr("Доля : %1/%2 (%3) ")
+                     .arg(numerator, denominator, decimalDiv(numerator, denominator));
+    *fraction = numerator + QLatin1Char('/') + denominator;
+    return reason->isEmpty();
+}
+
+QList<RegisterExtractReader::SheetRow>
+RegisterExtractReader::sheetRecords(const QList<int> &columns, const QList<int> &rightColumns) const
+{
+    QList<SheetRow> records;
+    // Every row down to the last that holds a cell: an empty row between them ends nothing.
+    for (int row = 1; row < m_file.lastRow(); ++row) {
+        SheetRow read { row, row, {}, {}, false, {} };
+        for (int index = 0; index < m_headers.size(); ++index) {
+            const QVariant cell = m_file.read(row + 1, columns.at(index));
+            const QString stored = m_file.storedOtherwise(row + 1, columns.at(index));
+            read.values << cellText(cell);
+            const bool unreadable
+                = m_file.unreadable(row + 1, columns.at(index)) || isErrorText(read.values.last());
+            if (!m_headers.at(index).contains(tr("Доля"))) {
+                if (unreadable && read.unreadableHeader.isEmpty())
+                    read.unreadableHeader = m_headers.at(index);
+                continue;
+            }
+            read.shareUnreadable = read.shareUnreadable || unreadable;
+            // A spreadsheet program takes "1/3" typed into a cell of the general format for a
+            // date.
+            if (read.shareShown.isEmpty() && isDate(cell))
+                read.shareShown = tr("ячейка доли отформатирована как дата и показывает «%1»: "
+                                     "задайте ей текстовый формат и введите долю заново")
+                                      .arg(read.values.last());
+            else if (read.shareShown.isEmpty() && !stored.isEmpty())
+                read.shareShown = tr("ячейка доли показывает «%1», а хранит число %2: задайте ей "
+                                     "текстовый формат и введите долю заново")
+                                      .arg(read.values.last(), stored);
+        }
+        // The columns on the right's end or its record's status are part of the right's text,
+        // in the sheet's order.
+        QStringList right;
+        for (const int column : qAsConst(rightColumns)) {
+            const QString header = m_file.read(1, column).toString().simplified();
+            const QString value = cellText(m_file.read(row + 1, column));
+            if (column == columns.at(HeaderRight)) {
+                right << read.values.at(HeaderRight);
+            } else if (m_file.unreadable(row + 1, column) || isErrorText(value)) {
+                if (read.unreadableHeader.isEmpty())
+                    read.unreadableHeader = header;
+            } else if (!value.trimmed().isEmpty()) {
+                right << (withCyrillicWords(header).compare(m_headers.at(HeaderRight),
+                                                            Qt::CaseInsensitive)
+                                  == 0
+                              ? value
+                              : QStringLiteral("%1: %2").arg(header, value));
+            }
+        }
+        right.removeAll(QString());
+        read.values[HeaderRight] = right.join(QLatin1Char('\n'));
+        if (!read.shareUnreadable && read.unreadableHeader.isEmpty()
+            && std::all_of(read.values.cbegin(), read.values.cend(),
+                           [](const QString &value) { return value.isEmpty(); }))
+            continue;
+        // A sheet made from an extract wraps a long right onto the next rows, which hold
+        // nothing else.
+        bool continues = !records.isEmpty() && records.last().lastRow == row - 1
+            && !read.shareUnreadable && !read.values.at(HeaderRight).isEmpty();
+        for (int index = 0; index < m_headers.size() && continues; ++index)
+            continues = index == HeaderRight || read.values.at(index).isEmpty();
+        if (!continues) {
+            records << read;
+            continue;
+        }
+        SheetRow &wrapped = records.last();
+        wrapped.lastRow = row;
+        wrapped.values[HeaderRight] += QLatin1Char('\n') + read.values.at(HeaderRight);
+        if (wrapped.unreadableHeader.isEmpty())
+            wrapped.unreadableHeader = read.unreadableHeader;
+    }
+    return records;
+}
+
+QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
+{
+    QList<int> rightColumns;
+    QStringList unread;
+    otherColumns(columns, &rightColumns, &unread);
+    rightColumns << columns.at(HeaderRight);
+    std::sort(rightColumns.begin(), rightColumns.end());
+    QStringList lines;
+    int shown = 0;
+    QList<HeldShare> held;
+    for (SheetRow &record : sheetRecords(columns, rightColumns)) {
+        const int row = record.row;
+        QStringList &values = record.values;
+        const QString &shareShown = record.shareShown;
+        const bool shareUnreadable = record.shareUnreadable;
+        const QString &unreadableHeader = record.unreadableHeader;
+        QString text;
+        for (int index = 0; index < m_headers.size(); ++index) {
+            if (!m_headers.at(index).contains(tr("Доля")))
+                text += QStringLiteral("%1 : %2; ").arg(m_headers.at(index), values.at(index));
+        }
+        text.prepend(tr("Строка %1. ").arg(row));
+        const RightRead right = readRight(values.at(HeaderRight));
+        // A former owner holds nothing now, yet the row is said to be left out.
+        if (unreadableHeader.isEmpty() && right.ended) {
+            lines << text + tr("Не учтена: право прекращено");
+            continue;
+        }
+        QString share;
+        QString fraction;
+        QString reason;
+        // A right that may have ended is not counted.
+        if (!right.doubt.isEmpty())
+            reason = tr("не известно, действует ли право: «%1»").arg(right.doubt);
+        // Which of several rights in force the row's owner and share are of is not guessed.
+        if (reason.isEmpty() && right.standing.size() > 1) {
+            QStringList named;
+            for (const QString &standing : right.standing)
+                named << standing.simplified();
+            reason
+                = tr("в ячейке права несколько прав: «%1»").arg(named.join(QStringLiteral("», «")));
+        }
+        // Whose share each of several owners in one cell holds is not guessed.
+        const QStringList owners = ownersInCell(values.at(HeaderOwner));
+        if (reason.isEmpty() && !owners.isEmpty())
+            reason = tr("в ячейке собственника несколько собственников: «%1»")
+                         .arg(owners.join(QStringLiteral("», «")));
+        values[HeaderRight] = right.right;
+        // A share of nobody would be counted for nobody, a share of no premises for none.
+        const bool read = unreadableHeader.isEmpty() && reason.isEmpty()
+            && rowShare(values, shareShown, shareUnreadable, &share, &fraction, &reason);
+        if (!unreadableHeader.isEmpty())
+            reason = unreadableCell(tr("ячейка «%1»").arg(unreadableHeader));
+        else if (read && !namesSomebody(values.at(HeaderOwner)))
+            reason = tr("не указан собственник");
+        else if (read && isBlankText(values.at(HeaderCadastralNumber))
+                 && isBlankText(values.at(HeaderFlat)) && isBlankText(values.at(HeaderArea)))
+            reason
+                = tr("не указано помещение: нет ни кадастрового номера, ни квартиры, ни площади");
+        if (reason.isEmpty()) {
+            ++shown;
+            lines << QStringLiteral("%1. ").arg(shown) + text + share;
+            const bool joint = jointRight(values.at(HeaderRight));
+            held << HeldShare { values.at(HeaderCadastralNumber).trimmed(),
+                                values.at(HeaderFlat).trimmed(), fraction,
+                                joint ? jointRecord(values.at(HeaderRight)) : QString(), row };
+        } else {
+            lines << text + tr("Не прочитана: %1").arg(reason);
+        }
+    }
+    lines << premisesGivenAwayTwice(held);
+    if (unread.size() == 1)
+        lines << tr("Не прочитан столбец: %1").arg(unread.first());
+    else if (!unread.isEmpty())
+        lines << tr("Не прочитаны столбцы: %1").arg(unread.join(QStringLiteral(", ")));
+    if (!m_file.otherSheets().isEmpty())
+        lines << tr("Прочитан только лист, открытый в книге; не прочитаны листы «%1»")
+                     .arg(m_file.otherSheets().join(QStringLiteral("», «")));
+    return lines;
+}
+
+void RegisterExtractReader::otherColumns(const QList<int> &columns, QList<int> *rightColumns,
+                                         QStringList *unread) const
+{
+    static const QRegularExpression onTheEnd(
+        QStringLiteral("%1|%2").arg(endLabelWords, statusLabelWords), wordOptions);
+    const QList<int> data = m_file.columnsFrom(2);
+    for (const int column : m_file.columnsFrom(1)) {
+        // The kind's header stands left of its values, over a dash.
+        if (columns.contains(column) || column == columns.at(HeaderKind) - 1)
+            continue;
+        const QString header = m_file.read(1, column).toString().simplified();
+        const QString seen = withCyrillicWords(header);
+        if (onTheEnd.match(seen).hasMatch()
+            || seen.compare(m_headers.at(HeaderRight), Qt::CaseInsensitive) == 0)
+            *rightColumns << column;
+        else if (data.contains(column))
+            *unread << (header.isEmpty()
+                            ? columnName(column)
+                            : QStringLiteral("%1 «%2»").arg(columnName(column), header));
+    }
+}
+
+QString RegisterExtractReader::misplacedColumn(const QList<int> &columns) const
+{
+    // A column read right of its header that is another header's own would be read twice.
+    const QStringList looked = headersLookedFor();
+    for (const auto &column : standingRightOf) {
+        for (int taken = 0; taken < m_headers.size(); ++taken) {
+            if (taken != column.first && columns.at(taken) == columns.at(column.first)
+                && looked.contains(m_headers.at(taken)))
+                return tr("в строке заголовков нет столбца «%1»: справа от «%2», где он "
+                          "читается, стоит заголовок «%3»")
+                    .arg(m_headers.at(column.first), m_headers.at(column.second),
+                         m_headers.at(taken));
+        }
+    }
+    return QString();
+}
+
+QStringList RegisterExtractReader::headersLookedFor() const
+{
+    QStringList looked;
+    for (int index = 0; index < m_headers.size(); ++index) {
+        if (index != HeaderOwnerKind && index != HeaderShareDenominator)
+            looked << m_headers.at(index);
+    }
+    return looked;
+}
+
+QString RegisterExtractReader::withoutPremisesWord(const QString &flat)
+{
+    static const QRegularExpression word(QStringLiteral("^(?:квартира|помещение|кв\\.|пом\\.)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return QString(flat).remove(word);
+}

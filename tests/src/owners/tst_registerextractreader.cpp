@@ -1,0 +1,1709 @@
+#include "ownersfixture.h"
+#include "registerextractreader.h"
+#include "testsupport.h"
+#include "xlsxdocument.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <memory>
+
+#include <xlsxwriter.h>
+
+using OwnersFixture::extractHeader;
+using Rows = QList<QStringList>;
+
+class TestRegisterExtractReader : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<XlsxReader> m_sheet;
+    std::unique_ptr<RegisterExtractReader> m_reader;
+
+    // A workbook of the rows from A1 on; texts that read as numbers are written as numbers, as a
+    // spreadsheet program keeps them, unless numbersAsText; empty texts leave the cell out. The
+    // texts are shared strings, or inline strings with inlineStrings.
+    QString workbook(const char *name, const Rows &rows, bool inlineStrings = false,
+                     bool numbersAsText = false)
+    {
+        const QString file = m_dir.filePath(QLatin1String(name));
+        lxw_workbook_options options = {};
+        options.constant_memory = inlineStrings ? LXW_TRUE : LXW_FALSE;
+        lxw_workbook *book = workbook_new_opt(QFile::encodeName(file).constData(), &options);
+        TestFiles::writeRows(workbook_add_worksheet(book, nullptr), rows, numbersAsText);
+        return workbook_close(book) == LXW_NO_ERROR ? file : QString();
+    }
+
+    // A row of the extract under its header row.
+    static QStringList dataRow(const QString &number, const QString &denominator)
+    {
+        return { number,
+                 "12",
+                 "45.3",
+                 "-",
+                 "Жилое помещение",
+                 "Иванов",
+                 "Физическое лицо",
+                 "1",
+                 denominator,
+                 "Общая долевая собственность" };
+    }
+    static QString line(int shown, int row, const QString &number, const QString &flat,
+                        const QString &denominator, const QString &quotient)
+    {
+        return QStringLiteral("%1. Строка %2. Кадастровый номер : %3; Квартира : %4; "
+                              "Площадь : 45.3; Тип : Жилое помещение; Собственник : Иванов; "
+                              "Тип собственника : Физическое лицо; Право : Общая долевая "
+                              "собственность; Доля : 1/%5 (%6) ")
+            .arg(QString::number(shown), QString::number(row), number, flat, denominator, quotient);
+    }
+
+    // A row of the extract as the register writes it for a natural person in a flat.
+    static QStringList owner(const QString &number, const QString &flat, const QString &area,
+                             const QString &name, const QString &share, const QString &denominator,
+                             const QString &right)
+    {
+        return { number, flat,        area, "-", "Жилое помещение", name, "Физическое лицо",
+                 share,  denominator, right };
+    }
+    // Its line in the listing: shown as the shown-th with its share, or, for a shown of 0, as a
+    // row that was not read, with the reason.
+    static QString ownerLine(int shown, int row, const QStringList &values, const QString &share)
+    {
+        const QString text = rowText(row, values);
+        return shown > 0
+            ? QStringLiteral("%1. %2Доля : %3 ").arg(QString::number(shown), text, share)
+            : text + QStringLiteral("Не прочитана: ") + share;
+    }
+    // Its line as a row of a right that has ended.
+    static QString endedLine(int row, const QStringList &values)
+    {
+        return rowText(row, values) + QStringLiteral("Не учтена: право прекращено");
+    }
+    static QString rowText(int row, const QStringList &values)
+    {
+        return QStringLiteral("Строка %1. Кадастровый номер : %2; Квартира : %3; Площадь : %4; "
+                              "Тип : Жилое помещение; Собственник : %5; Тип собственника : "
+                              "Физическое лицо; Право : %6; ")
+            .arg(QString::number(row), values.at(0), values.at(1), values.at(2), values.at(5),
+                 values.at(9));
+    }
+
+    // Why a row is not read whose cell holds no value that can be read.
+    static QString unreadableCell(const QString &cell)
+    {
+        return cell
+            + QStringLiteral(" не прочитана: ошибка в ячейке, формула без сохранённого значения "
+                             "или повреждённая ссылка на текст; исправьте или сохраните выписку в "
+                             "программе электронных таблиц заново");
+    }
+
+    // Reads the file as the window opens it.
+    void readExtract(const QString &file)
+    {
+        m_reader.reset();
+        m_sheet = std::make_unique<XlsxReader>(file, RegisterExtractReader::columnsRead);
+        m_reader = std::make_unique<RegisterExtractReader>(*m_sheet);
+    }
+    QString listingText() const { return m_reader->listing().join(QLatin1Char('\n')); }
+    QStringList listing() const
+    {
+        return listingText().isEmpty() ? QStringList() : listingText().split(QLatin1Char('\n'));
+    }
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void twentyThreeRows_data()
+    {
+        QTest::addColumn<bool>("inlineStrings");
+        QTest::addColumn<bool>("numbersAsText");
+        QTest::newRow("shared strings, numbers") << false << false;
+        QTest::newRow("shared strings, numbers as text") << false << true;
+        QTest::newRow("inline strings, numbers") << true << false;
+        QTest::newRow("inline strings, numbers as text") << true << true;
+    }
+
+    // An extract as the register writes it: every owner listed, every row that cannot be read
+    // listed with the reason, whatever empty rows stand between them.
+    void twentyThreeRows()
+    {
+        QFETCH(bool, inlineStrings);
+        QFETCH(bool, numbersAsText);
+        const QString sole = QStringLiteral("Собственность, № 35-1");
+        const QString common = QStringLiteral("Общая долевая собственность, № 35-2");
+        const QString joint = QStringLiteral("Общая совместная собственность, № 35-3");
+        const Rows rows {
+            owner("35:1", "1", "32.25", "Иванов", "1", "1", sole),
+            owner("35:2", "2", "45", "Смирнов", "", "", sole),
+            owner("35:3", "3", "60.75", "Лебедев", "1/3", "", common),
+            owner("35:3", "3", "60.75", "Лебедева", "2/3", "", common),
+            owner("35:4", "4", "47.5", "Попова", "", "", joint),
+            owner("35:4", "4", "47.5", "Попов", "", "", joint),
+            owner("35:5", "5", "32.5", "Васильев", "1", "1",
+                  "Собственность (прекращено 01.02.2015), № 35-4"),
+            owner("35:5", "5", "32.5", "Васильева", "1", "2", common),
+            owner("35:5", "5", "32.5", "Васильев", "1", "2", common),
+            {},
+            owner("35:6", "6", "45.5", "Петрова", "1", "1", sole),
+            owner("35:7", "7", "48", "Соколова", "1", "", common),
+            owner("35:8", "8", "33", "Михайлова", "1", "0", sole),
+            owner("35:9", "9", "45", "Новиков", "1/два", "", common),
+            owner("35:10", "10", "60", "", "", "", ""),
+            {},
+            {},
+            owner("35:11", "11", "47.25", "Фёдорова", " 1 / 4 ", "", common),
+            owner("35:11", "11", "47.25", "Фёдоров", "3/4", "", common),
+            owner("35:12", "Н1", "85.5", "Аптека", "1", "1", sole),
+            owner("", "Н2", "42.75", "Захаров", "1", "1", sole),
+            owner("35:14", "Н3", "20", "Город Энск", "", "", sole),
+            owner("35:15", "14", "50.5", "Орлов", "1", "1", sole),
+        };
+        QCOMPARE(rows.size(), 23);
+        readExtract(workbook("twentythree.xlsx", Rows { extractHeader() } + rows, inlineStrings,
+                             numbersAsText));
+        const auto shown = [&rows](int shown, int row, const QString &share) {
+            return ownerLine(shown, row, rows.at(row - 1), share);
+        };
+        const QString whole = QStringLiteral("1/1 (1.0000000000000000000)");
+        const QString half = QStringLiteral("1/2 (0.5000000000000000000)");
+        const QString together = QStringLiteral("совместная собственность");
+        QCOMPARE(listing(),
+                 QStringList({ shown(1, 1, whole),
+                               shown(2, 2, whole),
+                               shown(3, 3, "1/3 (0.3333333333333333333)"),
+                               shown(4, 4, "2/3 (0.6666666666666666666)"),
+                               shown(5, 5, together),
+                               shown(6, 6, together),
+                               endedLine(7, rows.at(6)),
+                               shown(7, 8, half),
+                               shown(8, 9, half),
+                               shown(9, 11, whole),
+                               shown(0, 12, "у доли «1» нет знаменателя"),
+                               shown(0, 13, "знаменатель доли «1/0» равен нулю"),
+                               shown(0, 14, "доля «1/два» не является числом"),
+                               shown(0, 15, "не указаны ни право, ни доля"),
+                               shown(10, 18, "1/4 (0.2500000000000000000)"),
+                               shown(11, 19, "3/4 (0.7500000000000000000)"),
+                               shown(12, 20, whole),
+                               shown(13, 21, whole),
+                               shown(14, 22, whole),
+                               shown(15, 23, whole) }));
+    }
+
+    void jointAndEndedRights()
+    {
+        const auto row = [](const QString &number, const QString &owner, const QString &share,
+                            const QString &denominator, const QString &right) {
+            return QStringList {
+                number, "12",        "45.3", "-", "Жилое помещение", owner, "Физическое лицо",
+                share,  denominator, right
+            };
+        };
+        const QString joint
+            = QStringLiteral("Общая совместная собственность, № 35-1 от 01.02.2010");
+        const QString endedShare
+            = QStringLiteral("Общая долевая собственность (прекращено 14.03.2017), № 35-2");
+        const QString endedSole = QStringLiteral("Собственность (прекращено 01.01.2001), № 35-4");
+        readExtract(workbook(
+            "rights.xlsx",
+            { extractHeader(), row("35:1", "Иванов", "", "", joint),
+              row("35:1", "Иванова", "", "", joint), row("35:2", "Петров", "1", "2", endedShare),
+              row("35:2", "Сидоров", "1", "1", "Собственность, № 35-3"),
+              row("35:3", "Орлов", "", "", endedSole),
+              row("35:4", "Козлов", "", "", "Собственность; не прекращено, № 35-5") }));
+        const auto shown = [](int shown, int row, const QString &number, const QString &owner,
+                              const QString &right, const QString &share) {
+            return QStringLiteral("%1. Строка %2. Кадастровый номер : %3; Квартира : 12; Площадь "
+                                  ": 45.3; Тип : Жилое помещение; Собственник : %4; Тип "
+                                  "собственника : Физическое лицо; Право : %5; Доля : %6 ")
+                .arg(QString::number(shown), QString::number(row), number, owner, right, share);
+        };
+        // Both joint owners hold the premises; the ended right is not counted with the new one,
+        // and is said to be left out.
+        QCOMPARE(listing(),
+                 QStringList({ shown(1, 1, "35:1", "Иванов", joint, "совместная собственность"),
+                               shown(2, 2, "35:1", "Иванова", joint, "совместная собственность"),
+                               endedLine(3, row("35:2", "Петров", "1", "2", endedShare)),
+                               shown(3, 4, "35:2", "Сидоров", "Собственность, № 35-3",
+                                     "1/1 (1.0000000000000000000)"),
+                               endedLine(5, row("35:3", "Орлов", "", "", endedSole)),
+                               shown(4, 6, "35:4", "Козлов", "Собственность; не прекращено, № 35-5",
+                                     "1/1 (1.0000000000000000000)") }));
+    }
+
+    void rightsEndedOrNot_data()
+    {
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("ended, in capitals")
+            << "Собственность (ПРЕКРАЩЕНО 01.02.2015), № 35-1" << true;
+        QTest::newRow("ended, after the record")
+            << "Собственность, № 35-1, право прекращено 01.02.2015" << true;
+        QTest::newRow("not ended, in one word") << "Собственность, № 35-1, непрекращённое" << false;
+        QTest::newRow("an end not registered")
+            << "Собственность, № 35-1, прекращение права не зарегистрировано" << false;
+        QTest::newRow("not ended, a word between")
+            << "Собственность, № 35-1, не было прекращено" << false;
+        QTest::newRow("not ended, two blanks")
+            << "Собственность, № 35-1 (право не  прекращено)" << false;
+        QTest::newRow("not ended yet") << "Собственность, № 35-1, ещё не прекращено" << false;
+        QTest::newRow("not ended, a soft hyphen")
+            << "Собственность, № 35-1, не пре\u00ADкращено" << false;
+        // The end of a restriction leaves the right standing; the end of the right is told.
+        for (const char *restriction :
+             { " (ипотека прекращена 01.02.2020)", ", ограничение прекращено 01.02.2020",
+               ", обременение прекращено 01.02.2020", ", арест прекращён 01.02.2020",
+               ", аренда прекращена 01.02.2020", ", залог прекращён 01.02.2020",
+               ", прекращение ипотеки 01.02.2020" })
+            QTest::addRow("a restriction ended: %s", restriction)
+                << "Собственность, № 35-1" + QString::fromUtf8(restriction) << false;
+        QTest::newRow("a mortgage and the right ended")
+            << "Собственность, № 35-1, ипотека прекращена, право прекращено 01.02.2020" << true;
+        // A «не» elsewhere in the clause denies no end.
+        QTest::newRow("ended, then not in force")
+            << "Собственность, № 35-1, право прекращено 14.03.2017 и не действует" << true;
+        QTest::newRow("ended, not by a court")
+            << "Собственность, № 35-1, Право прекращено 14.03.2017 не по решению суда" << true;
+        QTest::newRow("ended, in sentences")
+            << "Собственность, № 35-1. Прекращено 14.03.2017. Не действующее" << true;
+        QTest::newRow("ended, in brackets")
+            << "Собственность, № 35-1 [прекращено] не оспаривается" << true;
+        QTest::newRow("ended, a soft hyphen")
+            << "Собственность, № 35-1, пре\u00ADкращено 14.03.2017" << true;
+        // Latin letters typed for Cyrillic ones inside a word read as those.
+        QTest::newRow("ended, a Latin p")
+            << "Собственность, № 35-1\nПраво пpекращено 01.02.2020" << true;
+        QTest::newRow("cancelled, a Latin o")
+            << "Собственность, № 35-1, пoгашено 01.02.2020" << true;
+        QTest::newRow("annulled, a Latin a")
+            << "Собственность, № 35-1\nЗапись aннулирована 01.02.2020" << true;
+        QTest::newRow("a mortgage ended, a Latin o")
+            << "Собственность, № 35-1\nИпoтека в силу закона, прекращена 01.02.2020" << false;
+        // Other words that end a right, and their denials.
+        for (const char *end :
+             { "\nПраво прекратилось 01.02.2020 в связи с продажей", ", право прекратилась",
+               "\nЗапись утратила силу 01.02.2020", ", запись утратило силу",
+               "\nОтчуждено по договору купли-продажи от 01.02.2020", ", отчуждена",
+               ", право окончено 01.02.2020", "\nДата окончания права: 01.02.2020",
+               "\nСтатус записи: архивная", "\nСтатус записи: неактуальная",
+               "\nСтатус записи: недействующая", "\nСтатус записи: не актуальная" })
+            QTest::addRow("ended: %s", end)
+                << "Собственность, № 35-1" + QString::fromUtf8(end) << true;
+        for (const char *standing :
+             { ", право не прекратилось", ", запись не утратила силу", ", не отчуждено",
+               ", право не окончено", "\nДата окончания права: -", "\nСтатус записи: актуальная",
+               "\nОснование государственной регистрации: договор об отчуждении" })
+            QTest::addRow("not ended: %s", standing)
+                << "Собственность, № 35-1" + QString::fromUtf8(standing) << false;
+    }
+
+    // A right is left out as ended only where its text says so; the row is said to be left out.
+    void rightsEndedOrNot()
+    {
+        QFETCH(QString, right);
+        QFETCH(bool, ended);
+        const QStringList row = owner("35:1", "1", "30", "Иванов", "", "", right);
+        readExtract(workbook("ended.xlsx", { extractHeader(), row }));
+        QCOMPARE(listingText(),
+                 ended ? endedLine(1, row) : ownerLine(1, 1, row, "1/1 (1.0000000000000000000)"));
+    }
+
+    void entriesOfTheRightsCell_data()
+    {
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("listed"); // the share, "ended", or the reason not read
+        const QString whole = QStringLiteral("1/1 (1.0000000000000000000)");
+        const QString half = QStringLiteral("1/2 (0.5000000000000000000)");
+        const QString ended = QStringLiteral("ended");
+        const QString sole = QStringLiteral("Собственность, № 35-35/001/2010-1");
+        const QString shared = QStringLiteral("Общая долевая собственность, доля в праве 1/2");
+        // An encumbrance's own end leaves the right standing, whatever follows it.
+        QTest::newRow("a mortgage ended on its own line")
+            << "Общая долевая собственность, № 35-35/001/2015-1 от 01.02.2015, доля в праве "
+               "1/2\nИпотека в силу закона, прекращена 01.02.2020"
+            << half;
+        QTest::newRow("an encumbrance heading, its end in brackets")
+            << shared + "\nОбременение: ипотека (прекращено 01.02.2020)" << half;
+        QTest::newRow("a mortgage, its end on the next line")
+            << shared + "\nИпотека в силу закона\nпрекращена 01.02.2020" << half;
+        QTest::newRow("an arrest ended")
+            << sole + " от 01.02.2015\nАрест, № 35-35/001/2018-9, прекращен 01.02.2019" << whole;
+        QTest::newRow("a ban ended")
+            << shared + "\nЗапрет регистрационных действий, прекращено 01.02.2019" << half;
+        QTest::newRow("a trust ended")
+            << sole + "\nДоверительное управление прекращено 01.02.2019" << whole;
+        QTest::newRow("a lease ended after a semicolon")
+            << sole + "; аренда прекращена 01.01.2020" << whole;
+        QTest::newRow("a mortgage ended in the next sentence")
+            << sole + " от 01.02.2010 г. Ипотека прекращена 01.01.2020" << whole;
+        // The right's own lines end it, whatever encumbrance they name.
+        QTest::newRow("ended by a court, on the next line") << sole
+                + " от 01.02.2010\nПрекращено по решению суда об обращении взыскания на предмет "
+                  "ипотеки" << ended;
+        QTest::newRow("ended on its own line, a mortgage after")
+            << "Собственность № 35-35/001/2010-1\nпрекращено\nИпотека в силу закона" << ended;
+        QTest::newRow("ended, a mortgage named after")
+            << sole + ", прекращено 2017-03-14 ипотека в силу закона" << ended;
+        QTest::newRow("ended by a sale of the arrested premises")
+            << sole + ", прекращено\u00A0в связи с продажей арестованного имущества" << ended;
+        QTest::newRow("ended for an arrest") << sole + " право прекращено ввиду ареста" << ended;
+        QTest::newRow("ended for a lease")
+            << "Собственность № 1 прекращено в связи с арендой земли" << ended;
+        // Whose end these say is not clear; the right's own clause says it ended.
+        QTest::newRow("ended, a mortgage in brackets")
+            << "Собственность, № 1, прекращено 14.03.2017 (ипотека)" << ended;
+        QTest::newRow("ended, a lease after")
+            << "Собственность, № 1, Прекращено 14.03.2017 Аренда" << ended;
+        QTest::newRow("a shared right ended on the next line")
+            << "Общая долевая собственность, 1/2 доли\nпрекращено 14.03.2017" << ended;
+        // Wording that denies an end.
+        QTest::newRow("no end known")
+            << sole + ", действующее, сведения о прекращении отсутствуют" << whole;
+        for (const char *none : { " -", " —", "", " нет" })
+            QTest::addRow("the end's date «%s»", none)
+                << sole + "\nДата прекращения права:" + QString::fromUtf8(none) << whole;
+        QTest::newRow("the end's date given")
+            << sole + "\nДата прекращения права: 01.02.2020" << ended;
+        QTest::newRow("no end") << sole + ", Прекращение: нет" << whole;
+        // A label's value may stand on the next line.
+        for (const char *label :
+             { "Дата прекращения права:", "Дата государственной регистрации прекращения права:" })
+            QTest::addRow("«%s» above a date", label)
+                << sole + "\n" + QString::fromUtf8(label) + "\n01.02.2020" << ended;
+        for (const char *none : { "-", "—", "--", "нет", "нет данных", "данные отсутствуют",
+                                  "сведения отсутствуют" }) {
+            QTest::addRow("the end's date «%s» on the next line", none)
+                << sole + "\nДата прекращения права:\n" + QString::fromUtf8(none) << whole;
+            QTest::addRow("the end «%s»", none)
+                << sole + "\nПрекращение права: " + QString::fromUtf8(none) + " " << whole;
+            QTest::addRow("the end's date «%s»", none)
+                << sole + "\nДата прекращения: " + QString::fromUtf8(none) << whole;
+        }
+        // A basis names a document: its title ends nothing.
+        for (const char *basis :
+             { "Основание: Соглашение о прекращении общей долевой собственности от 01.06.2018",
+               "основание: Решение суда о прекращении права пользования от 01.06.2018",
+               "Основание государственной регистрации: Соглашение о разделе имущества и "
+               "прекращении долевой собственности от 01.06.2018",
+               "Основание: Договор купли-продажи, ипотека прекращена 01.02.2020" })
+            QTest::addRow("a basis: %s", basis) << sole + "\n" + QString::fromUtf8(basis) << whole;
+        QTest::newRow("a basis, the end on the next line")
+            << sole + ", основание: Договор от 01.06.2018\nпрекращено 01.02.2020" << ended;
+        // A cancelled record ends the right it records, in the right's own lines.
+        for (const char *cancelled :
+             { ", запись погашена", "\nЗапись о праве погашена", ", Запись погашена 01.02.2020",
+               "\nрегистрационная запись погашена 01.02.2020", "\nПогашено",
+               "\nДата погашения записи:\n01.02.2020", "\nЗапись погашена:\n01.02.2020",
+               "\nЗапись аннулирована 01.02.2020", "\nпрекр. 01.02.2020",
+               "\nЗапись признана недействительной решением суда от 01.02.2020",
+               "\nПраво перешло к Петрову П.П. 01.02.2020" })
+            QTest::addRow("a cancelled record: %s",
+                          qPrintable(QString::fromUtf8(cancelled).simplified()))
+                << sole + QString::fromUtf8(cancelled) << ended;
+        for (const char *standing :
+             { "\nЗапись не погашена", "\nДата погашения записи: -",
+               "\nДата погашения записи:\nнет данных", "\nсведения о погашении записи отсутствуют",
+               "\nЗапись не аннулирована", "\nДата аннулирования записи: нет",
+               "\nне признана недействительной" })
+            QTest::addRow("a record not cancelled: %s",
+                          qPrintable(QString::fromUtf8(standing).simplified()))
+                << sole + QString::fromUtf8(standing) << whole;
+        // An encumbrance's record cancelled leaves the right standing.
+        QTest::newRow("a mortgage's record cancelled")
+            << shared + "\nИпотека в силу закона, № 35-35/001/2015-2, запись погашена 01.02.2020"
+            << half;
+        QTest::newRow("a mortgage's record cancelled, in the right's line")
+            << sole + ", ипотека погашена 01.02.2020" << whole;
+        QTest::newRow("a mortgage's record annulled")
+            << shared + "\nИпотека, № 35-35/001/2015-2, запись аннулирована" << half;
+        QTest::newRow("a mortgage's record cancelled, named after")
+            << sole + ", погашение ипотеки 01.02.2020" << whole;
+        QTest::newRow("other restrictions ended") << sole
+                + "\nПрочие ограничения прав и обременения объекта недвижимости, прекращено "
+                  "01.02.2019" << whole;
+        QTest::newRow("a rent ended")
+            << sole + "\nРента, № 35-35/001/2015-7, прекращено 10.10.2017" << whole;
+        // The extract numbers its entries.
+        QTest::newRow("numbered entries")
+            << "1. Собственность, № 4 от 01.02.2015\n2. Ипотека в силу закона, № 5 от 01.02.2015, "
+               "прекращена 01.02.2020"
+            << whole;
+        QTest::newRow("numbered entries, in sections")
+            << "2.1. Общая долевая собственность, доля в праве 1/2, № 6 от 01.02.2015\n3.1. "
+               "Ипотека в силу закона, прекращено 01.02.2020"
+            << half;
+        QTest::newRow("a shared right, a joint one ended after it")
+            << "Общая долевая собственность, доля 1/2\nСовместная собственность, № 2, прекращено "
+               "01.02.2020"
+            << half;
+        // A kind without "Общая", or named after "право" or "доля в праве", is that kind.
+        QTest::newRow("a shared right without «Общая», ended and anew")
+            << "Долевая собственность, 1/2, № 1 от 01.02.2015, прекращено 01.06.2019\nДолевая "
+               "собственность, 1/2, № 2 от 01.06.2019"
+            << half;
+        QTest::newRow("«Право собственности»") << "Право собственности, № 35-1" << whole;
+        QTest::newRow("«Доля в праве общей долевой собственности»")
+            << "Доля в праве общей долевой собственности: 1/2" << half;
+        QTest::newRow("«Право общей долевой собственности»")
+            << "Право общей долевой собственности, доля 1/2, № 35-1" << half;
+        QTest::newRow("«Право аренды»") << "Право аренды, № 35-1"
+                                        << "не является правом собственности";
+        // Sole ownership that names whose it is.
+        for (const char *kind :
+             { "Муниципальная собственность, № 35-1", "Государственная собственность, № 35-1",
+               "Федеральная собственность, № 35-1", "Частная собственность, № 35-1",
+               "Индивидуальная собственность, № 35-1", "Собственность Российской Федерации, № 35-1",
+               "Собственность субъекта Российской Федерации, № 35-1",
+               "Собственность муниципального образования «Город Энск», № 35-1",
+               "Право муниципальной собственности, № 35-1", "Coбственность, № 35-1" })
+            QTest::addRow("the kind «%s»", kind) << QString::fromUtf8(kind) << whole;
+        QTest::newRow("«Бывшая собственность»") << "Бывшая собственность, № 35-1"
+                                                << "не является правом собственности";
+        // A sign of any sort ends the right's kind.
+        for (const char *kind : { "Собственность: № 35-1", "Собственность. № 35-1",
+                                  "Собствен\u00ADность, № 35-1", "Собственность/№ 35-1" })
+            QTest::addRow("the kind «%s»", kind) << QString::fromUtf8(kind) << whole;
+        QTest::newRow("a shared right's kind on two lines")
+            << "Общая  долевая\nсобственность, доля в праве 1/2" << half;
+        QTest::newRow("a shared right's kind on three lines")
+            << "1. Общая\nдолевая\nсобственность, доля в праве 1/2" << half;
+        QTest::newRow("a shared right after a dash")
+            << "Общая долевая собственность - доля в праве 1/2" << half;
+        // Several rights in one cell: the one in force, or none guessed.
+        QTest::newRow("an ended right and its successor") << sole
+                + " прекращено 14.03.2017\nОбщая долевая собственность, № 35-35/001/2017-7 от "
+                  "14.03.2017, доля 1/2" << half;
+        QTest::newRow("a share in force and an ended one")
+            << "Общая долевая собственность, доля 1/2\nОбщая долевая собственность, доля 1/4, "
+               "прекращено 01.02.2020"
+            << half;
+        QTest::newRow("both rights ended")
+            << sole + ", прекращено 01.02.2015\nСобственность, № 35-2, прекращено 01.02.2020"
+            << ended;
+        QTest::newRow("two shares in force")
+            << "Общая долевая собственность, № 35-35/001/2015-1, 1/2\nОбщая долевая "
+               "собственность, № 35-35/001/2019-5, 1/4"
+            << "в ячейке права несколько прав: «Общая долевая собственность, № "
+               "35-35/001/2015-1, 1/2», «Общая долевая собственность, № 35-35/001/2019-5, 1/4»";
+        QTest::newRow("two rights after a semicolon")
+            << "Собственность, № 35-1; общая долевая собственность, № 35-2, доля 1/2"
+            << "в ячейке права несколько прав: «Собственность, № 35-1», «общая долевая "
+               "собственность, № 35-2, доля 1/2»";
+    }
+
+    // A right's cell is read by its entries: the right, with the lines and clauses that continue
+    // it, and each encumbrance, which ends no right.
+    void entriesOfTheRightsCell()
+    {
+        QFETCH(QString, right);
+        QFETCH(QString, listed);
+        const QStringList row = owner("35:1", "1", "30", "Иванов", "", "", right);
+        readExtract(workbook("entries.xlsx", { extractHeader(), row }));
+        const QString expected = listed == QLatin1String("ended")
+            ? endedLine(1, row)
+            : ownerLine(listed.endsWith(QLatin1Char(')')) ? 1 : 0, 1, row, listed);
+        QCOMPARE(listingText(), expected);
+    }
+
+    // Only ownership makes an owner: a lease, a mortgage or a trust, with a share or without,
+    // gives the premises' votes to nobody.
+    void otherRightsOwnNothing()
+    {
+        const Rows rows {
+            owner("35:1", "1", "32.25", "Иванов", "", "", "Собственность, № 35-1"),
+            owner("35:1", "1", "32.25", "Энскторг", "", "", "Аренда, № 35-2 от 01.02.2019"),
+            owner("35:1", "1", "32.25", "Банк", "", "", "Ипотека в силу закона, № 35-3"),
+            owner("35:1", "1", "32.25", "Управляющий", "", "", "Доверительное управление, № 35-4"),
+            owner("35:1", "1", "32.25", "Субарендатор", "1", "1", "Аренда (субаренда), № 35-5"),
+            owner("35:2", "2", "45", "Петрова", "", "", "Общая совместная собственность, № 35-6"),
+            owner("35:3", "3", "60", "Петров", "1", "2", "Общая долевая собственность, № 35-7"),
+            owner("35:4", "4", "50", "Арендатор", "", "",
+                  "Аренда, № 35-8, объект в собственности города"),
+            owner("35:5", "5", "50", "Управляющий", "", "",
+                  "Доверительное управление собственностью, № 35-9"),
+            owner("35:6", "6", "50", "Арендатор", "", "",
+                  "Аренда помещения в собственности города, № 35-10"),
+            owner("35:7", "7", "50", "Банк", "", "", "Ипотека; собственность, № 35-11"),
+            owner("35:8", "8", "50", "Петрова", "", "",
+                  "общая  долевая собственность (доля в праве 1/2), № 35-12"),
+        };
+        readExtract(workbook("rights.xlsx", Rows { extractHeader() } + rows));
+        const auto line = [&rows](int shown, int row, const QString &share) {
+            return ownerLine(shown, row, rows.at(row - 1), share);
+        };
+        const QString none = QStringLiteral("не является правом собственности");
+        QCOMPARE(listing(),
+                 QStringList({ line(1, 1, "1/1 (1.0000000000000000000)"), line(0, 2, none),
+                               line(0, 3, none), line(0, 4, none), line(0, 5, none),
+                               line(2, 6, "совместная собственность"),
+                               line(3, 7, "1/2 (0.5000000000000000000)"), line(0, 8, none),
+                               line(0, 9, none), line(0, 10, none), line(0, 11, none),
+                               line(4, 12, "1/2 (0.5000000000000000000)") }));
+    }
+
+    void sharesOutsideTheRule_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("share");
+        QTest::addColumn<QString>("denominator");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("reason");
+        const QString common = QStringLiteral("Общая долевая собственность, № 35-1");
+        const QString refused = QStringLiteral(
+            "доля «%1» не принята: числитель и знаменатель доли - целые числа от 1 до 999999, "
+            "числитель не больше знаменателя");
+        QTest::newRow("above the whole") << "Иванов"
+                                         << "3/2"
+                                         << "" << common << refused.arg("3/2");
+        QTest::newRow("above the whole, in two cells") << "Иванов"
+                                                       << "3"
+                                                       << "2" << common << refused.arg("3/2");
+        QTest::newRow("above the whole, in the right's text")
+            << "Иванов"
+            << ""
+            << ""
+            << "Общая долевая собственность, доля в праве 3/2, № 35-1" << refused.arg("3/2");
+        const QString half
+            = QStringLiteral("Общая долевая собственность, доля в праве 1/2, № 35-1");
+        const QString contradicted
+            = QStringLiteral("доля «1/3» в ячейках не совпадает с долей «1/2» в тексте права");
+        QTest::newRow("the cell contradicting the right's text") << "Иванов"
+                                                                 << "1/3"
+                                                                 << "" << half << contradicted;
+        QTest::newRow("two cells contradicting the right's text") << "Иванов"
+                                                                  << "1"
+                                                                  << "3" << half << contradicted;
+        QTest::newRow("nothing") << "Иванов"
+                                 << "0/1"
+                                 << "" << common << refused.arg("0/1");
+        QTest::newRow("a decimal numerator") << "Иванов"
+                                             << "1,5/3"
+                                             << "" << common << refused.arg("1,5/3");
+        QTest::newRow("beyond six digits") << "Иванов"
+                                           << "1"
+                                           << "1000000" << common << refused.arg("1/1000000");
+        QTest::newRow("owner of blanks") << "   "
+                                         << "1"
+                                         << "2" << common << "не указан собственник";
+        QTest::newRow("owner of a narrow no-break space and a zero-width space")
+            << "\u202F\u200B"
+            << ""
+            << ""
+            << "Собственность, № 35-1"
+            << "не указан собственник";
+        // Marks that stand in a register for a name it does not give.
+        for (const char *placeholder : { "-",
+                                         ".",
+                                         "—",
+                                         "?",
+                                         "0",
+                                         " - / ? ",
+                                         "\u3164–",
+                                         "нет данных",
+                                         " НЕТ  ДАННЫХ ",
+                                         "Данные о правообладателе отсутствуют",
+                                         "Сведения о правообладателях отсутствуют",
+                                         "N/A",
+                                         "Н/Д",
+                                         "неизвестно",
+                                         "Не указано",
+                                         "Нет данных.",
+                                         "нет сведений",
+                                         "Сведения о правообладателе отсутствуют.",
+                                         "Данные о правообладателе отсутствуют\n",
+                                         "Сведения отсутствуют",
+                                         "n/a",
+                                         "не известно",
+                                         "Неизвестен",
+                                         "Не указан",
+                                         "Н/Д.",
+                                         "Сведения о правообладателе не предоставлены",
+                                         "Правообладатель: сведения отсутствуют",
+                                         "Не указано (скрыто)",
+                                         "N\u2044A",
+                                         "Н / Д",
+                                         "«нет данных»",
+                                         "\"Нет данных\"",
+                                         "\u200BНет\u00A0данных",
+                                         "Сведения о правообладателе\nотсутствуют",
+                                         "Правообладатель не установлен",
+                                         "Собственник не определён",
+                                         "собственник не определен",
+                                         "нет",
+                                         "Собственник не выявлен",
+                                         "Неизвестный собственник",
+                                         "Бесхозяйное имущество",
+                                         "Выморочное имущество",
+                                         "Правообладатель отсутствует",
+                                         "Собственник отсутствует",
+                                         "Нет дaнных" })
+            QTest::addRow("owner written as «%s»", placeholder)
+                << QString::fromUtf8(placeholder) << "1"
+                << "2" << common << "не указан собственник";
+        // The kind or the role of the owner, or a name kept back, given where the name should be.
+        for (const char *word :
+             { "Физическое лицо", "юридическое  лицо.", "ФЛ", "ЮЛ", "гражданин", "Гражданин РФ",
+               "«Юридическое лицо»", "Правообладатель", "Собственник", "ХХХ", "xxxx",
+               "[данные скрыты]", "Сведения закрыты", "ФИО скрыто", "ФИО", "x", "Я." })
+            QTest::addRow("owner written as «%s»", word)
+                << QString::fromUtf8(word) << "1"
+                << "2" << common << "не указан собственник";
+        const QString sole = QStringLiteral("Собственность, № 35-1");
+        const QString partOfSole = QStringLiteral(
+            "у права единоличной собственности указана доля «%1», а не всё помещение");
+        QTest::newRow("a sole right with a part, in two cells")
+            << "Иванов"
+            << "1"
+            << "2" << sole << partOfSole.arg("1/2");
+        QTest::newRow("a sole right with a part, in one cell")
+            << "Иванов"
+            << "1/2"
+            << "" << sole << partOfSole.arg("1/2");
+        QTest::newRow("a sole right naming a part in its text")
+            << "Иванов"
+            << ""
+            << ""
+            << "Собственность, доля в праве 1/3, № 35-1" << partOfSole.arg("1/3");
+        QTest::newRow("a fraction beside a denominator")
+            << "Иванов"
+            << "1/3"
+            << "3" << common
+            << "доля «1/3» со знаменателем «3» в соседней ячейке не является числом";
+        // A name that holds the words of a kind of owner is still a name.
+        for (const char *name :
+             { "ООО «Физическое лицо плюс»", "Гражданин Иванов И.И.", "ЮЛ-Сервис",
+               "Российская Федерация", "Собственники помещений дома 5",
+               "ООО «Ромашка», ИНН 1234567890", "Администрация города, отдел жилищного фонда",
+               "Иванов Иван Иванович, 1980 г.р.", "Иванов И.И." })
+            QTest::addRow("owner named «%s»", name)
+                << QString::fromUtf8(name) << "1"
+                << "2" << common << "1/2 (0.5000000000000000000)";
+        // Several owners in one cell: whose share is whose is not guessed.
+        const QString several
+            = QStringLiteral("в ячейке собственника несколько собственников: «%1»");
+        for (const char *names :
+             { "Иванов И.И., Петров П.П.", "Иванов И.И.; Петрова А.А.",
+               "Волков В.В. (1/3), Волкова А.А. (2/3)",
+               "Сидоров С.С. - 1/2 доли; Козлов К.К. - 1/2 доли",
+               "Иванов Иван Иванович, Петров Пётр Петрович", "И.И. Иванов, П.П. Петров" })
+            QTest::addRow("owners «%s»", names)
+                << QString::fromUtf8(names) << "1"
+                << "2" << common
+                << several.arg(QString::fromUtf8(names)
+                                   .split(QRegularExpression("\\s*[,;]\\s*"))
+                                   .join("», «"));
+        // A share's cell in the words of a share reads as the right's text does.
+        for (const char *written : { "1/2 доли", "1/2 доля в праве", "½" })
+            QTest::addRow("a share written «%s»", written)
+                << "Иванов" << QString::fromUtf8(written) << "" << common
+                << "1/2 (0.5000000000000000000)";
+        for (const char *percent : { "50%", "50 %" })
+            QTest::addRow("a share written «%s»", percent)
+                << "Иванов" << QString::fromUtf8(percent) << "" << common
+                << QStringLiteral("доля «%1» записана в процентах, а не простой дробью")
+                       .arg(QString::fromUtf8(percent));
+        QTest::newRow("joint owner without a name") << ""
+                                                    << ""
+                                                    << ""
+                                                    << "Общая совместная собственность, № 35-1"
+                                                    << "не указан собственник";
+        QTest::newRow("joint owner with a share")
+            << "Иванов"
+            << "1"
+            << "2"
+            << "Общая совместная собственность, № 35-1"
+            << "у права общей совместной собственности указана доля «1/2»";
+    }
+
+    // A share read from the extract keeps the rule a typed share keeps, and names its owner.
+    void sharesOutsideTheRule()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, share);
+        QFETCH(QString, denominator);
+        QFETCH(QString, right);
+        QFETCH(QString, reason);
+        // The row beside keeps its share, which a share named in the right's text would
+        // contradict.
+        const bool joint = right.contains(QStringLiteral("совместн"));
+        const QString besideRight
+            = joint ? right : QStringLiteral("Общая долевая собственность, № 35-1");
+        const QString besideShare = joint ? QString() : QStringLiteral("1");
+        const QString besideDenominator = joint ? QString() : QStringLiteral("2");
+        const Rows rows { owner("35:1", "1", "32.25", "Петров", besideShare, besideDenominator,
+                                besideRight),
+                          owner("35:1", "1", "32.25", name, share, denominator, right) };
+        readExtract(workbook("rule.xlsx", Rows { extractHeader() } + rows));
+        const QString first = joint ? QStringLiteral("совместная собственность")
+                                    : QStringLiteral("1/2 (0.5000000000000000000)");
+        QCOMPARE(m_reader->listing(),
+                 QStringList({ ownerLine(1, 1, rows.at(0), first),
+                               ownerLine(reason.endsWith(QLatin1Char(')')) ? 2 : 0, 2, rows.at(1),
+                                         reason) }));
+    }
+
+    void errorTextsAreNotValues_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cell");
+        const QList<QPair<int, QString>> cells { { 5, "ячейка «Собственник»" },
+                                                 { 1, "ячейка «Квартира»" },
+                                                 { 7, "ячейка доли" },
+                                                 { 9, "ячейка «Право»" },
+                                                 { 2, "ячейка «Площадь»" } };
+        int at = 0;
+        for (const char *error :
+             { "#ССЫЛКА!", "#ИМЯ?", "#REF!", "#NAME?", "#ЗНАЧ!", "#VALUE!", "#ДЕЛ/0!", "#DIV/0!",
+               "#Н/Д", "#N/A", "#ЧИСЛО!", "#NUM!", "#ПУСТО!", "#NULL!", " #н/д " }) {
+            const auto &cell = cells.at(at++ % cells.size());
+            QTest::addRow("%s in the %s", error, qPrintable(cell.second))
+                << cell.first << QString::fromUtf8(error) << cell.second;
+        }
+    }
+
+    // A sheet saved with its errors as text keeps no value in their cells: the row is reported,
+    // not read with the error's text for a name, a flat or a share.
+    void errorTextsAreNotValues()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QString, cell);
+        QStringList row
+            = owner("35:1", "1", "30", "Иванов", "1", "2", "Общая долевая собственность, № 35-1");
+        row[column] = text;
+        readExtract(workbook("errors.xlsx", { extractHeader(), row }, false, true));
+        QCOMPARE(listing(), QStringList(ownerLine(0, 1, row, unreadableCell(cell))));
+    }
+
+    void cellsAsTheSheetShowsThem_data()
+    {
+        QTest::addColumn<QString>("kind"); // of the area's cell
+        QTest::addColumn<QString>("format"); // a format code, or the number of a built-in one
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a formula's result") << "formula"
+                                            << "General" << 1.0 / 3 << "0.333333333333333";
+        QTest::newRow("a formula's result in two decimals") << "formula"
+                                                            << "0.00" << 1.0 / 3 << "0.33";
+        QTest::newRow("a number in two decimals") << "number"
+                                                  << "2" << 45.3 << "45.30";
+        QTest::newRow("thousands apart, a unit after")
+            << "number"
+            << "#,##0.00\" м²\"" << 1234.5 << "1 234.50 м²";
+        // As LibreOffice shows them in a Russian locale.
+        QTest::newRow("true") << "boolean"
+                              << "General" << 1.0 << "ИСТИНА";
+        QTest::newRow("false") << "boolean"
+                               << "General" << 0.0 << "ЛОЖЬ";
+    }
+
+    // A cell is listed as the sheet shows it, not as the number it holds.
+    void cellsAsTheSheetShowsThem()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, format);
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        const QString file = m_dir.filePath(QStringLiteral("shown.xlsx"));
+        lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+        const Rows rows { extractHeader(),
+                          owner("35:1", "1", "", "Иванов", "1", "1", "Собственность") };
+        for (int row = 0; row < rows.size(); ++row) {
+            for (int at = 0; at < rows.at(row).size(); ++at) {
+                if (!rows.at(row).at(at).isEmpty())
+                    worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(at),
+                                           rows.at(row).at(at).toUtf8().constData(), nullptr);
+            }
+        }
+        lxw_format *look = TestFiles::numberFormat(book, format);
+        if (kind == QLatin1String("formula"))
+            worksheet_write_formula_num(sheet, 1, 2, "=1/3", look, value);
+        else if (kind == QLatin1String("boolean"))
+            worksheet_write_boolean(sheet, 1, 2, int(value), look);
+        else
+            worksheet_write_number(sheet, 1, 2, value, look);
+        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        readExtract(file);
+        QStringList values = rows.at(1);
+        values[2] = shown;
+        QCOMPARE(listing(), QStringList(ownerLine(1, 1, values, "1/1 (1.0000000000000000000)")));
+    }
+
+    void shareTakenForADate_data()
+    {
+        QTest::addColumn<QString>("format"); // a format code, or the number of a built-in one
+        QTest::addColumn<int>("column"); // of the share (7) or of its denominator (8)
+        QTest::addColumn<QString>("reason");
+        const QString date = QStringLiteral(
+            "ячейка доли отформатирована как дата и показывает «03.01.2026»: задайте ей текстовый "
+            "формат и введите долю заново");
+        QTest::newRow("day, month, year") << "DD/MM/YY" << 7 << date;
+        QTest::newRow("built-in date") << "14" << 7 << date;
+        QTest::newRow("date of the denominator") << "[$-409]M/D/YYYY" << 8 << date;
+        QTest::newRow("a number") << "0" << 7 << "у доли «46025» нет знаменателя";
+    }
+
+    void shareAsAFraction_data()
+    {
+        QTest::addColumn<QString>("format"); // a format code, or the number of a built-in one
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("share"); // or the reason why the row is not read
+        QTest::addColumn<bool>("read");
+        QTest::newRow("built-in # ?/?") << "12" << 1.0 / 3 << "1/3 (0.3333333333333333333)" << true;
+        QTest::newRow("built-in # ??/??")
+            << "13" << 2.0 / 3 << "2/3 (0.6666666666666666666)" << true;
+        QTest::newRow("quarters") << "# ?/4" << 0.25 << "1/4 (0.2500000000000000000)" << true;
+        QTest::newRow("without the whole") << "?/?" << 0.5 << "1/2 (0.5000000000000000000)" << true;
+        // A decimal is no share of whole numbers, whatever it is near.
+        QTest::newRow("a decimal")
+            << "General" << 0.5 << "доля «0.5» записана десятичной дробью, а не простой" << false;
+        QTest::newRow("a decimal in two places")
+            << "0.00" << 1.0 / 3 << "доля «0.33» записана десятичной дробью, а не простой" << false;
+        QTest::newRow("a text shown for zero")
+            << "# ?/?;-# ?/?;\"нет\"" << 0.0
+            << "ячейка доли показывает «нет», а хранит число 0: задайте ей текстовый формат и "
+               "введите долю заново"
+            << false;
+        QTest::newRow("a fraction shown for another number")
+            << "12" << 0.3
+            << "ячейка доли показывает «2/7», а хранит число 0.3: задайте ей текстовый формат и "
+               "введите долю заново"
+            << false;
+    }
+
+    // A share the sheet shows as a fraction is read as the sheet shows it.
+    void shareAsAFraction()
+    {
+        QFETCH(QString, format);
+        QFETCH(double, value);
+        QFETCH(QString, share);
+        QFETCH(bool, read);
+        const QString file = m_dir.filePath(QStringLiteral("fraction.xlsx"));
+        lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+        const Rows rows { extractHeader(),
+                          owner("35:1", "1", "32.25", "Иванов", "", "",
+                                "Общая долевая собственность, № 35-1") };
+        TestFiles::writeRows(sheet, rows, true);
+        worksheet_write_number(sheet, 1, 7, value, TestFiles::numberFormat(book, format));
+        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        readExtract(file);
+        QCOMPARE(listing(), QStringList(ownerLine(read ? 1 : 0, 1, rows.at(1), share)));
+    }
+
+    // Shares that give a premises away more than once are reported with the premises, summed
+    // exactly; the joint owners of one right, however its text is spaced, hold their premises
+    // once together. A premises without its cadastral number is known by the number other rows
+    // of its flat give, the flat written in either case and with or without «кв.», or by its
+    // flat.
+    void premisesGivenAwayMoreThanOnce()
+    {
+        const QString common = QStringLiteral("Общая долевая собственность, № 35-1");
+        const QString sole = QStringLiteral("Собственность, № 35-2");
+        const QString joint = QStringLiteral("Общая совместная собственность, № 35-3");
+        const Rows rows {
+            owner("35:1", "1", "30", "Иванов", "1", "2", common),
+            owner("35:1", "1", "30", "Иванова", "2", "3", common),
+            owner("35:2", "2", "40", "Петров", "", "", sole),
+            owner("35:2", "2", "40", "Петрова", "1", "1", sole),
+            owner("35:3", "3", "50", "Сидоров", "", "", joint),
+            owner("35:3", "3", "50", "Сидорова", "", "", joint),
+            owner("35:4", "4", "60", "Орлов", "1", "3", common),
+            owner("35:4", "4", "60", "Орлова", "2", "3", common),
+            owner("35:5", "5", "70", "Козлов", "", "", joint),
+            owner("35:5", "5", "70", "Козлова", "1", "2", common),
+            owner("35:5", "5", "70", "Козлов", "1", "2", common),
+            owner("", "6", "80", "Лисин", "1", "2", common),
+            owner("", "6", "80", "Лисина", "2", "3", common),
+            owner("", "7", "80", "Волков", "1", "2", common),
+            owner("", "8", "80", "Волкова", "1", "2", common),
+            owner("35:9", "9", "40", "Зайцев", "", "", sole),
+            owner("", "9", "40", "Зайцева", "", "", sole),
+            owner("35:10", "10", "50", "Белов", "", "", joint),
+            owner("35:10", "10", "50", "Белова", "", "", joint),
+            owner("35:10", "10", "50", "Чернов", "", "", "Общая совместная собственность, № 35-4"),
+            owner("35:10", "10", "50", "Чернова", "", "", "Общая совместная собственность, № 35-4"),
+            owner("35:11", "12а", "50", "Жуков", "1", "2", common),
+            owner("", "12А", "50", "Жукова", "2", "3", common),
+            owner("35:12", "14", "50", "Ершов", "1", "2", common),
+            owner("", "кв. 14", "50", "Ершова", "2", "3", common),
+            owner("35:13", "15", "50", "Титов", "", "", "Общая совместная собственность, № 35-5"),
+            owner("35:13", "15", "50", "Титова", "", "", "Общая совместная собственность, №35-5"),
+        };
+        readExtract(workbook("twice.xlsx", Rows { extractHeader() } + rows));
+        const QStringList lines = listing();
+        QCOMPARE(lines.size(), rows.size() + 8);
+        QCOMPARE(
+            lines.mid(rows.size()),
+            QStringList({ "Помещение 35:1: сумма долей 1 1/6 больше единицы (строки 1, 2)",
+                          "Помещение 35:2: сумма долей 2 больше единицы (строки 3, 4)",
+                          "Помещение 35:5: сумма долей 2 больше единицы (строки 9, 10, 11)",
+                          "Помещение кв. 6: сумма долей 1 1/6 больше единицы (строки 12, 13)",
+                          "Помещение 35:9: сумма долей 2 больше единицы (строки 16, 17)",
+                          "Помещение 35:10: сумма долей 2 больше единицы (строки 18, 19, 20, 21)",
+                          "Помещение 35:11: сумма долей 1 1/6 больше единицы (строки 22, 23)",
+                          "Помещение 35:12: сумма долей 1 1/6 больше единицы (строки 24, 25)" }));
+    }
+
+    void premisesWrittenOtherwise_data()
+    {
+        QTest::addColumn<QString>("number"); // of the second of three rows of one premises
+        QTest::addColumn<bool>("same");
+        QTest::newRow("blanks around the colons") << " 35 : 01 : 0101001 : 123 " << true;
+        QTest::newRow("no-break and zero-width spaces")
+            << "35:01:\u00A00101001:\u200B123\u202F" << true;
+        QTest::newRow("wide colons and digits")
+            << "35\uFF1A01\u2236\uFF10\uFF11\uFF10\uFF11\uFF10\uFF10\uFF11\uFE55123" << true;
+        // The blocks are codes of fixed width: a zero more or less may name another premises.
+        QTest::newRow("a leading zero in the last block") << "35:01:0101001:0123" << false;
+        QTest::newRow("a leading zero less in the quarter") << "35:01:101001:123" << false;
+    }
+
+    // The shares of one premises are summed however blanks and look-alike characters write its
+    // number; the listing keeps each number as the sheet writes it.
+    void premisesWrittenOtherwise()
+    {
+        QFETCH(QString, number);
+        QFETCH(bool, same);
+        const QString common = QStringLiteral("Общая долевая собственность, № 35-1");
+        const QString plain = QStringLiteral("35:01:0101001:123");
+        const Rows rows { owner(plain, "1", "30", "Иванов", "1", "2", common),
+                          owner(number, "1", "30", "Петров", "1", "2", common),
+                          owner(plain, "1", "30", "Сидоров", "1", "2", common) };
+        readExtract(workbook("numbers.xlsx", Rows { extractHeader() } + rows));
+        const QString half = QStringLiteral("1/2 (0.5000000000000000000)");
+        QStringList expected { ownerLine(1, 1, rows.at(0), half), ownerLine(2, 2, rows.at(1), half),
+                               ownerLine(3, 3, rows.at(2), half) };
+        if (same)
+            expected << "Помещение 35:01:0101001:123: сумма долей 1 1/2 больше единицы (строки 1, "
+                        "2, 3)";
+        QCOMPARE(m_reader->listing(), expected);
+    }
+
+    void flatsAndRecordsWrittenOtherwise_data()
+    {
+        QTest::addColumn<QString>("first"); // the first row's flat
+        QTest::addColumn<QString>("flat"); // of the second row
+        QTest::addColumn<QString>("record"); // of the fourth row's joint right
+        QTest::addColumn<bool>("sameFlat");
+        QTest::addColumn<bool>("sameRecord");
+        const QString record = QStringLiteral(" № 35-35/001/2015-1 от 01.02.2015");
+        for (const char *flat :
+             { "Квартира № 14", "кв 14", "кв.№14", "14 кв.", "Кв.14", "помещение\n14", "КВ. 14" })
+            QTest::addRow("flat «%s»", flat)
+                << "14" << QString::fromUtf8(flat) << record << true << true;
+        QTest::newRow("a Latin letter") << "14А"
+                                        << "14A" << record << true << true;
+        for (const char *flat : { "14-а", "14 а", "14 А" })
+            QTest::addRow("a letter written «%s»", flat)
+                << "14а" << QString::fromUtf8(flat) << record << true << true;
+        for (const char *flat : { "пом. 14-Н", "14н", "Помещение 14Н" })
+            QTest::addRow("a letter written «%s»", flat)
+                << "14Н" << QString::fromUtf8(flat) << record << true << true;
+        QTest::newRow("another flat") << "14"
+                                      << "ком. 14" << record << false << true;
+        QTest::newRow("another flat, a part") << "14"
+                                              << "14/1" << record << false << true;
+        for (const char *part : { "14/1", "14-1" })
+            QTest::addRow("another flat than «%s»", part)
+                << QString::fromUtf8(part) << "141" << record << false << true;
+        for (const char *written :
+             { ", № 35-35/001/2015-1 от 01.02.2015", " № 35-35/001/2015-1",
+               ",\n№ 35-35/001/2015-1\nот 01.02.2015", " № 35-35/001/2015-1 ОТ 01.02.2015",
+               " N 35-35/001/2015-1", " № 35-35/001/2015-1.", " № 35\u201135/001/2015\u20101",
+               " № 35-35/001/2015-1\u00AD" })
+            QTest::addRow("record «%s»", written)
+                << "14"
+                << "14" << QString::fromUtf8(written) << true << true;
+        QTest::newRow("another record") << "14"
+                                        << "14"
+                                        << " № 35-35/001/2015-2" << true << false;
+    }
+
+    // The shares of one flat are summed however the sheet writes its number; joint owners of
+    // one record hold the flat once, however the record is written.
+    void flatsAndRecordsWrittenOtherwise()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, flat);
+        QFETCH(QString, record);
+        QFETCH(bool, sameFlat);
+        QFETCH(bool, sameRecord);
+        const QString joint = QStringLiteral("Общая совместная собственность");
+        const QString common = QStringLiteral("Общая долевая собственность, № 35-1");
+        const Rows rows { owner("35:1", first, "30", "Иванов", "1", "2", common),
+                          owner("", flat, "30", "Петров", "2", "3", common),
+                          owner("35:2", "15", "30", "Сидоров", "", "",
+                                joint + " № 35-35/001/2015-1 от 01.02.2015"),
+                          owner("35:2", "15", "30", "Сидорова", "", "", joint + record) };
+        readExtract(workbook("flats.xlsx", Rows { extractHeader() } + rows));
+        const QString text = listingText();
+        QCOMPARE(text.contains(QStringLiteral(
+                     "Помещение 35:1: сумма долей 1 1/6 больше единицы (строки 1, 2)")),
+                 sameFlat);
+        QCOMPARE(text.contains(
+                     QStringLiteral("Помещение 35:2: сумма долей 2 больше единицы (строки 3, 4)")),
+                 !sameRecord);
+        // The listing shows the flat as the sheet writes it.
+        QVERIFY(text.contains(QStringLiteral("Квартира : %1;").arg(flat)));
+    }
+
+    // A merged cell holds its value for every row it spans; a row that names no premises at
+    // all is no owner of one.
+    void premisesOfTheRows()
+    {
+        const QString common = QStringLiteral("Общая долевая собственность, № 35-1");
+        const Rows rows { owner("35:1", "12", "45.3", "Иванов", "1", "2", common),
+                          owner("", "", "", "Петров", "1", "2", ""),
+                          owner("", "", "", "Сидоров", "", "", "Собственность, № 35-2") };
+        const QString file = m_dir.filePath(QStringLiteral("merged.xlsx"));
+        lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+        TestFiles::writeRows(sheet, Rows { extractHeader() } + rows, true);
+        for (const int column : { 0, 1, 2, 9 }) {
+            QCOMPARE(worksheet_merge_range(sheet, 1, lxw_col_t(column), 2, lxw_col_t(column),
+                                           rows.at(0).at(column).toUtf8().constData(), nullptr),
+                     LXW_NO_ERROR);
+        }
+        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        readExtract(file);
+        QStringList second = rows.at(0);
+        second[5] = QStringLiteral("Петров");
+        QCOMPARE(listing(),
+                 QStringList({ ownerLine(1, 1, rows.at(0), "1/2 (0.5000000000000000000)"),
+                               ownerLine(2, 2, second, "1/2 (0.5000000000000000000)"),
+                               ownerLine(0, 3, rows.at(2),
+                                         "не указано помещение: нет ни кадастрового номера, ни "
+                                         "квартиры, ни площади") }));
+    }
+
+    // Only the sheet the workbook opens on is read; the others are named as not read.
+    void otherSheetsAreNamed()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("sheets.xlsx"));
+        lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
+        const Rows rows { owner("35:1", "1", "30", "Иванов", "", "", "Собственность, № 35-1") };
+        TestFiles::writeRows(workbook_add_worksheet(book, "Выписка"),
+                             Rows { extractHeader() } + rows, true);
+        TestFiles::writeRows(
+            workbook_add_worksheet(book, "Ещё"),
+            Rows { extractHeader(),
+                   owner("35:2", "2", "40", "Петров", "", "", "Собственность, № 35-2") },
+            true);
+        workbook_add_worksheet(book, "Пустой");
+        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        readExtract(file);
+        QCOMPARE(listing(),
+                 QStringList({ ownerLine(1, 1, rows.at(0), "1/1 (1.0000000000000000000)"),
+                               "Прочитан только лист, открытый в книге; не прочитаны листы "
+                               "«Ещё», «Пустой»" }));
+    }
+
+    void sharesThatCannotBeRead_data()
+    {
+        QTest::addColumn<int>("column"); // where the cell stands: H, the share, unless told
+        QTest::addColumn<QString>("share"); // the cell's XML, empty for none
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("listed"); // the share, or the reason after "Не прочитана: "
+        QTest::addColumn<bool>("read");
+        const QString shared = QStringLiteral("Общая долевая собственность, № 35-7");
+        const QString named
+            = QStringLiteral("Общая долевая собственность, доля в праве 1/2, № 35-7");
+        const QString unreadable = unreadableCell(QStringLiteral("ячейка доли"));
+        const QString formula = QStringLiteral("<c r='H2'><f>1/3</f></c>");
+        QTest::newRow("a formula without its result")
+            << 7 << formula << shared << unreadable << false;
+        QTest::newRow("a damaged shared string")
+            << 7 << "<c r='H2' t='s'><v>99</v></c>" << shared << unreadable << false;
+        QTest::newRow("a formula, the share in the right's text")
+            << 7 << formula << named << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a shared right without a share")
+            << 7 << QString() << shared << "у права общей долевой собственности не указана доля"
+            << false;
+        QTest::newRow("a shared right naming its share")
+            << 7 << QString() << named << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a share in the cell that the right's text names otherwise written")
+            << 7 << "<c r='H2' t='inlineStr'><is><t>2/4</t></is></c>" << named
+            << "2/4 (0.5000000000000000000)" << true;
+        QTest::newRow("a shared right, its share on a line of its own")
+            << 7 << QString() << "Общая долевая собственность\nдоля в праве\n1/2\n№ 35-7"
+            << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a shared right, its share labelled on the next line")
+            << 7 << QString() << "Общая долевая собственность\nРазмер доли: 1/2\n№ 35-7"
+            << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a sole right without a share") << 7 << QString() << "Собственность, № 35-1"
+                                                      << "1/1 (1.0000000000000000000)" << true;
+        const QString third = QStringLiteral("<c r='H2' t='inlineStr'><is><t>1/3</t></is></c>");
+        const auto contradicted = [](const QString &named) {
+            return QStringLiteral("доля «1/3» в ячейках не совпадает с долей «%1» в тексте права")
+                .arg(named);
+        };
+        QTest::newRow("a share named before the word")
+            << 7 << QString() << "Общая долевая собственность, 1/2 доли, № 35-7"
+            << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a share named before the words, as a character")
+            << 7 << QString() << "Общая долевая собственность, ¾ доли в праве, № 35-7"
+            << "3/4 (0.7500000000000000000)" << true;
+        QTest::newRow("a share after a colon contradicting the cell")
+            << 7 << third << "Общая долевая собственность, доля в праве: 1/2, № 35-7"
+            << contradicted("1/2") << false;
+        QTest::newRow("a share as a character contradicting the cell")
+            << 7 << third << "Общая долевая собственность, доля в праве ½, № 35-7"
+            << contradicted("1/2") << false;
+        QTest::newRow("a share of the plural contradicting the cell")
+            << 7 << third << "Общая долевая собственность, доли в праве 2/3, № 35-7"
+            << contradicted("2/3") << false;
+        QTest::newRow("a share in wide digits beside a share in the cell")
+            << 7 << third << "Общая долевая собственность, доля в праве \uFF11/\uFF12, № 35-7"
+            << "доля в тексте права не прочитана" << false;
+        QTest::newRow("a share in Arabic-Indic digits alone")
+            << 7 << QString() << "Общая долевая собственность, доля в праве \u0661/\u0662, № 35-7"
+            << "доля в тексте права не прочитана" << false;
+        QTest::newRow("a share «на … долю» contradicting the cell")
+            << 7 << third << "Общая долевая собственность, на 1/2 долю, № 35-7"
+            << contradicted("1/2") << false;
+        QTest::newRow("a share «… долей» contradicting the cell")
+            << 7 << third << "Общая долевая собственность, 1/2 долей, № 35-7" << contradicted("1/2")
+            << false;
+        QTest::newRow("a share «в размере» contradicting the cell")
+            << 7 << third << "Общая долевая собственность, в размере 1/2, № 35-7"
+            << contradicted("1/2") << false;
+        QTest::newRow("a share «доля:» contradicting the cell")
+            << 7 << third << "Общая долевая собственность, доля: 1/2, № 35-7" << contradicted("1/2")
+            << false;
+        QTest::newRow("a sole right, its record on the next line")
+            << 7 << QString() << "Собственность\n35-35/001-35/001/002/2016-1234/1"
+            << "1/1 (1.0000000000000000000)" << true;
+        QTest::newRow("a fraction as a clause of its own contradicting the cell")
+            << 7 << third << "2.1. Общая долевая собственность, 1/2, № 6 от 01.02.2015"
+            << contradicted("1/2") << false;
+        QTest::newRow("a fraction on a line of its own")
+            << 7 << QString() << "Общая долевая собственность\n1/2\n№ 35-7 от 01.02.2015"
+            << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a shared right, its share on lines of their own")
+            << 7 << QString()
+            << "Общая долевая собственность\nдоля в праве\n1/2\n№ 35-7 от 01.02.2015"
+            << "1/2 (0.5000000000000000000)" << true;
+        // The end of a record's number is no share, even where «доля» follows it.
+        QTest::newRow("a record's number on the line before the share")
+            << 7 << "<c r='H2' t='inlineStr'><is><t>1/2</t></is></c>"
+            << "Общая долевая собственность\n№ 35-35/001-35/001/001/2015-1234/2\nДоля в праве 1/2"
+            << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a record's number before «доля»")
+            << 7 << QString()
+            << "Общая долевая собственность, № 35-35/001-35/001/001/2015-1234/2 доля в праве 1/2"
+            << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a record's number before «доли»")
+            << 7 << QString()
+            << "Общая долевая собственность, № 35:24:0101001:12-35/001/2017-3/2 доли в праве 1/2"
+            << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a record's number and no share")
+            << 7 << QString() << "Общая долевая собственность, № 35-1/2 доля"
+            << "доля в тексте права не прочитана" << false;
+        QTest::newRow("a shared right, its share after the kind")
+            << 7 << QString() << "Общая долевая собственность 1/2 доли"
+            << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("two shares that differ in the right's text")
+            << 7 << QString() << "Общая долевая собственность, 1/2 доли, доли в праве 2/3, № 35-7"
+            << "в тексте права названы разные доли «1/2» и «2/3»" << false;
+        QTest::newRow("one share named twice in the right's text")
+            << 7 << QString() << "Общая долевая собственность, доля в праве 1/2, 2/4 доли, № 35-7"
+            << "1/2 (0.5000000000000000000)" << true;
+        QTest::newRow("a share in words")
+            << 7 << third << "Общая долевая собственность, доля в праве одна вторая, № 35-7"
+            << "доля в тексте права не прочитана" << false;
+        QTest::newRow("a sole right naming a part before the word")
+            << 7 << QString() << "Собственность, 1/2 доли, № 35-1"
+            << "у права единоличной собственности указана доля «1/2», а не всё помещение" << false;
+        QTest::newRow("a joint right naming a share")
+            << 7 << QString() << "Общая совместная собственность, доля в праве ⅓, № 35-1"
+            << "у права общей совместной собственности указана доля «1/3»" << false;
+        QTest::newRow("a date typed in ISO")
+            << 7 << "<c r='H2' t='d'><v>2026-02-01T00:00:00</v></c>" << shared
+            << "ячейка доли отформатирована как дата и показывает «01.02.2026»: задайте ей "
+               "текстовый формат и введите долю заново"
+            << false;
+        QTest::newRow("an empty result of a formula, a sole right")
+            << 7 << "<c r='H2'><f>1/3</f><v></v></c>"
+            << "Собственность, № 35-1" << unreadable << false;
+        QTest::newRow("an empty result element of a formula")
+            << 7 << "<c r='H2'><f>1/3</f><v/></c>" << shared << unreadable << false;
+        QTest::newRow("the right, a formula without its result")
+            << 9 << "<c r='J2'><f>A1</f></c>" << QString()
+            << unreadableCell(QStringLiteral("ячейка «Право»")) << false;
+        QTest::newRow("the flat, a damaged shared string")
+            << 1 << "<c r='B2' t='s'><v>99</v></c>" << shared
+            << unreadableCell(QStringLiteral("ячейка «Квартира»")) << false;
+        // An error stands for no value: "#N/A" is no name and no share.
+        QTest::newRow("the owner, an error")
+            << 5 << "<c r='F2' t='e'><v>#N/A</v></c>" << shared
+            << unreadableCell(QStringLiteral("ячейка «Собственник»")) << false;
+        QTest::newRow("the share, an error")
+            << 7 << "<c r='H2' t='e'><v>#DIV/0!</v></c>" << shared << unreadable << false;
+        QTest::newRow("the area, an empty result of a formula")
+            << 2 << "<c r='C2'><f>A1</f><v></v></c>" << shared
+            << unreadableCell(QStringLiteral("ячейка «Площадь»")) << false;
+    }
+
+    // A share that cannot be read never makes an owner of the whole premises: the row is
+    // reported, or its share read from the right's text where it stands there. Another cell
+    // that cannot be read is not read as empty: the row is reported.
+    void sharesThatCannotBeRead()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, share);
+        QFETCH(QString, right);
+        QFETCH(QString, listed);
+        QFETCH(bool, read);
+        const auto cell = [](int row, int column, const QString &text) {
+            return QStringLiteral("<c r='%1%2' t='inlineStr'><is><t>%3</t></is></c>")
+                .arg(QChar('A' + column))
+                .arg(row)
+                .arg(text.toHtmlEscaped());
+        };
+        QStringList values = owner("35:7", "7", "45", "Петров", "", "", right);
+        values[column].clear();
+        QString sheet = QStringLiteral("<worksheet xmlns='http://schemas.openxmlformats.org/"
+                                       "spreadsheetml/2006/main'><sheetData><row r='1'>");
+        for (int column = 0; column < extractHeader().size(); ++column) {
+            if (!extractHeader().at(column).isEmpty())
+                sheet += cell(1, column, extractHeader().at(column));
+        }
+        sheet += QStringLiteral("</row><row r='2'>");
+        for (int at = 0; at < values.size(); ++at) {
+            if (at == column)
+                sheet += share;
+            else if (!values.at(at).isEmpty())
+                sheet += cell(2, at, values.at(at));
+        }
+        sheet += QStringLiteral("</row></sheetData></worksheet>");
+        readExtract(TestFiles::writeWorkbookParts(m_dir.filePath(QStringLiteral("unread.xlsx")),
+                                                  sheet.toUtf8()));
+        // A right written on two lines is listed on two.
+        QCOMPARE(listingText(), ownerLine(read ? 1 : 0, 1, values, listed));
+    }
+
+    // LibreOffice reads "1/3" typed into a cell of the general format as the 3rd of January:
+    // the cell holds the day's number, which the user never typed.
+    void shareTakenForADate()
+    {
+        QFETCH(QString, format);
+        QFETCH(int, column);
+        QFETCH(QString, reason);
+        const QString file = m_dir.filePath(QStringLiteral("date.xlsx"));
+        lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+        lxw_format *shown = TestFiles::numberFormat(book, format);
+        const Rows rows { extractHeader(),
+                          owner("35:1", "1", "32.25", "Иванов", "1", "", "Собственность") };
+        TestFiles::writeRows(sheet, rows, true);
+        worksheet_write_number(sheet, 1, lxw_col_t(column), 46025, shown);
+        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        readExtract(file);
+        QCOMPARE(listing(), QStringList(ownerLine(0, 1, rows.at(1), reason)));
+    }
+
+    void rightsAsTheSheetWritesThem_data()
+    {
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QStringList>("listed");
+        const QString whole = QStringLiteral("1/1 (1.0000000000000000000)");
+        const QStringList ivanov
+            = owner("35:1", "1", "45", "Иванов", "", "", "Собственность, № 35-1 от 05.06.2018");
+        const QStringList petrov
+            = owner("35:2", "2", "45", "Петров", "1", "1", "Собственность, № 35-2 от 05.06.2018");
+        // The row as the listing gives it, its right's text read on from other cells.
+        const auto withRight = [](QStringList values, const QString &more) {
+            values[9] += QLatin1Char('\n') + more;
+            return values;
+        };
+        const auto headed = [](const QStringList &more) {
+            return QStringList(extractHeader().mid(0, 10)) << QString() << more;
+        };
+        const auto cells = [](QStringList values, const QStringList &more) {
+            return values << QString() << more;
+        };
+        const QString ended = QStringLiteral("Дата прекращения права");
+        QTest::newRow("a column of the right's end")
+            << Rows { headed({ ended }), cells(ivanov, { "01.02.2020" }), cells(petrov, { "-" }) }
+            << QStringList { endedLine(1, withRight(ivanov, ended + ": 01.02.2020")),
+                             ownerLine(1, 2, withRight(petrov, ended + ": -"), whole) };
+        QTest::newRow("a column of the record's status")
+            << Rows { headed({ "Статус записи" }), cells(ivanov, { "прекращена" }),
+                      cells(petrov, { "актуальная" }) }
+            << QStringList { endedLine(1, withRight(ivanov, "Статус записи: прекращена")),
+                             ownerLine(1, 2, withRight(petrov, "Статус записи: актуальная"),
+                                       whole) };
+        for (const char *status : { "архивная", "неактуальная", "недействующая" })
+            QTest::addRow("a column of the record's status «%s»", status)
+                << Rows { headed({ "Статус записи" }), cells(ivanov, { status }) }
+                << QStringList { endedLine(
+                       1, withRight(ivanov, "Статус записи: " + QString::fromUtf8(status))) };
+        const QString endedOther = QStringLiteral("Дата окончания права");
+        QTest::newRow("a column of the right's end, named otherwise")
+            << Rows { headed({ endedOther }), cells(ivanov, { "01.02.2020" }),
+                      cells(petrov, { "-" }) }
+            << QStringList { endedLine(1, withRight(ivanov, endedOther + ": 01.02.2020")),
+                             ownerLine(1, 2, withRight(petrov, endedOther + ": -"), whole) };
+        QTest::newRow("a second column of the right, past the headers looked at")
+            << Rows { headed({ "Право" }), cells(ivanov, { "прекращено 01.02.2020" }) }
+            << QStringList { endedLine(1, withRight(ivanov, "прекращено 01.02.2020")) };
+        QStringList rightTwice = extractHeader();
+        rightTwice[10] = QStringLiteral("Право");
+        QTest::newRow("a second column of the right, the one read left of it")
+            << Rows { rightTwice, QStringList(ivanov) << "прекращено 01.02.2020" }
+            << QStringList { endedLine(1, withRight(ivanov, "прекращено 01.02.2020")) };
+        QTest::newRow("other columns with data are named, one with a header only is not")
+            << Rows { headed({ "Примечание", "", "Комментарий" }),
+                      cells(petrov, { "выписка от 2020 года", "х" }) }
+            << QStringList { ownerLine(1, 1, petrov, whole),
+                             "Не прочитаны столбцы: L «Примечание», M" };
+        QTest::newRow("one other column")
+            << Rows { headed({ "Примечание" }), cells(petrov, { "выписка от 2020 года" }) }
+            << QStringList { ownerLine(1, 1, petrov, whole),
+                             "Не прочитан столбец: L «Примечание»" };
+
+        // A sheet made from an extract wraps a record onto rows that hold only the right.
+        const QStringList wrapped { "", "", "", "", "", "", "", "", "", "" };
+        const auto rightOnly
+            = [&wrapped](const QString &right) { return QStringList(wrapped.mid(0, 9)) << right; };
+        const QString endedOn
+            = QStringLiteral("Дата государственной регистрации прекращения права: 01.02.2020");
+        QTest::newRow("the right's end on the next row")
+            << Rows { extractHeader(), ivanov, rightOnly(endedOn), petrov }
+            << QStringList { endedLine(1, withRight(ivanov, endedOn)),
+                             ownerLine(1, 3, petrov, whole) };
+        const QString mortgage = QStringLiteral("Ипотека в силу закона, № 9 от 01.02.2015");
+        QTest::newRow("an encumbrance and its end on two rows")
+            << Rows { extractHeader(), petrov, rightOnly(mortgage),
+                      rightOnly("прекращено 01.02.2020") }
+            << QStringList { ownerLine(
+                   1, 1, withRight(petrov, mortgage + "\nпрекращено 01.02.2020"), whole) };
+        const QString emptyRow
+            = QStringLiteral("Строка %1. Кадастровый номер : ; Квартира : ; Площадь : ; Тип : ; "
+                             "Собственник : ; Тип собственника : ; Право : %2; %3");
+        QStringList shareOnly = wrapped;
+        shareOnly[7] = QStringLiteral("1");
+        shareOnly[8] = QStringLiteral("2");
+        QTest::newRow("rows after an empty row or with a share are rows of their own")
+            << Rows { extractHeader(), petrov, wrapped, rightOnly("прекращено 01.02.2020"),
+                      shareOnly }
+            << QStringList { ownerLine(1, 1, petrov, whole),
+                             emptyRow.arg(3).arg("прекращено 01.02.2020",
+                                                 "Не учтена: право прекращено"),
+                             emptyRow.arg(4).arg("", "Не прочитана: не указан собственник") };
+    }
+
+    // The right is read from every cell that writes it: columns on its end or its record's
+    // status, and the rows a record is wrapped onto; another column that holds data is named.
+    void rightsAsTheSheetWritesThem()
+    {
+        QFETCH(Rows, rows);
+        QFETCH(QStringList, listed);
+        readExtract(workbook("rights.xlsx", rows));
+        QCOMPARE(listingText(), listed.join(QLatin1Char('\n')));
+    }
+
+    void ownersInOneCell_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("several"); // the owners named, none for one owner
+        const QStringList orlovs { "Орлов Олег Олегович", "Орлова Ольга Олеговна" };
+        QTest::newRow("on two lines") << orlovs.join("\n") << orlovs;
+        QTest::newRow("on two lines, \\r\\n") << orlovs.join("\r\n") << orlovs;
+        QTest::newRow("a line break between blanks") << orlovs.join(" \n ") << orlovs;
+        QTest::newRow("joined by «и»") << orlovs.join(" и ") << orlovs;
+        QTest::newRow("joined by « / »") << orlovs.join(" / ") << orlovs;
+        QTest::newRow("joined by «/»")
+            << "Орлов О.О./Орлова О.О." << QStringList { "Орлов О.О.", "Орлова О.О." };
+        QTest::newRow("joined by «;»") << orlovs.join("; ") << orlovs;
+        QTest::newRow("joined by a comma") << orlovs.join(", ") << orlovs;
+        const QStringList capitals { "ОРЛОВ ОЛЕГ ОЛЕГОВИЧ", "ОРЛОВА ОЛЬГА ОЛЕГОВНА" };
+        QTest::newRow("in capitals, on two lines") << capitals.join("\n") << capitals;
+        QTest::newRow("in capitals, joined by «и»") << capitals.join(" и ") << capitals;
+        QTest::newRow("three, joined otherwise")
+            << "Иванов И.И., Петров П.П. и Сидоров С.С."
+            << QStringList { "Иванов И.И.", "Петров П.П.", "Сидоров С.С." };
+        QTest::newRow("a person and an organisation")
+            << "Иванов Иван Иванович и ООО «Ромашка»"
+            << QStringList { "Иванов Иван Иванович", "ООО «Ромашка»" };
+        QTest::newRow("shares after the names, on two lines")
+            << "Иванов Иван Иванович (доля 1/2)\nИванова Мария Петровна (доля 1/2)"
+            << QStringList { "Иванов Иван Иванович (доля 1/2)",
+                             "Иванова Мария Петровна (доля 1/2)" };
+        QTest::newRow("others not named")
+            << "Иванов И.И. и др." << QStringList { "Иванов И.И.", "др." };
+        QTest::newRow("two persons and a birth year")
+            << "Иванов И.И., Петров П.П., 1980 г.р."
+            << QStringList { "Иванов И.И.", "Петров П.П.", "1980 г.р." };
+        // An organisation's own name is one owner, whatever stands in it.
+        for (const char *name :
+             { "Общество с ограниченной ответственностью \"Альфа, Бета\"", "ООО \"Рога и копыта\"",
+               "ООО «Рога и копыта»", "ООО Рога и копыта", "АО «Иванов и партнёры»",
+               "ООО «Альфа / Бета»", "ООО «Альфа»,\nИНН 1234567890",
+               "Иванов Иван Иванович, 1980 г.р.", "Иванов Иван\nИванович",
+               "Петров Пётр Петрович\nпаспорт 1234 567890",
+               "Российская Федерация / Министерство обороны" })
+            QTest::addRow("one owner: %s", qPrintable(QString::fromUtf8(name).simplified()))
+                << QString::fromUtf8(name) << QStringList();
+    }
+
+    // Several owners in one cell are refused however the cell parts them: whose share each
+    // holds is not guessed. An organisation's name is one owner.
+    void ownersInOneCell()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, several);
+        const QStringList row = owner("35:1", "1", "30", name, "", "", "Собственность, № 35-1");
+        readExtract(workbook("owners.xlsx", { extractHeader(), row }));
+        QCOMPARE(m_reader->listing(),
+                 QStringList(several.isEmpty()
+                                 ? ownerLine(1, 1, row, "1/1 (1.0000000000000000000)")
+                                 : ownerLine(0, 1, row,
+                                             "в ячейке собственника несколько собственников: «"
+                                                 + several.join("», «") + "»")));
+    }
+
+    void endsAndStatuses_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("listed"); // "ended", "in force", or the reason not read
+        const QString ended = QStringLiteral("ended");
+        const QString inForce = QStringLiteral("in force");
+        const auto add = [](const char *header, const char *value, const QString &listed) {
+            QTest::addRow("«%s»: «%s»", header, value)
+                << QString::fromUtf8(header) << QString::fromUtf8(value) << listed;
+        };
+        // The words an end or a status is named by.
+        add("Дата прекращения права", "01.02.2020", ended);
+        add("Дата прекращения права", "-", inForce);
+        add("Дата окончания права", "01.02.2020", ended);
+        add("Дата окончания права", "нет", inForce);
+        add("Статус записи", "прекращена", ended);
+        add("Статус записи", "актуальная", inForce);
+        add("Дата погашения записи", "01.02.2020", ended);
+        add("Дата погашения записи", "—", inForce);
+        add("Дата аннулирования записи", "01.02.2020", ended);
+        add("Дата аннулирования записи", "нет данных", inForce);
+        add("Дата утраты права", "01.02.2020", ended);
+        add("Дата утраты права", "-", inForce);
+        add("Актуальность записи", "неактуальна", ended);
+        add("Актуальность записи", "не актуальная", ended);
+        add("Актуальность записи", "актуальна", inForce);
+        add("Актуальность записи", "нет", ended);
+        add("Актуальность записи", "да", inForce);
+        add("Снято с учёта", "снято", ended);
+        add("Снято с учета", "01.02.2020", ended);
+        add("Снято с учёта", "нет", inForce);
+        add("Состояние записи", "погашена", ended);
+        add("Состояние записи", "действующая", inForce);
+        add("Состояние записи", "архив", ended);
+        // A look-alike letter in the header or in the value.
+        add("Дата пpекращения права", "01.02.2020", ended);
+        add("Дата пpекращения права", "-", inForce);
+        add("Cтатус записи", "архивная", ended);
+        add("Статус записи", "нeактуальна", ended);
+        add("Статус записи", "Недействительная", ended);
+        // What the reader does not know leaves the right's end in doubt.
+        const QString doubt = QStringLiteral("не известно, действует ли право: «%1: %2»");
+        add("Статус записи", "на регистрации", doubt.arg("Статус записи", "на регистрации"));
+        add("Статус записи", "X", doubt.arg("Статус записи", "X"));
+        add("Дата прекращения права", "см. примечание",
+            doubt.arg("Дата прекращения права", "см. примечание"));
+        add("Актуальность записи", "частично", doubt.arg("Актуальность записи", "частично"));
+        add("Снято с учёта", "по заявлению", doubt.arg("Снято с учёта", "по заявлению"));
+    }
+
+    // A column on the right's end or its record's status is read as part of the right, its
+    // header as the sheet shows it: an end or a status that is not known refuses the row,
+    // which is never counted while its right may have ended.
+    void endsAndStatuses()
+    {
+        QFETCH(QString, header);
+        QFETCH(QString, value);
+        QFETCH(QString, listed);
+        QStringList headers = extractHeader().mid(0, 10);
+        headers << QString() << header;
+        QStringList row = owner("35:1", "1", "45", "Иванов", "", "", "Собственность, № 35-1");
+        row << QString() << value;
+        readExtract(workbook("ends.xlsx", { headers, row }, false, true));
+        QStringList shown = row.mid(0, 10);
+        shown[9] += QLatin1Char('\n') + header + QStringLiteral(": ") + value;
+        const QString expected = listed == QLatin1String("ended") ? endedLine(1, shown)
+            : listed == QLatin1String("in force")
+            ? ownerLine(1, 1, shown, "1/1 (1.0000000000000000000)")
+            : ownerLine(0, 1, shown, listed);
+        QCOMPARE(m_reader->listing(), QStringList(expected));
+    }
+
+    void rightsInForceAsWritten_data()
+    {
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("share");
+        QTest::addColumn<QString>("denominator");
+        QTest::addColumn<QString>("listed");
+        const QString whole = QStringLiteral("1/1 (1.0000000000000000000)");
+        const QString half = QStringLiteral("1/2 (0.5000000000000000000)");
+        const QString sole = QStringLiteral("Собственность, № 35-35/001/2015-1 от 01.02.2015");
+        // A label before the kind.
+        QTest::newRow("«Вид права:»") << "Вид права: Собственность"
+                                      << ""
+                                      << "" << whole;
+        QTest::newRow("«Вид права:» above the kind") << "Вид права:\n" + sole << ""
+                                                     << "" << whole;
+        QTest::newRow("«Вид права:», a shared right")
+            << "Вид права: Общая долевая собственность, доля в праве 1/2"
+            << ""
+            << "" << half;
+        QTest::newRow("«Вид, номер и дата государственной регистрации права:»")
+            << "Вид, номер и дата государственной регистрации права: " + sole << ""
+            << "" << whole;
+        // An entry's number without a point after it.
+        QTest::newRow("«1.1 »") << "1.1 Собственность"
+                                << ""
+                                << "" << whole;
+        QTest::newRow("«2 »") << "2 Собственность, № 35-1"
+                              << ""
+                              << "" << whole;
+        QTest::newRow("«1) »") << "1) Общая долевая собственность, доля 1/2"
+                               << ""
+                               << "" << half;
+        // An encumbrance written before the right it encumbers.
+        QTest::newRow("a mortgage, then the right")
+            << "Ипотека в силу закона, № 35-35/001/2015-2 от 01.02.2015\n" + sole << ""
+            << "" << whole;
+        QTest::newRow("a mortgage, then a shared right")
+            << "Ипотека в силу закона\nОбщая долевая собственность, доля в праве 1/2"
+            << ""
+            << "" << half;
+        QTest::newRow("a numbered mortgage, then the right")
+            << "1. Ипотека в силу закона\n2. " + sole << ""
+            << "" << whole;
+        // Dashes in the share's cells give no share.
+        for (const char *dash : { "-", "—", "–" }) {
+            QTest::addRow("a sole right, «%s» in both share cells", dash)
+                << sole << QString::fromUtf8(dash) << QString::fromUtf8(dash) << whole;
+            QTest::addRow("a sole right, «%s» in the share cell", dash)
+                << sole << QString::fromUtf8(dash) << "" << whole;
+            QTest::addRow("a joint right, «%s» in both share cells", dash)
+                << "Общая совместная собственность, № 35-3" << QString::fromUtf8(dash)
+                << QString::fromUtf8(dash) << "совместная собственность";
+        }
+        // How the owner came by the right ends nothing.
+        QTest::newRow("passed to the owner by inheritance")
+            << "Собственность. Право перешло к собственнику по наследству"
+            << ""
+            << "" << whole;
+        QTest::newRow("passed to the holder")
+            << sole + ", право перешло к правообладателю на основании договора"
+            << ""
+            << "" << whole;
+    }
+
+    // Rights in force written in the ways registers write them are read as the rights they
+    // name, with their shares.
+    void rightsInForceAsWritten()
+    {
+        QFETCH(QString, right);
+        QFETCH(QString, share);
+        QFETCH(QString, denominator);
+        QFETCH(QString, listed);
+        const QStringList row = owner("35:1", "1", "30", "Иванов", share, denominator, right);
+        readExtract(workbook("inforce.xlsx", { extractHeader(), row }, false, true));
+        QCOMPARE(m_reader->listing(), QStringList(ownerLine(1, 1, row, listed)));
+    }
+
+    void rightsThatMayHaveEnded_data()
+    {
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("listed"); // "ended", or the reason not read
+        const QString sole = QStringLiteral("Собственность, № 35-1");
+        QTest::newRow("a status not known")
+            << sole + "\nСтатус записи: на регистрации"
+            << "не известно, действует ли право: «Статус записи: на регистрации»";
+        QTest::newRow("a status void") << sole + "\nСтатус записи: недействительная"
+                                       << "ended";
+        QTest::newRow("not actual") << sole + "\nАктуальность записи: неактуальна"
+                                    << "ended";
+        QTest::newRow("the right lost") << sole + "\nДата утраты права: 01.02.2020"
+                                        << "ended";
+        QTest::newRow("lost, in words") << sole + ", право утрачено 01.02.2020"
+                                        << "ended";
+        QTest::newRow("taken off the register") << sole + "\nСнято с учёта 01.02.2020"
+                                                << "ended";
+        QTest::newRow("passed to another") << sole + "\nПраво перешло к Петрову П.П."
+                                           << "ended";
+        QTest::newRow("a mortgage, then an ended right")
+            << "Ипотека в силу закона\n" + sole + ", прекращено 01.02.2020"
+            << "ended";
+        // The encumbrance's own line says what it encumbers: no right of the row's owner.
+        QTest::newRow("a mortgage of the ownership, in one line")
+            << "Ипотека; собственность, № 35-11"
+            << "не является правом собственности";
+    }
+
+    // A right whose end its own cell tells or leaves in doubt is not counted.
+    void rightsThatMayHaveEnded()
+    {
+        QFETCH(QString, right);
+        QFETCH(QString, listed);
+        const QStringList row = owner("35:1", "1", "30", "Иванов", "", "", right);
+        readExtract(workbook("mayhaveended.xlsx", { extractHeader(), row }));
+        QCOMPARE(m_reader->listing(),
+                 QStringList(listed == QLatin1String("ended") ? endedLine(1, row)
+                                                              : ownerLine(0, 1, row, listed)));
+    }
+
+    void headersMatchAsShown_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<int>("column");
+        QTest::newRow("as expected") << "Квартира" << 1;
+        QTest::newRow("in the eleventh column") << "Квартира" << 10;
+        QTest::newRow("trailing blank") << "Квартира " << 1;
+        QTest::newRow("leading blank") << " Квартира" << 1;
+        QTest::newRow("other case") << "квартира" << 1;
+        QTest::newRow("beyond the eleventh column") << "Квартира" << 11;
+        QTest::newRow("Latin look-alike letters") << "Kвapтиpa" << 1;
+    }
+
+    // A header is found as the sheet shows it, blanks around it and Latin look-alike letters
+    // unseen; one not found is named, not read as an empty column.
+    void headersMatchAsShown()
+    {
+        QFETCH(QString, header);
+        QFETCH(int, column);
+        QStringList headers = extractHeader();
+        headers[1].clear();
+        while (headers.size() <= column)
+            headers << QString();
+        headers[column] = header;
+        QStringList data = dataRow("35:1", "2");
+        while (data.size() <= column)
+            data << QString();
+        // The flat moves with its header: a column left without one is named as not read.
+        data[1].clear();
+        data[column] = QStringLiteral("12");
+        readExtract(workbook("headers.xlsx", { headers, data }));
+        // A Latin letter typed for the Cyrillic one it looks like is seen as that.
+        const bool shown = header.trimmed() == QStringLiteral("Квартира")
+            || header == QStringLiteral("Kвapтиpa");
+        if (shown && column < 11) {
+            QVERIFY(m_reader->refusal().isEmpty());
+            QCOMPARE(listing(),
+                     QStringList(line(1, 1, "35:1", "12", "2", "0.5000000000000000000")));
+        } else {
+            QCOMPARE(m_reader->refusal(),
+                     QStringLiteral("в столбцах A–K строки заголовков нет заголовка «Квартира»"));
+            QVERIFY(listing().isEmpty());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRegisterExtractReader)
+#include "tst_registerextractreader.moc"
