@@ -141,10 +141,11 @@ Result run(const QString &folder, const QStringList &arguments,
     return finish(&program, QByteArray());
 }
 
-Result runUntilSignalled(const QString &folder, const QList<int> &signalsSent)
+Result runUntilSignalled(const QString &folder, const QStringList &arguments,
+                         const QList<int> &signalsSent)
 {
     QProcess program;
-    start(&program, folder, QStringList(), QStringList(), true);
+    start(&program, folder, arguments, QStringList(), true);
     QByteArray output;
     QElapsedTimer clock;
     clock.start();

@@ -26,7 +26,8 @@ Result run(const QString &folder, const QStringList &arguments = QStringList(),
            const QStringList &actionsBeforeClosing = QStringList());
 // The program is left open once its main window shows, then sent the signals, in that order
 // and at once, as the system does when the user logs off.
-Result runUntilSignalled(const QString &folder, const QList<int> &signalsSent);
+Result runUntilSignalled(const QString &folder, const QStringList &arguments,
+                         const QList<int> &signalsSent);
 
 // An SQLite database file built from SQL files of the source tree.
 bool buildSqliteDatabase(const QString &path, const QStringList &sqlFiles);

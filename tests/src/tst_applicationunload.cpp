@@ -1,3 +1,4 @@
+#include "application.h"
 #include "pgtestserver.h"
 #include "programrun.h"
 #include "testsupport.h"
@@ -17,6 +18,7 @@ class TestApplicationUnload : public QObject
 private:
     PgTestServer m_server;
     QTemporaryDir m_dir;
+    QTemporaryDir m_serverDir;
     QString m_unloadPath;
 
     void runProgram()
@@ -62,6 +64,24 @@ private slots:
                                                 "Password=Unload-Pass-7\n")
                                      .arg(m_unloadPath, PgTestServer::host())
                                      .toUtf8()));
+
+        // The server edition, logged in from the settings, unloads into the same folder.
+        QVERIFY(m_serverDir.isValid());
+        QVERIFY(ProgramRun::buildSqliteDatabase(
+            m_serverDir.filePath(QStringLiteral("fias_demo")),
+            { QStringLiteral("db/fias_schema.sql"), QStringLiteral("db/demo_fias.sql") }));
+        QVERIFY(TestFiles::write(m_serverDir.filePath(QStringLiteral("Veltrana.ini")),
+                                 QStringLiteral("[Main]\n"
+                                                "AutoUnload=1\n"
+                                                "UnloadPath=%1\n"
+                                                "DumpPath=\n"
+                                                "Server=%2\n"
+                                                "AutoLogin=1\n"
+                                                "Base=vt_demo\n"
+                                                "User=vt_unload\n"
+                                                "Password=Unload-Pass-7\n")
+                                     .arg(m_unloadPath, PgTestServer::host())
+                                     .toUtf8()));
     }
 
     void cleanupTestCase() { m_server.stop(); }
@@ -87,14 +107,15 @@ private slots:
         QTest::newRow("logging off") << QList<int> { SIGTERM, SIGHUP };
     }
 
-    // Ended from outside with its main window open, the program closes as its user closes it:
-    // the run's "after" file is written and the exit is clean.
+    // Ended from outside with its main window open, the server edition closes as its user
+    // closes it: the run's "after" file is written and the exit is clean.
     void aRunEndedByTheSystemDumpsAfter()
     {
         QFETCH(QList<int>, signalsSent);
         QFile::remove(unloadFile(QStringLiteral("after")));
 
-        const ProgramRun::Result run = ProgramRun::runUntilSignalled(m_dir.path(), signalsSent);
+        const ProgramRun::Result run
+            = ProgramRun::runUntilSignalled(m_serverDir.path(), { serverSwitch }, signalsSent);
 
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, 0);
