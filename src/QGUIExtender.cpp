@@ -392,8 +392,13 @@ QString databaseFailureAdvice(const QSqlError &error)
 
 QString databaseFailureText(const QSqlError &error)
 {
+    return databaseFailureText(error, error.text());
+}
+
+QString databaseFailureText(const QSqlError &error, const QString &otherwise)
+{
     const QString advice = databaseFailureAdvice(error);
-    return advice.isEmpty() ? error.text() : advice;
+    return advice.isEmpty() ? otherwise : advice;
 }
 
 void errorMessage(QWidget *parent, const QString &statement, const QSqlError &error)

@@ -75,6 +75,8 @@ bool restoreConnection(QSqlDatabase db);
 QString databaseFailureAdvice(const QSqlError &error);
 // The advice when there is one, else the database's own text.
 QString databaseFailureText(const QSqlError &error);
+// The advice when there is one, else the caller's own words.
+QString databaseFailureText(const QSqlError &error, const QString &otherwise);
 // The debug half of the report alone; false when the query holds no error.
 bool debugSqlError(const QSqlQuery &query);
 bool debugSqlError(const QString &statement, const QSqlError &error);

@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 #include "qinifile.h"
 #include "startup.h"
+#include "terminationsignals.h"
 
 #include <QApplication>
 #include <QDate>
@@ -140,6 +141,13 @@ int runApplication(int argc, char **argv)
     mainWindow->showMaximized();
     splash->finish(mainWindow.get());
 
+    // Logging off or shutting down with the program open closes its main window as the user
+    // does, so that the run ends the usual way, its unload "after" included; a second request
+    // during that unload waits for it. Taken over only here: a close before the event loop
+    // runs would not end it.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, mainWindow.get(),
+                     &QWidget::close);
     const int result = QApplication::exec();
 
     runUnload(QStringLiteral("after"));

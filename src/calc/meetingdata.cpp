@@ -652,29 +652,48 @@ QStringList participantsWithRole(const QString &link, const QString &meetingKey)
     return participants;
 }
 
-bool swapRoles(const QString &linkA, const QString &linkB, const QString &meetingKey)
+bool swapRoles(const QString &linkA, const QString &linkB, const QString &meetingKey,
+               QSqlError *error)
 {
+    *error = QSqlError();
     if (!isIntegerKey(linkA) || !isIntegerKey(linkB) || !isIntegerKey(meetingKey))
         return false;
     QSqlQueryWithLog query(mainDatabase);
-    return swapRolesWith(query, linkA, linkB, meetingKey);
+    if (swapRolesWith(query, linkA, linkB, meetingKey))
+        return true;
+    *error = query.lastError();
+    return false;
 }
 
-bool closeItemNumberGap(int removedNumber, const QString &meetingKey)
+bool closeItemNumberGap(int removedNumber, const QString &meetingKey, QSqlError *error)
 {
+    *error = QSqlError();
     if (!isIntegerKey(meetingKey))
         return false;
-    const int largestNumber
-        = selectText(QStringLiteral("SELECT max(item_number) FROM %1vt_meeting_items WHERE "
-                                    "meeting_key = %2")
-                         .arg(schemaPrefix, meetingKey))
-              .toInt();
-    if (!beginTransaction())
+    if (!beginTransaction()) {
+        *error = lastTransactionError();
         return false;
+    }
     QSqlQueryWithLog query(mainDatabase);
-    if (!renumberAfterRemoval(query, removedNumber, largestNumber, meetingKey)) {
+    const bool read = query.exec(QStringLiteral("SELECT max(item_number) FROM %1vt_meeting_items "
+                                                "WHERE meeting_key = %2")
+                                     .arg(schemaPrefix, meetingKey))
+        && query.next();
+    const int largestNumber = read ? query.value(0).toInt() : 0;
+    if (!read || !renumberAfterRemoval(query, removedNumber, largestNumber, meetingKey)) {
+        *error = query.lastError();
         rollbackTransaction();
         return false;
     }
-    return commitTransaction();
+    if (commitTransaction())
+        return true;
+    *error = lastTransactionError();
+    return false;
+}
+
+QString itemRemovalFailureText(const QSqlError &error)
+{
+    return databaseFailureText(error,
+                               QObject::tr("Удалить вопрос повестки дня не удалось. Если ошибка "
+                                           "повторится, обратитесь к разработчику"));
 }

@@ -14,6 +14,8 @@
 
 #include <optional>
 
+class QSqlError;
+
 // The area of the meeting's house for the month of its date: the votes of all the house's
 // owners. Empty when the house has no area (or only 0) for that month.
 QString meetingHouseArea(const QString &meetingKey);
@@ -167,11 +169,15 @@ bool hasParticipantOfType(const QString &participantType, const QString &meeting
 // The participants of the meeting elected by the item numbered `link`.
 QStringList participantsWithRole(const QString &link, const QString &meetingKey);
 // Exchanges two election links among the meeting's participants. Opens no transaction: the
-// caller holds one and rolls it back on false.
-bool swapRoles(const QString &linkA, const QString &linkB, const QString &meetingKey);
+// caller holds one and rolls it back on false; error gets the failed statement's error.
+bool swapRoles(const QString &linkA, const QString &linkB, const QString &meetingKey,
+               QSqlError *error);
 // Closes the gap a deleted agenda item leaves: later items and their election links move down
 // by one, the removed item's elections become ElectionNotInAgenda. One transaction of its own,
-// nested when the caller already holds one; true once it is committed.
-bool closeItemNumberGap(int removedNumber, const QString &meetingKey);
+// nested when the caller already holds one; true once it is committed, else error gets why.
+bool closeItemNumberGap(int removedNumber, const QString &meetingKey, QSqlError *error);
+// What the user is told when closeItemNumberGap failed with the error: another copy holding
+// the agenda, or a lost server, in the words of every other such failure.
+QString itemRemovalFailureText(const QSqlError &error);
 
 #endif // MEETINGDATA_H

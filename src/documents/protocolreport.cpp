@@ -346,6 +346,7 @@ private:
         int part = 0;
         int pages = 0;
         m_listPages = 0;
+        m_attendanceLists = AttendanceLists();
         const bool anyonePresent = m_attendance.owners + m_attendance.representatives > 0;
         // Representatives that no list of their own names stand beside their owners.
         const bool listedApart = mode == AppendixType::DelegatesSeparate
@@ -358,13 +359,14 @@ private:
         const bool receipts = hasAppendixRow(AppendixType::BallotReceiptList);
         if (receipts)
             m_report.copyWorksheet(QStringLiteral("AppOwners"), receiptSheet);
-        // The text refers those present to this appendix: they are listed even where the
-        // saved list of appendices leaves them out.
+        // Those present are listed even where the saved list of appendices leaves them out,
+        // unless a list of those who voted stands for them.
         if (hasAppendixRow(AppendixType::PresenceList)
             || (anyonePresent && !hasVotingAppendixRow(AppendixType::VotingList))) {
             FillAppOwners(&m_register, number, m_report, m_appHeadText, &m_listPages, false,
                           besideOwners, m_blank);
             addSheetEntry(QStringLiteral("AppOwners"), sheetName(++part));
+            m_attendanceLists.presence = true;
         } else {
             removeSheet(QStringLiteral("AppOwners"));
         }
@@ -373,6 +375,7 @@ private:
                           m_blank, receiptSheet);
             m_listPages += pages;
             addSheetEntry(receiptSheet, sheetName(++part));
+            m_attendanceLists.ballotReceipts = true;
         }
         if (hasVotingAppendixRow(AppendixType::VotingList)) {
             ++part;
@@ -380,6 +383,7 @@ private:
                          mode > 0 || besideOwners, part > 1);
             m_listPages += pages;
             addSheetEntry(QStringLiteral("AppVotes"), sheetName(part));
+            m_attendanceLists.voting = true;
         } else {
             removeSheet(QStringLiteral("AppVotes"));
         }
@@ -387,6 +391,7 @@ private:
             addSheetEntry(QStringLiteral("AppDelegates"), sheetName(++part));
             FillAppDelegates(number, m_report, m_key, m_appHeadText, &pages, true, true, m_blank);
             m_listPages += pages;
+            m_attendanceLists.representatives = true;
         } else {
             removeSheet(QStringLiteral("AppDelegates"));
         }
@@ -395,10 +400,10 @@ private:
                              mode == AppendixType::DelegatesInInvited, m_blank);
             m_listPages += pages;
             addSheetEntry(QStringLiteral("AppInvitedes"), sheetName(++part));
+            m_attendanceLists.invited = true;
         } else {
             removeSheet(QStringLiteral("AppInvitedes"));
         }
-        m_listsAttached = part > 0;
         selectProtocol();
     }
 
@@ -442,8 +447,10 @@ private:
         if (!m_attendance.read)
             return QString();
         const Attendance &a = m_attendance;
-        return attendanceText(m_listsAttached ? m_appendixNumber : 0, QString::number(a.owners),
-                              QString::number(a.representatives), QString::number(a.invited),
+        // The text names as attached only a list of those present.
+        return attendanceText(m_attendanceLists.presence ? m_appendixNumber : 0,
+                              QString::number(a.owners), QString::number(a.representatives),
+                              QString::number(a.invited),
                               QString::number(a.owners + a.representatives + a.invited));
     }
 
@@ -452,12 +459,14 @@ private:
         printSection("OWNER_HEADER",
                      { { QStringLiteral("#owner_text#"), attendance(), fittedValue } });
         // Without any list of those present the number goes to the next appendix.
-        if (m_listsAttached)
+        if (m_attendanceLists.any())
             m_appendixList << appendixPagesLine(
-                m_appendixNumber, QStringLiteral("Список присутствующих"), m_listPages);
+                m_appendixNumber, attendanceAppendixName(m_attendanceLists), m_listPages);
         else
             --m_appendixNumber;
-        printSection("VIP");
+        // The template's sentence refers the invited persons to the list of those present.
+        if (m_attendanceLists.presence && m_attendanceLists.invited)
+            printSection("VIP");
         if (!m_chairmanName.isEmpty() && !m_chairmanByItem)
             printSection("BOSS",
                          { { QStringLiteral("#boss_name#"), m_chairmanName, fittedValue } });
@@ -825,7 +834,7 @@ private:
     QStringList m_addedSheets;
     int m_appendixNumber = 4;
     int m_listPages = 0;
-    bool m_listsAttached = false;
+    AttendanceLists m_attendanceLists;
     // The persons present, as the protocol counts and lists them.
     struct Attendance
     {

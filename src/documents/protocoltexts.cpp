@@ -3,6 +3,8 @@
 #include "meetingtexts.h"
 #include "protocoldata.h"
 
+#include <QStringList>
+
 QString protocolGeneralHeader(const QString &kind, const QString &formGenitive,
                               const QString &houseName)
 {
@@ -54,6 +56,30 @@ QString attendanceText(int appendixNumber, const QString &owners, const QString 
     return QStringLiteral("Присутствующие на собрании: всего - %4 чел., из них: собственников - "
                           "%1 чел.%2%3%5")
         .arg(owners, representativesPart, invitedPart, all, listPart);
+}
+
+bool AttendanceLists::any() const
+{
+    return presence || ballotReceipts || voting || representatives || invited;
+}
+
+QString attendanceAppendixName(const AttendanceLists &lists)
+{
+    if (lists.presence)
+        return QStringLiteral("Список присутствующих");
+    QStringList names;
+    if (lists.ballotReceipts)
+        names << QStringLiteral("получивших решения (бюллетени)");
+    if (lists.voting)
+        names << QStringLiteral("принявших участие в голосовании");
+    if (lists.representatives)
+        names << QStringLiteral("представителей собственников");
+    if (lists.invited)
+        names << QStringLiteral("приглашённых");
+    if (names.size() < 2)
+        return QStringLiteral("Список ") + names.value(0);
+    const QString last = names.takeLast();
+    return QStringLiteral("Списки %1 и %2").arg(names.join(QStringLiteral(", ")), last);
 }
 
 QString tidyAreaText(QString areaText)

@@ -22,6 +22,23 @@ QString protocolDistantText(const QString &meetingDate, const QString &decisionD
 QString attendanceText(int appendixNumber, const QString &owners, const QString &representatives,
                        const QString &invited, const QString &all);
 
+// The lists of those taking part that the protocol attaches as one appendix.
+struct AttendanceLists
+{
+    bool presence = false;
+    bool ballotReceipts = false;
+    bool voting = false;
+    bool representatives = false;
+    bool invited = false;
+
+    bool any() const;
+};
+
+// The appendix's name in the list of appendices: the list of those present names the whole, of
+// which the other lists are parts; without it each list is named, as "Списки получивших решения
+// (бюллетени) и принявших участие в голосовании".
+QString attendanceAppendixName(const AttendanceLists &lists);
+
 // The house's area sentence as the database composes it, with its end made a sentence: without
 // the parts the dangling ", из них " goes, without a non-residential part the trailing ", ".
 QString tidyAreaText(QString areaText);

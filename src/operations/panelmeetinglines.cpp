@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegExpValidator>
+#include <QSqlError>
 
 namespace {
 
@@ -388,6 +389,8 @@ void PanelMeetingLines::ReNumerator(bool pred)
         return;
     const QString swap = QString::number(RenumberSwapValue);
     QString lock;
+    QSqlError failure;
+    const SqlFailureWatch reported;
     const bool moved = runTransaction(this, [&] {
         // Another window or copy may have recorded a vote, or the protocol's day passed, since
         // the buttons were shown.
@@ -401,10 +404,13 @@ void PanelMeetingLines::ReNumerator(bool pred)
         const QString setNumber = QStringLiteral("UPDATE %1VT_meeting_items SET item_number = %2 "
                                                  "WHERE meeting_key = %3 AND item_number = %4")
                                       .arg(schemaPrefix);
-        return query.exec(setNumber.arg(swap, meetingKey, current))
-            && query.exec(setNumber.arg(current, meetingKey, other))
-            && query.exec(setNumber.arg(other, meetingKey, swap))
-            && swapRoles(current, other, meetingKey);
+        if (!query.exec(setNumber.arg(swap, meetingKey, current))
+            || !query.exec(setNumber.arg(current, meetingKey, other))
+            || !query.exec(setNumber.arg(other, meetingKey, swap))) {
+            failure = query.lastError();
+            return false;
+        }
+        return swapRoles(current, other, meetingKey, &failure);
     });
     if (!lock.isEmpty()) {
         QMessageBox::critical(this, tr("Ошибка перенумерации"), lock);
@@ -412,8 +418,11 @@ void PanelMeetingLines::ReNumerator(bool pred)
         return;
     }
     if (!moved) {
-        QMessageBox::information(this, tr("Ошибка перенумерации"),
-                                 tr("Переместить вопрос повестки дня не удалось"));
+        // A failure reported on its own has been said already.
+        if (failure.isValid() || !reported.failed())
+            QMessageBox::information(
+                this, tr("Ошибка перенумерации"),
+                databaseFailureText(failure, tr("Переместить вопрос повестки дня не удалось")));
         return;
     }
     populate();
@@ -434,10 +443,9 @@ void PanelMeetingLines::pbSucc_clicked()
 
 bool PanelMeetingLines::postDel()
 {
-    if (!closeItemNumberGap(edItemNumber->text().toInt(), meetingKey)) {
-        refuseSave(tr("Ошибка перенумерации"),
-                   tr("Удалить вопрос повестки дня не удалось. Если ошибка повторится, "
-                      "обратитесь к разработчику"));
+    QSqlError error;
+    if (!closeItemNumberGap(edItemNumber->text().toInt(), meetingKey, &error)) {
+        refuseSave(tr("Ошибка перенумерации"), itemRemovalFailureText(error));
         return false;
     }
     populate();

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSqlError>
 
 namespace {
 
@@ -322,10 +323,9 @@ bool PanelMeetingParticipants::removeElectionItem(const QString &itemKey, const 
         showStatementError(this, query);
         return false;
     }
-    if (closeItemNumberGap(itemNumber.toInt(), meetingKey))
+    QSqlError error;
+    if (closeItemNumberGap(itemNumber.toInt(), meetingKey, &error))
         return true;
-    refuseSave(tr("Ошибка перенумерации"),
-               tr("Удалить вопрос повестки дня не удалось. Если ошибка повторится, обратитесь к "
-                  "разработчику"));
+    refuseSave(tr("Ошибка перенумерации"), itemRemovalFailureText(error));
     return false;
 }

@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
@@ -11,12 +12,17 @@
 #include <QThread>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
 const char programRunVariable[] = "VT_TEST_RUN_PROGRAM";
 const char actionsVariable[] = "VT_TEST_RUN_ACTIONS";
+// Set: the main window stays open for the test to end the run from outside.
+const char keepOpenVariable[] = "VT_TEST_RUN_KEEP_OPEN";
+const QString mainWindowShown = QStringLiteral("main window");
 
 void report(const QString &line)
 {
@@ -64,7 +70,13 @@ void answerWindowsOnceShown()
                            .arg(box->windowTitle(), box->text()));
                 box->done(QMessageBox::Ok);
             } else if (qobject_cast<QMainWindow *>(widget)) {
-                report(QStringLiteral("main window"));
+                if (qEnvironmentVariableIsSet(keepOpenVariable)) {
+                    static bool reported = false;
+                    if (!std::exchange(reported, true))
+                        report(mainWindowShown);
+                    continue;
+                }
+                report(mainWindowShown);
                 openAndMinimise(widget);
                 widget->close();
             }
@@ -89,27 +101,62 @@ int runProgram(int argc, char **argv)
     return runApplication(argc, argv);
 }
 
-Result run(const QString &folder, const QStringList &arguments,
-           const QStringList &actionsBeforeClosing)
+namespace {
+
+void start(QProcess *program, const QString &folder, const QStringList &arguments,
+           const QStringList &actionsBeforeClosing, bool keepOpen)
 {
-    Result result;
-    QProcess program;
-    program.setWorkingDirectory(folder);
+    program->setWorkingDirectory(folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(programRunVariable), QStringLiteral("1"));
     environment.insert(QString::fromLatin1(actionsVariable),
                        actionsBeforeClosing.join(QLatin1Char(',')));
+    if (keepOpen)
+        environment.insert(QString::fromLatin1(keepOpenVariable), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QCoreApplication::applicationFilePath(), arguments);
-    if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
+    program->setProcessEnvironment(environment);
+    program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program->start(QCoreApplication::applicationFilePath(), arguments);
+}
+
+Result finish(QProcess *program, const QByteArray &readBefore)
+{
+    Result result;
+    if (!program->waitForFinished(60000) || program->exitStatus() != QProcess::NormalExit)
         return result;
     result.finished = true;
-    result.exitCode = program.exitCode();
-    result.seen
-        = QString::fromUtf8(program.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    result.exitCode = program->exitCode();
+    result.seen = QString::fromUtf8(readBefore + program->readAllStandardOutput())
+                      .split('\n', Qt::SkipEmptyParts);
     return result;
+}
+
+} // namespace
+
+Result run(const QString &folder, const QStringList &arguments,
+           const QStringList &actionsBeforeClosing)
+{
+    QProcess program;
+    start(&program, folder, arguments, actionsBeforeClosing, false);
+    return finish(&program, QByteArray());
+}
+
+Result runUntilSignalled(const QString &folder, const QStringList &arguments,
+                         const QList<int> &signalsSent)
+{
+    QProcess program;
+    start(&program, folder, arguments, QStringList(), true);
+    QByteArray output;
+    QElapsedTimer clock;
+    clock.start();
+    while (!output.contains(mainWindowShown.toUtf8()) && clock.elapsed() < 60000
+           && program.state() != QProcess::NotRunning) {
+        program.waitForReadyRead(1000);
+        output += program.readAllStandardOutput();
+    }
+    for (const int sent : signalsSent)
+        ::kill(static_cast<pid_t>(program.processId()), sent);
+    return finish(&program, output);
 }
 
 bool buildSqliteDatabase(const QString &path, const QStringList &sqlFiles)

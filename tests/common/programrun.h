@@ -7,7 +7,8 @@
 
 // A test program that also stands in for the program: started again by ProgramRun::run, it runs
 // the program's own entry, answers each message box with Ok, closes the main window once the
-// event loop runs (as a user would) and tells on its standard output what it saw, one line each.
+// event loop runs (as a user would; runUntilSignalled leaves it open) and tells on its standard
+// output what it saw, one line each.
 // Before it closes the main window it may trigger menu actions of it and minimise the windows
 // they open.
 namespace ProgramRun {
@@ -23,6 +24,10 @@ bool isProgramRun();
 int runProgram(int argc, char **argv);
 Result run(const QString &folder, const QStringList &arguments = QStringList(),
            const QStringList &actionsBeforeClosing = QStringList());
+// The program is left open once its main window shows, then sent the signals, in that order
+// and at once, as the system does when the user logs off.
+Result runUntilSignalled(const QString &folder, const QStringList &arguments,
+                         const QList<int> &signalsSent);
 
 // An SQLite database file built from SQL files of the source tree.
 bool buildSqliteDatabase(const QString &path, const QStringList &sqlFiles);

@@ -3,6 +3,7 @@
 #include "QGUIExtender.h"
 #include "globals.h"
 #include "pgtestserver.h"
+#include "qerrdialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMutex>
@@ -836,4 +838,12 @@ void deleteTopLevelWidgets()
     }
     for (const QPointer<QWidget> &widget : qAsConst(widgets))
         delete widget.data();
+}
+
+QStringList errorWindowMessages()
+{
+    QStringList messages;
+    for (const QErrDialog *window : topLevelWindows<QErrDialog>())
+        messages << window->findChild<QLabel *>(QStringLiteral("lblMessage"))->text();
+    return messages;
 }

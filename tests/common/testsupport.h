@@ -125,6 +125,9 @@ template<class Window> QList<Window *> topLevelWindows()
     return windows;
 }
 
+// What the database-error windows open now say to the user.
+QStringList errorWindowMessages();
+
 // Triggers an owner's enabled action and returns the one shown window of a class it opened as
 // the owner's child; null when the action is missing or off, or when not exactly one opened.
 template<class Window> Window *windowOpenedBy(QWidget *owner, const char *actionName)

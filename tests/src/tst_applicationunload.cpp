@@ -1,10 +1,14 @@
+#include "application.h"
 #include "pgtestserver.h"
 #include "programrun.h"
 #include "testsupport.h"
 
 #include <QDate>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 // The automatic unload of a whole run of the program, dumped from a real server.
 class TestApplicationUnload : public QObject
@@ -14,6 +18,7 @@ class TestApplicationUnload : public QObject
 private:
     PgTestServer m_server;
     QTemporaryDir m_dir;
+    QTemporaryDir m_serverDir;
     QString m_unloadPath;
 
     void runProgram()
@@ -59,6 +64,24 @@ private slots:
                                                 "Password=Unload-Pass-7\n")
                                      .arg(m_unloadPath, PgTestServer::host())
                                      .toUtf8()));
+
+        // The server edition, logged in from the settings, unloads into the same folder.
+        QVERIFY(m_serverDir.isValid());
+        QVERIFY(ProgramRun::buildSqliteDatabase(
+            m_serverDir.filePath(QStringLiteral("fias_demo")),
+            { QStringLiteral("db/fias_schema.sql"), QStringLiteral("db/demo_fias.sql") }));
+        QVERIFY(TestFiles::write(m_serverDir.filePath(QStringLiteral("Veltrana.ini")),
+                                 QStringLiteral("[Main]\n"
+                                                "AutoUnload=1\n"
+                                                "UnloadPath=%1\n"
+                                                "DumpPath=\n"
+                                                "Server=%2\n"
+                                                "AutoLogin=1\n"
+                                                "Base=vt_demo\n"
+                                                "User=vt_unload\n"
+                                                "Password=Unload-Pass-7\n")
+                                     .arg(m_unloadPath, PgTestServer::host())
+                                     .toUtf8()));
     }
 
     void cleanupTestCase() { m_server.stop(); }
@@ -73,6 +96,34 @@ private slots:
                          QStringLiteral("TABLE DATA public vt_meetings")),
                      qPrintable(file));
         }
+    }
+
+    void aRunEndedByTheSystemDumpsAfter_data()
+    {
+        QTest::addColumn<QList<int>>("signalsSent");
+        QTest::newRow("shutting down") << QList<int> { SIGTERM };
+        QTest::newRow("the terminal closed") << QList<int> { SIGHUP };
+        // logind ends a session's processes with both at once.
+        QTest::newRow("logging off") << QList<int> { SIGTERM, SIGHUP };
+    }
+
+    // Ended from outside with its main window open, the server edition closes as its user
+    // closes it: the run's "after" file is written and the exit is clean.
+    void aRunEndedByTheSystemDumpsAfter()
+    {
+        QFETCH(QList<int>, signalsSent);
+        QFile::remove(unloadFile(QStringLiteral("after")));
+
+        const ProgramRun::Result run
+            = ProgramRun::runUntilSignalled(m_serverDir.path(), { serverSwitch }, signalsSent);
+
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.seen, QStringList { QStringLiteral("main window") });
+        const QString file = unloadFile(QStringLiteral("after"));
+        QVERIFY2(PgTestServer::archiveContents(file).contains(
+                     QStringLiteral("TABLE DATA public vt_meetings")),
+                 qPrintable(file));
     }
 
     // Later runs of the day keep the day's first "before" file and write "after" again.

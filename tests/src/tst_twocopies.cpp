@@ -36,7 +36,6 @@
 #include <QAbstractEventDispatcher>
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -130,15 +129,6 @@ QString unregisteredOwner()
                                  "vt_meeting_participants WHERE meeting_key = 2 AND owner_key IS "
                                  "NOT NULL) ORDER BY owner_key"))
         .value(0);
-}
-
-// What the database-error windows open now say to the user.
-QStringList errorWindowMessages()
-{
-    QStringList messages;
-    for (const QErrDialog *window : topLevelWindows<QErrDialog>())
-        messages << window->findChild<QLabel *>(QStringLiteral("lblMessage"))->text();
-    return messages;
 }
 
 // Another copy adds an agenda item as the agenda's save does: the number after the last, once
@@ -539,6 +529,62 @@ private slots:
                                 .arg(item)),
                      QVector<QString>(participants, winner).toList());
         }
+    }
+
+    void aRenumberingHeldByAnotherCopySaysTheDatabaseIsBusy_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("item 1 moved down") << "down";
+        QTest::newRow("item 2 moved up") << "up";
+        QTest::newRow("item 1 deleted") << "delete";
+    }
+
+    // Another copy writes the minutes of item 902 of meeting 3 and keeps its transaction open
+    // longer than this copy waits: the renumbering this copy starts meanwhile ends in the words
+    // of every other lock wait, said once, and the agenda stays as it was.
+    void aRenumberingHeldByAnotherCopySaysTheDatabaseIsBusy()
+    {
+        QFETCH(QString, action);
+        QVERIFY(createDemoDatabase());
+        addMeetingWithTwoItems();
+        const QString items = QStringLiteral(
+            "SELECT item_key, item_number, item_text FROM vt_meeting_items WHERE meeting_key = 3 "
+            "ORDER BY item_key");
+        const QStringList before = TestDb::rowTexts(items);
+        QVERIFY(OtherCopy::setMainLockWait(300));
+        PanelMeetingLines panel(nullptr, QString(), false, QString());
+        QVERIFY(waitForSetUp(panel));
+        panel.meetingKey = QStringLiteral("3");
+        panel.operateClearing(true);
+        panel.cmbList->select(action == QLatin1String("up") ? QStringLiteral("902")
+                                                            : QStringLiteral("901"));
+        DialogWatcher watcher;
+        const bool deletion = action == QLatin1String("delete");
+        if (deletion)
+            watcher.answerNext(QDialogButtonBox::Yes);
+
+        QVERIFY(writtenWhileSaving(QStringLiteral("UPDATE vt_meeting_items SET listen = 'Их "
+                                                  "протокол' WHERE item_key = 902"),
+                                   [&] {
+                                       if (deletion)
+                                           panel.operateDeletion();
+                                       else if (action == QLatin1String("up"))
+                                           panel.pbPred->click();
+                                       else
+                                           panel.pbSucc->click();
+                                   }));
+
+        watcher.poll();
+        // The deletion's question comes first.
+        QStringList messages = errorWindowMessages();
+        for (int i = deletion ? 1 : 0; i < watcher.count(); ++i)
+            messages << watcher.seen.at(i).text;
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(QStringLiteral(
+                     "База данных занята другой копией программы, которая сейчас сохраняет свои "
+                     "данные. Действие не выполнено: повторите его немного позже.")),
+                 qPrintable(messages.first()));
+        QCOMPARE(TestDb::rowTexts(items), before);
     }
 
     // Another copy saves a vote on item 902 of meeting 3 and keeps its transaction open a while;

@@ -2,6 +2,7 @@
 #include "testsupport.h"
 #include "transactions.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -15,6 +16,7 @@ class TestItemNumbering : public QObject
 private:
     QTemporaryDir m_dir;
     QString m_file;
+    QSqlError m_error;
 
     // What another connection sees: only committed data.
     QString committed(const QString &statement) const
@@ -63,7 +65,7 @@ private slots:
     void removingAnItemInTheMiddle()
     {
         TestDb::exec("DELETE FROM vt_meeting_items WHERE item_key = 12");
-        QVERIFY(closeItemNumberGap(2, "1"));
+        QVERIFY(closeItemNumberGap(2, "1", &m_error));
         QCOMPARE(items(), QStringLiteral("11,13,14,15"));
         QCOMPARE(itemNumbers(), QStringLiteral("1,2,3,4"));
         QCOMPARE(links(), QStringLiteral("1000,2,3,4,0"));
@@ -81,7 +83,7 @@ private slots:
     void removingTheLastItem()
     {
         TestDb::exec("DELETE FROM vt_meeting_items WHERE item_key = 15");
-        QVERIFY(closeItemNumberGap(5, "1"));
+        QVERIFY(closeItemNumberGap(5, "1", &m_error));
         QCOMPARE(itemNumbers(), QStringLiteral("1,2,3,4"));
         QCOMPARE(links(), QStringLiteral("2,3,4,1000,0"));
     }
@@ -93,7 +95,8 @@ private slots:
                                "WHEN NEW.item_number = 3 BEGIN SELECT RAISE(ABORT, 'refused'); "
                                "END;"));
         TestDb::exec("DELETE FROM vt_meeting_items WHERE item_key = 12");
-        QVERIFY(!closeItemNumberGap(2, "1"));
+        QVERIFY(!closeItemNumberGap(2, "1", &m_error));
+        QVERIFY2(m_error.text().contains(QStringLiteral("refused")), qPrintable(m_error.text()));
         QCOMPARE(items(), QStringLiteral("11,13,14,15"));
         QCOMPARE(itemNumbers(), QStringLiteral("1,3,4,5"));
         QCOMPARE(links(), QStringLiteral("2,3,4,5,0"));
@@ -103,7 +106,7 @@ private slots:
     {
         QVERIFY(beginTransaction());
         TestDb::exec("DELETE FROM vt_meeting_items WHERE item_key = 12");
-        QVERIFY(closeItemNumberGap(2, "1"));
+        QVERIFY(closeItemNumberGap(2, "1", &m_error));
         QCOMPARE(transactionDepth(), 1);
         // Nothing is committed before the outer transaction is.
         QCOMPARE(items(), QStringLiteral("11,12,13,14,15"));
@@ -114,7 +117,7 @@ private slots:
 
         QVERIFY(beginTransaction());
         TestDb::exec("DELETE FROM vt_meeting_items WHERE item_key = 12");
-        QVERIFY(closeItemNumberGap(2, "1"));
+        QVERIFY(closeItemNumberGap(2, "1", &m_error));
         QVERIFY(commitTransaction());
         QCOMPARE(itemNumbers(), QStringLiteral("1,2,3,4"));
         QCOMPARE(links(), QStringLiteral("1000,2,3,4,0"));
@@ -128,7 +131,7 @@ private slots:
                                "END;"));
         QVERIFY(beginTransaction());
         TestDb::exec("DELETE FROM vt_meeting_items WHERE item_key = 12");
-        QVERIFY(!closeItemNumberGap(2, "1"));
+        QVERIFY(!closeItemNumberGap(2, "1", &m_error));
         QCOMPARE(transactionDepth(), 1);
         // The caller decides; here it keeps its own delete.
         QVERIFY(commitTransaction());
@@ -139,22 +142,22 @@ private slots:
     void swappingLinks()
     {
         QVERIFY(beginTransaction());
-        QVERIFY(swapRoles("3", "4", "1"));
+        QVERIFY(swapRoles("3", "4", "1", &m_error));
         QVERIFY(commitTransaction());
         QCOMPARE(links(), QStringLiteral("2,4,3,5,0"));
 
         // Nobody carries 7 or 8: nothing changes.
-        QVERIFY(swapRoles("7", "8", "1"));
+        QVERIFY(swapRoles("7", "8", "1", &m_error));
         QCOMPARE(links(), QStringLiteral("2,4,3,5,0"));
-        QVERIFY(swapRoles("2", "2", "1"));
+        QVERIFY(swapRoles("2", "2", "1", &m_error));
         QCOMPARE(links(), QStringLiteral("2,4,3,5,0"));
 
         // A participant left on the swap value is swept into the second link.
         TestDb::exec("UPDATE vt_meeting_participants SET election_in_current = 200 WHERE "
                      "participant_key = 5");
-        QVERIFY(swapRoles("2", "5", "1"));
+        QVERIFY(swapRoles("2", "5", "1", &m_error));
         QCOMPARE(links(), QStringLiteral("5,4,3,2,5"));
-        QVERIFY(!swapRoles("2", "5", "1 OR 1=1"));
+        QVERIFY(!swapRoles("2", "5", "1 OR 1=1", &m_error));
     }
 
     void rolesOfOneMeetingOnly()

@@ -39,6 +39,8 @@ private slots:
     void initiators();
     void appendices_data();
     void appendices();
+    void attendanceNamesTheListsAttached_data();
+    void attendanceNamesTheListsAttached();
     void singleAppendix_data();
     void singleAppendix();
     void decisionsAndSignatures_data();
@@ -283,6 +285,22 @@ void TestProtocolReport::texts_data()
                           QStringLiteral("10"))
         << "Присутствующие на собрании: всего - 10 чел., из них: собственников - 10 чел., список "
            "прилагается (приложение № 5 к настоящему протоколу).";
+    AttendanceLists lists;
+    lists.voting = true;
+    QTest::newRow("one list") << attendanceAppendixName(lists)
+                              << "Список принявших участие в голосовании";
+    lists.ballotReceipts = true;
+    QTest::newRow("two lists") << attendanceAppendixName(
+        lists) << "Списки получивших решения (бюллетени) и принявших участие в голосовании";
+    lists.representatives = true;
+    lists.invited = true;
+    QTest::newRow("every list but those present")
+        << attendanceAppendixName(lists)
+        << "Списки получивших решения (бюллетени), принявших участие в голосовании, "
+           "представителей собственников и приглашённых";
+    lists.presence = true;
+    QTest::newRow("the list of those present among them")
+        << attendanceAppendixName(lists) << "Список присутствующих";
     const QString total = QStringLiteral("Общая площадь жилых и нежилых помещений в "
                                          "многоквартирном доме составляет 1234,5 кв. м");
     QTest::newRow("area, total only")
@@ -488,6 +506,8 @@ void TestProtocolReport::appendices_data()
     const QString register1 = QStringLiteral("1. Реестр собственников (на 1 листе)");
     const QString notice = QStringLiteral("2. Копия сообщения о проведении общего собрания "
                                           "собственников (на 1 листе)");
+    // Those who voted stand for those present: no list of those present is attached, nor
+    // named.
     QTest::newRow("voting and invited lists")
         << QStringList { noticeDocuments, "53, 4, 'Голосовали', NULL",
                          "54, 4, 'Приглашённые', NULL" }
@@ -495,7 +515,8 @@ void TestProtocolReport::appendices_data()
         << QStringList { register1, notice,
                          "3. Документы, подтверждающие уведомление собственников о проведении "
                          "собрания (на 1 листе)",
-                         "4. Список присутствующих (на 2 листах)" };
+                         "4. Списки принявших участие в голосовании и приглашённых (на 2 "
+                         "листах)" };
     QTest::newRow("every list, representatives apart")
         << QStringList { deliveryByHand, "51, 4, 'Присутствовали', NULL",
                          "53, 4, 'Голосовали', NULL", "54, 4, 'Приглашённые', NULL",
@@ -534,11 +555,13 @@ void TestProtocolReport::appendices()
 
     QCOMPARE(ReportFile::sheets(path), sheets);
     QCOMPARE(appendixLines(path), lines);
-    QVERIFY(ReportFile::text(path, QStringLiteral("Protocol"))
-                .contains(QStringLiteral(
-                    "Присутствующие на собрании: всего - 3 чел., из них: собственников - 1 чел., "
-                    "представителей собственников - 1 чел., приглашенных - 1 чел., список "
-                    "прилагается (приложение № 4 к настоящему протоколу).")));
+    const QString attendance = QStringLiteral(
+        "Присутствующие на собрании: всего - 3 чел., из них: собственников - 1 чел., "
+        "представителей собственников - 1 чел., приглашенных - 1 чел.");
+    const QString listed = !lines.filter(QStringLiteral("4. Список присутствующих")).isEmpty()
+        ? QStringLiteral(", список прилагается (приложение № 4 к настоящему протоколу).")
+        : QString();
+    QVERIFY(ReportFile::rows(path, QStringLiteral("Protocol")).contains(attendance + listed));
     // Counted, the representative of Орлов is also listed: beside him where no list of
     // representatives is attached.
     QString lists;
@@ -552,6 +575,92 @@ void TestProtocolReport::appendices()
         QVERIFY(cover.contains(QStringLiteral("к протоколу №")));
     }
     verifyPrintAreas(path);
+}
+
+void TestProtocolReport::attendanceNamesTheListsAttached_data()
+{
+    QTest::addColumn<QStringList>("apps");
+    const QList<QPair<QString, QString>> ticks {
+        { "presence", "51, 4, 'Присутствовали', NULL" },
+        { "receipts", "52, 4, 'Получили бюллетени', NULL" },
+        { "voting", "53, 4, 'Голосовали', NULL" },
+        { "invited", "54, 4, 'Приглашённые', NULL" },
+        { "representatives apart", "57, 4, 'Представители', NULL" },
+    };
+    for (int combination = 0; combination < 1 << ticks.size(); ++combination) {
+        QStringList names;
+        QStringList apps { noticeDocuments };
+        for (int i = 0; i < ticks.size(); ++i) {
+            if (combination & 1 << i) {
+                names << ticks.at(i).first;
+                apps << ticks.at(i).second;
+            }
+        }
+        const QString tag = names.isEmpty() ? QStringLiteral("none") : names.join(QLatin1Char('+'));
+        QTest::newRow(qPrintable(tag)) << apps;
+    }
+}
+
+// Whatever lists of those taking part the saved list of appendices ticks, the protocol names as
+// attached exactly those its appendix holds: the attendance text refers to the appendix only when
+// it holds the list of those present, the list of appendices names each list the appendix holds,
+// and the invited persons are said to be listed only when they are.
+void TestProtocolReport::attendanceNamesTheListsAttached()
+{
+    QFETCH(QStringList, apps);
+    TestDb::createMain(meetingFixtureSql() + voters() + voteSql + invitedSql + appRows(apps));
+    DocumentFolder folder;
+
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+
+    // The lists the appendix holds, by the titles of its sheets.
+    const QList<QPair<QString, QString>> titles {
+        { "Собственники помещений, присутствовавшие", "присутствующих" },
+        { "Собственники помещений и их представители, присутствовавшие", "присутствующих" },
+        { "получившие решения (бюллетени)", "получивших решения (бюллетени)" },
+        { "принявшие участие в голосовании", "принявших участие в голосовании" },
+        { "Представители собственников помещений, присутствовавшие",
+          "представителей собственников" },
+        { "Лица, приглашённые для участия в общем собрании", "приглашённых" },
+    };
+    QStringList held;
+    for (const QString &sheet : ReportFile::sheets(path).filter(QStringLiteral("App_4_"))) {
+        const QString text = ReportFile::text(path, sheet);
+        QStringList kinds;
+        for (const auto &title : titles)
+            if (text.contains(title.first))
+                kinds << title.second;
+        QVERIFY2(kinds.size() == 1, qPrintable(sheet + QStringLiteral(": ") + text.left(300)));
+        held << kinds.first();
+    }
+    const bool present = held.contains(QStringLiteral("присутствующих"));
+
+    const QString protocol = ReportFile::text(path, QStringLiteral("Protocol"));
+    const QString reference
+        = QStringLiteral("список прилагается (приложение № 4 к настоящему протоколу).");
+    QCOMPARE(protocol.contains(reference), present);
+    QVERIFY(protocol.contains(QStringLiteral("Присутствующие на собрании: всего - 3 чел.")));
+    QCOMPARE(protocol.contains(QStringLiteral("указаны в списке присутствующих, прилагаемом")),
+             present && held.contains(QStringLiteral("приглашённых")));
+
+    // The list of those present names the whole appendix, of which the others are parts.
+    const QStringList lines
+        = appendixLines(path).filter(QRegularExpression(QStringLiteral("^4\\. ")));
+    if (held.isEmpty()) {
+        QCOMPARE(lines, QStringList());
+        return;
+    }
+    QCOMPARE(lines.size(), 1);
+    const QString name = lines.first().section(QStringLiteral(" (на "), 0, 0);
+    if (present) {
+        QCOMPARE(name, QStringLiteral("4. Список присутствующих"));
+        return;
+    }
+    QVERIFY2(name.startsWith(held.size() == 1 ? QStringLiteral("4. Список ")
+                                              : QStringLiteral("4. Списки ")),
+             qPrintable(name));
+    for (const auto &title : titles)
+        QVERIFY2(name.contains(title.second) == held.contains(title.second), qPrintable(name));
 }
 
 void TestProtocolReport::singleAppendix_data()

@@ -1079,6 +1079,60 @@ private slots:
         QCOMPARE(transactionDepth(), 0);
     }
 
+    // Another copy writes the minutes of item 3 and keeps its transaction open longer than this
+    // copy waits: the removal of item 2, which renumbers item 3, ends in the words of every
+    // other lock wait, said once, and keeps the agenda and the link.
+    void aRemovalHeldByAnotherCopySaysTheDatabaseIsBusy()
+    {
+        // Both copies open one database: on SQLite a file.
+        QTemporaryDir dir;
+        QVERIFY(TestDb::createMainFile(dir.filePath(QStringLiteral("main.sqlite")),
+                                       QString::fromUtf8(houseNine), true)
+                    .isOpen());
+        QVERIFY(OtherCopy::setMainLockWait(300));
+        delete panel;
+        panel = new PanelMeetingParticipants(nullptr, QString(), true, QString());
+        QVERIFY(waitForSetUp(*panel));
+        addItem(1, "Первый", "Да");
+        addItem(2, "Выборы председателя.", "Выбрать председателем собрания И. С. Петрова.");
+        addItem(3, "Третий", "Нет");
+        addParticipant(7, 30007, "901", "2");
+        refresh();
+        const QStringList before = agenda();
+        load("907");
+        panel->cbCurrent->setChecked(false);
+        DialogWatcher boxes;
+        boxes.answerNext(QDialogButtonBox::Yes);
+        bool written = false;
+        OtherCopy::atTheSameInstant(
+            [&](QSqlDatabase db) {
+                QSqlQuery query(db);
+                written = beginTransaction(db)
+                    && query.exec(QStringLiteral("UPDATE vt_meeting_items SET listen = 'Их "
+                                                 "протокол' WHERE item_key = 93"));
+                QThread::msleep(1500);
+                written = commitTransaction(db) && written;
+            },
+            [&] {
+                QThread::msleep(300);
+                panel->operateSaving();
+            });
+        boxes.poll();
+        QVERIFY(written);
+        QStringList messages = errorWindowMessages();
+        // The question whether to remove the item comes first.
+        for (int i = 1; i < boxes.count(); ++i)
+            messages << boxes.seen.at(i).text;
+        QCOMPARE(boxes.titles().value(0), QStringLiteral("Изменение вопроса повестки дня"));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(QStringLiteral(
+                     "База данных занята другой копией программы, которая сейчас сохраняет свои "
+                     "данные. Действие не выполнено: повторите его немного позже.")),
+                 qPrintable(messages.first()));
+        QCOMPARE(agenda(), before);
+        QCOMPARE(link("907"), QStringLiteral("2"));
+    }
+
     void untickingRemovesOrRewordsTheItem()
     {
         addItem(1, "Первый", "Да");
