@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QRegExpValidator>
 #include <QRegularExpression>
+#include <QResizeEvent>
 
 namespace {
 
@@ -192,63 +193,58 @@ void PanelMeetingHead::buildInputs()
     edNumber->setProperty("necessary", tr("Введите номер собрания"));
     gridLayout->addWidget(edNumber, 3, 1);
 
-    gridLayout->addWidget(wrappedCaption(this, tr("Начало собрания: дата"), true), 3, 2);
+    lblMeetingDate = wrappedCaption(this, tr("Начало собрания: дата"), true);
     edMeetingDate = new QDateLineEditWithCalendar(this, false);
     edMeetingDate->dateEdit->setAccessibleName(tr("Дата собрания"));
     edMeetingDate->setProperty("necessary", tr("Введите дату собрания"));
-    gridLayout->addWidget(edMeetingDate, 3, 3);
 
     lblTimeStart = fieldCaption(this, tr(" время"), true);
-    gridLayout->addWidget(lblTimeStart, 3, 4);
     edTimeStart = timeEdit(this, QStringLiteral("edTimeStart"));
-    gridLayout->addWidget(edTimeStart, 3, 5);
 
-    gridLayout->addWidget(wrappedCaption(this, tr("Вид собрания"), false), 3, 6);
+    lblKind = wrappedCaption(this, tr("Вид собрания"), false);
     cmbKind = new QPopComboBox(this, true);
     cmbKind->setObjectName(QStringLiteral("cmbKind"));
     cmbKind->populate(
         QStringList { tr("годовое"), QStringLiteral("0"), tr("внеочередное"), QStringLiteral("1") },
         2);
     showWholeEntries(cmbKind);
-    gridLayout->addWidget(cmbKind, 3, 7);
 
-    gridLayout->addWidget(wrappedCaption(this, tr("Форма голосования"), true), 3, 8);
+    lblVotingForm = wrappedCaption(this, tr("Форма голосования"), true);
     cmbVotingForm = new QPopComboBox(this, true);
     cmbVotingForm->setObjectName(QStringLiteral("cmbVotingForm"));
     cmbVotingForm->setProperty("necessary", tr("Выберите форму голосования"));
     cmbVotingForm->populate(internalListQuery(InternalListType::VotingForm, 2));
     showWholeEntries(cmbVotingForm);
-    gridLayout->addWidget(cmbVotingForm, 3, 9);
 
     lblDecisionDate
         = wrappedCaption(this, tr("Окончание приема решений собственников: дата"), true);
-    gridLayout->addWidget(lblDecisionDate, 4, 0, 1, 3);
+    gridLayout->addWidget(lblDecisionDate, 5, 0, 1, 3);
     edDecisionDate = new QDateLineEditWithCalendar(this, false);
     edDecisionDate->dateEdit->setAccessibleName(tr("Дата окончания приема решений собственников"));
-    gridLayout->addWidget(edDecisionDate, 4, 3);
+    gridLayout->addWidget(edDecisionDate, 5, 3);
     lblDecisionTime = fieldCaption(this, tr(" время"), true);
-    gridLayout->addWidget(lblDecisionTime, 4, 4);
+    gridLayout->addWidget(lblDecisionTime, 5, 4);
     edDecisionTime = timeEdit(this, QStringLiteral("edDecisionTime"));
-    gridLayout->addWidget(edDecisionTime, 4, 5);
-    gridLayout->addWidget(wrappedCaption(this, tr("Дата протокола"), true), 4, 6);
+    gridLayout->addWidget(edDecisionTime, 5, 5);
+    lblProtocolDate = wrappedCaption(this, tr("Дата протокола"), true);
     edProtocolDate = new QDateLineEditWithCalendar(this, false);
     edProtocolDate->dateEdit->setAccessibleName(tr("Дата протокола"));
     edProtocolDate->setProperty("necessary", tr("Введите дату протокола"));
-    gridLayout->addWidget(edProtocolDate, 4, 7);
+    arrangeRows(false);
 
     // The notification form's entries are longer than what a row of dates leaves on a narrow
     // screen: the field has a row of its own, as wide as the places below.
-    gridLayout->addWidget(wrappedCaption(this, tr("Форма уведомления о собрании"), true), 5, 0);
+    gridLayout->addWidget(wrappedCaption(this, tr("Форма уведомления о собрании"), true), 9, 0);
     cmbNotification = new QPopComboBox(this, true);
     cmbNotification->setObjectName(QStringLiteral("cmbNotification"));
     keepComboNarrow(cmbNotification);
     cmbNotification->setProperty("necessary", tr("Выберите форму уведомления о собрании"));
     cmbNotification->populate(internalListQuery(InternalListType::NotificationForm, 1));
-    gridLayout->addWidget(cmbNotification, 5, 1, 1, 14);
+    gridLayout->addWidget(cmbNotification, 9, 1, 1, 14);
 
-    auto *lblPlaces = fieldCaption(this, tr("Место или адрес:"), true);
+    auto *lblPlaces = wrappedCaption(this, tr("Место или адрес:"), true);
     lblPlaces->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    gridLayout->addWidget(lblPlaces, 6, 0);
+    gridLayout->addWidget(lblPlaces, 10, 0);
 
     const auto addPlace
         = [this](int row, QLabel *label, QPlainTextEdit *edit, const QString &prompt) {
@@ -258,23 +254,24 @@ void PanelMeetingHead::buildInputs()
                   edit->setProperty("necessary", prompt);
           };
     edMeetingPlace = fixedTextEdit(this, QStringLiteral("edMeetingPlace"), 22);
-    addPlace(7, fieldCaption(this, tr("проведения"), true), edMeetingPlace,
+    addPlace(11, fieldCaption(this, tr("проведения"), true), edMeetingPlace,
              tr("Введите место проведения"));
-    lblDecisionPlace = fieldCaption(this, tr("передачи решений"), true);
+    lblDecisionPlace = wrappedCaption(this, tr("передачи решений"), true);
     edDecisionPlace = fixedTextEdit(this, QStringLiteral("edDecisionPlace"), 22);
-    addPlace(8, lblDecisionPlace, edDecisionPlace, QString());
+    addPlace(12, lblDecisionPlace, edDecisionPlace, QString());
     edReviewPlace = fixedTextEdit(this, QStringLiteral("edReviewPlace"), 22);
-    addPlace(9, fieldCaption(this, tr("ознакомления\nс материалами собрания"), true), edReviewPlace,
+    addPlace(13, wrappedCaption(this, tr("ознакомления\nс материалами собрания"), true),
+             edReviewPlace,
              tr("Введите место или адрес, где можно ознакомиться с материалами, протоколом "
                 "собрания"));
     edStoragePlace = fixedTextEdit(this, QStringLiteral("edStoragePlace"), 22);
-    addPlace(10, fieldCaption(this, tr("хранения подлинника\nпротокола собрания"), true),
+    addPlace(14, wrappedCaption(this, tr("хранения подлинника\nпротокола собрания"), true),
              edStoragePlace, tr("Введите место или адрес хранения подлинника протокола собрания"));
     edStoragePlaceCopy = fixedTextEdit(this, QStringLiteral("edStoragePlaceCopy"), 22);
-    addPlace(11, fieldCaption(this, tr("хранения копии\nпротокола собрания"), true),
+    addPlace(15, wrappedCaption(this, tr("хранения копии\nпротокола собрания"), true),
              edStoragePlaceCopy, tr("Введите место или адрес хранения копии протокола собрания"));
     edComment = fixedTextEdit(this, QStringLiteral("edComment"), 28);
-    addPlace(12, fieldCaption(this, tr("Примечание"), false), edComment, QString());
+    addPlace(16, fieldCaption(this, tr("Примечание"), false), edComment, QString());
 
     cmbVotingForm_changed();
     // A date needs no more than its field's least width, which holds a whole date: the room goes
@@ -288,6 +285,45 @@ void PanelMeetingHead::buildInputs()
     // Houses and places are read whole: a long one takes more lines.
     tblReference->rowsFitContents = true;
     tblReference->fitFlags = 2;
+}
+
+// Where the panel is narrower than the row of dates and forms needs, the meeting date, the
+// protocol date, the kind and the voting form take rows of their own, as the decision date has,
+// rather than cut their captions.
+void PanelMeetingHead::arrangeRows(bool narrow)
+{
+    struct Place
+    {
+        QWidget *widget;
+        int row, column, columns; // beside the number
+        int narrowRow, narrowColumn, narrowColumns; // under it
+    };
+    const Place places[] = {
+        { lblMeetingDate, 3, 2, 1, 4, 0, 3 },  { edMeetingDate, 3, 3, 1, 4, 3, 1 },
+        { lblTimeStart, 3, 4, 1, 4, 4, 1 },    { edTimeStart, 3, 5, 1, 4, 5, 1 },
+        { lblKind, 3, 6, 1, 7, 0, 1 },         { cmbKind, 3, 7, 1, 7, 1, 3 },
+        { lblVotingForm, 3, 8, 1, 8, 0, 1 },   { cmbVotingForm, 3, 9, 1, 8, 1, 14 },
+        { lblProtocolDate, 5, 6, 1, 6, 0, 3 }, { edProtocolDate, 5, 7, 1, 6, 3, 1 },
+    };
+    for (const Place &place : places) {
+        gridLayout->removeWidget(place.widget);
+        if (narrow)
+            gridLayout->addWidget(place.widget, place.narrowRow, place.narrowColumn, 1,
+                                  place.narrowColumns);
+        else
+            gridLayout->addWidget(place.widget, place.row, place.column, 1, place.columns);
+    }
+    narrowRows = narrow;
+}
+
+void PanelMeetingHead::resizeEvent(QResizeEvent *event)
+{
+    QReferencePanel::resizeEvent(event);
+    // The width the one row needs is known while it stands.
+    if (!narrowRows)
+        wideRowsWidth = mainVLayout->minimumSize().width();
+    if ((width() < wideRowsWidth) != narrowRows)
+        arrangeRows(!narrowRows);
 }
 
 bool PanelMeetingHead::eventFilter(QObject *watched, QEvent *event)

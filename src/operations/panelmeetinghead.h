@@ -29,16 +29,20 @@ public:
     QPopComboBox *cmbHouse;
     QPushButton *pbSearch;
     QSelLineEdit *edNumber;
+    QLabel *lblMeetingDate;
     QDateLineEditWithCalendar *edMeetingDate;
     QLabel *lblTimeStart;
     QSelLineEdit *edTimeStart;
+    QLabel *lblKind;
     QPopComboBox *cmbKind;
+    QLabel *lblVotingForm;
     QPopComboBox *cmbVotingForm;
     QPopComboBox *cmbNotification;
     QLabel *lblDecisionDate;
     QDateLineEditWithCalendar *edDecisionDate;
     QLabel *lblDecisionTime;
     QSelLineEdit *edDecisionTime;
+    QLabel *lblProtocolDate;
     QDateLineEditWithCalendar *edProtocolDate;
     QPlainTextEdit *edMeetingPlace;
     QLabel *lblDecisionPlace;
@@ -49,6 +53,9 @@ public:
     QPlainTextEdit *edComment;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 signals:
     void MeetingKeyChanged(QString MeetingKey, bool FocusNeedChange);
@@ -99,6 +106,8 @@ public:
 
 private:
     void buildInputs();
+    // The dates, the kind and the voting form beside the number, or on rows of their own.
+    void arrangeRows(bool narrow);
     // The key of another meeting of the card's house with its number and date, empty for none;
     // false, after the report, when the database did not answer.
     bool readSameMeeting(QString *key);
@@ -107,6 +116,9 @@ private:
     // The next number of the card's house in the year of date.
     QString nextNumber(const QDate &date) const;
     void followHouse(bool on);
+
+    bool narrowRows = false;
+    int wideRowsWidth = 0; // the least width of the panel with the dates and forms on one row
 };
 
 #endif // PANELMEETINGHEAD_H

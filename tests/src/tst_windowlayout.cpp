@@ -250,6 +250,14 @@ private:
                                 .arg(name));
     }
 
+    // The main window as the program builds it, its meetings hub filled.
+    bool openMainWindow()
+    {
+        window = new MainWindow;
+        hub = window->findChild<PanelMeetings *>();
+        return hub && QTest::qWaitFor([&] { return !hub->head->firstClearing; });
+    }
+
     void showTab(QWidget *tab)
     {
         hub->tabWidget->setCurrentWidget(tab);
@@ -745,10 +753,7 @@ private slots:
         TestDb::createMain(QString(), true);
         QVERIFY(applyColorScheme(
             qApp, qEnvironmentVariable("VT_SCHEME", QStringLiteral(":/files/res/starter.qss"))));
-        window = new MainWindow;
-        hub = window->findChild<PanelMeetings *>();
-        QVERIFY(hub);
-        QVERIFY(QTest::qWaitFor([&] { return !hub->head->firstClearing; }));
+        QVERIFY(openMainWindow());
     }
 
     void cleanup()
@@ -1401,6 +1406,113 @@ private slots:
                                 .arg(result->parentWidget()->height())));
     }
 
+    // The labels and push buttons under a widget whose texts do not show whole: a line, or a
+    // word of a wrapped text, wider than its widget's room, or more lines than it is high. A
+    // text inside a scroll area counts too: scrolled to, it is read as laid out.
+    static QStringList cutTexts(QWidget *top)
+    {
+        QStringList cut;
+        const QList<QWidget *> widgets = top->findChildren<QWidget *>();
+        for (const QWidget *widget : widgets) {
+            if (!widget->isVisible())
+                continue;
+            const QString name = QStringLiteral("%1 %2").arg(
+                QLatin1String(widget->metaObject()->className()), widget->objectName());
+            if (const auto *button = qobject_cast<const QPushButton *>(widget)) {
+                int room = 0;
+                int needed = 0;
+                if (buttonTextCut(button, &room, &needed))
+                    cut << QStringLiteral("%1 \"%2\" (%3 < %4)")
+                               .arg(name, button->text())
+                               .arg(room)
+                               .arg(needed);
+                continue;
+            }
+            const auto *label = qobject_cast<const QLabel *>(widget);
+            if (!label || label->text().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull())
+                continue;
+            const QFontMetrics metrics = label->fontMetrics();
+            const int margins = 2 * label->margin() + qMax(label->indent(), 0);
+            const QSize room = label->contentsRect().size() - QSize(margins, 2 * label->margin());
+            const QStringList pieces
+                = label->text().split(label->wordWrap() ? QRegularExpression(QStringLiteral("\\s+"))
+                                                        : QRegularExpression(QStringLiteral("\n")));
+            int widest = 0;
+            for (const QString &piece : pieces)
+                widest = qMax(widest, metrics.horizontalAdvance(piece));
+            const int high = label->wordWrap()
+                ? label->heightForWidth(label->width())
+                : metrics.size(0, label->text()).height() + 2 * label->margin();
+            if (widest > room.width() || high > label->height())
+                cut << QStringLiteral("%1 \"%2\" (%3x%4 < %5x%6)")
+                           .arg(name, label->text())
+                           .arg(label->width())
+                           .arg(label->height())
+                           .arg(widest)
+                           .arg(high);
+        }
+        return cut;
+    }
+
+    // In a restored main window of any width down to its least, the meeting card shows each
+    // caption and button whole, none under another, none out of reach: offscreen at 96 dpi on a
+    // 1280x800 screen and at 120 dpi on a 1600x900 one; on a real display at its own size and dpi.
+    void theMeetingCardStaysWholeInANarrowWindow_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("points");
+        const QList<QPair<QString, int>> widths { { QStringLiteral("800"), 800 },
+                                                  { QStringLiteral("700"), 700 },
+                                                  { QStringLiteral("640"), 640 },
+                                                  { QStringLiteral("least"), 1 } };
+        for (const auto &width : widths) {
+            if (onRealDisplay()) {
+                QTest::newRow(qPrintable(width.first))
+                    << QGuiApplication::primaryScreen()->size() << width.second << 0;
+                continue;
+            }
+            QTest::newRow(qPrintable(width.first + QStringLiteral(" 96 dpi")))
+                << QSize(1280, 800) << width.second << 9;
+            QTest::newRow(qPrintable(width.first + QStringLiteral(" 120 dpi")))
+                << QSize(1600, 900) << width.second << 11;
+        }
+    }
+    void theMeetingCardStaysWholeInANarrowWindow()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, width);
+        QFETCH(int, points);
+        const QFont font = QApplication::font();
+        if (points > 0)
+            QApplication::setFont(QFont(QStringLiteral("Sans Serif"), points));
+        const auto restoreFont = qScopeGuard([font] { QApplication::setFont(font); });
+        // Built in that font, as the program starts at that dpi.
+        delete window;
+        QVERIFY(openMainWindow());
+        QVERIFY(showMeetingTab(screen, hub->head));
+        // Narrowed from the screen's width, at its height.
+        window->resize(width, window->height());
+        processPostedEvents();
+        shoot(window,
+              QStringLiteral("0-card-%1px-%2pt")
+                  .arg(window->width())
+                  .arg(QApplication::font().pointSize()));
+        QVERIFY(window->width() <= qMax(width, 640));
+        const QStringList cut = cutTexts(hub->head);
+        // At 120 dpi a screen 800 px high leaves the card at the least width less height than its
+        // wrapped captions take, the list under it already at its least.
+        if (onRealDisplay() && width == 1 && screen.height() < 900 && window->logicalDpiY() >= 120)
+            QEXPECT_FAIL("least", "the captions need more height than the window has", Abort);
+        QVERIFY2(cut.isEmpty(),
+                 qPrintable(QStringLiteral("%1 px: ").arg(window->width())
+                            + cut.join(QStringLiteral("; "))));
+        const QStringList over = overlappingWidgets(window);
+        QVERIFY2(over.isEmpty(), qPrintable(over.join(QStringLiteral("; "))));
+        const QStringList past = widgetsPastRightEdge(window);
+        QVERIFY2(past.isEmpty(), qPrintable(past.join(QStringLiteral("; "))));
+    }
+
     // Restored from maximised, the main window has its whole frame, title bar and buttons, on
     // the screen.
     void theRestoredMainWindowKeepsItsFrameOnTheScreen()
@@ -1438,9 +1550,7 @@ private slots:
         delete window;
         deleteTopLevelWidgets();
         QVERIFY(applyColorScheme(qApp, scheme));
-        window = new MainWindow;
-        hub = window->findChild<PanelMeetings *>();
-        QVERIFY(QTest::qWaitFor([&] { return !hub->head->firstClearing; }));
+        QVERIFY(openMainWindow());
         QVERIFY(showMeetingTab(QSize(1280, 800), hub->lines));
 
         auto *tenants = windowOpenedBy<DlgTenants>(window, "actTenants");
