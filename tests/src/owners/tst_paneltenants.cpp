@@ -1,4 +1,5 @@
 #include "QGUIExtender.h"
+#include "heldmeetings.h"
 #include "ownersfixture.h"
 #include "paneltenants.h"
 #include "qdatelineedit.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +62,38 @@ QString ownerInMeetingSql(const QString &meetingDate, const QString &protocolDat
                          "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, "
                          "item_number) VALUES (1, 1, 30013, 1);")
               .arg(meetingDate, protocolDate, participant);
+}
+
+// The refusal to change an ownership that the drawn-up protocol of the meeting prints.
+QString printedKept(const QString &meeting)
+{
+    return QStringLiteral("Протокол собрания %1 уже составлен: собственника, помещение, долю, "
+                          "дату вступления в собственность и документ о собственности, указанные "
+                          "в нём, изменить нельзя!")
+        .arg(meeting);
+}
+
+// Changes one printed value of the ownership shown, as the user does.
+void changeOwnership(PanelTenants *panel, const QString &change)
+{
+    if (change == QLatin1String("name")) {
+        panel->cmbPersonCode->setEditText(QStringLiteral("Петров Павел Ильич (02.01.1970)"));
+    } else if (change == QLatin1String("ownership document")) {
+        panel->edDocument->setPlainText(QStringLiteral("Договор купли-продажи № 77 от 05.05.2016"));
+    } else if (change == QLatin1String("ownership date")) {
+        panel->edOwnershipDate->setText(QStringLiteral("05.05.2016"));
+    } else if (change == QLatin1String("premises")) {
+        // Another account of the same flat: the shares stay within it.
+        const QSignalBlocker keepRow(panel->cmbAccountCode);
+        panel->cmbAccountCode->select(QStringLiteral("104"));
+    } else {
+        panel->edShareNumerator->setText(QStringLiteral("1"));
+    }
+}
+
+QString isoDay(int daysFromToday)
+{
+    return QDate::currentDate().addDays(daysFromToday).toString(Qt::ISODate);
 }
 
 // Owner 1 registered in meeting 1, its protocol drawn up on the meeting's day.
@@ -384,9 +418,7 @@ private slots:
         QTest::newRow("archive mark, voted")
             << held << true << "archive" << QString() << "4/7|1|101|4400|1|Д|Петров Пётр Ильич|0|0";
         // The drawn-up protocol's register prints the title of the right as it stood.
-        const QString title = QStringLiteral(
-            "Протокол собрания № 1 от 15.03.2020 уже составлен: дату вступления в собственность "
-            "и документ о собственности, указанные в нём, изменить нельзя!");
+        const QString title = printedKept(QStringLiteral("№ 1 от 15.03.2020"));
         QTest::newRow("document, voted") << held << true << "document" << title << unchanged;
         QTest::newRow("ownership date, held without votes")
             << held << false << "ownership date" << title << unchanged;
@@ -516,6 +548,204 @@ private slots:
         // Refused before the question.
         QCOMPARE(dialogs.titles(), QStringList { "Ошибка сохранения" });
         QCOMPARE(dialogs.last().text, refusal);
+    }
+
+    // Whatever part an owner takes in a meeting, its drawn-up protocol and the papers beside it
+    // print him with his premises, share and title of right as they stood: the owners editor
+    // keeps each of them. A registered owner's person, premises and share are kept already by
+    // the meeting held.
+    void everyPartKeepsWhatTheProtocolPrints_data()
+    {
+        QTest::addColumn<QString>("participant");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("refusal");
+        const QString printed = printedKept(QStringLiteral("№ 1 от 15.03.2020"));
+        const QString counted = QStringLiteral(
+            "Собственник зарегистрирован на проведённом собрании № 1 от 15.03.2020: в этой "
+            "записи нельзя заменить собственника, изменить помещение, долю, вид собственности и "
+            "отметку нежилого помещения. Отметьте запись как архивную и введите собственность "
+            "заново с даты её изменения.");
+        const QString name = QStringLiteral("Протокол собрания № 1 от 15.03.2020 уже составлен: "
+                                            "ФИО названного в нём собственника изменить нельзя!");
+        const QList<QPair<QString, QString>> parts { { "registered present", "30012, 1, NULL" },
+                                                     { "registered absent", "30020, 1, NULL" },
+                                                     { "initiator", "30006, 1, NULL" },
+                                                     { "chairman", "30007, 1, NULL" },
+                                                     { "secretary", "30008, 1, NULL" },
+                                                     { "counting commission", "30010, 1, NULL" },
+                                                     // Invited person 1 stands for owner 1.
+                                                     { "represented", "30011, NULL, 1" },
+                                                     { "representative of the management company",
+                                                       "30009, NULL, 1" } };
+        for (const auto &part : parts) {
+            const bool registered = part.second.startsWith(QLatin1String("30012"))
+                || part.second.startsWith(QLatin1String("30020"));
+            for (const QString &change :
+                 { "name", "ownership document", "ownership date", "premises", "share" }) {
+                const bool countedChange = registered
+                    && (change == QLatin1String("premises") || change == QLatin1String("share"));
+                QTest::addRow("%s, %s", qPrintable(part.first), qPrintable(change))
+                    << part.second << change
+                    << (change == QLatin1String("name") ? name
+                            : countedChange             ? counted
+                                                        : printed);
+            }
+        }
+    }
+
+    void everyPartKeepsWhatTheProtocolPrints()
+    {
+        QFETCH(QString, participant);
+        QFETCH(QString, change);
+        QFETCH(QString, refusal);
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               ownerInMeetingSql(QStringLiteral("2020-03-15"),
+                                                 QStringLiteral("2020-03-16"), participant)));
+        const QString stored = QStringLiteral(
+            "SELECT O.person_code, O.account_code, O.share_numerator || '/' || "
+            "O.share_denominator, O.ownership_date, O.ownership_document, P.person_name FROM "
+            "vt_owners O JOIN persons P ON P.person_code = O.person_code");
+        const QStringList before = rows(stored);
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        panel.cmbList->setCurrentIndex(0);
+        QCOMPARE(panel.cmbList->currentCode(), QStringLiteral("1"));
+        changeOwnership(&panel, change);
+        DialogWatcher dialogs;
+        dialogs.answerNext(QDialogButtonBox::Yes);
+        panel.pbOk->click();
+        dialogs.poll();
+        QCOMPARE(rows(stored), before);
+        // Refused before any question.
+        QCOMPARE(dialogs.titles(), QStringList { "Ошибка сохранения" });
+        QCOMPARE(dialogs.last().text, refusal);
+    }
+
+    // A protocol is drawn up once its day has passed, and only a meeting's own protocol keeps
+    // what it prints: the protocol of another meeting of the house keeps nothing of this one.
+    void onlyAProtocolDrawnUpKeepsWhatItPrints_data()
+    {
+        QTest::addColumn<QString>("protocolDate");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("refused");
+        for (const QString &change : { "name", "ownership document", "premises" }) {
+            QTest::addRow("protocol of yesterday, %s", qPrintable(change))
+                << isoDay(-1) << change << true;
+            QTest::addRow("protocol of today, %s", qPrintable(change))
+                << isoDay(0) << change << false;
+            QTest::addRow("protocol of tomorrow, %s", qPrintable(change))
+                << isoDay(1) << change << false;
+        }
+    }
+
+    void onlyAProtocolDrawnUpKeepsWhatItPrints()
+    {
+        QFETCH(QString, protocolDate);
+        QFETCH(QString, change);
+        QFETCH(bool, refused);
+        // Owner 1 chairs meeting 1 of the day before its protocol; meeting 2, of long ago,
+        // registered owner 2 and the representative of owner 1's neighbour.
+        QVERIFY(TestDb::runSql(
+            mainDatabase,
+            ownerInMeetingSql(
+                QDate::fromString(protocolDate, Qt::ISODate).addDays(-1).toString(Qt::ISODate),
+                protocolDate, QStringLiteral("30007, 1, NULL"))
+                + ownersInsert()
+                + "(2, 4, 102, '2010-01-01', 'Д', NULL, 0, 50, 1, 2, 0, 0), "
+                  "(3, 7, 104, '2010-01-01', 'Д', NULL, 0, 44, 3, 7, 0, 0);"
+                  "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                  "meeting_date, protocol_date, voting_form) VALUES (2, 1, 2, '2020-02-01', "
+                  "'2020-02-02', 30000);"
+                  "INSERT INTO vt_inviteds (invited_key, invited_name, owner_key) VALUES "
+                  "(2, 'Орлова Нина', 3);"
+                  "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                  "participant_type, owner_key, invited_key) VALUES (2, 2, 30012, 2, NULL), "
+                  "(3, 2, 30011, NULL, 2);"));
+        const QString stored = QStringLiteral(
+            "SELECT O.account_code, O.ownership_document, P.person_name FROM vt_owners O JOIN "
+            "persons P ON P.person_code = O.person_code WHERE O.owner_key = 1");
+        const QStringList before = rows(stored);
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        panel.cmbList->select(QStringLiteral("1"));
+        QCOMPARE(panel.cmbList->currentCode(), QStringLiteral("1"));
+        changeOwnership(&panel, change);
+        DialogWatcher dialogs;
+        for (int question = 0; question < 3; ++question)
+            dialogs.answerNext(QDialogButtonBox::Yes);
+        panel.pbOk->click();
+        dialogs.poll();
+        QCOMPARE(dialogs.titles().contains(QStringLiteral("Ошибка сохранения")), refused);
+        QCOMPARE(rows(stored) == before, refused);
+    }
+
+    // The rule compares each printed value with the stored one, an empty value with an empty
+    // one too, whichever editor asks it.
+    void printedValuesComparedWithEmptyOnes_data()
+    {
+        QTest::addColumn<QString>("storedDate");
+        QTest::addColumn<QString>("storedDocument");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<int>("changed"); // -1: none
+        const int date = int(HeldMeetings::PrintedField::Date);
+        const int document = int(HeldMeetings::PrintedField::Document);
+        QTest::newRow("no date, none given") << "NULL"
+                                             << "'Д'"
+                                             << "NULL"
+                                             << "'Д'" << -1;
+        QTest::newRow("no date, one given") << "NULL"
+                                            << "'Д'"
+                                            << "'2015-05-05'"
+                                            << "'Д'" << date;
+        QTest::newRow("a date, none given") << "'2015-05-05'"
+                                            << "'Д'"
+                                            << "NULL"
+                                            << "'Д'" << date;
+        QTest::newRow("the same date") << "'2015-05-05'"
+                                       << "'Д'"
+                                       << "'2015-05-05'"
+                                       << "'Д'" << -1;
+        QTest::newRow("another date") << "'2015-05-05'"
+                                      << "'Д'"
+                                      << "'2015-05-06'"
+                                      << "'Д'" << date;
+        QTest::newRow("no document, none given") << "NULL"
+                                                 << "NULL"
+                                                 << "NULL"
+                                                 << "NULL" << -1;
+        QTest::newRow("an empty document, none given") << "NULL"
+                                                       << "''"
+                                                       << "NULL"
+                                                       << "NULL" << -1;
+        QTest::newRow("no document, one given") << "NULL"
+                                                << "NULL"
+                                                << "NULL"
+                                                << "'Д'" << document;
+    }
+
+    void printedValuesComparedWithEmptyOnes()
+    {
+        QFETCH(QString, storedDate);
+        QFETCH(QString, storedDocument);
+        QFETCH(QString, date);
+        QFETCH(QString, document);
+        QFETCH(int, changed);
+        QVERIFY(TestDb::runSql(
+            mainDatabase,
+            ownerInMeetingSql(QStringLiteral("2020-03-15"), QStringLiteral("2020-03-16"),
+                              QStringLiteral("30006, 1, NULL"))
+                + QStringLiteral("UPDATE vt_owners SET ownership_date = %1, ownership_document "
+                                 "= %2;")
+                      .arg(storedDate, storedDocument)));
+        QString meeting;
+        HeldMeetings::PrintedField field = HeldMeetings::PrintedField::Person;
+        QVERIFY(HeldMeetings::printingOwnership(QStringLiteral("1"),
+                                                { "1", "101", "4", "7", "0", "0", date, document },
+                                                &meeting, &field));
+        QCOMPARE(meeting.isEmpty(), changed < 0);
+        if (changed >= 0)
+            QCOMPARE(int(field), changed);
     }
 
     // Votes entered by another copy while the user answers a question of the save.
@@ -692,6 +922,90 @@ private slots:
         QCOMPARE(rows("SELECT person_name FROM persons WHERE person_code = 1"),
                  QStringList { "ООО Лютик (филиал № 3)" });
         QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { "1" });
+    }
+
+    // The owner's name stops at its column, as every name field of the program does, whether
+    // typed or pasted: what is stored is what the box shows. The birth date shown after the
+    // name is no part of it.
+    void aLongNameStopsAtItsColumn_data()
+    {
+        QTest::addColumn<QString>("birthDate");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<int>("letterAt"); // where a letter of two UTF-16 units stands
+        QTest::addColumn<int>("nameSize");
+        const QString suffix = QStringLiteral(" (02.01.1970)");
+        QTest::newRow("typed after the name") << "'1970-01-02'" << suffix << false << 900 << 250;
+        QTest::newRow("pasted over the whole text")
+            << "'1970-01-02'" << suffix << true << 900 << 250;
+        QTest::newRow("typed, no birth date") << "NULL" << QString() << false << 900 << 250;
+        QTest::newRow("pasted, no birth date") << "NULL" << QString() << true << 900 << 250;
+        // The letter that would stand across the limit is left out whole.
+        QTest::newRow("typed, a long letter at the limit")
+            << "'1970-01-02'" << suffix << false << 232 << 250;
+        QTest::newRow("pasted, a long letter at the limit")
+            << "'1970-01-02'" << suffix << true << 249 << 249;
+    }
+
+    void aLongNameStopsAtItsColumn()
+    {
+        QFETCH(QString, birthDate);
+        QFETCH(QString, suffix);
+        QFETCH(bool, pasted);
+        QFETCH(int, letterAt);
+        QFETCH(int, nameSize);
+        QVERIFY(TestDb::runSql(
+            mainDatabase,
+            QStringLiteral("UPDATE persons SET birth_date = %1 WHERE person_code = 1;")
+                .arg(birthDate)));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("101"));
+        fillOwner(&panel, "1", "1", "44", "05.05.2015");
+        QLineEdit *box = panel.cmbPersonCode->lineEdit();
+        QCOMPARE(box->text(), "Петров Пётр Ильич" + suffix);
+        box->setFocus();
+        // A thousand characters, a letter outside the Basic Multilingual Plane among them.
+        QString thousand(998, QChar(0x0436));
+        thousand.insert(letterAt, QString::fromUtf8("\xF0\x9D\x90\x80"));
+        if (pasted) {
+            QApplication::clipboard()->setText(thousand);
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            box->setCursorPosition(QStringLiteral("Петров Пётр Ильич").size());
+            for (int at = 0; at < thousand.size(); ++at) {
+                const int size = thousand.at(at).isHighSurrogate() ? 2 : 1;
+                QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, thousand.mid(at, size),
+                                    Qt::NoModifier);
+                at += size - 1;
+            }
+        }
+        const QString shown = box->text();
+        QVERIFY2(shown.endsWith(pasted ? QString() : suffix), qPrintable(shown.right(20)));
+        const QString name = pasted ? shown : shown.chopped(suffix.size());
+        QCOMPARE(name.size(), nameSize);
+        QVERIFY(!name.back().isHighSurrogate());
+        DialogWatcher dialogs;
+        dialogs.answerNext(QDialogButtonBox::Yes);
+        panel.pbOk->click();
+        dialogs.poll();
+        QCOMPARE(dialogs.titles(), QStringList { "Изменение ФИО" });
+        QCOMPARE(rows("SELECT person_name FROM persons WHERE person_code = 1"),
+                 QStringList { name });
+
+        // Shown again, the name is whole and counts as unchanged.
+        panel.operateClearing(true);
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("101"));
+        QCOMPARE(panel.cmbPersonCode->currentText(), name + suffix);
+        QCOMPARE(panel.cmbList->currentCode(), QStringLiteral("1"));
+        panel.edComment->setPlainText(QStringLiteral("без вопросов"));
+        DialogWatcher again;
+        panel.pbOk->click();
+        again.poll();
+        QCOMPARE(again.titles(), QStringList());
+        QCOMPARE(rows("SELECT person_name FROM persons WHERE person_code = 1"),
+                 QStringList { name });
     }
 
     void typedValues_data()
@@ -956,24 +1270,40 @@ private slots:
         QCOMPARE(panel.cmbPersonCode->currentCode(), QStringLiteral("1"));
     }
 
+    // An owner registered in a meeting stays; so does one whom a drawn-up protocol names only
+    // through his representative.
     void deletion_data()
     {
-        QTest::addColumn<bool>("participant");
-        QTest::newRow("a meeting participant") << true;
-        QTest::newRow("no participant") << false;
+        QTest::addColumn<QString>("participant");
+        QTest::addColumn<QString>("protocolDate");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("a meeting participant")
+            << "30012, 1, NULL" << isoDay(1)
+            << "Выбранный собственник является участником собрания. Удалить нельзя!";
+        QTest::newRow("represented, protocol drawn up")
+            << "30011, NULL, 1" << isoDay(-1)
+            << QString("Протокол собрания № 1 от %1 уже составлен: названного в нём "
+                       "собственника удалить нельзя!")
+                   .arg(QDate::currentDate().addDays(-2).toString(QStringLiteral("dd.MM.yyyy")));
+        QTest::newRow("represented, protocol not drawn up")
+            << "30011, NULL, 1" << isoDay(1) << QString();
+        QTest::newRow("no participant") << QString() << QString() << QString();
     }
 
     void deletion()
     {
-        QFETCH(bool, participant);
-        QVERIFY(TestDb::runSql(mainDatabase,
-                               ownersInsert()
-                                   + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 1, 1, 0, 0);"));
-        if (participant)
+        QFETCH(QString, participant);
+        QFETCH(QString, protocolDate);
+        QFETCH(QString, refusal);
+        if (participant.isEmpty()) {
             QVERIFY(TestDb::runSql(mainDatabase,
-                                   "INSERT INTO vt_meeting_participants (participant_key, "
-                                   "meeting_key, participant_type, owner_key) VALUES (1, 1, "
-                                   "30012, 1);"));
+                                   ownersInsert()
+                                       + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 1, 1, 0, "
+                                         "0);"));
+        } else {
+            QVERIFY(TestDb::runSql(mainDatabase,
+                                   ownerInMeetingSql(isoDay(-2), protocolDate, participant)));
+        }
         PanelTenants panel(nullptr, QString(), false);
         QVERIFY(ready(&panel));
         panel.cmbList->setCurrentIndex(0);
@@ -981,11 +1311,9 @@ private slots:
         dialogs.answerNext(QDialogButtonBox::Yes);
         panel.operateDeletion();
         dialogs.poll();
-        if (participant) {
+        if (!refusal.isEmpty()) {
             QCOMPARE(dialogs.titles(), QStringList { "Ошибка удаления" });
-            QCOMPARE(dialogs.last().text,
-                     QStringLiteral("Выбранный собственник является участником собрания. "
-                                    "Удалить нельзя!"));
+            QCOMPARE(dialogs.last().text, refusal);
             QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { "1" });
         } else {
             QCOMPARE(dialogs.titles(), QStringList { "Внимание!" });
