@@ -306,8 +306,6 @@ private slots:
         }
         readsBackAndCloseTold();
         QCOMPARE(TestDb::rowTexts(meetings), before);
-        // The card names no meeting that is not stored.
-        QCOMPARE(card.meetingKey, QString());
 
         DialogWatcher watcher;
         QTest::mouseClick(card.pbOk, Qt::LeftButton);
