@@ -13,8 +13,8 @@ class QSqlError;
 // The meetings already held, which a save of the owners must leave as they were held. A meeting
 // is held once a vote is recorded for one of its items or once its date has come: a meeting held
 // in person without a quorum records no votes. It keeps the owners it registered with their
-// premises and shares, and the areas of its month; once its protocol is drawn up, the names that
-// its papers print.
+// premises and shares, and the areas of its month; once its protocol is drawn up, every person
+// and ownership that its papers name, in whatever part, as they stood.
 //
 // Each function gives the first such meeting, as "№ 3 от 15.03.2024", or an empty text when
 // there is none; it returns false, after reporting it, when the database cannot be read.

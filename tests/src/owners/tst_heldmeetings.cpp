@@ -112,9 +112,20 @@ private slots:
         panel.pbOk->click();
         dialogs.poll();
         QCOMPARE(rows(stored), before);
-        // Refused before any question.
+        // Refused before any question, in the field of the value kept.
         QCOMPARE(dialogs.titles(), QStringList { "Ошибка сохранения" });
         QCOMPARE(dialogs.last().text, refusal);
+        const QHash<QString, QWidget *> fields { { "name", panel.cmbPersonCode },
+                                                 { "ownership document", panel.edDocument },
+                                                 { "ownership date", panel.edOwnershipDate },
+                                                 { "premises", panel.cmbAccountCode },
+                                                 { "share", panel.edShareNumerator } };
+        QWidget *field = refusal.startsWith(QStringLiteral("Собственник зарегистрирован"))
+            ? panel.edShareNumerator
+            : fields.value(change);
+        QWidget *focused = panel.focusWidget();
+        QVERIFY2(focused && (focused == field || field->isAncestorOf(focused)),
+                 qPrintable(focused ? focused->objectName() : QStringLiteral("none")));
     }
 
     // A protocol is drawn up once its day has passed, and only a meeting's own protocol keeps
