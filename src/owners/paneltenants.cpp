@@ -58,8 +58,11 @@ enum ListColumn {
     ListDateOrder = 12
 };
 
-// persons.person_name
+// The lengths of the text columns: persons.person_name, vt_owners.ownership_document and
+// vt_owners.comment.
 const int personNameLength = 250;
+const int documentLength = 500;
+const int commentLength = 250;
 // The column of the owner box's list that holds the birth date shown after the name.
 const int birthDateColumn = 2;
 
@@ -101,9 +104,8 @@ QSelLineEdit *shareField(QWidget *parent, const QString &name, const QString &pr
     return field;
 }
 
-// Keeps the name typed in the owner box within its column, as a line edit's maximum length
-// does: typing stops there and a paste is cut there. The birth date shown after the chosen
-// person's name is no part of the name.
+// Keeps the name typed in the owner box within its column as a line edit's maximum length
+// does. The birth date shown after the chosen person's name is no part of the name.
 class PersonNameLength : public QValidator
 {
 public:
@@ -119,21 +121,11 @@ public:
         const int nameSize = !suffix.isEmpty() && input.endsWith(suffix)
             ? input.size() - suffix.size()
             : input.size();
-        const int excess = nameSize - personNameLength;
-        if (excess <= 0)
-            return Acceptable;
-        // What was put in last ends at the cursor: its end is left out. A text given whole
-        // loses the end of the name.
-        int from = qBound(0, pos, nameSize) - excess;
-        if (from < 0)
-            from = personNameLength;
-        int count = excess;
-        if (from > 0 && input.at(from - 1).isHighSurrogate()) {
-            --from;
-            ++count;
+        const TextSpan excess = excessOfInput(input, nameSize, pos, personNameLength);
+        if (excess.count > 0) {
+            input.remove(excess.from, excess.count);
+            pos = excess.from;
         }
-        input.remove(from, count);
-        pos = from;
         return Acceptable;
     }
 
@@ -141,10 +133,11 @@ private:
     QComboBox *box;
 };
 
-QPlainTextEdit *textField(QWidget *parent, const QString &name)
+QPlainTextEdit *textField(QWidget *parent, const QString &name, int length)
 {
     auto *field = new QPlainTextEdit(parent);
     field->setObjectName(name);
+    keepWithinLength(field, length);
     field->setMaximumHeight(40);
     field->setTabChangesFocus(true);
     return field;
@@ -271,10 +264,10 @@ void PanelTenants::createForm()
     showWholeEntries(cmbOwnerKind);
 
     lblDocument = caption(this, tr("Документ о\nсобственности"));
-    edDocument = textField(this, QStringLiteral("edDocument"));
+    edDocument = textField(this, QStringLiteral("edDocument"), documentLength);
     edDocument->setProperty("necessary", tr("Введите документ о собственности"));
     lblComment = caption(this, tr("Комментарий"));
-    edComment = textField(this, QStringLiteral("edComment"));
+    edComment = textField(this, QStringLiteral("edComment"), commentLength);
 
     pbCheckSum = new QPushButton(tr("Проверка суммы долей"), this);
     pbCheckSum->setObjectName(QStringLiteral("pbCheckSum"));
@@ -637,7 +630,7 @@ bool PanelTenants::heldMeetingRefusal(QString *text, QWidget **field)
                                            cmbOwnerKind->currentCode(),
                                            uninhabitedCode(),
                                            quotedOrNull(edOwnershipDate->dateEdit->dateText(true)),
-                                           textLiteral(edDocument->toPlainText(), 500) };
+                                           textLiteral(edDocument->toPlainText(), documentLength) };
     QString meeting;
     if (!HeldMeetings::countingOwnership(owner, values, &meeting))
         return false;
@@ -937,8 +930,8 @@ QString PanelTenants::rowValues()
     return QStringList { quotedKey(cmbPersonCode->currentCode()),
                          quotedKey(cmbAccountCode->currentCode()),
                          quotedOrNull(edOwnershipDate->dateEdit->dateText(true)),
-                         textLiteral(edDocument->toPlainText(), 500),
-                         textLiteral(edComment->toPlainText(), 250),
+                         textLiteral(edDocument->toPlainText(), documentLength),
+                         textLiteral(edComment->toPlainText(), commentLength),
                          cbArchive->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
                          quotedOrNull(edArea->numberText()), key(edShareNumerator->text()),
                          key(edShareDenominator->text()), uninhabitedCode(),

@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QtTest>
 
 using namespace OwnersFixture;
@@ -755,6 +756,61 @@ private slots:
         QCOMPARE(again.titles(), QStringList());
         QCOMPARE(rows("SELECT person_name FROM persons WHERE person_code = 1"),
                  QStringList { name });
+    }
+
+    // The document and the comment stop at their columns too: what is stored is what the
+    // fields show.
+    void longTextsStopAtTheirColumns_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<int>("length");
+        QTest::newRow("document typed") << "edDocument" << false << 500;
+        QTest::newRow("document pasted") << "edDocument" << true << 500;
+        QTest::newRow("comment typed") << "edComment" << false << 250;
+        QTest::newRow("comment pasted") << "edComment" << true << 250;
+    }
+
+    void longTextsStopAtTheirColumns()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, pasted);
+        QFETCH(int, length);
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("101"));
+        fillOwner(&panel, "1", "1", "44", "05.05.2015");
+        auto *edit = panel.findChild<QPlainTextEdit *>(field);
+        QVERIFY(edit);
+        edit->setPlainText(QStringLiteral("Начало"));
+        edit->setFocus();
+        edit->moveCursor(QTextCursor::End);
+        // A thousand characters over several lines, a quote among them.
+        QString thousand;
+        while (thousand.size() < 1000)
+            thousand += QStringLiteral("Договор д'Арк № 1\n");
+        thousand.truncate(1000);
+        if (pasted) {
+            QApplication::clipboard()->setText(thousand);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            for (const QChar character : qAsConst(thousand))
+                QTest::sendKeyEvent(QTest::Click, edit,
+                                    character == QLatin1Char('\n') ? Qt::Key_Return
+                                                                   : Qt::Key_unknown,
+                                    character, Qt::NoModifier);
+        }
+        const QString shown = edit->toPlainText();
+        QCOMPARE(shown.size(), length);
+        QVERIFY(shown.startsWith(QStringLiteral("Начало")));
+        DialogWatcher dialogs;
+        panel.pbOk->click();
+        dialogs.poll();
+        QCOMPARE(dialogs.titles(), QStringList());
+        const QString column
+            = field == QLatin1String("edDocument") ? "ownership_document" : "comment";
+        QCOMPARE(rows(QStringLiteral("SELECT %1 FROM vt_owners").arg(column)),
+                 QStringList { shown });
     }
 
     void typedValues_data()
