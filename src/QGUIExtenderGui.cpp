@@ -24,6 +24,7 @@
 #include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTextStream>
 #include <QTimeEdit>
@@ -327,6 +328,37 @@ QString withoutInvisible(const QString &text)
 QString optionalText(const QString &text)
 {
     return isBlankText(text) ? QString() : text;
+}
+
+TextSpan excessOfInput(const QString &text, int partEnd, int cursor, int length)
+{
+    TextSpan excess;
+    excess.count = partEnd - length;
+    if (excess.count <= 0)
+        return TextSpan();
+    excess.from = qBound(0, cursor, partEnd) - excess.count;
+    if (excess.from < 0)
+        excess.from = length;
+    if (excess.from > 0 && text.at(excess.from - 1).isHighSurrogate()) {
+        --excess.from;
+        ++excess.count;
+    }
+    return excess;
+}
+
+void keepWithinLength(QPlainTextEdit *edit, int length)
+{
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, length] {
+        const QString text = edit->toPlainText();
+        QTextCursor cursor = edit->textCursor();
+        const TextSpan excess = excessOfInput(text, text.size(), cursor.position(), length);
+        if (excess.count == 0)
+            return;
+        cursor.setPosition(excess.from);
+        cursor.setPosition(excess.from + excess.count, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        edit->setTextCursor(cursor);
+    });
 }
 
 bool checkNecessaryFields(QWidget *parent)

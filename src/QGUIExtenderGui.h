@@ -15,6 +15,7 @@ class QFontMetrics;
 class QEvent;
 class QHeaderView;
 class QObject;
+class QPlainTextEdit;
 class QPushButton;
 class QScreen;
 class QSize;
@@ -63,6 +64,18 @@ bool isBlankText(const QString &text);
 QString withoutInvisible(const QString &text);
 // The text of an optional field as it is stored: none when it shows nothing.
 QString optionalText(const QString &text);
+// What a field leaves out of a text whose part before partEnd is longer than length, as a line
+// edit's maximum length does: the end of what was put in last, which ends at cursor; of a text
+// given whole, the end of that part. Never half of a letter of two UTF-16 units.
+struct TextSpan
+{
+    int from = 0;
+    int count = 0;
+};
+TextSpan excessOfInput(const QString &text, int partEnd, int cursor, int length);
+// Keeps the text of a multi-line field within its column as a line edit's maximum length keeps
+// one line: typing stops there and a paste is cut there.
+void keepWithinLength(QPlainTextEdit *edit, int length);
 // Asks for a required text in a one-line input box until it is given or the box is cancelled;
 // a text of blanks is refused as checkNecessaryFields refuses it, with the prompt.
 QString requiredTextInput(QWidget *parent, const QString &title, const QString &label,

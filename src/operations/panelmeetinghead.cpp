@@ -498,7 +498,6 @@ void PanelMeetingHead::operateCopying()
 void PanelMeetingHead::operateCopyingFromCalendar(QDate NewDate)
 {
     qDebug() << "PanelMeetingHead::operateCopying()";
-    const QString previousKey = meetingKey;
     currentCode.clear();
     followList(false);
     mirrorListInTable(false);
@@ -517,8 +516,6 @@ void PanelMeetingHead::operateCopyingFromCalendar(QDate NewDate)
     if (written) {
         populate();
         cmbList->select(meetingKey);
-    } else {
-        meetingKey = previousKey;
     }
     followList(true);
     mirrorListInTable(true);
@@ -688,7 +685,12 @@ void PanelMeetingHead::operateColumnsInfo()
 bool PanelMeetingHead::transactSave()
 {
     warnOfLateProtocol();
-    return QReferencePanel::transactSave();
+    if (!QReferencePanel::transactSave())
+        return false;
+    // The meeting saved is the one chosen: under its key, which the insert may have moved on
+    // from a key another copy took.
+    meetingKey = currentCode;
+    return true;
 }
 
 void PanelMeetingHead::warnOfLateProtocol()
@@ -850,10 +852,10 @@ QString PanelMeetingHead::updateQuery()
 
 QString PanelMeetingHead::insertQuery()
 {
-    if (!isIntegerKey(meetingKey))
+    if (!isIntegerKey(currentCode))
         return QString();
     return QStringLiteral("INSERT INTO %1vt_meetings (meeting_key, %2) VALUES (%3, %4)")
-        .arg(schemaPrefix, meetingColumns, meetingKey, columnValues().join(QStringLiteral(", ")));
+        .arg(schemaPrefix, meetingColumns, currentCode, columnValues().join(QStringLiteral(", ")));
 }
 
 QString PanelMeetingHead::selectQuery()
@@ -896,5 +898,4 @@ void PanelMeetingHead::newKey()
 {
     currentCode
         = nextKey(QStringLiteral("SELECT MAX(Meeting_key) FROM %1VT_Meetings").arg(schemaPrefix));
-    meetingKey = currentCode;
 }

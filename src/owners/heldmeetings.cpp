@@ -52,12 +52,14 @@ QString meetingName(const QSqlQuery &query)
 }
 
 // The first meeting of "FROM ... WHERE ..." (vt_meetings as M) that meets the condition,
-// earliest first: its number and date.
-QString firstMeetingStatement(const QString &fromWhere, const QString &condition)
+// earliest first: its number and date, then the further columns.
+QString firstMeetingStatement(const QString &fromWhere, const QString &condition,
+                              const QString &furtherColumns = QString())
 {
-    return QStringLiteral("SELECT M.meeting_number, M.meeting_date %1 AND %2 ORDER BY "
+    return QStringLiteral("SELECT M.meeting_number, M.meeting_date%3 %1 AND %2 ORDER BY "
                           "M.meeting_date, M.meeting_key LIMIT 1")
-        .arg(fromWhere, condition);
+        .arg(fromWhere, condition,
+             furtherColumns.isEmpty() ? QString() : QStringLiteral(", ") + furtherColumns);
 }
 
 bool firstMeeting(const QString &fromWhere, const QString &condition, QString *meeting)
@@ -100,6 +102,31 @@ QString initiatedByFirmOfHouse()
                           "M.meeting_key AND MP.participant_type = %2)")
         .arg(schemaPrefix)
         .arg(ParticipantType::Initiator);
+}
+
+// The one rule of whom a meeting's papers name: the ownership of the alias O is named by the
+// meeting of the alias M in whatever part it takes there, as an owner registered, the holder
+// of a role, or the owner a representative stands for.
+QString namedByMeeting()
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM %1vt_meeting_participants NP LEFT JOIN "
+                          "%1vt_inviteds NI ON NI.invited_key = NP.invited_key WHERE "
+                          "NP.meeting_key = M.meeting_key AND O.owner_key IN (NP.owner_key, "
+                          "NI.owner_key))")
+        .arg(schemaPrefix);
+}
+
+// The meetings (alias M) that name an ownership (alias O) of the condition.
+QString namingMeetings(const QString &ownershipCondition)
+{
+    return QStringLiteral("FROM %1vt_meetings M JOIN %1vt_owners O ON %2 WHERE %3")
+        .arg(schemaPrefix, ownershipCondition, namedByMeeting());
+}
+
+// Whether the stored column holds the value (an SQL literal), an empty one as well; never NULL.
+QString sameValue(const QString &column, const QString &value)
+{
+    return QStringLiteral("coalesce(%1 = %2, %1 IS NULL AND %2 IS NULL)").arg(column, value);
 }
 
 QString ownerMeetings()
@@ -225,16 +252,17 @@ bool countingOwnership(const QString &ownerKey, const Ownership &values, QString
     meeting->clear();
     if (!isIntegerKey(ownerKey))
         return true;
-    // A value that cannot be compared counts as changed.
+    const QStringList same {
+        sameValue(QStringLiteral("O.person_code"), key(values.person)),
+        sameValue(QStringLiteral("O.account_code"), key(values.account)),
+        sameValue(QStringLiteral("O.share_numerator"), key(values.numerator)),
+        sameValue(QStringLiteral("O.share_denominator"), key(values.denominator)),
+        sameValue(QStringLiteral("O.is_juristic"), key(values.kind)),
+        sameValue(QStringLiteral("O.is_uninhabited"), key(values.uninhabited))
+    };
     return firstHeld(ownerMeetings()
-                         + QStringLiteral(" AND O.owner_key = %1 AND case when O.person_code = %2 "
-                                          "AND O.account_code = %3 AND O.share_numerator = %4 AND "
-                                          "O.share_denominator = %5 AND coalesce(O.is_juristic, "
-                                          "-1) = coalesce(%6, -1) AND O.is_uninhabited = %7 then "
-                                          "0 else 1 end = 1")
-                               .arg(ownerKey, key(values.person), key(values.account),
-                                    key(values.numerator), key(values.denominator),
-                                    key(values.kind), key(values.uninhabited)),
+                         + QStringLiteral(" AND O.owner_key = %1 AND NOT (%2)")
+                               .arg(ownerKey, same.join(QStringLiteral(" AND "))),
                      meeting);
 }
 
@@ -256,32 +284,55 @@ bool namingPerson(const QString &personCode, QString *meeting)
     meeting->clear();
     if (!isIntegerKey(personCode))
         return true;
-    // Whatever his part in it: an owner registered, a holder of a role, or the owner a
-    // representative stands for.
-    return firstProtocolled(
-        QStringLiteral("FROM %1vt_meetings M WHERE EXISTS (SELECT 1 FROM "
-                       "%1vt_meeting_participants MP LEFT JOIN %1vt_inviteds VI ON "
-                       "VI.invited_key = MP.invited_key JOIN %1vt_owners O ON O.owner_key IN "
-                       "(MP.owner_key, VI.owner_key) WHERE MP.meeting_key = M.meeting_key AND "
-                       "O.person_code = %2)")
-            .arg(schemaPrefix, personCode),
-        meeting);
+    return firstProtocolled(namingMeetings(QStringLiteral("O.person_code = %1").arg(personCode)),
+                            meeting);
 }
 
-bool printingOwnershipTitle(const QString &ownerKey, const QString &date, const QString &document,
-                            QString *meeting)
+bool namingOwnership(const QString &ownerKey, QString *meeting)
 {
     meeting->clear();
     if (!isIntegerKey(ownerKey))
         return true;
-    return firstMeeting(
-        ownerMeetings()
-            + QStringLiteral(" AND O.owner_key = %1 AND case when (O.ownership_date "
-                             "= %2 OR (O.ownership_date IS NULL AND %2 IS NULL)) "
-                             "AND coalesce(O.ownership_document, '') = "
-                             "coalesce(%3, '') then 0 else 1 end = 1")
-                  .arg(ownerKey, date, document),
-        protocolDrawnUp(), meeting);
+    return firstProtocolled(namingMeetings(QStringLiteral("O.owner_key = %1").arg(ownerKey)),
+                            meeting);
+}
+
+bool printingOwnership(const QString &ownerKey, const Ownership &values, QString *meeting,
+                       PrintedField *changed)
+{
+    meeting->clear();
+    if (!isIntegerKey(ownerKey))
+        return true;
+    // In the order of PrintedField. A document left empty prints as none.
+    const QStringList same {
+        sameValue(QStringLiteral("O.person_code"), key(values.person)),
+        sameValue(QStringLiteral("O.account_code"), key(values.account)),
+        QStringLiteral("%1 AND %2")
+            .arg(sameValue(QStringLiteral("O.share_numerator"), key(values.numerator)),
+                 sameValue(QStringLiteral("O.share_denominator"), key(values.denominator))),
+        sameValue(QStringLiteral("O.ownership_date"), values.date),
+        sameValue(QStringLiteral("coalesce(O.ownership_document, '')"),
+                  QStringLiteral("coalesce(%1, '')").arg(values.document))
+    };
+    QString firstChanged = QStringLiteral("case");
+    for (int field = 0; field < same.size(); ++field)
+        firstChanged
+            += QStringLiteral(" when NOT (%1) then %2").arg(same.at(field), QString::number(field));
+    firstChanged += QStringLiteral(" end");
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(
+            firstMeetingStatement(namingMeetings(QStringLiteral("O.owner_key = %1").arg(ownerKey)),
+                                  QStringLiteral("%1 AND NOT (%2)")
+                                      .arg(protocolDrawnUp(), same.join(QStringLiteral(" AND "))),
+                                  firstChanged))) {
+        errorMessage(nullptr, query);
+        return false;
+    }
+    if (query.next()) {
+        *meeting = meetingName(query);
+        *changed = PrintedField(query.value(2).toInt());
+    }
+    return true;
 }
 
 bool readingAreasOfThisMonth(const QString &accountCode, QString *meeting)

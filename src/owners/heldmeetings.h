@@ -13,8 +13,8 @@ class QSqlError;
 // The meetings already held, which a save of the owners must leave as they were held. A meeting
 // is held once a vote is recorded for one of its items or once its date has come: a meeting held
 // in person without a quorum records no votes. It keeps the owners it registered with their
-// premises and shares, and the areas of its month; once its protocol is drawn up, the names that
-// its papers print.
+// premises and shares, and the areas of its month; once its protocol is drawn up, every person
+// and ownership that its papers name, in whatever part, as they stood.
 //
 // Each function gives the first such meeting, as "№ 3 от 15.03.2024", or an empty text when
 // there is none; it returns false, after reporting it, when the database cannot be read.
@@ -29,7 +29,13 @@ struct Ownership
     QString denominator;
     QString kind; // is_juristic
     QString uninhabited; // is_uninhabited
+    QString date; // ownership_date as an SQL literal
+    QString document; // ownership_document as an SQL literal
 };
+
+// What the papers of a meeting print of an ownership: whose it is, the premises, the share and
+// the title of the right.
+enum class PrintedField { Person, Premises, Share, Date, Document };
 
 // The meeting itself once the day of its protocol has passed: its owners registered, present or
 // absent, are those the protocol counts and grounds its quorum on. Until then the operator
@@ -70,13 +76,17 @@ bool countingOwnership(const QString &ownerKey, const Ownership &values, QString
 // A held meeting that registered the ownership ownerKey and reads the row's own area, the
 // register holding none for the meeting's month, which the area would change.
 bool countingOwnArea(const QString &ownerKey, const QString &area, QString *meeting);
-// A meeting whose protocol is drawn up that an ownership of the person takes part in, on his
-// own or through a representative: its papers name him as he was named.
+// A meeting whose protocol is drawn up that names the person through an ownership of his, in
+// whatever part: an owner registered, the holder of a role, or the owner a representative
+// stands for. Its papers name him as he was named.
 bool namingPerson(const QString &personCode, QString *meeting);
-// A meeting whose protocol is drawn up that registered the ownership ownerKey and printed its
-// date and document otherwise than `date` and `document` (SQL literals).
-bool printingOwnershipTitle(const QString &ownerKey, const QString &date, const QString &document,
-                            QString *meeting);
+// A meeting whose protocol is drawn up that names the ownership ownerKey, in whatever part as
+// above. Its papers print the ownership as it stood.
+bool namingOwnership(const QString &ownerKey, QString *meeting);
+// A meeting whose protocol is drawn up that names the ownership ownerKey and would print
+// otherwise with the values; *changed is the first of the printed values that differs.
+bool printingOwnership(const QString &ownerKey, const Ownership &values, QString *meeting,
+                       PrintedField *changed);
 // A held meeting of the house of the account that reads the register's areas of the current
 // month, which is where a changed premises area is written.
 bool readingAreasOfThisMonth(const QString &accountCode, QString *meeting);

@@ -37,9 +37,15 @@ QString paddedColumn(const QString &column)
 
 QString personText(const QString &alias)
 {
-    // The birth date is shown as every date of the program, not as it is stored.
     return QStringLiteral("case when %1.person_name IS NULL then 'NIL' else %1.person_name end "
-                          "|| case when %1.birth_date IS NULL then '' else ' (' || %2 || ')' end")
+                          "|| %2")
+        .arg(alias, birthDateSuffix(alias));
+}
+
+QString birthDateSuffix(const QString &alias)
+{
+    // The birth date is shown as every date of the program, not as it is stored.
+    return QStringLiteral("case when %1.birth_date IS NULL then '' else ' (' || %2 || ')' end")
         .arg(alias, sqlDateText(alias + QStringLiteral(".birth_date")));
 }
 

@@ -21,6 +21,8 @@ QString padded(const QString &expression);
 QString paddedColumn(const QString &column);
 // "Name (dd.MM.yyyy)" of a person of the housing register; "NIL" for a missing name.
 QString personText(const QString &alias);
+// The part of personText after the name: " (dd.MM.yyyy)", empty without a birth date.
+QString birthDateSuffix(const QString &alias);
 // The name part of a person's text: without the shown birth date (as personText shows it) at
 // its end; a name may hold parentheses of its own.
 QString personName(const QString &shownText, const QString &birthDate);

@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QValidator>
 
 using namespace OwnerSql;
 
@@ -56,6 +57,14 @@ enum ListColumn {
     ListComment = 11,
     ListDateOrder = 12
 };
+
+// The lengths of the text columns: persons.person_name, vt_owners.ownership_document and
+// vt_owners.comment.
+const int personNameLength = 250;
+const int documentLength = 500;
+const int commentLength = 250;
+// The column of the owner box's list that holds the birth date shown after the name.
+const int birthDateColumn = 2;
 
 int panelFlags(bool pickerMode)
 {
@@ -95,10 +104,40 @@ QSelLineEdit *shareField(QWidget *parent, const QString &name, const QString &pr
     return field;
 }
 
-QPlainTextEdit *textField(QWidget *parent, const QString &name)
+// Keeps the name typed in the owner box within its column as a line edit's maximum length
+// does. The birth date shown after the chosen person's name is no part of the name.
+class PersonNameLength : public QValidator
+{
+public:
+    explicit PersonNameLength(QComboBox *box)
+        : QValidator(box)
+        , box(box)
+    { }
+
+    State validate(QString &input, int &pos) const override
+    {
+        const QString suffix
+            = box->model()->index(box->currentIndex(), birthDateColumn).data().toString();
+        const int nameSize = !suffix.isEmpty() && input.endsWith(suffix)
+            ? input.size() - suffix.size()
+            : input.size();
+        const TextSpan excess = excessOfInput(input, nameSize, pos, personNameLength);
+        if (excess.count > 0) {
+            input.remove(excess.from, excess.count);
+            pos = excess.from;
+        }
+        return Acceptable;
+    }
+
+private:
+    QComboBox *box;
+};
+
+QPlainTextEdit *textField(QWidget *parent, const QString &name, int length)
 {
     auto *field = new QPlainTextEdit(parent);
     field->setObjectName(name);
+    keepWithinLength(field, length);
     field->setMaximumHeight(40);
     field->setTabChangesFocus(true);
     return field;
@@ -182,6 +221,7 @@ void PanelTenants::createForm()
     // Room for a full name with the birth date after it.
     cmbPersonCode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbPersonCode->setMinimumContentsLength(40);
+    cmbPersonCode->setValidator(new PersonNameLength(cmbPersonCode));
 
     lblArea = caption(this, tr("Площадь"));
     edArea = new QDoubleEdit(10, 2, this);
@@ -224,10 +264,10 @@ void PanelTenants::createForm()
     showWholeEntries(cmbOwnerKind);
 
     lblDocument = caption(this, tr("Документ о\nсобственности"));
-    edDocument = textField(this, QStringLiteral("edDocument"));
+    edDocument = textField(this, QStringLiteral("edDocument"), documentLength);
     edDocument->setProperty("necessary", tr("Введите документ о собственности"));
     lblComment = caption(this, tr("Комментарий"));
-    edComment = textField(this, QStringLiteral("edComment"));
+    edComment = textField(this, QStringLiteral("edComment"), commentLength);
 
     pbCheckSum = new QPushButton(tr("Проверка суммы долей"), this);
     pbCheckSum->setObjectName(QStringLiteral("pbCheckSum"));
@@ -348,40 +388,32 @@ void PanelTenants::connectForm()
             &PanelTenants::ChangeOrder);
 }
 
-void PanelTenants::operateDeletion()
-{
-    // Nothing chosen, nothing to ask the database about.
-    const QString code = cmbList->currentCode();
-    if (code.isEmpty())
-        return;
-    if (isParticipant(code)) {
-        QMessageBox::critical(this, tr("Ошибка удаления"), participantDeletionText());
-        return;
-    }
-    QReferencePanel::operateDeletion();
-}
-
+// Asked again inside the deletion: another copy of the program may have registered the owner in
+// a meeting while the user answered the question.
 bool PanelTenants::preDel()
 {
-    // Asked again inside the deletion: another copy of the program may have registered the
-    // owner in a meeting while the user answered the question.
-    if (!isParticipant(cmbList->currentCode()))
-        return true;
-    refuseSave(tr("Ошибка удаления"), participantDeletionText(), nullptr);
-    return false;
+    return deletionAllowedInside();
 }
 
-bool PanelTenants::isParticipant(const QString &ownerKey)
+QString PanelTenants::deletionRefusal(bool *failed) const
 {
-    return !selectText(QStringLiteral("SELECT participant_key FROM %1vt_meeting_participants "
-                                      "WHERE owner_key = %2")
-                           .arg(schemaPrefix, key(ownerKey)))
-                .isEmpty();
-}
-
-QString PanelTenants::participantDeletionText()
-{
-    return tr("Выбранный собственник является участником собрания. Удалить нельзя!");
+    const QString owner = cmbList->currentCode();
+    QString participant;
+    QString meeting;
+    *failed = !readText(QStringLiteral("SELECT participant_key FROM %1vt_meeting_participants "
+                                       "WHERE owner_key = %2")
+                            .arg(schemaPrefix, key(owner)),
+                        &participant)
+        || (participant.isEmpty() && !HeldMeetings::namingOwnership(owner, &meeting));
+    if (*failed)
+        return QString();
+    if (!participant.isEmpty())
+        return tr("Выбранный собственник является участником собрания. Удалить нельзя!");
+    // A representative's papers name the owner he stands for.
+    if (!meeting.isEmpty())
+        return HeldMeetings::protocolKeptText(meeting,
+                                              tr("названного в нём собственника удалить нельзя!"));
+    return QString();
 }
 
 void PanelTenants::populateComboBox()
@@ -398,10 +430,11 @@ void PanelTenants::cmbAccountCode_changed()
         cmbList->setCurrentIndex(-1);
     }
     const QString premises = quotedKey(cmbAccountCode->currentCode());
-    cmbPersonCode->populate(QStringLiteral("SELECT %3, P.person_code FROM %1persons P WHERE "
+    cmbPersonCode->populate(QStringLiteral("SELECT %3, P.person_code, %4 FROM %1persons P WHERE "
                                            "P.account_code = %2 AND P.death_date IS NULL ORDER "
                                            "BY 1")
-                                .arg(schemaPrefix, premises, personText(QStringLiteral("P"))));
+                                .arg(schemaPrefix, premises, personText(QStringLiteral("P")),
+                                     birthDateSuffix(QStringLiteral("P"))));
     GetArea(premises);
 
     QSqlQuery owners(mainDatabase);
@@ -590,12 +623,16 @@ bool PanelTenants::heldMeetingRefusal(QString *text, QWidget **field)
     text->clear();
     const QString owner = cmbList->currentCode();
     const QString person = cmbPersonCode->currentCode();
+    const HeldMeetings::Ownership values { person,
+                                           cmbAccountCode->currentCode(),
+                                           edShareNumerator->text(),
+                                           edShareDenominator->text(),
+                                           cmbOwnerKind->currentCode(),
+                                           uninhabitedCode(),
+                                           quotedOrNull(edOwnershipDate->dateEdit->dateText(true)),
+                                           textLiteral(edDocument->toPlainText(), documentLength) };
     QString meeting;
-    if (!HeldMeetings::countingOwnership(owner,
-                                         { person, cmbAccountCode->currentCode(),
-                                           edShareNumerator->text(), edShareDenominator->text(),
-                                           cmbOwnerKind->currentCode(), uninhabitedCode() },
-                                         &meeting))
+    if (!HeldMeetings::countingOwnership(owner, values, &meeting))
         return false;
     if (!meeting.isEmpty()) {
         *text = tr("Собственник зарегистрирован на проведённом собрании %1: в этой записи нельзя "
@@ -615,16 +652,15 @@ bool PanelTenants::heldMeetingRefusal(QString *text, QWidget **field)
         *field = edArea;
         return true;
     }
-    if (!HeldMeetings::printingOwnershipTitle(
-            owner, quotedOrNull(edOwnershipDate->dateEdit->dateText(true)),
-            textLiteral(edDocument->toPlainText(), 500), &meeting))
+    HeldMeetings::PrintedField changed = HeldMeetings::PrintedField::Document;
+    if (!HeldMeetings::printingOwnership(owner, values, &meeting, &changed))
         return false;
     if (!meeting.isEmpty()) {
         *text = HeldMeetings::protocolKeptText(
             meeting,
-            tr("дату вступления в собственность и документ о собственности, указанные "
-               "в нём, изменить нельзя!"));
-        *field = edDocument;
+            tr("собственника, помещение, долю, дату вступления в собственность и документ о "
+               "собственности, указанные в нём, изменить нельзя!"));
+        *field = printedField(changed);
         return true;
     }
     if (person.isEmpty())
@@ -645,6 +681,23 @@ bool PanelTenants::heldMeetingRefusal(QString *text, QWidget **field)
         *field = cmbPersonCode;
     }
     return true;
+}
+
+QWidget *PanelTenants::printedField(HeldMeetings::PrintedField field) const
+{
+    switch (field) {
+    case HeldMeetings::PrintedField::Person:
+        return cmbPersonCode;
+    case HeldMeetings::PrintedField::Premises:
+        return cmbAccountCode;
+    case HeldMeetings::PrintedField::Share:
+        return edShareNumerator;
+    case HeldMeetings::PrintedField::Date:
+        return edOwnershipDate;
+    case HeldMeetings::PrintedField::Document:
+        break;
+    }
+    return edDocument;
 }
 
 bool PanelTenants::heldMeetingAllows(RefusalShown shown)
@@ -776,7 +829,7 @@ bool PanelTenants::renamePerson(const QString &personCode, const QString &name)
     QSqlQueryWithLog rename(mainDatabase);
     const bool done
         = rename.exec(QStringLiteral("UPDATE %3persons SET person_name = %1 WHERE person_code = %2")
-                          .arg(textLiteral(name, 250), key(personCode), schemaPrefix));
+                          .arg(textLiteral(name, personNameLength), key(personCode), schemaPrefix));
     errorMessage(rename, 0);
     return done;
 }
@@ -877,8 +930,8 @@ QString PanelTenants::rowValues()
     return QStringList { quotedKey(cmbPersonCode->currentCode()),
                          quotedKey(cmbAccountCode->currentCode()),
                          quotedOrNull(edOwnershipDate->dateEdit->dateText(true)),
-                         textLiteral(edDocument->toPlainText(), 500),
-                         textLiteral(edComment->toPlainText(), 250),
+                         textLiteral(edDocument->toPlainText(), documentLength),
+                         textLiteral(edComment->toPlainText(), commentLength),
                          cbArchive->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
                          quotedOrNull(edArea->numberText()), key(edShareNumerator->text()),
                          key(edShareDenominator->text()), uninhabitedCode(),

@@ -1,6 +1,7 @@
 #ifndef PANELTENANTS_H
 #define PANELTENANTS_H
 
+#include "heldmeetings.h"
 #include "qreferencepanel.h"
 
 class QCheckBox;
@@ -62,7 +63,6 @@ public:
     QPushButton *pbCheckSum;
 
 public slots:
-    void operateDeletion() override;
     void populateComboBox() override;
     void cmbAccountCode_changed();
     void cmbHouseCode_changed();
@@ -109,6 +109,10 @@ public:
     QString listQuery() override;
     void newKey() override;
 
+protected:
+    // An owner registered in a meeting stays, and so does one that a drawn-up protocol names.
+    QString deletionRefusal(bool *failed) const override;
+
 private:
     void createForm();
     void layOutForm();
@@ -116,9 +120,6 @@ private:
     void connectForm();
     // The values of the columns person_code to is_juristic as SQL literals, in that order.
     QString rowValues();
-    // Whether the owner is registered in a meeting, whose lists keep him.
-    static bool isParticipant(const QString &ownerKey);
-    static QString participantDeletionText();
     // The non-residential mark as vt_owners.is_uninhabited stores it.
     QString uninhabitedCode() const;
     // The sum of the owners' share areas of the house; empty when there are none.
@@ -132,8 +133,11 @@ private:
     bool renamePerson(const QString &personCode, const QString &name);
     // Why the save would rewrite a meeting already held, which keeps the owner, the premises,
     // the share and the name it counted (a change of ownership is recorded as a new ownership
-    // from its date); empty when it would not. False when it cannot be read.
+    // from its date), or what a drawn-up protocol prints of the ownership; empty when it would
+    // not. False when it cannot be read.
     bool heldMeetingRefusal(QString *text, QWidget **field);
+    // The field of a value that a drawn-up protocol prints.
+    QWidget *printedField(HeldMeetings::PrintedField field) const;
     // Whether no held meeting refuses the save; false after a failed read too. A refusal shows
     // at once, or from inside the save's transaction once it is rolled back.
     enum class RefusalShown { Now, AfterRollback };

@@ -109,6 +109,36 @@ void fillOwner(PanelTenants *panel, const QString &numerator, const QString &den
         panel->edDocument->setPlainText(QStringLiteral("Выписка из ЕГРН"));
 }
 
+QString ownerInMeetingSql(const QString &meetingDate, const QString &protocolDate,
+                          const QString &participant)
+{
+    return ownersInsert()
+        + QStringLiteral("(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 4, 7, 0, 0);"
+                         "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                         "meeting_date, protocol_date, voting_form) VALUES (1, 1, 1, '%1', '%2', "
+                         "30000);"
+                         "INSERT INTO vt_inviteds (invited_key, invited_name, owner_key) VALUES "
+                         "(1, 'Сидоров Глеб Ильич', 1);"
+                         "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                         "participant_type, owner_key, invited_key) VALUES (1, 1, %3);"
+                         "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, "
+                         "item_number) VALUES (1, 1, 30013, 1);")
+              .arg(meetingDate, protocolDate, participant);
+}
+
+QString printedKeptText(const QString &meeting)
+{
+    return QStringLiteral("Протокол собрания %1 уже составлен: собственника, помещение, долю, "
+                          "дату вступления в собственность и документ о собственности, указанные "
+                          "в нём, изменить нельзя!")
+        .arg(meeting);
+}
+
+QString isoDay(int daysFromToday)
+{
+    return QDate::currentDate().addDays(daysFromToday).toString(Qt::ISODate);
+}
+
 QStringList extractHeader()
 {
     return { "Кадастровый номер",

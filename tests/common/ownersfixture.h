@@ -30,6 +30,16 @@ void choosePremises(PanelTenants *panel, const QString &house, const QString &ac
 void fillOwner(PanelTenants *panel, const QString &numerator, const QString &denominator,
                const QString &area, const QString &date);
 
+// Owner 1 holds 4/7 of flat 2 (44 m²) and takes part in meeting 1 of house 1, held in person
+// on the date, with one item: the participant is "type, owner key, invited key". Invited person
+// 1 represents owner 1.
+QString ownerInMeetingSql(const QString &meetingDate, const QString &protocolDate,
+                          const QString &participant);
+// The refusal to change an ownership that the drawn-up protocol of the meeting prints.
+QString printedKeptText(const QString &meeting);
+// The ISO date so many days from today.
+QString isoDay(int daysFromToday);
+
 // The header row of an extract of the state register with the columns the loading reads.
 QStringList extractHeader();
 

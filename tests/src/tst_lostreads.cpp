@@ -24,6 +24,7 @@
 #include "votesreport.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -433,6 +434,40 @@ private slots:
         }
         readsBack();
         QCOMPARE(TestDb::rowTexts(stored), before);
+    }
+
+    // The meeting card's check for votes and participants fails: the user is told, asked
+    // nothing, and the meeting stays, though it has neither; the next press deletes it.
+    void aMeetingWhoseVoteCheckFailedIsNotDeleted()
+    {
+        const QString meeting = QStringLiteral("SELECT meeting_key FROM vt_meetings WHERE "
+                                               "meeting_key = 99");
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                               "meeting_date, protocol_date, voting_form) VALUES (99, 1, 99, "
+                               "'2024-01-01', '2024-01-02', 30000);"));
+        PanelMeetingHead card(nullptr, QString(), true, QString());
+        card.show();
+        card.operateClearing(true);
+        card.cmbList->select(QStringLiteral("99"));
+        QCOMPARE(card.cmbList->currentCode(), QStringLiteral("99"));
+        QVERIFY(loseReads());
+        {
+            DialogWatcher watcher;
+            watcher.answerNext(QDialogButtonBox::Yes);
+            card.operateDeletion();
+            QVERIFY(toldTheLoss(watcher));
+            for (const SeenDialog &dialog : watcher.seen)
+                QVERIFY2(dialog.icon != QMessageBox::Question, qPrintable(dialog.text));
+        }
+        readsBackAndCloseTold();
+        QCOMPARE(TestDb::rowTexts(meeting), QStringList { "99" });
+
+        DialogWatcher watcher;
+        watcher.answerNext(QDialogButtonBox::Yes);
+        card.operateDeletion();
+        watcher.poll();
+        QCOMPARE(TestDb::rowTexts(meeting), QStringList());
     }
 
     // The voting table of an item whose reads failed shows no owner, so that "Единогласно"

@@ -179,6 +179,27 @@ private slots:
         QVERIFY(rollbackTransaction());
     }
 
+    // A row whose insert failed after it took its key is inserted by the next save, not
+    // updated where it never was.
+    void aFailedInsertForgetsItsKey()
+    {
+        TestDb::exec(QStringLiteral("CREATE TABLE named (k INTEGER PRIMARY KEY, name TEXT NOT "
+                                    "NULL)"));
+        QString key;
+        QVERIFY(beginTransaction());
+        QVERIFY(!writeRowUnderKey(QStringLiteral("named"), QStringLiteral("k"), &key,
+                                  QStringLiteral("name"), QStringLiteral("NULL")));
+        QVERIFY(rollbackTransaction());
+        deleteTopLevelWidgets();
+        QCOMPARE(key, QString());
+        QVERIFY(beginTransaction());
+        QVERIFY(writeRowUnderKey(QStringLiteral("named"), QStringLiteral("k"), &key,
+                                 QStringLiteral("name"), QStringLiteral("'Энск'")));
+        QVERIFY(commitTransaction());
+        QCOMPARE(TestDb::rowTexts(QStringLiteral("SELECT k, name FROM named")),
+                 QStringList { key + QStringLiteral("|Энск") });
+    }
+
     // A transaction holds the database for writing from its start: another connection cannot
     // begin one until it ends, so no key read inside it is taken by another copy meanwhile.
     void aTransactionHoldsTheWriteLockFromItsStart()

@@ -1112,6 +1112,8 @@ private slots:
         QCOMPARE(column(QStringLiteral("SELECT meeting_key FROM vt_meetings WHERE house_code = 3 "
                                        "AND meeting_number = 4")),
                  QStringList { "9001" });
+        // The card names no meeting that it did not store.
+        QCOMPARE(card.meetingKey, QString());
         QCOMPARE(transactionDepth(), 0);
     }
 

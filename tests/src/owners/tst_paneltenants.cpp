@@ -15,12 +15,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QtTest>
 
 using namespace OwnersFixture;
@@ -40,26 +42,6 @@ void clickHeader(PanelTenants &panel, int column)
     QHeaderView *header = panel.tblReference->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
-}
-
-// Owner 1 holds 4/7 of flat 2 (44 m²) and takes part in meeting 1 of house 1, held in person
-// on the date, with one item: the participant is "type, owner key, invited key". Invited person
-// 1 represents owner 1.
-QString ownerInMeetingSql(const QString &meetingDate, const QString &protocolDate,
-                          const QString &participant)
-{
-    return ownersInsert()
-        + QStringLiteral("(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 4, 7, 0, 0);"
-                         "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
-                         "meeting_date, protocol_date, voting_form) VALUES (1, 1, 1, '%1', '%2', "
-                         "30000);"
-                         "INSERT INTO vt_inviteds (invited_key, invited_name, owner_key) VALUES "
-                         "(1, 'Сидоров Глеб Ильич', 1);"
-                         "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
-                         "participant_type, owner_key, invited_key) VALUES (1, 1, %3);"
-                         "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, "
-                         "item_number) VALUES (1, 1, 30013, 1);")
-              .arg(meetingDate, protocolDate, participant);
 }
 
 // Owner 1 registered in meeting 1, its protocol drawn up on the meeting's day.
@@ -384,9 +366,7 @@ private slots:
         QTest::newRow("archive mark, voted")
             << held << true << "archive" << QString() << "4/7|1|101|4400|1|Д|Петров Пётр Ильич|0|0";
         // The drawn-up protocol's register prints the title of the right as it stood.
-        const QString title = QStringLiteral(
-            "Протокол собрания № 1 от 15.03.2020 уже составлен: дату вступления в собственность "
-            "и документ о собственности, указанные в нём, изменить нельзя!");
+        const QString title = printedKeptText(QStringLiteral("№ 1 от 15.03.2020"));
         QTest::newRow("document, voted") << held << true << "document" << title << unchanged;
         QTest::newRow("ownership date, held without votes")
             << held << false << "ownership date" << title << unchanged;
@@ -694,6 +674,145 @@ private slots:
         QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { "1" });
     }
 
+    // The owner's name stops at its column, as every name field of the program does, whether
+    // typed or pasted: what is stored is what the box shows. The birth date shown after the
+    // name is no part of it.
+    void aLongNameStopsAtItsColumn_data()
+    {
+        QTest::addColumn<QString>("birthDate");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<int>("letterAt"); // where a letter of two UTF-16 units stands
+        QTest::addColumn<int>("nameSize");
+        const QString suffix = QStringLiteral(" (02.01.1970)");
+        QTest::newRow("typed after the name") << "'1970-01-02'" << suffix << false << 900 << 250;
+        QTest::newRow("pasted over the whole text")
+            << "'1970-01-02'" << suffix << true << 900 << 250;
+        QTest::newRow("typed, no birth date") << "NULL" << QString() << false << 900 << 250;
+        QTest::newRow("pasted, no birth date") << "NULL" << QString() << true << 900 << 250;
+        // The letter that would stand across the limit is left out whole.
+        QTest::newRow("typed, a long letter at the limit")
+            << "'1970-01-02'" << suffix << false << 232 << 250;
+        QTest::newRow("pasted, a long letter at the limit")
+            << "'1970-01-02'" << suffix << true << 249 << 249;
+    }
+
+    void aLongNameStopsAtItsColumn()
+    {
+        QFETCH(QString, birthDate);
+        QFETCH(QString, suffix);
+        QFETCH(bool, pasted);
+        QFETCH(int, letterAt);
+        QFETCH(int, nameSize);
+        QVERIFY(TestDb::runSql(
+            mainDatabase,
+            QStringLiteral("UPDATE persons SET birth_date = %1 WHERE person_code = 1;")
+                .arg(birthDate)));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("101"));
+        fillOwner(&panel, "1", "1", "44", "05.05.2015");
+        QLineEdit *box = panel.cmbPersonCode->lineEdit();
+        QCOMPARE(box->text(), "Петров Пётр Ильич" + suffix);
+        box->setFocus();
+        // A thousand characters, a letter outside the Basic Multilingual Plane among them.
+        QString thousand(998, QChar(0x0436));
+        thousand.insert(letterAt, QString::fromUtf8("\xF0\x9D\x90\x80"));
+        if (pasted) {
+            QApplication::clipboard()->setText(thousand);
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            box->setCursorPosition(QStringLiteral("Петров Пётр Ильич").size());
+            for (int at = 0; at < thousand.size(); ++at) {
+                const int size = thousand.at(at).isHighSurrogate() ? 2 : 1;
+                QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, thousand.mid(at, size),
+                                    Qt::NoModifier);
+                at += size - 1;
+            }
+        }
+        const QString shown = box->text();
+        QVERIFY2(shown.endsWith(pasted ? QString() : suffix), qPrintable(shown.right(20)));
+        const QString name = pasted ? shown : shown.chopped(suffix.size());
+        QCOMPARE(name.size(), nameSize);
+        QVERIFY(!name.back().isHighSurrogate());
+        DialogWatcher dialogs;
+        dialogs.answerNext(QDialogButtonBox::Yes);
+        panel.pbOk->click();
+        dialogs.poll();
+        QCOMPARE(dialogs.titles(), QStringList { "Изменение ФИО" });
+        QCOMPARE(rows("SELECT person_name FROM persons WHERE person_code = 1"),
+                 QStringList { name });
+
+        // Shown again, the name is whole and counts as unchanged.
+        panel.operateClearing(true);
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("101"));
+        QCOMPARE(panel.cmbPersonCode->currentText(), name + suffix);
+        QCOMPARE(panel.cmbList->currentCode(), QStringLiteral("1"));
+        panel.edComment->setPlainText(QStringLiteral("без вопросов"));
+        DialogWatcher again;
+        panel.pbOk->click();
+        again.poll();
+        QCOMPARE(again.titles(), QStringList());
+        QCOMPARE(rows("SELECT person_name FROM persons WHERE person_code = 1"),
+                 QStringList { name });
+    }
+
+    // The document and the comment stop at their columns too: what is stored is what the
+    // fields show.
+    void longTextsStopAtTheirColumns_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<int>("length");
+        QTest::newRow("document typed") << "edDocument" << false << 500;
+        QTest::newRow("document pasted") << "edDocument" << true << 500;
+        QTest::newRow("comment typed") << "edComment" << false << 250;
+        QTest::newRow("comment pasted") << "edComment" << true << 250;
+    }
+
+    void longTextsStopAtTheirColumns()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, pasted);
+        QFETCH(int, length);
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("1"), QStringLiteral("101"));
+        fillOwner(&panel, "1", "1", "44", "05.05.2015");
+        auto *edit = panel.findChild<QPlainTextEdit *>(field);
+        QVERIFY(edit);
+        edit->setPlainText(QStringLiteral("Начало"));
+        edit->setFocus();
+        edit->moveCursor(QTextCursor::End);
+        // A thousand characters over several lines, a quote among them.
+        QString thousand;
+        while (thousand.size() < 1000)
+            thousand += QStringLiteral("Договор д'Арк № 1\n");
+        thousand.truncate(1000);
+        if (pasted) {
+            QApplication::clipboard()->setText(thousand);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            for (const QChar character : qAsConst(thousand))
+                QTest::sendKeyEvent(QTest::Click, edit,
+                                    character == QLatin1Char('\n') ? Qt::Key_Return
+                                                                   : Qt::Key_unknown,
+                                    character, Qt::NoModifier);
+        }
+        const QString shown = edit->toPlainText();
+        QCOMPARE(shown.size(), length);
+        QVERIFY(shown.startsWith(QStringLiteral("Начало")));
+        DialogWatcher dialogs;
+        panel.pbOk->click();
+        dialogs.poll();
+        QCOMPARE(dialogs.titles(), QStringList());
+        const QString column
+            = field == QLatin1String("edDocument") ? "ownership_document" : "comment";
+        QCOMPARE(rows(QStringLiteral("SELECT %1 FROM vt_owners").arg(column)),
+                 QStringList { shown });
+    }
+
     void typedValues_data()
     {
         QTest::addColumn<bool>("russian");
@@ -956,24 +1075,40 @@ private slots:
         QCOMPARE(panel.cmbPersonCode->currentCode(), QStringLiteral("1"));
     }
 
+    // An owner registered in a meeting stays; so does one whom a drawn-up protocol names only
+    // through his representative.
     void deletion_data()
     {
-        QTest::addColumn<bool>("participant");
-        QTest::newRow("a meeting participant") << true;
-        QTest::newRow("no participant") << false;
+        QTest::addColumn<QString>("participant");
+        QTest::addColumn<QString>("protocolDate");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("a meeting participant")
+            << "30012, 1, NULL" << isoDay(1)
+            << "Выбранный собственник является участником собрания. Удалить нельзя!";
+        QTest::newRow("represented, protocol drawn up")
+            << "30011, NULL, 1" << isoDay(-1)
+            << QString("Протокол собрания № 1 от %1 уже составлен: названного в нём "
+                       "собственника удалить нельзя!")
+                   .arg(QDate::currentDate().addDays(-2).toString(QStringLiteral("dd.MM.yyyy")));
+        QTest::newRow("represented, protocol not drawn up")
+            << "30011, NULL, 1" << isoDay(1) << QString();
+        QTest::newRow("no participant") << QString() << QString() << QString();
     }
 
     void deletion()
     {
-        QFETCH(bool, participant);
-        QVERIFY(TestDb::runSql(mainDatabase,
-                               ownersInsert()
-                                   + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 1, 1, 0, 0);"));
-        if (participant)
+        QFETCH(QString, participant);
+        QFETCH(QString, protocolDate);
+        QFETCH(QString, refusal);
+        if (participant.isEmpty()) {
             QVERIFY(TestDb::runSql(mainDatabase,
-                                   "INSERT INTO vt_meeting_participants (participant_key, "
-                                   "meeting_key, participant_type, owner_key) VALUES (1, 1, "
-                                   "30012, 1);"));
+                                   ownersInsert()
+                                       + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 1, 1, 0, "
+                                         "0);"));
+        } else {
+            QVERIFY(TestDb::runSql(mainDatabase,
+                                   ownerInMeetingSql(isoDay(-2), protocolDate, participant)));
+        }
         PanelTenants panel(nullptr, QString(), false);
         QVERIFY(ready(&panel));
         panel.cmbList->setCurrentIndex(0);
@@ -981,11 +1116,9 @@ private slots:
         dialogs.answerNext(QDialogButtonBox::Yes);
         panel.operateDeletion();
         dialogs.poll();
-        if (participant) {
+        if (!refusal.isEmpty()) {
             QCOMPARE(dialogs.titles(), QStringList { "Ошибка удаления" });
-            QCOMPARE(dialogs.last().text,
-                     QStringLiteral("Выбранный собственник является участником собрания. "
-                                    "Удалить нельзя!"));
+            QCOMPARE(dialogs.last().text, refusal);
             QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { "1" });
         } else {
             QCOMPARE(dialogs.titles(), QStringList { "Внимание!" });
