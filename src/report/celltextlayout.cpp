@@ -176,16 +176,17 @@ uint qHash(const CellTextLayouts::Key &key, uint seed)
         ^ (uint(key.horizontal) << 4) ^ (uint(key.fontFlags) << 1) ^ uint(key.wrap);
 }
 
-const CellTextLayout &CellTextLayouts::layout(const CellFont &font, const QString &text,
-                                              qreal width, int horizontal, bool wrap)
+QSharedPointer<const CellTextLayout> CellTextLayouts::shared(const CellFont &font,
+                                                             const QString &text, qreal width,
+                                                             int horizontal, bool wrap)
 {
     const Key key { font.name, font.size, font.flags, text, width, horizontal, wrap };
     auto known = m_layouts.constFind(key);
     if (known != m_layouts.constEnd())
-        return **known;
+        return *known;
     if (m_layouts.size() >= capacity)
         m_layouts.clear();
-    return **m_layouts.insert(key,
-                              QSharedPointer<const CellTextLayout>::create(
-                                  cellTextFont(font), text, width, horizontal, wrap));
+    return *m_layouts.insert(key,
+                             QSharedPointer<const CellTextLayout>::create(cellTextFont(font), text,
+                                                                          width, horizontal, wrap));
 }

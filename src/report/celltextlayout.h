@@ -54,7 +54,13 @@ class CellTextLayouts
 public:
     // Valid until the next call.
     const CellTextLayout &layout(const CellFont &font, const QString &text, qreal width,
-                                 int horizontal, bool wrap);
+                                 int horizontal, bool wrap)
+    {
+        return *shared(font, text, width, horizontal, wrap);
+    }
+    // Valid while it is held, whatever the cache does meanwhile.
+    QSharedPointer<const CellTextLayout> shared(const CellFont &font, const QString &text,
+                                                qreal width, int horizontal, bool wrap);
 
 private:
     struct Key

@@ -172,6 +172,15 @@ public:
     // The lines of a cell's text as the painter draws them; valid until the next call.
     const CellTextLayout &cellTextLayout(const CellFont &font, const QString &text, qreal width,
                                          int horizontal, bool wrap) const;
+    // The height in pixels a row is given for the text in the cell, its margin included.
+    qreal fittedTextHeight(const QDomElement &cell, const QString &text) const;
+    // The height in whole pixels of a row fitted to the text in the cell.
+    int fittedRowHeight(const QDomElement &cell, const QString &text) const;
+    // Cuts the cell's text where the painter's lines of it break: kept the first lines, those a
+    // row of room pixels holds, rest the others. False, and nothing set, when not one line fits
+    // or the text is turned or its cell has no width.
+    bool splitCellText(const QDomElement &cell, const QString &text, int room, QString *kept,
+                       QString *rest) const;
     // Keeps in row the lines of its texts that a row of room pixels holds and moves the others
     // into a copy of the row inserted below it, both rows fitted to their lines: a text taller
     // than a page goes on in further rows. The copy; null, and nothing changed, when every text
@@ -339,9 +348,8 @@ public:
 private:
     // The painter's lines of the text in the cell, wrapped as cellTextHeight wraps them; null for
     // turned text or a cell without width.
-    const CellTextLayout *cellLayout(const QDomElement &cell, const QString &text, bool wrap) const;
-    // The height in pixels of a row fitted to the text in the cell.
-    int fittedRowHeight(const QDomElement &cell, const QString &text) const;
+    QSharedPointer<const CellTextLayout> cellLayout(const QDomElement &cell, const QString &text,
+                                                    bool wrap) const;
     // The number of the row under the cursor, counted on from the last page break: the fill
     // puts its rows after it, so the rows above it need not be walked at every break.
     int rowNumberFromLastBreak() const;

@@ -99,24 +99,24 @@ void XmlReport::fitRowHeight(const QDomElement &cell, const QString &text)
 {
     if (cell.isNull() || text.isEmpty() || effectiveCellStyle(cell).isNull())
         return;
-    const qreal height = cellTextHeight(cell, text, true);
+    const qreal height = fittedTextHeight(cell, text);
     QDomElement row = cell.parentNode().toElement();
     if (height == 0 || row.isNull())
         return;
     const double current = attributeNumber(row, QStringLiteral("ss:Height"));
-    const double fitted = height * double(heightMargin) * double(pointToPixel);
+    const double fitted = height * double(pointToPixel);
     if (fitted > current)
         row.setAttribute(QStringLiteral("ss:Height"), shortNumber(fitted));
 }
 
 qreal XmlReport::cellTextHeight(const QDomElement &cell, const QString &text, bool wrap) const
 {
-    const CellTextLayout *lines = cellLayout(cell, text, wrap);
+    const QSharedPointer<const CellTextLayout> lines = cellLayout(cell, text, wrap);
     return lines ? lines->height() : 0;
 }
 
-const CellTextLayout *XmlReport::cellLayout(const QDomElement &cell, const QString &text,
-                                            bool wrap) const
+QSharedPointer<const CellTextLayout> XmlReport::cellLayout(const QDomElement &cell,
+                                                           const QString &text, bool wrap) const
 {
     const QDomElement style = effectiveCellStyle(cell);
     CellFont font;
@@ -126,14 +126,45 @@ const CellTextLayout *XmlReport::cellLayout(const QDomElement &cell, const QStri
     readAlignment(style, &alignment);
     const int width = cellWidth(cell);
     if (text.isEmpty() || width == 0 || alignment.rotation != 0)
-        return nullptr;
-    return &cellTextLayout(font, text, CellTextLayout::textWidth(width), alignment.horizontal,
-                           wrap || alignment.wrap);
+        return {};
+    return textLayouts->shared(font, text, CellTextLayout::textWidth(width), alignment.horizontal,
+                               wrap || alignment.wrap);
+}
+
+qreal XmlReport::fittedTextHeight(const QDomElement &cell, const QString &text) const
+{
+    return cellTextHeight(cell, text, true) * double(heightMargin);
 }
 
 int XmlReport::fittedRowHeight(const QDomElement &cell, const QString &text) const
 {
-    return qCeil(cellTextHeight(cell, text, true) * double(heightMargin));
+    return qCeil(fittedTextHeight(cell, text));
+}
+
+bool XmlReport::splitCellText(const QDomElement &cell, const QString &text, int room, QString *kept,
+                              QString *rest) const
+{
+    // The text as the painter breaks it is a first guess; its row is also to hold the lines
+    // spreadsheet programs break the kept part into.
+    const QSharedPointer<const CellTextLayout> lines = cellLayout(cell, text, true);
+    if (!lines)
+        return false;
+    int count = lines->lineCount() - 1;
+    while (count > 0 && lines->linesHeight(count) * double(heightMargin) > room)
+        --count;
+    QString first;
+    for (; count > 0; --count) {
+        first = lines->linesText(0, count);
+        while (!first.isEmpty() && first.back().isSpace())
+            first.chop(1);
+        if (fittedRowHeight(cell, first) <= room)
+            break;
+    }
+    if (count == 0)
+        return false;
+    *rest = lines->linesText(count, lines->lineCount() - count);
+    *kept = first;
+    return true;
 }
 
 QDomElement XmlReport::splitRow(const QDomElement &row, int room)
@@ -160,25 +191,10 @@ QDomElement XmlReport::splitRow(const QDomElement &row, int room)
             keptHeight = qMax(keptHeight, whole);
             continue;
         }
-        // The text as the painter breaks it is a first guess; its row is also to hold the lines
-        // spreadsheet programs break the kept part into.
-        const CellTextLayout *lines = cellLayout(cell, text, true);
-        if (!lines)
-            return QDomElement();
-        int count = lines->lineCount() - 1;
-        while (count > 0 && lines->linesHeight(count) * double(heightMargin) > room)
-            --count;
         QString kept;
-        for (; count > 0; --count) {
-            kept = lines->linesText(0, count);
-            while (!kept.isEmpty() && kept.back().isSpace())
-                kept.chop(1);
-            if (fittedRowHeight(cell, kept) <= room)
-                break;
-        }
-        if (count == 0)
+        QString rest;
+        if (!splitCellText(cell, text, room, &kept, &rest))
             return QDomElement();
-        const QString rest = lines->linesText(count, lines->lineCount() - count);
         splits << Split { index, kept, rest };
         keptHeight = qMax(keptHeight, fittedRowHeight(cell, kept));
         restHeight = qMax(restHeight, fittedRowHeight(cell, rest));

@@ -10,9 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
+#include <QtMath>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -143,11 +143,83 @@ XlsxPageSetup pageSetupOf(const XmlReport &report, const QDomElement &sheet)
     return setup;
 }
 
-// The rows a report row takes in the copy: one, or more for a row taller than the format holds,
-// which then share its height so that none of its lines is cut.
-int copyRowCount(double points)
+// The tallest row of the copy in the engine's pixels.
+int maxRowPixels(const XmlReport &book)
 {
-    return qMax(1, int(std::ceil(points / XlsxDocument::maxRowHeight)));
+    return int(XlsxDocument::maxRowHeight / double(book.pointToPixel));
+}
+
+// Whether a cell's text is too tall for any row of the copy: it is then dealt out over the rows
+// its row takes, a slice in each. A cell merged down is merged in the copy too.
+bool isSliced(const XmlReport &book, const QDomElement &cell, const QString &text)
+{
+    return attributeInt(cell, QStringLiteral("ss:MergeDown")) <= 0 && !text.trimmed().isEmpty()
+        && !XmlReport::cellIsPicture(text) && book.fittedRowHeight(cell, text) > maxRowPixels(book);
+}
+
+// Takes from the text the lines a row of room pixels holds, as the painter breaks them; a line
+// taller than any row goes whole where it stands.
+QString takeLines(const XmlReport &book, const QDomElement &cell, QString *text, int room)
+{
+    QString kept;
+    QString rest;
+    if (book.fittedRowHeight(cell, *text) <= room
+        || !book.splitCellText(cell, *text, room, &kept, &rest)) {
+        kept = *text;
+        rest.clear();
+    }
+    *text = rest;
+    return kept;
+}
+
+// The heights in points of the rows a report row takes in the copy: one row of its own height
+// when the format holds it. Else each row but the last holds as many lines of the sliced texts
+// as the format's tallest row can, and is as tall as they need: the last row keeps the rest of
+// the report row's height, or takes what the texts' last lines need when that is more.
+std::vector<double> copyRowHeights(const XmlReport &book, const QDomElement &row)
+{
+    const double points = book.rowHeightPoints(row, false);
+    if (points <= XlsxDocument::maxRowHeight)
+        return { points };
+    QList<QPair<QDomElement, QString>> texts; // the lines not yet dealt out, by sliced cell
+    for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
+         cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
+        const QString text = XmlReport::cellText(cell);
+        if (isSliced(book, cell, text))
+            texts << qMakePair(cell, text);
+    }
+    const int room = maxRowPixels(book);
+    const double pixel = double(book.pointToPixel);
+    double left = points / pixel;
+    std::vector<double> heights;
+    for (;;) {
+        qreal needed = 0;
+        for (const auto &text : qAsConst(texts))
+            needed = qMax(needed, book.fittedTextHeight(text.first, text.second));
+        if (qCeil(needed) <= room && left <= room) {
+            heights.push_back(qMax(left, needed) * pixel);
+            return heights;
+        }
+        // A row taller than its texts goes on in rows of the format's tallest.
+        qreal height = qCeil(needed) <= room ? room : 0;
+        for (auto &text : texts)
+            height = qMax(
+                height,
+                book.fittedTextHeight(text.first, takeLines(book, text.first, &text.second, room)));
+        heights.push_back(height * pixel);
+        left -= height;
+    }
+}
+
+// A sliced cell's text dealt out over the count rows copyRowHeights gives its row, as it deals
+// them: each row but the last holds the lines it can, the last the rest.
+QStringList textSlices(const XmlReport &book, const QDomElement &cell, QString text, int count)
+{
+    QStringList slices;
+    for (int i = 0; i + 1 < count; ++i)
+        slices << takeLines(book, cell, &text, maxRowPixels(book));
+    slices << text;
+    return slices;
 }
 
 // Where the rows of a report sheet lie in the copy: its rows taller than the format holds take
@@ -155,20 +227,25 @@ int copyRowCount(double points)
 class CopyRows
 {
 public:
-    // Rows are added in order.
-    void add(int row, int copyRows)
+    // Rows are added in order, with the heights copyRowHeights gives them.
+    void add(int row, std::vector<double> heights)
     {
-        if (copyRows > 1) {
-            m_added += copyRows - 1;
-            m_tall.push_back({ row, m_added });
+        if (heights.size() > 1) {
+            m_added += int(heights.size()) - 1;
+            m_tall.push_back({ row, m_added, std::move(heights) });
         }
     }
     // The last row of the copy report row row takes, counted over the whole sheet; 0 for 0.
     int lastOf(int row) const
     {
-        const auto after = std::upper_bound(m_tall.cbegin(), m_tall.cend(), row,
-                                            [](int r, const Tall &tall) { return r < tall.row; });
-        return row + (after == m_tall.cbegin() ? 0 : std::prev(after)->added);
+        const auto above = lastTallUpTo(row);
+        return row + (above == m_tall.cend() ? 0 : above->added);
+    }
+    // The heights of the rows a row taller than the format holds takes; empty for another row.
+    std::vector<double> tallHeights(int row) const
+    {
+        const auto tall = lastTallUpTo(row);
+        return tall != m_tall.cend() && tall->row == row ? tall->heights : std::vector<double>();
     }
 
 private:
@@ -176,7 +253,16 @@ private:
     {
         int row;
         int added; // the rows added by it and the tall rows above it
+        std::vector<double> heights;
     };
+    // The last tall row at or above row; end() for none.
+    std::vector<Tall>::const_iterator lastTallUpTo(int row) const
+    {
+        const auto after = std::upper_bound(m_tall.cbegin(), m_tall.cend(), row,
+                                            [](int r, const Tall &tall) { return r < tall.row; });
+        return after == m_tall.cbegin() ? m_tall.cend() : std::prev(after);
+    }
+
     std::vector<Tall> m_tall;
     int m_added = 0;
 };
@@ -232,12 +318,15 @@ QString partName(const QString &name, int part)
 class ReportStream
 {
 public:
-    // withCells false hands over each row with its attributes only. False, with errorText, when
-    // the file cannot be read; a file without elements reads as a workbook without sheets.
-    bool read(const QString &fileName, bool withCells);
+    // False, with errorText, when the file cannot be read; a file without elements reads as a
+    // workbook without sheets.
+    bool read(const QString &fileName);
 
     QDomDocument skeleton;
     QString errorText;
+    // Whether a row, given with its attributes, is handed over with its cells too; unset: every
+    // row is. table is the skeleton's Table of the sheet.
+    std::function<bool(const QDomElement &table, const QDomElement &row)> cellsWanted;
     std::function<void(int sheet)> sheetStarted;
     // number counts the sheet's rows from 1; table is the skeleton's Table of the sheet.
     std::function<void(int sheet, const QDomElement &table, const QDomElement &row, int number)>
@@ -247,8 +336,9 @@ public:
 private:
     // The element the reader stands on, with its attributes, in document.
     static QDomElement startedElement(const QXmlStreamReader &xml, QDomDocument &document);
-    // The element the reader stands on with all its content; the reader is left on its end.
-    static QDomElement wholeElement(QXmlStreamReader &xml, QDomDocument &document);
+    // The content of the element the reader stands on, read into top; the reader is left on
+    // its end.
+    static void readContent(QXmlStreamReader &xml, QDomDocument &document, const QDomElement &top);
 };
 
 QDomElement ReportStream::startedElement(const QXmlStreamReader &xml, QDomDocument &document)
@@ -259,9 +349,9 @@ QDomElement ReportStream::startedElement(const QXmlStreamReader &xml, QDomDocume
     return element;
 }
 
-QDomElement ReportStream::wholeElement(QXmlStreamReader &xml, QDomDocument &document)
+void ReportStream::readContent(QXmlStreamReader &xml, QDomDocument &document,
+                               const QDomElement &top)
 {
-    const QDomElement top = startedElement(xml, document);
     QDomNode parent = top;
     int depth = 1;
     while (depth > 0 && !xml.atEnd()) {
@@ -282,10 +372,9 @@ QDomElement ReportStream::wholeElement(QXmlStreamReader &xml, QDomDocument &docu
             break;
         }
     }
-    return top;
 }
 
-bool ReportStream::read(const QString &fileName, bool withCells)
+bool ReportStream::read(const QString &fileName)
 {
     skeleton = QDomDocument(QString()); // a document to build in, not a null one
     QFile file(fileName);
@@ -312,13 +401,11 @@ bool ReportStream::read(const QString &fileName, bool withCells)
             const QStringRef name = xml.qualifiedName();
             if (tableDepth > 0 && name == QLatin1String("Row")) {
                 WorkProgress::keepResponsive();
-                QDomElement row;
-                if (withCells) {
-                    row = wholeElement(xml, rows);
-                } else {
-                    row = startedElement(xml, rows);
+                const QDomElement row = startedElement(xml, rows);
+                if (!cellsWanted || cellsWanted(table, row))
+                    readContent(xml, rows, row);
+                else
                     xml.skipCurrentElement();
-                }
                 rowRead(sheet, table, row, ++rowNumber);
                 break;
             }
@@ -450,21 +537,36 @@ void SheetCopy::copyRow(const QDomElement &row, int number)
     const int partEnd = m_parts.at(m_part).lastRow > 0 ? m_parts.at(m_part).lastRow
                                                        : std::numeric_limits<int>::max();
     const int first = m_rows.lastOf(number - 1) + 1 - m_above;
-    const int count = m_rows.lastOf(number) - m_above - first + 1;
-    const double height = m_book.rowHeightPoints(row, false) / count;
-    m_copy.setRowHeight(first, first, height);
-    // The lines of a tall row's text go on in the rows it adds, as many in each: a spreadsheet
-    // program shows a text merged over rows only as far as the page it starts on lets it. A text
-    // of fewer lines than rows is merged over them.
-    struct Piece
+    const std::vector<double> tallHeights = m_rows.tallHeights(number);
+    const int count = qMax(1, int(tallHeights.size()));
+    m_copy.setRowHeight(first, first,
+                        count > 1 ? tallHeights.front() : m_book.rowHeightPoints(row, false));
+    // A text too tall for one row goes on in the rows its row takes, each row holding the lines
+    // the painter fits in it: a spreadsheet program shows a text merged over rows only as far as
+    // the page it starts on lets it. A text one row holds is merged over them.
+    struct Sliced
     {
-        int row;
         int column;
         int across;
-        QString text;
-        XlsxFormat look;
+        QStringList slices;
+        XlsxFormat format;
     };
-    std::vector<Piece> pieces;
+    std::vector<Sliced> sliced;
+    // The text's box is drawn round all its rows.
+    const auto sliceLook = [count](XlsxFormat look, int slice) {
+        if (slice > 0)
+            look.setBorder(XlsxFormat::SideTop, 0, 0);
+        if (slice < count - 1)
+            look.setBorder(XlsxFormat::SideBottom, 0, 0);
+        return look;
+    };
+    const auto writeSlice = [&](const Sliced &cell, int slice) {
+        const XlsxFormat look = sliceLook(cell.format, slice);
+        m_copy.write(first + slice, cell.column, cell.slices.at(slice), look);
+        if (cell.across > 0)
+            m_copy.mergeCells(first + slice, cell.column, first + slice, cell.column + cell.across,
+                              look);
+    };
     // Columns counted along the row as it is walked: a long row stays linear.
     int end = 0;
     for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
@@ -476,21 +578,9 @@ void SheetCopy::copyRow(const QDomElement &row, int number)
         const int down = qMax(0, attributeInt(cell, QStringLiteral("ss:MergeDown")));
         const int across = qMax(0, attributeInt(cell, QStringLiteral("ss:MergeAcross")));
         end = c + across;
-        const QStringList lines
-            = count > 1 && down == 0 ? text.split(QLatin1Char('\n')) : QStringList();
-        if (lines.size() >= count) {
-            for (int slice = 0; slice < count; ++slice) {
-                const int from = lines.size() * slice / count;
-                const int to = lines.size() * (slice + 1) / count;
-                // The text's box is drawn round all its rows.
-                XlsxFormat look = format;
-                if (slice > 0)
-                    look.setBorder(XlsxFormat::SideTop, 0, 0);
-                if (slice < count - 1)
-                    look.setBorder(XlsxFormat::SideBottom, 0, 0);
-                pieces.push_back({ first + slice, c, across,
-                                   lines.mid(from, to - from).join(QLatin1Char('\n')), look });
-            }
+        if (count > 1 && isSliced(m_book, cell, text)) {
+            sliced.push_back({ c, across, textSlices(m_book, cell, text, count), format });
+            writeSlice(sliced.back(), 0);
             continue;
         }
         m_copy.write(first, c, text, format);
@@ -499,17 +589,11 @@ void SheetCopy::copyRow(const QDomElement &row, int number)
             m_copy.mergeCells(first, c, lastRow, c + across, format);
     }
     // The copy's rows are written in order: the rows a tall row adds follow its first.
-    std::stable_sort(pieces.begin(), pieces.end(),
-                     [](const Piece &a, const Piece &b) { return a.row < b.row; });
-    for (const Piece &piece : pieces) {
-        if (piece.row > first)
-            m_copy.setRowHeight(piece.row, piece.row, height);
-        m_copy.write(piece.row, piece.column, piece.text, piece.look);
-        if (piece.across > 0)
-            m_copy.mergeCells(piece.row, piece.column, piece.row, piece.column + piece.across,
-                              piece.look);
+    for (int slice = 1; slice < count; ++slice) {
+        m_copy.setRowHeight(first + slice, first + slice, tallHeights.at(size_t(slice)));
+        for (const Sliced &cell : sliced)
+            writeSlice(cell, slice);
     }
-    m_copy.setRowHeight(first + 1, first + count - 1, height);
 }
 
 } // namespace
@@ -534,15 +618,33 @@ bool XmlReport::saveFileAsXlsx(const QString &reportFile, const QString &fileNam
     // The first reading finds the sheets' set-up, which follows their rows, and where the rows
     // lie in the copy; the second copies the rows.
     XmlReport book;
+    // The sheet's table whose column widths the book holds: a tall row's texts are measured in
+    // them.
+    const auto useTable = [&book](const QDomElement &table) {
+        if (book.table == table)
+            return;
+        book.table = table;
+        book.readColumnWidths();
+    };
     ReportStream stream;
     std::vector<CopyRows> sheetRows;
-    stream.sheetStarted = [&](int) { sheetRows.emplace_back(); };
+    stream.sheetStarted = [&](int) {
+        // The styles come before the sheets.
+        book.document = stream.skeleton;
+        book.workbook = book.findWorkbook();
+        book.styles = book.findStyles();
+        sheetRows.emplace_back();
+    };
+    stream.cellsWanted = [&](const QDomElement &table, const QDomElement &row) {
+        useTable(table);
+        return book.rowHeightPoints(row, false) > XlsxDocument::maxRowHeight;
+    };
     stream.rowRead = [&](int sheet, const QDomElement &table, const QDomElement &row, int number) {
-        book.table = table;
-        sheetRows.at(size_t(sheet)).add(number, copyRowCount(book.rowHeightPoints(row, false)));
+        useTable(table);
+        sheetRows.at(size_t(sheet)).add(number, copyRowHeights(book, row));
     };
     stream.sheetEnded = [](int) {};
-    if (!stream.read(reportFile, false)) {
+    if (!stream.read(reportFile)) {
         *reason = stream.errorText;
         return false;
     }
@@ -563,7 +665,7 @@ bool XmlReport::saveFileAsXlsx(const QString &reportFile, const QString &fileNam
         // A file replaced between the readings is copied as the second reading finds it.
         const CopyRows unknownRows;
         rows.sheetStarted = [&](int s) {
-            book.table = firstDescendant(sheets.item(s), QStringLiteral("Table"));
+            useTable(firstDescendant(sheets.item(s), QStringLiteral("Table")));
             sheet.reset(new SheetCopy(book, copy, sheets.item(s).toElement(),
                                       size_t(s) < sheetRows.size() ? sheetRows.at(size_t(s))
                                                                    : unknownRows));
@@ -572,7 +674,7 @@ bool XmlReport::saveFileAsXlsx(const QString &reportFile, const QString &fileNam
             sheet->copyRow(row, number);
         };
         rows.sheetEnded = [&](int) { sheet->finish(); };
-        if (!rows.read(reportFile, true)) {
+        if (!rows.read(reportFile)) {
             *reason = rows.errorText;
             read = false;
         } else if (!copy.save()) {

@@ -5,9 +5,11 @@
 #include "printoutput.h"
 #include "printreport.h"
 #include "protocolreport.h"
+#include "reportfixtures.h"
 #include "spreadsheetprint.h"
 #include "testsupport.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -22,7 +24,36 @@ private slots:
     void copyPrintsAsOurs();
     void tallTextWhole_data();
     void tallTextWhole();
+    void mixedTextsWhole_data();
+    void mixedTextsWhole();
 };
+
+namespace {
+
+// A paragraph of about length characters, of words of several lengths.
+QString paragraph(int number, int length)
+{
+    QString text = QStringLiteral("Абзац %1:").arg(number);
+    const QStringList words { QStringLiteral("собственники"),  QStringLiteral("решили"),
+                              QStringLiteral("утвердить"),     QStringLiteral("смету"),
+                              QStringLiteral("работ"),         QStringLiteral("и"),
+                              QStringLiteral("порядок"),       QStringLiteral("их"),
+                              QStringLiteral("финансирования") };
+    for (int i = 0; text.size() < length; ++i)
+        text += QLatin1Char(' ') + words.at(i % words.size());
+    return text + QLatin1Char('.');
+}
+
+// count list lines from first, each as "k) кв. k".
+QStringList listLines(int first, int count)
+{
+    QStringList lines;
+    for (int k = first; k < first + count; ++k)
+        lines << QStringLiteral("%1) кв. %1").arg(k);
+    return lines;
+}
+
+} // namespace
 
 void TestSpreadsheetCopy::initTestCase()
 {
@@ -118,6 +149,88 @@ void TestSpreadsheetCopy::tallTextWhole()
         QVERIFY2(paper.contains(expected), qPrintable(QStringLiteral("no line ") + expected));
     const QStringList missing = missingWords(report, printed);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
+    TestDb::drop(QStringLiteral("VT_BASE"));
+}
+
+void TestSpreadsheetCopy::mixedTextsWhole_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("protocol's РЕШИЛИ") << "protocol"
+                                       << "decide";
+    QTest::newRow("notice's questions") << "notice"
+                                        << "item_text";
+    QTest::newRow("ballots' questions") << "ballots"
+                                        << "item_text";
+}
+
+// Texts taller than the tallest row the format holds, long paragraphs and short list lines in
+// several orders, reach LibreOffice's paper from the copy whole: every line of a list on a line
+// of its own, every word of a paragraph, each inside its row.
+void TestSpreadsheetCopy::mixedTextsWhole()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        QSKIP("LibreOffice is not installed");
+    QFETCH(QString, document);
+    QFETCH(QString, column);
+    useDemoMeetings();
+    const QStringList texts {
+        // a paragraph, then a list
+        (QStringList { QStringLiteral("Решение принято. ") + paragraph(1, 960) } + listLines(1, 45))
+            .join(QLatin1Char('\n')),
+        // a list, then a paragraph
+        (listLines(1, 45) + QStringList { paragraph(2, 960) }).join(QLatin1Char('\n')),
+        // paragraphs and lists in turn
+        (QStringList { paragraph(3, 960) } + listLines(1, 15) + QStringList { paragraph(4, 960) }
+         + listLines(16, 15) + QStringList { paragraph(5, 960) } + listLines(31, 15))
+            .join(QLatin1Char('\n')),
+    };
+    QSqlQuery query(mainDatabase);
+    for (int item = 1; item <= texts.size(); ++item) {
+        QVERIFY(query.prepare(QStringLiteral("UPDATE vt_meeting_items SET %1 = ? WHERE "
+                                             "meeting_key = 1 AND item_number = ?")
+                                  .arg(column)));
+        query.addBindValue(texts.at(item - 1));
+        query.addBindValue(item);
+        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+    }
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    const QString meeting = QStringLiteral("1");
+    const QString report = document == QLatin1String("ballots") ? CreateBulletinsReport(meeting)
+        : document == QLatin1String("notice")
+        ? CreateMessageReport(meeting, true, false, false, QString())
+        : CreateProtocolReport(meeting, QStringLiteral("0"), false);
+    QVERIFY(!report.isEmpty());
+    const QString xlsx = xlsxCopy(report);
+    QVERIFY(!xlsx.isEmpty());
+    const QString printed = ReportFixtures::convertWithLibreOffice(
+        xlsx, QStringLiteral("pdf"), folder.filePath(QStringLiteral("printed")));
+    QVERIFY2(!printed.isEmpty(), "soffice could not convert the copy");
+
+    // Each list line as often as the report holds it, all three texts in every copy of the
+    // document; a text's first line may follow a label on its line.
+    int copies = 0;
+    for (const QString &sheet : ReportFile::sheets(report))
+        copies += ReportFile::rows(report, sheet).filter(paragraph(1, 960).left(40)).size();
+    QVERIFY(copies > 0);
+    QHash<QString, int> printedLines;
+    for (const QString &line : pdfText(printed).split(QLatin1Char('\n')))
+        ++printedLines[line.trimmed()];
+    QStringList lost;
+    for (const QString &line : listLines(1, 45)) {
+        int needed = 0;
+        for (const QString &text : texts)
+            needed += text.split(QLatin1Char('\n')).mid(1).count(line) * copies;
+        if (printedLines.value(line) < needed)
+            lost << QStringLiteral("\"%1\" printed %2 times of %3")
+                        .arg(line)
+                        .arg(printedLines.value(line))
+                        .arg(needed);
+    }
+    const QStringList faults
+        = lost + missingWords(report, printed) + wordsOutsideRows(report, printed, true);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(QLatin1Char('\n'))));
     TestDb::drop(QStringLiteral("VT_BASE"));
 }
 

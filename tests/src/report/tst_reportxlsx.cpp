@@ -94,6 +94,8 @@ private slots:
     void copyPrintsAsTheReport();
     void longSheetGoesOnInFurtherSheets();
     void tallRowTakesSeveralRows();
+    void tallTextsDealtOutByHeight_data();
+    void tallTextsDealtOutByHeight();
 
 private:
     QString m_copy;
@@ -464,9 +466,9 @@ void TestReportXlsx::longSheetGoesOnInFurtherSheets()
     QCOMPARE(first.count("<mergeCell "), 1);
 }
 
-// A row taller than the format holds takes as many rows of the copy as its height needs, sharing
-// it, its cells merged over them, so that a spreadsheet program shows every line of its text;
-// the rows and page breaks below move down by the rows it adds.
+// A row taller than the format holds takes as many rows of the copy as its height needs, its
+// cells merged over them, so that a spreadsheet program shows every line of its text; the rows
+// and page breaks below move down by the rows it adds.
 void TestReportXlsx::tallRowTakesSeveralRows()
 {
     const QString tail
@@ -493,34 +495,132 @@ void TestReportXlsx::tallRowTakesSeveralRows()
     QVERIFY(report.save(QStringLiteral("tall.xlsx"), true));
     const QByteArray sheet
         = zipEntry(QStringLiteral("tall.xlsx"), QStringLiteral("xl/worksheets/sheet1.xml"));
-    for (int r = 2; r <= 4; ++r)
-        QVERIFY2(sheet.contains(QStringLiteral("<row r=\"%1\" ht=\"300\"").arg(r).toUtf8()),
-                 sheet.constData());
-    // Its lines go on in the rows it adds, its box round them all; a text of fewer lines is
-    // merged over them.
-    const QString text = QString::fromUtf8(sheet);
-    const QStringList pieces { "1\n2", "3\n4", "5\n6\n7" };
-    QStringList looks;
-    for (int r = 2; r <= 4; ++r) {
-        const QRegularExpressionMatch piece
-            = QRegularExpression(
-                  QStringLiteral("<c r=\"A%1\" s=\"(\\d+)\" t=\"inlineStr\"><is><t>([^<]*)</t>")
-                      .arg(r))
-                  .match(text);
-        QVERIFY2(piece.hasMatch(), qPrintable(text));
-        QCOMPARE(piece.captured(2), pieces.at(r - 2));
-        looks << piece.captured(1);
-    }
-    QCOMPARE(looks.removeDuplicates(), 0); // top, middle and bottom of the box
-    QVERIFY(!sheet.contains("<mergeCell ref=\"A2:"));
+    // Rows as tall as the format holds, and the rest of the height.
     QCOMPARE(missingPieces(sheet,
-                           { "<mergeCell ref=\"B2:C4\"/>", "<mergeCell ref=\"A5:A6\"/>",
-                             "<c r=\"A5\" t=\"inlineStr\"><is><t>над</t>",
-                             "<c r=\"B6\" t=\"inlineStr\"><is><t>после</t>", "<brk id=\"4\"",
-                             // The merged cell keeps its borders at the sides of the rows
-                             // between.
-                             "<c r=\"C3\" s=\"" }),
+                           { "<row r=\"2\" ht=\"408.75\"", "<row r=\"3\" ht=\"408.75\"",
+                             "<row r=\"4\" ht=\"82.5\"" }),
              QStringList());
+    // Texts that one row holds, and turned text, are merged over the rows.
+    QCOMPARE(
+        missingPieces(sheet,
+                      { "<mergeCell ref=\"A2:A4\"/>", "<mergeCell ref=\"B2:C4\"/>",
+                        "<mergeCell ref=\"A5:A6\"/>", "<c r=\"A5\" t=\"inlineStr\"><is><t>над</t>",
+                        "<c r=\"B6\" t=\"inlineStr\"><is><t>после</t>", "<brk id=\"4\"",
+                        // The merged cell keeps its borders at the sides of the rows
+                        // between.
+                        "<c r=\"C3\" s=\"" }),
+        QStringList());
+}
+
+void TestReportXlsx::tallTextsDealtOutByHeight_data()
+{
+    QTest::addColumn<QStringList>("texts"); // side by side in one row
+    const QString paragraph = QStringLiteral("Решение принято. ")
+        + QStringLiteral("собственники утвердили смету работ и порядок их финансирования ")
+              .repeated(16);
+    QStringList list;
+    for (int k = 1; k <= 45; ++k)
+        list << QStringLiteral("%1. кв. %1").arg(k);
+    const QString listText = list.join(QLatin1Char('\n'));
+    QTest::newRow("paragraph, then a list")
+        << QStringList { paragraph + QLatin1Char('\n') + listText };
+    QTest::newRow("list, then a paragraph")
+        << QStringList { listText + QLatin1Char('\n') + paragraph };
+    QTest::newRow("paragraphs and lists in turn")
+        << QStringList { (QStringList { paragraph } + list.mid(0, 15) + QStringList { paragraph }
+                          + list.mid(15, 15) + QStringList { paragraph } + list.mid(30))
+                             .join(QLatin1Char('\n')) };
+    QTest::newRow("one paragraph taller than a row") << QStringList { paragraph.repeated(5) };
+    QTest::newRow("two texts side by side")
+        << QStringList { paragraph + QLatin1Char('\n') + listText,
+                         listText + QLatin1Char('\n') + paragraph.repeated(2) };
+}
+
+// A text taller than the format's tallest row is dealt out over the rows its row takes by the
+// height its lines print at, as the painter lays them out: each row holds the lines it can, a
+// paragraph broken where its lines wrap, and the rows share the report row's height.
+void TestReportXlsx::tallTextsDealtOutByHeight()
+{
+    QFETCH(QStringList, texts);
+    const QString style = QStringLiteral(
+        "<Style ss:ID=\"text\"><Alignment ss:Vertical=\"Top\" ss:WrapText=\"1\"/>"
+        "<Font ss:FontName=\"Arial\" ss:Size=\"10\"/><Borders>"
+        "<Border ss:Position=\"Bottom\" ss:LineStyle=\"Continuous\" ss:Weight=\"1\"/>"
+        "</Borders></Style>\n");
+    QString cells;
+    for (const QString &text : qAsConst(texts))
+        cells += cell(text, QStringLiteral("ss:StyleID=\"text\""));
+    XmlReport report;
+    QVERIFY(load(report,
+                 workbook(worksheet(QStringLiteral("Лист"),
+                                    QStringLiteral("<Column ss:Width=\"240\" ss:Span=\"1\"/>")
+                                        + row({ QStringLiteral("до") })
+                                        + QStringLiteral("<Row>%1</Row>\n").arg(cells)
+                                        + row({ QStringLiteral("после") })),
+                          style)));
+    // The row fitted to its texts as the report fits it.
+    QDomElement tall = report.table.firstChildElement(QStringLiteral("Row"))
+                           .nextSiblingElement(QStringLiteral("Row"));
+    QList<QDomElement> tallCells;
+    int fitted = 0;
+    for (QDomElement c = tall.firstChildElement(QStringLiteral("Cell")); !c.isNull();
+         c = c.nextSiblingElement(QStringLiteral("Cell"))) {
+        tallCells << c;
+        fitted = qMax(fitted, report.fittedRowHeight(c, XmlReport::cellText(c)));
+    }
+    const double height = fitted * 0.75;
+    QVERIFY2(height > 409, qPrintable(QString::number(height)));
+    tall.setAttribute(QStringLiteral("ss:Height"), height);
+    QVERIFY(report.save(QStringLiteral("dealt.xlsx"), true));
+
+    const QString sheet = QString::fromUtf8(
+        zipEntry(QStringLiteral("dealt.xlsx"), QStringLiteral("xl/worksheets/sheet1.xml")));
+    QMap<int, double> heights;
+    for (auto match = QRegularExpression(QStringLiteral("<row r=\"(\\d+)\" ht=\"([0-9.]+)\""))
+                          .globalMatch(sheet);
+         match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        heights.insert(found.captured(1).toInt(), found.captured(2).toDouble());
+    }
+    QMap<QString, QString> pieces;
+    for (auto match
+         = QRegularExpression(QStringLiteral("<c r=\"([A-Z]+\\d+)\"[^>]*><is><t[^>]*>([^<]*)</t>"))
+               .globalMatch(sheet);
+         match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        pieces.insert(found.captured(1), found.captured(2));
+    }
+    const int lastRow = heights.lastKey() - 1; // the row after it holds "после"
+    QVERIFY2(lastRow > 2, qPrintable(sheet.left(2000)));
+    QCOMPARE(pieces.value(QStringLiteral("A%1").arg(lastRow + 1)), QStringLiteral("после"));
+    double sum = 0;
+    for (int r = 2; r <= lastRow; ++r) {
+        QVERIFY2(heights.value(r) <= 409, qPrintable(QString::number(heights.value(r))));
+        sum += heights.value(r);
+    }
+    QVERIFY2(qAbs(sum - height) < 0.01,
+             qPrintable(QStringLiteral("%1 of %2").arg(sum).arg(height)));
+    const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (int c = 0; c < tallCells.size(); ++c) {
+        const QString column = QString(QLatin1Char('A' + c));
+        QStringList words;
+        for (int r = 2; r <= lastRow; ++r) {
+            const QString piece = pieces.value(column + QString::number(r));
+            // The piece's lines fit its row as the report fits rows; the file holds heights to
+            // a few decimals.
+            const double needed = report.fittedTextHeight(tallCells.at(c), piece) * 0.75;
+            QVERIFY2(needed <= heights.value(r) + 0.01,
+                     qPrintable(QStringLiteral("%1%2 needs %3 of %4: %5")
+                                    .arg(column)
+                                    .arg(r)
+                                    .arg(needed)
+                                    .arg(heights.value(r))
+                                    .arg(piece)));
+            words += piece.split(blanks, Qt::SkipEmptyParts);
+        }
+        // Every word in its order, none broken: the text is cut where its lines break.
+        QCOMPARE(words, texts.at(c).split(blanks, Qt::SkipEmptyParts));
+    }
 }
 
 QTEST_MAIN(TestReportXlsx)
