@@ -4,6 +4,7 @@
 #include "qreferencepanel.h"
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QPlainTextEdit;
@@ -103,11 +104,13 @@ private:
     // The name of the chosen owner when another row of the meeting registers him already;
     // empty when none does, or when the participant is no owner.
     QString registeredOwnerName() const;
-    // Whether votes are recorded for the participant of the loaded row.
-    bool loadedHasVotes() const;
+    // Whether votes are recorded for the participant of the loaded row; none when the read
+    // failed.
+    std::optional<bool> loadedHasVotes() const;
     // The refusal of a save that would hand the loaded row's votes to another participant or
     // count them another way; empty when the row has no votes or keeps its participant and type.
-    QString votesRefusal();
+    // False when a read failed.
+    bool votesRefusal(QString *text);
     // Whether saving the form, or deleting the loaded row when `deleting`, registers another
     // owner in the meeting, takes one off, or marks one present or absent anew.
     bool changesAttendance(bool deleting);

@@ -76,7 +76,11 @@ void PanelMeetingParticipants::cbCurrent_insert()
 {
     electionNumber.clear();
     electionWrite = nullptr;
-    if (hasVotes(QStringLiteral("Meeting"), meetingKey)) {
+    const std::optional<bool> voted = hasVotes(QStringLiteral("Meeting"), meetingKey);
+    // A check that failed has been said: the agenda is left as it is.
+    if (!voted)
+        return;
+    if (*voted) {
         QMessageBox::critical(this, tr("Предупреждение"),
                               tr("Имеются результаты голосования, изменить повестку дня нельзя. "
                                  "Вопрос о выборах не будет отражен в повестке!"));
@@ -226,7 +230,10 @@ void PanelMeetingParticipants::cbCurrent_update()
     const QString link = storedLink();
     electionNumber = link;
     const bool ticked = cbCurrent->isChecked();
-    if (!hasVotes(QStringLiteral("Meeting"), meetingKey)) {
+    const std::optional<bool> voted = hasVotes(QStringLiteral("Meeting"), meetingKey);
+    if (!voted)
+        return;
+    if (!*voted) {
         if (ticked && (link == noElection || link == notInAgenda)) {
             cbCurrent_insert();
         } else if (!ticked) {
@@ -295,8 +302,9 @@ bool PanelMeetingParticipants::writeDecidedElection()
         const SqlFailureWatch reads;
         if (!holdMeetingVotes(meetingKey))
             return false;
-        voted = hasVotes(QStringLiteral("Meeting"), meetingKey);
-        return !voted && !reads.failed() && write();
+        const std::optional<bool> meetingVoted = hasVotes(QStringLiteral("Meeting"), meetingKey);
+        voted = meetingVoted.value_or(false);
+        return meetingVoted == false && !reads.failed() && write();
     });
     if (voted)
         refuseSave(inSave ? tr("Ошибка сохранения") : tr("Ошибка удаления"),
