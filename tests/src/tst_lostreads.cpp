@@ -22,6 +22,7 @@
 #include "protocolreport.h"
 #include "qerrdialog.h"
 #include "qpopcombobox.h"
+#include "qpreparedquery.h"
 #include "qsumtablewidget.h"
 #include "reestrreport.h"
 #include "testsupport.h"
@@ -332,6 +333,42 @@ private slots:
         QCOMPARE(said(watcher), QStringList());
         QVERIFY(again);
         QCOMPARE(*again, *whole);
+    }
+
+    void aStatementPreparedBeforeTheLossRunsAgain_data()
+    {
+        QTest::addColumn<bool>("failedItself");
+        QTest::newRow("its own run failed") << true;
+        QTest::newRow("another read failed") << false;
+    }
+
+    // A reader keeps a statement prepared over many reads: once the connection is opened again
+    // after the loss, the statement runs on it with the values bound before.
+    void aStatementPreparedBeforeTheLossRunsAgain()
+    {
+        QFETCH(bool, failedItself);
+        QPreparedQuery kept(mainDatabase);
+        QVERIFY(
+            kept.prepare(QStringLiteral("SELECT person_code FROM vt_owners WHERE owner_key = ?")));
+        kept.bindValue(0, 1);
+        QVERIFY(kept.exec() && kept.next());
+        const QVariant person = kept.value(0);
+        // A read left open would keep another program from holding the database file.
+        kept.finish();
+        QVERIFY(loseReads());
+        {
+            DialogWatcher watcher;
+            QSqlQuery other(mainDatabase);
+            QSqlQuery &failed = failedItself ? kept : other;
+            QVERIFY(failedItself ? !kept.exec()
+                                 : !other.exec(QStringLiteral("SELECT count(*) FROM vt_owners")));
+            errorMessage(nullptr, failed);
+            QVERIFY(toldTheLoss(watcher));
+        }
+        readsBackAndCloseTold();
+        QVERIFY2(kept.exec(), qPrintable(kept.lastError().text()));
+        QVERIFY(kept.next());
+        QCOMPARE(kept.value(0), person);
     }
 
     // "Проверка суммы долей" of premises whose shares add up to 1: a failed read says the loss,
