@@ -24,10 +24,7 @@ bool QPreparedQuery::exec()
     if (!m_statement.isEmpty() && m_preparedAt != connectionOpenings(m_connection)
         && !prepareAgain())
         return false;
-    if (QSqlQuery::exec())
-        return true;
-    m_preparedAt = -1;
-    return false;
+    return QSqlQuery::exec();
 }
 
 bool QPreparedQuery::exec(const QString &statement)

@@ -6,9 +6,8 @@
 #include <QString>
 
 // A statement prepared once and executed again and again with new values. A server connection
-// opened anew holds none of the statements prepared on the one it replaced, and a statement
-// whose execution failed may have gone with its connection: the statement is then prepared
-// again, with its values, before it runs.
+// opened anew holds none of the statements prepared on the one it replaced: the statement is
+// then prepared again on it, with its values, before it runs.
 class QPreparedQuery : public QSqlQuery
 {
 public:

@@ -727,10 +727,8 @@ bool PanelMeetingParticipants::validate()
         return false;
     electionWrite = nullptr;
     if (recordExists())
-        cbCurrent_update();
-    else if (cbCurrent->isChecked())
-        cbCurrent_insert();
-    return true;
+        return cbCurrent_update();
+    return !cbCurrent->isChecked() || cbCurrent_insert();
 }
 
 QString PanelMeetingParticipants::insertQuery()
@@ -777,6 +775,9 @@ void PanelMeetingParticipants::populateList()
     if (!model || model->rowCount() == 0)
         return;
     const MeetingVotes roll(meetingKey);
+    // A roll read in part shows no owner's votes: the failure has been said.
+    if (!roll.isRead())
+        return;
     for (int row = 0; row < model->rowCount(); ++row) {
         const QString participant = model->index(row, 1).data().toString();
         const ExactVotes votes = roll.ofOwnerStoodFor(participant);

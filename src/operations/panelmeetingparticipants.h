@@ -76,8 +76,9 @@ public slots:
     // The election's questions are asked here, before the save's transaction; its agenda write
     // waits for the save.
     bool validate() override;
-    void cbCurrent_insert();
-    void cbCurrent_update();
+    // False when the meeting's votes could not be read: the save ends, the failure said.
+    bool cbCurrent_insert();
+    bool cbCurrent_update();
     void cbCurrent_delete(const QString &ItemNum);
     // False when the item's statement failed (the database's error was shown, or the number
     // taken by another copy meanwhile refused in words).

@@ -72,14 +72,13 @@ QString PanelMeetingParticipants::storedLink()
     return link.isEmpty() ? noElection : link;
 }
 
-void PanelMeetingParticipants::cbCurrent_insert()
+bool PanelMeetingParticipants::cbCurrent_insert()
 {
     electionNumber.clear();
     electionWrite = nullptr;
     const std::optional<bool> voted = hasVotes(QStringLiteral("Meeting"), meetingKey);
-    // A check that failed has been said: the agenda is left as it is.
     if (!voted)
-        return;
+        return false;
     if (*voted) {
         QMessageBox::critical(this, tr("Предупреждение"),
                               tr("Имеются результаты голосования, изменить повестку дня нельзя. "
@@ -117,6 +116,7 @@ void PanelMeetingParticipants::cbCurrent_insert()
     }
     if (electionNumber.isEmpty())
         electionNumber = notInAgenda;
+    return true;
 }
 
 bool PanelMeetingParticipants::AddItemChoise(QString itemText, QString ItemPropose,
@@ -224,7 +224,7 @@ bool PanelMeetingParticipants::writeElectionItem(const QString &itemKey, const Q
     return false;
 }
 
-void PanelMeetingParticipants::cbCurrent_update()
+bool PanelMeetingParticipants::cbCurrent_update()
 {
     electionWrite = nullptr;
     const QString link = storedLink();
@@ -232,15 +232,15 @@ void PanelMeetingParticipants::cbCurrent_update()
     const bool ticked = cbCurrent->isChecked();
     const std::optional<bool> voted = hasVotes(QStringLiteral("Meeting"), meetingKey);
     if (!voted)
-        return;
+        return false;
     if (!*voted) {
-        if (ticked && (link == noElection || link == notInAgenda)) {
-            cbCurrent_insert();
-        } else if (!ticked) {
+        if (ticked && (link == noElection || link == notInAgenda))
+            return cbCurrent_insert();
+        if (!ticked) {
             electionNumber = noElection;
             cbCurrent_delete(link);
         }
-        return;
+        return true;
     }
     bool warn = false;
     if (ticked) {
@@ -255,6 +255,7 @@ void PanelMeetingParticipants::cbCurrent_update()
         QMessageBox::critical(this, tr("Предупреждение"),
                               tr("Имеются результаты голосования, изменить повестку дня нельзя. "
                                  "Вопрос о выборах может быть не корректно отражен в повестке!"));
+    return true;
 }
 
 void PanelMeetingParticipants::cbCurrent_delete(const QString &ItemNum)
