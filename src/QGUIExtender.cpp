@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDebug>
+#include <QHash>
 #include <QMessageBox>
 #include <QObject>
 #include <QSet>
@@ -293,7 +294,42 @@ quint64 &reportedFailures()
     return count;
 }
 
+struct ToldOnceScopes
+{
+    int open = 0;
+    bool told = false;
+};
+
+ToldOnceScopes &toldOnceScopes()
+{
+    static thread_local ToldOnceScopes scopes;
+    return scopes;
+}
+
+// Whether a failure is shown to the user: not after the first inside a SqlFailureToldOnce.
+bool failureShown()
+{
+    ToldOnceScopes &scopes = toldOnceScopes();
+    if (scopes.open == 0)
+        return true;
+    if (scopes.told)
+        return false;
+    scopes.told = true;
+    return true;
+}
+
 } // namespace
+
+SqlFailureToldOnce::SqlFailureToldOnce()
+{
+    if (toldOnceScopes().open++ == 0)
+        toldOnceScopes().told = false;
+}
+
+SqlFailureToldOnce::~SqlFailureToldOnce()
+{
+    --toldOnceScopes().open;
+}
 
 SqlFailureWatch::SqlFailureWatch()
     : m_reportedBefore(reportedFailures())
@@ -337,6 +373,12 @@ QSet<QString> &connectionsAway()
     return names;
 }
 
+QHash<QString, qint64> &openings()
+{
+    static thread_local QHash<QString, qint64> counts;
+    return counts;
+}
+
 } // namespace
 
 bool connectionLost(const QSqlDatabase &db)
@@ -366,10 +408,16 @@ bool restoreConnection(QSqlDatabase db)
         return false;
     db.close();
     connectionsAway().insert(db.connectionName());
+    ++openings()[db.connectionName()];
     if (!db.open())
         return false;
     connectionsAway().remove(db.connectionName());
     return !connectionLost(db);
+}
+
+qint64 connectionOpenings(const QString &connectionName)
+{
+    return openings().value(connectionName);
 }
 
 QString databaseFailureAdvice(const QSqlError &error)
@@ -403,7 +451,7 @@ QString databaseFailureText(const QSqlError &error, const QString &otherwise)
 
 void errorMessage(QWidget *parent, const QString &statement, const QSqlError &error)
 {
-    if (!debugSqlError(statement, error))
+    if (!debugSqlError(statement, error) || !failureShown())
         return;
     auto *dialog = new QErrDialog(parent, error.text(), databaseFailureAdvice(error));
     dialog->show();
@@ -415,7 +463,7 @@ void newKeyInsertFailureMessage(QWidget *parent, const QString &statement, const
         errorMessage(parent, statement, error);
         return;
     }
-    if (!debugSqlError(statement, error))
+    if (!debugSqlError(statement, error) || !failureShown())
         return;
     auto *dialog = new QErrDialog(
         parent, error.text(),
@@ -447,6 +495,8 @@ bool databaseFailureBox(QWidget *parent, const QSqlQuery &query)
     const QSqlError failure = queryFailure(query);
     if (!debugSqlError(query.lastQuery(), failure))
         return false;
+    if (!failureShown())
+        return true;
     QMessageBox::critical(parent, QObject::tr("Ошибка"), databaseFailureText(failure),
                           QMessageBox::Ok);
     return true;

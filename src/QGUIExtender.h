@@ -69,6 +69,9 @@ bool connectionLost(const QSqlDatabase &db);
 // a connection that never lost the server). Never inside a transaction, which a new connection
 // would not continue.
 bool restoreConnection(QSqlDatabase db);
+// How often restoreConnection opened the named connection anew: what was prepared on it before
+// is gone.
+qint64 connectionOpenings(const QString &connectionName);
 // A failure in the words the user can act on: a lock wait that ended, or a main connection lost
 // to the server, which is opened again here when no transaction is left to end (the words say
 // whether it was); empty for any other failure.
@@ -91,6 +94,19 @@ public:
 
 private:
     const quint64 m_reportedBefore;
+};
+
+// While one lives, the user is told of the first failed statement alone: the work it spoils is
+// refused as a whole, and the failures after it (the same loss, met again) go to the debug
+// output only.
+class SqlFailureToldOnce
+{
+public:
+    SqlFailureToldOnce();
+    ~SqlFailureToldOnce();
+
+    SqlFailureToldOnce(const SqlFailureToldOnce &) = delete;
+    SqlFailureToldOnce &operator=(const SqlFailureToldOnce &) = delete;
 };
 
 // SQL fragments for the expressions whose spelling depends on the database: SQLite's, or

@@ -3,6 +3,7 @@
 #include "QGUIExtender.h"
 #include "decimaltext.h"
 #include "globals.h"
+#include "qpreparedquery.h"
 #include "qsqlquerywithlog.h"
 #include "transactions.h"
 
@@ -172,7 +173,8 @@ public:
         , m_house(mainDatabase)
     { }
 
-    QString area(const QString &houseCode, const QString &flatCode, const QString &roomCode)
+    std::optional<QString> area(const QString &houseCode, const QString &flatCode,
+                                const QString &roomCode)
     {
         const bool roomInFlat = !flatCode.isEmpty() && !roomCode.isEmpty();
         const QString code
@@ -187,37 +189,39 @@ public:
     }
 
 private:
-    // The first value of the statement for the code; a failure is reported and gives an empty
-    // text.
-    QString value(QSqlQuery &query, QString (*statement)(const QString &, const QString &),
-                  const QString &code)
+    // The first value of the statement for the code, empty without a row; none after the
+    // failure's report.
+    std::optional<QString> value(QPreparedQuery &query,
+                                 QString (*statement)(const QString &, const QString &),
+                                 const QString &code)
     {
         if (query.lastQuery().isEmpty() && !query.prepare(statement(QStringLiteral("?"), m_at))) {
             errorMessage(nullptr, query);
-            return QString();
+            return std::nullopt;
         }
         query.bindValue(0, code);
-        if (query.exec() && query.next())
-            return variantText(query.value(0));
-        errorMessage(nullptr, query);
-        return QString();
+        if (!query.exec()) {
+            errorMessage(nullptr, query);
+            return std::nullopt;
+        }
+        return query.next() ? variantText(query.value(0)) : QString();
     }
 
     const QString m_at;
-    QSqlQuery m_roomInFlat;
-    QSqlQuery m_room;
-    QSqlQuery m_house;
+    QPreparedQuery m_roomInFlat;
+    QPreparedQuery m_room;
+    QPreparedQuery m_house;
 };
 
 } // namespace
 
-QString premisesArea(const QString &houseCode, const QString &flatCode, const QString &roomCode,
-                     const QString &period)
+std::optional<QString> premisesArea(const QString &houseCode, const QString &flatCode,
+                                    const QString &roomCode, const QString &period)
 {
     return PremisesAreas(period).area(houseCode, flatCode, roomCode);
 }
 
-QString houseArea(const QString &houseCode, const QString &period)
+std::optional<QString> houseArea(const QString &houseCode, const QString &period)
 {
     QString sum;
     if (!isIntegerKey(houseCode))
@@ -227,19 +231,21 @@ QString houseArea(const QString &houseCode, const QString &period)
                                    "house_code = %2 ")
                         .arg(schemaPrefix, quotedOrNull(houseCode)))) {
         errorMessage(nullptr, query);
-        return sum;
+        return std::nullopt;
     }
-    const SqlFailureWatch reads;
     PremisesAreas areas(period);
     while (query.next()) {
-        sum = decimalAdd(
-            sum, areas.area(houseCode, variantText(query.value(0)), variantText(query.value(1))));
+        // A premises left out is no smaller house, and one failure is told once.
+        const std::optional<QString> area
+            = areas.area(houseCode, variantText(query.value(0)), variantText(query.value(1)));
+        if (!area)
+            return std::nullopt;
+        sum = decimalAdd(sum, *area);
     }
-    // A premises left out is no smaller house.
-    return reads.failed() ? QString() : sum;
+    return sum;
 }
 
-QString accountArea(const QString &accountCode, const QString &period)
+std::optional<QString> accountArea(const QString &accountCode, const QString &period)
 {
     // The owners' editor hands its account code over already quoted.
     const bool quoted = accountCode.size() > 2 && accountCode.startsWith(QLatin1Char('\''))
@@ -252,21 +258,23 @@ QString accountArea(const QString &accountCode, const QString &period)
     if (!query.exec(QStringLiteral("SELECT house_code, A.flat_code, room_code, is_divided FROM "
                                    "%1accounts A LEFT JOIN %1account_info AI ON AI.account_code "
                                    "= A.account_code WHERE A.account_code = %2 ")
-                        .arg(schemaPrefix, code))
-        || !query.next()) {
+                        .arg(schemaPrefix, code))) {
         errorMessage(nullptr, query);
-        return QString();
+        return std::nullopt;
     }
-    const QString area = premisesArea(variantText(query.value(0)), variantText(query.value(1)),
-                                      variantText(query.value(2)), at);
-    if (!query.value(3).toBool())
+    if (!query.next())
+        return QString();
+    const std::optional<QString> area = premisesArea(
+        variantText(query.value(0)), variantText(query.value(1)), variantText(query.value(2)), at);
+    if (!area || !query.value(3).toBool())
         return area;
     // A divided account holds a part of its premises: its own area, once it has one.
     QSqlQuery own(mainDatabase);
-    if (own.exec(accountAreaStatement(code, at)) && own.next())
-        return variantText(own.value(0));
-    errorMessage(nullptr, own);
-    return area;
+    if (!own.exec(accountAreaStatement(code, at))) {
+        errorMessage(nullptr, own);
+        return std::nullopt;
+    }
+    return own.next() ? variantText(own.value(0)) : area;
 }
 
 bool saveRoomArea(const QString &area, const QString &roomCode, int nonResidential,

@@ -125,9 +125,13 @@ bool readMeetingPeriod(const QString &meetingKey, QString *houseCode, QString *p
     return true;
 }
 
-bool isNonEmptyCount(const QString &statement)
+// Whether the count the statement reads is above 0; none when the read failed.
+std::optional<bool> isNonEmptyCount(const QString &statement)
 {
-    return decimalCompare(selectText(statement), QStringLiteral(">"), QStringLiteral("0"));
+    QString count;
+    if (!readText(statement, &count))
+        return std::nullopt;
+    return decimalCompare(count, QStringLiteral(">"), QStringLiteral("0"));
 }
 
 // Gives the participants elected by the item numbered `from` the election link `to`; stops at
@@ -135,8 +139,10 @@ bool isNonEmptyCount(const QString &statement)
 bool relinkParticipants(QSqlQueryWithLog &query, const QString &from, const QString &to,
                         const QString &meetingKey)
 {
-    const QStringList participants = participantsWithRole(from, meetingKey);
-    for (const QString &participant : participants) {
+    const std::optional<QStringList> participants = participantsWithRole(from, meetingKey);
+    if (!participants)
+        return false;
+    for (const QString &participant : *participants) {
         if (!query.exec(QStringLiteral("UPDATE %1VT_meeting_participants SET election_in_current "
                                        "= %2 WHERE participant_key = %3")
                             .arg(schemaPrefix, to, participant)))
@@ -222,6 +228,8 @@ RegisteredOwner rollOwner(const QSqlQuery &query)
 MeetingVotes::MeetingVotes(const QString &meetingKey)
     : m_meetingKey(meetingKey)
 {
+    // No meeting, no roll: nothing to read.
+    m_read = !isIntegerKey(meetingKey);
     QString houseCode;
     QString period;
     int votingForm = 0;
@@ -284,9 +292,12 @@ MeetingVotes::MeetingVotes(const QString &meetingKey)
         }
     }
     m_takingPartCount = takingPartPersons.size();
-    const DecimalText area = ::houseArea(houseCode, period);
-    if (decimalIsNonZero(area))
-        m_houseArea = area;
+    const std::optional<DecimalText> area = ::houseArea(houseCode, period);
+    if (!area)
+        return;
+    if (decimalIsNonZero(*area))
+        m_houseArea = *area;
+    m_read = true;
 }
 
 const RegisteredOwner *MeetingVotes::owner(const QString &participantKey) const
@@ -409,8 +420,10 @@ FigureDecimals MeetingVotes::figureDecimals()
     QSqlQuery items(mainDatabase);
     if (!items.exec(QStringLiteral("SELECT item_key, decision_type FROM %1vt_meeting_items WHERE "
                                    "meeting_key = %2")
-                        .arg(schemaPrefix, keyOrNull(m_meetingKey))))
+                        .arg(schemaPrefix, keyOrNull(m_meetingKey)))) {
         errorMessage(nullptr, items);
+        m_read = false;
+    }
     QList<QPair<QString, QString>> judged;
     while (items.next())
         judged << qMakePair(variantText(items.value(0)), variantText(items.value(1)));
@@ -433,47 +446,66 @@ FigureDecimals MeetingVotes::figureDecimals()
     return decimals;
 }
 
-QVector<RegisteredOwner> meetingAddressees(const QString &meetingKey)
+std::optional<QVector<RegisteredOwner>> meetingAddressees(const QString &meetingKey)
 {
     const MeetingVotes roll(meetingKey);
+    if (!roll.isRead())
+        return std::nullopt;
     if (!roll.owners().isEmpty())
         return roll.owners();
     QVector<RegisteredOwner> owners;
     QString houseCode;
     QString period;
-    if (!readMeetingPeriod(meetingKey, &houseCode, &period) || !isIntegerKey(houseCode))
+    if (!isIntegerKey(meetingKey))
+        return owners;
+    if (!readMeetingPeriod(meetingKey, &houseCode, &period))
+        return std::nullopt;
+    if (!isIntegerKey(houseCode))
         return owners;
     QSqlQuery query(mainDatabase);
     if (!query.exec(rollStatement(
             period, QStringLiteral("NULL, NULL, O.owner_key"), schemaPrefix + "vt_owners O",
             QStringLiteral("A.house_code = %1 AND O.archive = 0").arg(houseCode)))) {
         errorMessage(nullptr, query);
-        return owners;
+        return std::nullopt;
     }
     while (query.next())
         owners << rollOwner(query);
     return owners;
 }
 
-QString voteResultText(const QString &itemKey, MeetingVotes *votes)
+std::optional<QString> voteResultText(const QString &itemKey, MeetingVotes *votes)
 {
-    if (!isIntegerKey(itemKey)
-        || !isNonEmptyCount(
-            QStringLiteral("SELECT count(vote_key) FROM %1vt_votes WHERE item_key = %2")
-                .arg(schemaPrefix, itemKey)))
+    if (!isIntegerKey(itemKey))
+        return noVoting;
+    const std::optional<bool> voted = isNonEmptyCount(
+        QStringLiteral("SELECT count(vote_key) FROM %1vt_votes WHERE item_key = %2")
+            .arg(schemaPrefix, itemKey));
+    if (!voted)
+        return std::nullopt;
+    if (!*voted)
         return noVoting;
 
-    const QString meetingKey = selectText(
-        QStringLiteral("SELECT meeting_key FROM %1VT_meeting_items WHERE item_key = %2")
-            .arg(schemaPrefix, itemKey));
+    QString meetingKey;
+    QString decisionType;
+    if (!readText(QStringLiteral("SELECT meeting_key FROM %1VT_meeting_items WHERE item_key = %2")
+                      .arg(schemaPrefix, itemKey),
+                  &meetingKey)
+        || !readText(QStringLiteral("SELECT decision_type FROM %1vt_meeting_items WHERE "
+                                    "item_key = %2")
+                         .arg(schemaPrefix, itemKey),
+                     &decisionType))
+        return std::nullopt;
     std::optional<MeetingVotes> ownVotes;
     if (!votes || votes->meetingKey() != meetingKey)
         votes = &ownVotes.emplace(meetingKey);
-
-    const QString decisionType = selectText(
-        QStringLiteral("SELECT decision_type FROM %1vt_meeting_items WHERE item_key = %2")
-            .arg(schemaPrefix, itemKey));
-    return itemResultText(decisionType, votes->itemSums(itemKey), votes);
+    if (!votes->isRead())
+        return std::nullopt;
+    const QString text = itemResultText(decisionType, votes->itemSums(itemKey), votes);
+    // Judging the decimals reads the meeting's items once more.
+    if (!votes->isRead())
+        return std::nullopt;
+    return text;
 }
 
 QString itemResultText(const QString &decisionType, const QList<ExactVotes> &sums,
@@ -574,14 +606,18 @@ QString sqlOwnerAreaThen(const QString &period, const QString &owner)
     return QStringLiteral("coalesce(%1, %2.area)").arg(sqlRegisterAreaThen(period, owner), owner);
 }
 
-DecimalText meetingHouseArea(const QString &meetingKey)
+std::optional<DecimalText> meetingHouseArea(const QString &meetingKey)
 {
     QString houseCode;
     QString period;
-    if (!readMeetingPeriod(meetingKey, &houseCode, &period))
+    if (!isIntegerKey(meetingKey))
         return DecimalText();
-    const DecimalText area = houseArea(houseCode, period);
-    return decimalIsNonZero(area) ? area : DecimalText();
+    if (!readMeetingPeriod(meetingKey, &houseCode, &period))
+        return std::nullopt;
+    const std::optional<DecimalText> area = houseArea(houseCode, period);
+    if (!area)
+        return std::nullopt;
+    return decimalIsNonZero(*area) ? *area : DecimalText();
 }
 
 QString missingHouseAreaText()
@@ -590,13 +626,16 @@ QString missingHouseAreaText()
                           "нельзя. Проверьте площади помещений дома!");
 }
 
-DecimalText registeredOwnersVotes(const QString &meetingKey)
+std::optional<DecimalText> registeredOwnersVotes(const QString &meetingKey)
 {
-    const ExactVotes votes = MeetingVotes(meetingKey).registered();
+    const MeetingVotes roll(meetingKey);
+    if (!roll.isRead())
+        return std::nullopt;
+    const ExactVotes votes = roll.registered();
     return votes.isZero() ? DecimalText() : votes.text(ShareVoteDecimals);
 }
 
-bool hasVotes(const QString &kind, const QString &key)
+std::optional<bool> hasVotes(const QString &kind, const QString &key)
 {
     if (!isIntegerKey(key))
         return false;
@@ -624,18 +663,20 @@ bool holdMeetingVotes(const QString &meetingKey)
     return false;
 }
 
-bool hasParticipantOfType(const QString &participantType, const QString &meetingKey)
+std::optional<bool> hasParticipantOfType(const QString &participantType, const QString &meetingKey)
 {
     if (!isIntegerKey(participantType) || !isIntegerKey(meetingKey))
         return false;
-    return !selectText(QStringLiteral("SELECT participant_key FROM %2VT_meeting_participants "
-                                      "WHERE participant_type = %1 AND meeting_key = %3 ORDER BY "
-                                      "1 LIMIT 1")
-                           .arg(participantType, schemaPrefix, quotedOrNull(meetingKey)))
-                .isEmpty();
+    QString participant;
+    if (!readText(QStringLiteral("SELECT participant_key FROM %2VT_meeting_participants WHERE "
+                                 "participant_type = %1 AND meeting_key = %3 ORDER BY 1 LIMIT 1")
+                      .arg(participantType, schemaPrefix, quotedOrNull(meetingKey)),
+                  &participant))
+        return std::nullopt;
+    return !participant.isEmpty();
 }
 
-QStringList participantsWithRole(const QString &link, const QString &meetingKey)
+std::optional<QStringList> participantsWithRole(const QString &link, const QString &meetingKey)
 {
     QStringList participants;
     if (!isIntegerKey(link) || !isIntegerKey(meetingKey))
@@ -645,7 +686,7 @@ QStringList participantsWithRole(const QString &link, const QString &meetingKey)
                                    "election_in_current = %1 AND meeting_key = %3")
                         .arg(link, schemaPrefix, meetingKey))) {
         errorMessage(nullptr, query);
-        return participants;
+        return std::nullopt;
     }
     while (query.next())
         participants << variantText(query.value(0));

@@ -17,8 +17,8 @@
 class QSqlError;
 
 // The area of the meeting's house for the month of its date: the votes of all the house's
-// owners. Empty when the house has no area (or only 0) for that month.
-QString meetingHouseArea(const QString &meetingKey);
+// owners. Empty when the house has no area (or only 0) for that month; none when a read failed.
+std::optional<QString> meetingHouseArea(const QString &meetingKey);
 
 // An owner registered in a meeting, as the meeting counts him.
 struct RegisteredOwner
@@ -58,6 +58,8 @@ public:
 
     explicit MeetingVotes(const QString &meetingKey);
     const QString &meetingKey() const { return m_meetingKey; }
+    // Every read of the roll came: else its figures are no meeting's, and a failure was said.
+    bool isRead() const { return m_read; }
 
     // In the order of the premises (flat, then room, as numbers), then of the names.
     const QVector<RegisteredOwner> &owners() const { return m_owners; }
@@ -123,17 +125,20 @@ private:
     mutable QHash<QString, QList<ExactVotes>> m_itemSums;
     DecimalText m_houseArea;
     std::optional<FigureDecimals> m_figureDecimals;
+    bool m_read = false;
 };
 
 // Those a meeting's papers address: its registered owners once it has any, else the current
-// owners of its house (not archived), each with his votes of the meeting's month.
-QVector<RegisteredOwner> meetingAddressees(const QString &meetingKey);
+// owners of its house (not archived), each with his votes of the meeting's month. None when a
+// read failed.
+std::optional<QVector<RegisteredOwner>> meetingAddressees(const QString &meetingKey);
 
 // The result of an agenda item's vote as the protocol prints it: the tally of the owners' votes
 // by vote value, the majority the item's decision type asks for, and the outcome, which begins
 // "Решение принято" or "Решение не принято". Exactly "Голосования не было" without vote rows.
-// votes, when given for the item's meeting, stands in for reading them again.
-QString voteResultText(const QString &itemKey, MeetingVotes *votes = nullptr);
+// votes, when given for the item's meeting, stands in for reading them again. None when a read
+// failed.
+std::optional<QString> voteResultText(const QString &itemKey, MeetingVotes *votes = nullptr);
 // The same text of an item's sums by MeetingVotes::ItemSum in the meeting of votes: those
 // taking part are the owners counted in the first five, those not taking part the last; with
 // the votes not yet stored (the voting tab's ticks) it tells what a save would store.
@@ -153,21 +158,23 @@ QString sqlOwnerAreaThen(const QString &period, const QString &owner = QStringLi
 QString sqlRegisterAreaThen(const QString &period, const QString &owner = QStringLiteral("O"));
 // Why no quorum can be judged while meetingHouseArea is empty.
 QString missingHouseAreaText();
-// The votes of the owners registered in the meeting, present and absent.
-QString registeredOwnersVotes(const QString &meetingKey);
+// The votes of the owners registered in the meeting, present and absent; empty without any,
+// none when a read failed.
+std::optional<QString> registeredOwnersVotes(const QString &meetingKey);
 
-// Whether votes are recorded for a "Meeting", an "Item" or a "Participant" (case-sensitive).
-bool hasVotes(const QString &kind, const QString &key);
+// Whether votes are recorded for a "Meeting", an "Item" or a "Participant" (case-sensitive);
+// none when the read failed.
+std::optional<bool> hasVotes(const QString &kind, const QString &key);
 // Takes the meeting's row, inside the caller's transaction, for a write that holds only while
 // the meeting has no votes (its agenda, its participants, the meeting itself), before it reads
 // the votes: a vote save of the meeting waits until that transaction ends, and it waits for a
 // vote save under way, so that the votes it reads stay as read. A failure is said.
 bool holdMeetingVotes(const QString &meetingKey);
-// Whether the meeting has a participant of the ParticipantType code.
-bool hasParticipantOfType(const QString &participantType, const QString &meetingKey);
+// Whether the meeting has a participant of the ParticipantType code; none when the read failed.
+std::optional<bool> hasParticipantOfType(const QString &participantType, const QString &meetingKey);
 
-// The participants of the meeting elected by the item numbered `link`.
-QStringList participantsWithRole(const QString &link, const QString &meetingKey);
+// The participants of the meeting elected by the item numbered `link`; none when the read failed.
+std::optional<QStringList> participantsWithRole(const QString &link, const QString &meetingKey);
 // Exchanges two election links among the meeting's participants. Opens no transaction: the
 // caller holds one and rolls it back on false; error gets the failed statement's error.
 bool swapRoles(const QString &linkA, const QString &linkB, const QString &meetingKey,

@@ -106,6 +106,7 @@ void LoadBulletinsOwners(QStandardItemModel *model, QString meetingKey)
 QString CreateBulletinsReport(QString meetingKey)
 {
     const SqlFailureWatch reads;
+    const SqlFailureToldOnce toldOnce;
     XmlReport report;
     if (!loadDocumentTemplate(report, QStringLiteral("WB.xml")))
         return QString();

@@ -106,7 +106,9 @@ void loadAddresseesModel(QStandardItemModel *model, const QString &meetingKey)
     if (!model)
         return;
     resetModel(model, 4);
-    const QVector<RegisteredOwner> owners = meetingAddressees(statementKey(meetingKey));
+    // Those that were not read leave the list empty; the document is refused for the failure.
+    const QVector<RegisteredOwner> owners
+        = meetingAddressees(statementKey(meetingKey)).value_or(QVector<RegisteredOwner>());
     for (const RegisteredOwner &owner : owners) {
         const int row = model->rowCount();
         model->insertRow(row);

@@ -279,6 +279,7 @@ QString CreateMessageReport(QString meetingKey, bool announcement, bool individu
                             QString appHeadText)
 {
     const SqlFailureWatch reads;
+    const SqlFailureToldOnce toldOnce;
     XmlReport report;
     if (!loadDocumentTemplate(report, QStringLiteral("WO.xml")))
         return QString();

@@ -199,7 +199,8 @@ bool ElectingItems::accepted(const QString &link)
         = selectText(QStringLiteral("SELECT item_key FROM %1vt_meeting_items WHERE item_number = "
                                     "%3 AND meeting_key = %2")
                          .arg(schemaPrefix, statementKey(meetingKey()), statementKey(link)));
-    const QString result = voteResultText(itemKey, &m_votes);
+    // A result that was not read elects nobody; the document is refused for the failure.
+    const QString result = voteResultText(itemKey, &m_votes).value_or(noVotingText());
     const bool accepted = !result.contains(QStringLiteral("шение не принято"))
         && result != QStringLiteral("Голосования не было");
     m_accepted.insert(link, accepted);

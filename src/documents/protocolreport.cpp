@@ -98,22 +98,20 @@ public:
     {
         if (!loadDocumentTemplate(m_report, QStringLiteral("WP.xml")))
             return QString();
-        readVoteFigures();
-        loadData();
-        m_appHeadText = QStringLiteral("к протоколу №%1 от %2 общего собрания собственников "
-                                       "помещений в многоквартирном доме по адресу %3")
-                            .arg(header(MeetingNumber), header(ProtocolDate), header(HouseName));
-        fillFirstAppendices();
-        printHead();
-        printInitiators();
-        readAttendance();
-        fillAttendanceAppendices();
-        printAttendance();
-        printHouseAndQuorum();
-        printAgenda();
-        addFurtherAppendices();
-        printAppendixList();
-        printSignatures();
+        // A failed read refuses the protocol: nothing after it is read in vain.
+        using Step = void (ProtocolBuilder::*)();
+        for (const Step step :
+             { &ProtocolBuilder::readVoteFigures, &ProtocolBuilder::loadData,
+               &ProtocolBuilder::fillFirstAppendices, &ProtocolBuilder::printHead,
+               &ProtocolBuilder::printInitiators, &ProtocolBuilder::readAttendance,
+               &ProtocolBuilder::fillAttendanceAppendices, &ProtocolBuilder::printAttendance,
+               &ProtocolBuilder::printHouseAndQuorum, &ProtocolBuilder::printAgenda,
+               &ProtocolBuilder::addFurtherAppendices, &ProtocolBuilder::printAppendixList,
+               &ProtocolBuilder::printSignatures }) {
+            (this->*step)();
+            if (m_reads.failed())
+                return QString();
+        }
         m_report.setPrintArea(m_report.rowCount(), m_report.columnCount(), false);
         return output(sheetKey);
     }
@@ -154,6 +152,9 @@ private:
     void loadData()
     {
         LoadProtocolHeader(&m_header, m_key);
+        m_appHeadText = QStringLiteral("к протоколу №%1 от %2 общего собрания собственников "
+                                       "помещений в многоквартирном доме по адресу %3")
+                            .arg(header(MeetingNumber), header(ProtocolDate), header(HouseName));
         LoadProtocolInitiators(&m_initiators, m_key, header(MeetingDate));
         LoadProtocolItems(&m_items, m_key, m_allOwnerVotes, m_takingPartVotes, m_absentVotes,
                           m_decimals);
@@ -678,7 +679,8 @@ private:
                         + (document.isEmpty() ? QString() : QStringLiteral(", ") + document);
             }
         }
-        databaseFailureBox(nullptr, representatives);
+        if (databaseFailureBox(nullptr, representatives))
+            return QString();
         const QString roles = ownerRoles(ownerKey);
         if (!roles.isEmpty())
             parts << roles;
@@ -756,12 +758,16 @@ private:
             databaseFailureBox(nullptr, m_attendanceQuery);
             return;
         }
+        // The first signer whose participation was not read ends the list: the protocol is
+        // refused, and the failure told once.
         while (m_attendanceQuery.next()) {
+            const QString participation = ownerParticipation(m_attendanceQuery.value(1));
+            if (m_reads.failed())
+                return;
             printListRow(
                 m_report, block("ALL_FOOTER_LINES"), block("ALL_FOOTER_HEADER_1"),
                 { { detailMarker(1), variantText(m_attendanceQuery.value(0)), fittedValue },
-                  { detailMarker(2), ownerParticipation(m_attendanceQuery.value(1)),
-                    fittedValue } });
+                  { detailMarker(2), participation, fittedValue } });
         }
     }
 
@@ -806,6 +812,7 @@ private:
     }
 
     const SqlFailureWatch m_reads;
+    const SqlFailureToldOnce m_toldOnce;
     const QString m_key;
     const bool m_blank;
     XmlReport m_report;

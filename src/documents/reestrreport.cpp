@@ -40,6 +40,7 @@ void LoadReestrRows(QStandardItemModel *model, QString houseCode)
 QString CreateReestrReport(QString houseCode)
 {
     const SqlFailureWatch reads;
+    const SqlFailureToldOnce toldOnce;
     XmlReport report;
     if (!loadDocumentTemplate(report, QStringLiteral("reestr.xml")))
         return QString();

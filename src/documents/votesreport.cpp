@@ -106,6 +106,7 @@ void LoadVotesRows(QStandardItemModel *model, MeetingVotes &votes, const QString
 QString CreateVotesReport(QString meetingKey, QString itemKey)
 {
     const SqlFailureWatch reads;
+    const SqlFailureToldOnce toldOnce;
     XmlReport report;
     if (!loadDocumentTemplate(report, QStringLiteral("votes.xml")))
         return QString();

@@ -372,13 +372,14 @@ QString PanelMeetingHead::deletionRefusal(bool *failed) const
     const QString code = cmbList->currentCode();
     // A check that failed proves no absence of votes or participants: it has been said.
     const SqlFailureWatch reads;
-    const bool voted = hasVotes(QStringLiteral("Meeting"), code);
-    const QString participants = voted
+    const std::optional<bool> votes = hasVotes(QStringLiteral("Meeting"), code);
+    const bool voted = votes.value_or(false);
+    const QString participants = voted || !votes
         ? QString()
         : selectText(QStringLiteral("SELECT count(*) FROM %2vt_meeting_participants WHERE "
                                     "meeting_key = %1")
                          .arg(quotedOrNull(code), schemaPrefix));
-    *failed = reads.failed();
+    *failed = !votes || reads.failed();
     if (*failed)
         return QString();
     if (voted)

@@ -167,7 +167,7 @@ void PanelMeetingLines::buildWidgets()
     tblReference->fitFlags = 2;
 }
 
-bool PanelMeetingLines::voted() const
+std::optional<bool> PanelMeetingLines::voted() const
 {
     return hasVotes(QStringLiteral("Meeting"), meetingKey);
 }
@@ -180,9 +180,12 @@ QString PanelMeetingLines::protocolLockText() const
     return HeldMeetings::protocolKeptText(meeting, tr("повестку дня изменить нельзя!"));
 }
 
-QString PanelMeetingLines::lockReason() const
+std::optional<QString> PanelMeetingLines::lockReason() const
 {
-    return voted() ? lockText() : protocolLockText();
+    const std::optional<bool> meetingVoted = voted();
+    if (!meetingVoted)
+        return std::nullopt;
+    return *meetingVoted ? lockText() : protocolLockText();
 }
 
 QString PanelMeetingLines::nextNumber() const
@@ -205,10 +208,14 @@ void PanelMeetingLines::populate()
 void PanelMeetingLines::SetItemNumber()
 {
     QString number;
-    const QString lock = lockReason();
-    if (!lock.isEmpty()) {
-        edItemNumber->setToolTip(lock);
-        lblWarning->setText(lock);
+    const std::optional<QString> lock = lockReason();
+    // A check that failed, said already, numbers nothing.
+    if (!lock) {
+        edItemNumber->setToolTip(QString());
+        lblWarning->clear();
+    } else if (!lock->isEmpty()) {
+        edItemNumber->setToolTip(*lock);
+        lblWarning->setText(*lock);
     } else {
         lblWarning->setText(tr("О Б Р А Т И Т Е    В Н И М А Н И Е:    после ввода результатов "
                                "голосования редактирование повестки дня будет не возможно!"));
@@ -228,14 +235,15 @@ QString PanelMeetingLines::deletionRefusal(bool *failed) const
 {
     // A check that failed proves no absence of votes: the failure has been said.
     const SqlFailureWatch reads;
-    const bool voted = hasVotes(QStringLiteral("Item"), cmbList->currentCode());
+    const std::optional<bool> voted = hasVotes(QStringLiteral("Item"), cmbList->currentCode());
     // Deleting an item would renumber the later ones, which ballots already carry.
-    const QString lock = voted ? QString() : lockReason();
-    *failed = reads.failed();
+    const std::optional<QString> lock
+        = voted && !*voted ? lockReason() : std::optional<QString>(QString());
+    *failed = !voted || !lock || reads.failed();
     if (*failed)
         return QString();
-    return voted ? tr("Имеются результаты голосования. Вопрос из повестки дня удалить нельзя!")
-                 : lock;
+    return *voted ? tr("Имеются результаты голосования. Вопрос из повестки дня удалить нельзя!")
+                  : *lock;
 }
 
 // Asked again inside the deletion: another copy may have recorded a vote while the user
@@ -276,10 +284,10 @@ bool PanelMeetingLines::preSave()
     if (!holdMeetingVotes(meetingKey))
         return false;
     const SqlFailureWatch reads;
-    const bool meetingVoted = voted();
-    if (reads.failed())
+    const std::optional<bool> meetingVoted = voted();
+    if (!meetingVoted || reads.failed())
         return false;
-    if (meetingVoted) {
+    if (*meetingVoted) {
         refuseSave(tr("Ошибка сохранения повестки дня"),
                    tr("Изменения в повестку дня внести нельзя, поскольку для собрания "
                       "имеются результаты голосования"));
@@ -367,7 +375,8 @@ void PanelMeetingLines::pbEnabled(int EnableCode)
 
 int PanelMeetingLines::GetCodeEnable()
 {
-    if (!lockReason().isEmpty())
+    // Nothing moves on a check that failed.
+    if (lockReason() != QString())
         return -1;
     const int rows = tblReference->model ? tblReference->model->rowCount() : 0;
     const int row = cmbList->currentIndex();
@@ -397,7 +406,10 @@ void PanelMeetingLines::ReNumerator(bool pred)
         const SqlFailureWatch reads;
         if (!holdMeetingVotes(meetingKey))
             return false;
-        lock = lockReason();
+        const std::optional<QString> reason = lockReason();
+        if (!reason)
+            return false;
+        lock = *reason;
         if (!lock.isEmpty() || reads.failed())
             return false;
         QSqlQueryWithLog query(mainDatabase);
@@ -459,7 +471,8 @@ void PanelMeetingLines::fillFields(const QSqlQuery &query)
     edItemText->setPlainText(variantText(query.value(2)));
     edVotingPropose->setPlainText(variantText(query.value(4)));
     edComment->setPlainText(variantText(query.value(3)));
-    edItemText->setEnabled(!hasVotes(QStringLiteral("Item"), cmbList->currentCode()));
+    // An item whose votes were not read is not offered for editing either.
+    edItemText->setEnabled(hasVotes(QStringLiteral("Item"), cmbList->currentCode()) == false);
     setItemTextHint(edItemText->isEnabled());
     cmbDecisionType->setFocus();
     cbForSignature->setChecked(query.value(5).toInt() != 0);

@@ -3,6 +3,8 @@
 
 #include "qreferencepanel.h"
 
+#include <optional>
+
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
@@ -67,11 +69,11 @@ public:
 
 private:
     void buildWidgets();
-    // Whether a vote of the meeting is recorded.
-    bool voted() const;
+    // Whether a vote of the meeting is recorded; none when the read failed.
+    std::optional<bool> voted() const;
     // Why the agenda cannot change: a vote of the meeting is recorded, or its protocol is drawn
-    // up; empty while it can.
-    QString lockReason() const;
+    // up; empty while it can, none when the votes' read failed.
+    std::optional<QString> lockReason() const;
     QString protocolLockText() const;
     static QString lockText();
     // The largest item number of the meeting plus one, "1" for an empty agenda.

@@ -457,7 +457,7 @@ QString votesDeletionRefusal()
 
 } // namespace
 
-bool PanelMeetingParticipants::loadedHasVotes() const
+std::optional<bool> PanelMeetingParticipants::loadedHasVotes() const
 {
     return hasVotes(QStringLiteral("Participant"), cmbList->currentCode());
 }
@@ -465,11 +465,10 @@ bool PanelMeetingParticipants::loadedHasVotes() const
 void PanelMeetingParticipants::operateDeletion()
 {
     // A check that failed proves no absence of votes: the failure has been said.
-    const SqlFailureWatch reads;
-    const bool voted = loadedHasVotes();
-    if (reads.failed())
+    const std::optional<bool> voted = loadedHasVotes();
+    if (!voted)
         return;
-    if (voted) {
+    if (*voted) {
         QMessageBox::critical(this, tr("Ошибка удаления"), votesDeletionRefusal());
         return;
     }
@@ -480,7 +479,11 @@ void PanelMeetingParticipants::operateDeletion()
         QMessageBox::critical(this, tr("Ошибка удаления"), refusal);
         return;
     }
-    if (cbCurrent->isChecked() && !hasVotes(QStringLiteral("Meeting"), meetingKey)) {
+    const std::optional<bool> meetingVoted
+        = cbCurrent->isChecked() ? hasVotes(QStringLiteral("Meeting"), meetingKey) : true;
+    if (!meetingVoted)
+        return;
+    if (!*meetingVoted) {
         electionWrite = nullptr;
         cbCurrent_delete(storedLink());
         // A participant whose item stayed keeps the link to it.
@@ -495,7 +498,10 @@ bool PanelMeetingParticipants::preDel()
 {
     if (!holdMeetingVotes(meetingKey))
         return false;
-    if (loadedHasVotes()) {
+    const std::optional<bool> voted = loadedHasVotes();
+    if (!voted)
+        return false;
+    if (*voted) {
         refuseSave(tr("Ошибка удаления"), votesDeletionRefusal());
         return false;
     }
@@ -510,13 +516,18 @@ bool PanelMeetingParticipants::preDel()
 
 // The votes belong to the row: another owner, or present turned absent, would count them with
 // another share and rewrite the meeting's figures.
-QString PanelMeetingParticipants::votesRefusal()
+bool PanelMeetingParticipants::votesRefusal(QString *text)
 {
-    if (!recordExists() || !isIntegerKey(cmbList->currentCode()) || !loadedHasVotes())
-        return QString();
-    return storedAsTyped(false) ? QString()
-                                : tr("Имеются результаты голосования. Участника собрания и тип "
-                                     "его участия изменить нельзя!");
+    text->clear();
+    if (!recordExists() || !isIntegerKey(cmbList->currentCode()))
+        return true;
+    const std::optional<bool> voted = loadedHasVotes();
+    if (!voted)
+        return false;
+    if (*voted && !storedAsTyped(false))
+        *text = tr("Имеются результаты голосования. Участника собрания и тип его участия "
+                   "изменить нельзя!");
+    return true;
 }
 
 bool PanelMeetingParticipants::storedAsTyped(bool printedToo)
@@ -597,7 +608,8 @@ bool PanelMeetingParticipants::heldAttendanceRefusal(bool deleting, QString *tex
 
 bool PanelMeetingParticipants::saveRefusal(QString *text)
 {
-    *text = votesRefusal();
+    if (!votesRefusal(text))
+        return false;
     return !text->isEmpty() || heldAttendanceRefusal(false, text);
 }
 
@@ -715,10 +727,8 @@ bool PanelMeetingParticipants::validate()
         return false;
     electionWrite = nullptr;
     if (recordExists())
-        cbCurrent_update();
-    else if (cbCurrent->isChecked())
-        cbCurrent_insert();
-    return true;
+        return cbCurrent_update();
+    return !cbCurrent->isChecked() || cbCurrent_insert();
 }
 
 QString PanelMeetingParticipants::insertQuery()
@@ -765,6 +775,9 @@ void PanelMeetingParticipants::populateList()
     if (!model || model->rowCount() == 0)
         return;
     const MeetingVotes roll(meetingKey);
+    // A roll read in part shows no owner's votes: the failure has been said.
+    if (!roll.isRead())
+        return;
     for (int row = 0; row < model->rowCount(); ++row) {
         const QString participant = model->index(row, 1).data().toString();
         const ExactVotes votes = roll.ofOwnerStoodFor(participant);

@@ -4,6 +4,7 @@
 #include "qreferencepanel.h"
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QPlainTextEdit;
@@ -75,8 +76,9 @@ public slots:
     // The election's questions are asked here, before the save's transaction; its agenda write
     // waits for the save.
     bool validate() override;
-    void cbCurrent_insert();
-    void cbCurrent_update();
+    // False when the meeting's votes could not be read: the save ends, the failure said.
+    bool cbCurrent_insert();
+    bool cbCurrent_update();
     void cbCurrent_delete(const QString &ItemNum);
     // False when the item's statement failed (the database's error was shown, or the number
     // taken by another copy meanwhile refused in words).
@@ -103,11 +105,13 @@ private:
     // The name of the chosen owner when another row of the meeting registers him already;
     // empty when none does, or when the participant is no owner.
     QString registeredOwnerName() const;
-    // Whether votes are recorded for the participant of the loaded row.
-    bool loadedHasVotes() const;
+    // Whether votes are recorded for the participant of the loaded row; none when the read
+    // failed.
+    std::optional<bool> loadedHasVotes() const;
     // The refusal of a save that would hand the loaded row's votes to another participant or
     // count them another way; empty when the row has no votes or keeps its participant and type.
-    QString votesRefusal();
+    // False when a read failed.
+    bool votesRefusal(QString *text);
     // Whether saving the form, or deleting the loaded row when `deleting`, registers another
     // owner in the meeting, takes one off, or marks one present or absent anew.
     bool changesAttendance(bool deleting);

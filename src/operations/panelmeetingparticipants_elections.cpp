@@ -73,11 +73,14 @@ QString PanelMeetingParticipants::storedLink()
     return link.isEmpty() ? noElection : link;
 }
 
-void PanelMeetingParticipants::cbCurrent_insert()
+bool PanelMeetingParticipants::cbCurrent_insert()
 {
     electionNumber.clear();
     electionWrite = nullptr;
-    if (hasVotes(QStringLiteral("Meeting"), meetingKey)) {
+    const std::optional<bool> voted = hasVotes(QStringLiteral("Meeting"), meetingKey);
+    if (!voted)
+        return false;
+    if (*voted) {
         QMessageBox::critical(this, tr("Предупреждение"),
                               tr("Имеются результаты голосования, изменить повестку дня нельзя. "
                                  "Вопрос о выборах не будет отражен в повестке!"));
@@ -114,6 +117,7 @@ void PanelMeetingParticipants::cbCurrent_insert()
     }
     if (electionNumber.isEmpty())
         electionNumber = notInAgenda;
+    return true;
 }
 
 bool PanelMeetingParticipants::AddItemChoise(QString itemText, QString ItemPropose,
@@ -221,20 +225,23 @@ bool PanelMeetingParticipants::writeElectionItem(const QString &itemKey, const Q
     return false;
 }
 
-void PanelMeetingParticipants::cbCurrent_update()
+bool PanelMeetingParticipants::cbCurrent_update()
 {
     electionWrite = nullptr;
     const QString link = storedLink();
     electionNumber = link;
     const bool ticked = cbCurrent->isChecked();
-    if (!hasVotes(QStringLiteral("Meeting"), meetingKey)) {
-        if (ticked && (link == noElection || link == notInAgenda)) {
-            cbCurrent_insert();
-        } else if (!ticked) {
+    const std::optional<bool> voted = hasVotes(QStringLiteral("Meeting"), meetingKey);
+    if (!voted)
+        return false;
+    if (!*voted) {
+        if (ticked && (link == noElection || link == notInAgenda))
+            return cbCurrent_insert();
+        if (!ticked) {
             electionNumber = noElection;
             cbCurrent_delete(link);
         }
-        return;
+        return true;
     }
     bool warn = false;
     if (ticked) {
@@ -249,6 +256,7 @@ void PanelMeetingParticipants::cbCurrent_update()
         QMessageBox::critical(this, tr("Предупреждение"),
                               tr("Имеются результаты голосования, изменить повестку дня нельзя. "
                                  "Вопрос о выборах может быть не корректно отражен в повестке!"));
+    return true;
 }
 
 void PanelMeetingParticipants::cbCurrent_delete(const QString &ItemNum)
@@ -296,8 +304,9 @@ bool PanelMeetingParticipants::writeDecidedElection()
         const SqlFailureWatch reads;
         if (!holdMeetingVotes(meetingKey))
             return false;
-        voted = hasVotes(QStringLiteral("Meeting"), meetingKey);
-        return !voted && !reads.failed() && write();
+        const std::optional<bool> meetingVoted = hasVotes(QStringLiteral("Meeting"), meetingKey);
+        voted = meetingVoted.value_or(false);
+        return meetingVoted == false && !reads.failed() && write();
     });
     if (voted)
         refuseSave(inSave ? tr("Ошибка сохранения") : tr("Ошибка удаления"),

@@ -32,10 +32,20 @@ void PanelMeetingParticipants::GetQuorum()
     const DecimalText &area = votes.houseArea();
     const ExactVotes listed = votes.registered();
     const DecimalText listedText = listed.text(ShareVoteDecimals);
+    const std::optional<bool> present
+        = hasParticipantOfType(QString::number(ParticipantType::OwnerPresent), meetingKey);
+    const std::optional<bool> absent = present == false
+        ? hasParticipantOfType(QString::number(ParticipantType::OwnerAbsent), meetingKey)
+        : std::optional<bool>(false);
 
+    // A read that failed has been said: no figure of it is judged.
+    if (!votes.isRead() || !present || !absent) {
+        showState(lblQuorum1, QString(), QString());
+        showState(lblQuorum2, QString(), QString());
+        return;
+    }
     // Until owners are listed there is nothing to judge, and the figures would stand empty.
-    if (!hasParticipantOfType(QString::number(ParticipantType::OwnerPresent), meetingKey)
-        && !hasParticipantOfType(QString::number(ParticipantType::OwnerAbsent), meetingKey))
+    if (!*present && !*absent)
         showState(lblQuorum1, QString(), QString());
     // Without the house's area the owners present could hold any part of the house.
     else if (area.isEmpty())
@@ -60,7 +70,13 @@ void PanelMeetingParticipants::GetQuorum()
     };
     QString missing;
     for (const auto &role : roles) {
-        if (hasParticipantOfType(QString::number(role.first), meetingKey))
+        const std::optional<bool> held
+            = hasParticipantOfType(QString::number(role.first), meetingKey);
+        if (!held) {
+            showState(lblQuorum2, QString(), QString());
+            return;
+        }
+        if (*held)
             continue;
         // The first role reads "Отсутствует инициатор собрания. " on its own.
         if (role.first == ParticipantType::Initiator)

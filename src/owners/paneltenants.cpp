@@ -481,31 +481,43 @@ QString PanelTenants::houseAreasText(const QString &houseCode)
             .arg(QLatin1String(column), QString::fromUtf8(title),
                  sqlNumericText(QLatin1String(column)));
     };
-    QString registered = selectText(
-        QStringLiteral("SELECT %3 || %4 || %5 FROM %1house_additions WHERE house_code = %2 "
-                       "ORDER BY current_year*100+current_month DESC")
-            .arg(schemaPrefix, quotedKey(houseCode), part("area", " общая = "),
-                 part("habited_area", " жилая = "), part("unhabited_area", " нежилая = ")));
+    QString registered;
+    // No figure of a read that failed is shown: the failure has been said.
+    if (!readText(QStringLiteral("SELECT %3 || %4 || %5 FROM %1house_additions WHERE house_code "
+                                 "= %2 ORDER BY current_year*100+current_month DESC")
+                      .arg(schemaPrefix, quotedKey(houseCode), part("area", " общая = "),
+                           part("habited_area", " жилая = "),
+                           part("unhabited_area", " нежилая = ")),
+                  &registered))
+        return QString();
     registered.chop(2);
     QString text = tr("Площади: ") + registered;
-    const QString premises = houseArea(houseCode, QString());
+    const std::optional<QString> premises = houseArea(houseCode, QString());
+    if (!premises)
+        return QString();
     text += tr("; сумма площадей помещений = %1")
-                .arg(commaDecimal(premises.isEmpty() ? QStringLiteral("0") : premises));
-    const QString owners = ownersAreaSum(houseCode);
-    if (!owners.isEmpty())
+                .arg(commaDecimal(premises->isEmpty() ? QStringLiteral("0") : *premises));
+    const std::optional<QString> owners = ownersAreaSum(houseCode);
+    if (!owners)
+        return QString();
+    if (!owners->isEmpty())
         text += QStringLiteral(", ")
-            + tr(" для введенных собственников = %1").arg(commaDecimal(owners));
+            + tr(" для введенных собственников = %1").arg(commaDecimal(*owners));
     return text;
 }
 
-QString PanelTenants::ownersAreaSum(const QString &houseCode)
+std::optional<QString> PanelTenants::ownersAreaSum(const QString &houseCode)
 {
     const QString area = sqlCastReal(QStringLiteral("O.area"));
-    return selectText(QStringLiteral("SELECT sum(case when O.share_denominator > 0 then "
-                                     "O.share_numerator*%3/O.share_denominator else 0 end) FROM "
-                                     "%1vt_owners O JOIN %1accounts A ON A.account_code = "
-                                     "O.account_code WHERE A.house_code = %2 AND O.archive = 0 ")
-                          .arg(schemaPrefix, quotedKey(houseCode), area));
+    QString sum;
+    if (!readText(QStringLiteral("SELECT sum(case when O.share_denominator > 0 then "
+                                 "O.share_numerator*%3/O.share_denominator else 0 end) FROM "
+                                 "%1vt_owners O JOIN %1accounts A ON A.account_code = "
+                                 "O.account_code WHERE A.house_code = %2 AND O.archive = 0 ")
+                      .arg(schemaPrefix, quotedKey(houseCode), area),
+                  &sum))
+        return std::nullopt;
+    return sum;
 }
 
 void PanelTenants::pbContextSearchAddress_clicked()
@@ -546,9 +558,16 @@ void PanelTenants::operateClearing(bool changeFocus)
         cmbAccountCode->setFocus();
         return;
     }
+    const std::optional<QString> next = GetNextAccount();
+    // A choice whose read failed has been said: the user picks the premises.
+    if (!next) {
+        tblReference->clearSelection();
+        cmbAccountCode->setFocus();
+        return;
+    }
     {
         const QSignalBlocker once(cmbAccountCode);
-        cmbAccountCode->select(GetNextAccount());
+        cmbAccountCode->select(*next);
     }
     cmbAccountCode_changed();
     GetShareReal();
@@ -572,8 +591,12 @@ void PanelTenants::focusAfterNextAccount()
         cmbPersonCode->setFocus();
     } else {
         const QString house = cmbHouseCode->currentCode();
-        if (decimalCompare(houseArea(house, QString()), QStringLiteral("="),
-                           ownersAreaSum(house))) {
+        const std::optional<QString> premises = houseArea(house, QString());
+        const std::optional<QString> owners = premises ? ownersAreaSum(house) : std::nullopt;
+        // Areas that were not read are compared with nothing: the failure has been said.
+        if (!owners) {
+            cmbAccountCode->setFocus();
+        } else if (decimalCompare(*premises, QStringLiteral("="), *owners)) {
             QMessageBox::information(this, tr("Ввод собственников"),
                                      tr("В выбранном доме введена информация по всем "
                                         "собственникам!"));
@@ -600,7 +623,8 @@ void PanelTenants::GetArea(const QString &AccountCode)
     if (edArea->text().isEmpty()) {
         QString account = AccountCode;
         account.remove(QLatin1Char('\''));
-        edArea->setText(accountArea(account, QString()));
+        // An area that was not read is no area: the failure has been said.
+        edArea->setText(accountArea(account, QString()).value_or(QString()));
     }
 }
 

@@ -4,6 +4,8 @@
 #include "heldmeetings.h"
 #include "qreferencepanel.h"
 
+#include <optional>
+
 class QCheckBox;
 class QDateLineEditWithCalendar;
 class QDoubleEdit;
@@ -91,11 +93,13 @@ public slots:
     bool postSave() override;
     bool preDel() override;
     // The first premises of the house, in the order of the list, whose shares sum to less
-    // than 1 and that has a living registered owner; else the last premises.
-    QString GetNextAccount();
+    // than 1 and that has a living registered owner; else the last premises. None when a read
+    // failed, after its report.
+    std::optional<QString> GetNextAccount();
     // StartSum plus the shares of the current owners of the premises of the account (every
-    // account of the same house, flat and room).
-    QString GetSumShareOwnership(const QString &AccountCode, const QString &StartSum);
+    // account of the same house, flat and room). None when the read failed, after its report.
+    std::optional<QString> GetSumShareOwnership(const QString &AccountCode,
+                                                const QString &StartSum);
     void cmbPersonCode_changed();
     void cbWithArchive_clicked();
     void ChangeOrder(int colNum);
@@ -122,8 +126,9 @@ private:
     QString rowValues();
     // The non-residential mark as vt_owners.is_uninhabited stores it.
     QString uninhabitedCode() const;
-    // The sum of the owners' share areas of the house; empty when there are none.
-    QString ownersAreaSum(const QString &houseCode);
+    // The sum of the owners' share areas of the house; empty when there are none, none when the
+    // read failed.
+    std::optional<QString> ownersAreaSum(const QString &houseCode);
     QString houseAreasText(const QString &houseCode);
     // The person shown in cmbPersonCode as the register shows it: name and birth date.
     // False when it cannot be read.
@@ -153,10 +158,9 @@ private:
     bool dropOwnerMark(const QString &personCode);
     bool writeBackArea();
     // StartSum plus the shares of the current owners of the premises of the account but the
-    // owner exceptOwner (none when empty). With failed given, a failed read is reported and
-    // flagged there.
-    QString premisesShares(const QString &AccountCode, const QString &StartSum,
-                           const QString &exceptOwner, bool *failed = nullptr);
+    // owner exceptOwner (none when empty). None when the read failed, after its report.
+    std::optional<QString> premisesShares(const QString &AccountCode, const QString &StartSum,
+                                          const QString &exceptOwner);
     void focusAfterNextAccount();
 
     // The user's answers to the questions of the save under way: the name to be stored in

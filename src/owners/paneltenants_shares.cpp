@@ -29,12 +29,16 @@ namespace {
 
 const char ownerCode[] = "1310";
 
-QString livingOwnersCount(const QString &accountCode)
+// The living registered owners of the account; none when the read failed, after its report.
+std::optional<QString> livingOwnersCount(const QString &accountCode)
 {
-    return selectText(QStringLiteral("SELECT count(person_code) FROM %1persons WHERE "
-                                     "account_code = %2 AND ownership_code = %3 AND death_date "
-                                     "IS NULL ")
-                          .arg(schemaPrefix, quotedKey(accountCode), QLatin1String(ownerCode)));
+    QString count;
+    if (!readText(QStringLiteral("SELECT count(person_code) FROM %1persons WHERE account_code = "
+                                 "%2 AND ownership_code = %3 AND death_date IS NULL ")
+                      .arg(schemaPrefix, quotedKey(accountCode), QLatin1String(ownerCode)),
+                  &count))
+        return std::nullopt;
+    return count;
 }
 
 // What the choice of the next premises needs of one account.
@@ -45,8 +49,9 @@ struct AccountShares
 };
 
 // Every account of the house at once, in two statements: one statement per premises made every
-// save and every Esc cost a walk over the house. Empty when either statement fails.
-QHash<QString, AccountShares> houseAccountShares(const QString &houseCode)
+// save and every Esc cost a walk over the house. None when either statement fails, after its
+// report.
+std::optional<QHash<QString, AccountShares>> houseAccountShares(const QString &houseCode)
 {
     QHash<QString, AccountShares> accounts;
     if (!isIntegerKey(houseCode))
@@ -56,8 +61,10 @@ QHash<QString, AccountShares> houseAccountShares(const QString &houseCode)
                                     "FROM %1vt_owners T JOIN %1accounts A ON A.account_code = "
                                     "T.account_code JOIN %1houses H ON H.house_code = "
                                     "A.house_code WHERE T.archive = 0 AND A.house_code = %2")
-                         .arg(schemaPrefix, houseCode, premisesText(QStringLiteral("A")))))
-        return accounts;
+                         .arg(schemaPrefix, houseCode, premisesText(QStringLiteral("A"))))) {
+        errorMessage(nullptr, shares);
+        return std::nullopt;
+    }
     QHash<QString, ShareText> sums;
     while (shares.next()) {
         ShareText &sum = sums[shares.value(0).toString()];
@@ -69,8 +76,10 @@ QHash<QString, AccountShares> houseAccountShares(const QString &houseCode)
                                   "P.ownership_code = %4 AND P.death_date IS NULL) FROM "
                                   "%1accounts A WHERE A.house_code = %2")
                        .arg(schemaPrefix, houseCode, premisesText(QStringLiteral("A")),
-                            QLatin1String(ownerCode))))
-        return accounts;
+                            QLatin1String(ownerCode)))) {
+        errorMessage(nullptr, list);
+        return std::nullopt;
+    }
     while (list.next())
         accounts.insert(variantText(list.value(0)),
                         { sums.value(list.value(1).toString(), QStringLiteral("0/1")),
@@ -80,13 +89,15 @@ QHash<QString, AccountShares> houseAccountShares(const QString &houseCode)
 
 } // namespace
 
-QString PanelTenants::GetSumShareOwnership(const QString &AccountCode, const QString &StartSum)
+std::optional<QString> PanelTenants::GetSumShareOwnership(const QString &AccountCode,
+                                                          const QString &StartSum)
 {
     return premisesShares(AccountCode, StartSum, QString());
 }
 
-QString PanelTenants::premisesShares(const QString &AccountCode, const QString &StartSum,
-                                     const QString &exceptOwner, bool *failed)
+std::optional<QString> PanelTenants::premisesShares(const QString &AccountCode,
+                                                    const QString &StartSum,
+                                                    const QString &exceptOwner)
 {
     ShareText sum = StartSum;
     if (!isIntegerKey(AccountCode))
@@ -102,11 +113,8 @@ QString PanelTenants::premisesShares(const QString &AccountCode, const QString &
                                     "%1accounts B WHERE B.account_code = %2)%5")
                          .arg(schemaPrefix, AccountCode, premisesText(QStringLiteral("A")),
                               premisesText(QStringLiteral("B")), exception))) {
-        if (failed) {
-            errorMessage(shares, 0);
-            *failed = true;
-        }
-        return sum;
+        errorMessage(shares, 0);
+        return std::nullopt;
     }
     while (shares.next())
         sum = addShares(sum, shares.value(0).toString());
@@ -152,16 +160,15 @@ bool PanelTenants::okToSave()
         return true;
     // The row being edited counts with its share as typed, not as stored. A failed read (the
     // database held by another program) ends the save after its one wait.
-    bool failed = false;
-    const ShareText sum
+    const std::optional<ShareText> sum
         = premisesShares(cmbAccountCode->currentCode(), numerator + QLatin1Char('/') + denominator,
-                         cmbList->currentCode(), &failed);
-    if (failed)
+                         cmbList->currentCode());
+    if (!sum)
         return false;
-    if (!compareShares(sum, QStringLiteral(">"), QStringLiteral("1")))
+    if (!compareShares(*sum, QStringLiteral(">"), QStringLiteral("1")))
         return true;
     return QMessageBox::warning(this, tr("Проверка суммы долей (>1)"),
-                                tr("Сумма долей равна %1, больше единицы").arg(sum)
+                                tr("Сумма долей равна %1, больше единицы").arg(*sum)
                                     + QLatin1Char('\n') + tr("Сохранить?"),
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
@@ -180,25 +187,33 @@ void PanelTenants::CheckSumShareOwnership()
     const ShareText start = cmbList->currentIndex() >= 0
         ? QStringLiteral("0/1")
         : edShareNumerator->text() + QLatin1Char('/') + edShareDenominator->text();
-    const ShareText sum = GetSumShareOwnership(premises, start);
-    if (compareShares(sum, QStringLiteral("="), QStringLiteral("1")))
+    const std::optional<ShareText> sum = GetSumShareOwnership(premises, start);
+    // A sum that was not read is judged by nobody: its report said the failure.
+    if (!sum) {
+        pbOk->setFocus();
+        return;
+    }
+    if (compareShares(*sum, QStringLiteral("="), QStringLiteral("1")))
         QMessageBox::information(this, tr("Проверка суммы долей (=1)"),
                                  tr("Сумма долей равна единице"));
-    else if (compareShares(sum, QStringLiteral("<"), QStringLiteral("1")))
+    else if (compareShares(*sum, QStringLiteral("<"), QStringLiteral("1")))
         QMessageBox::critical(this, tr("Проверка суммы долей (<1)"),
-                              tr("Сумма долей равна %1, меньше единицы").arg(sum));
+                              tr("Сумма долей равна %1, меньше единицы").arg(*sum));
     else
         QMessageBox::critical(this, tr("Проверка суммы долей (>1)"),
-                              tr("Сумма долей равна %1, больше единицы").arg(sum));
+                              tr("Сумма долей равна %1, больше единицы").arg(*sum));
     pbOk->setFocus();
 }
 
-QString PanelTenants::GetNextAccount()
+std::optional<QString> PanelTenants::GetNextAccount()
 {
     const int last = cmbAccountCode->count() - 1;
     if (last < 0)
         return QString();
-    const QHash<QString, AccountShares> house = houseAccountShares(cmbHouseCode->currentCode());
+    const std::optional<QHash<QString, AccountShares>> house
+        = houseAccountShares(cmbHouseCode->currentCode());
+    if (!house)
+        return std::nullopt;
     int index = -1;
     QString code;
     QString owners;
@@ -207,14 +222,21 @@ QString PanelTenants::GetNextAccount()
             ++index;
         code = cmbAccountCode->model()->index(index, PopCodeColumn).data().toString();
         // An account the house's reading does not hold is read on its own.
-        const auto known = house.constFind(code);
-        const bool read = known != house.cend();
-        const ShareText sum
+        const auto known = house->constFind(code);
+        const bool read = known != house->cend();
+        const std::optional<ShareText> sum
             = read ? known->premisesSum : GetSumShareOwnership(code, QStringLiteral("0/1"));
-        if (!compareShares(sum, QStringLiteral("<"), QStringLiteral("1")))
+        if (!sum)
+            return std::nullopt;
+        if (!compareShares(*sum, QStringLiteral("<"), QStringLiteral("1"))) {
             owners = QStringLiteral("0");
-        else
-            owners = read ? known->livingOwners : livingOwnersCount(code);
+        } else {
+            const std::optional<QString> living
+                = read ? known->livingOwners : livingOwnersCount(code);
+            if (!living)
+                return std::nullopt;
+            owners = *living;
+        }
     } while (decimalCompare(owners, QStringLiteral("="), QStringLiteral("0")) && index < last);
     return code;
 }
@@ -317,7 +339,10 @@ bool PanelTenants::validate()
             return false;
         renameAccepted = shown;
     }
-    const QString registered = accountArea(cmbAccountCode->currentCode(), QString());
+    const std::optional<QString> inRegister = accountArea(cmbAccountCode->currentCode(), QString());
+    if (!inRegister)
+        return false;
+    const QString registered = *inRegister;
     const QString area = edArea->numberText();
     // An area that is not positive is refused by preSave: nothing to ask about then.
     areaChangeWanted = decimalCompare(registered, QStringLiteral("="), QStringLiteral("0"))
@@ -379,11 +404,11 @@ bool PanelTenants::writeBackArea()
     // A read that failed has been said, and would pass for an area or premises of none.
     const SqlFailureWatch reads;
     const QString account = cmbAccountCode->currentCode();
-    const QString registered = accountArea(account, QString());
+    const std::optional<QString> registered = accountArea(account, QString());
     const QString area = edArea->numberText();
-    if (reads.failed())
+    if (!registered)
         return false;
-    if (!areaChangeWanted || decimalCompare(registered, QStringLiteral("="), area))
+    if (!areaChangeWanted || decimalCompare(*registered, QStringLiteral("="), area))
         return true;
     // Asked again inside the save: another copy of the program may have held a meeting since.
     QString refusal;

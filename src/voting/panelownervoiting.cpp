@@ -210,9 +210,8 @@ void PanelOwnerVoiting::populate()
     QStringList owners;
     // The meeting's roll, in the order its ballots are printed; a roll read in part offers no
     // owner, whose ballot number might not be the printed one.
-    const SqlFailureWatch reads;
     const MeetingVotes roll(meetingKey);
-    const int rollSize = reads.failed() ? 0 : roll.owners().size();
+    const int rollSize = roll.isRead() ? roll.owners().size() : 0;
     for (int ballot = 1; ballot <= rollSize; ++ballot) {
         const RegisteredOwner &owner = roll.owners().at(ballot - 1);
         if (!owner.present)

@@ -216,13 +216,7 @@ void PanelProtocolLines::pbApps_clicked()
     window->show();
 }
 
-bool PanelProtocolLines::areasAgree() const
-{
-    const QString area = meetingHouseArea(meetingKey);
-    return !area.isEmpty() && sameArea(area, registeredOwnersVotes(meetingKey));
-}
-
-QString PanelProtocolLines::readinessMessage() const
+std::optional<QString> PanelProtocolLines::readinessMessage() const
 {
     const QPopStandardItemModel *list = tblReference->model;
     const int rows = list ? list->rowCount() : 0;
@@ -231,11 +225,20 @@ QString PanelProtocolLines::readinessMessage() const
         if (list->index(row, listColumnFilled).data().toString() == QLatin1String("1"))
             ++filled;
     }
-    if (filled == rows && meetingHouseArea(meetingKey).isEmpty())
-        return missingHouseAreaText();
-    if (filled == rows && !areasAgree())
-        return tr("Не корректно значение суммы площадей помещений участников собрания.\n"
-                  "Проверьте список собственников!");
+    if (filled == rows) {
+        const std::optional<QString> area = meetingHouseArea(meetingKey);
+        if (!area)
+            return std::nullopt;
+        if (area->isEmpty())
+            return missingHouseAreaText();
+        // The owners taking part hold the house's whole area at the meeting's month.
+        const std::optional<QString> registered = registeredOwnersVotes(meetingKey);
+        if (!registered)
+            return std::nullopt;
+        if (!sameArea(*area, *registered))
+            return tr("Не корректно значение суммы площадей помещений участников собрания.\n"
+                      "Проверьте список собственников!");
+    }
     if (filled != rows)
         return tr("Заполните все поля СЛУШАЛИ, ПРЕДЛОЖЕНО, ПОСТАНОВИЛИ во всех вопросах "
                   "повестки дня!");
@@ -243,14 +246,19 @@ QString PanelProtocolLines::readinessMessage() const
         return tr("Заполните повестку дня!");
     for (const int role : { ParticipantType::Chairman, ParticipantType::Secretary,
                             ParticipantType::CountingMember }) {
-        if (!hasParticipantOfType(QString::number(role), meetingKey))
+        const std::optional<bool> held = hasParticipantOfType(QString::number(role), meetingKey);
+        if (!held)
+            return std::nullopt;
+        if (!*held)
             return tr("Введены не все типы участников собрания.\nПерейдите на вкладку "
                       "'Участники' и введите необходимых участников");
     }
-    const QString appendices
-        = selectText(QStringLiteral("SELECT count(app_key) FROM  %1vt_protocol_app WHERE "
-                                    "meeting_key = %2")
-                         .arg(schemaPrefix, keyOrNull(meetingKey)));
+    QString appendices;
+    if (!readText(QStringLiteral("SELECT count(app_key) FROM  %1vt_protocol_app WHERE "
+                                 "meeting_key = %2")
+                      .arg(schemaPrefix, keyOrNull(meetingKey)),
+                  &appendices))
+        return std::nullopt;
     if (decimalCompare(appendices, QStringLiteral("="), QStringLiteral("0")))
         return tr("Не добавлены приложения.\nНажмите на кнопку [Приложения], сформируйте и "
                   "сохраните список приложений");
@@ -259,17 +267,16 @@ QString PanelProtocolLines::readinessMessage() const
 
 bool PanelProtocolLines::PbPrintEnabled(bool needMessage)
 {
-    const SqlFailureWatch reads;
-    const QString message = readinessMessage();
+    const std::optional<QString> message = readinessMessage();
     // A read that failed has been said; what it left empty is no fault of the meeting.
-    if (reads.failed()) {
+    if (!message) {
         pbPrint->setToolTip(QString());
         return false;
     }
-    pbPrint->setToolTip(message);
-    if (needMessage && !message.isEmpty())
-        QMessageBox::critical(nullptr, tr("Ошибка"), message);
-    return message.isEmpty();
+    pbPrint->setToolTip(*message);
+    if (needMessage && !message->isEmpty())
+        QMessageBox::critical(nullptr, tr("Ошибка"), *message);
+    return message->isEmpty();
 }
 
 void PanelProtocolLines::cmbPrintType_changed()
@@ -288,7 +295,9 @@ void PanelProtocolLines::fillFields(const QSqlQuery &query)
     edDecide->setPlainText(variantText(query.value(3)));
     const QString itemKey = cmbList->currentCode();
     pbAddInDecide->setEnabled(!itemKey.isEmpty());
-    voteResult->setText(itemKey.isEmpty() ? QString() : voteResultText(itemKey));
+    // A result whose reads failed, said already, shows nothing.
+    voteResult->setText(itemKey.isEmpty() ? QString()
+                                          : voteResultText(itemKey, nullptr).value_or(QString()));
 }
 
 bool PanelProtocolLines::preSave()

@@ -3,6 +3,8 @@
 
 #include "qreferencepanel.h"
 
+#include <optional>
+
 class QPlainTextEdit;
 class QPushButton;
 class WrappedTextArea;
@@ -56,10 +58,9 @@ private:
     void buildWidgets();
     // The ProtocolPrintKey rows as (shown text, code) pairs for the meeting's forms.
     QStringList printKeys() const;
-    // The first reason the protocol cannot be printed yet; empty when it can.
-    QString readinessMessage() const;
-    // Whether the owners taking part hold the house's whole area at the meeting's month.
-    bool areasAgree() const;
+    // The first reason the protocol cannot be printed yet; empty when it can, none when a read
+    // failed.
+    std::optional<QString> readinessMessage() const;
 
     WrappedTextArea *voteResult; // holds lblVoteResult, and sets its text
 };

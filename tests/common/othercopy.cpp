@@ -3,8 +3,11 @@
 #include "QGUIExtender.h"
 #include "startup.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -128,6 +131,65 @@ bool failUpdatesOf(const QString &table)
                 QStringLiteral("CREATE TRIGGER vt_test_fail_update BEFORE UPDATE ON %1 FOR EACH "
                                "ROW EXECUTE FUNCTION vt_test_fail_update()")
                     .arg(table));
+}
+
+namespace {
+
+// The condition a prepared read of the lost table holds; empty while reads are kept.
+QByteArray &lostReadCondition()
+{
+    static QByteArray condition;
+    return condition;
+}
+
+// The filter of the table's stand-in view on a database file: a prepared read under way with the
+// lost condition fails as a read of a held file does.
+void keptRow(sqlite3_context *context, int, sqlite3_value **)
+{
+    sqlite3 *db = sqlite3_context_db_handle(context);
+    const QByteArray &condition = lostReadCondition();
+    for (sqlite3_stmt *statement = sqlite3_next_stmt(db, nullptr);
+         statement && !condition.isEmpty(); statement = sqlite3_next_stmt(db, statement)) {
+        if (sqlite3_stmt_busy(statement) && sqlite3_bind_parameter_count(statement) > 0
+            && QByteArray(sqlite3_sql(statement)).contains(condition)) {
+            sqlite3_result_error_code(context, SQLITE_BUSY);
+            return;
+        }
+    }
+    sqlite3_result_int(context, 1);
+}
+
+} // namespace
+
+bool loseAtPreparedReadsOf(const QString &table, const QString &keyColumn)
+{
+    const QString rows = table + QStringLiteral("_kept");
+    if (!exec(mainDatabase, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table, rows)))
+        return false;
+    if (isSqlite(mainDatabase)) {
+        lostReadCondition() = (keyColumn + QStringLiteral(" = ")).toUtf8();
+        sqlite3 *db = *static_cast<sqlite3 *const *>(mainDatabase.driver()->handle().constData());
+        if (sqlite3_create_function(db, "vt_test_kept_row", 0, SQLITE_UTF8, nullptr, &keptRow,
+                                    nullptr, nullptr)
+            != SQLITE_OK)
+            return false;
+    } else if (!exec(mainDatabase, QStringLiteral("CREATE SEQUENCE vt_test_lost_reads"))
+               || !exec(mainDatabase,
+                        QStringLiteral("CREATE FUNCTION vt_test_kept_row() RETURNS boolean "
+                                       "LANGUAGE plpgsql VOLATILE AS $$BEGIN IF current_query() "
+                                       "LIKE 'EXECUTE %' AND nextval('vt_test_lost_reads') = 1 "
+                                       "THEN PERFORM pg_terminate_backend(pg_backend_pid()); END "
+                                       "IF; RETURN true; END$$"))) {
+        return false;
+    }
+    return exec(mainDatabase,
+                QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2 WHERE vt_test_kept_row()")
+                    .arg(table, rows));
+}
+
+void keepPreparedReads()
+{
+    lostReadCondition().clear();
 }
 
 namespace {

@@ -26,6 +26,13 @@ bool release(QSqlDatabase db);
 bool failInsertsFrom(const QString &table, int n);
 // From now on every UPDATE of the table fails on the main database.
 bool failUpdatesOf(const QString &table);
+// The main database is lost in the middle of a piece of work, at its first read of the table
+// through a prepared statement whose condition is `keyColumn = ?`: a server ends the connection
+// there, as a restart does, and lets the connections opened after it be; a database file fails
+// that read and every such read after it as a file held against reading does, until
+// keepPreparedReads.
+bool loseAtPreparedReadsOf(const QString &table, const QString &keyColumn);
+void keepPreparedReads();
 // Two copies pressing Ok at the same instant: other runs in a thread of its own on a second
 // connection (opened there) while mine runs on this thread; both wait at a barrier until the
 // other is ready, then start together. Returns once both are done.

@@ -1,3 +1,5 @@
+#include "QGUIExtender.h"
+#include "areas.h"
 #include "bulletinsreport.h"
 #include "dlgapps.h"
 #include "dlgloadreestr.h"
@@ -5,6 +7,7 @@
 #include "frmsumowners.h"
 #include "meetingcard.h"
 #include "meetingcodes.h"
+#include "meetingdata.h"
 #include "messagereport.h"
 #include "othercopy.h"
 #include "panelinviteds.h"
@@ -14,10 +17,12 @@
 #include "panelmeetingparticipants.h"
 #include "panelownervoiting.h"
 #include "panelsumowners.h"
+#include "paneltenants.h"
 #include "panelvoting.h"
 #include "protocolreport.h"
 #include "qerrdialog.h"
 #include "qpopcombobox.h"
+#include "qpreparedquery.h"
 #include "qsumtablewidget.h"
 #include "reestrreport.h"
 #include "testsupport.h"
@@ -31,6 +36,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 // Reads that fail under a window or a document: on a server because it was restarted (the
 // read fails once, and the connection is opened again), on a database file because another
@@ -41,7 +47,24 @@ class TestLostReads : public QObject
     Q_OBJECT
 
 private:
-    enum Document { Register, Notice, Ballots, Protocol, Votes };
+    enum Document { Register, Notice, Ballots, Protocol, Votes, VotingTab };
+
+    // The readers of the figures of shares, areas, votes and participants.
+    enum Reader {
+        PremisesArea,
+        HouseArea,
+        AccountArea,
+        MeetingHouseArea,
+        RegisteredOwnersVotes,
+        MeetingRoll,
+        MeetingAddressees,
+        VoteResult,
+        MeetingHasVotes,
+        ParticipantOfType,
+        ParticipantsWithRole,
+        PremisesShares,
+        NextPremises,
+    };
 
     QTemporaryDir m_dir;
     QSqlDatabase m_holder;
@@ -102,6 +125,92 @@ private:
             delete told;
     }
 
+    // An account of the demo house whose owners hold the whole premises, and its flat and room.
+    static QStringList wholePremises()
+    {
+        return TestDb::rowTexts(
+                   QStringLiteral(
+                       "SELECT A.account_code || '|' || coalesce(cast(A.flat_code AS text), '') "
+                       "|| '|' || coalesce(cast(A.room_code AS text), '') FROM accounts A JOIN "
+                       "vt_owners O ON "
+                       "O.account_code = A.account_code WHERE A.house_code = 1 AND O.archive = 0 "
+                       "GROUP BY A.account_code, A.flat_code, A.room_code HAVING count(*) = 1 AND "
+                       "min(O.share_numerator) = min(O.share_denominator) AND (SELECT count(*) "
+                       "FROM accounts B WHERE B.house_code = 1 AND coalesce(B.flat_code, 0) = "
+                       "coalesce(A.flat_code, 0) AND coalesce(B.room_code, 0) = "
+                       "coalesce(A.room_code, 0)) = 1 ORDER BY 1"))
+            .value(0)
+            .split(QLatin1Char('|'));
+    }
+
+    // What the reader gives, as text; none when it says that its read failed.
+    static std::optional<QString> readBy(Reader reader, const QStringList &premises,
+                                         PanelTenants *owners)
+    {
+        const QString meeting = QStringLiteral("1");
+        const auto text = [](const std::optional<bool> &value) -> std::optional<QString> {
+            if (!value)
+                return std::nullopt;
+            return QString::number(*value);
+        };
+        switch (reader) {
+        case PremisesArea:
+            return premisesArea(QStringLiteral("1"), premises.value(1), premises.value(2),
+                                QString());
+        case HouseArea:
+            return houseArea(QStringLiteral("1"), QString());
+        case AccountArea:
+            return accountArea(premises.value(0), QString());
+        case MeetingHouseArea:
+            return meetingHouseArea(meeting);
+        case RegisteredOwnersVotes:
+            return registeredOwnersVotes(meeting);
+        case MeetingRoll: {
+            const MeetingVotes roll(meeting);
+            if (!roll.isRead())
+                return std::nullopt;
+            return roll.registered().text(ShareVoteDecimals) + QLatin1Char(' ')
+                + roll.takingPart().text(ShareVoteDecimals);
+        }
+        case MeetingAddressees: {
+            const auto addressees = meetingAddressees(meeting);
+            if (!addressees)
+                return std::nullopt;
+            return QString::number(addressees->size());
+        }
+        case VoteResult:
+            return voteResultText(QStringLiteral("1"));
+        case MeetingHasVotes:
+            return text(hasVotes(QStringLiteral("Meeting"), meeting));
+        case ParticipantOfType:
+            return text(
+                hasParticipantOfType(QString::number(ParticipantType::OwnerPresent), meeting));
+        case ParticipantsWithRole: {
+            const auto participants = participantsWithRole(QStringLiteral("1"), meeting);
+            if (!participants)
+                return std::nullopt;
+            return participants->join(QLatin1Char(','));
+        }
+        case PremisesShares:
+            return owners->GetSumShareOwnership(premises.value(0), QStringLiteral("0/1"));
+        case NextPremises:
+            return owners->GetNextAccount();
+        }
+        return std::nullopt;
+    }
+
+    // The owners editor on the premises of wholePremises().
+    static std::unique_ptr<PanelTenants> ownersOn(const QStringList &premises)
+    {
+        auto panel = std::make_unique<PanelTenants>(nullptr, QString(), false);
+        if (!showActive(panel.get())
+            || !QTest::qWaitFor([&panel] { return panel->actDelete != nullptr; }))
+            return nullptr;
+        panel->cmbHouseCode->select(QStringLiteral("1"));
+        panel->cmbAccountCode->select(premises.value(0));
+        return panel;
+    }
+
     static QString build(Document document)
     {
         const QString meeting = QStringLiteral("1");
@@ -116,6 +225,8 @@ private:
             return CreateProtocolReport(meeting, QStringLiteral("0"), false);
         case Votes:
             return CreateVotesReport(meeting, QStringLiteral("1"));
+        case VotingTab:
+            break;
         }
         return QString();
     }
@@ -177,6 +288,173 @@ private slots:
         QCOMPARE(said(watcher), QStringList());
         QVERIFY(!path.isEmpty());
         QVERIFY2(ReportFile::text(path, sheet).contains(wholeHolds), qPrintable(wholeHolds));
+    }
+
+    void aReaderGivesNoFigureOfAFailedRead_data()
+    {
+        QTest::addColumn<int>("reader");
+        QTest::newRow("premises area") << int(PremisesArea);
+        QTest::newRow("house area") << int(HouseArea);
+        QTest::newRow("account area") << int(AccountArea);
+        QTest::newRow("meeting's house area") << int(MeetingHouseArea);
+        QTest::newRow("registered owners' votes") << int(RegisteredOwnersVotes);
+        QTest::newRow("meeting's roll") << int(MeetingRoll);
+        QTest::newRow("papers' addressees") << int(MeetingAddressees);
+        QTest::newRow("vote result") << int(VoteResult);
+        QTest::newRow("meeting has votes") << int(MeetingHasVotes);
+        QTest::newRow("participant of a type") << int(ParticipantOfType);
+        QTest::newRow("participants with a role") << int(ParticipantsWithRole);
+        QTest::newRow("premises shares") << int(PremisesShares);
+        QTest::newRow("next premises") << int(NextPremises);
+    }
+
+    // Every reader of shares, areas, votes and participants says that its read failed and gives
+    // no figure then; the loss is said in words, and once the database answers the reader gives
+    // what it gave before.
+    void aReaderGivesNoFigureOfAFailedRead()
+    {
+        QFETCH(int, reader);
+        const QStringList premises = wholePremises();
+        QCOMPARE(premises.size(), 3);
+        const std::unique_ptr<PanelTenants> owners = ownersOn(premises);
+        QVERIFY(owners);
+        const std::optional<QString> whole = readBy(Reader(reader), premises, owners.get());
+        QVERIFY(whole);
+        QVERIFY(loseReads());
+        {
+            DialogWatcher watcher;
+            const std::optional<QString> lost = readBy(Reader(reader), premises, owners.get());
+            QVERIFY2(!lost, qPrintable(lost.value_or(QString())));
+            QVERIFY(toldTheLoss(watcher));
+        }
+        readsBackAndCloseTold();
+        DialogWatcher watcher;
+        const std::optional<QString> again = readBy(Reader(reader), premises, owners.get());
+        watcher.poll();
+        QCOMPARE(said(watcher), QStringList());
+        QVERIFY(again);
+        QCOMPARE(*again, *whole);
+    }
+
+    void aStatementPreparedBeforeTheLossRunsAgain_data()
+    {
+        QTest::addColumn<bool>("failedItself");
+        QTest::newRow("its own run failed") << true;
+        QTest::newRow("another read failed") << false;
+    }
+
+    // A reader keeps a statement prepared over many reads: once the connection is opened again
+    // after the loss, the statement runs on it with the values bound before.
+    void aStatementPreparedBeforeTheLossRunsAgain()
+    {
+        QFETCH(bool, failedItself);
+        QPreparedQuery kept(mainDatabase);
+        QVERIFY(
+            kept.prepare(QStringLiteral("SELECT person_code FROM vt_owners WHERE owner_key = ?")));
+        kept.bindValue(0, 1);
+        QVERIFY(kept.exec() && kept.next());
+        const QVariant person = kept.value(0);
+        // A read left open would keep another program from holding the database file.
+        kept.finish();
+        QVERIFY(loseReads());
+        {
+            DialogWatcher watcher;
+            QSqlQuery other(mainDatabase);
+            QSqlQuery &failed = failedItself ? kept : other;
+            QVERIFY(failedItself ? !kept.exec()
+                                 : !other.exec(QStringLiteral("SELECT count(*) FROM vt_owners")));
+            errorMessage(nullptr, failed);
+            QVERIFY(toldTheLoss(watcher));
+        }
+        readsBackAndCloseTold();
+        QVERIFY2(kept.exec(), qPrintable(kept.lastError().text()));
+        QVERIFY(kept.next());
+        QCOMPARE(kept.value(0), person);
+    }
+
+    // "Проверка суммы долей" of premises whose shares add up to 1: a failed read says the loss,
+    // no sum; the next press, on the connection opened again, says the sum is whole.
+    void theShareCheckOfAFailedReadSaysTheLoss()
+    {
+        const std::unique_ptr<PanelTenants> owners = ownersOn(wholePremises());
+        QVERIFY(owners);
+        const QString whole = QStringLiteral("Сумма долей равна единице");
+        {
+            DialogWatcher watcher;
+            QTest::mouseClick(owners->pbCheckSum, Qt::LeftButton);
+            watcher.poll();
+            QCOMPARE(said(watcher), QStringList { whole });
+        }
+        QVERIFY(loseReads());
+        {
+            DialogWatcher watcher;
+            QTest::mouseClick(owners->pbCheckSum, Qt::LeftButton);
+            QVERIFY(toldTheLoss(watcher));
+            QCOMPARE(watcher.count(), 0);
+        }
+        readsBackAndCloseTold();
+        DialogWatcher watcher;
+        QTest::mouseClick(owners->pbCheckSum, Qt::LeftButton);
+        watcher.poll();
+        QCOMPARE(said(watcher), QStringList { whole });
+    }
+
+    void aLossAmidTheAreaReadsIsSaidOnce_data()
+    {
+        QTest::addColumn<int>("document");
+        QTest::newRow("protocol") << int(Protocol);
+        QTest::newRow("ballots") << int(Ballots);
+        QTest::newRow("notice") << int(Notice);
+        QTest::newRow("voting tab") << int(VotingTab);
+    }
+
+    // The database is lost while the areas of the house's premises are read one by one: the
+    // user is told once, in words, not once for every premises left to read; nothing is shown
+    // or written of it, and the next press is whole.
+    void aLossAmidTheAreaReadsIsSaidOnce()
+    {
+        QFETCH(int, document);
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        std::unique_ptr<PanelVoting> tab;
+        int owners = 0;
+        if (document == VotingTab) {
+            tab = std::make_unique<PanelVoting>(nullptr, QStringLiteral("1"));
+            tab->populate();
+            tab->cmbItem->select(QStringLiteral("1"));
+            owners = tab->sumTable->rowCount();
+            QVERIFY(owners > 0);
+        }
+        QVERIFY(OtherCopy::loseAtPreparedReadsOf(QStringLiteral("Room_Info"),
+                                                 QStringLiteral("Room_Code")));
+        {
+            DialogWatcher watcher;
+            if (tab)
+                tab->loadRows();
+            else
+                QCOMPARE(build(Document(document)), QString());
+            watcher.poll();
+            const QStringList told = said(watcher);
+            QVERIFY2(told.size() == 1 && told.first().contains(lossWords()),
+                     qPrintable(QStringLiteral("%1 said: %2")
+                                    .arg(told.size())
+                                    .arg(told.join(QLatin1Char('\n')))));
+        }
+        QCOMPARE(folder.reports(), QStringList());
+        if (tab)
+            QCOMPARE(tab->sumTable->rowCount(), 0);
+        OtherCopy::keepPreparedReads();
+        readsBackAndCloseTold();
+
+        DialogWatcher watcher;
+        if (tab) {
+            tab->cmbItem_changed();
+            QCOMPARE(tab->sumTable->rowCount(), owners);
+        } else {
+            QVERIFY(!build(Document(document)).isEmpty());
+        }
+        watcher.poll();
+        QCOMPARE(said(watcher), QStringList());
     }
 
     // The list of a failed fill shows nothing and saves nothing: the meeting's stored list

@@ -129,22 +129,22 @@ private slots:
         QFETCH(QString, room);
         QFETCH(QString, period);
         QFETCH(QString, expected);
-        QCOMPARE(premisesArea(house, flat, room, period), expected);
+        QCOMPARE(premisesArea(house, flat, room, period).value(), expected);
     }
 
     void houseAndAccountAreas()
     {
         // Flat 10 counts once for its two accounts; room 201 has no row before May.
-        QCOMPARE(houseArea("1", "201904"), QStringLiteral("80.75"));
-        QCOMPARE(houseArea("1", "201905"), QStringLiteral("96.00"));
-        QCOMPARE(houseArea("2", "201906"), QString());
-        QCOMPARE(houseArea("3", "201906"), QStringLiteral("1000"));
+        QCOMPARE(houseArea("1", "201904").value(), QStringLiteral("80.75"));
+        QCOMPARE(houseArea("1", "201905").value(), QStringLiteral("96.00"));
+        QCOMPARE(houseArea("2", "201906").value(), QString());
+        QCOMPARE(houseArea("3", "201906").value(), QStringLiteral("1000"));
 
-        QCOMPARE(accountArea("1", "201906"), QStringLiteral("50.5"));
-        QCOMPARE(accountArea("2", "201906"), QStringLiteral("20.25"));
-        QCOMPARE(accountArea("2", "201902"), QStringLiteral("50.5"));
-        QCOMPARE(accountArea("4", "201907"), QStringLiteral("1200.5"));
-        QCOMPARE(accountArea("99", "201906"), QString());
+        QCOMPARE(accountArea("1", "201906").value(), QStringLiteral("50.5"));
+        QCOMPARE(accountArea("2", "201906").value(), QStringLiteral("20.25"));
+        QCOMPARE(accountArea("2", "201902").value(), QStringLiteral("50.5"));
+        QCOMPARE(accountArea("4", "201907").value(), QStringLiteral("1200.5"));
+        QCOMPARE(accountArea("99", "201906").value(), QString());
     }
 
     void accountKeyQuotedOrNot_data()
@@ -167,7 +167,7 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(QString, expected);
-        QCOMPARE(accountArea(key, "201906"), expected);
+        QCOMPARE(accountArea(key, "201906").value(), expected);
     }
 
     void saveRoomAreaUpdatesOrInserts()
@@ -186,8 +186,8 @@ private slots:
         QCOMPARE(thisMonth(201), (QList<QVariantList> { { qlonglong(102), 16.5, qlonglong(1) } }));
         QVERIFY(saveRoomArea("17.25", "201", 0, &m_error));
         QCOMPARE(thisMonth(201), (QList<QVariantList> { { qlonglong(102), 17.25, qlonglong(0) } }));
-        QCOMPARE(premisesArea("", "", "201", ""), QStringLiteral("17.25"));
-        QCOMPARE(premisesArea("", "", "201", "201904"), QStringLiteral("15.25"));
+        QCOMPARE(premisesArea("", "", "201", "").value(), QStringLiteral("17.25"));
+        QCOMPARE(premisesArea("", "", "201", "201904").value(), QStringLiteral("15.25"));
         // An update of the month's row takes the flag it is given, not only the area.
         QVERIFY(saveRoomArea("18", "201", 1, &m_error));
         QCOMPARE(thisMonth(201),
@@ -216,7 +216,7 @@ private slots:
                                  qlonglong(today.month()), 1300.75 }));
         // Every descriptive value as stored: NULLs, numbers, texts with quotes, dates.
         QCOMPARE(copy.mid(5), latest.mid(5));
-        QCOMPARE(premisesArea("3", "", "", ""), QStringLiteral("1300.75"));
+        QCOMPARE(premisesArea("3", "", "", "").value(), QStringLiteral("1300.75"));
 
         QVERIFY(saveHouseArea("1310", "3", &m_error));
         QCOMPARE(rows("SELECT count(*) FROM house_additions").value(0).value(0), QVariant(3));

@@ -162,10 +162,10 @@ private slots:
 
     void rolesOfOneMeetingOnly()
     {
-        QCOMPARE(participantsWithRole("3", "1"), QStringList { "2" });
-        QCOMPARE(participantsWithRole("3", "2"), QStringList { "6" });
-        QCOMPARE(participantsWithRole("9", "1"), QStringList());
-        QCOMPARE(participantsWithRole("3", QString()), QStringList());
+        QCOMPARE(participantsWithRole("3", "1").value(), QStringList { "2" });
+        QCOMPARE(participantsWithRole("3", "2").value(), QStringList { "6" });
+        QCOMPARE(participantsWithRole("9", "1").value(), QStringList());
+        QCOMPARE(participantsWithRole("3", QString()).value(), QStringList());
     }
 };
 

@@ -99,7 +99,7 @@ private slots:
         addVote(VoteValue::For, "60.5");
         addVote(VoteValue::Against, "20");
         addAbsent("10");
-        QCOMPARE(voteResultText("1"),
+        QCOMPARE(voteResultText("1").value(),
                  QStringLiteral(
                      "Голосовали: 60,5 голосов - за; 20 голосов - против из 80,5 голосов "
                      "принимавших участие в собрании; 10 голосов - отсутствующие. Тип принятия "
@@ -225,7 +225,7 @@ private slots:
             addVote(VoteValue::For, forVotes);
         addVote(VoteValue::Against, againstVotes);
 
-        const QStringList lines = voteResultText("1").split(QLatin1Char('\n'));
+        const QStringList lines = voteResultText("1").value().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 2);
         // A simple majority's total is that of those taking part, the others' that of all owners.
         const QString total = decisionType == QLatin1String("30013")
@@ -308,7 +308,7 @@ private slots:
         // Taking part, but without a vote on this item.
         addVote(VoteValue::For, "300", false, 2);
 
-        const QStringList lines = voteResultText("1").split(QLatin1Char('\n'));
+        const QStringList lines = voteResultText("1").value().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines.at(0), opening);
         QCOMPARE(lines.at(1), outcome);
@@ -335,16 +335,16 @@ private slots:
         // The owners of the 400 or 100 votes left off the list are absent.
         const QString read = QStringLiteral("Голосовали: 600 голосов - за; %2 голосов - "
                                             "отсутствующие из %1 голосов собственников. ");
-        QVERIFY(voteResultText("1", &kept).startsWith(read.arg("1000", "400")));
-        QVERIFY(voteResultText("1", &otherMeeting).startsWith(read.arg("700", "100")));
-        QVERIFY(voteResultText("1").startsWith(read.arg("700", "100")));
+        QVERIFY(voteResultText("1", &kept).value().startsWith(read.arg("1000", "400")));
+        QVERIFY(voteResultText("1", &otherMeeting).value().startsWith(read.arg("700", "100")));
+        QVERIFY(voteResultText("1").value().startsWith(read.arg("700", "100")));
     }
 
     void withoutVoteRows()
     {
         addAbsent("10");
-        QCOMPARE(voteResultText("1"), QStringLiteral("Голосования не было"));
-        QCOMPARE(voteResultText("999"), QStringLiteral("Голосования не было"));
+        QCOMPARE(voteResultText("1").value(), QStringLiteral("Голосования не было"));
+        QCOMPARE(voteResultText("999").value(), QStringLiteral("Голосования не было"));
     }
 
     // Owners registered in a held meeting who sold later (archived since) keep their votes in
@@ -373,7 +373,7 @@ private slots:
         TestDb::exec("INSERT INTO vt_owners (owner_key, area, share_numerator, share_denominator, "
                      "archive) VALUES (100, 40, 1, 1, 0)");
 
-        const QString text = voteResultText("1");
+        const QString text = voteResultText("1").value();
         const QString total = decisionType == QLatin1String("30013")
             ? QStringLiteral("принимавших участие в собрании")
             : QStringLiteral("собственников");
@@ -398,7 +398,7 @@ private slots:
         addVote(VoteValue::Against, "69.41");
         addVote(VoteValue::For, "60");
         TestDb::exec("UPDATE vt_owners SET account_code = owner_key");
-        const QString before = voteResultText("1");
+        const QString before = voteResultText("1").value();
         QVERIFY2(before.startsWith(QStringLiteral("Голосовали: 60 голосов - за; 69,41 голосов - "
                                                   "против из 129,41 голосов собственников. ")),
                  qPrintable(before));
@@ -407,7 +407,7 @@ private slots:
                      "is_nonresidential, Current_Year, Current_Month) VALUES (1, NULL, 70.33, 0, "
                      "2019, 5)");
         TestDb::exec("UPDATE vt_owners SET area = 70.33 WHERE owner_key = 1");
-        QCOMPARE(voteResultText("1"), before);
+        QCOMPARE(voteResultText("1").value(), before);
     }
 
     // The rules compared exactly at their thresholds, the votes made of thirds and sixths of two
@@ -473,7 +473,7 @@ private slots:
                           share < forShares ? VoteValue::For : VoteValue::Against);
         if (!smallArea.isEmpty())
             addShareOwner(smallArea, 1, smallDenominator, smallVote);
-        const QString text = voteResultText("1");
+        const QString text = voteResultText("1").value();
         QVERIFY2(TestVoteResult::accepted(text) == accepted, qPrintable(text));
     }
 
@@ -536,7 +536,7 @@ private slots:
             addVote(VoteValue::For, blank, false, 2);
         if (!absent.isEmpty())
             addAbsent(absent);
-        const QString text = voteResultText("1");
+        const QString text = voteResultText("1").value();
         QVERIFY2(text.section(QLatin1Char('\n'), 1).startsWith(outcome), qPrintable(text));
     }
 
@@ -562,7 +562,7 @@ private slots:
         setDecisionType(decisionType);
         addVote(VoteValue::For, present);
         addAbsent(decimalSub("300", present));
-        const QString text = voteResultText("1");
+        const QString text = voteResultText("1").value();
         const QString outcome = text.section(QLatin1Char('\n'), 1);
         QCOMPARE(outcome,
                  QStringLiteral("Решение не принято: кворума на собрании не было, собрание не "
@@ -575,8 +575,8 @@ private slots:
                      "SELECT participant_key + 1000, 2, participant_key, 30016 FROM "
                      "vt_meeting_participants WHERE participant_type = 30020");
         TestDb::exec("UPDATE vt_meeting_participants SET participant_type = 30012");
-        QVERIFY2(!voteResultText("1").contains(QStringLiteral("кворума")),
-                 qPrintable(voteResultText("1")));
+        QVERIFY2(!voteResultText("1").value().contains(QStringLiteral("кворума")),
+                 qPrintable(voteResultText("1").value()));
     }
 
     void tallyOrderAndSeparators()
@@ -585,7 +585,7 @@ private slots:
         addAbsent("3");
         addVote(VoteValue::DidNotVote, "5");
         addVote(VoteValue::For, "0");
-        QVERIFY(voteResultText("1").startsWith(
+        QVERIFY(voteResultText("1").value().startsWith(
             QStringLiteral("Голосовали: 5 голосов - не голосовавшие; 3 голосов - отсутствующие из "
                            "8 голосов собственников. ")));
 
@@ -603,7 +603,7 @@ private slots:
         TestDb::exec(
             "INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES "
             "(100, 2, 101, 30016)");
-        QVERIFY(voteResultText("1").startsWith(
+        QVERIFY(voteResultText("1").value().startsWith(
             QStringLiteral("Голосовали: 6,5 голосов - за; 4 голосов - против; 2 голосов - "
                            "воздержались; 1,25 голосов - испорченные; 1005 голосов - не "
                            "голосовавшие; 3 голосов - отсутствующие из 1021,75 голосов "
@@ -622,7 +622,7 @@ private slots:
         TestDb::exec("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
                      "participant_type, owner_key) VALUES (100, 2, 30020, 100)");
         addVote(VoteValue::For, "6", false, 2);
-        const QString text = voteResultText("2");
+        const QString text = voteResultText("2").value();
         QVERIFY2(text.startsWith(QStringLiteral("Голосовали: 6 голосов - за; 10 голосов - "
                                                 "отсутствующие из 16 голосов собственников. ")),
                  qPrintable(text));
@@ -635,7 +635,7 @@ private slots:
         TestDb::exec("UPDATE vt_owners SET share_numerator = 1, share_denominator = 4");
         addVote(VoteValue::Against, "15");
         TestDb::exec("UPDATE vt_owners SET share_denominator = 0 WHERE owner_key = 2");
-        QVERIFY(voteResultText("1").startsWith(
+        QVERIFY(voteResultText("1").value().startsWith(
             QStringLiteral("Голосовали: 15 голосов - за из 15 голосов собственников. ")));
     }
 
@@ -645,7 +645,7 @@ private slots:
         addVote(VoteValue::For, "50");
         TestDb::exec("UPDATE vt_owners SET share_denominator = 1000000 WHERE owner_key = 1");
         addVote(VoteValue::Against, "40");
-        const QStringList lines = voteResultText("1").split(QLatin1Char('\n'));
+        const QStringList lines = voteResultText("1").value().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 2);
         QVERIFY2(lines.at(0).startsWith(QStringLiteral("Голосовали: 0,0001 голосов - за; 40 "
                                                        "голосов - против из 40,0001 голосов "
@@ -689,16 +689,16 @@ private slots:
         QFETCH(bool, expected);
         addVote(VoteValue::For, "10");
         addAbsent("5");
-        QCOMPARE(hasVotes(kind, key), expected);
+        QCOMPARE(hasVotes(kind, key).value(), expected);
     }
 
     void participantOfType()
     {
         addAbsent("5");
-        QVERIFY(hasParticipantOfType("30020", "1"));
-        QVERIFY(!hasParticipantOfType("30020", "2"));
-        QVERIFY(!hasParticipantOfType("30007", "1"));
-        QVERIFY(!hasParticipantOfType("30020", QString()));
+        QVERIFY(hasParticipantOfType("30020", "1").value());
+        QVERIFY(!hasParticipantOfType("30020", "2").value());
+        QVERIFY(!hasParticipantOfType("30007", "1").value());
+        QVERIFY(!hasParticipantOfType("30020", QString()).value());
     }
 };
 

@@ -236,7 +236,7 @@ QMap<QString, QStringList> papers(const QString &meeting = QStringLiteral("2"),
     for (const QString &item : items) {
         all.insert(QStringLiteral("results ") + item, sheetRows(CreateVotesReport(meeting, item)));
         all.insert(QStringLiteral("voting tab ") + item, votingTab(meeting, item));
-        results << voteResultText(item);
+        results << voteResultText(item).value();
     }
     all.insert(QStringLiteral("result texts"), results);
     all.insert(QStringLiteral("ballots"),

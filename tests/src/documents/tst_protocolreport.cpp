@@ -1430,7 +1430,7 @@ void TestProtocolReport::heldMeetingKeepsItsFigures()
         for (const QString &item : TestDb::rowTexts(
                  QStringLiteral("SELECT item_key FROM vt_meeting_items WHERE meeting_key = 1 "
                                 "ORDER BY item_number")))
-            results << voteResultText(item);
+            results << voteResultText(item).value();
         cells.insert(QStringLiteral("results"), results);
         cells.insert(QStringLiteral("voting tab"), votingTabs());
         return cells;
@@ -1529,7 +1529,7 @@ void TestProtocolReport::presentWithoutAVoteRow()
 
     const QString noQuorum = QStringLiteral("кворума на собрании не было");
     for (const QString &item : { QStringLiteral("21"), QStringLiteral("22") }) {
-        const QString result = voteResultText(item);
+        const QString result = voteResultText(item).value();
         QVERIFY2(result.startsWith(tally), qPrintable(result));
         QCOMPARE(result.contains(QStringLiteral("не голосовавшие")), takingPart == 2);
         QCOMPARE(result.contains(noQuorum), !quorum);
@@ -1540,8 +1540,9 @@ void TestProtocolReport::presentWithoutAVoteRow()
     // The simple majority's base is those taking part, the owner of flat 22 among them.
     if (quorum)
         QVERIFY2(voteResultText(QStringLiteral("21"))
+                     .value()
                      .contains(QStringLiteral("'за' отдано 600 из 634,57 голосов")),
-                 qPrintable(voteResultText(QStringLiteral("21"))));
+                 qPrintable(voteResultText(QStringLiteral("21")).value()));
 
     const QString path = CreateProtocolReport(QStringLiteral("2"), QStringLiteral("0"), false);
     const QString protocol = ReportFile::text(path, QStringLiteral("Protocol"));
@@ -1663,7 +1664,7 @@ void TestProtocolReport::exactSharesAtThresholds()
         return;
     }
 
-    const QString result = voteResultText(QStringLiteral("1"));
+    const QString result = voteResultText(QStringLiteral("1")).value();
     const bool accepted = twoThirds ? exact >= 0 : exact > 0;
     QVERIFY2(result.section('\n', 1).startsWith(QStringLiteral("Решение принято")) == accepted,
              qPrintable(result));

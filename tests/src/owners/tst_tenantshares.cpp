@@ -64,14 +64,14 @@ private slots:
                                      "(3, 2, 101, '2001-01-01', 'Д', NULL, 1, 44, 1, 2, 0, 0),"
                                      "(4, 4, 102, '2001-01-01', 'Д', NULL, 0, 50, 1, 0, 0, 0);"));
         PanelTenants panel(nullptr, QString(), false);
-        QCOMPARE(panel.GetSumShareOwnership(QStringLiteral("101"), QStringLiteral("0/1")),
+        QCOMPARE(panel.GetSumShareOwnership(QStringLiteral("101"), QStringLiteral("0/1")).value(),
                  QStringLiteral("1"));
-        QCOMPARE(panel.GetSumShareOwnership(QStringLiteral("104"), QStringLiteral("1/3")),
+        QCOMPARE(panel.GetSumShareOwnership(QStringLiteral("104"), QStringLiteral("1/3")).value(),
                  QStringLiteral("1 1/3"));
         // A share with denominator 0 counts as nothing.
-        QCOMPARE(panel.GetSumShareOwnership(QStringLiteral("102"), QStringLiteral("1/4")),
+        QCOMPARE(panel.GetSumShareOwnership(QStringLiteral("102"), QStringLiteral("1/4")).value(),
                  QStringLiteral("1/4"));
-        QCOMPARE(panel.GetSumShareOwnership(QStringLiteral("x"), QStringLiteral("1/4")),
+        QCOMPARE(panel.GetSumShareOwnership(QStringLiteral("x"), QStringLiteral("1/4")).value(),
                  QStringLiteral("1/4"));
 
         QVERIFY(ready(&panel));
@@ -432,26 +432,26 @@ private slots:
     {
         PanelTenants panel(nullptr, QString(), false);
         QVERIFY(ready(&panel));
-        QCOMPARE(panel.GetNextAccount(), QString());
+        QCOMPARE(panel.GetNextAccount().value(), QString());
         panel.cmbHouseCode->select(QStringLiteral("1"));
         // In the order of the list: flat 2 (101, 104), flat 10 (102), flat 12 room 2 (103).
-        QCOMPARE(panel.GetNextAccount(), QStringLiteral("101"));
+        QCOMPARE(panel.GetNextAccount().value(), QStringLiteral("101"));
         // Without a living registered owner 101 is passed over; 104 of the same flat has one.
         const QString deathOfTheOwner
             = QStringLiteral("UPDATE persons SET death_date = %1 WHERE person_code = 1");
         QVERIFY(TestDb::runSql(mainDatabase, deathOfTheOwner.arg("'2019-01-01'")));
-        QCOMPARE(panel.GetNextAccount(), QStringLiteral("104"));
+        QCOMPARE(panel.GetNextAccount().value(), QStringLiteral("104"));
         QVERIFY(TestDb::runSql(mainDatabase, deathOfTheOwner.arg("NULL")));
         QVERIFY(TestDb::runSql(mainDatabase,
                                ownersInsert()
                                    + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 1, 1, 0, 0);"));
         // Flat 2 is complete through 101, so 104 is passed over as well.
-        QCOMPARE(panel.GetNextAccount(), QStringLiteral("102"));
+        QCOMPARE(panel.GetNextAccount().value(), QStringLiteral("102"));
         QVERIFY(TestDb::runSql(mainDatabase,
                                ownersInsert()
                                    + "(2, 4, 102, '2015-05-05', 'Д', NULL, 0, 50, 1, 1, 0, 0);"));
         // 103 has no registered owner: nothing is left, so the last premises.
-        QCOMPARE(panel.GetNextAccount(), QStringLiteral("103"));
+        QCOMPARE(panel.GetNextAccount().value(), QStringLiteral("103"));
     }
 
     // The next premises comes of one reading of the house, not of a statement per premises
@@ -469,7 +469,7 @@ private slots:
         if (!statements.counts())
             QSKIP("statements are counted on SQLite");
         // Flats 2 and 10 are complete and 103 has no registered owner: all four are passed.
-        QCOMPARE(panel.GetNextAccount(), QStringLiteral("103"));
+        QCOMPARE(panel.GetNextAccount().value(), QStringLiteral("103"));
         QCOMPARE(statements.count(), 2);
     }
 

@@ -211,7 +211,7 @@ private slots:
         QVERIFY(ticked.startsWith(QStringLiteral("Голосовали: 30 голосов - за")));
         QTest::mouseClick(panel->pbOk, Qt::LeftButton);
         QCOMPARE(panel->lblResult->text(), ticked);
-        QCOMPARE(panel->lblResult->text(), voteResultText(QStringLiteral("6")));
+        QCOMPARE(panel->lblResult->text(), voteResultText(QStringLiteral("6")).value());
         QCOMPARE(total(0, PanelVoting::FirstVoteColumn), QStringLiteral("30"));
         // Moved to "против", the decision turns with the tick; with no tick left, no voting.
         check(0, PanelVoting::FirstVoteColumn + 1, true);
@@ -262,7 +262,7 @@ private slots:
         const QString ticked = panel->lblResult->text();
         QVERIFY2(ticked.contains(QStringLiteral("50 голосов - отсутствующие")), qPrintable(ticked));
         QTest::mouseClick(panel->pbOk, Qt::LeftButton);
-        QCOMPARE(voteResultText(QStringLiteral("6")), ticked);
+        QCOMPARE(voteResultText(QStringLiteral("6")).value(), ticked);
         QCOMPARE(selectText(QStringLiteral("SELECT count(*) FROM vt_votes WHERE item_key = 6")),
                  QStringLiteral("3"));
 

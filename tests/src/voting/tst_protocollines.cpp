@@ -268,7 +268,7 @@ private slots:
         open(QStringLiteral("1"));
         QVERIFY(showExposed(panel, QSize(1000, 800)));
         panel->cmbList->select(QStringLiteral("3"));
-        const QString vote = voteResultText(QStringLiteral("3"));
+        const QString vote = voteResultText(QStringLiteral("3")).value();
         QCOMPARE(panel->lblVoteResult->text(), vote);
         panel->edListen->setPlainText(QString(1999, QChar(0x430)) + QStringLiteral("бв"));
         panel->edPropose->setPlainText(QStringLiteral("Утвердить отчёт «УК» о'кей"));
