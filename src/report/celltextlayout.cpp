@@ -108,6 +108,8 @@ CellTextLayout::CellTextLayout(const QFont &font, const QString &text, qreal wid
     // the painter's is too long for LibreOffice's room or a hyphen may end a line there, its
     // lines are laid out too.
     const qreal spreadsheetRoom = room - spreadsheetMargin * referenceScale;
+    m_fitsOneLine = m_layout.lineCount() <= 1
+        && (m_layout.lineCount() == 0 || m_layout.lineAt(0).naturalTextWidth() <= spreadsheetRoom);
     bool narrower = lines.contains(hyphenBeforeDigit());
     for (int i = 0; wrap && !narrower && i < m_layout.lineCount(); ++i)
         narrower = m_layout.lineAt(i).naturalTextWidth() > spreadsheetRoom;

@@ -33,6 +33,8 @@ public:
 
     qreal height() const { return m_height; }
     int lineCount() const { return m_layout.lineCount(); }
+    // Whether the text stands on one line in the room the painter and LibreOffice give it.
+    bool fitsOneLine() const { return m_fitsOneLine; }
     // The height in screen pixels of the first count lines as the painter draws them.
     qreal linesHeight(int count) const;
     // The text of count lines from first, its line breaks as "\n".
@@ -45,6 +47,7 @@ public:
 private:
     QTextLayout m_layout;
     qreal m_height = 0;
+    bool m_fitsOneLine = true;
 };
 
 // Cell texts laid out once and reused: a report repeats a few texts ("1/1", the column heads, the

@@ -166,6 +166,13 @@ public:
     void setValue(const QString &marker, const QString &value, int flags);
     bool setRowValue(const QString &marker, const QString &value, int flags);
     void fitRowHeight(const QDomElement &cell, const QString &text);
+    // A figure (digits with their separators and signs) is never broken over lines: where it is
+    // wider than its cell, the cell takes a style of its own that sets it on one line at the
+    // largest whole point size it fits at.
+    void fitFigure(QDomElement cell, const QString &text);
+    // The id of a style like style that sets its text on one line in the font given, added to
+    // the workbook's styles once.
+    QString oneLineStyle(const QDomElement &style, const CellFont &font);
     // The height in screen pixels of the text in the cell as the painter lays it out, wrapped
     // when the cell's style wraps or wrap is set; 0 for turned text or a cell without width.
     qreal cellTextHeight(const QDomElement &cell, const QString &text, bool wrap) const;

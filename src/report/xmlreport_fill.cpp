@@ -20,6 +20,21 @@ QString withoutMarkers(QString text)
     return text.remove(marker);
 }
 
+// One word of digits with their separators and signs, as vote sums, percentages, areas, shares
+// and dates are printed; a list of numbers breaks between them.
+bool isFigure(const QString &text)
+{
+    static const QString marks = QStringLiteral(",./%+-");
+    bool digits = false;
+    for (const QChar c : text) {
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (!digit && !marks.contains(c))
+            return false;
+        digits |= digit;
+    }
+    return digits;
+}
+
 } // namespace
 
 bool XmlReport::selectBlock(const QString &name)
@@ -86,6 +101,8 @@ bool XmlReport::setRowValue(const QString &marker, const QString &value, int fla
         data.setAttribute(QStringLiteral("ss:Type"),
                           (flags & ValueNumber) ? QStringLiteral("Number")
                                                 : QStringLiteral("String"));
+        if (isFigure(text))
+            fitFigure(cell, text);
         if (flags & ValueFitHeight)
             fitRowHeight(cell, text);
         found = true;
@@ -107,6 +124,54 @@ void XmlReport::fitRowHeight(const QDomElement &cell, const QString &text)
     const double fitted = height * double(pointToPixel);
     if (fitted > current)
         row.setAttribute(QStringLiteral("ss:Height"), shortNumber(fitted));
+}
+
+void XmlReport::fitFigure(QDomElement cell, const QString &text)
+{
+    const QDomElement style = effectiveCellStyle(cell);
+    const CellTextLayout *lines = cellLayout(cell, text, false);
+    if (style.isNull() || !lines || lines->fitsOneLine())
+        return;
+    CellFont font;
+    readFont(style, &font);
+    CellAlignment alignment;
+    readAlignment(style, &alignment);
+    const qreal room = CellTextLayout::textWidth(cellWidth(cell));
+    do
+        --font.size;
+    while (font.size > 1
+           && !cellTextLayout(font, text, room, alignment.horizontal, false).fitsOneLine());
+    if (font.size >= 1)
+        cell.setAttribute(QStringLiteral("ss:StyleID"), oneLineStyle(style, font));
+}
+
+QString XmlReport::oneLineStyle(const QDomElement &style, const CellFont &font)
+{
+    const QString id = QStringLiteral("%1-line%2pt")
+                           .arg(style.attribute(QStringLiteral("ss:ID")))
+                           .arg(font.size);
+    if (!findStyle(id).isNull())
+        return id;
+    QDomElement line = style.cloneNode(true).toElement();
+    line.setAttribute(QStringLiteral("ss:ID"), id);
+    // Only one style carries a name.
+    line.removeAttribute(QStringLiteral("ss:Name"));
+    line.firstChildElement(QStringLiteral("Alignment"))
+        .removeAttribute(QStringLiteral("ss:WrapText"));
+    // A style without a font of its own reads the default style's.
+    QDomElement face = line.firstChildElement(QStringLiteral("Font"));
+    if (face.isNull()) {
+        face = line.appendChild(document.createElement(QStringLiteral("Font"))).toElement();
+        face.setAttribute(QStringLiteral("ss:FontName"), font.name);
+        face.setAttribute(QStringLiteral("x:CharSet"), font.charset);
+        if (font.flags & FontBold)
+            face.setAttribute(QStringLiteral("ss:Bold"), 1);
+        if (font.flags & FontItalic)
+            face.setAttribute(QStringLiteral("ss:Italic"), 1);
+    }
+    face.setAttribute(QStringLiteral("ss:Size"), font.size);
+    styles.appendChild(line);
+    return id;
 }
 
 qreal XmlReport::cellTextHeight(const QDomElement &cell, const QString &text, bool wrap) const

@@ -1,5 +1,6 @@
 #include "documentfixture.h"
 
+#include "QGUIExtender.h"
 #include "bulletinsreport.h"
 #include "messagereport.h"
 #include "pagemetrics.h"
@@ -13,6 +14,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QStandardItemModel>
 
 DocumentFolder::DocumentFolder()
@@ -55,6 +57,21 @@ void useDemoMeetings()
 {
     usePageSize();
     TestDb::createMain(QString(), true);
+}
+
+bool addGeneratedHouse(int premises)
+{
+    QSqlQuery query(mainDatabase);
+    if (!query.exec(QStringLiteral("CREATE TEMP TABLE large_house_size AS SELECT %1 AS premises")
+                        .arg(premises)))
+        return false;
+    QFile script(TestDb::sourcePath(QStringLiteral("db/large_house.sql")));
+    if (!script.open(QIODevice::ReadOnly))
+        return false;
+    // The script is a transaction of its own; runSql runs its statements as they come.
+    QString statements = QString::fromUtf8(script.readAll());
+    statements.remove(QStringLiteral("BEGIN TRANSACTION;")).remove(QStringLiteral("COMMIT;"));
+    return TestDb::runSql(mainDatabase, statements);
 }
 
 QString meetingFixtureSql()

@@ -38,6 +38,11 @@ void usePageSize(int width = 794, int height = 1123);
 // A4 pages over the main database with the demo data.
 void useDemoMeetings();
 
+// Adds to the main database the generated house 900 of db/large_house.sql with that many
+// premises (ten hold every kind of its ownership records) and its meeting 900 of twelve items;
+// false when the script failed.
+bool addGeneratedHouse(int premises);
+
 // Meetings for the documents: lists of forms; house 1 (г. Энск, ул. Полевая, д. 1) with the
 // owners Иванов Иван Петрович (flat 1, 1/3 of 100), Иванова Мария Петровна (flat 2, 1/2 of 100),
 // Ким Ли (flat 3, 40) and an archived owner; house 2 without owners. Meeting 1: house 1,

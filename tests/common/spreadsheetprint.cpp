@@ -149,6 +149,39 @@ QList<QStringList> pageTexts(const QString &report, const QString &sheet)
     return texts;
 }
 
+QStringList brokenFigures(const QString &report, const QString &pdf)
+{
+    const QList<QStringList> texts = pageTexts(report);
+    QStringList pages = pdfText(pdf, true).split(QLatin1Char('\f'));
+    pages.removeLast();
+    if (pages.size() != texts.size())
+        return { QStringLiteral("%1 pages instead of %2").arg(pages.size()).arg(texts.size()) };
+    static const QRegularExpression figure(QStringLiteral("^[\\d+-][\\d\\s,./%+-]*$"));
+    QStringList broken;
+    for (int page = 0; page < pages.size() && broken.size() < 10; ++page) {
+        QHash<QString, int> needed;
+        for (const QString &text : texts.at(page)) {
+            const QString simple = text.simplified();
+            if (simple.size() >= 4 && figure.match(simple).hasMatch())
+                ++needed[simple];
+        }
+        QStringList lines;
+        for (const QString &line : pages.at(page).split(QLatin1Char('\n')))
+            lines << line.simplified();
+        for (auto wanted = needed.cbegin(); wanted != needed.cend(); ++wanted) {
+            const QRegularExpression whole(QStringLiteral("(?<![\\d,./])%1(?![\\d,./])")
+                                               .arg(QRegularExpression::escape(wanted.key())));
+            int found = 0;
+            for (const QString &line : qAsConst(lines))
+                for (auto match = whole.globalMatch(line); match.hasNext(); match.next())
+                    ++found;
+            if (found < wanted.value())
+                broken << QStringLiteral("page %1: %2").arg(page + 1).arg(wanted.key());
+        }
+    }
+    return broken;
+}
+
 QList<QStringList> pageWords(const QString &report, const QString &sheet)
 {
     QList<QStringList> words;

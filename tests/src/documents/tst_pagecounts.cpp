@@ -4,7 +4,6 @@
 #include "spreadsheetprint.h"
 #include "testsupport.h"
 
-#include <QSqlQuery>
 #include <QtTest>
 
 // The pages every document of both demo meetings and of a house with a twelve-item agenda
@@ -31,22 +30,6 @@ private:
 
 namespace {
 
-// Ten premises hold every kind of ownership record of the generated house: fourteen ballots.
-const int housePremises = 10;
-
-void addTwelveItemHouse()
-{
-    QSqlQuery query(mainDatabase);
-    QVERIFY(query.exec(QStringLiteral("CREATE TEMP TABLE large_house_size AS SELECT %1 AS premises")
-                           .arg(housePremises)));
-    QFile script(TestDb::sourcePath(QStringLiteral("db/large_house.sql")));
-    QVERIFY(script.open(QIODevice::ReadOnly));
-    // The script is a transaction of its own; runSql runs its statements as they come.
-    QString statements = QString::fromUtf8(script.readAll());
-    statements.remove(QStringLiteral("BEGIN TRANSACTION;")).remove(QStringLiteral("COMMIT;"));
-    QVERIFY(TestDb::runSql(mainDatabase, statements));
-}
-
 void addColumns()
 {
     QTest::addColumn<QString>("document");
@@ -61,41 +44,6 @@ void addDocument(const QString &document, const QString &meeting, const QString 
     QTest::newRow(qPrintable(name)) << document << meeting << item << pages;
 }
 
-// The figures of four characters or more that a page of the PDF does not show whole on one line,
-// at most a few: a cell of nothing but digits, separators and signs holds one figure.
-QStringList brokenFigures(const QString &report, const QString &pdf)
-{
-    const QList<QStringList> texts = pageTexts(report);
-    QStringList pages = pdfText(pdf, true).split(QLatin1Char('\f'));
-    pages.removeLast();
-    if (pages.size() != texts.size())
-        return { QStringLiteral("%1 pages instead of %2").arg(pages.size()).arg(texts.size()) };
-    static const QRegularExpression figure(QStringLiteral("^[\\d+-][\\d\\s,./%+-]*$"));
-    QStringList broken;
-    for (int page = 0; page < pages.size() && broken.size() < 10; ++page) {
-        QHash<QString, int> needed;
-        for (const QString &text : texts.at(page)) {
-            const QString simple = text.simplified();
-            if (simple.size() >= 4 && figure.match(simple).hasMatch())
-                ++needed[simple];
-        }
-        QStringList lines;
-        for (const QString &line : pages.at(page).split(QLatin1Char('\n')))
-            lines << line.simplified();
-        for (auto wanted = needed.cbegin(); wanted != needed.cend(); ++wanted) {
-            const QRegularExpression whole(QStringLiteral("(?<![\\d,./])%1(?![\\d,./])")
-                                               .arg(QRegularExpression::escape(wanted.key())));
-            int found = 0;
-            for (const QString &line : qAsConst(lines))
-                for (auto match = whole.globalMatch(line); match.hasNext(); match.next())
-                    ++found;
-            if (found < wanted.value())
-                broken << QStringLiteral("page %1: %2").arg(page + 1).arg(wanted.key());
-        }
-    }
-    return broken;
-}
-
 } // namespace
 
 void TestPageCounts::initTestCase()
@@ -103,7 +51,9 @@ void TestPageCounts::initTestCase()
     // LibreOffice's profile for the spreadsheet print goes to a test data folder.
     QStandardPaths::setTestModeEnabled(true);
     useDemoMeetings();
-    addTwelveItemHouse();
+    // Ten premises hold every kind of ownership record of the generated house: fourteen
+    // ballots.
+    QVERIFY(addGeneratedHouse(10));
 }
 
 void TestPageCounts::cleanupTestCase()

@@ -71,6 +71,8 @@ private slots:
     void fitsRowHeights();
     void fitNeedsStyleFontAndWidth();
     void fitCountsBrokenTokens();
+    void figuresStayOnOneLine_data();
+    void figuresStayOnOneLine();
     void templateRowsFitTheirTextsNotMarkers();
     void reusedLayoutsKeepTheirKey_data();
     void reusedLayoutsKeepTheirKey();
@@ -288,6 +290,52 @@ void TestReportFill::fitCountsBrokenTokens()
     const CellTextLayout painted(font, text, CellTextLayout::textWidth(128), ExcelLeft, true);
     QVERIFY(qRound(painted.height() / line.height()) >= 3);
     QVERIFY(m_report.rowHeight(row, false) >= painted.height());
+}
+
+void TestReportFill::figuresStayOnOneLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("smaller");
+    QTest::newRow("figure that fits") << QStringLiteral("1234567,89") << false;
+    QTest::newRow("wider figure") << QStringLiteral("12345678901234567890,1234") << true;
+    QTest::newRow("share") << QStringLiteral("123456789012/999999999999") << true;
+    // A list breaks between its numbers.
+    QTest::newRow("numbers with blanks")
+        << QStringLiteral("1234, 5678, 9012, 3456, 7890, 1234, 5678") << false;
+}
+
+// A figure wider than its cell takes a style that sets it on one line at the largest whole point
+// size it fits at, so that no route breaks it; the row holds that line.
+void TestReportFill::figuresStayOnOneLine()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, smaller);
+    QVERIFY(m_report.selectBlock(QStringLiteral("#BLOCK#FIT#")));
+    m_report.printBlock();
+    const QDomElement row = m_report.table.lastChildElement(QStringLiteral("Row"));
+    const QDomElement cell = row.firstChildElement(QStringLiteral("Cell"));
+    m_report.setValue(QStringLiteral("#text#"), text, ValuePlain | ValueFitHeight);
+    const QDomElement style = m_report.effectiveCellStyle(cell);
+    CellFont font;
+    QVERIFY(m_report.readFont(style, &font));
+    CellAlignment alignment;
+    QVERIFY(XmlReport::readAlignment(style, &alignment));
+    const qreal room = CellTextLayout::textWidth(128);
+    if (!smaller) {
+        QCOMPARE(style.attribute(QStringLiteral("ss:ID")), QStringLiteral("s8"));
+        return;
+    }
+    QVERIFY(!alignment.wrap);
+    QCOMPARE(alignment.vertical, ExcelTop);
+    QCOMPARE(font.name, QStringLiteral("DejaVu Sans"));
+    QVERIFY(font.size < 8);
+    QVERIFY(CellTextLayout(cellTextFont(font), text, room, ExcelLeft, false).fitsOneLine());
+    CellFont larger = font;
+    ++larger.size;
+    QVERIFY(!CellTextLayout(cellTextFont(larger), text, room, ExcelLeft, false).fitsOneLine());
+    // One line, not the lines the figure was broken into at its style's size.
+    const qreal line = CellTextLayout(cellTextFont(font), text, room, ExcelLeft, true).height();
+    QVERIFY(m_report.rowHeight(row, false) < 2 * line);
 }
 
 // A template's row is as high as its own text once the markers are gone: a marker in a narrow

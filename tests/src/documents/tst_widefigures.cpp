@@ -1,0 +1,160 @@
+#include "documentfixture.h"
+#include "spreadsheetprint.h"
+#include "testsupport.h"
+
+#include <QtTest>
+
+// Figures as long as a house's total area makes them print whole, on our painter and through
+// LibreOffice from the report file and from its .xlsx copy: every paper of the generated house
+// with its areas grown until its total takes eight, nine and ten characters. One test function a
+// paper, so that each stays within its time on a slow machine.
+class TestWideFigures : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void registerList_data();
+    void registerList();
+    void notice_data();
+    void notice();
+    void ballots_data();
+    void ballots();
+    void results_data();
+    void results();
+    void protocol_data();
+    void protocol();
+
+private:
+    void figuresWhole(const QString &document, const QString &item = QString());
+};
+
+namespace {
+
+const int housePremises = 10;
+
+// The generated house's premises areas add up to total ("99999,99"): premises i takes i
+// fifty-fifths of it, the last what is left, so that the halves and thirds its owners hold give
+// votes of four decimals, as long as the house's figures get.
+void setHouseTotal(const QString &total)
+{
+    const qint64 cents = QString(total).remove(QLatin1Char(',')).toLongLong();
+    qint64 given = 0;
+    for (int premises = 1; premises <= housePremises; ++premises) {
+        const qint64 area = premises < housePremises ? cents * premises / 55 : cents - given;
+        given += area;
+        const QString areaText
+            = QStringLiteral("%1.%2").arg(area / 100).arg(area % 100, 2, 10, QLatin1Char('0'));
+        const int code = 900000 + premises;
+        TestDb::exec(QStringLiteral("UPDATE vt_owners SET area = %1 WHERE account_code = %2")
+                         .arg(areaText)
+                         .arg(code));
+        TestDb::exec(QStringLiteral("UPDATE Room_Info SET Area_Common = %1 WHERE Room_Code = %2")
+                         .arg(areaText)
+                         .arg(code));
+    }
+    TestDb::exec(QStringLiteral("UPDATE house_additions SET area = %1 WHERE house_code = 900")
+                     .arg(QString(total).replace(QLatin1Char(','), QLatin1Char('.'))));
+}
+
+void addTotals()
+{
+    QTest::addColumn<QString>("total");
+    QTest::newRow("8 characters") << QStringLiteral("99999,99");
+    QTest::newRow("9 characters") << QStringLiteral("123456,78");
+    QTest::newRow("10 characters") << QStringLiteral("1234567,89");
+}
+
+} // namespace
+
+void TestWideFigures::initTestCase()
+{
+    // LibreOffice's profile for the spreadsheet print goes to a test data folder.
+    QStandardPaths::setTestModeEnabled(true);
+    useDemoMeetings();
+    QVERIFY(addGeneratedHouse(housePremises));
+}
+
+void TestWideFigures::cleanupTestCase()
+{
+    TestDb::drop(QStringLiteral("VT_BASE"));
+}
+
+void TestWideFigures::registerList_data()
+{
+    addTotals();
+}
+
+void TestWideFigures::registerList()
+{
+    figuresWhole(QStringLiteral("register"));
+}
+
+void TestWideFigures::notice_data()
+{
+    addTotals();
+}
+
+void TestWideFigures::notice()
+{
+    figuresWhole(QStringLiteral("notice"));
+}
+
+void TestWideFigures::ballots_data()
+{
+    addTotals();
+}
+
+void TestWideFigures::ballots()
+{
+    figuresWhole(QStringLiteral("ballots"));
+}
+
+void TestWideFigures::results_data()
+{
+    addTotals();
+}
+
+void TestWideFigures::results()
+{
+    // A simple majority: the votes of those taking part are printed too.
+    figuresWhole(QStringLiteral("results"), QStringLiteral("9001"));
+}
+
+void TestWideFigures::protocol_data()
+{
+    addTotals();
+}
+
+void TestWideFigures::protocol()
+{
+    figuresWhole(QStringLiteral("protocol"));
+}
+
+void TestWideFigures::figuresWhole(const QString &document, const QString &item)
+{
+    QFETCH(QString, total);
+    setHouseTotal(total);
+    SpreadsheetPrint spreadsheet;
+    QVERIFY(spreadsheet.folder.isValid());
+    const QString report = buildMeetingDocument(document, QStringLiteral("900"), item);
+    QVERIFY2(!report.isEmpty(), qPrintable(spreadsheet.watcher.last().text));
+    // The papers that sum the house print its total.
+    if (document == QLatin1String("results") || document == QLatin1String("protocol")) {
+        QStringList texts;
+        for (const QStringList &page : pageTexts(report))
+            texts << page;
+        QVERIFY2(texts.contains(total), qPrintable(total));
+    }
+    const QList<PrintedRoute> routes = printOnEveryRoute(spreadsheet, report);
+    QVERIFY2(!routes.isEmpty(), qPrintable(spreadsheet.watcher.last().text));
+    QStringList faults;
+    for (const PrintedRoute &route : routes) {
+        for (const QString &broken : brokenFigures(report, route.pdf))
+            faults << QStringLiteral("%1: %2 broken").arg(route.name, broken);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(TestWideFigures)
+#include "tst_widefigures.moc"
