@@ -3,7 +3,10 @@
 #include "bulletinsreport.h"
 #include "messagereport.h"
 #include "pagemetrics.h"
+#include "panelvoting.h"
 #include "protocolreport.h"
+#include "qpopcombobox.h"
+#include "qsumtablewidget.h"
 #include "reestrreport.h"
 #include "reportfixtures.h"
 #include "testsupport.h"
@@ -12,6 +15,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QStandardItemModel>
 
@@ -114,6 +118,29 @@ QString longText(const QString &words, int length)
     while (text.size() < length)
         text += words + QLatin1Char(' ');
     return text.left(length).trimmed();
+}
+
+QStringList votingTabRows(const QString &meeting, const QString &item)
+{
+    PanelVoting panel(nullptr, meeting);
+    panel.populate();
+    panel.cmbItem->select(item);
+    const QSumTableWidget *table = panel.sumTable;
+    QStringList rows;
+    const auto rowText = [](const QTableWidget *cells, int row) {
+        QStringList line;
+        for (int column = 0; column <= PanelVoting::AbsentColumn; ++column) {
+            const QTableWidgetItem *cell = cells->item(row, column);
+            line << (cell ? cell->text() : QString());
+        }
+        return line.join(QStringLiteral(" | "));
+    };
+    for (int row = 0; row < table->rowCount(); ++row)
+        rows << rowText(table, row);
+    for (int row = 0; row < table->totalTable->rowCount(); ++row)
+        rows << QStringLiteral("total ") + rowText(table->totalTable, row);
+    rows << panel.lblResult->text();
+    return rows;
 }
 
 QStringList rowsStarting(const QStringList &rows, const QString &start)

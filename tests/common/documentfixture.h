@@ -58,6 +58,10 @@ QString longText(const QString &words, int length);
 // A model's rows, each its cells' texts joined by "|".
 QStringList modelRows(const QStandardItemModel &model);
 
+// The voting tab of the meeting with the item chosen, row by row: each row's cells up to
+// "Отсутствует" joined by " | ", then the totals rows, each led by "total ", then the result text.
+QStringList votingTabRows(const QString &meeting, const QString &item);
+
 // The rows that begin with `start`, in their order.
 QStringList rowsStarting(const QStringList &rows, const QString &start);
 
