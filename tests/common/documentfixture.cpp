@@ -143,6 +143,16 @@ QStringList votingTabRows(const QString &meeting, const QString &item)
     return rows;
 }
 
+QStringList cells(const QString &row, int from)
+{
+    return row.split(QStringLiteral(" | ")).mid(from);
+}
+
+ExactVotes figure(const QString &text)
+{
+    return ExactVotes::fromDecimal(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
+}
+
 QStringList rowsStarting(const QStringList &rows, const QString &start)
 {
     QStringList found;

@@ -132,11 +132,6 @@ QString meetingSql(const QVector<Owner> &owners, const QString &decisionType, bo
     return sql;
 }
 
-ExactVotes figure(const QString &text)
-{
-    return ExactVotes::fromDecimal(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
-}
-
 int decimalsOf(const QString &text)
 {
     return text.contains(QLatin1Char(',')) ? text.section(QLatin1Char(','), 1).size() : 0;
@@ -228,12 +223,6 @@ QString captured(const QString &text, const QString &pattern)
     return QRegularExpression(pattern).match(text).captured(1);
 }
 
-// The cells of a row " | "-separated, from the column on.
-QStringList cells(const QString &row, int from)
-{
-    return row.split(QStringLiteral(" | ")).mid(from);
-}
-
 void verifyAddsUp(const QString &what, const QStringList &parts, const QString &whole)
 {
     ExactVotes sum;
@@ -250,7 +239,7 @@ void verifyDecimals(const QString &what, const QStringList &figures, int most)
                  qPrintable(QStringLiteral("%1: %2 beyond %3 decimals").arg(what, text).arg(most)));
 }
 
-// The printed sums of a result text's tally by their words, and its totals.
+// The printed sums of a result text's tally by their words.
 QMap<QString, QString> tallyOf(const QString &text)
 {
     QMap<QString, QString> tally;

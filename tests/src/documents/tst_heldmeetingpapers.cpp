@@ -235,17 +235,6 @@ QStringList figures(const QStringList &rows)
     return numbers;
 }
 
-// The cells of a row " | "-separated, from the column on.
-QStringList cells(const QString &row, int from)
-{
-    return row.split(QStringLiteral(" | ")).mid(from);
-}
-
-ExactVotes figure(const QString &text)
-{
-    return ExactVotes::fromDecimal(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
-}
-
 ExactVotes added(const QStringList &figures)
 {
     ExactVotes sum;
