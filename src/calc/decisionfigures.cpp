@@ -9,8 +9,9 @@
 
 namespace {
 
-// Beyond these no owner's share of an area tells a figure from another.
-const int maxDecimals = 10;
+// A guard only: figures that differ show their order at far fewer decimals, however wide the
+// house and however fine the shares.
+const int maxDecimals = 30;
 
 QString withComma(QString number)
 {
@@ -191,18 +192,10 @@ QList<ExactVotes> chosenRounding(int fewest, const Split &split, const Keeps &ke
     return bestShown;
 }
 
-// Whether "за" and "против" shown keep their relations to each other and, where given, to the
-// threshold as a reader takes it.
-bool keepsDecision(const ExactVotes &forShown, const ExactVotes &againstShown,
-                   const ExactVotes &forValue, const ExactVotes &against,
-                   const ExactVotes *threshold = nullptr,
-                   const ExactVotes *thresholdShown = nullptr)
+// Whether "за" and "против" shown stand to each other as the exact ones do.
+bool keepsOrder(const QList<ExactVotes> &shown, const QList<ExactVotes> &exact)
 {
-    if (forShown.compare(againstShown) != forValue.compare(against))
-        return false;
-    return !threshold
-        || (forShown.compare(*thresholdShown) == forValue.compare(*threshold)
-            && againstShown.compare(*thresholdShown) == against.compare(*threshold));
+    return shown.at(0).compare(shown.at(1)) == exact.at(0).compare(exact.at(1));
 }
 
 // Whether every sum cast shows as more than none.
@@ -223,8 +216,6 @@ ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &s
     const DecisionFigures figures = DecisionFigures::ofItem(decisionType, sums.value(0),
                                                             sums.value(1), allOwners, takingPart);
     const bool simple = decisionType == QString::number(DecisionType::SimpleMajority);
-    const ExactVotes &forValue = figures.forVotes();
-    const ExactVotes &against = figures.against();
     ExactVotes all;
     for (const ExactVotes &sum : sums)
         all += sum;
@@ -236,38 +227,25 @@ ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &s
         fewest.votes,
         [&](int decimals, ExactVotes *gap) { return splitShown(sums, decimals, gap); },
         [&](const QList<ExactVotes> &shown, int decimals) {
-            const ExactVotes threshold = roundedVotes(figures.threshold(), decimals);
-            const ExactVotes thresholdOfBase
-                = roundedVotes(figures.base(), decimals)
-                      .scaled(figures.numerator(), figures.denominator());
-            return noneVanishes(shown, sums)
-                && keepsDecision(shown.at(0), shown.at(1), forValue, against, &figures.threshold(),
-                                 &threshold)
-                && keepsDecision(shown.at(0), shown.at(1), forValue, against, &figures.threshold(),
-                                 &thresholdOfBase);
+            return noneVanishes(shown, sums) && figures.shownAt(shown.at(0), shown.at(1), decimals);
         },
         &voteDecimals);
     ExactVotes takingPartExact = all;
     takingPartExact -= sums.value(5);
     takingPartTotal = figureText(takingPartExact, voteDecimals);
 
-    // The percentages of all owners' votes: "за" read against the threshold's share of them, as
-    // printed, where the threshold is of all owners' votes.
+    // The percentages of all owners' votes: "за" read against the threshold's share of them
+    // where the threshold is of all owners' votes.
     const QList<ExactVotes> percentages = percentagesOf(sums, allOwners);
-    const ExactVotes thresholdPercent = figures.threshold().percentOf(figures.base());
-    const auto keepsPercents = [&](const QList<ExactVotes> &exact, bool againstThreshold) {
-        return [&exact, againstThreshold, &thresholdPercent](const QList<ExactVotes> &shown,
-                                                             int decimals) {
-            const ExactVotes thresholdShown = roundedVotes(thresholdPercent, decimals);
-            return keepsDecision(shown.at(0), shown.at(1), exact.at(0), exact.at(1),
-                                 againstThreshold ? &thresholdPercent : nullptr,
-                                 againstThreshold ? &thresholdShown : nullptr);
-        };
-    };
+    const DecisionFigures inPercent = figures.inPercent();
     QList<ExactVotes> shownPercents = chosenRounding(
         fewest.percents,
         [&](int decimals, ExactVotes *gap) { return splitShown(percentages, decimals, gap); },
-        keepsPercents(percentages, !simple), &percentDecimals);
+        [&](const QList<ExactVotes> &shown, int decimals) {
+            return simple ? keepsOrder(shown, percentages)
+                          : inPercent.shownAt(shown.at(0), shown.at(1), decimals);
+        },
+        &percentDecimals);
     for (const ExactVotes &value : qAsConst(shownVotes))
         votes << figureText(value, voteDecimals);
     votesTotal = figureText(all, voteDecimals);
@@ -290,7 +268,10 @@ ItemFigures::ItemFigures(const QString &decisionType, const QList<ExactVotes> &s
             *gap = gapOf(parts, wholeShown);
             return parts;
         },
-        keepsPercents(ofTakingPart, true), &decimals);
+        [&](const QList<ExactVotes> &parts, int tried) {
+            return inPercent.shownAt(parts.at(0), parts.at(1), tried);
+        },
+        &decimals);
     takingPartPercents = fixedTexts(shown, decimals);
 }
 
@@ -329,13 +310,15 @@ ExactVotes roundedVotes(const ExactVotes &votes, int decimals)
 }
 
 DecisionFigures::DecisionFigures(const ExactVotes &forVotes, const ExactVotes &against,
-                                 const ExactVotes &base, quint64 numerator, quint64 denominator)
+                                 const ExactVotes &base, quint64 numerator, quint64 denominator,
+                                 bool reachingSuffices)
     : m_for(forVotes)
     , m_against(against)
     , m_base(base)
     , m_threshold(base.scaled(numerator, denominator))
     , m_numerator(numerator)
     , m_denominator(denominator)
+    , m_reachingSuffices(reachingSuffices)
 { }
 
 DecisionFigures DecisionFigures::ofItem(const QString &decisionType, const ExactVotes &forVotes,
@@ -343,10 +326,45 @@ DecisionFigures DecisionFigures::ofItem(const QString &decisionType, const Exact
                                         const ExactVotes &takingPart)
 {
     if (decisionType == QString::number(DecisionType::SimpleMajority))
-        return DecisionFigures(forVotes, against, takingPart, 1, 2);
+        return DecisionFigures(forVotes, against, takingPart, 1, 2, false);
     if (decisionType == QString::number(DecisionType::MajorityOfAll))
-        return DecisionFigures(forVotes, against, allOwners, 1, 2);
-    return DecisionFigures(forVotes, against, allOwners, 2, 3);
+        return DecisionFigures(forVotes, against, allOwners, 1, 2, false);
+    return DecisionFigures(forVotes, against, allOwners, 2, 3, true);
+}
+
+DecisionFigures DecisionFigures::inPercent() const
+{
+    return DecisionFigures(m_for.percentOf(m_base), m_against.percentOf(m_base),
+                           ExactVotes::fromDecimal(QStringLiteral("100")), m_numerator,
+                           m_denominator, m_reachingSuffices);
+}
+
+ExactVotes DecisionFigures::thresholdOfShownBase(int decimals) const
+{
+    return roundedVotes(roundedVotes(m_base, decimals).scaled(m_numerator, m_denominator),
+                        decimals);
+}
+
+bool DecisionFigures::showsSide(const ExactVotes &shown, const ExactVotes &value,
+                                const ExactVotes &thresholdShown) const
+{
+    const int printed = shown.compare(thresholdShown);
+    const int exact = value.compare(m_threshold);
+    return printed == exact || (m_reachingSuffices && printed == 0 && exact > 0);
+}
+
+bool DecisionFigures::shownAt(const ExactVotes &forShown, const ExactVotes &againstShown,
+                              int decimals) const
+{
+    if (forShown.compare(againstShown) != m_for.compare(m_against))
+        return false;
+    for (const ExactVotes &thresholdShown :
+         { roundedVotes(m_threshold, decimals), thresholdOfShownBase(decimals) }) {
+        if (!showsSide(forShown, m_for, thresholdShown)
+            || !showsSide(againstShown, m_against, thresholdShown))
+            return false;
+    }
+    return true;
 }
 
 int DecisionFigures::thresholdDecimals(int usual, int forDecimals) const
@@ -355,8 +373,8 @@ int DecisionFigures::thresholdDecimals(int usual, int forDecimals) const
     const ExactVotes againstShown = roundedVotes(m_against, forDecimals);
     for (int decimals = usual; decimals < forDecimals; ++decimals) {
         const ExactVotes thresholdShown = roundedVotes(m_threshold, decimals);
-        if (forShown.compare(thresholdShown) == m_for.compare(m_threshold)
-            && againstShown.compare(thresholdShown) == m_against.compare(m_threshold))
+        if (showsSide(forShown, m_for, thresholdShown)
+            && showsSide(againstShown, m_against, thresholdShown))
             return decimals;
     }
     return qMax(usual, forDecimals);

@@ -11,18 +11,22 @@
 // threshold, a part of a base (more than half, at least two thirds), and beside "против";
 // rounded too early a figure lands on the threshold or level with "против" while the exact
 // votes are not, or the other way round. Each figure is rounded once, from the exact votes,
-// at decimals that keep every relation the decision was taken on.
+// at decimals that keep every relation the decision was taken on. A reader compares a figure
+// with the threshold at the decimals printed: a figure exactly on it prints level with it.
 class DecisionFigures
 {
 public:
-    // The threshold is numerator/denominator of base.
+    // The threshold is numerator/denominator of base; reached is enough where `reachingSuffices`
+    // ("не менее"), else it must be passed ("более").
     DecisionFigures(const ExactVotes &forVotes, const ExactVotes &against, const ExactVotes &base,
-                    quint64 numerator, quint64 denominator);
+                    quint64 numerator, quint64 denominator, bool reachingSuffices);
     // An agenda item under its DecisionType code: a simple majority of the votes of those
     // taking part, more than half of all owners' votes, or, for any other code, two thirds.
     static DecisionFigures ofItem(const QString &decisionType, const ExactVotes &forVotes,
                                   const ExactVotes &against, const ExactVotes &allOwners,
                                   const ExactVotes &takingPart);
+    // The same decision in percentages of its base.
+    DecisionFigures inPercent() const;
 
     const ExactVotes &forVotes() const { return m_for; }
     const ExactVotes &against() const { return m_against; }
@@ -30,17 +34,31 @@ public:
     const ExactVotes &base() const { return m_base; }
     quint64 numerator() const { return m_numerator; }
     quint64 denominator() const { return m_denominator; }
+    bool reachingSuffices() const { return m_reachingSuffices; }
+    // Whether "за" and "против" printed at `decimals` show the decision: they stand to each
+    // other as the exact ones do, and each on its side of the threshold printed at those
+    // decimals and of the one worked out from the base printed at them.
+    bool shownAt(const ExactVotes &forShown, const ExactVotes &againstShown, int decimals) const;
     // From `usual` on, the decimals of the threshold in votes printed beside "за" printed at
     // `forDecimals`; at most `forDecimals`.
     int thresholdDecimals(int usual, int forDecimals) const;
 
 private:
+    // The threshold a reader works out from the base printed at `decimals`, read at them.
+    ExactVotes thresholdOfShownBase(int decimals) const;
+    // Whether a figure printed as `shown` for the exact `value` stands to the threshold printed
+    // as `thresholdShown` where the exact ones stand, or level with it where the value reaches
+    // a threshold that reaching suffices for: no reader takes a false side from them.
+    bool showsSide(const ExactVotes &shown, const ExactVotes &value,
+                   const ExactVotes &thresholdShown) const;
+
     ExactVotes m_for;
     ExactVotes m_against;
     ExactVotes m_base;
     ExactVotes m_threshold;
     quint64 m_numerator;
     quint64 m_denominator;
+    bool m_reachingSuffices;
 };
 
 // The exact votes rounded half up to `decimals`, as a figure printed at them reads.
@@ -85,8 +103,9 @@ struct FigureDecimals
 // five of the votes of those taking part. Each total is its exact value rounded; each set is
 // apportioned to the total it parts: those taking part and those not make the whole, the five
 // sums of those taking part make theirs. Printed at the fewest decimals given at which the sets
-// add up, or at more where fewer would show "за" on the wrong side of the threshold or of
-// "против"; where equal sums keep a set off its total, at those that come closest.
+// add up, up to 5, or at more only where fewer would show "за" or "против" on a false side of
+// the threshold or "за" of "против"; where equal sums keep a set off its total, at those that
+// come closest.
 struct ItemFigures
 {
     ItemFigures(const QString &decisionType, const QList<ExactVotes> &sums,

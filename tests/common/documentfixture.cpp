@@ -4,7 +4,10 @@
 #include "bulletinsreport.h"
 #include "messagereport.h"
 #include "pagemetrics.h"
+#include "panelvoting.h"
 #include "protocolreport.h"
+#include "qpopcombobox.h"
+#include "qsumtablewidget.h"
 #include "reestrreport.h"
 #include "reportfixtures.h"
 #include "testsupport.h"
@@ -13,6 +16,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QStandardItemModel>
@@ -131,6 +135,39 @@ QString longText(const QString &words, int length)
     while (text.size() < length)
         text += words + QLatin1Char(' ');
     return text.left(length).trimmed();
+}
+
+QStringList votingTabRows(const QString &meeting, const QString &item)
+{
+    PanelVoting panel(nullptr, meeting);
+    panel.populate();
+    panel.cmbItem->select(item);
+    const QSumTableWidget *table = panel.sumTable;
+    QStringList rows;
+    const auto rowText = [](const QTableWidget *cells, int row) {
+        QStringList line;
+        for (int column = 0; column <= PanelVoting::AbsentColumn; ++column) {
+            const QTableWidgetItem *cell = cells->item(row, column);
+            line << (cell ? cell->text() : QString());
+        }
+        return line.join(QStringLiteral(" | "));
+    };
+    for (int row = 0; row < table->rowCount(); ++row)
+        rows << rowText(table, row);
+    for (int row = 0; row < table->totalTable->rowCount(); ++row)
+        rows << QStringLiteral("total ") + rowText(table->totalTable, row);
+    rows << panel.lblResult->text();
+    return rows;
+}
+
+QStringList cells(const QString &row, int from)
+{
+    return row.split(QStringLiteral(" | ")).mid(from);
+}
+
+ExactVotes figure(const QString &text)
+{
+    return ExactVotes::fromDecimal(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
 }
 
 QStringList rowsStarting(const QStringList &rows, const QString &start)

@@ -1,6 +1,8 @@
 #ifndef DOCUMENTFIXTURE_H
 #define DOCUMENTFIXTURE_H
 
+#include "exactvotes.h"
+
 #include <QDir>
 #include <QString>
 #include <QStringList>
@@ -62,6 +64,16 @@ QString longText(const QString &words, int length);
 
 // A model's rows, each its cells' texts joined by "|".
 QStringList modelRows(const QStandardItemModel &model);
+
+// The voting tab of the meeting with the item chosen, row by row: each row's cells up to
+// "Отсутствует" joined by " | ", then the totals rows, each led by "total ", then the result text.
+QStringList votingTabRows(const QString &meeting, const QString &item);
+
+// The cells of a row " | "-separated, from the column on.
+QStringList cells(const QString &row, int from);
+
+// A figure printed with a decimal comma, read back exactly.
+ExactVotes figure(const QString &text);
 
 // The rows that begin with `start`, in their order.
 QStringList rowsStarting(const QStringList &rows, const QString &start);

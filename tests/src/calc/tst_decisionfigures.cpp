@@ -1,4 +1,5 @@
 #include "decisionfigures.h"
+#include "decisionreading.h"
 
 #include <QtTest>
 
@@ -48,37 +49,54 @@ QList<ExactVotes> itemSums(const ExactVotes &forVotes, const ExactVotes &against
     return { forVotes, against, abstained, ExactVotes(), ExactVotes(), absent };
 }
 
-// "за" as printed stands to "против" and to the threshold where the exact votes do: in votes,
-// also beside the threshold the result text prints next to it, and in the percentages judged
-// against the threshold.
+// "за" as printed stands to "против" where the exact votes do, and on the side of the threshold
+// they are on: in votes, beside the threshold printed at their decimals, beside the one worked
+// out from the base printed at them, and beside the threshold the result text prints next to
+// them; in the percentages judged against the threshold.
 void verifyDecisionKept(const QString &type, const QList<ExactVotes> &sums, const ExactVotes &all,
                         const ExactVotes &takingPart, const ItemFigures &figures)
 {
     const DecisionFigures decision
         = DecisionFigures::ofItem(type, sums.at(0), sums.at(1), all, takingPart);
     const ExactVotes &threshold = decision.threshold();
+    const bool reaching = decision.reachingSuffices();
     const int forAgainst = relation(sums.at(0), sums.at(1));
-    const int forThreshold = relation(sums.at(0), threshold);
+    // "за" and "против" shown, beside a threshold read, and the exact ones beside theirs.
+    const auto verifySides = [&](const QList<ExactVotes> &shown, const ExactVotes &thresholdRead,
+                                 const QList<ExactVotes> &exact, const ExactVotes &exactThreshold) {
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(
+                readsItsSide(shown.at(i), thresholdRead, exact.at(i), exactThreshold, reaching));
+    };
 
     const ExactVotes forShown = figure(figures.votes.at(0));
     const ExactVotes againstShown = figure(figures.votes.at(1));
-    const ExactVotes thresholdShown = roundedVotes(threshold, figures.voteDecimals);
+    const int decimals = figures.voteDecimals;
     QCOMPARE(relation(forShown, againstShown), forAgainst);
-    QCOMPARE(relation(forShown, thresholdShown), forThreshold);
-    QCOMPARE(relation(againstShown, thresholdShown), relation(sums.at(1), threshold));
+    const QList<ExactVotes> shown { forShown, againstShown };
+    verifySides(shown, roundedVotes(threshold, decimals), sums, threshold);
+    const ExactVotes &base = type == simpleMajority ? takingPart : all;
+    verifySides(
+        shown,
+        roundedVotes(
+            roundedVotes(base, decimals).scaled(decision.numerator(), decision.denominator()),
+            decimals),
+        sums, threshold);
     const int besideFor = decision.thresholdDecimals(AreaDecimals, figures.voteDecimals);
     QVERIFY(besideFor <= figures.voteDecimals);
-    QCOMPARE(relation(forShown, roundedVotes(threshold, besideFor)), forThreshold);
+    verifySides(shown, roundedVotes(threshold, besideFor), sums, threshold);
 
     QCOMPARE(relation(figure(figures.percents.at(0)), figure(figures.percents.at(1))), forAgainst);
+    const ExactVotes thresholdPercent = threshold.percentOf(base);
     if (type == simpleMajority) {
         const QStringList &ofTakingPart = figures.takingPartPercents;
         QCOMPARE(relation(figure(ofTakingPart.at(0)), figure(ofTakingPart.at(1))), forAgainst);
-        QCOMPARE(relation(figure(ofTakingPart.at(0)), votes(QStringLiteral("50"))), forThreshold);
+        QVERIFY(readsItsSide(figure(ofTakingPart.at(0)), votes(QStringLiteral("50")),
+                             sums.at(0).percentOf(base), thresholdPercent, reaching));
     } else {
-        QCOMPARE(relation(figure(figures.percents.at(0)),
-                          roundedVotes(threshold.percentOf(all), figures.percentDecimals)),
-                 forThreshold);
+        verifySides({ figure(figures.percents.at(0)), figure(figures.percents.at(1)) },
+                    roundedVotes(thresholdPercent, figures.percentDecimals),
+                    { sums.at(0).percentOf(all), sums.at(1).percentOf(all) }, thresholdPercent);
     }
 }
 
@@ -241,7 +259,8 @@ private slots:
             { "two thirds",
               twoThirds,
               { "254.12", "254.121", "254.119" },
-              { 3, 4, 4 },
+              // At two decimals "за" a thousandth above reads level: it reaches two thirds.
+              { 2, 2, 2 },
               { 3, 3, 3 },
               2 },
             { "more than half of all",

@@ -4,12 +4,9 @@
 #include "meetingdata.h"
 #include "messagereport.h"
 #include "panelmeetingparticipants.h"
-#include "panelvoting.h"
 #include "protocolreport.h"
-#include "qpopcombobox.h"
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
-#include "qsumtablewidget.h"
 #include "testsupport.h"
 #include "votesreport.h"
 
@@ -183,30 +180,6 @@ QStringList sheetRows(const QString &path, const QString &sheet = QString())
     return rows;
 }
 
-// The rows of the voting tab of each item: every cell, the totals and the result.
-QStringList votingTab(const QString &meeting, const QString &item)
-{
-    PanelVoting panel(nullptr, meeting);
-    panel.populate();
-    panel.cmbItem->select(item);
-    const QSumTableWidget *table = panel.sumTable;
-    QStringList rows;
-    const auto rowText = [](const QTableWidget *cells, int row) {
-        QStringList line;
-        for (int column = 0; column <= PanelVoting::AbsentColumn; ++column) {
-            const QTableWidgetItem *cell = cells->item(row, column);
-            line << (cell ? cell->text() : QString());
-        }
-        return line.join(QStringLiteral(" | "));
-    };
-    for (int row = 0; row < table->rowCount(); ++row)
-        rows << rowText(table, row);
-    for (int row = 0; row < table->totalTable->rowCount(); ++row)
-        rows << QStringLiteral("total ") + rowText(table->totalTable, row);
-    rows << panel.lblResult->text();
-    return rows;
-}
-
 QStringList participantsTab(const QString &meeting)
 {
     PanelMeetingParticipants panel(nullptr, QString(), false, meeting);
@@ -235,7 +208,7 @@ QMap<QString, QStringList> papers(const QString &meeting = QStringLiteral("2"),
     QStringList results;
     for (const QString &item : items) {
         all.insert(QStringLiteral("results ") + item, sheetRows(CreateVotesReport(meeting, item)));
-        all.insert(QStringLiteral("voting tab ") + item, votingTab(meeting, item));
+        all.insert(QStringLiteral("voting tab ") + item, votingTabRows(meeting, item));
         results << voteResultText(item).value();
     }
     all.insert(QStringLiteral("result texts"), results);
@@ -260,17 +233,6 @@ QStringList figures(const QStringList &rows)
         numbers << inRow.join(QLatin1Char(' '));
     }
     return numbers;
-}
-
-// The cells of a row " | "-separated, from the column on.
-QStringList cells(const QString &row, int from)
-{
-    return row.split(QStringLiteral(" | ")).mid(from);
-}
-
-ExactVotes figure(const QString &text)
-{
-    return ExactVotes::fromDecimal(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
 }
 
 ExactVotes added(const QStringList &figures)

@@ -1,5 +1,6 @@
 #include "commonutilities.h"
 #include "decisionfigures.h"
+#include "decisionreading.h"
 #include "documentfixture.h"
 #include "meetingdata.h"
 #include "ownersfixture.h"
@@ -1636,12 +1637,14 @@ void TestProtocolReport::exactSharesAtThresholds()
         return text.contains(QLatin1Char(',')) ? text.section(QLatin1Char(','), 1).size() : 0;
     };
     // The printed percentage is the exact one rounded once, on the side of the threshold's
-    // percentage rounded alike where the exact one is.
+    // percentage rounded alike where the exact one is, or level with it where it reaches two
+    // thirds.
     const auto checkPercent = [&](const QString &printed, const ExactVotes &base,
                                   const ExactVotes &limit) {
         const int decimals = decimalsOf(printed);
         QCOMPARE(printed, QString(forVotes.percentOf(base).fixedText(decimals)).replace('.', ','));
-        QCOMPARE(figure(printed).compare(roundedVotes(limit.percentOf(base), decimals)), exact);
+        QVERIFY(readsItsSide(figure(printed), roundedVotes(limit.percentOf(base), decimals),
+                             forVotes.percentOf(base), limit.percentOf(base), twoThirds));
     };
 
     const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
@@ -1675,7 +1678,8 @@ void TestProtocolReport::exactSharesAtThresholds()
         checkPercent(percent.match(result).captured(1), all, threshold);
     } else {
         static const QRegularExpression limit(QStringLiteral("\\(([\\d,]+) голосов\\)"));
-        QCOMPARE(figure(printedFor).compare(figure(limit.match(result).captured(1))), exact);
+        QVERIFY(readsItsSide(figure(printedFor), figure(limit.match(result).captured(1)), forVotes,
+                             threshold, twoThirds));
     }
     const QString ofAll = QStringLiteral("% от общего числа голосов собственников | ");
     const auto row = std::find_if(protocol.cbegin(), protocol.cend(),
