@@ -52,16 +52,22 @@ QString lastErrorLine(QProcess &process)
     return lastErrorLine(process, process.readAllStandardError());
 }
 
-// The import filter by the file's own format: a zip archive is the .xlsx copy, a ".fods" file a
-// sheet taken from one, anything else a report file, which LibreOffice otherwise reads without
-// its wrapping and fonts.
+// A zip archive: the .xlsx copy of a report.
+bool isXlsxCopy(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) && file.read(2) == "PK";
+}
+
+// The import filter by the file's own format: a ".fods" file is a sheet taken from a workbook,
+// anything but the .xlsx copy a report file, which LibreOffice otherwise reads without its
+// wrapping and fonts.
 QString importFilterArgument(const QString &fileName)
 {
     QString filter = QStringLiteral("MS Excel 2003 XML");
-    QFile file(fileName);
     if (fileName.endsWith(QLatin1String(".fods")))
         filter = QStringLiteral("OpenDocument Spreadsheet Flat XML");
-    else if (file.open(QIODevice::ReadOnly) && file.read(2) == "PK")
+    else if (isXlsxCopy(fileName))
         filter = QStringLiteral("Calc MS Excel 2007 XML");
     return QStringLiteral("--infilter=") + filter;
 }
@@ -505,7 +511,8 @@ QStringList CXlApplication::sheetCopies()
     const QString baseName = QFileInfo(workbookFile).completeBaseName();
     XmlReport report;
     QString workbook = workbookFile;
-    const bool reportFile = report.load(workbookFile);
+    // The copy of a large house's report is not read whole only to be found no report file.
+    const bool reportFile = !isXlsxCopy(workbookFile) && report.load(workbookFile);
     if (reportFile) {
         const QString kept
             = keepOneSheet(report.workbook, QStringLiteral("Worksheet"), QStringLiteral("ss:Name"));

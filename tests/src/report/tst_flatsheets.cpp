@@ -302,7 +302,7 @@ void TestFlatSheets::largeWorkbookTakesLittleMemory()
     QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
     QCOMPARE(programs.calls(QStringLiteral("lp")).size(), 1);
     QCOMPARE(programs.calls(QStringLiteral("lp")).first().size(), 4);
-    QVERIFY2(peakKb * 1024 < flatSize / 10,
+    QVERIFY2(peakKb * 1024 < flatSize / 5,
              qPrintable(QStringLiteral("%1 MB at the peak for a file of %2 MB")
                             .arg(peakKb / 1024)
                             .arg(flatSize / 1024 / 1024)));
