@@ -2,6 +2,7 @@
 # each data row of one, as an entry of its own, <NAME>_<function>[_<row>], in a folder of its own
 # under WORKDIR, taking the resource LOCK. The rows are those the program lists itself
 # (-datatags), so that a row added to a test is run without being named here.
+cmake_minimum_required(VERSION 3.16)
 set(ENV{QT_QPA_PLATFORM} offscreen)
 execute_process(COMMAND ${PROGRAM} -datatags
                 OUTPUT_VARIABLE listing ERROR_QUIET RESULT_VARIABLE result)
@@ -10,6 +11,7 @@ if(NOT result EQUAL 0)
 endif()
 string(REPLACE "\n" ";" lines "${listing}")
 set(entries "")
+set(used "")
 foreach(line IN LISTS lines)
     # "Class function" or "Class function data row"
     if(NOT line MATCHES "^[^ ]+ ([^ ]+)( (.+))?$")
@@ -19,7 +21,15 @@ foreach(line IN LISTS lines)
     if(CMAKE_MATCH_3)
         set(selection "${CMAKE_MATCH_1}:${CMAKE_MATCH_3}")
     endif()
-    string(MAKE_C_IDENTIFIER "${NAME}_${selection}" entry)
+    # Rows told apart only by letters beyond ASCII are numbered.
+    string(MAKE_C_IDENTIFIER "${NAME}_${selection}" name)
+    set(entry ${name})
+    set(number 1)
+    while(entry IN_LIST used)
+        math(EXPR number "${number} + 1")
+        set(entry ${name}_${number})
+    endwhile()
+    list(APPEND used ${entry})
     set(folder "${WORKDIR}/${entry}")
     file(MAKE_DIRECTORY "${folder}")
     string(REPLACE "\"" "\\\"" quoted "${selection}")
