@@ -135,6 +135,30 @@ bool officePdf(const QString &reportFile, const QString &profile)
         > 0;
 }
 
+// "XL Печать" of a report, up to a stand-in of the printer's lp that notes it was given the PDF;
+// false when the print failed (its box is answered).
+bool spreadsheetPrint(const QString &reportFile)
+{
+    const QTemporaryDir printer;
+    const QString printed = printer.filePath(QStringLiteral("printed"));
+    QFile lp(printer.filePath(QStringLiteral("lp")));
+    if (!lp.open(QIODevice::WriteOnly)
+        || lp.write("#!/bin/sh\ntouch '" + QFile::encodeName(printed) + "'\n") < 0)
+        return false;
+    lp.close();
+    lp.setPermissions(lp.permissions() | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(printer.path()) + ':' + path);
+    {
+        const MessageAnswerer answerer;
+        PrnSettings settings;
+        settings.action = PrnXlPrint;
+        printReportFile(reportFile, &settings);
+    }
+    qputenv("PATH", path);
+    return QFileInfo::exists(printed);
+}
+
 // Fills are timed on a shown panel: a hidden table measures every column when it fits its rows,
 // a shown one only the columns in view.
 void showAsUserSees(QWidget *panel)
@@ -479,6 +503,12 @@ int main(int argc, char *argv[])
                     copy.second, PrintReport::siblingFileName(copy.second, QStringLiteral("xlsx")),
                     &reason);
             });
+
+    // The route's own work beside LibreOffice's: the copy, the split of LibreOffice's flat
+    // form of it by sheet, the PDF handed to the printer.
+    table.addPeakMemory(
+        QStringLiteral("Ballots printed by LibreOffice, memory (printReportFile, XL Печать)"),
+        [&] { return spreadsheetPrint(ballots); });
 
     // "Единогласно" on every row of item 1, for and against in turn so that every row changes.
     // The totals and the result follow the ticks without a query: the floor is what loading

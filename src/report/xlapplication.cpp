@@ -1,6 +1,6 @@
 #include "xlapplication.h"
 
-#include "reportdom.h"
+#include "flatsheets.h"
 #include "xmlreport.h"
 
 #include <QApplication>
@@ -8,14 +8,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QHash>
-#include <QPageSize>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
-#include <QTextStream>
 #include <QTimer>
 #include <QUrl>
 
@@ -35,8 +32,6 @@ const int conversionAttempts = 2;
 const int profileWaitMs = 10000;
 const int lastRow = 65535;
 const int allPagesEnd = 32767;
-// Excel's paper size of the DL envelope; every other size prints on A4, as the painter does.
-const int excelEnvelopeDl = 27;
 
 QString notInstalledText(const QString &what)
 {
@@ -57,16 +52,22 @@ QString lastErrorLine(QProcess &process)
     return lastErrorLine(process, process.readAllStandardError());
 }
 
-// The import filter by the file's own format: a zip archive is the .xlsx copy, a ".fods" file a
-// sheet taken from one, anything else a report file, which LibreOffice otherwise reads without
-// its wrapping and fonts.
+// A zip archive: the .xlsx copy of a report.
+bool isXlsxCopy(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) && file.read(2) == "PK";
+}
+
+// The import filter by the file's own format: a ".fods" file is a sheet taken from a workbook,
+// anything but the .xlsx copy a report file, which LibreOffice otherwise reads without its
+// wrapping and fonts.
 QString importFilterArgument(const QString &fileName)
 {
     QString filter = QStringLiteral("MS Excel 2003 XML");
-    QFile file(fileName);
     if (fileName.endsWith(QLatin1String(".fods")))
         filter = QStringLiteral("OpenDocument Spreadsheet Flat XML");
-    else if (file.open(QIODevice::ReadOnly) && file.read(2) == "PK")
+    else if (isXlsxCopy(fileName))
         filter = QStringLiteral("Calc MS Excel 2007 XML");
     return QStringLiteral("--infilter=") + filter;
 }
@@ -216,119 +217,6 @@ int columnNumber(const QString &letters)
     return number;
 }
 
-// A row style like style with one property changed, added to the automatic styles once under
-// style and suffix.
-QString derivedRowStyle(QDomDocument &flat, const QString &style, const QString &suffix,
-                        std::initializer_list<QPair<QString, QString>> properties)
-{
-    const QString name = style + suffix;
-    QDomElement styles
-        = flat.elementsByTagName(QStringLiteral("office:automatic-styles")).item(0).toElement();
-    QDomElement original;
-    for (QDomElement candidate = styles.firstChildElement(QStringLiteral("style:style"));
-         !candidate.isNull();
-         candidate = candidate.nextSiblingElement(QStringLiteral("style:style"))) {
-        const QString candidateName = candidate.attribute(QStringLiteral("style:name"));
-        if (candidateName == name)
-            return name;
-        if (candidateName == style)
-            original = candidate;
-    }
-    QDomElement copy = original.isNull() ? flat.createElement(QStringLiteral("style:style"))
-                                         : original.cloneNode(true).toElement();
-    copy.setAttribute(QStringLiteral("style:name"), name);
-    copy.setAttribute(QStringLiteral("style:family"), QStringLiteral("table-row"));
-    QDomElement element = copy.firstChildElement(QStringLiteral("style:table-row-properties"));
-    if (element.isNull())
-        element = copy.appendChild(flat.createElement(QStringLiteral("style:table-row-properties")))
-                      .toElement();
-    for (const auto &property : properties)
-        element.setAttribute(property.first, property.second);
-    styles.appendChild(copy);
-    return name;
-}
-
-// The row style like style but starting a page.
-QString breakingRowStyle(QDomDocument &flat, const QString &style)
-{
-    return derivedRowStyle(flat, style, QStringLiteral("-page"),
-                           { { QStringLiteral("fo:break-before"), QStringLiteral("page") } });
-}
-
-// Every row of the flat table as high as the painter draws the report's row, in whole pixels
-// of 96 per inch, so that the report's pages hold the same rows there.
-void alignRowHeights(QDomDocument &flat, const QDomElement &table, const XmlReport &report)
-{
-    const QString repeated = QStringLiteral("table:number-rows-repeated");
-    const QString styleName = QStringLiteral("table:style-name");
-    QHash<QString, QString> styles;
-    QDomElement row = table.firstChildElement(QStringLiteral("table:table-row"));
-    for (QDomElement source = report.table.firstChildElement(QStringLiteral("Row"));
-         !source.isNull() && !row.isNull(); source = reportdom::nextRow(source)) {
-        const int count = row.attribute(repeated, QStringLiteral("1")).toInt();
-        if (count > 1) {
-            QDomElement rest = row.cloneNode(true).toElement();
-            if (count > 2)
-                rest.setAttribute(repeated, count - 1);
-            else
-                rest.removeAttribute(repeated);
-            row.parentNode().insertAfter(rest, row);
-            row.removeAttribute(repeated);
-        }
-        const int pixels = report.rowHeight(source, false);
-        const QString style = row.attribute(styleName);
-        const QString key = style + QLatin1Char('/') + QString::number(pixels);
-        if (!styles.contains(key))
-            styles.insert(
-                key,
-                derivedRowStyle(flat, style, QStringLiteral("-%1px").arg(pixels),
-                                { { QStringLiteral("style:row-height"),
-                                    QString::number(pixels * 0.75) + QStringLiteral("pt") },
-                                  { QStringLiteral("style:use-optimal-row-height"),
-                                    QStringLiteral("false") } }));
-        row.setAttribute(styleName, styles.value(key));
-        row = row.nextSiblingElement(QStringLiteral("table:table-row"));
-    }
-}
-
-// The row element of row first (from 1), split out of a run of repeated rows when it is in one;
-// null when the sheet has fewer rows.
-QDomElement rowElement(const QDomElement &table, int first)
-{
-    const QString repeated = QStringLiteral("table:number-rows-repeated");
-    const QDomNodeList rows = table.elementsByTagName(QStringLiteral("table:table-row"));
-    int start = 1;
-    for (int i = 0; i < rows.size(); ++i) {
-        QDomElement row = rows.item(i).toElement();
-        const int count = qMax(1, row.attribute(repeated, QStringLiteral("1")).toInt());
-        if (first >= start + count) {
-            start += count;
-            continue;
-        }
-        // Rows start..first-1 stay in a copy before, rows first+1.. go to a copy after.
-        const auto setCount = [&repeated](QDomElement element, int number) {
-            if (number > 1)
-                element.setAttribute(repeated, number);
-            else
-                element.removeAttribute(repeated);
-        };
-        if (first > start) {
-            QDomElement before = row.cloneNode(true).toElement();
-            setCount(before, first - start);
-            row.parentNode().insertBefore(before, row);
-        }
-        const int after = start + count - 1 - first;
-        if (after > 0) {
-            QDomElement rest = row.cloneNode(true).toElement();
-            setCount(rest, after);
-            row.parentNode().insertAfter(rest, row);
-        }
-        setCount(row, 1);
-        return row;
-    }
-    return QDomElement();
-}
-
 // LibreOffice reads a cell without Data as no cell at all, and loses its style with it: the
 // borders of the empty columns of a table, as a register's columns for dates and signatures.
 void giveEmptyCellsData(const QDomElement &workbook)
@@ -356,62 +244,28 @@ QString pdfFilter(int fromPage, int toPage)
     return filter;
 }
 
-// The pages of a PDF that LibreOffice wrote: it leaves every page object uncompressed.
+// The pages of a PDF that LibreOffice wrote: it leaves every page object uncompressed. The PDF of
+// a large house's papers runs to hundreds of MB: it is read in pieces, each searched with the end
+// of the one before, where a mark may have been cut.
 int pdfPageCount(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
-    const QByteArray bytes = file.readAll();
     const QByteArray page("/Type/Page");
+    const qint64 pieceSize = 1024 * 1024;
     int pages = 0;
-    for (int at = bytes.indexOf(page); at >= 0; at = bytes.indexOf(page, at + page.size())) {
-        if (bytes.mid(at + page.size(), 1) != "s")
-            ++pages;
-    }
-    return pages;
-}
-
-// LibreOffice reads a line feed of a cell's text as a break inside one paragraph, and its PDF
-// export runs the lines on each side of it together: every line becomes a paragraph of its own.
-void splitLines(const QDomDocument &flat)
-{
-    const QString lineBreak = QStringLiteral("text:line-break");
-    const QDomNodeList breaks = flat.elementsByTagName(lineBreak);
-    // The list is read whole before the tree changes: a changed tree has it walked again.
-    QList<QDomElement> paragraphs;
-    for (int i = 0; i < breaks.size(); ++i) {
-        const QDomElement paragraph = breaks.item(i).parentNode().toElement();
-        if (paragraph.tagName() == QLatin1String("text:p")
-            && (paragraphs.isEmpty() || paragraphs.last() != paragraph))
-            paragraphs << paragraph;
-    }
-    for (QDomElement paragraph : qAsConst(paragraphs)) {
-        QDomNode parent = paragraph.parentNode();
-        QDomElement line = paragraph.cloneNode(false).toElement();
-        while (paragraph.hasChildNodes()) {
-            QDomNode child = paragraph.firstChild();
-            if (child.nodeName() == lineBreak) {
-                paragraph.removeChild(child);
-                parent.insertBefore(line, paragraph);
-                line = paragraph.cloneNode(false).toElement();
-            } else {
-                line.appendChild(child);
-            }
+    QByteArray bytes;
+    while (!file.atEnd()) {
+        bytes = bytes.right(page.size()) + file.read(pieceSize);
+        // A mark is counted once the byte after it, which tells "/Type/Pages" apart, is read.
+        for (int at = bytes.indexOf(page); at >= 0 && at + page.size() < bytes.size();
+             at = bytes.indexOf(page, at + page.size())) {
+            if (bytes.at(at + page.size()) != 's')
+                ++pages;
         }
-        parent.replaceChild(line, paragraph);
     }
-}
-
-bool writeFlat(const QDomDocument &flat, const QString &fileName)
-{
-    QFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QTextStream stream(&out);
-    flat.save(stream, -1, QDomNode::EncodingFromDocument);
-    stream.flush();
-    return stream.status() == QTextStream::Ok && out.flush();
+    return bytes.endsWith(page) ? pages + 1 : pages;
 }
 
 } // namespace
@@ -657,7 +511,8 @@ QStringList CXlApplication::sheetCopies()
     const QString baseName = QFileInfo(workbookFile).completeBaseName();
     XmlReport report;
     QString workbook = workbookFile;
-    const bool reportFile = report.load(workbookFile);
+    // The copy of a large house's report is not read whole only to be found no report file.
+    const bool reportFile = !isXlsxCopy(workbookFile) && report.load(workbookFile);
     if (reportFile) {
         const QString kept
             = keepOneSheet(report.workbook, QStringLiteral("Worksheet"), QStringLiteral("ss:Name"));
@@ -676,48 +531,17 @@ QStringList CXlApplication::sheetCopies()
                                           QStringLiteral("fods"), work.filePath("fods"));
     if (converted.isEmpty())
         return converted;
-    QFile file(converted.first());
-    QDomDocument flat;
-    if (!file.open(QIODevice::ReadOnly) || !flat.setContent(&file, false)) {
-        dispErrorMessage(function, QString(),
-                         QStringLiteral("Не удаётся прочитать файл \"%1\".").arg(workbookFile), 0,
-                         QString());
-        return QStringList();
-    }
-    file.close();
-    QDomElement spreadsheet
-        = flat.elementsByTagName(QStringLiteral("office:spreadsheet")).item(0).toElement();
-    if (reportFile)
-        setUpPages(flat, report);
-    else if (keepOneSheet(spreadsheet, QStringLiteral("table:table"), QStringLiteral("table:name"))
-                 .isNull())
+    FlatSheets sheets(reportFile ? &report : nullptr, reportFile ? QString() : worksheetName);
+    if (sheets.split(converted.first(), work.path(), baseName))
+        return sheets.files;
+    if (sheets.failure == FlatSheets::NoSheet)
         return noSheetMessage(sheetFunction);
-    splitLines(flat);
-    // LibreOffice's export of several sheets at once takes time growing with the square of
-    // their pages (eleven minutes for the notices of 1,000 premises, one sheet by sheet under
-    // one): each sheet goes into a file of its own, with the styles of them all.
-    QList<QDomElement> tables;
-    for (QDomElement table = spreadsheet.firstChildElement(QStringLiteral("table:table"));
-         !table.isNull(); table = table.nextSiblingElement(QStringLiteral("table:table")))
-        tables << table;
-    if (tables.size() <= 1) {
-        const QString copy = work.filePath(baseName + QStringLiteral(".fods"));
-        return writeFlat(flat, copy) ? QStringList(copy) : notWrittenMessage(function, copy);
-    }
-    const QDomNode after = tables.last().nextSibling();
-    for (const QDomElement &table : qAsConst(tables))
-        spreadsheet.removeChild(table);
-    QStringList copies;
-    for (const QDomElement &table : qAsConst(tables)) {
-        const QString copy
-            = work.filePath(QStringLiteral("%1-%2.fods").arg(baseName).arg(copies.size() + 1));
-        spreadsheet.insertBefore(table, after);
-        if (!writeFlat(flat, copy))
-            return notWrittenMessage(function, copy);
-        spreadsheet.removeChild(table);
-        copies << copy;
-    }
-    return copies;
+    if (sheets.failure == FlatSheets::Unwritable)
+        return notWrittenMessage(function, sheets.failedFile);
+    dispErrorMessage(function, QString(),
+                     QStringLiteral("Не удаётся прочитать файл \"%1\".").arg(workbookFile), 0,
+                     QString());
+    return QStringList();
 }
 
 QStringList CXlApplication::noSheetMessage(const QString &function) const
@@ -735,166 +559,6 @@ QStringList CXlApplication::notWrittenMessage(const QString &function, const QSt
                      QStringLiteral("Не удаётся записать файл \"%1\".").arg(fileName), 0,
                      QString());
     return QStringList();
-}
-
-void CXlApplication::setUpPages(QDomDocument &flat, XmlReport &report)
-{
-    QDomElement automatic
-        = flat.elementsByTagName(QStringLiteral("office:automatic-styles")).item(0).toElement();
-    QDomElement masters
-        = flat.elementsByTagName(QStringLiteral("office:master-styles")).item(0).toElement();
-    const QDomElement spreadsheet
-        = flat.elementsByTagName(QStringLiteral("office:spreadsheet")).item(0).toElement();
-    if (automatic.isNull() || masters.isNull() || spreadsheet.isNull())
-        return;
-    // LibreOffice's reading gives every sheet one page style of its own defaults: each sheet gets
-    // a style of its own with the report's paper, margins, head, foot and first page number.
-    int number = 0;
-    for (QDomElement table = spreadsheet.firstChildElement(QStringLiteral("table:table"));
-         !table.isNull(); table = table.nextSiblingElement(QStringLiteral("table:table"))) {
-        report.selectWorksheet(table.attribute(QStringLiteral("table:name")));
-        if (report.worksheet.isNull())
-            continue;
-        const QString suffix = QString::number(++number);
-        const QString layoutName = QStringLiteral("vtLayout") + suffix;
-        const QString masterName = QStringLiteral("vtPage") + suffix;
-        QDomElement layout = automatic.appendChild(pageLayout(flat, report)).toElement();
-        layout.setAttribute(QStringLiteral("style:name"), layoutName);
-        QDomElement master
-            = masters.appendChild(flat.createElement(QStringLiteral("style:master-page")))
-                  .toElement();
-        master.setAttribute(QStringLiteral("style:name"), masterName);
-        master.setAttribute(QStringLiteral("style:page-layout-name"), layoutName);
-        for (const QString &part : { QStringLiteral("Header"), QStringLiteral("Footer") })
-            master.appendChild(headerFooter(flat, report, part));
-        // The sheet's own table style, pointing at its page style.
-        QDomElement tableStyle = flat.createElement(QStringLiteral("style:style"));
-        tableStyle.setAttribute(QStringLiteral("style:name"), QStringLiteral("vtSheet") + suffix);
-        tableStyle.setAttribute(QStringLiteral("style:family"), QStringLiteral("table"));
-        tableStyle.setAttribute(QStringLiteral("style:master-page-name"), masterName);
-        QDomElement tableProperties
-            = tableStyle.appendChild(flat.createElement(QStringLiteral("style:table-properties")))
-                  .toElement();
-        tableProperties.setAttribute(QStringLiteral("table:display"), QStringLiteral("true"));
-        automatic.appendChild(tableStyle);
-        table.setAttribute(QStringLiteral("table:style-name"),
-                           tableStyle.attribute(QStringLiteral("style:name")));
-        alignRowHeights(flat, table, report);
-        // The report's own page breaks, which LibreOffice's reading drops as well.
-        const QDomNodeList breaks = report.worksheet.elementsByTagName(QStringLiteral("RowBreak"));
-        for (int i = 0; i < breaks.size(); ++i) {
-            const int last = breaks.item(i).firstChildElement(QStringLiteral("Row")).text().toInt();
-            QDomElement row = rowElement(table, last + 1);
-            if (!row.isNull())
-                row.setAttribute(
-                    QStringLiteral("table:style-name"),
-                    breakingRowStyle(flat, row.attribute(QStringLiteral("table:style-name"))));
-        }
-    }
-}
-
-QDomElement CXlApplication::pageLayout(QDomDocument &flat, const XmlReport &sheet)
-{
-    const bool landscape = sheet.isLandscape();
-    QSizeF paper = QPageSize(sheet.paperSizeIndex() == excelEnvelopeDl ? QPageSize::EnvelopeDL
-                                                                       : QPageSize::A4)
-                       .size(QPageSize::Millimeter);
-    if (landscape)
-        paper.transpose();
-    float left = 0;
-    float right = 0;
-    float top = 0;
-    float bottom = 0;
-    sheet.pageMargins(left, right, top, bottom);
-    // A head or foot stands in the margin at its own distance from the paper's edge, as the
-    // painter draws it: the page's margin is that distance and the head or foot fills the rest.
-    const float headMargin = headerFooterMargin(sheet, QStringLiteral("Header"));
-    const float footMargin = headerFooterMargin(sheet, QStringLiteral("Footer"));
-    const auto mm
-        = [](double value) { return QString::number(value, 'f', 2) + QStringLiteral("mm"); };
-    const auto cm = [](float value) {
-        return QString::number(qMax(value, 0.0f), 'f', 3) + QStringLiteral("cm");
-    };
-    QDomElement layout = flat.createElement(QStringLiteral("style:page-layout"));
-    QDomElement properties
-        = layout.appendChild(flat.createElement(QStringLiteral("style:page-layout-properties")))
-              .toElement();
-    properties.setAttribute(QStringLiteral("fo:page-width"), mm(paper.width()));
-    properties.setAttribute(QStringLiteral("fo:page-height"), mm(paper.height()));
-    properties.setAttribute(QStringLiteral("style:print-orientation"),
-                            landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
-    properties.setAttribute(QStringLiteral("fo:margin-left"), cm(left));
-    properties.setAttribute(QStringLiteral("fo:margin-right"), cm(right));
-    properties.setAttribute(QStringLiteral("fo:margin-top"),
-                            cm(headMargin < 0 ? top : qMin(headMargin, top)));
-    properties.setAttribute(QStringLiteral("fo:margin-bottom"),
-                            cm(footMargin < 0 ? bottom : qMin(footMargin, bottom)));
-    properties.setAttribute(QStringLiteral("style:first-page-number"),
-                            QString::number(sheet.firstPageNumber()));
-    properties.setAttribute(QStringLiteral("style:writing-mode"), QStringLiteral("lr-tb"));
-    const auto addStyle = [&](const QString &tag, float margin, float pageMargin) {
-        QDomElement style = layout.appendChild(flat.createElement(tag)).toElement();
-        if (margin < 0)
-            return;
-        QDomElement area
-            = style
-                  .appendChild(flat.createElement(QStringLiteral("style:header-footer-properties")))
-                  .toElement();
-        // The report's pages are reckoned in whole pixels, which may round the page up by a
-        // fraction of one: the head or foot leaves LibreOffice that much more room.
-        area.setAttribute(QStringLiteral("fo:min-height"), cm(pageMargin - margin - 0.02f));
-        area.setAttribute(QStringLiteral("fo:margin-left"), QStringLiteral("0cm"));
-        area.setAttribute(QStringLiteral("fo:margin-right"), QStringLiteral("0cm"));
-        area.setAttribute(tag.contains(QLatin1String("header")) ? QStringLiteral("fo:margin-bottom")
-                                                                : QStringLiteral("fo:margin-top"),
-                          QStringLiteral("0cm"));
-    };
-    addStyle(QStringLiteral("style:header-style"), headMargin, top);
-    addStyle(QStringLiteral("style:footer-style"), footMargin, bottom);
-    return layout;
-}
-
-float CXlApplication::headerFooterMargin(const XmlReport &sheet, const QString &part)
-{
-    const QDomElement element = sheet.pageSetup.firstChildElement(part);
-    if (element.attribute(QStringLiteral("x:Data")).isEmpty())
-        return -1;
-    return float(element.attribute(QStringLiteral("x:Margin")).toDouble() * 2.54);
-}
-
-QDomElement CXlApplication::headerFooter(QDomDocument &flat, const XmlReport &sheet,
-                                         const QString &part)
-{
-    QDomElement element = flat.createElement(QStringLiteral("style:") + part.toLower());
-    const QString data
-        = sheet.pageSetup.firstChildElement(part).attribute(QStringLiteral("x:Data"));
-    if (data.isEmpty()) {
-        element.setAttribute(QStringLiteral("style:display"), QStringLiteral("false"));
-        return element;
-    }
-    static const char *const regions[]
-        = { "style:region-left", "style:region-center", "style:region-right" };
-    static const QHash<QChar, QString> fields {
-        { QLatin1Char('P'), QStringLiteral("text:page-number") },
-        { QLatin1Char('N'), QStringLiteral("text:page-count") },
-        { QLatin1Char('A'), QStringLiteral("text:sheet-name") },
-        { QLatin1Char('D'), QStringLiteral("text:date") },
-        { QLatin1Char('T'), QStringLiteral("text:time") },
-        { QLatin1Char('F'), QStringLiteral("text:file-name") },
-    };
-    const QList<QList<reportdom::HeaderFooterRun>> sections = reportdom::headerFooterSections(data);
-    for (int i = 0; i < 3; ++i) {
-        QDomElement paragraph = element.appendChild(flat.createElement(QLatin1String(regions[i])))
-                                    .appendChild(flat.createElement(QStringLiteral("text:p")))
-                                    .toElement();
-        for (const reportdom::HeaderFooterRun &run : sections.at(i)) {
-            if (run.field.isNull())
-                paragraph.appendChild(flat.createTextNode(run.text));
-            else
-                paragraph.appendChild(flat.createElement(fields.value(run.field)));
-        }
-    }
-    return element;
 }
 
 QString CXlApplication::keepOneSheet(QDomElement parent, const QString &tag,

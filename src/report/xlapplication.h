@@ -7,9 +7,7 @@
 
 #include <memory>
 
-class QDomDocument;
 class QTemporaryDir;
-class XmlReport;
 
 // Excel's window state "maximised".
 enum { XlMaximized = -4137 };
@@ -67,15 +65,6 @@ private:
     // OpenDocument files in the work folder, one a sheet; a report file's pages set up as the
     // file has them. None after a failure that has been shown.
     QStringList sheetCopies();
-    // Each sheet of the flat copy gets the page style of its sheet in the report: paper,
-    // margins, page breaks, head and foot with their fields, first page number.
-    static void setUpPages(QDomDocument &flat, XmlReport &report);
-    static QDomElement pageLayout(QDomDocument &flat, const XmlReport &sheet);
-    // The distance in cm of the sheet's "Header" or "Footer" from the paper's edge; -1 when the
-    // sheet has none.
-    static float headerFooterMargin(const XmlReport &sheet, const QString &part);
-    static QDomElement headerFooter(QDomDocument &flat, const XmlReport &sheet,
-                                    const QString &part);
     // The failure boxes of sheetCopies; both give no files.
     QStringList noSheetMessage(const QString &function) const;
     static QStringList notWrittenMessage(const QString &function, const QString &fileName);

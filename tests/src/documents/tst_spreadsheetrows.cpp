@@ -21,6 +21,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void everyLineInItsRow_data();
     void everyLineInItsRow();
     void cutLineSeen();
 };
@@ -105,35 +106,41 @@ void TestSpreadsheetRows::cleanup()
 // The protocol with its appendices (the delivery register among them), the ballots and the
 // owners' register, printed by LibreOffice from the report file and from the .xlsx copy: every
 // word of every cell inside its row, on the page ours puts it on.
+void TestSpreadsheetRows::everyLineInItsRow_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::newRow("protocol") << "protocol";
+    QTest::newRow("ballots") << "ballots";
+    QTest::newRow("register") << "register";
+}
+
 void TestSpreadsheetRows::everyLineInItsRow()
 {
+    QFETCH(QString, document);
     SpreadsheetPrint spreadsheet;
     QVERIFY(spreadsheet.folder.isValid());
-    const QStringList reports {
-        CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false),
-        CreateBulletinsReport(QStringLiteral("1")),
-        CreateReestrReport(QStringLiteral("1")),
-    };
-    QVERIFY(ReportFile::text(reports.at(0)).contains(QStringLiteral("Реестр вручения")));
-    for (const QString &report : reports) {
-        QVERIFY(!report.isEmpty());
-        const QString printed = spreadsheet.print(report);
-        QVERIFY2(spreadsheet.watcher.count() == 0, qPrintable(spreadsheet.watcher.last().text));
-        const QString xlsx = xlsxCopy(report);
-        QVERIFY(!xlsx.isEmpty());
-        const QString printedCopy = spreadsheet.print(xlsx);
-        QVERIFY2(spreadsheet.watcher.count() == 0, qPrintable(spreadsheet.watcher.last().text));
-        QStringList faults;
-        for (const QString &fault :
-             missingWords(report, printed) + wordsOutsideRows(report, printed))
-            faults << QStringLiteral("report file: ") + fault;
-        for (const QString &fault :
-             missingWords(report, printedCopy) + wordsOutsideRows(report, printedCopy, true))
-            faults << QStringLiteral(".xlsx copy: ") + fault;
-        QVERIFY2(faults.isEmpty(),
-                 qPrintable(QFileInfo(report).fileName() + QLatin1Char('\n')
-                            + faults.join(QLatin1Char('\n'))));
-    }
+    const QString report = document == QLatin1String("protocol")
+        ? CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false)
+        : document == QLatin1String("ballots") ? CreateBulletinsReport(QStringLiteral("1"))
+                                               : CreateReestrReport(QStringLiteral("1"));
+    if (document == QLatin1String("protocol"))
+        QVERIFY(ReportFile::text(report).contains(QStringLiteral("Реестр вручения")));
+    QVERIFY(!report.isEmpty());
+    const QString printed = spreadsheet.print(report);
+    QVERIFY2(spreadsheet.watcher.count() == 0, qPrintable(spreadsheet.watcher.last().text));
+    const QString xlsx = xlsxCopy(report);
+    QVERIFY(!xlsx.isEmpty());
+    const QString printedCopy = spreadsheet.print(xlsx);
+    QVERIFY2(spreadsheet.watcher.count() == 0, qPrintable(spreadsheet.watcher.last().text));
+    QStringList faults;
+    for (const QString &fault : missingWords(report, printed) + wordsOutsideRows(report, printed))
+        faults << QStringLiteral("report file: ") + fault;
+    for (const QString &fault :
+         missingWords(report, printedCopy) + wordsOutsideRows(report, printedCopy, true))
+        faults << QStringLiteral(".xlsx copy: ") + fault;
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(QFileInfo(report).fileName() + QLatin1Char('\n')
+                        + faults.join(QLatin1Char('\n'))));
 }
 
 // A row given less height than its lines need loses the last of them on LibreOffice's page, and
