@@ -129,7 +129,7 @@ void XmlReport::fitRowHeight(const QDomElement &cell, const QString &text)
 void XmlReport::fitFigure(QDomElement cell, const QString &text)
 {
     const QDomElement style = effectiveCellStyle(cell);
-    const CellTextLayout *lines = cellLayout(cell, text, false);
+    const QSharedPointer<const CellTextLayout> lines = cellLayout(cell, text, false);
     if (style.isNull() || !lines || lines->fitsOneLine())
         return;
     CellFont font;
