@@ -497,26 +497,32 @@ QString PanelTenants::houseAreasText(const QString &houseCode)
         return QString();
     text += tr("; сумма площадей помещений = %1")
                 .arg(commaDecimal(premises->isEmpty() ? QStringLiteral("0") : *premises));
-    const std::optional<QString> owners = ownersAreaSum(houseCode);
+    const std::optional<ExactVotes> owners = ownersAreaSum(houseCode);
     if (!owners)
         return QString();
-    if (!owners->isEmpty())
+    if (!owners->isZero())
         text += QStringLiteral(", ")
-            + tr(" для введенных собственников = %1").arg(commaDecimal(*owners));
+            + tr(" для введенных собственников = %1")
+                  .arg(commaDecimal(owners->text(ShareVoteDecimals)));
     return text;
 }
 
-std::optional<QString> PanelTenants::ownersAreaSum(const QString &houseCode)
+// Summed exactly here: owners of thirds of an area hold votes that a floating sum misses by a
+// hair, and the sum is compared with the premises' area.
+std::optional<ExactVotes> PanelTenants::ownersAreaSum(const QString &houseCode)
 {
-    const QString area = sqlCastReal(QStringLiteral("O.area"));
-    QString sum;
-    if (!readText(QStringLiteral("SELECT sum(case when O.share_denominator > 0 then "
-                                 "O.share_numerator*%3/O.share_denominator else 0 end) FROM "
-                                 "%1vt_owners O JOIN %1accounts A ON A.account_code = "
-                                 "O.account_code WHERE A.house_code = %2 AND O.archive = 0 ")
-                      .arg(schemaPrefix, quotedKey(houseCode), area),
-                  &sum))
+    QSqlQuery owners(mainDatabase);
+    if (!owners.exec(QStringLiteral("SELECT O.area, O.share_numerator, O.share_denominator FROM "
+                                    "%1vt_owners O JOIN %1accounts A ON A.account_code = "
+                                    "O.account_code WHERE A.house_code = %2 AND O.archive = 0")
+                         .arg(schemaPrefix, quotedKey(houseCode)))) {
+        errorMessage(owners, 0);
         return std::nullopt;
+    }
+    ExactVotes sum;
+    while (owners.next())
+        sum += ExactVotes::ofShare(variantText(owners.value(0)), variantText(owners.value(1)),
+                                   variantText(owners.value(2)));
     return sum;
 }
 
@@ -592,11 +598,11 @@ void PanelTenants::focusAfterNextAccount()
     } else {
         const QString house = cmbHouseCode->currentCode();
         const std::optional<QString> premises = houseArea(house, QString());
-        const std::optional<QString> owners = premises ? ownersAreaSum(house) : std::nullopt;
+        const std::optional<ExactVotes> owners = premises ? ownersAreaSum(house) : std::nullopt;
         // Areas that were not read are compared with nothing: the failure has been said.
         if (!owners) {
             cmbAccountCode->setFocus();
-        } else if (decimalCompare(*premises, QStringLiteral("="), *owners)) {
+        } else if (*owners == ExactVotes::fromDecimal(*premises)) {
             QMessageBox::information(this, tr("Ввод собственников"),
                                      tr("В выбранном доме введена информация по всем "
                                         "собственникам!"));

@@ -1,6 +1,7 @@
 #ifndef PANELTENANTS_H
 #define PANELTENANTS_H
 
+#include "exactvotes.h"
 #include "heldmeetings.h"
 #include "qreferencepanel.h"
 
@@ -128,7 +129,7 @@ private:
     QString uninhabitedCode() const;
     // The sum of the owners' share areas of the house; empty when there are none, none when the
     // read failed.
-    std::optional<QString> ownersAreaSum(const QString &houseCode);
+    std::optional<ExactVotes> ownersAreaSum(const QString &houseCode);
     QString houseAreasText(const QString &houseCode);
     // The person shown in cmbPersonCode as the register shows it: name and birth date.
     // False when it cannot be read.

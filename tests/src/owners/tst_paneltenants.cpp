@@ -142,6 +142,24 @@ private slots:
         QVERIFY(panel.lblAreas->text().endsWith(QStringLiteral("помещений = 530,25")));
     }
 
+    // Three hundred thirds of 47,3 add up to 4730 exactly, where a floating sum misses it by
+    // a hair that shows at fifteen digits.
+    void theOwnersAreaIsSummedExactly()
+    {
+        QStringList rows;
+        for (int owner = 0; owner < 300; ++owner)
+            rows << QStringLiteral("(%1, 1, 101, '%2', 'Д', NULL, 0, 47.3, 1, 3, 0, 0)")
+                        .arg(owner + 1)
+                        .arg(QDate(2000, 1, 1).addDays(owner).toString(Qt::ISODate));
+        QVERIFY(TestDb::runSql(mainDatabase, ownersInsert() + rows.join(',') + ';'));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        panel.cmbHouseCode->select(QStringLiteral("1"));
+        QVERIFY2(
+            panel.lblAreas->text().endsWith(QStringLiteral("для введенных собственников = 4730")),
+            qPrintable(panel.lblAreas->text()));
+    }
+
     void premisesProposal()
     {
         PanelTenants panel(nullptr, QString(), false);
