@@ -59,6 +59,7 @@ void PanelSelf::setupUi()
               gridLayout->addWidget(label, row, column);
               return label;
           };
+    // No line takes more than its column holds: a server would refuse the save.
     const auto addLine = [this, &row, &digits](int column, int span, int maxLength, bool digitsOnly,
                                                const QString &prompt = {}) {
         auto *line = new QSelLineEdit(this, 0);
@@ -109,7 +110,7 @@ void PanelSelf::setupUi()
     cmbOkopf = new QPopComboBox(this, true);
     gridLayout->addWidget(cmbOkopf, row, 1, 1, 4);
     lblOGRN = addCaption(tr("ОГРН"), 5, false);
-    edOGRN = addLine(6, 2, 50, true);
+    edOGRN = addLine(6, 2, 15, true);
 
     row = 4;
     lblBank = addCaption(tr("Банк"), 0, false, 50);
@@ -125,7 +126,7 @@ void PanelSelf::setupUi()
     lblKorrAccount = addCaption(tr("Корр. счет"), 3, false, 50);
     edKorrAccount = addLine(4, 1, 20, true);
     lblOKTMO = addCaption(tr("ОКТМО"), 5, false);
-    edOKTMO = addLine(6, 2, 50, true);
+    edOKTMO = addLine(6, 2, 11, true);
 
     // The officials and the telephones: room for a full name.
     const auto widenToName = [](const QList<QSelLineEdit *> &lines) {
@@ -155,7 +156,7 @@ void PanelSelf::setupUi()
     lblPhone = addCaption(tr("Телефон"), 0, false);
     edPhone = addLine(1, 1, 50, false);
     lblFax = addCaption(tr("Факс"), 2, false, 50);
-    edFax = addLine(3, 2, 1000, false);
+    edFax = addLine(3, 2, 100, false);
     lblEMail = addCaption(tr("E-Mail"), 5, false);
     edEMail = addLine(6, 2, 50, false);
 
@@ -163,7 +164,7 @@ void PanelSelf::setupUi()
 
     row = 9;
     lblSite = addCaption(tr("Сайт"), 0, false, 50);
-    edSite = addLine(1, 6, 1000, false);
+    edSite = addLine(1, 6, 250, false);
 
     row = 10;
     lblComment = formCaption(this, tr("Комментарий"), false, 50);

@@ -215,9 +215,59 @@ private slots:
         QTest::keyClicks(panel->edINN, QStringLiteral("12ab34567890123"));
         QCOMPARE(panel->edINN->text(), QStringLiteral("123456789012"));
         QTest::keyClicks(panel->edOGRN, QString(30, QLatin1Char('7')));
-        QCOMPARE(panel->edOGRN->text().size(), 20);
+        QCOMPARE(panel->edOGRN->text().size(), 15);
         QTest::keyClicks(panel->edBIK, QStringLiteral("0123456789"));
         QCOMPARE(panel->edBIK->text(), QStringLiteral("012345678"));
+    }
+
+    // A line typed as far as it takes is stored whole: no field takes more than its column
+    // holds, which a server would refuse in a raw error.
+    void everyLineStoredWhole_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("column");
+        const QStringList columns { "Firm_Name_Short",
+                                    "KPP",
+                                    "OGRN",
+                                    "Bank_Name",
+                                    "KBK",
+                                    "BIK",
+                                    "Bank_Number",
+                                    "Korr_Number",
+                                    "OKTMO",
+                                    "First_Post",
+                                    "fourth_Name",
+                                    "Phone",
+                                    "Fax",
+                                    "EMail",
+                                    "Site" };
+        for (int line = 0; line < columns.size(); ++line)
+            QTest::newRow(qPrintable(columns.at(line))) << line << columns.at(line);
+    }
+    void everyLineStoredWhole()
+    {
+        QFETCH(int, line);
+        QFETCH(QString, column);
+        QVERIFY(QSqlQuery(mainDatabase).exec(QStringLiteral("DELETE FROM Firms")));
+        QVERIFY(QSqlQuery(mainDatabase).exec(QStringLiteral("DELETE FROM Firm_Types")));
+        open(0);
+        fillNewFirm(QStringLiteral("ООО Ромашка"), QStringLiteral("3528123456"));
+        setAddress(QStringLiteral("5"));
+        QSelLineEdit *field = QList<QSelLineEdit *> {
+            panel->edShortName, panel->edKPP,   panel->edOGRN,    panel->edBank,
+            panel->edKBK,       panel->edBIK,   panel->edAccount, panel->edKorrAccount,
+            panel->edOKTMO,     panel->edPost1, panel->edPerson3, panel->edPhone,
+            panel->edFax,       panel->edEMail, panel->edSite,
+        }.at(line);
+        QTest::keyClicks(field, QString(300, QLatin1Char('7')));
+        const QString shown = field->text();
+        QVERIFY(!shown.isEmpty());
+        DialogWatcher watcher;
+        panel->operateSaving();
+        watcher.poll();
+        QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
+        QCOMPARE(TestDb::rowTexts(QStringLiteral("SELECT %1 FROM Firms").arg(column)),
+                 QStringList { shown });
     }
 
     void deletion()
