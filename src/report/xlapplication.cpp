@@ -15,6 +15,7 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QUrl>
+#include <QVector>
 
 #include <limits>
 
@@ -221,12 +222,17 @@ int columnNumber(const QString &letters)
 // borders of the empty columns of a table, as a register's columns for dates and signatures.
 void giveEmptyCellsData(const QDomElement &workbook)
 {
+    // The list is read whole before the tree changes: a changed tree has it walked again from
+    // its start at every step.
     const QDomNodeList cells = workbook.elementsByTagName(QStringLiteral("Cell"));
+    QVector<QDomElement> empty;
     for (int i = 0; i < cells.size(); ++i) {
-        QDomElement cell = cells.item(i).toElement();
-        if (!cell.hasAttribute(QStringLiteral("ss:StyleID"))
-            || !cell.firstChildElement(QStringLiteral("Data")).isNull())
-            continue;
+        const QDomElement cell = cells.item(i).toElement();
+        if (cell.hasAttribute(QStringLiteral("ss:StyleID"))
+            && cell.firstChildElement(QStringLiteral("Data")).isNull())
+            empty << cell;
+    }
+    for (QDomElement cell : qAsConst(empty)) {
         QDomElement data = cell.ownerDocument().createElement(QStringLiteral("Data"));
         data.setAttribute(QStringLiteral("ss:Type"), QStringLiteral("String"));
         cell.appendChild(data);
