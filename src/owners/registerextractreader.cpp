@@ -286,9 +286,6 @@ const QString statusLabelWords = QStringLiteral("статус|актуальн|�
 // What a label on a right's end or its record's status says with its value.
 enum class EndSaid { InForce, Ended, InDoubt };
 
-// A label on the end says it with a date or a word of an end, a status with a word of an end
-// or of a record in force; "да" and "нет" answer the label's question. Nothing, a dash or the
-// words for no data say no end. Any other value leaves the end in doubt.
 // Whether a value begins with a word of an end or of a record not in force ("погашена",
 // "архивная", "неактуальна").
 bool isEndWord(const QString &said)
@@ -300,6 +297,9 @@ bool isEndWord(const QString &said)
     return endWord.match(said.trimmed()).hasMatch();
 }
 
+// A label on the end says it with a date or a word of an end, a status with a word of an end
+// or of a record in force; "да" and "нет" answer the label's question ("Действует", "Архив").
+// Nothing, a dash or the words for no data say no end. Any other value leaves the end in doubt.
 EndSaid endSaid(const QString &header, const QString &value)
 {
     static const QRegularExpression status(statusLabelWords, wordOptions);
@@ -354,7 +354,9 @@ EndSaid labelledEnd(const QString &entry, QString *doubt, QString *rest)
     while (labels.hasNext()) {
         const QRegularExpressionMatch found = labels.next();
         const QString label = found.captured(1);
-        if (!onTheEnd.match(labelWords(label)).hasMatch() || basis.match(label).hasMatch())
+        // A value in the words of an end says it under any label ("Вид записи: архивная").
+        if ((!onTheEnd.match(labelWords(label)).hasMatch() && !isEndWord(found.captured(2)))
+            || basis.match(label).hasMatch())
             continue;
         rest->remove(found.capturedStart(1) - removed,
                      found.capturedEnd(2) - found.capturedStart(1));
@@ -500,7 +502,7 @@ bool isPersonName(const QString &text, bool surnameAlone)
                        "|(?:дол\\p{L}*\\s*(?:в\\s+праве\\s*)?:?\\s*)?\\d+\\s*[/\\x{2044}\\x{2215}]"
                        "\\s*\\d+(?:\\s+дол\\p{L}*)?)$"),
         wordOptions);
-    static const QString word = QStringLiteral("\\p{Lu}\\p{L}+(?:[-'’]\\p{L}+)*");
+    static const QString word = QStringLiteral("\\p{Lu}['’]?\\p{L}+(?:[-'’]\\p{L}+)*");
     static const QString initial = QStringLiteral("\\p{Lu}(?:\\.|(?=\\s|$))");
     static const QRegularExpression name(
         QStringLiteral("^(?:%1(?:\\s+%1){1,2}(?:\\s+(?:оглы|кызы|угли|улы|уулу))?"
@@ -1261,9 +1263,10 @@ RegisterExtractReader::sheetRecords(const QList<int> &columns, const QList<int> 
                 if (read.unreadableHeader.isEmpty())
                     read.unreadableHeader = header;
             } else if (!value.trimmed().isEmpty()) {
-                right << (header.isEmpty() || headedAsRight(column)
+                right << (headedAsRight(column)
                               ? value
-                              : QStringLiteral("%1: %2").arg(header, value));
+                              : QStringLiteral("%1: %2").arg(
+                                  header.isEmpty() ? columnName(column) : header, value));
             }
         }
         right.removeAll(QString());
@@ -1412,7 +1415,10 @@ bool RegisterExtractReader::headedAsRight(int column) const
 bool RegisterExtractReader::valuesSayEnded(int column) const
 {
     for (int row = 2; row <= m_file.lastRow(); ++row) {
-        const QString value = cellText(m_file.read(row, column));
+        const QVariant cell = m_file.read(row, column);
+        if (!cell.isValid())
+            continue;
+        const QString value = cellText(cell);
         if (isEndWord(value) || entryEndsRight(withCyrillicWords(withoutInvisible(value))))
             return true;
     }

@@ -1394,8 +1394,8 @@ private slots:
         // A column whose values say the right has ended, whatever its header.
         for (const char *header : { "Примечание", "Вид записи", "" }) {
             const QString said = QString::fromUtf8(header).isEmpty()
-                ? QStringLiteral("Право прекращено 01.02.2020")
-                : QStringLiteral("%1: Погашенная").arg(QString::fromUtf8(header));
+                ? QStringLiteral("L: Право прекращено 01.02.2020")
+                : QStringLiteral("%1: Архивная").arg(QString::fromUtf8(header));
             QTest::addRow("a column saying the end, headed «%s»", header)
                 << Rows { headed({ QString::fromUtf8(header) }),
                           cells(ivanov, { said.section(QStringLiteral(": "), -1) }) }
