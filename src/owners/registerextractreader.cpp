@@ -264,12 +264,13 @@ bool entryEndsRight(const QString &entry)
 }
 
 // Whether a right's entry says the premises were sold, given or passed on ("продано
-// 01.02.2020"): the right may have ended, though the entry does not say so. A basis says how the
-// owner came by the right, not this.
+// 01.02.2020"): the right may have ended, though the entry does not say so. A basis, or the
+// premises passed into ownership, says how the owner came by the right, not this.
 bool entrySaysDisposed(const QString &entry)
 {
     static const QRegularExpression disposed(
-        QStringLiteral("(?<!\\p{L})(?<!не )(?:продан|подарен|передан|обменян)\\p{L}*"),
+        QStringLiteral("(?<!\\p{L})(?<!не )(?:продан|подарен|передан|обменян)\\p{L}*"
+                       "(?!\\s+в\\s+собственност)"),
         wordOptions);
     static const QRegularExpression basis(QStringLiteral("(?<!\\p{L})%1[^\\n]*").arg(basisLabel),
                                           wordOptions);
