@@ -300,7 +300,7 @@ void PanelMeetingHead::buildInputs()
     tblReference->fitFlags = 2;
 }
 
-// Where the panel is narrower than the row of dates and forms needs, the meeting date, the
+// Where the card is narrower than the row of dates and forms needs, the meeting date, the
 // protocol date, the kind and the voting form take rows of their own, as the decision date has,
 // rather than cut their captions.
 void PanelMeetingHead::arrangeRows(bool narrow)
