@@ -743,20 +743,14 @@ bool PanelMeetingHead::preSave()
     // Asked inside the save: the stored dates may come from another copy's save meanwhile.
     if (!recordExists() || !isIntegerKey(currentCode))
         return true;
-    const QStringList values = columnValues();
     QString refusal;
     if (!HeldMeetings::changeRefusal(
-            QStringLiteral("SELECT meeting_key FROM %1vt_meetings WHERE meeting_key = %2 "
-                           "AND house_code = %3 AND meeting_date = %4 AND "
-                           "(decision_date = %5 OR decision_date IS NULL AND %5 IS NULL) "
-                           "AND protocol_date = %6 AND voting_form = %7")
-                .arg(schemaPrefix, currentCode, values.at(0), values.at(2), values.at(9),
-                     values.at(3), values.at(6)),
+            printedUnchangedQuery(),
             [this](QString *meeting) {
                 return HeldMeetings::protocolledMeeting(currentCode, meeting);
             },
-            tr("дом, форму проведения, дату собрания, дату окончания приема решений и "
-               "дату протокола изменить нельзя!"),
+            tr("дом, номер, вид собрания, формы проведения и уведомления, даты, время начала и "
+               "места, указанные в нём, изменить нельзя!"),
             &refusal))
         return false;
     if (refusal.isEmpty())
@@ -842,6 +836,32 @@ const QString meetingColumns = QStringLiteral(
     "review_place, storage_place, storage_place_copy, comment, decision_time_start");
 
 } // namespace
+
+QString PanelMeetingHead::printedUnchangedQuery() const
+{
+    // The papers print every column of the card but the comment and the hour decisions end
+    // at; a text left empty prints as none.
+    static const QStringList notPrinted { QStringLiteral("comment"),
+                                          QStringLiteral("decision_time_start") };
+    static const QStringList texts {
+        QStringLiteral("meeting_time_start"), QStringLiteral("meeting_place"),
+        QStringLiteral("decision_place"),     QStringLiteral("review_place"),
+        QStringLiteral("storage_place"),      QStringLiteral("storage_place_copy")
+    };
+    const QStringList columns = meetingColumns.split(QStringLiteral(", "));
+    const QStringList values = columnValues();
+    QStringList same;
+    for (int column = 0; column < columns.size(); ++column) {
+        const QString &name = columns.at(column);
+        if (notPrinted.contains(name))
+            continue;
+        const QString form
+            = texts.contains(name) ? QStringLiteral("coalesce(%1, '')") : QStringLiteral("%1");
+        same << HeldMeetings::sameValue(form.arg(name), form.arg(values.at(column)));
+    }
+    return QStringLiteral("SELECT meeting_key FROM %1vt_meetings WHERE meeting_key = %2 AND %3")
+        .arg(schemaPrefix, currentCode, same.join(QStringLiteral(" AND ")));
+}
 
 QString PanelMeetingHead::updateQuery()
 {

@@ -113,6 +113,8 @@ private:
     bool readSameMeeting(QString *key);
     // The values %2 .. %17 of the insert and the update, in column order.
     QStringList columnValues() const;
+    // Finds the stored meeting as its papers print it when the card would write it.
+    QString printedUnchangedQuery() const;
     // The next number of the card's house in the year of date.
     QString nextNumber(const QDate &date) const;
     void followHouse(bool on);

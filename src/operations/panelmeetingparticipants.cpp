@@ -726,6 +726,15 @@ bool PanelMeetingParticipants::validate()
     if (!QReferencePanel::validate())
         return false;
     electionWrite = nullptr;
+    // The drawn-up protocol prints the agenda and who was elected by it: the save keeps both,
+    // and any other change it would print has been refused already.
+    QString drawnUp;
+    if (!HeldMeetings::protocolledMeeting(meetingKey, &drawnUp))
+        return false;
+    if (!drawnUp.isEmpty()) {
+        electionNumber = storedLink();
+        return true;
+    }
     if (recordExists())
         return cbCurrent_update();
     return !cbCurrent->isChecked() || cbCurrent_insert();
