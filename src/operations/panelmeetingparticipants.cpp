@@ -485,7 +485,10 @@ void PanelMeetingParticipants::operateDeletion()
         return;
     if (!*meetingVoted) {
         electionWrite = nullptr;
-        cbCurrent_delete(storedLink());
+        QString link;
+        if (!storedLink(&link))
+            return;
+        cbCurrent_delete(link);
         // A participant whose item stayed keeps the link to it.
         if (!writeDecidedElection())
             return;
@@ -731,10 +734,8 @@ bool PanelMeetingParticipants::validate()
     QString drawnUp;
     if (!HeldMeetings::protocolledMeeting(meetingKey, &drawnUp))
         return false;
-    if (!drawnUp.isEmpty()) {
-        electionNumber = storedLink();
-        return true;
-    }
+    if (!drawnUp.isEmpty())
+        return storedLink(&electionNumber);
     if (recordExists())
         return cbCurrent_update();
     return !cbCurrent->isChecked() || cbCurrent_insert();

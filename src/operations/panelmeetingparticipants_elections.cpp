@@ -64,14 +64,17 @@ QStringList PanelMeetingParticipants::electionItem(const QString &itemNumber)
     return { key, column(QStringLiteral("item_text")), column(QStringLiteral("voiting_propose")) };
 }
 
-QString PanelMeetingParticipants::storedLink()
+bool PanelMeetingParticipants::storedLink(QString *link)
 {
-    const QString link = selectText(QStringLiteral("SELECT election_in_current FROM "
-                                                   "%1VT_meeting_participants WHERE "
-                                                   "participant_key = %2")
-                                        .arg(schemaPrefix, keyOrNull(cmbList->currentCode())));
+    if (!readText(QStringLiteral("SELECT election_in_current FROM %1VT_meeting_participants "
+                                 "WHERE participant_key = %2")
+                      .arg(schemaPrefix, keyOrNull(cmbList->currentCode())),
+                  link))
+        return false;
     // Rows added from the owners register may carry no link.
-    return link.isEmpty() ? noElection : link;
+    if (link->isEmpty())
+        *link = noElection;
+    return true;
 }
 
 bool PanelMeetingParticipants::cbCurrent_insert()
@@ -229,7 +232,9 @@ bool PanelMeetingParticipants::writeElectionItem(const QString &itemKey, const Q
 bool PanelMeetingParticipants::cbCurrent_update()
 {
     electionWrite = nullptr;
-    const QString link = storedLink();
+    QString link;
+    if (!storedLink(&link))
+        return false;
     electionNumber = link;
     const bool ticked = cbCurrent->isChecked();
     const std::optional<bool> voted = hasVotes(QStringLiteral("Meeting"), meetingKey);
