@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
@@ -208,6 +209,21 @@ QString helpFilePath(const QString &fileName)
     return QString();
 }
 
+// The children of a panel, the inputs that a scroll area frames in its place: the area only lets
+// them scroll where the panel lacks the room.
+QObjectList inputsInOrder(const QWidget *parent)
+{
+    QObjectList inputs;
+    for (QObject *child : parent->children()) {
+        const auto *area = qobject_cast<const QScrollArea *>(child);
+        if (area && area->widget())
+            inputs << inputsInOrder(area->widget());
+        else
+            inputs << child;
+    }
+    return inputs;
+}
+
 } // namespace
 
 int keyAction(QObject *watched, QEvent *event)
@@ -256,7 +272,7 @@ void clearInputs(QWidget *parent, QObject *first, QObject *last)
 {
     if (!parent)
         return;
-    const QObjectList children = parent->children();
+    const QObjectList children = inputsInOrder(parent);
     // A bound that is not a child makes the range empty.
     const int from = first ? children.indexOf(first) : 0;
     const int to = last ? children.indexOf(last) : children.size() - 1;
@@ -272,7 +288,7 @@ void focusFirstInput(QWidget *parent)
 {
     if (!parent)
         return;
-    for (QObject *child : parent->children()) {
+    for (QObject *child : inputsInOrder(parent)) {
         auto *widget = qobject_cast<QWidget *>(child);
         if (widget && widget->isVisible() && widget->isEnabled()) {
             widget->setFocus(Qt::OtherFocusReason);
@@ -365,7 +381,7 @@ bool checkNecessaryFields(QWidget *parent)
 {
     if (!parent)
         return false;
-    for (QObject *child : parent->children()) {
+    for (QObject *child : inputsInOrder(parent)) {
         auto *widget = qobject_cast<QWidget *>(child);
         if (!widget || !widget->isVisible() || !widget->isEnabled())
             continue;

@@ -48,7 +48,8 @@ struct KeyOperations
 bool runKeyOperation(QObject *watched, QEvent *event, const KeyOperations &operations);
 
 // Empties the direct children of parent from first to last, both included (null: from the
-// first, to the last child).
+// first, to the last child). Here and below the inputs framed by a scroll area among the children
+// stand in its place.
 void clearInputs(QWidget *parent, QObject *first = nullptr, QObject *last = nullptr);
 void focusFirstInput(QWidget *parent);
 void installFilterOnChildren(QObject *filter, QObject *parent);

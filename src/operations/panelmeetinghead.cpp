@@ -8,6 +8,7 @@
 #include "dlgcalendar.h"
 #include "globals.h"
 #include "heldmeetings.h"
+#include "inputsarea.h"
 #include "lookups.h"
 #include "meetingcodes.h"
 #include "meetingdata.h"
@@ -35,7 +36,6 @@
 #include <QPushButton>
 #include <QRegExpValidator>
 #include <QRegularExpression>
-#include <QResizeEvent>
 
 namespace {
 
@@ -130,6 +130,7 @@ PanelMeetingHead::PanelMeetingHead(QWidget *parent, const QString &initialCode, 
     setObjectName(QStringLiteral("PanelMeetingHead"));
     buildInputs();
 
+    connect(inputsArea, &InputsArea::roomChanged, this, &PanelMeetingHead::fitRows);
     connect(pbSearch, &QPushButton::clicked, this,
             &PanelMeetingHead::pbContextSearchAddress_clicked);
     connect(tblReference, &QAbstractItemView::doubleClicked, this,
@@ -150,12 +151,24 @@ PanelMeetingHead::PanelMeetingHead(QWidget *parent, const QString &initialCode, 
 
 void PanelMeetingHead::buildInputs()
 {
-    lblName->hide();
-    edName->hide();
     gridLayout->removeWidget(lblName);
     gridLayout->removeWidget(edName);
     gridLayout->removeWidget(lblList);
     gridLayout->removeWidget(cmbList);
+    // The card scrolls where the window is too low for its wrapped captions, the Ok row and the
+    // list table staying below it.
+    mainVLayout->removeItem(gridLayout);
+    gridLayout->setParent(nullptr);
+    inputsArea = new InputsArea(gridLayout, this);
+    inputsArea->setObjectName(QStringLiteral("inputsArea"));
+    mainVLayout->insertWidget(0, inputsArea);
+    QWidget *card = inputsArea->widget();
+    // In their order, as the framework clears the fields after its name field.
+    for (QWidget *framed : { static_cast<QWidget *>(lblList), static_cast<QWidget *>(cmbList),
+                             static_cast<QWidget *>(lblName), static_cast<QWidget *>(edName) })
+        framed->setParent(card);
+    lblName->hide();
+    edName->hide();
     // The voting form, the last field of its row, takes what the other fields leave.
     for (int column = 0; column < 15; ++column)
         gridLayout->setColumnStretch(column, column < 9 || column % 2 == 0 ? 0 : 1);
@@ -165,14 +178,14 @@ void PanelMeetingHead::buildInputs()
     gridLayout->addWidget(lblList, 1, 0);
     gridLayout->addWidget(cmbList, 1, 1, 1, 14);
 
-    gridLayout->addWidget(fieldCaption(this, tr("Дом"), true), 2, 0);
-    cmbHouse = new QPopComboBox(this, true);
+    gridLayout->addWidget(fieldCaption(card, tr("Дом"), true), 2, 0);
+    cmbHouse = new QPopComboBox(card, true);
     cmbHouse->setObjectName(QStringLiteral("cmbHouse"));
     cmbHouse->setMaxVisibleItems(30);
     keepComboNarrow(cmbHouse);
     cmbHouse->setProperty("necessary", tr("Выберите дом"));
     gridLayout->addWidget(cmbHouse, 2, 1, 1, 13);
-    pbSearch = new QPushButton(tr("Поиск"), this);
+    pbSearch = new QPushButton(tr("Поиск"), card);
     pbSearch->setObjectName(QStringLiteral("pbSearch"));
     setFontWeight(pbSearch, QFont::Bold);
     pbSearch->setAutoDefault(false);
@@ -182,8 +195,8 @@ void PanelMeetingHead::buildInputs()
     setFocusProxy(pbSearch);
     gridLayout->addWidget(pbSearch, 2, 14);
 
-    gridLayout->addWidget(fieldCaption(this, tr("Номер"), true), 3, 0);
-    edNumber = new QSelLineEdit(this, 0);
+    gridLayout->addWidget(fieldCaption(card, tr("Номер"), true), 3, 0);
+    edNumber = new QSelLineEdit(card, 0);
     edNumber->setObjectName(QStringLiteral("edNumber"));
     edNumber->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[0-9]{0,2}")), edNumber));
     edNumber->setMaxLength(2);
@@ -193,56 +206,56 @@ void PanelMeetingHead::buildInputs()
     edNumber->setProperty("necessary", tr("Введите номер собрания"));
     gridLayout->addWidget(edNumber, 3, 1);
 
-    lblMeetingDate = wrappedCaption(this, tr("Начало собрания: дата"), true);
-    edMeetingDate = new QDateLineEditWithCalendar(this, false);
+    lblMeetingDate = wrappedCaption(card, tr("Начало собрания: дата"), true);
+    edMeetingDate = new QDateLineEditWithCalendar(card, false);
     edMeetingDate->dateEdit->setAccessibleName(tr("Дата собрания"));
     edMeetingDate->setProperty("necessary", tr("Введите дату собрания"));
 
-    lblTimeStart = fieldCaption(this, tr(" время"), true);
-    edTimeStart = timeEdit(this, QStringLiteral("edTimeStart"));
+    lblTimeStart = fieldCaption(card, tr(" время"), true);
+    edTimeStart = timeEdit(card, QStringLiteral("edTimeStart"));
 
-    lblKind = wrappedCaption(this, tr("Вид собрания"), false);
-    cmbKind = new QPopComboBox(this, true);
+    lblKind = wrappedCaption(card, tr("Вид собрания"), false);
+    cmbKind = new QPopComboBox(card, true);
     cmbKind->setObjectName(QStringLiteral("cmbKind"));
     cmbKind->populate(
         QStringList { tr("годовое"), QStringLiteral("0"), tr("внеочередное"), QStringLiteral("1") },
         2);
     showWholeEntries(cmbKind);
 
-    lblVotingForm = wrappedCaption(this, tr("Форма голосования"), true);
-    cmbVotingForm = new QPopComboBox(this, true);
+    lblVotingForm = wrappedCaption(card, tr("Форма голосования"), true);
+    cmbVotingForm = new QPopComboBox(card, true);
     cmbVotingForm->setObjectName(QStringLiteral("cmbVotingForm"));
     cmbVotingForm->setProperty("necessary", tr("Выберите форму голосования"));
     cmbVotingForm->populate(internalListQuery(InternalListType::VotingForm, 2));
     showWholeEntries(cmbVotingForm);
 
     lblDecisionDate
-        = wrappedCaption(this, tr("Окончание приема решений собственников: дата"), true);
+        = wrappedCaption(card, tr("Окончание приема решений собственников: дата"), true);
     gridLayout->addWidget(lblDecisionDate, 5, 0, 1, 3);
-    edDecisionDate = new QDateLineEditWithCalendar(this, false);
+    edDecisionDate = new QDateLineEditWithCalendar(card, false);
     edDecisionDate->dateEdit->setAccessibleName(tr("Дата окончания приема решений собственников"));
     gridLayout->addWidget(edDecisionDate, 5, 3);
-    lblDecisionTime = fieldCaption(this, tr(" время"), true);
+    lblDecisionTime = fieldCaption(card, tr(" время"), true);
     gridLayout->addWidget(lblDecisionTime, 5, 4);
-    edDecisionTime = timeEdit(this, QStringLiteral("edDecisionTime"));
+    edDecisionTime = timeEdit(card, QStringLiteral("edDecisionTime"));
     gridLayout->addWidget(edDecisionTime, 5, 5);
-    lblProtocolDate = wrappedCaption(this, tr("Дата протокола"), true);
-    edProtocolDate = new QDateLineEditWithCalendar(this, false);
+    lblProtocolDate = wrappedCaption(card, tr("Дата протокола"), true);
+    edProtocolDate = new QDateLineEditWithCalendar(card, false);
     edProtocolDate->dateEdit->setAccessibleName(tr("Дата протокола"));
     edProtocolDate->setProperty("necessary", tr("Введите дату протокола"));
     arrangeRows(false);
 
     // The notification form's entries are longer than what a row of dates leaves on a narrow
     // screen: the field has a row of its own, as wide as the places below.
-    gridLayout->addWidget(wrappedCaption(this, tr("Форма уведомления о собрании"), true), 9, 0);
-    cmbNotification = new QPopComboBox(this, true);
+    gridLayout->addWidget(wrappedCaption(card, tr("Форма уведомления о собрании"), true), 9, 0);
+    cmbNotification = new QPopComboBox(card, true);
     cmbNotification->setObjectName(QStringLiteral("cmbNotification"));
     keepComboNarrow(cmbNotification);
     cmbNotification->setProperty("necessary", tr("Выберите форму уведомления о собрании"));
     cmbNotification->populate(internalListQuery(InternalListType::NotificationForm, 1));
     gridLayout->addWidget(cmbNotification, 9, 1, 1, 14);
 
-    auto *lblPlaces = wrappedCaption(this, tr("Место или адрес:"), true);
+    auto *lblPlaces = wrappedCaption(card, tr("Место или адрес:"), true);
     lblPlaces->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     gridLayout->addWidget(lblPlaces, 10, 0);
 
@@ -253,25 +266,25 @@ void PanelMeetingHead::buildInputs()
               if (!prompt.isEmpty())
                   edit->setProperty("necessary", prompt);
           };
-    edMeetingPlace = fixedTextEdit(this, QStringLiteral("edMeetingPlace"), 22);
-    addPlace(11, fieldCaption(this, tr("проведения"), true), edMeetingPlace,
+    edMeetingPlace = fixedTextEdit(card, QStringLiteral("edMeetingPlace"), 22);
+    addPlace(11, fieldCaption(card, tr("проведения"), true), edMeetingPlace,
              tr("Введите место проведения"));
-    lblDecisionPlace = wrappedCaption(this, tr("передачи решений"), true);
-    edDecisionPlace = fixedTextEdit(this, QStringLiteral("edDecisionPlace"), 22);
+    lblDecisionPlace = wrappedCaption(card, tr("передачи решений"), true);
+    edDecisionPlace = fixedTextEdit(card, QStringLiteral("edDecisionPlace"), 22);
     addPlace(12, lblDecisionPlace, edDecisionPlace, QString());
-    edReviewPlace = fixedTextEdit(this, QStringLiteral("edReviewPlace"), 22);
-    addPlace(13, wrappedCaption(this, tr("ознакомления\nс материалами собрания"), true),
+    edReviewPlace = fixedTextEdit(card, QStringLiteral("edReviewPlace"), 22);
+    addPlace(13, wrappedCaption(card, tr("ознакомления\nс материалами собрания"), true),
              edReviewPlace,
              tr("Введите место или адрес, где можно ознакомиться с материалами, протоколом "
                 "собрания"));
-    edStoragePlace = fixedTextEdit(this, QStringLiteral("edStoragePlace"), 22);
-    addPlace(14, wrappedCaption(this, tr("хранения подлинника\nпротокола собрания"), true),
+    edStoragePlace = fixedTextEdit(card, QStringLiteral("edStoragePlace"), 22);
+    addPlace(14, wrappedCaption(card, tr("хранения подлинника\nпротокола собрания"), true),
              edStoragePlace, tr("Введите место или адрес хранения подлинника протокола собрания"));
-    edStoragePlaceCopy = fixedTextEdit(this, QStringLiteral("edStoragePlaceCopy"), 22);
-    addPlace(15, wrappedCaption(this, tr("хранения копии\nпротокола собрания"), true),
+    edStoragePlaceCopy = fixedTextEdit(card, QStringLiteral("edStoragePlaceCopy"), 22);
+    addPlace(15, wrappedCaption(card, tr("хранения копии\nпротокола собрания"), true),
              edStoragePlaceCopy, tr("Введите место или адрес хранения копии протокола собрания"));
-    edComment = fixedTextEdit(this, QStringLiteral("edComment"), 28);
-    addPlace(16, fieldCaption(this, tr("Примечание"), false), edComment, QString());
+    edComment = fixedTextEdit(card, QStringLiteral("edComment"), 28);
+    addPlace(16, fieldCaption(card, tr("Примечание"), false), edComment, QString());
 
     cmbVotingForm_changed();
     // A date needs no more than its field's least width, which holds a whole date: the room goes
@@ -287,7 +300,7 @@ void PanelMeetingHead::buildInputs()
     tblReference->fitFlags = 2;
 }
 
-// Where the panel is narrower than the row of dates and forms needs, the meeting date, the
+// Where the card is narrower than the row of dates and forms needs, the meeting date, the
 // protocol date, the kind and the voting form take rows of their own, as the decision date has,
 // rather than cut their captions.
 void PanelMeetingHead::arrangeRows(bool narrow)
@@ -316,13 +329,12 @@ void PanelMeetingHead::arrangeRows(bool narrow)
     narrowRows = narrow;
 }
 
-void PanelMeetingHead::resizeEvent(QResizeEvent *event)
+void PanelMeetingHead::fitRows(int room)
 {
-    QReferencePanel::resizeEvent(event);
     // The width the one row needs is known while it stands.
     if (!narrowRows)
-        wideRowsWidth = mainVLayout->minimumSize().width();
-    if ((width() < wideRowsWidth) != narrowRows)
+        wideRowsWidth = gridLayout->minimumSize().width();
+    if ((room < wideRowsWidth) != narrowRows)
         arrangeRows(!narrowRows);
 }
 
@@ -743,20 +755,14 @@ bool PanelMeetingHead::preSave()
     // Asked inside the save: the stored dates may come from another copy's save meanwhile.
     if (!recordExists() || !isIntegerKey(currentCode))
         return true;
-    const QStringList values = columnValues();
     QString refusal;
     if (!HeldMeetings::changeRefusal(
-            QStringLiteral("SELECT meeting_key FROM %1vt_meetings WHERE meeting_key = %2 "
-                           "AND house_code = %3 AND meeting_date = %4 AND "
-                           "(decision_date = %5 OR decision_date IS NULL AND %5 IS NULL) "
-                           "AND protocol_date = %6 AND voting_form = %7")
-                .arg(schemaPrefix, currentCode, values.at(0), values.at(2), values.at(9),
-                     values.at(3), values.at(6)),
+            printedUnchangedQuery(),
             [this](QString *meeting) {
                 return HeldMeetings::protocolledMeeting(currentCode, meeting);
             },
-            tr("дом, форму проведения, дату собрания, дату окончания приема решений и "
-               "дату протокола изменить нельзя!"),
+            tr("дом, номер, вид собрания, формы проведения и уведомления, даты, время начала и "
+               "места, указанные в нём, изменить нельзя!"),
             &refusal))
         return false;
     if (refusal.isEmpty())
@@ -842,6 +848,32 @@ const QString meetingColumns = QStringLiteral(
     "review_place, storage_place, storage_place_copy, comment, decision_time_start");
 
 } // namespace
+
+QString PanelMeetingHead::printedUnchangedQuery() const
+{
+    // The papers print every column of the card but the comment and the hour decisions end
+    // at; a text left empty prints as none.
+    static const QStringList notPrinted { QStringLiteral("comment"),
+                                          QStringLiteral("decision_time_start") };
+    static const QStringList texts {
+        QStringLiteral("meeting_time_start"), QStringLiteral("meeting_place"),
+        QStringLiteral("decision_place"),     QStringLiteral("review_place"),
+        QStringLiteral("storage_place"),      QStringLiteral("storage_place_copy")
+    };
+    const QStringList columns = meetingColumns.split(QStringLiteral(", "));
+    const QStringList values = columnValues();
+    QStringList same;
+    for (int column = 0; column < columns.size(); ++column) {
+        const QString &name = columns.at(column);
+        if (notPrinted.contains(name))
+            continue;
+        const QString form
+            = texts.contains(name) ? QStringLiteral("coalesce(%1, '')") : QStringLiteral("%1");
+        same << HeldMeetings::sameValue(form.arg(name), form.arg(values.at(column)));
+    }
+    return QStringLiteral("SELECT meeting_key FROM %1vt_meetings WHERE meeting_key = %2 AND %3")
+        .arg(schemaPrefix, currentCode, same.join(QStringLiteral(" AND ")));
+}
 
 QString PanelMeetingHead::updateQuery()
 {

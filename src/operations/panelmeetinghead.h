@@ -5,6 +5,7 @@
 
 #include <QDate>
 
+class InputsArea;
 class QDateLineEditWithCalendar;
 class QLabel;
 class QPlainTextEdit;
@@ -26,6 +27,7 @@ public:
     int decisionDayOffset = -1; // remembered by a copy: meeting date to decision date
     int protocolDayOffset = 0; // and to the protocol date
 
+    InputsArea *inputsArea; // the card's inputs above the Ok row
     QPopComboBox *cmbHouse;
     QPushButton *pbSearch;
     QSelLineEdit *edNumber;
@@ -53,9 +55,6 @@ public:
     QPlainTextEdit *edComment;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 signals:
     void MeetingKeyChanged(QString MeetingKey, bool FocusNeedChange);
@@ -108,11 +107,15 @@ private:
     void buildInputs();
     // The dates, the kind and the voting form beside the number, or on rows of their own.
     void arrangeRows(bool narrow);
+    // The one row where the card's inputs have room for it, else the rows of their own.
+    void fitRows(int room);
     // The key of another meeting of the card's house with its number and date, empty for none;
     // false, after the report, when the database did not answer.
     bool readSameMeeting(QString *key);
     // The values %2 .. %17 of the insert and the update, in column order.
     QStringList columnValues() const;
+    // Finds the stored meeting as its papers print it when the card would write it.
+    QString printedUnchangedQuery() const;
     // The next number of the card's house in the year of date.
     QString nextNumber(const QDate &date) const;
     void followHouse(bool on);

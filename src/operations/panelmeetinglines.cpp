@@ -177,7 +177,7 @@ QString PanelMeetingLines::protocolLockText() const
     QString meeting;
     if (!HeldMeetings::protocolledMeeting(meetingKey, &meeting) || meeting.isEmpty())
         return QString();
-    return HeldMeetings::protocolKeptText(meeting, tr("повестку дня изменить нельзя!"));
+    return HeldMeetings::agendaKeptText(meeting);
 }
 
 std::optional<QString> PanelMeetingLines::lockReason() const

@@ -485,7 +485,10 @@ void PanelMeetingParticipants::operateDeletion()
         return;
     if (!*meetingVoted) {
         electionWrite = nullptr;
-        cbCurrent_delete(storedLink());
+        QString link;
+        if (!storedLink(&link))
+            return;
+        cbCurrent_delete(link);
         // A participant whose item stayed keeps the link to it.
         if (!writeDecidedElection())
             return;
@@ -726,6 +729,13 @@ bool PanelMeetingParticipants::validate()
     if (!QReferencePanel::validate())
         return false;
     electionWrite = nullptr;
+    // The drawn-up protocol prints the agenda and who was elected by it: the save keeps both,
+    // and any other change it would print has been refused already.
+    QString drawnUp;
+    if (!HeldMeetings::protocolledMeeting(meetingKey, &drawnUp))
+        return false;
+    if (!drawnUp.isEmpty())
+        return storedLink(&electionNumber);
     if (recordExists())
         return cbCurrent_update();
     return !cbCurrent->isChecked() || cbCurrent_insert();

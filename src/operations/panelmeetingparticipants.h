@@ -132,8 +132,9 @@ private:
     // The values of both writes, in column order from the type on; link is the election's,
     // 0 unless it is a number.
     QString participantValues(const QString &link);
-    // The election link the participant holds in the database, "0" for none.
-    QString storedLink();
+    // The election link the participant holds in the database, "0" for none; false, after the
+    // report, when it cannot be read.
+    bool storedLink(QString *link);
     // Writes the item with the new wording; false when the statement failed.
     bool writeElectionItem(const QString &itemKey, const QString &itemText,
                            const QString &proposal);

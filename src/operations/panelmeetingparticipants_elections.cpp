@@ -4,6 +4,7 @@
 #include "QGUIExtenderGui.h"
 #include "decimaltext.h"
 #include "globals.h"
+#include "heldmeetings.h"
 #include "meetingcodes.h"
 #include "meetingdata.h"
 #include "panelmeetingparticipants.h"
@@ -63,14 +64,17 @@ QStringList PanelMeetingParticipants::electionItem(const QString &itemNumber)
     return { key, column(QStringLiteral("item_text")), column(QStringLiteral("voiting_propose")) };
 }
 
-QString PanelMeetingParticipants::storedLink()
+bool PanelMeetingParticipants::storedLink(QString *link)
 {
-    const QString link = selectText(QStringLiteral("SELECT election_in_current FROM "
-                                                   "%1VT_meeting_participants WHERE "
-                                                   "participant_key = %2")
-                                        .arg(schemaPrefix, keyOrNull(cmbList->currentCode())));
+    if (!readText(QStringLiteral("SELECT election_in_current FROM %1VT_meeting_participants "
+                                 "WHERE participant_key = %2")
+                      .arg(schemaPrefix, keyOrNull(cmbList->currentCode())),
+                  link))
+        return false;
     // Rows added from the owners register may carry no link.
-    return link.isEmpty() ? noElection : link;
+    if (link->isEmpty())
+        *link = noElection;
+    return true;
 }
 
 bool PanelMeetingParticipants::cbCurrent_insert()
@@ -228,7 +232,9 @@ bool PanelMeetingParticipants::writeElectionItem(const QString &itemKey, const Q
 bool PanelMeetingParticipants::cbCurrent_update()
 {
     electionWrite = nullptr;
-    const QString link = storedLink();
+    QString link;
+    if (!storedLink(&link))
+        return false;
     electionNumber = link;
     const bool ticked = cbCurrent->isChecked();
     const std::optional<bool> voted = hasVotes(QStringLiteral("Meeting"), meetingKey);
@@ -299,18 +305,23 @@ bool PanelMeetingParticipants::writeDecidedElection()
         return true;
     const bool inSave = transactionDepth() > 0;
     bool voted = false;
+    QString drawnUp;
     const bool written = runTransaction(this, [&] {
-        // Decided while the meeting had no votes: another copy may have recorded one since.
+        // Decided while the meeting had no votes and no protocol: another copy may have
+        // recorded a vote or dated the protocol since.
         const SqlFailureWatch reads;
         if (!holdMeetingVotes(meetingKey))
             return false;
         const std::optional<bool> meetingVoted = hasVotes(QStringLiteral("Meeting"), meetingKey);
         voted = meetingVoted.value_or(false);
-        return meetingVoted == false && !reads.failed() && write();
+        return meetingVoted == false && HeldMeetings::protocolledMeeting(meetingKey, &drawnUp)
+            && drawnUp.isEmpty() && !reads.failed() && write();
     });
+    const QString title = inSave ? tr("Ошибка сохранения") : tr("Ошибка удаления");
     if (voted)
-        refuseSave(inSave ? tr("Ошибка сохранения") : tr("Ошибка удаления"),
-                   tr("Имеются результаты голосования, изменить повестку дня нельзя!"));
+        refuseSave(title, tr("Имеются результаты голосования, изменить повестку дня нельзя!"));
+    else if (!drawnUp.isEmpty())
+        refuseSave(title, HeldMeetings::agendaKeptText(drawnUp));
     // Inside a participant's save the form still holds the edits about to be written, and a
     // refusal waits for the save's end.
     if (!inSave) {

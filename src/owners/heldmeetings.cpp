@@ -123,12 +123,6 @@ QString namingMeetings(const QString &ownershipCondition)
         .arg(schemaPrefix, ownershipCondition, namedByMeeting());
 }
 
-// Whether the stored column holds the value (an SQL literal), an empty one as well; never NULL.
-QString sameValue(const QString &column, const QString &value)
-{
-    return QStringLiteral("coalesce(%1 = %2, %1 IS NULL AND %2 IS NULL)").arg(column, value);
-}
-
 QString ownerMeetings()
 {
     return QStringLiteral("FROM %1vt_owners O JOIN %1vt_meeting_participants MP ON MP.owner_key = "
@@ -146,6 +140,11 @@ QString areaLiteral(const QString &area)
 }
 
 } // namespace
+
+QString sameValue(const QString &column, const QString &value)
+{
+    return QStringLiteral("coalesce(%1 = %2, %1 IS NULL AND %2 IS NULL)").arg(column, value);
+}
 
 bool protocolledMeeting(const QString &meetingKey, QString *meeting)
 {
@@ -167,6 +166,11 @@ QString attendanceKeptText(const QString &meeting)
     return protocolKeptText(meeting,
                             QStringLiteral("зарегистрированных на нём собственников и "
                                            "их присутствие изменить нельзя!"));
+}
+
+QString agendaKeptText(const QString &meeting)
+{
+    return protocolKeptText(meeting, QStringLiteral("повестку дня изменить нельзя!"));
 }
 
 bool protocolledWithInvited(const QString &invitedKey, QString *meeting)
@@ -271,11 +275,11 @@ bool countingOwnArea(const QString &ownerKey, const QString &area, QString *meet
     meeting->clear();
     if (!isIntegerKey(ownerKey))
         return true;
+    // Every ownership the meeting names shows its votes on its tabs, a role's as well.
     return firstHeld(
-        ownerMeetings()
-            + QStringLiteral(" AND O.owner_key = %1 AND %2 IS NULL AND case when "
-                             "O.area = %3 then 0 else 1 end = 1")
-                  .arg(ownerKey, sqlRegisterAreaThen(meetingPeriod()), areaLiteral(area)),
+        namingMeetings(QStringLiteral("O.owner_key = %1").arg(ownerKey))
+            + QStringLiteral(" AND %1 IS NULL AND case when O.area = %2 then 0 else 1 end = 1")
+                  .arg(sqlRegisterAreaThen(meetingPeriod()), areaLiteral(area)),
         meeting);
 }
 

@@ -13,8 +13,9 @@ class QSqlError;
 // The meetings already held, which a save of the owners must leave as they were held. A meeting
 // is held once a vote is recorded for one of its items or once its date has come: a meeting held
 // in person without a quorum records no votes. It keeps the owners it registered with their
-// premises and shares, and the areas of its month; once its protocol is drawn up, every person
-// and ownership that its papers name, in whatever part, as they stood.
+// premises and shares, and the areas of its month of every ownership it names; once its
+// protocol is drawn up, every person and ownership that its papers name, in whatever part, as
+// they stood.
 //
 // Each function gives the first such meeting, as "№ 3 от 15.03.2024", or an empty text when
 // there is none; it returns false, after reporting it, when the database cannot be read.
@@ -37,6 +38,8 @@ struct Ownership
 // the title of the right.
 enum class PrintedField { Person, Premises, Share, Date, Document };
 
+// Whether the stored column holds the value (an SQL literal), an empty one as well; never NULL.
+QString sameValue(const QString &column, const QString &value);
 // The meeting itself once the day of its protocol has passed: its owners registered, present or
 // absent, are those the protocol counts and grounds its quorum on. Until then the operator
 // registers the owners who took part, in person or by the ballots still arriving.
@@ -52,6 +55,8 @@ bool changeRefusal(const QString &unchangedQuery,
                    QString *refusal);
 // Why the owners registered in the held meeting, and whether each was present, stay as they are.
 QString attendanceKeptText(const QString &meeting);
+// Why the agenda of the meeting, and the elections its items carry, stay as they are.
+QString agendaKeptText(const QString &meeting);
 // A meeting whose protocol is drawn up that the invited person takes part in: its papers name
 // him, his representative, his document and the owner he stands for.
 bool protocolledWithInvited(const QString &invitedKey, QString *meeting);
@@ -73,8 +78,8 @@ bool protocolledWithinContract(const QString &houseCode, const QDate &start, con
 // premises, share, kind of owner or kind of premises with the values: its protocol sums the
 // votes by the kinds.
 bool countingOwnership(const QString &ownerKey, const Ownership &values, QString *meeting);
-// A held meeting that registered the ownership ownerKey and reads the row's own area, the
-// register holding none for the meeting's month, which the area would change.
+// A held meeting that names the ownership ownerKey, in whatever part, and reads the row's own
+// area, the register holding none for the meeting's month, which the area would change.
 bool countingOwnArea(const QString &ownerKey, const QString &area, QString *meeting);
 // A meeting whose protocol is drawn up that names the person through an ownership of his, in
 // whatever part: an owner registered, the holder of a role, or the owner a representative

@@ -55,6 +55,37 @@ QString withCyrillicWords(const QString &text)
     return folded;
 }
 
+// The text with the words of Latin letters that all look like Cyrillic ones read as Cyrillic too
+// ("OOO", "CTATYC"): for a label or a name's form, where no Latin word is meant.
+QString withLookAlikesFolded(const QString &text)
+{
+    static const QRegularExpression word(QStringLiteral("\\p{L}+"), wordOptions);
+    static const QRegularExpression lookAlikes(QStringLiteral("^[aeopcxbkmhtyAEOPCXBKMHTY]+$"));
+    QString folded = withCyrillicWords(text);
+    QRegularExpressionMatchIterator words = word.globalMatch(folded);
+    while (words.hasNext()) {
+        const QRegularExpressionMatch found = words.next();
+        if (!lookAlikes.match(found.captured()).hasMatch())
+            continue;
+        for (int at = found.capturedStart(); at < found.capturedEnd(); ++at)
+            folded[at] = cyrillicLookAlike(folded.at(at));
+    }
+    return folded;
+}
+
+// A header or a label as its words read: invisible characters dropped, look-alike letters
+// folded, what it says in brackets ("(ЕГРН)", "(при наличии)") and a question mark left out, a
+// slash read as a blank ("Статус/актуальность").
+QString labelWords(const QString &label)
+{
+    static const QRegularExpression aside(QStringLiteral("\\([^()]*\\)|\\?"));
+    static const QRegularExpression slash(QStringLiteral("[/\\\\]"));
+    return withLookAlikesFolded(withoutInvisible(label))
+        .remove(aside)
+        .replace(slash, QStringLiteral(" "))
+        .simplified();
+}
+
 // The headings an extract gives an encumbrance of a right, each as it begins.
 const QString encumbranceHeading = QStringLiteral(
     "(?:ипотек|обременени|ограничени|арест|запрет|доверительн\\w*\\s+управлени|"
@@ -73,15 +104,19 @@ struct RightEntry
     QString text;
     bool encumbrance;
     int line; // of rightLines() the entry begins on
+    int from; // where on its line
 };
 
-// The text without the number the extract gives its entry ("1. ", "2.1. ", "1.1 ", "2) ") and
+// The text without the number or mark the extract gives its entry ("1. ", "2.1. ", "1.1 ", "2) ",
+// "п. 1 ", "№ 1 ", "а) ", "- ", "• ") and
 // without the label of the right's kind ("Вид права:", "Вид, номер и дата государственной
 // регистрации права:"), which names no right of its own.
 QString withoutEntryNumber(const QString &text)
 {
     static const QRegularExpression number(
-        QStringLiteral("^\\s*\\d{1,3}(?:\\.\\d{1,3})*[.)]?\\s+(?=\\p{L})"), wordOptions);
+        QStringLiteral("^\\s*(?:(?:п\\.\\s*|№\\s*)?\\d{1,3}(?:\\.\\d{1,3})*[.)]?\\s+|\\p{Ll}\\)\\s*"
+                       "|[-\\x{2010}-\\x{2015}\\x{2022}\\x{00B7}\\x{25AA}*]\\s*)(?=\\p{L})"),
+        QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression kindLabel(
         QStringLiteral("^\\s*(?:вид(?:\\s*,\\s*номер\\s+и\\s+дата)?(?:\\s+государственной\\s+"
                        "регистрации)?(?:\\s+зарегистрированного)?\\s+права|право)\\s*:\\s*"),
@@ -101,8 +136,14 @@ QStringList rightLines(const QString &cell)
     static const QRegularExpression kindBegun(
         QStringLiteral("^(?:общая(?:\\s+(?:долевая|совместная))?|долевая|совместная)$"),
         wordOptions);
+    // Entries numbered on one line ("1. Ипотека … 2. Собственность") are lines of their own; the
+    // number of a record ("№ 1. ") is none.
+    static const QRegularExpression numberedEntry(
+        QStringLiteral("(?<=\\s)(?<![№N]\\s)(?=\\d{1,3}(?:\\.\\d{1,3})*[.)]\\s+\\p{Lu})"),
+        QRegularExpression::UseUnicodePropertiesOption);
     QStringList joined;
-    for (const QString &line : withoutInvisible(cell).split(lines)) {
+    for (const QString &line :
+         withoutInvisible(cell).replace(numberedEntry, QStringLiteral("\n")).split(lines)) {
         const QString text = withoutEntryNumber(line).trimmed();
         if (text.isEmpty())
             continue;
@@ -120,9 +161,10 @@ QStringList rightLines(const QString &cell)
 // right's own end ("право прекращено"), may begin after a comma, a point or a bracket as well,
 // and another right after a semicolon or a point. A line or clause that begins with neither
 // continues the entry before it; a clause on the right belongs to the right before it. What
-// follows an encumbrance on its line says what it encumbers ("Ипотека; собственность, № 1"): it
-// continues the encumbrance. A basis runs to the end of its line and continues the entry before
-// it, whatever it names.
+// follows an encumbrance on its line in lower case says what it encumbers ("Ипотека;
+// собственность, № 1"): it continues the encumbrance; a right written with a capital there is an
+// entry of its own ("Ипотека в силу закона; Собственность, № 1"). A basis runs to the end of its
+// line and continues the entry before it, whatever it names.
 QList<RightEntry> rightEntries(const QString &cell)
 {
     static const QRegularExpression basis(QStringLiteral("(?<!\\p{L})%1").arg(basisLabel),
@@ -152,8 +194,9 @@ QList<RightEntry> rightEntries(const QString &cell)
             encumbranceLine = encumbranceLine || (encumbers && firstClause);
             firstClause = false;
             if (entries.isEmpty() || encumbers
-                || (ownership.match(text).hasMatch() && !encumbranceLine)) {
-                entries << RightEntry { text, encumbers, at };
+                || (ownership.match(text).hasMatch()
+                    && (!encumbranceLine || text.at(0).isUpper()))) {
+                entries << RightEntry { text, encumbers, at, int(line.indexOf(text)) };
                 if (!encumbers)
                     lastRight = entries.size() - 1;
                 continue;
@@ -166,7 +209,7 @@ QList<RightEntry> rightEntries(const QString &cell)
         if (basisStart < 0)
             continue;
         if (entries.isEmpty())
-            entries << RightEntry { QString(), false, at };
+            entries << RightEntry { QString(), false, at, basisStart };
         entries.last().text += QLatin1Char('\n') + line.mid(basisStart);
     }
     return entries;
@@ -220,26 +263,49 @@ bool entryEndsRight(const QString &entry)
     return false;
 }
 
+// Whether a right's entry says the premises were sold, given or passed on ("продано
+// 01.02.2020"): the right may have ended, though the entry does not say so. A basis, or the
+// premises passed into ownership, says how the owner came by the right, not this.
+bool entrySaysDisposed(const QString &entry)
+{
+    static const QRegularExpression disposed(
+        QStringLiteral("(?<!\\p{L})(?<!не )(?:продан|подарен|передан|обменян)\\p{L}*"
+                       "(?!\\s+в\\s+собственност)"),
+        wordOptions);
+    static const QRegularExpression basis(QStringLiteral("(?<!\\p{L})%1[^\\n]*").arg(basisLabel),
+                                          wordOptions);
+    return disposed.match(QString(entry).remove(basis)).hasMatch();
+}
+
 // The words of a label on a right's end ("Дата прекращения права", "Дата утраты права", "Снято
 // с учёта") and of one on its record's status ("Статус записи", "Актуальность записи").
 const QString endLabelWords
-    = QStringLiteral("прекращ|окончан|погаш|аннулир|утрат|утрач|снят|исключ");
-const QString statusLabelWords = QStringLiteral("статус|актуальн|состояни|действующ|недейств");
+    = QStringLiteral("прекр|окончан|погаш|аннулир|утрат|утрач|снят|исключ"
+                     "|закрыт|отчужд|переход|удал|архив|срок\\w*\\s+действ");
+const QString statusLabelWords = QStringLiteral("статус|актуальн|состояни|действу|недейств|текущ");
 
 // What a label on a right's end or its record's status says with its value.
 enum class EndSaid { InForce, Ended, InDoubt };
 
-// A label on the end says it with a date or a word of an end, a status with a word of an end
-// or of a record in force; "да" and "нет" answer the label's question. Nothing, a dash or the
-// words for no data say no end. Any other value leaves the end in doubt.
-EndSaid endSaid(const QString &label, const QString &value)
+// Whether a value begins with a word of an end or of a record not in force ("погашена",
+// "архивная", "неактуальна").
+bool isEndWord(const QString &said)
 {
-    static const QRegularExpression status(statusLabelWords, wordOptions);
-    static const QRegularExpression inForceAsked(QStringLiteral("актуальн|действующ"), wordOptions);
     static const QRegularExpression endWord(
         QStringLiteral("^(?:прекращ|погаш|аннулир|утрач|утрат|снят|исключ|архив|закрыт|окончен"
                        "|не\\s*актуальн|не\\s*действ|недейств)"),
         wordOptions);
+    return endWord.match(said.trimmed()).hasMatch();
+}
+
+// A label on the end says it with a date or a word of an end, a status with a word of an end
+// or of a record in force; "да" and "нет" answer the label's question ("Действует", "Архив").
+// Nothing, a dash or the words for no data say no end. Any other value leaves the end in doubt.
+EndSaid endSaid(const QString &header, const QString &value)
+{
+    static const QRegularExpression status(statusLabelWords, wordOptions);
+    static const QRegularExpression inForceAsked(
+        QStringLiteral("(?<!не)(?<!не )(?:актуальн|действу|текущ)"), wordOptions);
     static const QRegularExpression inForceWord(
         QStringLiteral("^(?:актуальн|действующ|действует|действительн|зарегистрирован)\\w*$"),
         wordOptions);
@@ -252,8 +318,9 @@ EndSaid endSaid(const QString &label, const QString &value)
         QStringLiteral("^(?:\\d{1,2}[./-]\\d{1,2}[./-]\\d{2,4}|\\d{4}-\\d{2}-\\d{2})(?!\\d)"));
     static const QRegularExpression pointAfter(QStringLiteral("\\.$"));
     const QString said = value.simplified().remove(pointAfter).toLower();
+    const QString label = labelWords(header);
     const bool asksInForce = inForceAsked.match(label).hasMatch();
-    if (endWord.match(said).hasMatch())
+    if (isEndWord(said))
         return EndSaid::Ended;
     if (said == QStringLiteral("да") || said == QStringLiteral("истина"))
         return asksInForce ? EndSaid::InForce : EndSaid::Ended;
@@ -275,8 +342,8 @@ EndSaid labelledEnd(const QString &entry, QString *doubt, QString *rest)
 {
     static const QRegularExpression labelled(
         QStringLiteral(
-            "(?:^|(?<=[\\n,;(]))[ \\t]*((?:[\\p{L}.\\-]+[ \\t]+){0,6}[\\p{L}.\\-]+)[ \\t]*:"
-            "[ \\t]*([^\\n,;)]*)"),
+            "(?:^|(?<=[\\n,;(]))[ \\t]*((?:[\\p{L}\\p{N}.\\-/?]+[ \\t]+){0,6}[\\p{L}\\p{N}.\\-/?]+"
+            "(?:[ \\t]*\\([^()\\n:]*\\))?)[ \\t]*:[ \\t]*([^\\n,;)]*)"),
         wordOptions);
     static const QRegularExpression onTheEnd(
         QStringLiteral("%1|%2").arg(endLabelWords, statusLabelWords), wordOptions);
@@ -288,7 +355,9 @@ EndSaid labelledEnd(const QString &entry, QString *doubt, QString *rest)
     while (labels.hasNext()) {
         const QRegularExpressionMatch found = labels.next();
         const QString label = found.captured(1);
-        if (!onTheEnd.match(label).hasMatch() || basis.match(label).hasMatch())
+        // A value in the words of an end says it under any label ("Вид записи: архивная").
+        if ((!onTheEnd.match(labelWords(label)).hasMatch() && !isEndWord(found.captured(2)))
+            || basis.match(label).hasMatch())
             continue;
         rest->remove(found.capturedStart(1) - removed,
                      found.capturedEnd(2) - found.capturedStart(1));
@@ -340,6 +409,8 @@ RightRead readRight(const QString &written)
         if (labelled == EndSaid::Ended || entryEndsRight(unlabelled))
             continue;
         read.standing << entry.text;
+        if (doubt.isEmpty() && entrySaysDisposed(unlabelled))
+            doubt = entry.text.simplified();
         if (read.doubt.isEmpty())
             read.doubt = doubt;
     }
@@ -351,7 +422,10 @@ RightRead readRight(const QString &written)
     else if (firstRight == entries.cbegin())
         read.right = cell;
     else
-        read.right = rightLines(cell).mid(firstRight->line).join(QLatin1Char('\n'));
+        read.right = rightLines(cell)
+                         .mid(firstRight->line)
+                         .join(QLatin1Char('\n'))
+                         .mid(qMax(0, firstRight->from));
     return read;
 }
 
@@ -395,19 +469,129 @@ bool namesSomebody(const QString &name)
     });
 }
 
-// The parts of an owner's cell: apart by commas, semicolons, line breaks, " и " or a slash
-// between names, but not inside quotes, where an organisation's name stands ('ООО "Рога и
-// копыта"'), nor a slash of a share ("(1/3)").
-QStringList ownerCellParts(const QString &cell)
+// The blanks a sheet puts between words, of every width.
+const QString blank
+    = QStringLiteral("[ \\t\\x{00A0}\\x{2000}-\\x{200A}\\x{202F}\\x{205F}\\x{3000}]");
+
+// An owner's cell as it is read: without invisible characters, each line break a line feed,
+// the quotes a CSV export doubles single, look-alike letters folded.
+QString ownerCellText(const QString &cell)
+{
+    static const QRegularExpression lineBreaks(
+        QStringLiteral("\\r\\n|[\\r\\x{000B}\\x{000C}\\x{0085}\\x{2028}\\x{2029}]"));
+    return withLookAlikesFolded(withoutInvisible(cell))
+        .replace(QStringLiteral("\"\""), QStringLiteral("\""))
+        .replace(lineBreaks, QStringLiteral("\n"));
+}
+
+// One person's name: a surname, a given name and perhaps a patronymic ("Алиев Рашид Гасан
+// оглы"), or a surname with initials, with or without points ("Иванов И.И.", "И. И. Иванов",
+// "Иванов И И"); perhaps "гр." before it, a former surname in brackets after the surname, and a
+// birth date, a share or a remark in brackets after it. A surname alone is a name only where it
+// is the whole cell.
+bool isPersonName(const QString &text, bool surnameAlone)
+{
+    static const QRegularExpression title(
+        QStringLiteral("^(?:гр(?:-н|-ка)?\\.|гражданин|гражданка)\\s*"), wordOptions);
+    static const QRegularExpression formerSurname(
+        QStringLiteral("^(\\p{L}+(?:-\\p{L}+)*)\\s*\\([^()]*\\)(?=\\s)"), wordOptions);
+    static const QRegularExpression after(
+        QStringLiteral("[\\s,;\\-\\x{2010}-\\x{2015}]*(?:\\([^()]*\\)"
+                       "|(?:(?:дата\\s+рождения|д\\.\\s*р\\.)\\s*:?\\s*)?\\d{1,2}\\.\\d{1,2}\\."
+                       "\\d{4}(?:\\s*г\\.?)?(?:\\s*(?:г\\.\\s*р\\.?|года\\s+рождения))?"
+                       "|\\d{4}\\s*(?:г\\.?\\s*р\\.?|года\\s+рождения)"
+                       "|(?:дол\\p{L}*\\s*(?:в\\s+праве\\s*)?:?\\s*)?\\d+\\s*[/\\x{2044}\\x{2215}]"
+                       "\\s*\\d+(?:\\s+дол\\p{L}*)?)$"),
+        wordOptions);
+    static const QString word = QStringLiteral("\\p{Lu}['’]?\\p{L}+(?:[-'’]\\p{L}+)*");
+    static const QString initial = QStringLiteral("\\p{Lu}(?:\\.|(?=\\s|$))");
+    static const QRegularExpression name(
+        QStringLiteral("^(?:%1(?:\\s+%1){1,2}(?:\\s+(?:оглы|кызы|угли|улы|уулу))?"
+                       "|%1\\s+%2\\s*(?:%2)?|%2\\s*(?:%2\\s*)?%1)$")
+            .arg(word, initial),
+        QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression patronymicSuffix(
+        QStringLiteral("\\s(?:оглы|кызы|угли|улы|уулу)$"), wordOptions);
+    static const QRegularExpression alone(QStringLiteral("^%1$").arg(word),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    QString said = text.simplified().remove(title);
+    said.replace(formerSurname, QStringLiteral("\\1"));
+    for (QRegularExpressionMatch found; (found = after.match(said)).hasMatch();)
+        said.truncate(found.capturedStart());
+    // The ending of a patronymic is written in either case.
+    const QRegularExpressionMatch suffix = patronymicSuffix.match(said);
+    if (suffix.hasMatch())
+        said.replace(suffix.capturedStart(), suffix.capturedLength(), suffix.captured().toLower());
+    return name.match(said).hasMatch() || (surnameAlone && alone.match(said).hasMatch());
+}
+
+// Whether a part of an owner's cell begins with the name of an organisation: its legal form,
+// or a word that names a body or a public owner ("Муниципальное образование", "Российская
+// Федерация", "Адвокатское бюро"), or ends with its legal form in brackets ("Банк ВТБ (ПАО)").
+bool beginsAsOrganisation(const QString &part)
+{
+    static const QString form = QStringLiteral("(?:ООО|ОАО|ЗАО|ПАО|АО|НАО|ИП|ТСЖ|ТСН|ЖСК|ГУП|МУП|"
+                                               "ФГУП|ГБУ|МБУ|МКУ|ГКУ|ФГБУ|АНО|НКО|СНТ|НП)");
+    static const QRegularExpression organisation(
+        QStringLiteral("^%1(?!\\p{L})|\\(%1\\)$|^(?:\\p{L}+\\s+){0,2}(?:общество|товарищество"
+                       "|кооператив|учреждение|предприятие|компания|фонд|банк|администрация|бюро"
+                       "|министерство|департамент|комитет|управление|агентство|корпорация"
+                       "|партн[её]рство|объединение|организация|служба|федерация|образование"
+                       "|субъект|округ|поселение|предприниматель|коллегия|союз|ассоциация)"
+                       "(?!\\p{L})")
+            .arg(form),
+        wordOptions);
+    return organisation.match(part.simplified()).hasMatch();
+}
+
+// Others named without their names: "Иванов И.И. и др.".
+bool namesOthers(const QString &part)
+{
+    static const QRegularExpression others(QStringLiteral("^(?:др\\.?|други\\p{L}*)$"),
+                                           wordOptions);
+    return others.match(part).hasMatch();
+}
+
+// A remark after a name, no owner of its own: a birth year, a passport, a tax number, a word in
+// lower case. A part that begins with the word of a remark is one, whatever follows.
+bool isRemark(const QString &part, bool *remarkWord)
+{
+    static const QRegularExpression word(
+        QStringLiteral("^(?:ИНН|СНИЛС|ОГРН|ОГРНИП|КПП|паспорт|дата|д\\.|г\\.)(?!\\p{L})"),
+        wordOptions);
+    static const QRegularExpression remark(QStringLiteral("^(?:[\\d(\\[]|\\p{Ll})"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    *remarkWord = word.match(part).hasMatch();
+    return *remarkWord || remark.match(part).hasMatch();
+}
+
+// A part of an owner's cell with what joins it to the part before.
+struct CellPart
+{
+    QString text;
+    QString joiner;
+};
+
+// The parts of an owner's cell (read by ownerCellText): apart by line breaks, commas,
+// semicolons, slashes, "&", "+", tabs, runs of blanks, " и " ("И" in a cell of capitals) and the
+// numbers of a list ("1) ", "2. "), but not inside quotes, where an organisation's name stands
+// ('ООО "Рога и копыта"'), nor inside brackets, nor a slash of a share ("1/3").
+QList<CellPart> ownerCellParts(const QString &text)
 {
     static const QRegularExpression apart(
-        QStringLiteral("\\s*(?:[,;\\r\\n\\x{2028}\\x{2029}]|(?<=\\s)и(?=\\s)"
-                       "|(?<![\\d\\s])\\s*+[/\\x{2044}\\x{2215}]\\s*+(?![\\d\\s]))\\s*"),
+        QStringLiteral(
+            "%1*\\t%1*|%1{2,}|%1*(?:\\n|[,;&+]|(?<![\\d\\s])%1*+[/\\\\\\x{2044}\\x{2215}]"
+            "%1*+(?![\\d\\s])|(?<=\\s)[иИ](?=%1)|(?<=\\s)\\d{1,3}[.)](?=%1))%1*")
+            .arg(blank),
         QRegularExpression::UseUnicodePropertiesOption);
-    const QString text = withoutInvisible(cell);
+    static const QRegularExpression listNumber(QStringLiteral("^\\d{1,3}[.)]\\s*"));
+    static const QRegularExpression lower(QStringLiteral("\\p{Ll}"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    const bool capitals = !lower.match(text).hasMatch();
     QVector<bool> quoted(text.size(), false);
     bool straight = false;
     int depth = 0;
+    int brackets = 0;
     for (int at = 0; at < text.size(); ++at) {
         const QChar character = text.at(at);
         if (character == QLatin1Char('"'))
@@ -419,57 +603,99 @@ QStringList ownerCellParts(const QString &cell)
                   || character == QChar(0x201D))
                  && depth > 0)
             --depth;
-        quoted[at] = straight || depth > 0;
+        else if (character == QLatin1Char('('))
+            ++brackets;
+        else if (character == QLatin1Char(')') && brackets > 0)
+            --brackets;
+        quoted[at] = straight || depth > 0 || brackets > 0;
     }
-    QStringList parts;
+    QList<CellPart> parts;
+    QString joiner;
     int from = 0;
+    const auto take = [&](int end) {
+        const QString part = text.mid(from, end - from).simplified().remove(listNumber);
+        if (part.isEmpty())
+            return;
+        parts << CellPart { part, joiner };
+        joiner.clear();
+    };
     QRegularExpressionMatchIterator separators = apart.globalMatch(text);
     while (separators.hasNext()) {
         const QRegularExpressionMatch separator = separators.next();
-        if (quoted.at(separator.capturedStart()))
+        const QString said = separator.captured().simplified();
+        if (quoted.at(separator.capturedStart()) || (said == QStringLiteral("И") && !capitals))
             continue;
-        parts << text.mid(from, separator.capturedStart() - from).simplified();
+        take(separator.capturedStart());
+        joiner += said;
         from = separator.capturedEnd();
     }
-    parts << text.mid(from).simplified();
-    parts.removeAll(QString());
+    take(text.size());
     return parts;
 }
 
-// The owners an owner's cell names when it names more than one: two parts of it or more each
-// name an owner: a person ("Иванов И.И.", "И.И. Иванов", "Иванов Иван Иванович", "ИВАНОВ ИВАН
-// ИВАНОВИЧ", perhaps with a share after the name: "Волков В.В. (1/3)", "Козлов К.К. - 1/2
-// доли"), an organisation by its form or a quoted name ('ООО "Альфа"'), or others ("и др."). Empty
-// for a cell of one owner: an organisation's name with a comma or "и" in it, a person's name with a
-// remark ("Иванов Иван Иванович, 1980 г.р.").
-QStringList ownersInCell(const QString &cell)
+// Why an owner's cell is not read as one owner, empty when it is: a cell of one organisation's
+// own name is one owner, whatever it holds after the name, unless another organisation follows
+// it, or a person follows its quoted name; a slash joins a public owner and the body acting for
+// it ("Российская Федерация / Министерство обороны"). Any other cell must hold one person's
+// name, perhaps with remarks after it; a cell that reads as several is refused with its parts,
+// one that reads as no one person's name in words. legalEntity tells that the owner's kind says
+// so.
+QString ownerCellRefusal(const QString &cell, bool legalEntity)
 {
-    // A register may write names in capitals.
-    static const QString surname
-        = QStringLiteral("(?:\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?|\\p{Lu}{2,}(?:-\\p{Lu}{2,})?)");
-    static const QString initials = QStringLiteral("\\p{Lu}\\.\\s*(?:\\p{Lu}\\.)?");
-    static const QRegularExpression person(
-        QStringLiteral("^(?:%1\\s+%2|%2\\s*%1|%1(?:\\s+%1){2})$").arg(surname, initials),
-        QRegularExpression::UseUnicodePropertiesOption);
-    // A share or a remark after a name: "(1/3)", "(доля 1/2)", "- 1/2 доли".
-    static const QRegularExpression share(
-        QStringLiteral(
-            "\\s*(?:\\([^()]*\\)|[-\\x{2010}-\\x{2015}]\\s*\\d+\\s*/\\s*\\d+(?:\\s+\\p{L}+)?)$"),
-        QRegularExpression::UseUnicodePropertiesOption);
-    // Others named without their names ("Иванов И.И. и др.") are owners too.
-    static const QRegularExpression others(QStringLiteral("^(?:др\\.?|други\\w*)$"), wordOptions);
-    static const QRegularExpression organisation(
-        QStringLiteral("^(?:ООО|ОАО|ЗАО|ПАО|АО|НАО|ИП|ТСЖ|ТСН|ЖСК|ГУП|МУП|ФГУП|ГБУ|МБУ|МКУ|АНО)\\b"
-                       "|^(?:общество|товарищество|кооператив|учреждение|предприятие|компания"
-                       "|фонд|банк|администрация|индивидуальный\\s+предприниматель)\\b"
-                       "|[\"«„“]"),
-        wordOptions);
-    const QStringList parts = ownerCellParts(cell);
-    const auto owners = std::count_if(parts.cbegin(), parts.cend(), [](const QString &part) {
-        return person.match(QString(part).remove(share)).hasMatch()
-            || organisation.match(part).hasMatch() || others.match(part).hasMatch();
-    });
-    return owners >= 2 ? parts : QStringList();
+    const QString text = ownerCellText(cell);
+    // A cell written without capitals is read as if in capitals, as a register may write names.
+    static const QRegularExpression capital(QStringLiteral("\\p{Lu}"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    const bool noCapitals = !capital.match(text).hasMatch();
+    const auto isPerson = [noCapitals](const QString &part, bool surnameAlone) {
+        return isPersonName(noCapitals ? part.toUpper() : part, surnameAlone);
+    };
+    if (isPerson(text, true))
+        return QString();
+    const QList<CellPart> parts = ownerCellParts(text);
+    if (parts.isEmpty())
+        return QString();
+    QStringList named;
+    for (const CellPart &part : parts)
+        named << part.text;
+    const QString several = QObject::tr("в ячейке собственника несколько "
+                                        "собственников: «%1»")
+                                .arg(named.join(QStringLiteral("», «")));
+    static const QRegularExpression closed(QStringLiteral("[»\"”)]$"));
+    if (legalEntity || beginsAsOrganisation(parts.first().text)) {
+        for (int at = 1; at < parts.size(); ++at) {
+            const CellPart &part = parts.at(at);
+            if (part.joiner == QStringLiteral("/"))
+                continue;
+            if (beginsAsOrganisation(part.text)
+                || ((isPerson(part.text, false) || namesOthers(part.text))
+                    && closed.match(parts.at(at - 1).text).hasMatch()))
+                return several;
+        }
+        return QString();
+    }
+    int owners = 0;
+    bool unknown = false;
+    for (const CellPart &part : parts) {
+        bool remarkWord = false;
+        const bool remark = isRemark(part.text, &remarkWord);
+        if (!remarkWord
+            && (isPerson(part.text, false) || beginsAsOrganisation(part.text)
+                || namesOthers(part.text)))
+            ++owners;
+        else if (!remark)
+            unknown = true;
+    }
+    if (owners >= 2)
+        return several;
+    if (owners == 1 && !unknown)
+        return QString();
+    // Words for no name are said otherwise.
+    if (!namesSomebody(cell))
+        return QString();
+    return QObject::tr("собственник «%1» не прочитан: это не имя одного лица и не "
+                       "название одной организации")
+        .arg(withoutInvisible(cell).simplified());
 }
 
 // One premises by its number however the sheet spaces it: blanks of every width and invisible
@@ -593,8 +819,11 @@ QStringList premisesGivenAwayTwice(const QList<HeldShare> &held)
 // before it. A kind named after "право" or "доля в праве", or without "общая", is the kind itself.
 QString rightKind(const QString &right)
 {
-    static const QRegularExpression named(QStringLiteral("^\\s*(?:доля\\s+в\\s+праве|право)\\s+"),
-                                          wordOptions);
+    // A share may stand before the words: "1/2 доля в праве общей долевой собственности".
+    static const QRegularExpression named(
+        QStringLiteral("^\\s*(?:(?:\\d+\\s*[/\\x{2044}\\x{2215}]\\s*\\d+|[½⅓¼⅔¾])\\s*(?=дол))?"
+                       "(?:дол(?:я|и)\\s+в\\s+праве|право)\\s+"),
+        wordOptions);
     static const QRegularExpression details(
         QStringLiteral("[^\\p{L}\\p{Zs}\\t]|(?<!\\p{L})(?:дол(?:я|и|ю|е|ей)|в\\s+размере|"
                        "размер\\w*)(?!\\p{L})"),
@@ -694,12 +923,17 @@ bool shareInRight(const QString &right, QStringList *share, QString *reason)
     // A fraction standing alone: the end of a record's number ("…/2015-1234/2 доля в праве
     // 1/2") is none.
     static const QString fraction
-        = QStringLiteral("(?<![\\p{L}\\p{N}\\-/.])([0-9]+\\s*/\\s*[0-9]+|[%1])(?![/0-9])")
+        = QStringLiteral("(?<![\\p{L}\\p{N}\\-/.])([0-9]+\\s*[/\\x{2044}\\x{2215}]\\s*[0-9]+|[%1])"
+                         "(?![/0-9])(?!-\\d)")
               .arg(vulgarFractions);
+    // A fraction right after the kind, perhaps after a dash or in brackets: "Общая долевая
+    // собственность (1/2)", "Общая долевая собственность - 1/2".
     static const QRegularExpression named(
-        QStringLiteral("(?:\\b%1(?:\\s+в\\s+праве(?:\\s+общей\\s+долевой\\s+собственности)?)?|"
-                       "\\bв\\s+размере)\\s*:?\\s*%2|%2\\s*%1"
-                       "|(?:^|[,;\\n])[ \\t]*%2[ \\t]*(?=[,;\\n]|$)")
+        QStringLiteral(
+            "(?:\\b%1(?:\\s+в\\s+праве(?:\\s+общей\\s+долевой\\s+собственности)?)?|"
+            "\\bв\\s+размере)\\s*:?\\s*%2|%2\\s*%1"
+            "|(?:^|[,;\\n])[ \\t]*%2[ \\t]*(?=[,;\\n]|$)"
+            "|собственност\\p{L}*[ \\t]*(?:[-\\x{2010}-\\x{2015}:][ \\t]*|\\([ \\t]*)?%2")
             .arg(shareWord, fraction),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression spoken(QStringLiteral("\\b%1").arg(shareWord),
@@ -714,8 +948,10 @@ bool shareInRight(const QString &right, QStringList *share, QString *reason)
     }
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
-        const QString whole
-            = fractionWritten(match.captured(1) + match.captured(2) + match.captured(3));
+        static const QRegularExpression slash(QStringLiteral("[\\x{2044}\\x{2215}]"));
+        const QString whole = fractionWritten(match.captured(1) + match.captured(2)
+                                              + match.captured(3) + match.captured(4))
+                                  .replace(slash, QStringLiteral("/"));
         const QStringList found { whole.section(QLatin1Char('/'), 0, 0).trimmed(),
                                   whole.section(QLatin1Char('/'), 1, 1).trimmed() };
         if (share->isEmpty()) {
@@ -820,6 +1056,11 @@ RegisterExtractReader::RegisterExtractReader(const XlsxReader &file)
                              headersLookedFor().join(QStringLiteral("», «")));
     else
         m_refusal = columnsRefusal(columns);
+    // The extract may stand on a sheet the workbook does not open on.
+    if (!m_refusal.isEmpty() && !m_file.otherSheets().isEmpty())
+        m_refusal
+            += tr("; прочитан только лист «%1», открытый в книге; не прочитаны листы «%2»")
+                   .arg(m_file.sheetName(), m_file.otherSheets().join(QStringLiteral("», «")));
     if (m_refusal.isEmpty())
         m_listing = listingLines(columns);
 }
@@ -882,8 +1123,12 @@ bool RegisterExtractReader::rowShare(const QStringList &values, const QString &s
     }
     // A dash in a share's cell stands for no share.
     static const QRegularExpression dash(QStringLiteral("^[-\\x{2010}-\\x{2015}\\x{2212}]+$"));
-    QString numerator = values.at(HeaderShare).trimmed();
-    QString denominator = values.at(HeaderShareDenominator).trimmed();
+    // A fraction slash is a slash.
+    static const QRegularExpression fractionSlash(QStringLiteral("[\\x{2044}\\x{2215}]"));
+    QString numerator
+        = values.at(HeaderShare).trimmed().replace(fractionSlash, QStringLiteral("/"));
+    QString denominator
+        = values.at(HeaderShareDenominator).trimmed().replace(fractionSlash, QStringLiteral("/"));
     if (dash.match(numerator).hasMatch())
         numerator.clear();
     if (dash.match(denominator).hasMatch())
@@ -1008,7 +1253,7 @@ RegisterExtractReader::sheetRecords(const QList<int> &columns, const QList<int> 
                                       .arg(read.values.last(), stored);
         }
         // The columns on the right's end or its record's status are part of the right's text,
-        // in the sheet's order.
+        // after it in the sheet's order.
         QStringList right;
         for (const int column : qAsConst(rightColumns)) {
             const QString header = m_file.read(1, column).toString().simplified();
@@ -1019,11 +1264,10 @@ RegisterExtractReader::sheetRecords(const QList<int> &columns, const QList<int> 
                 if (read.unreadableHeader.isEmpty())
                     read.unreadableHeader = header;
             } else if (!value.trimmed().isEmpty()) {
-                right << (withCyrillicWords(header).compare(m_headers.at(HeaderRight),
-                                                            Qt::CaseInsensitive)
-                                  == 0
+                right << (headedAsRight(column)
                               ? value
-                              : QStringLiteral("%1: %2").arg(header, value));
+                              : QStringLiteral("%1: %2").arg(
+                                  header.isEmpty() ? columnName(column) : header, value));
             }
         }
         right.removeAll(QString());
@@ -1056,8 +1300,11 @@ QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
     QList<int> rightColumns;
     QStringList unread;
     otherColumns(columns, &rightColumns, &unread);
+    // What the columns on the end say is said of the right: they follow its text.
     rightColumns << columns.at(HeaderRight);
     std::sort(rightColumns.begin(), rightColumns.end());
+    std::stable_partition(rightColumns.begin(), rightColumns.end(),
+                          [this](int column) { return headedAsRight(column); });
     QStringList lines;
     int shown = 0;
     QList<HeldShare> held;
@@ -1094,10 +1341,10 @@ QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
                 = tr("в ячейке права несколько прав: «%1»").arg(named.join(QStringLiteral("», «")));
         }
         // Whose share each of several owners in one cell holds is not guessed.
-        const QStringList owners = ownersInCell(values.at(HeaderOwner));
-        if (reason.isEmpty() && !owners.isEmpty())
-            reason = tr("в ячейке собственника несколько собственников: «%1»")
-                         .arg(owners.join(QStringLiteral("», «")));
+        static const QRegularExpression legalEntity(QStringLiteral("юридическ"), wordOptions);
+        if (reason.isEmpty())
+            reason = ownerCellRefusal(values.at(HeaderOwner),
+                                      legalEntity.match(values.at(HeaderOwnerKind)).hasMatch());
         values[HeaderRight] = right.right;
         // A share of nobody would be counted for nobody, a share of no premises for none.
         const bool read = unreadableHeader.isEmpty() && reason.isEmpty()
@@ -1140,18 +1387,43 @@ void RegisterExtractReader::otherColumns(const QList<int> &columns, QList<int> *
     const QList<int> data = m_file.columnsFrom(2);
     for (const int column : m_file.columnsFrom(1)) {
         // The kind's header stands left of its values, over a dash.
-        if (columns.contains(column) || column == columns.at(HeaderKind) - 1)
+        if (column == columns.at(HeaderKind) - 1)
             continue;
         const QString header = m_file.read(1, column).toString().simplified();
-        const QString seen = withCyrillicWords(header);
-        if (onTheEnd.match(seen).hasMatch()
-            || seen.compare(m_headers.at(HeaderRight), Qt::CaseInsensitive) == 0)
+        const QString seen = labelWords(header);
+        // A column read right of another header's may be one on the end under its own header:
+        // it is read as both.
+        if (onTheEnd.match(seen).hasMatch() && column != columns.at(HeaderRight))
+            *rightColumns << column;
+        else if (columns.contains(column))
+            continue;
+        else if (headedAsRight(column) || valuesSayEnded(column))
             *rightColumns << column;
         else if (data.contains(column))
             *unread << (header.isEmpty()
                             ? columnName(column)
                             : QStringLiteral("%1 «%2»").arg(columnName(column), header));
     }
+}
+
+bool RegisterExtractReader::headedAsRight(int column) const
+{
+    return withCyrillicWords(m_file.read(1, column).toString().simplified())
+               .compare(m_headers.at(HeaderRight), Qt::CaseInsensitive)
+        == 0;
+}
+
+bool RegisterExtractReader::valuesSayEnded(int column) const
+{
+    for (int row = 2; row <= m_file.lastRow(); ++row) {
+        const QVariant cell = m_file.read(row, column);
+        if (!cell.isValid())
+            continue;
+        const QString value = cellText(cell);
+        if (isEndWord(value) || entryEndsRight(withCyrillicWords(withoutInvisible(value))))
+            return true;
+    }
+    return false;
 }
 
 QString RegisterExtractReader::misplacedColumn(const QList<int> &columns) const

@@ -73,8 +73,13 @@ private:
     QString misplacedColumn(const QList<int> &columns) const;
     // The columns the headers leave unread: those on the right's end or its record's status,
     // read as part of the right's text, and the others that hold data, named for the listing.
+    // Columns on the end, read right of another header's, are read as both. A column is on the
+    // end by its header, or by a value that says a right or its record has ended.
     void otherColumns(const QList<int> &columns, QList<int> *rightColumns,
                       QStringList *unread) const;
+    bool valuesSayEnded(int column) const;
+    // Whether the column's header is the right's: a second column of the right.
+    bool headedAsRight(int column) const;
     // The records of the sheet, a record wrapped onto the rows after it read as one.
     QList<SheetRow> sheetRecords(const QList<int> &columns, const QList<int> &rightColumns) const;
     QStringList listingLines(const QList<int> &columns) const;

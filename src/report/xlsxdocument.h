@@ -186,7 +186,8 @@ public:
     // format shows a text for zero, as the General format shows it; empty when the cell shows
     // what it stores.
     QString storedOtherwise(int row, int column) const;
-    // The names of the workbook's sheets other than the one read.
+    // The name of the sheet read, and those of the workbook's other sheets.
+    QString sheetName() const { return m_sheetName; }
     QStringList otherSheets() const { return m_otherSheets; }
     // A number as a spreadsheet's General format shows it: at most 15 significant digits,
     // written out below 1e15 ("0.333333333333333", "0.0000001").
@@ -222,6 +223,7 @@ private:
     const int m_lastColumn;
     Failure m_failure = NoFailure;
     QString m_failedPart;
+    QString m_sheetName;
     QStringList m_otherSheets;
     // In row and column order, each cell once.
     std::vector<Cell> m_cells;

@@ -738,6 +738,7 @@ struct WorkbookParts
         sheetPath; // the sheet shown on opening: the active tab among the sheets, else the first
     QString stylesPath;
     QString sharedStringsPath;
+    QString sheetName; // the name of the sheet read
     QStringList otherSheets; // the names of the sheets not read
     bool date1904 = false; // dates count their days from 1904
 };
@@ -782,6 +783,7 @@ Failure readWorkbookParts(const ZipArchive &archive, WorkbookParts *parts)
     if (sheetIds.isEmpty())
         return XlsxReader::Damaged;
     const int sheetIndex = activeTab >= 0 && activeTab < sheetIds.size() ? activeTab : 0;
+    parts->sheetName = sheetNames.at(sheetIndex);
     parts->otherSheets = sheetNames;
     parts->otherSheets.removeAt(sheetIndex);
 
@@ -1414,12 +1416,21 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
                 : static_cast<const char *>(std::memchr(range.data, ':', size_t(range.size)));
             const int firstSize = colon ? int(colon - range.data) : range.size;
             Range merged;
-            if (!parseCellReference(ByteView { range.data, firstSize }, &merged.top, &merged.left)
-                || (colon
-                    && !parseCellReference(ByteView { colon + 1, range.size - firstSize - 1 },
-                                           &merged.bottom, &merged.right)))
+            const bool parsed
+                = parseCellReference(ByteView { range.data, firstSize }, &merged.top, &merged.left)
+                && (!colon
+                    || parseCellReference(ByteView { colon + 1, range.size - firstSize - 1 },
+                                          &merged.bottom, &merged.right));
+            if (!colon) {
+                merged.bottom = merged.top;
+                merged.right = merged.left;
+            }
+            // A range outside the sheet or written from its end to its start names no cells
+            // a spreadsheet could hide.
+            if (!parsed || merged.top < 1 || merged.left < 1 || merged.bottom < merged.top
+                || merged.right < merged.left || merged.bottom > maxRow || merged.right > maxColumn)
                 sheet.fail(Damaged);
-            else if (merged.bottom <= maxRow && merged.right <= maxColumn)
+            else
                 merges.push_back(merged);
         }
     }
@@ -1428,6 +1439,7 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
             m_failedPart = parts.sheetPath;
         return sheet.failure();
     }
+    m_sheetName = parts.sheetName;
     m_otherSheets = parts.otherSheets;
     putInOrder();
     // A spreadsheet shows a merged range's first cell over all of it: the cells it covers are

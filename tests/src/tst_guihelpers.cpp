@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimeEdit>
@@ -512,6 +513,55 @@ private slots:
         DialogWatcher watcher;
         QCOMPARE(::checkNecessaryFields(&form), !blank);
         QCOMPARE(watcher.count(), blank ? 1 : 0);
+    }
+
+    // The inputs that a scroll area frames are walked in its place, in their order: a range
+    // reaching into the area or beyond it, the required-field check and the first input alike.
+    void theInputsOfAScrollAreaStandInItsPlace()
+    {
+        QWidget form;
+        auto *layout = new QVBoxLayout(&form);
+        QList<QLineEdit *> lines;
+        const auto addLine = [&lines](const QString &name, QWidget *parent) {
+            auto *line = new QLineEdit(name, parent);
+            line->setObjectName(name);
+            line->setProperty("necessary", QStringLiteral("Введите %1").arg(name));
+            parent->layout()->addWidget(line);
+            lines << line;
+        };
+        addLine(QStringLiteral("before"), &form);
+        auto *area = new QScrollArea(&form);
+        area->setWidgetResizable(true);
+        auto *framed = new QWidget;
+        new QVBoxLayout(framed);
+        addLine(QStringLiteral("first"), framed);
+        addLine(QStringLiteral("second"), framed);
+        area->setWidget(framed);
+        layout->addWidget(area);
+        addLine(QStringLiteral("after"), &form);
+        const auto texts = [&lines] {
+            QStringList shown;
+            for (const QLineEdit *line : qAsConst(lines))
+                shown << line->text();
+            return shown;
+        };
+
+        ::clearInputs(&form, lines.at(2), lines.at(2));
+        QCOMPARE(texts(), (QStringList { "before", "first", "", "after" }));
+        ::clearInputs(&form, lines.at(1));
+        QCOMPARE(texts(), (QStringList { "before", "", "", "" }));
+
+        QVERIFY(showActive(&form));
+        lines.at(3)->setText(QStringLiteral("after"));
+        DialogWatcher watcher;
+        QVERIFY(!::checkNecessaryFields(&form));
+        QCOMPARE(watcher.last().text, QStringLiteral("Введите first"));
+        QCOMPARE(form.focusWidget(), lines.at(1));
+
+        lines.at(0)->hide();
+        lines.at(3)->setFocus();
+        focusFirstInput(&form);
+        QCOMPARE(form.focusWidget(), lines.at(1));
     }
 
     void checkNecessaryFieldsWithoutForm()

@@ -8,6 +8,7 @@
 #include "dlgself.h"
 #include "dlgtenants.h"
 #include "frmsumowners.h"
+#include "inputsarea.h"
 #include "mainwindow.h"
 #include "meetingdata.h"
 #include "middleelidedtext.h"
@@ -47,8 +48,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -1455,14 +1458,17 @@ private slots:
     }
 
     // In a restored main window of any width down to its least, the meeting card shows each
-    // caption and button whole, none under another, none out of reach: offscreen at 96 dpi on a
-    // 1280x800 screen and at 120 dpi on a 1600x900 one; on a real display at its own size and dpi.
+    // caption and button whole, none under another, none out of reach; where the window is too
+    // low for it the card scrolls, to every field and to the one the required-field check names:
+    // offscreen at 96 dpi on a 1280x800 screen and at 120 dpi on a 1600x900 one; on a real display
+    // at its own size and dpi.
     void theMeetingCardStaysWholeInANarrowWindow_data()
     {
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("points");
-        const QList<QPair<QString, int>> widths { { QStringLiteral("800"), 800 },
+        const QList<QPair<QString, int>> widths { { QStringLiteral("1024"), 1024 },
+                                                  { QStringLiteral("800"), 800 },
                                                   { QStringLiteral("700"), 700 },
                                                   { QStringLiteral("640"), 640 },
                                                   { QStringLiteral("least"), 1 } };
@@ -1494,16 +1500,17 @@ private slots:
         // Narrowed from the screen's width, at its height.
         window->resize(width, window->height());
         processPostedEvents();
+        // Every field can be scrolled to, once a scroll bar that the narrower rows no longer need
+        // has gone.
+        QScrollArea *card = hub->head->inputsArea;
+        QTRY_VERIFY2(unreachableFields(card).isEmpty(),
+                     qPrintable(unreachableFields(card).join(QStringLiteral("; "))));
         shoot(window,
               QStringLiteral("0-card-%1px-%2pt")
                   .arg(window->width())
                   .arg(QApplication::font().pointSize()));
         QVERIFY(window->width() <= qMax(width, 640));
         const QStringList cut = cutTexts(hub->head);
-        // At 120 dpi a screen 800 px high leaves the card at the least width less height than its
-        // wrapped captions take, the list under it already at its least.
-        if (onRealDisplay() && width == 1 && screen.height() < 900 && window->logicalDpiY() >= 120)
-            QEXPECT_FAIL("least", "the captions need more height than the window has", Abort);
         QVERIFY2(cut.isEmpty(),
                  qPrintable(QStringLiteral("%1 px: ").arg(window->width())
                             + cut.join(QStringLiteral("; "))));
@@ -1511,6 +1518,58 @@ private slots:
         QVERIFY2(over.isEmpty(), qPrintable(over.join(QStringLiteral("; "))));
         const QStringList past = widgetsPastRightEdge(window);
         QVERIFY2(past.isEmpty(), qPrintable(past.join(QStringLiteral("; "))));
+
+        // The field that the required-field check names is shown, the first and the last.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        DialogWatcher boxes;
+        const QList<QWidget *> named { hub->head->edStoragePlaceCopy, hub->head->cmbHouse };
+        for (QWidget *field : named) {
+            clearInputs(hub->head, field, field);
+            QVERIFY(!hub->head->validate());
+            boxes.poll();
+            QCOMPARE(boxes.titles(), QStringList { "Не введено обязательное поле" });
+            boxes.clear();
+            processPostedEvents();
+            const QRect shown(field->mapTo(card->viewport(), QPoint()), field->size());
+            QVERIFY2(card->viewport()->rect().contains(shown),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6 px")
+                                    .arg(field->objectName())
+                                    .arg(shown.x())
+                                    .arg(shown.y())
+                                    .arg(shown.width())
+                                    .arg(shown.height())
+                                    .arg(card->viewport()->height())));
+        }
+    }
+
+    // The fields of a scroll area that no scrolling brings whole into its view.
+    static QStringList unreachableFields(const QScrollArea *area)
+    {
+        QStringList unreachable;
+        const QSize view = area->viewport()->size();
+        const QList<QWidget *> fields
+            = area->widget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        for (const QWidget *field : fields) {
+            if (!field->isVisible())
+                continue;
+            const QRect place = field->geometry();
+            const bool across = place.width() <= view.width()
+                && place.right() + 1 - view.width() <= area->horizontalScrollBar()->maximum();
+            const bool down = place.height() <= view.height()
+                && place.bottom() + 1 - view.height() <= area->verticalScrollBar()->maximum();
+            if (!across || !down)
+                unreachable << QStringLiteral("%1 %2 at %3,%4 %5x%6 in %7x%8")
+                                   .arg(QLatin1String(field->metaObject()->className()),
+                                        field->objectName())
+                                   .arg(place.x())
+                                   .arg(place.y())
+                                   .arg(place.width())
+                                   .arg(place.height())
+                                   .arg(view.width())
+                                   .arg(view.height());
+        }
+        return unreachable;
     }
 
     // Restored from maximised, the main window has its whole frame, title bar and buttons, on

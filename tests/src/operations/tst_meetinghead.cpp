@@ -244,19 +244,25 @@ private slots:
                  QDate::fromString(protocol, "dd.MM.yyyy").toString(Qt::ISODate));
     }
 
-    // Once its protocol is drawn up, a meeting keeps the house, the form and the dates that chose
-    // the owners, areas and votes it counted; what it does not count by may still be written.
-    // Until the protocol's day the card stays open. The stored meeting decides, whatever the
-    // card showed when it was loaded: when another window has drawn the protocol up meanwhile,
-    // the card would write back the protocol date it loaded with any change.
-    void aDrawnUpProtocolKeepsWhatChoseItsFigures_data()
+    // Once its protocol is drawn up, a meeting keeps all of its card that its papers print: the
+    // house, the form and the dates that chose the owners, areas and votes it counted, and the
+    // number, kind, time and places of the protocol's heading and of the notices. The comment
+    // and the hour decisions end at, printed nowhere, may still be written. Until the protocol's
+    // day the card stays open. The stored meeting decides, whatever the card showed when it was
+    // loaded: when another window has drawn the protocol up meanwhile, the card would write
+    // back the protocol date it loaded with any change.
+    void aDrawnUpProtocolKeepsWhatItPrints_data()
     {
         QTest::addColumn<QString>("stage");
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("refused");
         const QPair<const char *, bool> changes[] = {
-            { "meeting date", true }, { "decision date", true }, { "protocol date", true },
-            { "house", true },        { "voting form", true },   { "comment", false },
+            { "meeting date", true },   { "decision date", true },  { "protocol date", true },
+            { "house", true },          { "voting form", true },    { "number", true },
+            { "kind", true },           { "notification", true },   { "time", true },
+            { "meeting place", true },  { "decision place", true }, { "review place", true },
+            { "storage place", true },  { "copy's storage", true }, { "comment", false },
+            { "decision time", false },
         };
         for (const QString stage :
              { "protocol drawn up", "drawn up in another window", "protocol to come" })
@@ -266,7 +272,7 @@ private slots:
                     << (stage == QLatin1String("drawn up in another window")
                         || (change.second && stage == QLatin1String("protocol drawn up")));
     }
-    void aDrawnUpProtocolKeepsWhatChoseItsFigures()
+    void aDrawnUpProtocolKeepsWhatItPrints()
     {
         QFETCH(QString, stage);
         QFETCH(QString, change);
@@ -280,6 +286,14 @@ private slots:
                 "UPDATE vt_meetings SET protocol_date = '2019-05-06' WHERE meeting_key = 1");
         const QString before = storedRow("1");
         DialogWatcher boxes;
+        const QHash<QString, QPlainTextEdit *> places {
+            { "meeting place", panel->edMeetingPlace },
+            { "decision place", panel->edDecisionPlace },
+            { "review place", panel->edReviewPlace },
+            { "storage place", panel->edStoragePlace },
+            { "copy's storage", panel->edStoragePlaceCopy },
+            { "comment", panel->edComment },
+        };
         if (change == QLatin1String("meeting date")) {
             panel->edMeetingDate->setText(QStringLiteral("19.04.2019"));
         } else if (change == QLatin1String("decision date")) {
@@ -293,14 +307,25 @@ private slots:
             panel->cmbHouse->select(QStringLiteral("2"));
         } else if (change == QLatin1String("voting form")) {
             panel->cmbVotingForm->select(QStringLiteral("30002"));
+        } else if (change == QLatin1String("number")) {
+            panel->edNumber->setText(QStringLiteral("77"));
+        } else if (change == QLatin1String("kind")) {
+            panel->cmbKind->select(QStringLiteral("1"));
+        } else if (change == QLatin1String("notification")) {
+            panel->cmbNotification->select(QStringLiteral("30005"));
+        } else if (change == QLatin1String("time")) {
+            panel->edTimeStart->setText(QStringLiteral("10:30"));
+        } else if (change == QLatin1String("decision time")) {
+            panel->edDecisionTime->setText(QStringLiteral("21:00"));
         } else {
-            panel->edComment->setPlainText(QStringLiteral("Годовое собрание"));
+            places.value(change)->setPlainText(QStringLiteral("Актовый зал школы № 5"));
         }
         panel->operateSaving();
         boxes.poll();
         const QString refusal = QStringLiteral(
-            "Протокол собрания № 1 от 20.04.2019 уже составлен: дом, форму проведения, дату "
-            "собрания, дату окончания приема решений и дату протокола изменить нельзя!");
+            "Протокол собрания № 1 от 20.04.2019 уже составлен: дом, номер, вид собрания, формы "
+            "проведения и уведомления, даты, время начала и места, указанные в нём, изменить "
+            "нельзя!");
         QStringList texts;
         for (const SeenDialog &box : qAsConst(boxes.seen))
             texts << box.text;

@@ -951,6 +951,75 @@ private slots:
         QCOMPARE(agenda(), expectedAgenda);
     }
 
+    // A drawn-up protocol prints the agenda and who was elected by it. A chairman whose election
+    // the user left out of the agenda (link 1000), in a meeting held in person without a
+    // quorum and without votes: a change of his comment alone is saved, and asks nothing of
+    // the agenda nor changes it or his link, however the questions would be answered.
+    void aDrawnUpMeetingKeepsItsElections_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::newRow("a new item") << "2";
+        QTest::newRow("the existing item") << "1";
+    }
+
+    void aDrawnUpMeetingKeepsItsElections()
+    {
+        QFETCH(QString, number);
+        addItem(1, "Отчёт", "Утвердить отчёт");
+        addParticipant(7, 30007, "901", "1000");
+        TestDb::exec("UPDATE vt_meetings SET meeting_date = '2020-04-15', protocol_date = "
+                     "'2020-04-16' WHERE meeting_key = 9");
+        const QStringList agendaBefore = agenda();
+        refresh();
+        load("907");
+        QVERIFY(panel->cbCurrent->isChecked());
+        panel->edComment->setPlainText(QStringLiteral("явился с опозданием"));
+        DialogWatcher boxes;
+        boxes.answerNextInput(number);
+        boxes.answerNext(QDialogButtonBox::Yes);
+        panel->operateSaving();
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList());
+        QCOMPARE(agenda(), agendaBefore);
+        QCOMPARE(link("907"), QStringLiteral("1000"));
+        QCOMPARE(TestDb::rowTexts("SELECT comment FROM vt_meeting_participants WHERE "
+                                  "participant_key = 907"),
+                 QStringList { "явился с опозданием" });
+    }
+
+    // The protocol's day passes while the number of the election is asked: the save, which
+    // would write the agenda, is refused in words and writes nothing.
+    void aProtocolDrawnUpDuringTheQuestionKeepsTheAgenda()
+    {
+        addItem(1, "Отчёт", "Утвердить отчёт");
+        addParticipant(7, 30007, "901", "1000");
+        TestDb::exec("UPDATE vt_meetings SET meeting_date = '2020-04-15' WHERE meeting_key = 9");
+        const QStringList agendaBefore = agenda();
+        refresh();
+        load("907");
+        panel->edComment->setPlainText(QStringLiteral("явился с опозданием"));
+        WhenShown<QInputDialog> numberDialog([&](QInputDialog *dialog) {
+            TestDb::exec(
+                "UPDATE vt_meetings SET protocol_date = '2020-04-16' WHERE meeting_key = 9");
+            dialog->setIntValue(2);
+            dialog->accept();
+        });
+        QString refusal;
+        WhenShown<QMessageBox> refusalBox([&](QMessageBox *box) {
+            refusal = box->windowTitle() + QLatin1Char('|') + box->text();
+            box->accept();
+        });
+        panel->operateSaving();
+        QVERIFY(numberDialog.done());
+        QCOMPARE(refusal,
+                 QStringLiteral("Ошибка сохранения|Протокол собрания № 1 от 15.04.2020 уже "
+                                "составлен: повестку дня изменить нельзя!"));
+        QCOMPARE(agenda(), agendaBefore);
+        QCOMPARE(TestDb::rowTexts("SELECT comment, election_in_current FROM "
+                                  "vt_meeting_participants WHERE participant_key = 907"),
+                 QStringList { "NULL|1000" });
+    }
+
     // What saving an existing participant does with his election, by whether the meeting has
     // votes, whether the check is ticked and the link he holds.
     void electionOfASavedParticipant_data()

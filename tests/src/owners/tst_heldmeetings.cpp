@@ -1,8 +1,10 @@
 #include "QGUIExtender.h"
 #include "heldmeetings.h"
+#include "meetingdata.h"
 #include "ownersfixture.h"
 #include "paneltenants.h"
 #include "qdatelineeditwithcalendar.h"
+#include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qsellineedit.h"
 #include "testsupport.h"
@@ -31,6 +33,20 @@ void changeOwnership(PanelTenants *panel, const QString &change)
     } else {
         panel->edShareNumerator->setText(QStringLiteral("1"));
     }
+}
+
+// Each part an owner takes in meeting 1: its participant row's type, owner and invited person.
+QList<QPair<QString, QString>> parts()
+{
+    return { { "registered present", "30012, 1, NULL" },
+             { "registered absent", "30020, 1, NULL" },
+             { "initiator", "30006, 1, NULL" },
+             { "chairman", "30007, 1, NULL" },
+             { "secretary", "30008, 1, NULL" },
+             { "counting commission", "30010, 1, NULL" },
+             // Invited person 1 stands for owner 1.
+             { "represented", "30011, NULL, 1" },
+             { "representative of the management company", "30009, NULL, 1" } };
 }
 
 } // namespace
@@ -63,17 +79,7 @@ private slots:
             "заново с даты её изменения.");
         const QString name = QStringLiteral("Протокол собрания № 1 от 15.03.2020 уже составлен: "
                                             "ФИО названного в нём собственника изменить нельзя!");
-        const QList<QPair<QString, QString>> parts { { "registered present", "30012, 1, NULL" },
-                                                     { "registered absent", "30020, 1, NULL" },
-                                                     { "initiator", "30006, 1, NULL" },
-                                                     { "chairman", "30007, 1, NULL" },
-                                                     { "secretary", "30008, 1, NULL" },
-                                                     { "counting commission", "30010, 1, NULL" },
-                                                     // Invited person 1 stands for owner 1.
-                                                     { "represented", "30011, NULL, 1" },
-                                                     { "representative of the management company",
-                                                       "30009, NULL, 1" } };
-        for (const auto &part : parts) {
+        for (const auto &part : parts()) {
             const bool registered = part.second.startsWith(QLatin1String("30012"))
                 || part.second.startsWith(QLatin1String("30020"));
             for (const QString &change :
@@ -184,6 +190,44 @@ private slots:
         dialogs.poll();
         QCOMPARE(dialogs.titles().contains(QStringLiteral("Ошибка сохранения")), refused);
         QCOMPARE(rows(stored) == before, refused);
+    }
+
+    // The votes a held meeting shows beside each ownership it names come from the ownership's
+    // own area where the register holds none for the meeting's month: whatever part the owner
+    // takes, the owners editor keeps that area.
+    void everyPartKeepsItsOwnArea_data()
+    {
+        QTest::addColumn<QString>("participant");
+        for (const auto &part : parts())
+            QTest::newRow(qPrintable(part.first)) << part.second;
+    }
+
+    void everyPartKeepsItsOwnArea()
+    {
+        QFETCH(QString, participant);
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               ownerInMeetingSql(QStringLiteral("2019-03-15"),
+                                                 QStringLiteral("2019-03-16"), participant)));
+        const QString area = QStringLiteral("SELECT area FROM vt_owners");
+        const QStringList before = rows(area);
+        const QString votes = MeetingVotes(QStringLiteral("1")).ofOwnerStoodFor("1").text(4);
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        panel.cmbList->select(QStringLiteral("1"));
+        QCOMPARE(panel.cmbList->currentCode(), QStringLiteral("1"));
+        panel.edArea->setText(QStringLiteral("88"));
+        DialogWatcher dialogs;
+        for (int question = 0; question < 3; ++question)
+            dialogs.answerNext(QDialogButtonBox::No);
+        panel.pbOk->click();
+        dialogs.poll();
+        QCOMPARE(rows(area), before);
+        QCOMPARE(MeetingVotes(QStringLiteral("1")).ofOwnerStoodFor("1").text(4), votes);
+        QCOMPARE(dialogs.titles(), QStringList { "Ошибка сохранения" });
+        QCOMPARE(dialogs.last().text,
+                 QStringLiteral("Площадь помещения в этой записи учтена на проведённом собрании "
+                                "№ 1 от 15.03.2019: в реестре нет площади за месяц собрания, "
+                                "изменить её нельзя."));
     }
 
     // The rule compares each printed value with the stored one, an empty value with an empty

@@ -674,9 +674,9 @@ private slots:
         // A name that holds the words of a kind of owner is still a name.
         for (const char *name :
              { "ООО «Физическое лицо плюс»", "Гражданин Иванов И.И.", "ЮЛ-Сервис",
-               "Российская Федерация", "Собственники помещений дома 5",
-               "ООО «Ромашка», ИНН 1234567890", "Администрация города, отдел жилищного фонда",
-               "Иванов Иван Иванович, 1980 г.р.", "Иванов И.И." })
+               "Российская Федерация", "ООО «Ромашка», ИНН 1234567890",
+               "Администрация города, отдел жилищного фонда", "Иванов Иван Иванович, 1980 г.р.",
+               "Иванов И.И." })
             QTest::addRow("owner named «%s»", name)
                 << QString::fromUtf8(name) << "1"
                 << "2" << common << "1/2 (0.5000000000000000000)";
@@ -704,6 +704,16 @@ private slots:
                 << "Иванов" << QString::fromUtf8(percent) << "" << common
                 << QStringLiteral("доля «%1» записана в процентах, а не простой дробью")
                        .arg(QString::fromUtf8(percent));
+        // A cell that is no one person's name nor one organisation's is not read as one owner.
+        for (const char *name :
+             { "Собственники помещений дома 5", "Иванов Иван Иванович Иванова Мария Петровна",
+               "Иванов Иван Иванович \"старший\" и Иванова Мария Петровна" })
+            QTest::addRow("owner named «%s»", name)
+                << QString::fromUtf8(name) << "1"
+                << "2" << common
+                << QStringLiteral("собственник «%1» не прочитан: это не имя одного лица и не "
+                                  "название одной организации")
+                       .arg(QString::fromUtf8(name));
         QTest::newRow("joint owner without a name") << ""
                                                     << ""
                                                     << ""
@@ -1103,6 +1113,30 @@ private slots:
                                "«Ещё», «Пустой»" }));
     }
 
+    // A sheet without the headers, opened before the one that holds the extract: the refusal
+    // names the sheet read and the others.
+    void refusalNamesTheOtherSheets()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("cover.xlsx"));
+        lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
+        TestFiles::writeRows(workbook_add_worksheet(book, "Титул"), Rows { { "Выписка из ЕГРН" } },
+                             true);
+        TestFiles::writeRows(
+            workbook_add_worksheet(book, "Выписка"),
+            Rows { extractHeader(),
+                   owner("35:1", "1", "30", "Иванов", "", "", "Собственность, № 35-1") },
+            true);
+        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        readExtract(file);
+        QCOMPARE(m_reader->refusal(),
+                 QStringLiteral("строка заголовков не найдена (в столбцах A–K первой строки нет "
+                                "ни одного из заголовков «Кадастровый номер», «Квартира», "
+                                "«Площадь», «Тип», «Собственник», «Доля», «Право»); прочитан "
+                                "только лист «Титул», открытый в книге; не прочитаны листы "
+                                "«Выписка»"));
+        QVERIFY(listing().isEmpty());
+    }
+
     void sharesThatCannotBeRead_data()
     {
         QTest::addColumn<int>("column"); // where the cell stands: H, the share, unless told
@@ -1357,6 +1391,34 @@ private slots:
         QTest::newRow("a second column of the right, the one read left of it")
             << Rows { rightTwice, QStringList(ivanov) << "прекращено 01.02.2020" }
             << QStringList { endedLine(1, withRight(ivanov, "прекращено 01.02.2020")) };
+        // A column whose values say the right has ended, whatever its header.
+        for (const char *header : { "Примечание", "Вид записи", "" }) {
+            const QString said = QString::fromUtf8(header).isEmpty()
+                ? QStringLiteral("L: Право прекращено 01.02.2020")
+                : QStringLiteral("%1: Архивная").arg(QString::fromUtf8(header));
+            QTest::addRow("a column saying the end, headed «%s»", header)
+                << Rows { headed({ QString::fromUtf8(header) }),
+                          cells(ivanov, { said.section(QStringLiteral(": "), -1) }) }
+                << QStringList { endedLine(1, withRight(ivanov, said)) };
+        }
+        // A column on the end where another header's value is read: it is read as both.
+        QStringList statusBesideOwner = extractHeader();
+        statusBesideOwner[6] = QStringLiteral("Статус записи");
+        QStringList ivanovStatus = ivanov;
+        ivanovStatus[6] = QStringLiteral("погашена");
+        QTest::newRow("a status right of the owner")
+            << Rows { statusBesideOwner, ivanovStatus }
+            << QStringList { endedLine(1, withRight(ivanov, "Статус записи: погашена"))
+                                 .replace("Тип собственника : Физическое лицо",
+                                          "Тип собственника : погашена") };
+        QStringList endBesideKind = extractHeader();
+        endBesideKind[4] = ended;
+        QStringList ivanovEnd = ivanov;
+        ivanovEnd[4] = QStringLiteral("01.02.2020");
+        QTest::newRow("an end right of the kind")
+            << Rows { endBesideKind, ivanovEnd }
+            << QStringList { endedLine(1, withRight(ivanov, ended + ": 01.02.2020"))
+                                 .replace("Тип : Жилое помещение", "Тип : 01.02.2020") };
         QTest::newRow("other columns with data are named, one with a header only is not")
             << Rows { headed({ "Примечание", "", "Комментарий" }),
                       cells(petrov, { "выписка от 2020 года", "х" }) }
@@ -1440,6 +1502,47 @@ private slots:
         QTest::newRow("two persons and a birth year")
             << "Иванов И.И., Петров П.П., 1980 г.р."
             << QStringList { "Иванов И.И.", "Петров П.П.", "1980 г.р." };
+        // Two persons, however the cell parts them or writes their names.
+        const QStringList ivanovs { "Иванов Иван Иванович", "Иванова Мария Петровна" };
+        const QChar nbsp(0x00A0);
+        QTest::newRow("apart by a tab") << ivanovs.join("\t") << ivanovs;
+        QTest::newRow("apart by blanks") << ivanovs.join("   ") << ivanovs;
+        QTest::newRow("apart by non-breaking blanks") << ivanovs.join(QString(2, nbsp)) << ivanovs;
+        QTest::newRow("apart by U+0085") << ivanovs.join(QChar(0x0085)) << ivanovs;
+        QTest::newRow("apart by U+000B") << ivanovs.join(QChar(0x000B)) << ivanovs;
+        for (const char *joiner : { " & ", " + ", " \\ " })
+            QTest::addRow("joined by «%s»", joiner) << "Иванов И.И." + QString::fromUtf8(joiner)
+                    + "Иванова М.П." << QStringList { "Иванов И.И.", "Иванова М.П." };
+        const QStringList lower { "иванов иван иванович", "иванова мария петровна" };
+        QTest::newRow("in lower case, joined by «и»") << lower.join(" и ") << lower;
+        QTest::newRow("in capitals, joined by «И»")
+            << "ИВАНОВ И.И. И ИВАНОВА М.П." << QStringList { "ИВАНОВ И.И.", "ИВАНОВА М.П." };
+        QTest::newRow("without patronymics")
+            << "Смит Джон и Смит Мэри" << QStringList { "Смит Джон", "Смит Мэри" };
+        QTest::newRow("without patronymics, on two lines")
+            << "Иванов Иван\nИванова Мария" << QStringList { "Иванов Иван", "Иванова Мария" };
+        const QStringList aliyevs { "Алиев Рашид Гасан оглы", "Алиева Севиль Рашид Кызы" };
+        QTest::newRow("«оглы» and «Кызы»") << aliyevs.join(" и ") << aliyevs;
+        QTest::newRow("initials without points")
+            << "Иванов И И и Иванова М П" << QStringList { "Иванов И И", "Иванова М П" };
+        QTest::newRow("numbered, on two lines") << "1) " + ivanovs.join("\n2) ") << ivanovs;
+        QTest::newRow("numbered, on one line") << "1. " + ivanovs.join(" 2. ") << ivanovs;
+        QTest::newRow("«гр.» before each")
+            << "гр. " + ivanovs.join(" и гр. ")
+            << QStringList { "гр. " + ivanovs.at(0), "гр. " + ivanovs.at(1) };
+        QTest::newRow("birth dates after the names")
+            << "Иванов Иван Иванович 01.01.1980 г.р. и Иванова Мария Петровна 02.02.1982 г.р."
+            << QStringList { "Иванов Иван Иванович 01.01.1980 г.р.",
+                             "Иванова Мария Петровна 02.02.1982 г.р." };
+        QTest::newRow("shares after the names, joined by «;»")
+            << ivanovs.join(" 1/2 доли; ") + " 1/2 доли"
+            << QStringList { ivanovs.at(0) + " 1/2 доли", ivanovs.at(1) + " 1/2 доли" };
+        QTest::newRow("a maiden name in brackets")
+            << "Иванова (Петрова) Мария Петровна и Иванов Иван Иванович"
+            << QStringList { "Иванова (Петрова) Мария Петровна", "Иванов Иван Иванович" };
+        QTest::newRow("two public owners")
+            << "Муниципальное образование \"Город Энск\" и Российская Федерация"
+            << QStringList { "Муниципальное образование \"Город Энск\"", "Российская Федерация" };
         // An organisation's own name is one owner, whatever stands in it.
         for (const char *name :
              { "Общество с ограниченной ответственностью \"Альфа, Бета\"", "ООО \"Рога и копыта\"",
@@ -1447,7 +1550,7 @@ private slots:
                "ООО «Альфа / Бета»", "ООО «Альфа»,\nИНН 1234567890",
                "Иванов Иван Иванович, 1980 г.р.", "Иванов Иван\nИванович",
                "Петров Пётр Петрович\nпаспорт 1234 567890",
-               "Российская Федерация / Министерство обороны" })
+               "Российская Федерация / Министерство обороны", "ООО \"\"Альфа и Омега\"\"" })
             QTest::addRow("one owner: %s", qPrintable(QString::fromUtf8(name).simplified()))
                 << QString::fromUtf8(name) << QStringList();
     }
@@ -1509,6 +1612,27 @@ private slots:
         add("Cтатус записи", "архивная", ended);
         add("Статус записи", "нeактуальна", ended);
         add("Статус записи", "Недействительная", ended);
+        // Other words for an end or a status, and headers with brackets, a slash or invisible
+        // characters in them.
+        add("Действует", "нет", ended);
+        add("Действует", "да", inForce);
+        add("Право действует?", "нет", ended);
+        add("Архив", "да", ended);
+        add("Архивная запись", "да", ended);
+        add("Текущая запись", "нет", ended);
+        add("Удалено", "да", ended);
+        add("Дата закрытия записи", "01.02.2020", ended);
+        add("Дата отчуждения", "01.02.2020", ended);
+        add("Дата перехода права", "01.02.2020", ended);
+        add("Дата прекр. права", "01.02.2020", ended);
+        add("Дата пре\u00ADкращения права", "01.02.2020", ended);
+        add("Дата пре\u200Bкращения права", "01.02.2020", ended);
+        add("CTATYC", "погашена", ended);
+        add("Статус записи (ЕГРН)", "архивная", ended);
+        add("Статус/актуальность", "архивная", ended);
+        add("Актуальность (ЕГРН)", "неактуальна", ended);
+        add("Дата прекращения права (при наличии)", "-", inForce);
+        add("Дата прекращения/погашения", "-", inForce);
         // What the reader does not know leaves the right's end in doubt.
         const QString doubt = QStringLiteral("не известно, действует ли право: «%1: %2»");
         add("Статус записи", "на регистрации", doubt.arg("Статус записи", "на регистрации"));
@@ -1517,6 +1641,9 @@ private slots:
             doubt.arg("Дата прекращения права", "см. примечание"));
         add("Актуальность записи", "частично", doubt.arg("Актуальность записи", "частично"));
         add("Снято с учёта", "по заявлению", doubt.arg("Снято с учёта", "по заявлению"));
+        add("Статус записи (ЕГРН)", "Временная", doubt.arg("Статус записи (ЕГРН)", "Временная"));
+        add("Срок действия права", "до 01.02.2020",
+            doubt.arg("Срок действия права", "до 01.02.2020"));
     }
 
     // A column on the right's end or its record's status is read as part of the right, its
@@ -1584,6 +1711,28 @@ private slots:
         QTest::newRow("a numbered mortgage, then the right")
             << "1. Ипотека в силу закона\n2. " + sole << ""
             << "" << whole;
+        // The share in the right's text, or before the kind.
+        for (const char *right :
+             { "Общая долевая собственность (1/2)", "Общая долевая собственность 1/2",
+               "Общая долевая собственность - 1/2",
+               "1/2 доля в праве общей долевой собственности" })
+            QTest::addRow("«%s»", right) << QString::fromUtf8(right) << ""
+                                         << "" << half;
+        QTest::newRow("a share with a fraction slash")
+            << "Общая долевая собственность" << QStringLiteral("1\u20442") << "" << half;
+        // Entries on one line, and the marks an entry may begin with.
+        QTest::newRow("a mortgage, then the right, on one line")
+            << "Ипотека в силу закона; Собственность, № 1"
+            << ""
+            << "" << whole;
+        QTest::newRow("numbered entries on one line")
+            << "1. Ипотека в силу закона 2. Собственность, № 1"
+            << ""
+            << "" << whole;
+        for (const char *mark : { "- ", "• ", "а) ", "п. 1 ", "№ 1 " })
+            QTest::addRow("«%sСобственность»", mark) << QString::fromUtf8(mark) + "Собственность"
+                                                     << ""
+                                                     << "" << whole;
         // Dashes in the share's cells give no share.
         for (const char *dash : { "-", "—", "–" }) {
             QTest::addRow("a sole right, «%s» in both share cells", dash)
@@ -1641,6 +1790,9 @@ private slots:
         QTest::newRow("a mortgage, then an ended right")
             << "Ипотека в силу закона\n" + sole + ", прекращено 01.02.2020"
             << "ended";
+        QTest::newRow("sold") << sole + ", продано 01.02.2020"
+                              << "не известно, действует ли право: «" + sole
+                + ", продано 01.02.2020»";
         // The encumbrance's own line says what it encumbers: no right of the row's owner.
         QTest::newRow("a mortgage of the ownership, in one line")
             << "Ипотека; собственность, № 35-11"

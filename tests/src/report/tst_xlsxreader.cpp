@@ -540,6 +540,10 @@ private slots:
         QTest::newRow("a colon alone") << QByteArray("<mergeCell ref=':'/>");
         QTest::newRow("no cell") << QByteArray("<mergeCell ref='merged'/>");
         QTest::newRow("a row before the column") << QByteArray("<mergeCell ref='1A:2B'/>");
+        QTest::newRow("row 0") << QByteArray("<mergeCell ref='A0:B2'/>");
+        QTest::newRow("from its end to its start") << QByteArray("<mergeCell ref='J2:A1'/>");
+        QTest::newRow("right of the last column") << QByteArray("<mergeCell ref='XFE1:XFE2'/>");
+        QTest::newRow("below the last row") << QByteArray("<mergeCell ref='A1048577:B1048578'/>");
     }
 
     // A merged range whose cells cannot be read hides cells not known: the sheet is damaged,
