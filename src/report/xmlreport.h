@@ -165,11 +165,14 @@ public:
     void printBlock();
     void setValue(const QString &marker, const QString &value, int flags);
     bool setRowValue(const QString &marker, const QString &value, int flags);
-    void fitRowHeight(const QDomElement &cell, const QString &text);
+    // The row is made at least as high as least screen pixels of text need, and a row without
+    // a height of its own as high as the texts its other cells hold.
+    void fitRowHeight(const QDomElement &cell, const QString &text, qreal least = 0);
     // A figure (digits with their separators and signs) is never broken over lines: where it is
     // wider than its cell, the cell takes a style of its own that sets it on one line at the
-    // largest whole point size it fits at.
-    void fitFigure(QDomElement cell, const QString &text);
+    // largest whole point size it fits at. The height of that line at the cell's own font, kept
+    // by its row, so that no text of the row is cut for the smaller font; 0 when it keeps it.
+    qreal fitFigure(QDomElement cell, const QString &text);
     // The id of a style like style that sets its text on one line in the font given, added to
     // the workbook's styles once.
     QString oneLineStyle(const QDomElement &style, const CellFont &font);
@@ -196,6 +199,9 @@ public:
     // A template's rows grow to hold the texts their cells already carry, as a spreadsheet
     // program fits rows without a height of their own; no row shrinks.
     void fitTemplateRows();
+    // The height in screen pixels the texts of the row need as they stand, as the painter lays
+    // them out; markers not yet filled take no room.
+    qreal rowTextsHeight(const QDomElement &row) const;
     // Texts the painter draws as a QR code or a picture.
     static bool cellIsPicture(const QString &text);
     // The height in screen pixels of the text wrapped as the painter breaks it in a cell of that

@@ -101,10 +101,9 @@ bool XmlReport::setRowValue(const QString &marker, const QString &value, int fla
         data.setAttribute(QStringLiteral("ss:Type"),
                           (flags & ValueNumber) ? QStringLiteral("Number")
                                                 : QStringLiteral("String"));
-        if (isFigure(text))
-            fitFigure(cell, text);
+        const qreal ownLine = isFigure(text) ? fitFigure(cell, text) : 0;
         if (flags & ValueFitHeight)
-            fitRowHeight(cell, text);
+            fitRowHeight(cell, text, ownLine);
         found = true;
         if (flags & ValueFirstCell)
             break;
@@ -112,37 +111,45 @@ bool XmlReport::setRowValue(const QString &marker, const QString &value, int fla
     return (flags & ValueFirstCell) ? found : false;
 }
 
-void XmlReport::fitRowHeight(const QDomElement &cell, const QString &text)
+void XmlReport::fitRowHeight(const QDomElement &cell, const QString &text, qreal least)
 {
     if (cell.isNull() || text.isEmpty() || effectiveCellStyle(cell).isNull())
         return;
-    const qreal height = fittedTextHeight(cell, text);
+    qreal height = fittedTextHeight(cell, text);
     QDomElement row = cell.parentNode().toElement();
     if (height == 0 || row.isNull())
         return;
+    height = qMax(height, least * double(heightMargin));
+    // A row without a height of its own held its other texts at the default height; fitted
+    // to one cell alone it would cut them.
+    if (!row.hasAttribute(QStringLiteral("ss:Height")))
+        height = qMax(height, rowTextsHeight(row) * double(heightMargin));
     const double current = attributeNumber(row, QStringLiteral("ss:Height"));
     const double fitted = height * double(pointToPixel);
     if (fitted > current)
         row.setAttribute(QStringLiteral("ss:Height"), shortNumber(fitted));
 }
 
-void XmlReport::fitFigure(QDomElement cell, const QString &text)
+qreal XmlReport::fitFigure(QDomElement cell, const QString &text)
 {
     const QDomElement style = effectiveCellStyle(cell);
     const QSharedPointer<const CellTextLayout> lines = cellLayout(cell, text, false);
     if (style.isNull() || !lines || lines->fitsOneLine())
-        return;
+        return 0;
     CellFont font;
     readFont(style, &font);
     CellAlignment alignment;
     readAlignment(style, &alignment);
     const qreal room = CellTextLayout::textWidth(cellWidth(cell));
+    const qreal ownLine = cellTextLayout(font, text, room, alignment.horizontal, false).height();
     do
         --font.size;
     while (font.size > 1
            && !cellTextLayout(font, text, room, alignment.horizontal, false).fitsOneLine());
-    if (font.size >= 1)
-        cell.setAttribute(QStringLiteral("ss:StyleID"), oneLineStyle(style, font));
+    if (font.size < 1)
+        return 0;
+    cell.setAttribute(QStringLiteral("ss:StyleID"), oneLineStyle(style, font));
+    return ownLine;
 }
 
 QString XmlReport::oneLineStyle(const QDomElement &style, const CellFont &font)
@@ -314,17 +321,23 @@ void XmlReport::fitTemplateRows()
         // A row of no height is hidden on purpose.
         if (row.hasAttribute(QStringLiteral("ss:Height")) && rowHeight(row, true) == 0)
             continue;
-        qreal needed = 0;
-        for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
-             cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
-            const QString text = cellText(cell);
-            if (!text.contains(QLatin1String("#BLOCK#")) && !cellIsPicture(text))
-                needed = qMax(needed, cellTextHeight(cell, withoutMarkers(text), false));
-        }
+        const qreal needed = rowTextsHeight(row);
         if (needed > rowHeight(row, false))
             row.setAttribute(QStringLiteral("ss:Height"),
                              shortNumber(needed * double(heightMargin) * double(pointToPixel)));
     }
+}
+
+qreal XmlReport::rowTextsHeight(const QDomElement &row) const
+{
+    qreal needed = 0;
+    for (QDomElement cell = row.firstChildElement(QStringLiteral("Cell")); !cell.isNull();
+         cell = cell.nextSiblingElement(QStringLiteral("Cell"))) {
+        const QString text = cellText(cell);
+        if (!text.contains(QLatin1String("#BLOCK#")) && !cellIsPicture(text))
+            needed = qMax(needed, cellTextHeight(cell, withoutMarkers(text), false));
+    }
+    return needed;
 }
 
 float XmlReport::textHeight(const QFont &font, const CellAlignment &alignment, int width,

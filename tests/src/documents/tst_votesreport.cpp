@@ -21,6 +21,8 @@ private slots:
     void totals_data();
     void totals();
     void headRepeatedOnOverflow();
+    void percentRowKeepsItsLabel_data();
+    void percentRowKeepsItsLabel();
     void withoutTemplateOrKeys();
 };
 
@@ -289,6 +291,54 @@ void TestVotesReport::headRepeatedOnOverflow()
     for (int fill : fills.mid(0, fills.size() - 1))
         QVERIFY(fill <= pageHeight);
     QCOMPARE(rows.filter(QStringLiteral("Петров Пётр Петрович")).size(), 30);
+}
+
+void TestVotesReport::percentRowKeepsItsLabel_data()
+{
+    QTest::addColumn<int>("denominator");
+    QTest::addColumn<int>("decimals");
+    QTest::newRow("7 decimals") << 30000001 << 7;
+    QTest::newRow("9 decimals") << 700000001 << 9;
+    QTest::newRow("15 decimals") << 200000001 << 15;
+}
+
+// "За" ahead of "против" by 30/(q(q + 2)) votes: the percentages print with as many decimals as
+// keep them apart, each shrunk to fit its cell. Their row, of no height in the template, still
+// holds its 10-point label as it does beside short figures.
+void TestVotesReport::percentRowKeepsItsLabel()
+{
+    QFETCH(int, denominator);
+    QFETCH(int, decimals);
+    const QString label = QStringLiteral("% от общего числа голосов");
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    const QList<double> plain
+        = ReportFile::rowHeights(CreateVotesReport("1", "10"), QString(), label);
+    QCOMPARE(plain.size(), 1);
+
+    const qint64 q = denominator;
+    TestDb::exec(QStringLiteral("UPDATE vt_meeting_items SET decision_type = 30013"));
+    // "За" of flat 10 alone, (q + 1)/2q of it, against (q + 3)/2(q + 2) of flat 2.
+    TestDb::exec(QStringLiteral("UPDATE vt_votes SET vote_value = 30018 WHERE vote_key = 4"));
+    TestDb::exec(QStringLiteral("UPDATE vt_owners SET share_numerator = %1, share_denominator = "
+                                "%2 WHERE owner_key = 1")
+                     .arg((q + 1) / 2)
+                     .arg(q));
+    TestDb::exec(QStringLiteral("UPDATE vt_owners SET share_numerator = %1, share_denominator = "
+                                "%2 WHERE owner_key = 2")
+                     .arg((q + 3) / 2)
+                     .arg(q + 2));
+    const QString path = CreateVotesReport("1", "5");
+    const QStringList percents = rowsStarting(cellRows(path), label);
+    QCOMPARE(percents.size(), 1);
+    QCOMPARE(percents.first().section(QLatin1Char('|'), 2, 2).section(QLatin1Char(','), 1).size(),
+             decimals);
+    const QList<double> shrunk = ReportFile::rowHeights(path, QString(), label);
+    QCOMPARE(shrunk.size(), 1);
+    QVERIFY2(shrunk.first() >= plain.first(),
+             qPrintable(QStringLiteral("%1 pt, %2 pt beside short figures")
+                            .arg(shrunk.first())
+                            .arg(plain.first())));
 }
 
 void TestVotesReport::withoutTemplateOrKeys()

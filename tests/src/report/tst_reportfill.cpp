@@ -73,6 +73,8 @@ private slots:
     void fitCountsBrokenTokens();
     void figuresStayOnOneLine_data();
     void figuresStayOnOneLine();
+    void shrunkFiguresKeepTheirRow_data();
+    void shrunkFiguresKeepTheirRow();
     void templateRowsFitTheirTextsNotMarkers();
     void reusedLayoutsKeepTheirKey_data();
     void reusedLayoutsKeepTheirKey();
@@ -336,6 +338,61 @@ void TestReportFill::figuresStayOnOneLine()
     // One line, not the lines the figure was broken into at its style's size.
     const qreal line = CellTextLayout(cellTextFont(font), text, room, ExcelLeft, true).height();
     QVERIFY(m_report.rowHeight(row, false) < 2 * line);
+}
+
+void TestReportFill::shrunkFiguresKeepTheirRow_data()
+{
+    QTest::addColumn<QString>("beside");
+    QTest::addColumn<QString>("besideStyle");
+    QTest::addColumn<QString>("later");
+    // The style without a font is painted in 10 points, the figure's in 8.
+    QTest::newRow("larger label") << QStringLiteral("Итого") << QStringLiteral("nofont")
+                                  << QString();
+    QTest::newRow("larger label with a marker")
+        << QStringLiteral("Итого#x#") << QStringLiteral("nofont") << QString();
+    QTest::newRow("text set plainly after")
+        << QStringLiteral("#x#") << QStringLiteral("s8") << QStringLiteral("Итого");
+}
+
+// A row without a height of its own, fitted to a figure shrunk to a few points, still holds the
+// texts beside it at their own size: the template's label and what is set after the figure.
+void TestReportFill::shrunkFiguresKeepTheirRow()
+{
+    QFETCH(QString, beside);
+    QFETCH(QString, besideStyle);
+    QFETCH(QString, later);
+    const auto styled
+        = [](const QString &id) { return QStringLiteral("ss:StyleID=\"%1\"").arg(id); };
+    XmlReport report;
+    QVERIFY(load(report,
+                 workbook(worksheet(QStringLiteral("Лист1"),
+                                    row({ "#BLOCK#LINE#" })
+                                        + QStringLiteral("<Row>%1%2</Row>\n")
+                                              .arg(cell(beside, styled(besideStyle)),
+                                                   cell(QStringLiteral("#f#"), styled("s8")))),
+                          Styles)));
+    QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#LINE#")));
+    report.printBlock();
+    const QDomElement line = report.table.lastChildElement(QStringLiteral("Row"));
+    report.setValue(QStringLiteral("#f#"), QStringLiteral("12345678901234567890,123456789012345"),
+                    ValuePlain | ValueFitHeight);
+    report.setValue(QStringLiteral("#x#"), later, ValuePlain);
+    const QDomElement figure = line.lastChildElement(QStringLiteral("Cell"));
+    CellFont shrunk;
+    QVERIFY(report.readFont(report.effectiveCellStyle(figure), &shrunk));
+    QVERIFY2(shrunk.size <= 4, qPrintable(QString::number(shrunk.size)));
+    CellFont painted;
+    painted.name = QStringLiteral("Arial Cyr");
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(8);
+    const CellTextLayout label(
+        besideStyle == QLatin1String("nofont") ? cellTextFont(painted) : font,
+        QStringLiteral("Итого"), CellTextLayout::textWidth(64), ExcelLeft, true);
+    const double needed = QString::number(label.height() * 1.1 * 0.75, 'g', 6).toDouble();
+    QVERIFY2(report.rowHeightPoints(line, false) >= float(needed),
+             qPrintable(QStringLiteral("%1 pt for a label of %2 pt")
+                            .arg(report.rowHeightPoints(line, false))
+                            .arg(needed)));
 }
 
 // A template's row is as high as its own text once the markers are gone: a marker in a narrow
