@@ -363,6 +363,52 @@ void TestDecisionsAsPrinted::sidesReadFromEveryPaper_data()
     QTest::newRow("simple majority, sevenths, on it")
         << simpleMajority << "100: 3/7 за, 2/7 против, 1/7 возд, 1/7 отс" << true << notTaken << 2
         << 2;
+    // Examiner's rows: elevenths and sevenths, each rule at and either side of its threshold.
+    QTest::newRow("x 2/3 of elevenths, above")
+        << twoThirds << "110: 8/11 за, 3/11 против; 1: 2/3 за, 1/3 против" << true << taken << 2
+        << 2;
+    QTest::newRow("x 2/3 of 77 in sevenths, on it")
+        << twoThirds << "10: 2/3 за, 1/3 против; 11: 2/3 за, 2/7 против, 1/21 возд" << true << taken
+        << 2 << 2;
+    QTest::newRow("x 2/3 of 111, a ten-thousandth above") << twoThirds
+                                                          << "110: 2/3 за, 1/3 против"
+            + shifted(2, 3, 1, QStringLiteral("за"), QStringLiteral("против"))
+                                                          << true << taken << 4 << 5;
+    QTest::newRow("x 2/3 of 111, a ten-thousandth below") << twoThirds
+                                                          << "110: 2/3 за, 1/3 против"
+            + shifted(2, 3, -1, QStringLiteral("за"), QStringLiteral("против"))
+                                                          << true << notTaken << 4 << 5;
+    QTest::newRow("x 1/2 of elevenths, on it")
+        << overHalfOfAll << "11: 1/2 за, 1/2 против; 100: 1/2 за, 3/11 против, 5/22 возд" << true
+        << notTaken << 2 << 2;
+    QTest::newRow("x 1/2 of sevenths registered, a ten-thousandth above")
+        << overHalfOfAll
+        << "70: 3/7 за, 3/7 против, 1/7 нет"
+            + shifted(1, 2, 1, QStringLiteral("за"), QStringLiteral("против"))
+        << false << taken << 4 << 5;
+    QTest::newRow("x 1/2 of sevenths registered, a ten-thousandth below")
+        << overHalfOfAll
+        << "70: 3/7 за, 3/7 против, 1/7 нет"
+            + shifted(1, 2, -1, QStringLiteral("за"), QStringLiteral("возд"))
+        << false << notTaken << 4 << 5;
+    QTest::newRow("x simple majority, elevenths, on it")
+        << simpleMajority << "110: 5/11 за, 4/11 против, 1/11 возд, 1/11 отс" << true << notTaken
+        << 2 << 2;
+    QTest::newRow("x simple majority, elevenths absent, a ten-thousandth above")
+        << simpleMajority
+        << "100: 3/11 за, 3/11 против, 5/11 отс"
+            + shifted(1, 2, 1, QStringLiteral("за"), QStringLiteral("против"))
+        << true << taken << 5 << 5;
+    QTest::newRow("x simple majority, elevenths absent, a ten-thousandth below")
+        << simpleMajority
+        << "100: 3/11 за, 3/11 против, 5/11 отс"
+            + shifted(1, 2, -1, QStringLiteral("за"), QStringLiteral("против"))
+        << true << notTaken << 5 << 5;
+    QTest::newRow("x simple majority, против a ten-thousandth above half")
+        << simpleMajority
+        << "100: 3/11 против, 3/11 за, 5/11 отс"
+            + shifted(1, 2, 1, QStringLiteral("против"), QStringLiteral("за"))
+        << true << notTaken << 5 << 5;
     // The widest house the register holds, 300 000 000,97: a ten-thousandth of a vote is a
     // part in 3·10¹² of it.
     const QString large = QStringLiteral(
