@@ -5,7 +5,9 @@
 #include "meetingdata.h"
 #include "messagereport.h"
 #include "panelmeetingparticipants.h"
+#include "panelmeetings.h"
 #include "panelownervoiting.h"
+#include "panelprotocollines.h"
 #include "panelsumowners.h"
 #include "paneltenants.h"
 #include "panelvoting.h"
@@ -343,6 +345,57 @@ private slots:
                  qPrintable(QStringLiteral("the first press after the server is back said: ")
                             + said(watcher).join(QStringLiteral("\n---\n"))));
         QCOMPARE(panel.sumTable->rowCount(), items);
+    }
+    void theMeetingsTabsSayTheLossOnce_data()
+    {
+        QTest::addColumn<bool>("away");
+        QTest::newRow("restarted") << false;
+        QTest::newRow("away") << true;
+    }
+
+    // A meeting chosen in the meetings window fills every tab: the loss is said once for the
+    // press, not once for each tab or read.
+    void theMeetingsTabsSayTheLossOnce()
+    {
+        QFETCH(bool, away);
+        PanelMeetings hub(nullptr);
+        hub.show();
+        hub.SetMeetingKeyToTab(QStringLiteral("1"));
+        closeTold();
+        QVERIFY(away ? stopServer() : TestDb::restartServer());
+        QStringList told;
+        {
+            DialogWatcher watcher;
+            hub.SetMeetingKeyToTab(QStringLiteral("1"));
+            watcher.poll();
+            told = said(watcher);
+        }
+        if (away)
+            QVERIFY(startServer());
+        QVERIFY2(told.size() == 1 && told.first().contains(lossWords()),
+                 qPrintable(QString::number(told.size()) + QLatin1Char('\n')
+                            + told.join(QStringLiteral("\n---\n"))));
+    }
+
+    // The protocol tab's print list while the server is away.
+    void theProtocolTabWhileTheServerIsAway()
+    {
+        PanelProtocolLines tab(nullptr, QString(), true, QStringLiteral("1"));
+        tab.meetingKey = QStringLiteral("1");
+        tab.operateClearing(true);
+        closeTold();
+        QVERIFY(stopServer());
+        QStringList told;
+        {
+            DialogWatcher watcher;
+            tab.operateClearing(true);
+            watcher.poll();
+            told = said(watcher);
+        }
+        QVERIFY(startServer());
+        QVERIFY2(told.size() == 1 && told.first().contains(lossWords()),
+                 qPrintable(QString::number(told.size()) + QLatin1Char('\n')
+                            + told.join(QStringLiteral("\n---\n"))));
     }
 };
 
