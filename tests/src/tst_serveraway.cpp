@@ -4,6 +4,7 @@
 #include "frmsumowners.h"
 #include "meetingdata.h"
 #include "messagereport.h"
+#include "othercopy.h"
 #include "panelmeetingparticipants.h"
 #include "panelmeetings.h"
 #include "panelownervoiting.h"
@@ -12,6 +13,7 @@
 #include "paneltenants.h"
 #include "panelvoting.h"
 #include "protocolreport.h"
+#include "qcontextsearch.h"
 #include "qerrdialog.h"
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
@@ -146,7 +148,8 @@ private:
 private slots:
     void init()
     {
-        if (!TestDb::onServer())
+        if (!TestDb::onServer()
+            && qstrcmp(QTest::currentTestFunction(), "aSearchReadInVainFindsNothing") != 0)
             QSKIP("a server only");
         QVERIFY(m_dir.isValid());
         QVERIFY(
@@ -396,6 +399,38 @@ private slots:
         QVERIFY2(told.size() == 1 && told.first().contains(lossWords()),
                  qPrintable(QString::number(told.size()) + QLatin1Char('\n')
                             + told.join(QStringLiteral("\n---\n"))));
+    }
+    // The search for a house whose read failed: the loss is said, and the search does not say
+    // that no house matches.
+    void aSearchReadInVainFindsNothing()
+    {
+        auto *search = newHouseSearch();
+        search->show();
+        PanelContextSearch *panel = search->panel;
+        panel->edSearch->setText(QStringLiteral("Садовая, д"));
+        const QString found = panel->lblStatus->text();
+        QVERIFY(!found.contains(QStringLiteral("Не найдено")));
+        QSqlDatabase holder;
+        if (TestDb::onServer()) {
+            QVERIFY(TestDb::restartServer());
+        } else {
+            QVERIFY(OtherCopy::setMainLockWait(100));
+            holder = OtherCopy::open(QStringLiteral("HOLDER"));
+            QVERIFY(OtherCopy::holdAgainstReading(holder));
+        }
+        QStringList told;
+        {
+            DialogWatcher watcher;
+            panel->edSearch->setText(QStringLiteral("Садовая, д."));
+            watcher.poll();
+            told = said(watcher);
+        }
+        if (holder.isValid())
+            OtherCopy::release(holder);
+        QVERIFY2(told.size() == 1, qPrintable(panel->lblStatus->text()));
+        QVERIFY2(!panel->lblStatus->text().contains(QStringLiteral("Не найдено ни одной записи")),
+                 qPrintable(panel->lblStatus->text() + QStringLiteral(" / told: ")
+                            + told.join(QStringLiteral(" | "))));
     }
 };
 
