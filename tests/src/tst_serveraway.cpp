@@ -1,5 +1,7 @@
 #include "QGUIExtender.h"
 #include "bulletinsreport.h"
+#include "dlgapps.h"
+#include "dlgtenants.h"
 #include "documentfixture.h"
 #include "frmsumowners.h"
 #include "meetingdata.h"
@@ -431,6 +433,49 @@ private slots:
         QVERIFY2(!panel->lblStatus->text().contains(QStringLiteral("Не найдено ни одной записи")),
                  qPrintable(panel->lblStatus->text() + QStringLiteral(" / told: ")
                             + told.join(QStringLiteral(" | "))));
+    }
+    void aWindowOpenedWhileTheServerIsAwaySaysItOnce_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::newRow("owners editor") << 0;
+        QTest::newRow("appendix list") << 2;
+        QTest::newRow("meetings") << 3;
+        QTest::newRow("owners register dock") << 4;
+    }
+
+    // A window opened from the menu while the server is away: one message in words.
+    void aWindowOpenedWhileTheServerIsAwaySaysItOnce()
+    {
+        QFETCH(int, window);
+        const bool away = !qEnvironmentVariableIsSet("EX_RESTART");
+        QVERIFY(away ? stopServer() : TestDb::restartServer());
+        QStringList told;
+        {
+            DialogWatcher watcher;
+            QWidget *opened = nullptr;
+            switch (window) {
+            case 0:
+                opened = new DlgTenants(nullptr, QString(), false);
+                break;
+            case 2:
+                opened = new DlgApps(nullptr, QStringLiteral("1"));
+                break;
+            case 3:
+                opened = new PanelMeetings(nullptr);
+                break;
+            case 4:
+                opened = new PanelSumOwners(nullptr, QString(), QString());
+                break;
+            }
+            opened->show();
+            QTest::qWait(300);
+            watcher.poll();
+            told = said(watcher);
+        }
+        QVERIFY(!away || startServer());
+        QVERIFY2(told.size() == 1 && told.first().contains(lossWords()),
+                 qPrintable(QString::number(told.size()) + QLatin1Char('\n')
+                            + told.join(QStringLiteral("\n---\n"))));
     }
 };
 
