@@ -151,7 +151,9 @@ private slots:
     void init()
     {
         if (!TestDb::onServer()
-            && qstrcmp(QTest::currentTestFunction(), "aSearchReadInVainFindsNothing") != 0)
+            && qstrcmp(QTest::currentTestFunction(), "aSearchReadInVainFindsNothing") != 0
+            && qstrcmp(QTest::currentTestFunction(), "aWindowOpenedWhileTheServerIsAwaySaysItOnce")
+                != 0)
             QSKIP("a server only");
         QVERIFY(m_dir.isValid());
         QVERIFY(
@@ -447,8 +449,17 @@ private slots:
     void aWindowOpenedWhileTheServerIsAwaySaysItOnce()
     {
         QFETCH(int, window);
-        const bool away = !qEnvironmentVariableIsSet("EX_RESTART");
-        QVERIFY(away ? stopServer() : TestDb::restartServer());
+        // On a database file: another copy holds it against reading meanwhile.
+        const bool onFile = !TestDb::onServer();
+        const bool away = !onFile && !qEnvironmentVariableIsSet("EX_RESTART");
+        QSqlDatabase holder;
+        if (onFile) {
+            QVERIFY(OtherCopy::setMainLockWait(100));
+            holder = OtherCopy::open(QStringLiteral("HOLDER"));
+            QVERIFY(OtherCopy::holdAgainstReading(holder));
+        } else {
+            QVERIFY(away ? stopServer() : TestDb::restartServer());
+        }
         QStringList told;
         {
             DialogWatcher watcher;
@@ -473,7 +484,11 @@ private slots:
             told = said(watcher);
         }
         QVERIFY(!away || startServer());
-        QVERIFY2(told.size() == 1 && told.first().contains(lossWords()),
+        if (onFile)
+            OtherCopy::release(holder);
+        QVERIFY2(told.size() == 1
+                     && told.first().contains(onFile ? QStringLiteral("База данных занята")
+                                                     : lossWords()),
                  qPrintable(QString::number(told.size()) + QLatin1Char('\n')
                             + told.join(QStringLiteral("\n---\n"))));
     }
