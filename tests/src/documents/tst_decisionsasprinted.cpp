@@ -23,6 +23,8 @@ private slots:
     void sidesReadFromEveryPaper();
     void levelFiguresPrintLevel_data();
     void levelFiguresPrintLevel();
+    void quorumReadsItsSide_data();
+    void quorumReadsItsSide();
 };
 
 namespace {
@@ -584,6 +586,55 @@ void TestDecisionsAsPrinted::levelFiguresPrintLevel()
     QFETCH(QString, printed);
     TestDb::createMain(meetingFixtureSql() + meetingSql(ownersOf(flats), decisionType, true));
     QCOMPARE(voteResultText(QStringLiteral("91")).value_or(QString()), printed);
+}
+
+void TestDecisionsAsPrinted::quorumReadsItsSide_data()
+{
+    QTest::addColumn<QString>("flats");
+    QTest::addColumn<bool>("quorum");
+    const auto shifted = [](int offset, const QString &second) {
+        return QStringLiteral("; 1: %1/20000 за, %2/20000 %3")
+            .arg(10000 + 2 * offset)
+            .arg(10000 - 2 * offset)
+            .arg(second);
+    };
+    QTest::newRow("half, thirds") << "1: 1/3 за, 1/6 против, 1/2 отс; 100: 1/2 за, 1/2 отс"
+                                  << false;
+    QTest::newRow("half and a ten-thousandth")
+        << "100: 1/2 за, 1/2 отс" + shifted(1, QStringLiteral("отс")) << true;
+    QTest::newRow("half less a ten-thousandth")
+        << "100: 1/2 за, 1/2 отс" + shifted(-1, QStringLiteral("отс")) << false;
+    QTest::newRow("thirds, half and a ten-thousandth")
+        << "99: 1/3 за, 1/6 против, 1/2 отс; 2: 1/2 за, 1/2 нет" + shifted(1, QStringLiteral("отс"))
+        << true;
+    QTest::newRow("sevenths, half and a ten-thousandth")
+        << "70: 2/7 за, 3/14 возд, 1/2 нет; 7: 1/7 за, 5/14 против, 1/2 отс"
+            + shifted(1, QStringLiteral("нет"))
+        << true;
+}
+
+// The protocol's share of those taking part read beside "more than half" reaches the verdict
+// the protocol prints, at no more than five decimals.
+void TestDecisionsAsPrinted::quorumReadsItsSide()
+{
+    QFETCH(QString, flats);
+    QFETCH(bool, quorum);
+    TestDb::createMain(meetingFixtureSql() + meetingSql(ownersOf(flats), simpleMajority, true));
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    const QString path = CreateProtocolReport(QStringLiteral("9"), QStringLiteral("0"), false);
+    const QString text = ReportFile::rows(path, QStringLiteral("Protocol")).join(QLatin1Char('\n'));
+    const QString percent = captured(text, QStringLiteral("что составляет ([\\d,]+)% от общего"));
+    const QString votes = captured(text, QStringLiteral("обладающие ([\\d,]+) голосов"));
+    const QString all = captured(text, QStringLiteral("составляет  ([\\d,]+) \\(один"));
+    QVERIFY2(!percent.isEmpty(), qPrintable(text));
+    const bool printedQuorum = text.contains(QStringLiteral("Собрание правомочно"));
+    QCOMPARE(printedQuorum, quorum);
+    const QString said = QStringLiteral("%1 of %2 votes, %3%").arg(votes, all, percent);
+    QVERIFY2((figure(percent).compare(figure(QStringLiteral("50"))) > 0) == quorum,
+             qPrintable(said));
+    QVERIFY2((figure(votes).scaled(2).compare(figure(all)) > 0) == quorum, qPrintable(said));
+    QVERIFY2(decimalsOf(percent) <= 5 && decimalsOf(votes) <= 5, qPrintable(said));
 }
 
 QTEST_MAIN(TestDecisionsAsPrinted)
