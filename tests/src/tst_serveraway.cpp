@@ -4,9 +4,11 @@
 #include "dlgtenants.h"
 #include "documentfixture.h"
 #include "frmsumowners.h"
+#include "meetingcard.h"
 #include "meetingdata.h"
 #include "messagereport.h"
 #include "othercopy.h"
+#include "panelmeetinghead.h"
 #include "panelmeetingparticipants.h"
 #include "panelmeetings.h"
 #include "panelownervoiting.h"
@@ -491,6 +493,43 @@ private slots:
                                                      : lossWords()),
                  qPrintable(QString::number(told.size()) + QLatin1Char('\n')
                             + told.join(QStringLiteral("\n---\n"))));
+    }
+    // A new meeting saved while the server is away is refused once in words and nothing is
+    // stored; the first press after the server is back stores it once.
+    void aNewMeetingSavedWhileTheServerIsAway()
+    {
+        const QString meetings = QStringLiteral(
+            "SELECT meeting_key, house_code, meeting_number, meeting_date FROM vt_meetings");
+        const QStringList before = TestDb::rowTexts(meetings);
+        PanelMeetingHead card(nullptr, QString(), true, QString());
+        card.show();
+        MeetingCard::fillNew(&card, QStringLiteral("3"), QStringLiteral("01.06.2024"),
+                             QStringLiteral("4"));
+        QVERIFY(stopServer());
+        QStringList told;
+        {
+            DialogWatcher watcher;
+            QTest::mouseClick(card.pbOk, Qt::LeftButton);
+            watcher.poll();
+            told = said(watcher);
+        }
+        QVERIFY(startServer());
+        closeTold();
+        QVERIFY2(told.size() == 1 && told.first().contains(lossWords()),
+                 qPrintable(QString::number(told.size()) + QLatin1Char('\n')
+                            + told.join(QStringLiteral("\n---\n"))));
+        const auto count = [this] {
+            return TestDb::committedValues(m_dir.filePath(QStringLiteral("main.sqlite")),
+                                           QStringLiteral("SELECT count(*) FROM vt_meetings"))
+                .value(0)
+                .toInt();
+        };
+        QCOMPARE(count(), before.size());
+        DialogWatcher watcher;
+        QTest::mouseClick(card.pbOk, Qt::LeftButton);
+        watcher.poll();
+        QVERIFY2(said(watcher).isEmpty(), qPrintable(said(watcher).join(QStringLiteral(" | "))));
+        QCOMPARE(count(), before.size() + 1);
     }
 };
 
