@@ -114,6 +114,15 @@ private:
 
     static QString lossWords() { return QStringLiteral("Соединение с сервером потеряно"); }
 
+    // Empty when one message, in the given words, was told; else what was told.
+    static QString toldOnce(const QStringList &told, const QString &words = lossWords())
+    {
+        if (told.size() == 1 && told.first().contains(words))
+            return QString();
+        return QString::number(told.size()) + QStringLiteral(" told:\n")
+            + told.join(QStringLiteral("\n---\n"));
+    }
+
     static QString build(Document document)
     {
         const QString meeting = QStringLiteral("1");
@@ -188,8 +197,7 @@ private slots:
             const QStringList told = said(watcher);
             QVERIFY(startServer());
             QCOMPARE(path, QString());
-            QVERIFY2(told.size() == 1 && told.first().contains(lossWords()),
-                     qPrintable(told.join(QStringLiteral("\n---\n"))));
+            QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
         }
         QCOMPARE(folder.reports(), QStringList());
         closeTold();
@@ -199,9 +207,7 @@ private slots:
         DialogWatcher watcher;
         const QString path = build(Document(document));
         watcher.poll();
-        QVERIFY2(said(watcher).isEmpty(),
-                 qPrintable(QStringLiteral("the first press after the server is back said: ")
-                            + said(watcher).join(QStringLiteral("\n---\n"))));
+        QVERIFY2(said(watcher).isEmpty(), qPrintable(said(watcher).join(QStringLiteral(" | "))));
         QVERIFY(!path.isEmpty());
     }
 
@@ -220,8 +226,7 @@ private slots:
             watcher.poll();
             const QStringList told = said(watcher);
             QVERIFY(startServer());
-            QVERIFY2(told.size() == 1 && told.first().contains(lossWords()),
-                     qPrintable(told.join(QStringLiteral("\n---\n"))));
+            QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
         }
         closeTold();
         DialogWatcher watcher;
@@ -247,17 +252,13 @@ private slots:
             const int rows = panel.sumTable->rowCount();
             QVERIFY(startServer());
             QCOMPARE(rows, 0);
-            QVERIFY2(told.size() == 1 && told.first().contains(lossWords()),
-                     qPrintable(QString::number(told.size()) + QLatin1Char('\n')
-                                + told.join(QStringLiteral("\n---\n"))));
+            QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
         }
         closeTold();
         DialogWatcher watcher;
         panel.cmbItem_changed();
         watcher.poll();
-        QVERIFY2(said(watcher).isEmpty(),
-                 qPrintable(QStringLiteral("the first press after the server is back said: ")
-                            + said(watcher).join(QStringLiteral("\n---\n"))));
+        QVERIFY2(said(watcher).isEmpty(), qPrintable(said(watcher).join(QStringLiteral(" | "))));
         QCOMPARE(panel.sumTable->rowCount(), owners);
     }
 
@@ -278,17 +279,13 @@ private slots:
             const QString shown = tab.lblQuorum1->text();
             QVERIFY(startServer());
             QCOMPARE(shown, QString());
-            QVERIFY2(told.size() == 1 && told.first().contains(lossWords()),
-                     qPrintable(QString::number(told.size()) + QLatin1Char('\n')
-                                + told.join(QStringLiteral("\n---\n"))));
+            QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
         }
         closeTold();
         DialogWatcher watcher;
         tab.GetQuorum();
         watcher.poll();
-        QVERIFY2(said(watcher).isEmpty(),
-                 qPrintable(QStringLiteral("the first press after the server is back said: ")
-                            + said(watcher).join(QStringLiteral("\n---\n"))));
+        QVERIFY2(said(watcher).isEmpty(), qPrintable(said(watcher).join(QStringLiteral(" | "))));
         QCOMPARE(tab.lblQuorum1->text(), whole);
     }
 
@@ -310,17 +307,13 @@ private slots:
             const int rows = panel->sumTable->rowCount();
             QVERIFY(startServer());
             QCOMPARE(rows, 0);
-            QVERIFY2(told.size() == 1 && told.first().contains(lossWords()),
-                     qPrintable(QString::number(told.size()) + QLatin1Char('\n')
-                                + told.join(QStringLiteral("\n---\n"))));
+            QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
         }
         closeTold();
         DialogWatcher watcher;
         QTest::mouseClick(panel->pbOk, Qt::LeftButton);
         watcher.poll();
-        QVERIFY2(said(watcher).isEmpty(),
-                 qPrintable(QStringLiteral("the first press after the server is back said: ")
-                            + said(watcher).join(QStringLiteral("\n---\n"))));
+        QVERIFY2(said(watcher).isEmpty(), qPrintable(said(watcher).join(QStringLiteral(" | "))));
         QCOMPARE(panel->sumTable->rowCount(), owners);
     }
 
@@ -341,18 +334,14 @@ private slots:
             const int rows = panel.sumTable->rowCount();
             QVERIFY(startServer());
             QCOMPARE(rows, 0);
-            QVERIFY2(told.size() == 1 && told.first().contains(lossWords()),
-                     qPrintable(QString::number(told.size()) + QLatin1Char('\n')
-                                + told.join(QStringLiteral("\n---\n"))));
+            QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
         }
         closeTold();
         DialogWatcher watcher;
         panel.cmbItem_changed(0);
         panel.cmbItem_changed(1);
         watcher.poll();
-        QVERIFY2(said(watcher).isEmpty(),
-                 qPrintable(QStringLiteral("the first press after the server is back said: ")
-                            + said(watcher).join(QStringLiteral("\n---\n"))));
+        QVERIFY2(said(watcher).isEmpty(), qPrintable(said(watcher).join(QStringLiteral(" | "))));
         QCOMPARE(panel.sumTable->rowCount(), items);
     }
     void theMeetingsTabsSayTheLossOnce_data()
@@ -372,26 +361,32 @@ private slots:
         hub.SetMeetingKeyToTab(QStringLiteral("1"));
         closeTold();
         QVERIFY(away ? stopServer() : TestDb::restartServer());
-        QStringList told;
-        {
+        const auto press = [&hub] {
             DialogWatcher watcher;
             hub.SetMeetingKeyToTab(QStringLiteral("1"));
             watcher.poll();
-            told = said(watcher);
-        }
+            return said(watcher);
+        };
+        const QStringList told = press();
+        // The user's next key press is a new press: the loss is said again, once.
+        QTest::keyClick(&hub, Qt::Key_Shift);
+        closeTold();
+        const QStringList toldAgain = away ? press() : told;
         if (away)
             QVERIFY(startServer());
-        QVERIFY2(told.size() == 1 && told.first().contains(lossWords()),
-                 qPrintable(QString::number(told.size()) + QLatin1Char('\n')
-                            + told.join(QStringLiteral("\n---\n"))));
+        QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
+        QVERIFY2(toldOnce(toldAgain).isEmpty(), qPrintable(toldOnce(toldAgain)));
     }
 
-    // The protocol tab's print list while the server is away.
+    // The protocol tab's print list while the server is away: one message, and no paper offered
+    // on a voting form that could not be read.
     void theProtocolTabWhileTheServerIsAway()
     {
         PanelProtocolLines tab(nullptr, QString(), true, QStringLiteral("1"));
         tab.meetingKey = QStringLiteral("1");
         tab.operateClearing(true);
+        const int papers = tab.cmbPrintType->count();
+        QVERIFY(papers > 0);
         closeTold();
         QVERIFY(stopServer());
         QStringList told;
@@ -401,10 +396,16 @@ private slots:
             watcher.poll();
             told = said(watcher);
         }
+        const int offered = tab.cmbPrintType->count();
         QVERIFY(startServer());
-        QVERIFY2(told.size() == 1 && told.first().contains(lossWords()),
-                 qPrintable(QString::number(told.size()) + QLatin1Char('\n')
-                            + told.join(QStringLiteral("\n---\n"))));
+        QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
+        QCOMPARE(offered, 0);
+        closeTold();
+        DialogWatcher watcher;
+        tab.operateClearing(true);
+        watcher.poll();
+        QVERIFY2(said(watcher).isEmpty(), qPrintable(said(watcher).join(QStringLiteral(" | "))));
+        QCOMPARE(tab.cmbPrintType->count(), papers);
     }
     // The search for a house whose read failed: the loss is said, and the search does not say
     // that no house matches.
@@ -433,10 +434,11 @@ private slots:
         }
         if (holder.isValid())
             OtherCopy::release(holder);
-        QVERIFY2(told.size() == 1, qPrintable(panel->lblStatus->text()));
-        QVERIFY2(!panel->lblStatus->text().contains(QStringLiteral("Не найдено ни одной записи")),
-                 qPrintable(panel->lblStatus->text() + QStringLiteral(" / told: ")
-                            + told.join(QStringLiteral(" | "))));
+        const QString words
+            = TestDb::onServer() ? lossWords() : QStringLiteral("База данных занята");
+        QVERIFY2(toldOnce(told, words).isEmpty(), qPrintable(toldOnce(told, words)));
+        QVERIFY2(!panel->lblStatus->text().contains(QStringLiteral("Не найдено")),
+                 qPrintable(panel->lblStatus->text()));
     }
     void aWindowOpenedWhileTheServerIsAwaySaysItOnce_data()
     {
@@ -488,11 +490,8 @@ private slots:
         QVERIFY(!away || startServer());
         if (onFile)
             OtherCopy::release(holder);
-        QVERIFY2(told.size() == 1
-                     && told.first().contains(onFile ? QStringLiteral("База данных занята")
-                                                     : lossWords()),
-                 qPrintable(QString::number(told.size()) + QLatin1Char('\n')
-                            + told.join(QStringLiteral("\n---\n"))));
+        const QString words = onFile ? QStringLiteral("База данных занята") : lossWords();
+        QVERIFY2(toldOnce(told, words).isEmpty(), qPrintable(toldOnce(told, words)));
     }
     // A new meeting saved while the server is away is refused once in words and nothing is
     // stored; the first press after the server is back stores it once.
@@ -515,9 +514,7 @@ private slots:
         }
         QVERIFY(startServer());
         closeTold();
-        QVERIFY2(told.size() == 1 && told.first().contains(lossWords()),
-                 qPrintable(QString::number(told.size()) + QLatin1Char('\n')
-                            + told.join(QStringLiteral("\n---\n"))));
+        QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
         const auto count = [this] {
             return TestDb::committedValues(m_dir.filePath(QStringLiteral("main.sqlite")),
                                            QStringLiteral("SELECT count(*) FROM vt_meetings"))
