@@ -5,12 +5,15 @@
 #include "qerrdialog.h"
 #include "transactions.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDebug>
+#include <QEvent>
 #include <QHash>
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -157,7 +160,7 @@ int queryRowCount(QSqlQuery &query, const QSqlDatabase &db)
 
 QString nextKey(const QString &statement)
 {
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     if (!query.exec(statement)) {
         errorMessage(nullptr, query);
         return QString();
@@ -172,7 +175,7 @@ QVariant selectValue(const QString &statement)
     QVariant result;
     if (statement.isEmpty())
         return result;
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     if (query.exec(statement) && query.next())
         result = query.value(0);
     errorMessage(nullptr, query);
@@ -186,7 +189,7 @@ QString selectText(const QString &statement)
 
 bool readText(const QString &statement, QString *text)
 {
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     if (!query.exec(statement)) {
         errorMessage(nullptr, query);
         return false;
@@ -199,7 +202,7 @@ bool execSql(const QString &statement)
 {
     if (statement.isEmpty())
         return true;
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     const bool ok = query.exec(statement);
     errorMessage(nullptr, query);
     return ok;
@@ -227,7 +230,7 @@ QString adjustmentValue(const QString &key, const QString &schema)
     QString result;
     if (!isIntegerKey(key))
         return result;
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     QString reference;
     if (query.exec(QStringLiteral("SELECT Adjustment_Value, Adjustment_Reference FROM "
                                   "%1Adjustment WHERE Adjustment_Key = %2")
@@ -251,7 +254,7 @@ QString adjustmentValue(const QString &key, const QString &schema)
 
 void dropTempRelations(const QString &schema)
 {
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     QList<QPair<QString, QString>> relations;
     if (query.exec(QStringLiteral(
             "SELECT Relname, Relkind FROM PG_Class WHERE Relkind IN ('v', 'r') AND (Relname "
@@ -280,7 +283,7 @@ void dropTempRelation(const QString &name, const QString &schema)
         kind = QStringLiteral("VIEW");
     else if (name.contains(QLatin1String("table")))
         kind = QStringLiteral("TABLE");
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     if (!kind.isEmpty())
         query.exec(dropStatement(kind, name, schema));
     errorMessage(nullptr, query);
@@ -306,15 +309,65 @@ ToldOnceScopes &toldOnceScopes()
     return scopes;
 }
 
-// Whether a failure is shown to the user: not after the first inside a SqlFailureToldOnce.
-bool failureShown()
+// What the user can do about a failure decides whether it is the same as one told before.
+enum class FailureKind { Other = 0, LockWait = 1, ConnectionLost = 2 };
+
+FailureKind failureKind(const QSqlError &error)
+{
+    if (isLockWaitEnded(error))
+        return FailureKind::LockWait;
+    if (connectionLost(mainDatabase))
+        return FailureKind::ConnectionLost;
+    return FailureKind::Other;
+}
+
+// The kinds of failure told since the user last pressed a key or a mouse button, closed the
+// message, or since a statement last ran: every read of one press meets the same loss, and one
+// message says it.
+int &kindsTold()
+{
+    static thread_local int kinds = 0;
+    return kinds;
+}
+
+class UserInputWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+            kindsTold() = 0;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void watchUserInput()
+{
+    static QPointer<UserInputWatch> watch;
+    if (!watch && QCoreApplication::instance()) {
+        watch = new UserInputWatch(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(watch);
+    }
+}
+
+// Whether a failure is shown to the user: not after the first inside a SqlFailureToldOnce, nor
+// when the same loss or wait was told since the user's last press.
+bool failureShown(FailureKind kind)
 {
     ToldOnceScopes &scopes = toldOnceScopes();
-    if (scopes.open == 0)
-        return true;
-    if (scopes.told)
+    if (scopes.open > 0 && scopes.told)
         return false;
-    scopes.told = true;
+    if (kind != FailureKind::Other && (kindsTold() & int(kind)) != 0)
+        return false;
+    if (scopes.open > 0)
+        scopes.told = true;
+    if (kind != FailureKind::Other) {
+        kindsTold() |= int(kind);
+        watchUserInput();
+    }
     return true;
 }
 
@@ -412,7 +465,17 @@ bool restoreConnection(QSqlDatabase db)
     if (!db.open())
         return false;
     connectionsAway().remove(db.connectionName());
-    return !connectionLost(db);
+    if (connectionLost(db))
+        return false;
+    kindsTold() = 0;
+    return true;
+}
+
+QSqlDatabase liveDatabase(const QSqlDatabase &db)
+{
+    if (!db.isOpen() && connectionLost(db))
+        restoreConnection(db);
+    return db;
 }
 
 qint64 connectionOpenings(const QString &connectionName)
@@ -420,12 +483,14 @@ qint64 connectionOpenings(const QString &connectionName)
     return openings().value(connectionName);
 }
 
-QString databaseFailureAdvice(const QSqlError &error)
+namespace {
+
+QString failureAdvice(FailureKind kind)
 {
-    if (isLockWaitEnded(error))
+    if (kind == FailureKind::LockWait)
         return QObject::tr("База данных занята другой копией программы, которая сейчас сохраняет "
                            "свои данные. Действие не выполнено: повторите его немного позже.");
-    if (!connectionLost(mainDatabase))
+    if (kind != FailureKind::ConnectionLost)
         return QString();
     const QString lost = QObject::tr("Соединение с сервером потеряно, действие не выполнено.");
     if (transactionDepth(mainDatabase) > 0)
@@ -436,6 +501,37 @@ QString databaseFailureAdvice(const QSqlError &error)
     return lost + QLatin1Char(' ')
         + QObject::tr("Сервер недоступен: повторите действие, когда он снова заработает, или "
                       "перезапустите программу.");
+}
+
+// The report's debug half always; its window only when the failure is one to show.
+void reportFailure(QWidget *parent, const QString &statement, const QSqlError &error,
+                   const QString &otherAdvice = QString())
+{
+    if (!debugSqlError(statement, error)) {
+        // A statement ran: the server answers again.
+        kindsTold() = 0;
+        return;
+    }
+    const FailureKind kind = failureKind(error);
+    if (!failureShown(kind))
+        return;
+    const QString advice
+        = otherAdvice.isEmpty() || kind != FailureKind::Other ? failureAdvice(kind) : otherAdvice;
+    auto *dialog = new QErrDialog(parent, error.text(), advice);
+    if (kind != FailureKind::Other) {
+        // Its window closed (by the title bar's button, too), the loss is told again.
+        const auto forget = [] { kindsTold() = 0; };
+        QObject::connect(dialog, &QDialog::finished, forget);
+        QObject::connect(dialog, &QObject::destroyed, forget);
+    }
+    dialog->show();
+}
+
+} // namespace
+
+QString databaseFailureAdvice(const QSqlError &error)
+{
+    return failureAdvice(failureKind(error));
 }
 
 QString databaseFailureText(const QSqlError &error)
@@ -451,25 +547,17 @@ QString databaseFailureText(const QSqlError &error, const QString &otherwise)
 
 void errorMessage(QWidget *parent, const QString &statement, const QSqlError &error)
 {
-    if (!debugSqlError(statement, error) || !failureShown())
-        return;
-    auto *dialog = new QErrDialog(parent, error.text(), databaseFailureAdvice(error));
-    dialog->show();
+    reportFailure(parent, statement, error);
 }
 
 void newKeyInsertFailureMessage(QWidget *parent, const QString &statement, const QSqlError &error)
 {
-    if (!isUniqueViolation(error)) {
-        errorMessage(parent, statement, error);
-        return;
-    }
-    if (!debugSqlError(statement, error) || !failureShown())
-        return;
-    auto *dialog = new QErrDialog(
-        parent, error.text(),
-        QObject::tr("Другая копия программы в это же время сохраняла свои записи под теми же "
-                    "номерами. Информация не сохранена: сохраните её ещё раз."));
-    dialog->show();
+    reportFailure(parent, statement, error,
+                  isUniqueViolation(error)
+                      ? QObject::tr("Другая копия программы в это же время сохраняла свои "
+                                    "записи под теми же номерами. Информация не сохранена: "
+                                    "сохраните её ещё раз.")
+                      : QString());
 }
 
 QSqlError queryFailure(const QSqlQuery &query)
@@ -493,12 +581,15 @@ void errorMessage(QWidget *parent, const QSqlQuery &query)
 bool databaseFailureBox(QWidget *parent, const QSqlQuery &query)
 {
     const QSqlError failure = queryFailure(query);
-    if (!debugSqlError(query.lastQuery(), failure))
+    if (!debugSqlError(query.lastQuery(), failure)) {
+        kindsTold() = 0;
         return false;
-    if (!failureShown())
-        return true;
-    QMessageBox::critical(parent, QObject::tr("Ошибка"), databaseFailureText(failure),
-                          QMessageBox::Ok);
+    }
+    const FailureKind kind = failureKind(failure);
+    if (failureShown(kind))
+        QMessageBox::critical(parent, QObject::tr("Ошибка"),
+                              kind == FailureKind::Other ? failure.text() : failureAdvice(kind),
+                              QMessageBox::Ok);
     return true;
 }
 

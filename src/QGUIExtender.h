@@ -50,7 +50,9 @@ void dropTempRelation(const QString &name, const QString &schema);
 QSqlError queryFailure(const QSqlQuery &query);
 
 // The database-error report: three debug lines and a non-modal error window; nothing when the
-// query holds no failure.
+// query holds no failure. A lost connection or a lock wait told since the user's last key or
+// mouse press, or since a statement last ran, goes to the debug output only: one press, one
+// message.
 void errorMessage(QWidget *parent, const QSqlQuery &query);
 // The same report in a critical box "Ошибка", as the document loaders give it; false, and
 // nothing shown, when the query holds no failure.
@@ -69,6 +71,9 @@ bool connectionLost(const QSqlDatabase &db);
 // a connection that never lost the server). Never inside a transaction, which a new connection
 // would not continue.
 bool restoreConnection(QSqlDatabase db);
+// The connection for a statement: one that an earlier failure left closed, the server being
+// away then, is opened again first, so the first statement after the server is back runs.
+QSqlDatabase liveDatabase(const QSqlDatabase &db = mainDatabase);
 // How often restoreConnection opened the named connection anew: what was prepared on it before
 // is gone.
 qint64 connectionOpenings(const QString &connectionName);

@@ -5,7 +5,7 @@
 #include <QVariantList>
 
 QPreparedQuery::QPreparedQuery(QSqlDatabase db)
-    : QSqlQuery(db)
+    : QSqlQuery(liveDatabase(db))
     , m_connection(db.connectionName())
 { }
 
@@ -21,6 +21,7 @@ bool QPreparedQuery::prepare(const QString &statement)
 
 bool QPreparedQuery::exec()
 {
+    liveDatabase(QSqlDatabase::database(m_connection, false));
     if (!m_statement.isEmpty() && m_preparedAt != connectionOpenings(m_connection)
         && !prepareAgain())
         return false;
@@ -29,6 +30,7 @@ bool QPreparedQuery::exec()
 
 bool QPreparedQuery::exec(const QString &statement)
 {
+    liveDatabase(QSqlDatabase::database(m_connection, false));
     m_statement.clear();
     m_preparedAt = -1;
     return QSqlQuery::exec(statement);

@@ -164,7 +164,7 @@ void appendTableColumns(QList<OperationLogLines> *lines, const QString &tableNam
         exclusion
             = QStringLiteral(" AND A.AttName NOT IN (%1)").arg(literals.join(QLatin1String(", ")));
     }
-    QSqlQuery catalogue(mainDatabase);
+    QSqlQuery catalogue(liveDatabase());
     if (catalogue.exec(QString::fromLatin1(tableColumnsSql)
                            .arg(textLiteral(tableName.toLower()), exclusion))) {
         while (catalogue.next())
@@ -176,11 +176,11 @@ void appendTableColumns(QList<OperationLogLines> *lines, const QString &tableNam
 } // namespace
 
 QSqlQueryWithLog::QSqlQueryWithLog(QSqlDatabase db)
-    : QSqlQuery(db)
+    : QSqlQuery(liveDatabase(db))
 { }
 
 QSqlQueryWithLog::QSqlQueryWithLog(const QString &query, QSqlDatabase db)
-    : QSqlQuery(query, db)
+    : QSqlQuery(query, liveDatabase(db))
 { }
 
 bool QSqlQueryWithLog::exec(const QString &query)
@@ -245,7 +245,7 @@ bool QSqlQueryWithLog::logging(const QString &query)
     if (query.isEmpty())
         return true;
     const QString statement = normalise(query, false);
-    QSqlQuery log(mainDatabase);
+    QSqlQuery log(liveDatabase());
     bool result = true;
     const int type = operationType(statement);
     if (log.exec(QStringLiteral(
@@ -395,7 +395,7 @@ void QSqlQueryWithLog::getOldValues(QList<OperationLogLines> *lines, const QStri
         names << line.columnName;
     const int where = quoteMask(query).indexOf(QLatin1String("WHERE"), 0, Qt::CaseInsensitive);
     const QString condition = where < 0 ? QString() : query.mid(where);
-    QSqlQuery old(mainDatabase);
+    QSqlQuery old(liveDatabase());
     if (old.exec(QStringLiteral("SELECT %1 FROM %2 %3")
                      .arg(names.join(QLatin1String(", ")), tableText, condition))
         && old.next()) {

@@ -225,7 +225,7 @@ bool QAbstractBasePanel::postSave()
 void QAbstractBasePanel::load()
 {
     const SqlFailureWatch reads;
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     if (query.exec(selectQuery())) {
         if (query.next()) {
             fillFields(query);

@@ -110,7 +110,7 @@ bool QSummarityPanel::okToLoad()
 
 void QSummarityPanel::populateTable(const QString &query)
 {
-    QSqlQuery rows(mainDatabase);
+    QSqlQuery rows(liveDatabase());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!query.isEmpty() && rows.exec(query)) {
         sumTable->startProgress(queryRowCount(rows, mainDatabase));

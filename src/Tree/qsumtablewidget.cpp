@@ -87,7 +87,7 @@ void QSumTableWidget::endFill(bool sorting)
 
 void QSumTableWidget::populate(const QString &statement, bool clear)
 {
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     const bool sorting = beginFill(clear);
     if (!statement.isEmpty() && query.exec(statement)) {
         startProgress(queryRowCount(query, mainDatabase));

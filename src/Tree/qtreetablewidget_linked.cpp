@@ -55,7 +55,7 @@ void QTreeTableWidget::setTreeQueries(const QString &table, const QString &linkT
 
 int QTreeTableWidget::populateTree(const QString &parentKey, int level)
 {
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     QString statement;
     if (level == 0) {
         clearContents();

@@ -60,7 +60,7 @@ void QAddressLineEdit::loadAddress(const QString &addressKey)
     this->addressKey = addressKey;
     if (!isIntegerKey(addressKey))
         return;
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     if (query.exec(QStringLiteral("SELECT Street_Code, House, Building, Flat, Postal_Index, "
                                   "Address, Room FROM Addresses WHERE Address_Key = %1")
                        .arg(addressKey))

@@ -139,7 +139,7 @@ void QFIASAddressLineEdit::loadAddress(const QString &addressKey)
     this->addressKey = addressKey;
     if (addressKey.isEmpty() || !isIntegerKey(addressKey))
         return;
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     if (query.exec(QStringLiteral(
                        "SELECT FIAS_Region_Code, FIAS_Area_Code, FIAS_City_Code, FIAS_Town_Code, "
                        "FIAS_Street_Code, FIAS_House_Code, House, Building, Structure, Flat, Room, "

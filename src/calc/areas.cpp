@@ -117,7 +117,7 @@ QString accountAreaStatement(const QString &accountCode, const QString &period)
 // The first value of a statement, empty without a row; false with *error when it failed.
 bool readFirst(const QString &statement, QString *value, QSqlError *error)
 {
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     if (!query.exec(statement)) {
         *error = queryFailure(query);
         return false;
@@ -226,7 +226,7 @@ std::optional<QString> houseArea(const QString &houseCode, const QString &period
     QString sum;
     if (!isIntegerKey(houseCode))
         return sum;
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     if (!query.exec(QStringLiteral("SELECT DISTINCT flat_code, room_code FROM %1accounts WHERE "
                                    "house_code = %2 ")
                         .arg(schemaPrefix, quotedOrNull(houseCode)))) {
@@ -254,7 +254,7 @@ std::optional<QString> accountArea(const QString &accountCode, const QString &pe
     if (!isIntegerKey(code))
         return QString();
     const QString at = periodOrNow(period);
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     if (!query.exec(QStringLiteral("SELECT house_code, A.flat_code, room_code, is_divided FROM "
                                    "%1accounts A LEFT JOIN %1account_info AI ON AI.account_code "
                                    "= A.account_code WHERE A.account_code = %2 ")
@@ -269,7 +269,7 @@ std::optional<QString> accountArea(const QString &accountCode, const QString &pe
     if (!area || !query.value(3).toBool())
         return area;
     // A divided account holds a part of its premises: its own area, once it has one.
-    QSqlQuery own(mainDatabase);
+    QSqlQuery own(liveDatabase());
     if (!own.exec(accountAreaStatement(code, at))) {
         errorMessage(nullptr, own);
         return std::nullopt;

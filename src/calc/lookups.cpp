@@ -24,7 +24,7 @@ QString houseListSql(const QString &tail)
 QString lookupValue(const QString &table, const QString &resultColumn, const QString &keyColumn,
                     const QString &value, bool exact, const QString &extra)
 {
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     const QString key = exact ? keyColumn : QStringLiteral("lower(%1)").arg(keyColumn);
     const QString comparison = exact ? QStringLiteral("= ?") : QStringLiteral("LIKE lower(?)");
     if (!query.prepare(QStringLiteral("SELECT %2 FROM %6%1 WHERE %3 %4 %5")

@@ -107,7 +107,7 @@ bool readMeetingPeriod(const QString &meetingKey, QString *houseCode, QString *p
 {
     if (!isIntegerKey(meetingKey))
         return false;
-    QSqlQuery meeting(mainDatabase);
+    QSqlQuery meeting(liveDatabase());
     const QString date = QStringLiteral("meeting_date");
     if (!meeting.exec(QStringLiteral("SELECT house_code, %3, %4, voting_form FROM %1VT_meetings "
                                      "WHERE meeting_key = %2")
@@ -238,7 +238,7 @@ MeetingVotes::MeetingVotes(const QString &meetingKey)
     // An owner present where the meeting sits takes part by being there; a decision handed in
     // is what makes an owner take part in absentee voting.
     const bool sits = votingForm == VotingForm::InPerson || votingForm == VotingForm::Mixed;
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     // Read once, row by row: a large house's rows are not worth keeping twice.
     query.setForwardOnly(true);
     if (!query.exec(rollStatement(
@@ -417,7 +417,7 @@ FigureDecimals MeetingVotes::figureDecimals()
            && roundedVotes(participation, decimals.percents).compare(half)
                != participation.compare(half))
         ++decimals.percents;
-    QSqlQuery items(mainDatabase);
+    QSqlQuery items(liveDatabase());
     if (!items.exec(QStringLiteral("SELECT item_key, decision_type FROM %1vt_meeting_items WHERE "
                                    "meeting_key = %2")
                         .arg(schemaPrefix, keyOrNull(m_meetingKey)))) {
@@ -462,7 +462,7 @@ std::optional<QVector<RegisteredOwner>> meetingAddressees(const QString &meeting
         return std::nullopt;
     if (!isIntegerKey(houseCode))
         return owners;
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     if (!query.exec(rollStatement(
             period, QStringLiteral("NULL, NULL, O.owner_key"), schemaPrefix + "vt_owners O",
             QStringLiteral("A.house_code = %1 AND O.archive = 0").arg(houseCode)))) {
@@ -681,7 +681,7 @@ std::optional<QStringList> participantsWithRole(const QString &link, const QStri
     QStringList participants;
     if (!isIntegerKey(link) || !isIntegerKey(meetingKey))
         return participants;
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     if (!query.exec(QStringLiteral("SELECT participant_key FROM %2VT_meeting_participants WHERE "
                                    "election_in_current = %1 AND meeting_key = %3")
                         .arg(link, schemaPrefix, meetingKey))) {

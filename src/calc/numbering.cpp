@@ -34,7 +34,7 @@ QString nextDocumentNumber(const QString &table, const QString &numberColumn,
                            const QString &dateColumn, const QString &period, const QDate &date,
                            const QString &condition)
 {
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     if (!query.exec(QStringLiteral("SELECT max(%1) FROM %4%2 WHERE %3 %5")
                         .arg(numberColumn, table, dateCondition(dateColumn, period, date),
                              schemaPrefix, condition))) {
@@ -88,7 +88,7 @@ void readWorkingPeriod(QString *year, QString *month)
         return;
     year->clear();
     month->clear();
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     if (!query.exec(
             QStringLiteral("SELECT Current_Year, Current_Month FROM %1Period").arg(schemaPrefix))) {
         errorMessage(nullptr, query);

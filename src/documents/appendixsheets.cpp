@@ -295,7 +295,7 @@ void FillAppDelegates(int appNumber, XmlReport report, QString meetingKey, QStri
                          "O.account_code WHERE meeting_key = %2 AND participant_type = %3 %4")
               .arg(schemaPrefix, statementKey(meetingKey),
                    QString::number(ParticipantType::Invited), condition, columns);
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     if (query.exec(statement) && queryRowCount(query, mainDatabase) > 0) {
         const QList<QStringList> persons = personRows(query);
         for (int row = 0; row < persons.size(); ++row) {

@@ -47,7 +47,7 @@ bool loadModelRows(QStandardItemModel *model, int columns, const QString &statem
     if (!model)
         return false;
     resetModel(model, columns);
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     if (execLoaderQuery(query, statement, values))
         fill(query);
     return !databaseFailureBox(nullptr, query);

@@ -662,7 +662,7 @@ private:
     // document, and the meeting roles he holds.
     QString ownerParticipation(const QVariant &ownerKey)
     {
-        QSqlQuery representatives(mainDatabase);
+        QSqlQuery representatives(liveDatabase());
         representatives.prepare(
             QStringLiteral("SELECT DISTINCT MI.invited_name, MI.document FROM "
                            "%1vt_meeting_participants MP JOIN %1vt_inviteds MI ON "

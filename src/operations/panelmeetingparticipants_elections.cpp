@@ -188,7 +188,7 @@ bool PanelMeetingParticipants::AddItemChoise(QString itemText, QString ItemPropo
                 return statement;
             },
             [&](bool *taken, QSqlError *failure) {
-                QSqlQuery item(mainDatabase);
+                QSqlQuery item(liveDatabase());
                 if (!item.exec(QStringLiteral("SELECT item_key FROM %1vt_meeting_items WHERE "
                                               "meeting_key = %2 AND item_number = %3")
                                    .arg(schemaPrefix, meetingKey, ItemNumber))) {

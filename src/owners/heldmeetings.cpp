@@ -65,7 +65,7 @@ QString firstMeetingStatement(const QString &fromWhere, const QString &condition
 bool firstMeeting(const QString &fromWhere, const QString &condition, QString *meeting)
 {
     meeting->clear();
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     if (!query.exec(firstMeetingStatement(fromWhere, condition))) {
         errorMessage(nullptr, query);
         return false;
@@ -197,7 +197,7 @@ bool protocolledWithItems(const QStringList &itemKeys, QString *meeting, QSqlErr
     if (keys.isEmpty())
         return true;
     keys.removeDuplicates();
-    QSqlQuery query(db);
+    QSqlQuery query(liveDatabase(db));
     if (!query.exec(firstMeetingStatement(
             QStringLiteral("FROM %1vt_meetings M WHERE M.meeting_key IN (SELECT meeting_key FROM "
                            "%1vt_meeting_items WHERE item_key IN (%2))")
@@ -323,7 +323,7 @@ bool printingOwnership(const QString &ownerKey, const Ownership &values, QString
         firstChanged
             += QStringLiteral(" when NOT (%1) then %2").arg(same.at(field), QString::number(field));
     firstChanged += QStringLiteral(" end");
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     if (!query.exec(
             firstMeetingStatement(namingMeetings(QStringLiteral("O.owner_key = %1").arg(ownerKey)),
                                   QStringLiteral("%1 AND NOT (%2)")

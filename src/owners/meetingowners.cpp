@@ -22,7 +22,7 @@ QString ownerRows(const QString &meetingKey)
 bool readOwners(const QString &meetingKey, QSet<QString> *owners, QSqlError *error,
                 const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
+    QSqlQuery query(liveDatabase(db));
     if (!query.exec(QStringLiteral("SELECT owner_key ") + ownerRows(meetingKey))) {
         *error = query.lastError();
         return false;
@@ -47,7 +47,7 @@ bool add(const QString &meetingKey, const QStringList &ownerKeys, Addition *resu
             if (!lockRowForSharing(schemaPrefix + QStringLiteral("VT_meetings"),
                                    QStringLiteral("meeting_key"), meetingKey, error, db))
                 return false;
-            QSqlQuery meeting(db);
+            QSqlQuery meeting(liveDatabase(db));
             if (!meeting.exec(QStringLiteral("SELECT meeting_key FROM %1VT_meetings WHERE "
                                              "meeting_key = %2")
                                   .arg(schemaPrefix, meetingKey))) {
@@ -76,7 +76,7 @@ bool add(const QString &meetingKey, const QStringList &ownerKeys, Addition *resu
                              schemaPrefix);
                 };
                 const auto registered = [&](bool *stored, QSqlError *failure) {
-                    QSqlQuery query(db);
+                    QSqlQuery query(liveDatabase(db));
                     if (!query.exec(QStringLiteral("SELECT participant_key ")
                                     + ownerRows(meetingKey) + QStringLiteral(" AND owner_key = ")
                                     + owner)) {

@@ -361,7 +361,7 @@ void PanelLoadReestr::UpdateOwner(const QStringList &ListValues, const QString &
 
     // The whole number names the premises: "12А", "Н1" and "м/м 1" are none of flat 12 or 1.
     const QString number = Extract::withoutPremisesWord(flat);
-    QSqlQuery account(mainDatabase);
+    QSqlQuery account(liveDatabase());
     account.prepare(QStringLiteral("SELECT account_code FROM %1accounts WHERE house_code = ? AND "
                                    "replace(flat, ' ', '') = ? ORDER BY account_code")
                         .arg(schemaPrefix));

@@ -437,7 +437,7 @@ void PanelTenants::cmbAccountCode_changed()
                                      birthDateSuffix(QStringLiteral("P"))));
     GetArea(premises);
 
-    QSqlQuery owners(mainDatabase);
+    QSqlQuery owners(liveDatabase());
     owners.exec(QStringLiteral("SELECT person_code FROM %1persons WHERE account_code = %2 AND "
                                "ownership_code = 1310 AND death_date IS NULL ORDER BY 1")
                     .arg(schemaPrefix, premises));
@@ -511,7 +511,7 @@ QString PanelTenants::houseAreasText(const QString &houseCode)
 // hair, and the sum is compared with the premises' area.
 std::optional<ExactVotes> PanelTenants::ownersAreaSum(const QString &houseCode)
 {
-    QSqlQuery owners(mainDatabase);
+    QSqlQuery owners(liveDatabase());
     if (!owners.exec(QStringLiteral("SELECT O.area, O.share_numerator, O.share_denominator FROM "
                                     "%1vt_owners O JOIN %1accounts A ON A.account_code = "
                                     "O.account_code WHERE A.house_code = %2 AND O.archive = 0")
@@ -619,7 +619,7 @@ void PanelTenants::focusAfterNextAccount()
 void PanelTenants::GetArea(const QString &AccountCode)
 {
     edArea->clear();
-    QSqlQuery areas(mainDatabase);
+    QSqlQuery areas(liveDatabase());
     areas.exec(QStringLiteral("SELECT DISTINCT area FROM %1vt_owners WHERE account_code = %2 AND "
                               "area>0 AND Archive = 0")
                    .arg(schemaPrefix, AccountCode));
@@ -900,7 +900,7 @@ void PanelTenants::cmbPersonCode_changed()
     edShareDenominator->setText(share.section(QLatin1Char('/'), 1));
     // The kind and the flag are not in the list: the row's own are read, so that saving a
     // changed comment keeps them.
-    QSqlQuery kind(mainDatabase);
+    QSqlQuery kind(liveDatabase());
     kind.exec(QStringLiteral("SELECT is_juristic, is_uninhabited FROM %1vt_owners WHERE owner_key "
                              "= %2")
                   .arg(schemaPrefix, key(cell(ListKey))));

@@ -56,7 +56,7 @@ std::optional<QHash<QString, AccountShares>> houseAccountShares(const QString &h
     QHash<QString, AccountShares> accounts;
     if (!isIntegerKey(houseCode))
         return accounts;
-    QSqlQuery shares(mainDatabase);
+    QSqlQuery shares(liveDatabase());
     if (!shares.exec(QStringLiteral("SELECT %3, T.share_numerator || '/'||T.share_denominator "
                                     "FROM %1vt_owners T JOIN %1accounts A ON A.account_code = "
                                     "T.account_code JOIN %1houses H ON H.house_code = "
@@ -70,7 +70,7 @@ std::optional<QHash<QString, AccountShares>> houseAccountShares(const QString &h
         ShareText &sum = sums[shares.value(0).toString()];
         sum = addShares(sum.isEmpty() ? QStringLiteral("0/1") : sum, shares.value(1).toString());
     }
-    QSqlQuery list(mainDatabase);
+    QSqlQuery list(liveDatabase());
     if (!list.exec(QStringLiteral("SELECT A.account_code, %3, (SELECT count(P.person_code) FROM "
                                   "%1persons P WHERE P.account_code = A.account_code AND "
                                   "P.ownership_code = %4 AND P.death_date IS NULL) FROM "
@@ -105,7 +105,7 @@ std::optional<QString> PanelTenants::premisesShares(const QString &AccountCode,
     const QString exception = isIntegerKey(exceptOwner)
         ? QStringLiteral(" AND T.owner_key <> %1").arg(exceptOwner)
         : QString();
-    QSqlQuery shares(mainDatabase);
+    QSqlQuery shares(liveDatabase());
     if (!shares.exec(QStringLiteral("SELECT T.share_numerator || '/'||T.share_denominator FROM "
                                     "%1vt_owners T JOIN %1accounts A ON A.account_code = "
                                     "T.account_code JOIN %1houses H ON H.house_code = "
@@ -265,7 +265,7 @@ bool PanelTenants::registerOwner(const QString &personCode)
         return false;
     if (!otherOwnersMarkDropped)
         return true;
-    QSqlQuery others(mainDatabase);
+    QSqlQuery others(liveDatabase());
     others.exec(QStringLiteral("SELECT person_code ") + otherOwners(personCode));
     errorMessage(others, 0);
     bool done = true;
@@ -308,7 +308,7 @@ bool PanelTenants::validate()
     QString stored;
     bool owner = true;
     if (!person.isEmpty()) {
-        QSqlQuery read(mainDatabase);
+        QSqlQuery read(liveDatabase());
         if (!read.exec(QStringLiteral("SELECT %3, %4, ownership_code, relationship FROM %1persons "
                                       "P WHERE P.person_code = %2")
                            .arg(schemaPrefix, key(person),

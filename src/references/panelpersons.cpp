@@ -248,7 +248,7 @@ PanelPersons::Duplicates PanelPersons::findDuplicates()
         conditions += QStringLiteral("AND Card_Key = %1 ").arg(keyOrNull(edCard->cardKey));
         found.level += 1;
     }
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     if (query.exec(byName + conditions + QStringLiteral("ORDER BY Person_Key"))) {
         while (query.next())
             found.keys << query.value(0).toString();

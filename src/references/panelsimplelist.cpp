@@ -163,7 +163,7 @@ void PanelSimpleList::clearRecord()
 void PanelSimpleList::typeChanged()
 {
     // Read without a report: a type that cannot be read needs no code.
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     needExternalCode
         = query.exec(QStringLiteral("SELECT Need_External_Code FROM %1Simple_List_Types WHERE "
                                     "Simple_List_Type_Key = %2")

@@ -152,12 +152,17 @@ void PanelProtocolLines::populate()
 
 QStringList PanelProtocolLines::printKeys() const
 {
-    const QString votingForm
-        = selectText(QStringLiteral("SELECT voting_form FROM %1vt_meetings WHERE meeting_key = %2 ")
-                         .arg(schemaPrefix, keyOrNull(meetingKey)));
-    const QString notification = selectText(
-        QStringLiteral("SELECT notification FROM %2vt_meetings WHERE meeting_key = %1 ")
-            .arg(keyOrNull(meetingKey), schemaPrefix));
+    QString votingForm;
+    QString notification;
+    // A form that could not be read offers no paper: the wrong list could be printed.
+    if (!readText(QStringLiteral("SELECT voting_form FROM %1vt_meetings WHERE meeting_key = %2 ")
+                      .arg(schemaPrefix, keyOrNull(meetingKey)),
+                  &votingForm)
+        || !readText(
+            QStringLiteral("SELECT notification FROM %2vt_meetings WHERE meeting_key = %1 ")
+                .arg(keyOrNull(meetingKey), schemaPrefix),
+            &notification))
+        return QStringList();
     QStringList keys { tr("Протокол"), QStringLiteral("0") };
     if (votingForm != QString::number(VotingForm::Absentee))
         keys << tr("Список присутствующих") << QStringLiteral("AppOwners")

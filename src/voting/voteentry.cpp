@@ -268,7 +268,7 @@ bool VoteEntry::holdMeetings(const QList<Change> &changes, bool *gone, QSqlError
     participants.removeDuplicates();
     if (items.isEmpty())
         return true;
-    QSqlQuery query(db);
+    QSqlQuery query(liveDatabase(db));
     if (!query.exec(QStringLiteral("SELECT DISTINCT meeting_key FROM VT_meeting_items WHERE "
                                    "item_key IN (%1) ORDER BY 1")
                         .arg(items.join(QLatin1Char(','))))) {
@@ -322,7 +322,7 @@ VoteEntry::StoreResult VoteEntry::store(const QList<Change> &changes, QSqlError 
             const QString pair
                 = QStringLiteral("item_key = %1 AND participant_key = %2")
                       .arg(keyOrNull(change.keys.item), keyOrNull(change.keys.participant));
-            QSqlQuery stored(db);
+            QSqlQuery stored(liveDatabase(db));
             if (!stored.exec(QStringLiteral("SELECT vote_key, vote_value FROM VT_votes WHERE ")
                              + pair)) {
                 *error = stored.lastError();
@@ -345,7 +345,7 @@ VoteEntry::StoreResult VoteEntry::store(const QList<Change> &changes, QSqlError 
             // On a server the other copy's vote for the pair shows only once it is committed,
             // as the unique index refuses this one.
             const auto voteStored = [&](bool *found, QSqlError *failure) {
-                QSqlQuery meanwhile(db);
+                QSqlQuery meanwhile(liveDatabase(db));
                 if (!meanwhile.exec(QStringLiteral("SELECT vote_key FROM VT_votes WHERE ")
                                     + pair)) {
                     *failure = meanwhile.lastError();

@@ -104,9 +104,12 @@ void PanelContextSearch::cmbChange()
 void PanelContextSearch::edChange()
 {
     disconnect(edSearch, &QLineEdit::textChanged, this, &PanelContextSearch::edChange);
-    QSqlQuery matches(mainDatabase);
+    QSqlQuery matches(liveDatabase());
     const int count = execListQuery(matches);
-    if (count == 0) {
+    if (count < 0) {
+        // The read failed and was reported: nothing is known of the matches.
+        lblStatus->clear();
+    } else if (count == 0) {
         lblStatus->setText(tr("Не найдено ни одной записи"));
     } else {
         showMatches(matches);
@@ -129,9 +132,9 @@ void PanelContextSearch::edChange()
 void PanelContextSearch::populateComboBox()
 {
     cmbName->show();
-    QSqlQuery matches(mainDatabase);
-    execListQuery(matches);
-    showMatches(matches);
+    QSqlQuery matches(liveDatabase());
+    if (execListQuery(matches) >= 0)
+        showMatches(matches);
 }
 
 void PanelContextSearch::pbOk_clicked()
@@ -175,18 +178,24 @@ void PanelContextSearch::operateClearing()
         pbCancel_clicked();
 }
 
-// The number of matches; a failing statement counts as none and is not reported.
+// The number of matches, or -1 for a read the database did not answer: that is reported, never
+// taken for "nothing found". A statement the table cannot answer finds nothing.
 int PanelContextSearch::execListQuery(QSqlQuery &matches)
 {
-    matches.prepare(ListQuery());
-    matches.addBindValue(containsPattern(edSearch->text()));
-    if (matches.exec())
-        return qMax(0, queryRowCount(matches, mainDatabase));
-    // A statement the table cannot answer finds nothing; a database that did not answer is
-    // said in words, and a lost server connection opened again.
-    if (isLockWaitEnded(queryFailure(matches)) || connectionLost(mainDatabase))
-        errorMessage(this, matches);
-    return 0;
+    // A database file held by another copy refuses the statement already when it is prepared.
+    if (matches.prepare(ListQuery())) {
+        matches.addBindValue(containsPattern(edSearch->text()));
+        if (matches.exec()) {
+            const int count = queryRowCount(matches, mainDatabase);
+            // Stepping through the rows reads them too.
+            if (!matches.lastError().isValid())
+                return qMax(0, count);
+        }
+    }
+    if (!isLockWaitEnded(queryFailure(matches)) && !connectionLost(mainDatabase))
+        return 0;
+    errorMessage(this, matches);
+    return -1;
 }
 
 // Fills the list from the executed query in the layout of a lookup model (shown text, key,

@@ -102,7 +102,7 @@ void QIdentityCardEdit::load(const QString &cardKey)
     this->cardKey = cardKey;
     if (cardKey.isEmpty())
         return;
-    QSqlQuery query(mainDatabase);
+    QSqlQuery query(liveDatabase());
     query.prepare(QStringLiteral("SELECT Paper_Key, Paper_Number, Paper_Place, Paper_Date, "
                                  "Department_Code FROM Identity_Cards WHERE Card_Key = ?"));
     query.addBindValue(cardKey);

@@ -82,7 +82,7 @@ void QPopListWidget::populate(const QString &query)
     this->query = query;
     if (query.isEmpty())
         return;
-    QSqlQuery result(mainDatabase);
+    QSqlQuery result(liveDatabase());
     if (result.exec(query)) {
         const int columns = result.record().count();
         while (result.next()) {
@@ -161,7 +161,7 @@ void QPopListWidget::populateTree(const QString &parentPath, int level)
     }
     if (statement.isEmpty())
         return;
-    QSqlQuery result(mainDatabase);
+    QSqlQuery result(liveDatabase());
     if (result.exec(statement)) {
         const int columns = result.record().count();
         while (result.next()) {

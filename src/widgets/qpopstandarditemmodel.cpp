@@ -50,7 +50,7 @@ void QPopStandardItemModel::populate(const QString &query, bool decorate)
     const int aligned = alignments.size();
     clear();
     if (!query.isEmpty()) {
-        QSqlQuery result(database);
+        QSqlQuery result(liveDatabase(database));
         if (result.exec(query)) {
             const int columns = result.record().count();
             insertColumns(0, columns);

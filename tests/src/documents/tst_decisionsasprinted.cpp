@@ -23,6 +23,8 @@ private slots:
     void sidesReadFromEveryPaper();
     void levelFiguresPrintLevel_data();
     void levelFiguresPrintLevel();
+    void quorumReadsItsSide_data();
+    void quorumReadsItsSide();
 };
 
 namespace {
@@ -363,6 +365,52 @@ void TestDecisionsAsPrinted::sidesReadFromEveryPaper_data()
     QTest::newRow("simple majority, sevenths, on it")
         << simpleMajority << "100: 3/7 за, 2/7 против, 1/7 возд, 1/7 отс" << true << notTaken << 2
         << 2;
+    // Examiner's rows: elevenths and sevenths, each rule at and either side of its threshold.
+    QTest::newRow("x 2/3 of elevenths, above")
+        << twoThirds << "110: 8/11 за, 3/11 против; 1: 2/3 за, 1/3 против" << true << taken << 2
+        << 2;
+    QTest::newRow("x 2/3 of 77 in sevenths, on it")
+        << twoThirds << "10: 2/3 за, 1/3 против; 11: 2/3 за, 2/7 против, 1/21 возд" << true << taken
+        << 2 << 2;
+    QTest::newRow("x 2/3 of 111, a ten-thousandth above") << twoThirds
+                                                          << "110: 2/3 за, 1/3 против"
+            + shifted(2, 3, 1, QStringLiteral("за"), QStringLiteral("против"))
+                                                          << true << taken << 4 << 5;
+    QTest::newRow("x 2/3 of 111, a ten-thousandth below") << twoThirds
+                                                          << "110: 2/3 за, 1/3 против"
+            + shifted(2, 3, -1, QStringLiteral("за"), QStringLiteral("против"))
+                                                          << true << notTaken << 4 << 5;
+    QTest::newRow("x 1/2 of elevenths, on it")
+        << overHalfOfAll << "11: 1/2 за, 1/2 против; 100: 1/2 за, 3/11 против, 5/22 возд" << true
+        << notTaken << 2 << 2;
+    QTest::newRow("x 1/2 of sevenths registered, a ten-thousandth above")
+        << overHalfOfAll
+        << "70: 3/7 за, 3/7 против, 1/7 нет"
+            + shifted(1, 2, 1, QStringLiteral("за"), QStringLiteral("против"))
+        << false << taken << 4 << 5;
+    QTest::newRow("x 1/2 of sevenths registered, a ten-thousandth below")
+        << overHalfOfAll
+        << "70: 3/7 за, 3/7 против, 1/7 нет"
+            + shifted(1, 2, -1, QStringLiteral("за"), QStringLiteral("возд"))
+        << false << notTaken << 4 << 5;
+    QTest::newRow("x simple majority, elevenths, on it")
+        << simpleMajority << "110: 5/11 за, 4/11 против, 1/11 возд, 1/11 отс" << true << notTaken
+        << 2 << 2;
+    QTest::newRow("x simple majority, elevenths absent, a ten-thousandth above")
+        << simpleMajority
+        << "100: 3/11 за, 3/11 против, 5/11 отс"
+            + shifted(1, 2, 1, QStringLiteral("за"), QStringLiteral("против"))
+        << true << taken << 5 << 5;
+    QTest::newRow("x simple majority, elevenths absent, a ten-thousandth below")
+        << simpleMajority
+        << "100: 3/11 за, 3/11 против, 5/11 отс"
+            + shifted(1, 2, -1, QStringLiteral("за"), QStringLiteral("против"))
+        << true << notTaken << 5 << 5;
+    QTest::newRow("x simple majority, против a ten-thousandth above half")
+        << simpleMajority
+        << "100: 3/11 против, 3/11 за, 5/11 отс"
+            + shifted(1, 2, 1, QStringLiteral("против"), QStringLiteral("за"))
+        << true << notTaken << 5 << 5;
     // The widest house the register holds, 300 000 000,97: a ten-thousandth of a vote is a
     // part in 3·10¹² of it.
     const QString large = QStringLiteral(
@@ -538,6 +586,55 @@ void TestDecisionsAsPrinted::levelFiguresPrintLevel()
     QFETCH(QString, printed);
     TestDb::createMain(meetingFixtureSql() + meetingSql(ownersOf(flats), decisionType, true));
     QCOMPARE(voteResultText(QStringLiteral("91")).value_or(QString()), printed);
+}
+
+void TestDecisionsAsPrinted::quorumReadsItsSide_data()
+{
+    QTest::addColumn<QString>("flats");
+    QTest::addColumn<bool>("quorum");
+    const auto shifted = [](int offset, const QString &second) {
+        return QStringLiteral("; 1: %1/20000 за, %2/20000 %3")
+            .arg(10000 + 2 * offset)
+            .arg(10000 - 2 * offset)
+            .arg(second);
+    };
+    QTest::newRow("half, thirds") << "1: 1/3 за, 1/6 против, 1/2 отс; 100: 1/2 за, 1/2 отс"
+                                  << false;
+    QTest::newRow("half and a ten-thousandth")
+        << "100: 1/2 за, 1/2 отс" + shifted(1, QStringLiteral("отс")) << true;
+    QTest::newRow("half less a ten-thousandth")
+        << "100: 1/2 за, 1/2 отс" + shifted(-1, QStringLiteral("отс")) << false;
+    QTest::newRow("thirds, half and a ten-thousandth")
+        << "99: 1/3 за, 1/6 против, 1/2 отс; 2: 1/2 за, 1/2 нет" + shifted(1, QStringLiteral("отс"))
+        << true;
+    QTest::newRow("sevenths, half and a ten-thousandth")
+        << "70: 2/7 за, 3/14 возд, 1/2 нет; 7: 1/7 за, 5/14 против, 1/2 отс"
+            + shifted(1, QStringLiteral("нет"))
+        << true;
+}
+
+// The protocol's share of those taking part read beside "more than half" reaches the verdict
+// the protocol prints, at no more than five decimals.
+void TestDecisionsAsPrinted::quorumReadsItsSide()
+{
+    QFETCH(QString, flats);
+    QFETCH(bool, quorum);
+    TestDb::createMain(meetingFixtureSql() + meetingSql(ownersOf(flats), simpleMajority, true));
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    const QString path = CreateProtocolReport(QStringLiteral("9"), QStringLiteral("0"), false);
+    const QString text = ReportFile::rows(path, QStringLiteral("Protocol")).join(QLatin1Char('\n'));
+    const QString percent = captured(text, QStringLiteral("что составляет ([\\d,]+)% от общего"));
+    const QString votes = captured(text, QStringLiteral("обладающие ([\\d,]+) голосов"));
+    const QString all = captured(text, QStringLiteral("составляет  ([\\d,]+) \\(один"));
+    QVERIFY2(!percent.isEmpty(), qPrintable(text));
+    const bool printedQuorum = text.contains(QStringLiteral("Собрание правомочно"));
+    QCOMPARE(printedQuorum, quorum);
+    const QString said = QStringLiteral("%1 of %2 votes, %3%").arg(votes, all, percent);
+    QVERIFY2((figure(percent).compare(figure(QStringLiteral("50"))) > 0) == quorum,
+             qPrintable(said));
+    QVERIFY2((figure(votes).scaled(2).compare(figure(all)) > 0) == quorum, qPrintable(said));
+    QVERIFY2(decimalsOf(percent) <= 5 && decimalsOf(votes) <= 5, qPrintable(said));
 }
 
 QTEST_MAIN(TestDecisionsAsPrinted)
