@@ -14,12 +14,25 @@
 
 namespace {
 
-void makeCaption(QLabel *label, const QString &name)
+// A caption at least 100 pixels wide, and never narrower than its text: a fixed minimum
+// would let a narrow window cut a longer caption.
+class Caption : public QLabel
 {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override
+    {
+        return QLabel::minimumSizeHint().expandedTo(QSize(100, 0));
+    }
+};
+
+QLabel *newCaption(QWidget *parent, const QString &name)
+{
+    auto *label = new Caption(parent);
     label->setObjectName(name);
-    label->setMinimumSize(100, 0);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setFontWeight(label, QFont::Bold);
+    return label;
 }
 
 } // namespace
@@ -38,8 +51,7 @@ QReferencePanel::QReferencePanel(QWidget *parent, int flags, const QString &init
     gridLayout->setColumnStretch(1, 1);
     gridLayout->setColumnStretch(2, 1);
 
-    lblList = new QLabel(this);
-    makeCaption(lblList, QStringLiteral("lblList"));
+    lblList = newCaption(this, QStringLiteral("lblList"));
     cmbList = new QPopComboBox(this, true);
     cmbList->setObjectName(QStringLiteral("cmbList"));
     cmbList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -57,8 +69,7 @@ QReferencePanel::QReferencePanel(QWidget *parent, int flags, const QString &init
         gridLayout->addWidget(cmbList, 0, 1, 1, 2);
     }
 
-    lblName = new QLabel(this);
-    makeCaption(lblName, QStringLiteral("lblName"));
+    lblName = newCaption(this, QStringLiteral("lblName"));
     lblName->setText(tr("Наименование"));
     gridLayout->addWidget(lblName, nameRow, 0);
     edName = new QSelLineEdit(this, 0);

@@ -11,6 +11,7 @@
 #include "meetingdata.h"
 #include "meetingforms.h"
 #include "messagereport.h"
+#include "narrowrows.h"
 #include "printreportfile.h"
 #include "qpopcombobox.h"
 #include "qpopstandarditemmodel.h"
@@ -37,6 +38,10 @@ namespace {
 const int itemTextLimit = 1000;
 const int wordingLimit = 500;
 const int commentLimit = 500;
+
+// The form's rows; where the window is narrow, the decision type takes the narrow row under the
+// number rather than the end of its row.
+enum FormRow { WarningRow, ListRow, NumberRow, NumberNarrowRow, TextRow, ProposeRow, CommentRow };
 
 // The notice's own print options, after the report engine's.
 const unsigned int announcementOption = 32;
@@ -69,16 +74,19 @@ void PanelMeetingLines::buildWidgets()
     lblWarning->setObjectName(QStringLiteral("lblWarning"));
     setFontWeight(lblWarning, QFont::Bold);
     setLabelColour(lblWarning, QStringLiteral("maroon"));
-    gridLayout->addWidget(lblWarning, 0, 0, 1, 8, Qt::AlignHCenter);
+    // Read whole, on more lines where the window is narrow.
+    lblWarning->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    lblWarning->setWordWrap(true);
+    gridLayout->addWidget(lblWarning, WarningRow, 0, 1, 8);
 
     lblList->setText(tr("Вопросы повестки дня"));
     keepComboNarrow(cmbList);
-    gridLayout->addWidget(lblList, 1, 0);
-    gridLayout->addWidget(cmbList, 1, 1, 1, 7);
+    gridLayout->addWidget(lblList, ListRow, 0);
+    gridLayout->addWidget(cmbList, ListRow, 1, 1, 7);
 
     gridLayout->addWidget(
         fieldCaption(this, tr("Номер вопроса в списке"), false, Qt::AlignRight | Qt::AlignVCenter),
-        2, 0);
+        NumberRow, 0);
     edItemNumber = new QSelLineEdit(this, 0);
     edItemNumber->setObjectName(QStringLiteral("edItemNumber"));
     edItemNumber->setValidator(
@@ -87,21 +95,19 @@ void PanelMeetingLines::buildWidgets()
     edItemNumber->setMaxLength(3);
     edItemNumber->setMaximumWidth(50);
     edItemNumber->setEnabled(false);
-    gridLayout->addWidget(edItemNumber, 2, 1);
+    gridLayout->addWidget(edItemNumber, NumberRow, 1);
     pbPred = boldButton(this, QStringLiteral("pbPred"), tr("Вверх"));
-    gridLayout->addWidget(pbPred, 2, 2);
+    gridLayout->addWidget(pbPred, NumberRow, 2);
     pbSucc = boldButton(this, QStringLiteral("pbSucc"), tr("Вниз"));
-    gridLayout->addWidget(pbSucc, 2, 3);
-    gridLayout->addWidget(
-        fieldCaption(this, tr("Тип принятия решения"), true, Qt::AlignRight | Qt::AlignVCenter), 2,
-        4);
+    gridLayout->addWidget(pbSucc, NumberRow, 3);
+    QLabel *lblDecisionType
+        = fieldCaption(this, tr("Тип принятия решения"), true, Qt::AlignRight | Qt::AlignVCenter);
     cmbDecisionType = new QPopComboBox(this, true);
     cmbDecisionType->setObjectName(QStringLiteral("cmbDecisionType"));
     cmbDecisionType->setMaxVisibleItems(30);
     keepComboNarrow(cmbDecisionType);
     cmbDecisionType->setProperty("necessary", tr("Выберите тип принятия решения"));
     cmbDecisionType->populate(internalListQuery(InternalListType::DecisionType, 1));
-    gridLayout->addWidget(cmbDecisionType, 2, 5, 1, 2);
     cbForSignature = new QCheckBox(tr("п. 1.1 ст. 136 ЖК"), this);
     cbForSignature->setObjectName(QStringLiteral("cbForSignature"));
     cbForSignature->setChecked(true);
@@ -109,24 +115,27 @@ void PanelMeetingLines::buildWidgets()
     // sheet's width would leave the box out).
     cbForSignature->ensurePolished();
     cbForSignature->setFixedWidth(qMax(120, cbForSignature->sizeHint().width()));
-    gridLayout->addWidget(cbForSignature, 2, 7);
+    new NarrowRows(this, gridLayout,
+                   { { lblDecisionType, NumberRow, 4, 1, NumberNarrowRow, 0, 1 },
+                     { cmbDecisionType, NumberRow, 5, 2, NumberNarrowRow, 1, 6 },
+                     { cbForSignature, NumberRow, 7, 1, NumberNarrowRow, 7, 1 } });
 
     gridLayout->addWidget(fieldCaption(this, tr("Формулировка\nвопроса\nповестки дня"), true,
                                        Qt::AlignRight | Qt::AlignTop),
-                          3, 0);
+                          TextRow, 0);
     edItemText = fixedTextEdit(this, QStringLiteral("edItemText"), 74);
     edItemText->setProperty("necessary", tr("Введите формулировку вопроса повестки дня"));
-    gridLayout->addWidget(edItemText, 3, 1, 1, 7);
+    gridLayout->addWidget(edItemText, TextRow, 1, 1, 7);
     gridLayout->addWidget(fieldCaption(this, tr("Формулировка\nрешения\nдля голосования"), true,
                                        Qt::AlignRight | Qt::AlignTop),
-                          4, 0);
+                          ProposeRow, 0);
     edVotingPropose = fixedTextEdit(this, QStringLiteral("edVotingPropose"), 150);
     edVotingPropose->setProperty("necessary", tr("Введите формулировку для голосования"));
-    gridLayout->addWidget(edVotingPropose, 4, 1, 1, 7);
+    gridLayout->addWidget(edVotingPropose, ProposeRow, 1, 1, 7);
     gridLayout->addWidget(
-        fieldCaption(this, tr("Примечание"), false, Qt::AlignRight | Qt::AlignTop), 5, 0);
+        fieldCaption(this, tr("Примечание"), false, Qt::AlignRight | Qt::AlignTop), CommentRow, 0);
     edComment = fixedTextEdit(this, QStringLiteral("edComment"), 48);
-    gridLayout->addWidget(edComment, 5, 1, 1, 7);
+    gridLayout->addWidget(edComment, CommentRow, 1, 1, 7);
 
     cmbPrintKind = new QPopComboBox(this, true);
     cmbPrintKind->setObjectName(QStringLiteral("cmbPrintKind"));
@@ -161,7 +170,9 @@ void PanelMeetingLines::buildWidgets()
     widths[2] = qMax(widths.at(2), cellTextWidth(tblReference, decisionTypes));
     tblReference->widths = widths;
     tblReference->stretchColumn = 0;
-    tblReference->wrapColumns = { 0 };
+    // In a narrow window the decision types take more lines too rather than leave the wording a
+    // word's width.
+    tblReference->wrapColumns = { 0, 2 };
     cmbList->holdLongItems();
     tblReference->refitOnResize = true;
     tblReference->fitFlags = 2;

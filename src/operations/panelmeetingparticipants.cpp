@@ -15,6 +15,7 @@
 #include "meetingcodes.h"
 #include "meetingdata.h"
 #include "meetingforms.h"
+#include "narrowrows.h"
 #include "panelinviteds.h"
 #include "panelself.h"
 #include "panelsumowners.h"
@@ -64,6 +65,19 @@ QString electionCaption(const QString &type)
     return QString();
 }
 
+// The form's rows; the narrow ones hold, where the window is narrow, the check boxes that stand
+// at the end of the row above them where it is wide.
+enum FormRow {
+    ListRow,
+    ListNarrowRow,
+    TypeRow,
+    TypeNarrowRow,
+    ReasonRow,
+    CommentRow,
+    QuorumRow,
+    RolesRow
+};
+
 void setCaptionWeight(QLabel *label, bool bold)
 {
     setFontWeight(label, bold ? QFont::Bold : lightWeight);
@@ -95,58 +109,62 @@ void PanelMeetingParticipants::buildWidgets()
 
     lblList->setText(tr("Участники собрания"));
     keepComboNarrow(cmbList);
-    gridLayout->addWidget(lblList, 0, 0);
-    gridLayout->addWidget(cmbList, 0, 1, 1, 3);
+    gridLayout->addWidget(lblList, ListRow, 0);
     cbAll = new QCheckBox(tr("Отображать собственников"), this);
     cbAll->setObjectName(QStringLiteral("cbAll"));
     cbAll->setChecked(true);
-    gridLayout->addWidget(cbAll, 0, 4, Qt::AlignRight);
 
-    gridLayout->addWidget(fieldCaption(this, tr("Тип участника"), true), 1, 0);
+    gridLayout->addWidget(fieldCaption(this, tr("Тип участника"), true), TypeRow, 0);
     cmbType = new QPopComboBox(this, true);
     cmbType->setObjectName(QStringLiteral("cmbType"));
     cmbType->setMaxVisibleItems(30);
     keepComboNarrow(cmbType);
     cmbType->setProperty("necessary", tr("Выберите тип участника собрания"));
     cmbType->populate(internalListQuery(InternalListType::ParticipantType, 1));
-    gridLayout->addWidget(cmbType, 1, 1);
+    gridLayout->addWidget(cmbType, TypeRow, 1);
     lblParticipant = fieldCaption(this, tr("ФИО"), true);
     lblParticipant->setObjectName(QStringLiteral("lblParticipant"));
-    gridLayout->addWidget(lblParticipant, 1, 2);
+    gridLayout->addWidget(lblParticipant, TypeRow, 2);
     // Keeps its class name as object name: the form helpers clear and check it by that name.
     cmbParticipant = new QPopComboBoxWithRefDialog(this);
     cmbParticipant->cmbComboBox->setMaxVisibleItems(30);
     keepComboNarrow(cmbParticipant->cmbComboBox);
     cmbParticipant->setProperty("necessary", tr("Выберите участника собрания"));
-    gridLayout->addWidget(cmbParticipant, 1, 3, 1, 2);
+    gridLayout->addWidget(cmbParticipant, TypeRow, 3, 1, 2);
     cbCurrent = new QCheckBox(tr("Выборы включены в повестку дня"), this);
     cbCurrent->setObjectName(QStringLiteral("cbCurrent"));
     cbCurrent->hide();
-    gridLayout->addWidget(cbCurrent, 1, 4, Qt::AlignRight);
     cbFirm = new QCheckBox(tr("Управляющая организация"), this);
     cbFirm->setObjectName(QStringLiteral("cbFirm"));
     cbFirm->hide();
-    gridLayout->addWidget(cbFirm, 1, 4, Qt::AlignRight);
+    new NarrowRows(this, gridLayout,
+                   { { cmbList, ListRow, 1, 3, ListRow, 1, 4 },
+                     { cbAll, ListRow, 4, 1, ListNarrowRow, 0, 5, Qt::AlignRight },
+                     { cbCurrent, TypeRow, 4, 1, TypeNarrowRow, 0, 5, Qt::AlignRight },
+                     { cbFirm, TypeRow, 4, 1, TypeNarrowRow, 0, 5, Qt::AlignRight } });
 
     lblReason = wrappedCaption(this, tr("Цель присутствия на собрании"), false);
     lblReason->setObjectName(QStringLiteral("lblReason"));
     lblReason->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    gridLayout->addWidget(lblReason, 2, 0, Qt::AlignTop);
+    gridLayout->addWidget(lblReason, ReasonRow, 0, Qt::AlignTop);
     edReason = fixedTextEdit(this, QStringLiteral("edReason"), 48);
     edReason->setEnabled(false);
-    gridLayout->addWidget(edReason, 2, 1, 1, 4);
+    gridLayout->addWidget(edReason, ReasonRow, 1, 1, 4);
     gridLayout->addWidget(
-        fieldCaption(this, tr("Примечание"), false, Qt::AlignRight | Qt::AlignTop), 3, 0,
+        fieldCaption(this, tr("Примечание"), false, Qt::AlignRight | Qt::AlignTop), CommentRow, 0,
         Qt::AlignTop);
     edComment = fixedTextEdit(this, QStringLiteral("edComment"), 48);
-    gridLayout->addWidget(edComment, 3, 1, 1, 4);
+    gridLayout->addWidget(edComment, CommentRow, 1, 1, 4);
 
+    // The quorum and the roles are read whole, on more lines where the window is narrow.
     lblQuorum1 = fieldCaption(this, QString(), false, Qt::AlignLeft | Qt::AlignVCenter);
     lblQuorum1->setObjectName(QStringLiteral("lblQuorum1"));
-    gridLayout->addWidget(lblQuorum1, 4, 0, 1, 5);
+    lblQuorum1->setWordWrap(true);
+    gridLayout->addWidget(lblQuorum1, QuorumRow, 0, 1, 5);
     lblQuorum2 = fieldCaption(this, QString(), false, Qt::AlignLeft | Qt::AlignVCenter);
     lblQuorum2->setObjectName(QStringLiteral("lblQuorum2"));
-    gridLayout->addWidget(lblQuorum2, 5, 0, 1, 5);
+    lblQuorum2->setWordWrap(true);
+    gridLayout->addWidget(lblQuorum2, RolesRow, 0, 1, 5);
 
     pbListOwners = new QPushButton(tr("Собственники"), this);
     pbListOwners->setObjectName(QStringLiteral("pbListOwners"));
@@ -185,9 +203,10 @@ void PanelMeetingParticipants::buildWidgets()
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
     const int right = Qt::AlignRight | Qt::AlignVCenter;
     tblReference->setColumnsAlignment({ left, right, left, left, left, right, left });
-    // Type, premises and votes as wide as their values; the names take what they leave of the
-    // list's width, on more lines where a name needs them, so that every value shows whole.
-    tblReference->wrapColumns = { 3 };
+    // Premises and votes as wide as their values; the names take what they leave of the list's
+    // width, on more lines where a name needs them, so that every value shows whole. In a narrow
+    // window the long types take more lines too rather than leave the names a word's width.
+    tblReference->wrapColumns = { 3, 2 };
     tblReference->stretchColumn = 3;
     tblReference->refitOnResize = true;
     tblReference->fitFlags = 2;
@@ -264,7 +283,7 @@ void PanelMeetingParticipants::TypeChanged()
     if (!initiator)
         cbFirm->setChecked(false);
     gridLayout->removeWidget(cmbParticipant);
-    gridLayout->addWidget(cmbParticipant, 1, 3, 1, initiator || !caption.isEmpty() ? 1 : 2);
+    gridLayout->addWidget(cmbParticipant, TypeRow, 3, 1, initiator || !caption.isEmpty() ? 1 : 2);
     if (!caption.isEmpty())
         cbCurrent->setText(caption);
 

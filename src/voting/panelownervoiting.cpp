@@ -7,6 +7,8 @@
 #include "globals.h"
 #include "meetingcodes.h"
 #include "meetingdata.h"
+#include "meetingforms.h"
+#include "narrowrows.h"
 #include "qpopcombobox.h"
 #include "qpopstandarditemmodel.h"
 #include "qsumtablewidget.h"
@@ -70,12 +72,17 @@ void PanelOwnerVoiting::createWidgets()
     cmbBulletinCode->setCompleter(nullptr);
     cmbAccountCode = newOwnerCombo(QStringLiteral("cmbAccountCode"), true, 100, this);
     cmbPersonCode = newOwnerCombo(QStringLiteral("cmbPersonCode"), false, 0, this);
+    // A long name does not widen the window: the name takes what the ballot and the premises
+    // leave.
+    keepComboNarrow(cmbPersonCode);
     gridLayout->addWidget(newCaption(tr("Бюллетень №"), this), 1, 0);
     gridLayout->addWidget(cmbBulletinCode, 1, 1);
     gridLayout->addWidget(newCaption(tr("Помещение"), this), 1, 2);
     gridLayout->addWidget(cmbAccountCode, 1, 3);
-    gridLayout->addWidget(newCaption(tr("Собственник"), this), 1, 4);
-    gridLayout->addWidget(cmbPersonCode, 1, 5);
+    // Where the window is narrow, the owner stands under the ballot and the premises.
+    new NarrowRows(this, gridLayout,
+                   { { newCaption(tr("Собственник"), this), 1, 4, 1, 2, 0, 1 },
+                     { cmbPersonCode, 1, 5, 1, 2, 1, 5 } });
 
     pbAll = new QPushButton(tr("По всем вопросам одинаково"), this);
     pbAll->setObjectName(QStringLiteral("pbAll"));
@@ -91,6 +98,11 @@ void PanelOwnerVoiting::createWidgets()
     // The questions take what the vote columns, each wide enough for its caption, leave of the
     // table's width, whatever the screen.
     sumTable->stretchColumn = ItemColumn;
+    // Never less than a few words a line: in a narrow window the table scrolls sideways to the
+    // votes instead, the questions staying in view.
+    sumTable->stretchMinimum
+        = cellTextWidth(sumTable, { QStringLiteral("Об избрании председателя собрания") });
+    sumTable->freezeColumns(ItemColumn);
     sumTable->setUpOnResize = true;
     setColumns();
     populate();

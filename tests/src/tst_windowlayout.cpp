@@ -10,6 +10,7 @@
 #include "frmsumowners.h"
 #include "inputsarea.h"
 #include "mainwindow.h"
+#include "meetingcodes.h"
 #include "meetingdata.h"
 #include "middleelidedtext.h"
 #include "panelcalendar.h"
@@ -58,6 +59,8 @@
 #include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QtTest>
+
+#include <functional>
 
 // The windows on the demo data as a user sees them on a 1280x800 and a 1600x900 screen: every
 // header caption whole, the columns a user works with in view without scrolling, no widget
@@ -1421,7 +1424,10 @@ private slots:
                 continue;
             const QString name = QStringLiteral("%1 %2").arg(
                 QLatin1String(widget->metaObject()->className()), widget->objectName());
-            if (const auto *button = qobject_cast<const QPushButton *>(widget)) {
+            const auto *button = qobject_cast<const QAbstractButton *>(widget);
+            if (button
+                && (qobject_cast<const QPushButton *>(widget)
+                    || qobject_cast<const QCheckBox *>(widget))) {
                 int room = 0;
                 int needed = 0;
                 if (buttonTextCut(button, &room, &needed))
@@ -1570,6 +1576,84 @@ private slots:
                                    .arg(view.height());
         }
         return unreachable;
+    }
+
+    // The hub's other tabs in a main window 1024, 800 and 640 px wide show each caption, check
+    // box and button whole, none under another, none past the right edge: the participants with
+    // the longest election caption, the agenda with its warning, an owner's ballot.
+    void theHubsTabsStayWholeInANarrowWindow_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("points");
+        for (const int width : { 1024, 800, 640 }) {
+            if (onRealDisplay()) {
+                QTest::addRow("%d", width)
+                    << QGuiApplication::primaryScreen()->size() << width << 0;
+                continue;
+            }
+            QTest::addRow("%d 96 dpi", width) << QSize(1280, 800) << width << 9;
+            QTest::addRow("%d 120 dpi", width) << QSize(1600, 900) << width << 11;
+        }
+    }
+    void theHubsTabsStayWholeInANarrowWindow()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, width);
+        QFETCH(int, points);
+        const QFont font = QApplication::font();
+        if (points > 0)
+            QApplication::setFont(QFont(QStringLiteral("Sans Serif"), points));
+        const auto restoreFont = qScopeGuard([font] { QApplication::setFont(font); });
+        delete window;
+        QVERIFY(openMainWindow());
+        QVERIFY(showMeetingTab(screen, hub->head));
+        window->resize(width, window->height());
+        processPostedEvents();
+        QCOMPARE(window->width(), width);
+        const QList<QPair<QWidget *, std::function<void()>>> tabs {
+            { hub->participants,
+              [this] {
+                  hub->participants->cmbType->select(
+                      QString::number(int(ParticipantType::CountingMember)));
+              } },
+            { hub->lines, [] {} },
+            { hub->ownerVoting, [this] { hub->ownerVoting->cmbBulletinCode->setCurrentIndex(0); } },
+            { hub->voting, [this] { hub->voting->cmbItem->select(QStringLiteral("4")); } },
+            { hub->protocol, [] {} },
+        };
+        QStringList faults;
+        for (const auto &tab : tabs) {
+            showTab(tab.first);
+            tab.second();
+            processPostedEvents();
+            shoot(window,
+                  QStringLiteral("%1-%2px-%3pt")
+                      .arg(tab.first->objectName())
+                      .arg(width)
+                      .arg(QApplication::font().pointSize()));
+            for (const QString &fault :
+                 cutTexts(tab.first) + overlappingWidgets(window) + widgetsPastRightEdge(window))
+                faults << tab.first->objectName() + QStringLiteral(": ") + fault;
+            if (tab.first == hub->participants)
+                QVERIFY(hub->participants->cbCurrent->isVisible());
+            if (tab.first == hub->lines)
+                QVERIFY(!hub->lines->lblWarning->text().isEmpty());
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n  "))));
+        // The lists' values whole too, on more lines or scrolled to.
+        checkValuesWhole(hub->participants->tblReference);
+        checkValuesWhole(hub->lines->tblReference);
+        QSumTableWidget *ballot = hub->ownerVoting->sumTable;
+        QVERIFY(ballot->rowCount() > 0);
+        for (int row = 0; row < ballot->rowCount(); ++row) {
+            const QString item = ballot->item(row, PanelOwnerVoiting::ItemColumn)->text();
+            for (const QString &word : item.split(QLatin1Char(' ')))
+                QVERIFY2(ballot->fontMetrics().horizontalAdvance(word) + 8
+                             <= ballot->columnWidth(PanelOwnerVoiting::ItemColumn),
+                         qPrintable(item));
+        }
+        checkRowsWhole(ballot);
     }
 
     // Restored from maximised, the main window has its whole frame, title bar and buttons, on
