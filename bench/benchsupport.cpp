@@ -1,16 +1,15 @@
 #include "benchsupport.h"
 
 #include "QGUIExtender.h"
+#include "peakmemory.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
 
 #include <algorithm>
-#include <malloc.h>
 #include <sqlite3.h>
 
 namespace {
@@ -43,30 +42,6 @@ qint64 median(QList<qint64> values)
 QString milliseconds(qint64 nanoseconds)
 {
     return QString::number(double(nanoseconds) / 1e6, 'f', 1) + QStringLiteral(" ms");
-}
-
-// A line of /proc/self/status in kB, such as VmRSS (resident now) or VmHWM (resident at the peak).
-qint64 statusKb(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-// Starts the peak of resident memory again from what is resident now; false where the system
-// keeps no resettable peak.
-bool restartPeak()
-{
-    // Memory freed by earlier work goes back to the system first, so that it is counted again.
-    malloc_trim(0);
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
 }
 
 } // namespace
@@ -161,10 +136,11 @@ void BenchTable::addPeakMemory(const QString &name, const std::function<bool()> 
 {
     QTextStream(stderr) << name << " ..." << Qt::endl;
     Figure figure { name, QString(), 0, {}, {}, false, {} };
-    figure.failed = !restartPeak();
-    figure.heldKb = statusKb("VmRSS");
+    PeakMemory peak;
+    figure.failed = !peak.restart();
+    figure.heldKb = peak.heldKb();
     if (!figure.failed && work())
-        figure.peakKb = statusKb("VmHWM") - figure.heldKb;
+        figure.peakKb = peak.aboveHeldKb();
     figure.failed = figure.peakKb < 0;
     m_figures << figure;
 }

@@ -123,6 +123,17 @@ QString namingMeetings(const QString &ownershipCondition)
         .arg(schemaPrefix, ownershipCondition, namedByMeeting());
 }
 
+// The ownership (alias O) stands with the values' person, premises and share: one condition
+// each, in the order of PrintedField.
+QStringList samePersonPremisesShare(const Ownership &values)
+{
+    return { sameValue(QStringLiteral("O.person_code"), key(values.person)),
+             sameValue(QStringLiteral("O.account_code"), key(values.account)),
+             QStringLiteral("%1 AND %2")
+                 .arg(sameValue(QStringLiteral("O.share_numerator"), key(values.numerator)),
+                      sameValue(QStringLiteral("O.share_denominator"), key(values.denominator))) };
+}
+
 QString ownerMeetings()
 {
     return QStringLiteral("FROM %1vt_owners O JOIN %1vt_meeting_participants MP ON MP.owner_key = "
@@ -256,14 +267,9 @@ bool countingOwnership(const QString &ownerKey, const Ownership &values, QString
     meeting->clear();
     if (!isIntegerKey(ownerKey))
         return true;
-    const QStringList same {
-        sameValue(QStringLiteral("O.person_code"), key(values.person)),
-        sameValue(QStringLiteral("O.account_code"), key(values.account)),
-        sameValue(QStringLiteral("O.share_numerator"), key(values.numerator)),
-        sameValue(QStringLiteral("O.share_denominator"), key(values.denominator)),
-        sameValue(QStringLiteral("O.is_juristic"), key(values.kind)),
-        sameValue(QStringLiteral("O.is_uninhabited"), key(values.uninhabited))
-    };
+    const QStringList same = samePersonPremisesShare(values)
+        << sameValue(QStringLiteral("O.is_juristic"), key(values.kind))
+        << sameValue(QStringLiteral("O.is_uninhabited"), key(values.uninhabited));
     return firstHeld(ownerMeetings()
                          + QStringLiteral(" AND O.owner_key = %1 AND NOT (%2)")
                                .arg(ownerKey, same.join(QStringLiteral(" AND "))),
@@ -308,16 +314,10 @@ bool printingOwnership(const QString &ownerKey, const Ownership &values, QString
     if (!isIntegerKey(ownerKey))
         return true;
     // In the order of PrintedField. A document left empty prints as none.
-    const QStringList same {
-        sameValue(QStringLiteral("O.person_code"), key(values.person)),
-        sameValue(QStringLiteral("O.account_code"), key(values.account)),
-        QStringLiteral("%1 AND %2")
-            .arg(sameValue(QStringLiteral("O.share_numerator"), key(values.numerator)),
-                 sameValue(QStringLiteral("O.share_denominator"), key(values.denominator))),
-        sameValue(QStringLiteral("O.ownership_date"), values.date),
-        sameValue(QStringLiteral("coalesce(O.ownership_document, '')"),
-                  QStringLiteral("coalesce(%1, '')").arg(values.document))
-    };
+    const QStringList same = samePersonPremisesShare(values)
+        << sameValue(QStringLiteral("O.ownership_date"), values.date)
+        << sameValue(QStringLiteral("coalesce(O.ownership_document, '')"),
+                     QStringLiteral("coalesce(%1, '')").arg(values.document));
     QString firstChanged = QStringLiteral("case");
     for (int field = 0; field < same.size(); ++field)
         firstChanged

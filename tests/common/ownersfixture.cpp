@@ -134,6 +134,22 @@ QString printedKeptText(const QString &meeting)
         .arg(meeting);
 }
 
+QString countedKeptText(const QString &meeting)
+{
+    return QStringLiteral("Собственник зарегистрирован на проведённом собрании %1: в этой записи "
+                          "нельзя заменить собственника, изменить помещение, долю, вид "
+                          "собственности и отметку нежилого помещения. Отметьте запись как "
+                          "архивную и введите собственность заново с даты её изменения.")
+        .arg(meeting);
+}
+
+QString nameKeptText(const QString &meeting)
+{
+    return QStringLiteral("Протокол собрания %1 уже составлен: ФИО названного в нём собственника "
+                          "изменить нельзя!")
+        .arg(meeting);
+}
+
 QString isoDay(int daysFromToday)
 {
     return QDate::currentDate().addDays(daysFromToday).toString(Qt::ISODate);
@@ -154,4 +170,38 @@ QStringList extractHeader()
              "Доля2" };
 }
 
+QStringList extractRow(const QString &number, const QString &denominator)
+{
+    return { number,
+             "12",
+             "45.3",
+             "-",
+             "Жилое помещение",
+             "Иванов",
+             "Физическое лицо",
+             "1",
+             denominator,
+             "Общая долевая собственность" };
+}
+
+QString extractLine(int shown, int row, const QString &number, const QString &flat,
+                    const QString &denominator, const QString &quotient)
+{
+    return QStringLiteral("%1. Строка %2. Кадастровый номер : %3; Квартира : %4; "
+                          "Площадь : 45.3; Тип : Жилое помещение; Собственник : Иванов; "
+                          "Тип собственника : Физическое лицо; Право : Общая долевая "
+                          "собственность; Доля : 1/%5 (%6) ")
+        .arg(QString::number(shown), QString::number(row), number, flat, denominator, quotient);
+}
+
 } // namespace OwnersFixture
+
+void OwnersTest::init()
+{
+    OwnersFixture::createDatabase();
+}
+
+void OwnersTest::cleanup()
+{
+    QVERIFY2(OwnersFixture::leftClean(), "a transaction stayed open or an error was reported");
+}

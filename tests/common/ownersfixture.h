@@ -1,6 +1,7 @@
 #ifndef OWNERSFIXTURE_H
 #define OWNERSFIXTURE_H
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -37,12 +38,34 @@ QString ownerInMeetingSql(const QString &meetingDate, const QString &protocolDat
                           const QString &participant);
 // The refusal to change an ownership that the drawn-up protocol of the meeting prints.
 QString printedKeptText(const QString &meeting);
+// The refusal to change who owns, the premises, the share or the kinds of an ownership that the
+// held meeting registered.
+QString countedKeptText(const QString &meeting);
+// The refusal to change the name of an owner that the drawn-up protocol of the meeting names.
+QString nameKeptText(const QString &meeting);
 // The ISO date so many days from today.
 QString isoDay(int daysFromToday);
 
 // The header row of an extract of the state register with the columns the loading reads.
 QStringList extractHeader();
+// A row of the extract under its header row: a natural person's share of 1/denominator of
+// flat 12.
+QStringList extractRow(const QString &number, const QString &denominator);
+// The listing's line of such a row read as the shown-th, from the row-th row of the extract.
+QString extractLine(int shown, int row, const QString &number, const QString &flat,
+                    const QString &denominator, const QString &quotient);
 
 } // namespace OwnersFixture
+
+// A test of the owners' editing: each test function starts on a fresh database of the register
+// above and must leave no transaction open and no error window shown.
+class OwnersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+};
 
 #endif // OWNERSFIXTURE_H

@@ -484,6 +484,16 @@ void writeRows(lxw_worksheet *sheet, const QList<QStringList> &rows, bool number
     }
 }
 
+QString writeWorkbook(const QString &path, const QList<QStringList> &rows, bool inlineStrings,
+                      bool numbersAsText)
+{
+    lxw_workbook_options options = {};
+    options.constant_memory = inlineStrings ? LXW_TRUE : LXW_FALSE;
+    lxw_workbook *book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    writeRows(workbook_add_worksheet(book, nullptr), rows, numbersAsText);
+    return workbook_close(book) == LXW_NO_ERROR ? path : QString();
+}
+
 } // namespace TestFiles
 
 namespace TestDb {

@@ -309,6 +309,11 @@ lxw_format *numberFormat(lxw_workbook *book, const QString &format);
 // Writes rows into a sheet from A1 on: texts that read as numbers as numbers, as a spreadsheet
 // program keeps them, unless numbersAsText; an empty text leaves its cell out.
 void writeRows(lxw_worksheet *sheet, const QList<QStringList> &rows, bool numbersAsText = false);
+// An .xlsx workbook of one sheet holding the rows as writeRows writes them, its texts shared
+// strings, or inline strings with inlineStrings. The path, or an empty text when it cannot be
+// written.
+QString writeWorkbook(const QString &path, const QList<QStringList> &rows,
+                      bool inlineStrings = false, bool numbersAsText = false);
 
 } // namespace TestFiles
 

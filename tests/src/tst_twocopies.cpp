@@ -216,6 +216,24 @@ private:
                                     "30012, NULL)"));
     }
 
+    // Meeting 3's agenda, a row an item.
+    static QStringList meetingThreeAgenda()
+    {
+        return TestDb::rowTexts(
+            QStringLiteral("SELECT item_key, item_number, item_text FROM vt_meeting_items WHERE "
+                           "meeting_key = 3 ORDER BY item_key"));
+    }
+
+    // The agenda panel set up on meeting 3, cleared for a new item.
+    static bool openOnMeetingThree(PanelMeetingLines &panel)
+    {
+        if (!waitForSetUp(panel))
+            return false;
+        panel.meetingKey = QStringLiteral("3");
+        panel.operateClearing(true);
+        return true;
+    }
+
     static bool refused(const QString &script)
     {
         QSqlError error;
@@ -422,9 +440,7 @@ private slots:
                                     "meeting_number, meeting_date, voting_form) VALUES (3, 3, "
                                     "'1', '2024-06-01', 30000)"));
         PanelMeetingLines panel(nullptr, QString(), false, QString());
-        QVERIFY(waitForSetUp(panel));
-        panel.meetingKey = QStringLiteral("3");
-        panel.operateClearing(true);
+        QVERIFY(openOnMeetingThree(panel));
         DialogWatcher watcher;
         bool theyAdded = false;
         for (int round = 0; round < rounds; ++round) {
@@ -547,15 +563,10 @@ private slots:
         QFETCH(QString, action);
         QVERIFY(createDemoDatabase());
         addMeetingWithTwoItems();
-        const QString items = QStringLiteral(
-            "SELECT item_key, item_number, item_text FROM vt_meeting_items WHERE meeting_key = 3 "
-            "ORDER BY item_key");
-        const QStringList before = TestDb::rowTexts(items);
+        const QStringList before = meetingThreeAgenda();
         QVERIFY(OtherCopy::setMainLockWait(300));
         PanelMeetingLines panel(nullptr, QString(), false, QString());
-        QVERIFY(waitForSetUp(panel));
-        panel.meetingKey = QStringLiteral("3");
-        panel.operateClearing(true);
+        QVERIFY(openOnMeetingThree(panel));
         panel.cmbList->select(action == QLatin1String("up") ? QStringLiteral("902")
                                                             : QStringLiteral("901"));
         DialogWatcher watcher;
@@ -584,7 +595,7 @@ private slots:
                      "База данных занята другой копией программы, которая сейчас сохраняет свои "
                      "данные. Действие не выполнено: повторите его немного позже.")),
                  qPrintable(messages.first()));
-        QCOMPARE(TestDb::rowTexts(items), before);
+        QCOMPARE(meetingThreeAgenda(), before);
     }
 
     // Another copy saves a vote on item 902 of meeting 3 and keeps its transaction open a while;
@@ -612,14 +623,9 @@ private slots:
         QFETCH(QString, text);
         QVERIFY(createDemoDatabase());
         addMeetingWithTwoItems();
-        const QString items = QStringLiteral(
-            "SELECT item_key, item_number, item_text FROM vt_meeting_items WHERE meeting_key = 3 "
-            "ORDER BY item_key");
-        const QStringList before = TestDb::rowTexts(items);
+        const QStringList before = meetingThreeAgenda();
         PanelMeetingLines panel(nullptr, QString(), false, QString());
-        QVERIFY(waitForSetUp(panel));
-        panel.meetingKey = QStringLiteral("3");
-        panel.operateClearing(true);
+        QVERIFY(openOnMeetingThree(panel));
         if (write == QLatin1String("add")) {
             panel.cmbDecisionType->select(QStringLiteral("30013"));
             panel.edItemText->setPlainText(QStringLiteral("Третий"));
@@ -656,7 +662,7 @@ private slots:
         QCOMPARE(theirs, VoteEntry::Stored);
         QCOMPARE(watcher.last().text, text);
         QVERIFY(topLevelWindows<QErrDialog>().isEmpty());
-        QCOMPARE(TestDb::rowTexts(items), before);
+        QCOMPARE(meetingThreeAgenda(), before);
     }
 
     // Another copy registers a participant of meeting 3 as its panel does, the meeting's row

@@ -1,5 +1,6 @@
 #include "QGUIExtender.h"
 #include "documentfixture.h"
+#include "meetingpaperstest.h"
 #include "printoutput.h"
 #include "spreadsheetprint.h"
 #include "testsupport.h"
@@ -10,30 +11,21 @@
 // Every document of a meeting with one tall entry, a question of 55 lines, a decision or a
 // proposal of 79, names of several lines, reaches the paper whole on each route: our painter and
 // LibreOffice from the report file and from its .xlsx copy, page for page, each sheet of the
-// protocol printed alone as well. One test function a document, so that each stays within its
-// time on a slow machine.
-class TestTallEntries : public QObject
+// protocol printed alone as well.
+class TestTallEntries : public MeetingPapersTest
 {
     Q_OBJECT
 private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void registerList_data();
-    void registerList();
-    void notice_data();
-    void notice();
-    void ballots_data();
-    void ballots();
-    void results_data();
-    void results();
-    void protocol_data();
-    void protocol();
     void protocolSheets_data();
     void protocolSheets();
 
 private:
-    void printedWhole(bool sheetBySheet = false);
+    void addCases(const QString &document) override;
+    void check(const QString &document) override;
+    void printedWhole(const QString &document, bool sheetBySheet);
 };
 
 namespace {
@@ -75,12 +67,11 @@ void setEntry(const QString &entry)
                      .arg(column, text));
 }
 
-void addEntries(const QString &document, const QStringList &entries)
+void addEntries(const QStringList &entries)
 {
-    QTest::addColumn<QString>("document");
     QTest::addColumn<QString>("entry");
     for (const QString &entry : entries)
-        QTest::newRow(qPrintable(entry)) << document << entry;
+        QTest::newRow(qPrintable(entry)) << entry;
 }
 
 // What keeps the report, every sheet or the one named, from reaching the paper whole on each
@@ -134,72 +125,38 @@ void TestTallEntries::cleanup()
     TestDb::drop(QStringLiteral("VT_BASE"));
 }
 
-void TestTallEntries::registerList_data()
+// The tall entries each paper prints.
+void TestTallEntries::addCases(const QString &document)
 {
-    addEntries(QStringLiteral("register"), { longNames });
+    const QHash<QString, QStringList> entries {
+        { QStringLiteral("register"), { longNames } },
+        { QStringLiteral("notice"), { question55, longNames } },
+        { QStringLiteral("ballots"), { question55, proposal79, longNames } },
+        { QStringLiteral("results"), { question55, longNames } },
+        { QStringLiteral("protocol"), { question55, decision79, longNames } }
+    };
+    addEntries(entries.value(document));
 }
 
-void TestTallEntries::registerList()
+void TestTallEntries::check(const QString &document)
 {
-    printedWhole();
-}
-
-// The announcement and the individual notices.
-void TestTallEntries::notice_data()
-{
-    addEntries(QStringLiteral("notice"), { question55, longNames });
-}
-
-void TestTallEntries::notice()
-{
-    printedWhole();
-}
-
-void TestTallEntries::ballots_data()
-{
-    addEntries(QStringLiteral("ballots"), { question55, proposal79, longNames });
-}
-
-void TestTallEntries::ballots()
-{
-    printedWhole();
-}
-
-void TestTallEntries::results_data()
-{
-    addEntries(QStringLiteral("results"), { question55, longNames });
-}
-
-void TestTallEntries::results()
-{
-    printedWhole();
-}
-
-void TestTallEntries::protocol_data()
-{
-    addEntries(QStringLiteral("protocol"), { question55, decision79, longNames });
-}
-
-void TestTallEntries::protocol()
-{
-    printedWhole();
+    printedWhole(document, false);
 }
 
 // Each sheet printed alone, as the print window offers: the protocol's own and its appendices,
 // whose lists the names lengthen.
 void TestTallEntries::protocolSheets_data()
 {
-    addEntries(QStringLiteral("protocol"), { longNames });
+    addEntries({ longNames });
 }
 
 void TestTallEntries::protocolSheets()
 {
-    printedWhole(true);
+    printedWhole(QStringLiteral("protocol"), true);
 }
 
-void TestTallEntries::printedWhole(bool sheetBySheet)
+void TestTallEntries::printedWhole(const QString &document, bool sheetBySheet)
 {
-    QFETCH(QString, document);
     QFETCH(QString, entry);
     setEntry(entry);
     DocumentFolder folder;

@@ -1,4 +1,5 @@
 #include "documentfixture.h"
+#include "meetingpaperstest.h"
 #include "spreadsheetprint.h"
 #include "testsupport.h"
 
@@ -6,27 +7,17 @@
 
 // Figures as long as a house's total area makes them print whole, on our painter and through
 // LibreOffice from the report file and from its .xlsx copy: every paper of the generated house
-// with its areas grown until its total takes eight, nine and ten characters. One test function a
-// paper, so that each stays within its time on a slow machine.
-class TestWideFigures : public QObject
+// with its areas grown until its total takes eight, nine and ten characters.
+class TestWideFigures : public MeetingPapersTest
 {
     Q_OBJECT
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void registerList_data();
-    void registerList();
-    void notice_data();
-    void notice();
-    void ballots_data();
-    void ballots();
-    void results_data();
-    void results();
-    void protocol_data();
-    void protocol();
 
 private:
-    void figuresWhole(const QString &document, const QString &item = QString());
+    void addCases(const QString &document) override;
+    void check(const QString &document) override;
 };
 
 namespace {
@@ -57,14 +48,6 @@ void setHouseTotal(const QString &total)
                      .arg(QString(total).replace(QLatin1Char(','), QLatin1Char('.'))));
 }
 
-void addTotals()
-{
-    QTest::addColumn<QString>("total");
-    QTest::newRow("8 characters") << QStringLiteral("99999,99");
-    QTest::newRow("9 characters") << QStringLiteral("123456,78");
-    QTest::newRow("10 characters") << QStringLiteral("1234567,89");
-}
-
 } // namespace
 
 void TestWideFigures::initTestCase()
@@ -80,63 +63,23 @@ void TestWideFigures::cleanupTestCase()
     TestDb::drop(QStringLiteral("VT_BASE"));
 }
 
-void TestWideFigures::registerList_data()
+// Every paper over the same totals.
+void TestWideFigures::addCases(const QString &)
 {
-    addTotals();
+    QTest::addColumn<QString>("total");
+    QTest::newRow("8 characters") << QStringLiteral("99999,99");
+    QTest::newRow("9 characters") << QStringLiteral("123456,78");
+    QTest::newRow("10 characters") << QStringLiteral("1234567,89");
 }
 
-void TestWideFigures::registerList()
-{
-    figuresWhole(QStringLiteral("register"));
-}
-
-void TestWideFigures::notice_data()
-{
-    addTotals();
-}
-
-void TestWideFigures::notice()
-{
-    figuresWhole(QStringLiteral("notice"));
-}
-
-void TestWideFigures::ballots_data()
-{
-    addTotals();
-}
-
-void TestWideFigures::ballots()
-{
-    figuresWhole(QStringLiteral("ballots"));
-}
-
-void TestWideFigures::results_data()
-{
-    addTotals();
-}
-
-void TestWideFigures::results()
-{
-    // A simple majority: the votes of those taking part are printed too.
-    figuresWhole(QStringLiteral("results"), QStringLiteral("9001"));
-}
-
-void TestWideFigures::protocol_data()
-{
-    addTotals();
-}
-
-void TestWideFigures::protocol()
-{
-    figuresWhole(QStringLiteral("protocol"));
-}
-
-void TestWideFigures::figuresWhole(const QString &document, const QString &item)
+void TestWideFigures::check(const QString &document)
 {
     QFETCH(QString, total);
     setHouseTotal(total);
     SpreadsheetPrint spreadsheet;
     QVERIFY(spreadsheet.folder.isValid());
+    // The results of a simple majority: the votes of those taking part are printed too.
+    const QString item = document == QLatin1String("results") ? QStringLiteral("9001") : QString();
     const QString report = buildMeetingDocument(document, QStringLiteral("900"), item);
     QVERIFY2(!report.isEmpty(), qPrintable(spreadsheet.watcher.last().text));
     // The papers that sum the house print its total.

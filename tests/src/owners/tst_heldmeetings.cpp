@@ -53,15 +53,11 @@ QList<QPair<QString, QString>> parts()
 
 // What the meetings held and the protocols drawn up keep of the owners, as the owners editor
 // asks them.
-class TestHeldMeetings : public QObject
+class TestHeldMeetings : public OwnersTest
 {
     Q_OBJECT
 
 private slots:
-    void init() { createDatabase(); }
-
-    void cleanup() { QVERIFY2(leftClean(), "a transaction stayed open or an error was reported"); }
-
     // Whatever part an owner takes in a meeting, its drawn-up protocol and the papers beside it
     // print him with his premises, share and title of right as they stood: the owners editor
     // keeps each of them. A registered owner's person, premises and share are kept already by
@@ -71,14 +67,10 @@ private slots:
         QTest::addColumn<QString>("participant");
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("refusal");
-        const QString printed = printedKeptText(QStringLiteral("№ 1 от 15.03.2020"));
-        const QString counted = QStringLiteral(
-            "Собственник зарегистрирован на проведённом собрании № 1 от 15.03.2020: в этой "
-            "записи нельзя заменить собственника, изменить помещение, долю, вид собственности и "
-            "отметку нежилого помещения. Отметьте запись как архивную и введите собственность "
-            "заново с даты её изменения.");
-        const QString name = QStringLiteral("Протокол собрания № 1 от 15.03.2020 уже составлен: "
-                                            "ФИО названного в нём собственника изменить нельзя!");
+        const QString meeting = QStringLiteral("№ 1 от 15.03.2020");
+        const QString printed = printedKeptText(meeting);
+        const QString counted = countedKeptText(meeting);
+        const QString name = nameKeptText(meeting);
         for (const auto &part : parts()) {
             const bool registered = part.second.startsWith(QLatin1String("30012"))
                 || part.second.startsWith(QLatin1String("30020"));

@@ -19,9 +19,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <xlsxwriter.h>
-
 using OwnersFixture::extractHeader;
+using OwnersFixture::extractLine;
+using OwnersFixture::extractRow;
 using Rows = QList<QStringList>;
 
 static const char *housesSql = R"(
@@ -40,42 +40,10 @@ private:
     DlgLoadReestr *m_window = nullptr;
     PanelLoadReestr *m_panel = nullptr;
 
-    // A workbook of the rows from A1 on; texts that read as numbers are written as numbers, as a
-    // spreadsheet program keeps them, unless numbersAsText; empty texts leave the cell out. The
-    // texts are shared strings, or inline strings with inlineStrings.
-    QString workbook(const char *name, const Rows &rows, bool inlineStrings = false,
-                     bool numbersAsText = false)
+    // A workbook of the rows in the test's folder (see TestFiles::writeWorkbook).
+    QString workbook(const char *name, const Rows &rows)
     {
-        const QString file = m_dir.filePath(QLatin1String(name));
-        lxw_workbook_options options = {};
-        options.constant_memory = inlineStrings ? LXW_TRUE : LXW_FALSE;
-        lxw_workbook *book = workbook_new_opt(QFile::encodeName(file).constData(), &options);
-        TestFiles::writeRows(workbook_add_worksheet(book, nullptr), rows, numbersAsText);
-        return workbook_close(book) == LXW_NO_ERROR ? file : QString();
-    }
-
-    // A row of the extract under its header row.
-    static QStringList dataRow(const QString &number, const QString &denominator)
-    {
-        return { number,
-                 "12",
-                 "45.3",
-                 "-",
-                 "Жилое помещение",
-                 "Иванов",
-                 "Физическое лицо",
-                 "1",
-                 denominator,
-                 "Общая долевая собственность" };
-    }
-    static QString line(int shown, int row, const QString &number, const QString &flat,
-                        const QString &denominator, const QString &quotient)
-    {
-        return QStringLiteral("%1. Строка %2. Кадастровый номер : %3; Квартира : %4; "
-                              "Площадь : 45.3; Тип : Жилое помещение; Собственник : Иванов; "
-                              "Тип собственника : Физическое лицо; Право : Общая долевая "
-                              "собственность; Доля : 1/%5 (%6) ")
-            .arg(QString::number(shown), QString::number(row), number, flat, denominator, quotient);
+        return TestFiles::writeWorkbook(m_dir.filePath(QLatin1String(name)), rows);
     }
 
     void choose(const QString &file) { m_panel->lblFileName->setText(file); }
@@ -127,7 +95,7 @@ private slots:
 
         // Esc empties the house, the file and the listing.
         m_panel->cmbHouseCode->select(QStringLiteral("1"));
-        choose(workbook("one.xlsx", { extractHeader(), dataRow("35:1", "2") }));
+        choose(workbook("one.xlsx", { extractHeader(), extractRow("35:1", "2") }));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         QCOMPARE(listing().size(), 1);
         QTest::keyClick(m_panel->edListing, Qt::Key_Escape);
@@ -159,23 +127,23 @@ private slots:
     {
         // Row 2 has a zero denominator and row 3 none: each is listed as not read. The rows
         // after the last number are read on.
-        const QStringList afterLast = dataRow(QString(), "4");
-        const QStringList noNumber = dataRow("35:3", "");
+        const QStringList afterLast = extractRow(QString(), "4");
+        const QStringList noNumber = extractRow("35:3", "");
         choose(workbook("rows.xlsx",
-                        { extractHeader(), dataRow("35:1", "2"), dataRow("35:2", "0"), noNumber,
-                          dataRow("35:4", "3"), afterLast, dataRow("35:6", "2") }));
+                        { extractHeader(), extractRow("35:1", "2"), extractRow("35:2", "0"),
+                          noNumber, extractRow("35:4", "3"), afterLast, extractRow("35:6", "2") }));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         const QString notRead = QStringLiteral(
             "Строка %1. Кадастровый номер : %2; Квартира : 12; Площадь : 45.3; Тип : Жилое "
             "помещение; Собственник : Иванов; Тип собственника : Физическое лицо; Право : "
             "Общая долевая собственность; Не прочитана: %3");
         QCOMPARE(listing(),
-                 QStringList({ line(1, 1, "35:1", "12", "2", "0.5000000000000000000"),
+                 QStringList({ extractLine(1, 1, "35:1", "12", "2", "0.5000000000000000000"),
                                notRead.arg("2", "35:2", "знаменатель доли «1/0» равен нулю"),
                                notRead.arg("3", "35:3", "у доли «1» нет знаменателя"),
-                               line(2, 4, "35:4", "12", "3", "0.3333333333333333333"),
-                               line(3, 5, "", "12", "4", "0.2500000000000000000"),
-                               line(4, 6, "35:6", "12", "2", "0.5000000000000000000") }));
+                               extractLine(2, 4, "35:4", "12", "3", "0.3333333333333333333"),
+                               extractLine(3, 5, "", "12", "4", "0.2500000000000000000"),
+                               extractLine(4, 6, "35:6", "12", "2", "0.5000000000000000000") }));
         QVERIFY(logs().isEmpty());
     }
 
@@ -191,35 +159,38 @@ private slots:
     // when it was read.
     void readsTheFileAgainWhenItChanged()
     {
-        const QString file = workbook("changed.xlsx", { extractHeader(), dataRow("35:1", "2") });
+        const QString file = workbook("changed.xlsx", { extractHeader(), extractRow("35:1", "2") });
         const QFileInfo first(file);
         const QDateTime written = first.lastModified();
         choose(file);
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
-        QCOMPARE(listing(), QStringList(line(1, 1, "35:1", "12", "2", "0.5000000000000000000")));
+        QCOMPARE(listing(),
+                 QStringList(extractLine(1, 1, "35:1", "12", "2", "0.5000000000000000000")));
         QVERIFY(m_panel->progress->isHidden());
 
         // The same size and the same time: the listing read before.
-        QCOMPARE(workbook("changed.xlsx", { extractHeader(), dataRow("35:9", "2") }), file);
+        QCOMPARE(workbook("changed.xlsx", { extractHeader(), extractRow("35:9", "2") }), file);
         QCOMPARE(QFileInfo(file).size(), first.size());
         QVERIFY(touch(file, written));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
-        QCOMPARE(listing(), QStringList(line(1, 1, "35:1", "12", "2", "0.5000000000000000000")));
+        QCOMPARE(listing(),
+                 QStringList(extractLine(1, 1, "35:1", "12", "2", "0.5000000000000000000")));
         // Another time of change.
         QVERIFY(touch(file, written.addSecs(60)));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
-        QCOMPARE(listing(), QStringList(line(1, 1, "35:9", "12", "2", "0.5000000000000000000")));
+        QCOMPARE(listing(),
+                 QStringList(extractLine(1, 1, "35:9", "12", "2", "0.5000000000000000000")));
         // Another size at the same time.
         QCOMPARE(workbook("changed.xlsx",
-                          { extractHeader(), dataRow("35:9", "2"), dataRow("35:10", "4") }),
+                          { extractHeader(), extractRow("35:9", "2"), extractRow("35:10", "4") }),
                  file);
         QVERIFY(QFileInfo(file).size() != first.size());
         QVERIFY(touch(file, written.addSecs(60)));
         m_panel->cmbHouseCode->select(QStringLiteral("1"));
         QTest::mouseClick(m_panel->pbLoad, Qt::LeftButton);
         QCOMPARE(listing(),
-                 QStringList({ line(1, 1, "35:9", "12", "2", "0.5000000000000000000"),
-                               line(2, 2, "35:10", "12", "4", "0.2500000000000000000") }));
+                 QStringList({ extractLine(1, 1, "35:9", "12", "2", "0.5000000000000000000"),
+                               extractLine(2, 2, "35:10", "12", "4", "0.2500000000000000000") }));
     }
 
     void readsTheDemoExtract()
@@ -284,7 +255,7 @@ private slots:
         QTest::newRow("text file") << text << "не является книгой Excel (.xlsx)";
         QTest::newRow("missing") << m_dir.filePath("missing.xlsx") << "файл не найден";
         const QByteArray whole = TestFiles::read(workbook(
-            "whole.xlsx", { extractHeader(), dataRow("35:1", "2"), dataRow("35:2", "2") }));
+            "whole.xlsx", { extractHeader(), extractRow("35:1", "2"), extractRow("35:2", "2") }));
         const QString truncated = m_dir.filePath("truncated.xlsx");
         QVERIFY(TestFiles::write(truncated, whole.left(whole.size() * 2 / 3)));
         QTest::newRow("truncated") << truncated << "файл повреждён";
@@ -324,28 +295,29 @@ private slots:
             << workbook("title.xlsx",
                         { { "Выписка из ЕГРН о правах на объекты недвижимости" },
                           extractHeader(),
-                          dataRow("35:1", "2"),
-                          dataRow("35:2", "2") })
+                          extractRow("35:1", "2"),
+                          extractRow("35:2", "2") })
             << noHeaders;
         QTest::newRow("no share's header") << workbook(
             "noshare.xlsx",
             { QStringList(extractHeader()).replaceInStrings(QRegularExpression("^Доля$"), "Доли"),
-              dataRow("35:1", "2") }) << "в столбцах A–K строки заголовков нет заголовка «Доля»";
+              extractRow("35:1", "2") }) << "в столбцах A–K строки заголовков нет заголовка «Доля»";
         QTest::newRow("no right's header") << workbook(
             "noright.xlsx",
             { QStringList(extractHeader()).replaceInStrings(QRegularExpression("^Право$"), ""),
-              dataRow("35:1", "2") }) << "в столбцах A–K строки заголовков нет заголовка «Право»";
+              extractRow("35:1",
+                         "2") }) << "в столбцах A–K строки заголовков нет заголовка «Право»";
         // Two leading columns push the right's header past the columns looked at.
         QTest::newRow("the right's header past column K")
             << workbook("wide.xlsx",
                         { QStringList { "№ п/п", "Адрес" } + extractHeader(),
-                          QStringList { "1", "г. Энск" } + dataRow("35:1", "2") })
+                          QStringList { "1", "г. Энск" } + extractRow("35:1", "2") })
             << "в столбцах A–K строки заголовков нет заголовка «Право»";
         QTest::newRow("no owner's and no kind's header")
             << workbook("noowner.xlsx",
                         { QStringList(extractHeader())
                               .replaceInStrings(QRegularExpression("^(Собственник|Тип)$"), "-"),
-                          dataRow("35:1", "2") })
+                          extractRow("35:1", "2") })
             << "в столбцах A–K строки заголовков нет заголовков «Тип», «Собственник»";
         // A value read right of its header never comes from another header's column.
         QTest::newRow("no denominator's column")
@@ -365,7 +337,7 @@ private slots:
             << "в строке заголовков нет столбца «Тип»: справа от «Тип», где он читается, стоит "
                "заголовок «Собственник»";
         QTest::newRow("no header row")
-            << workbook("noheader.xlsx", { dataRow("35:1", "2"), dataRow("35:2", "2") })
+            << workbook("noheader.xlsx", { extractRow("35:1", "2"), extractRow("35:2", "2") })
             << noHeaders;
     }
 
@@ -375,7 +347,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, reason);
         QVERIFY(!file.isEmpty());
-        choose(workbook("good.xlsx", { extractHeader(), dataRow("35:1", "2") }));
+        choose(workbook("good.xlsx", { extractHeader(), extractRow("35:1", "2") }));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         QCOMPARE(listing().size(), 1);
 
@@ -406,12 +378,13 @@ private slots:
             QVERIFY(QDir().mkpath(QStringLiteral("Reesters")));
         DialogWatcher watcher;
         m_panel->cmbHouseCode->select(QStringLiteral("2"));
-        choose(workbook("load.xlsx", { extractHeader(), dataRow("35:1", "2") }));
+        choose(workbook("load.xlsx", { extractHeader(), extractRow("35:1", "2") }));
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         QVERIFY(logs().isEmpty());
 
         QTest::mouseClick(m_panel->pbLoad, Qt::LeftButton);
-        QCOMPARE(listing(), QStringList(line(1, 1, "35:1", "12", "2", "0.5000000000000000000")));
+        QCOMPARE(listing(),
+                 QStringList(extractLine(1, 1, "35:1", "12", "2", "0.5000000000000000000")));
         watcher.poll();
         QCOMPARE(watcher.count(), 0);
         if (!folder) {
@@ -438,7 +411,7 @@ private slots:
     void loadRefusals()
     {
         DialogWatcher watcher;
-        choose(workbook("refused.xlsx", { extractHeader(), dataRow("35:1", "2") }));
+        choose(workbook("refused.xlsx", { extractHeader(), extractRow("35:1", "2") }));
         QTest::mouseClick(m_panel->pbLoad, Qt::LeftButton);
         QTRY_COMPARE(watcher.count(), 1);
         QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));

@@ -53,15 +53,11 @@ QString registeredOwnerSql(const QString &meetingDate, int participantType)
 
 } // namespace
 
-class TestPanelTenants : public QObject
+class TestPanelTenants : public OwnersTest
 {
     Q_OBJECT
 
 private slots:
-    void init() { createDatabase(); }
-
-    void cleanup() { QVERIFY2(leftClean(), "a transaction stayed open or an error was reported"); }
-
     void form()
     {
         PanelTenants panel(nullptr, QString(), false);
@@ -349,13 +345,8 @@ private slots:
         QTest::addColumn<QString>("stored");
         const QString held = QStringLiteral("2020-03-15");
         const QString prepared = QDate::currentDate().addYears(1).toString(Qt::ISODate);
-        const QString ownership = QStringLiteral(
-            "Собственник зарегистрирован на проведённом собрании № 1 от 15.03.2020: в этой "
-            "записи нельзя заменить собственника, изменить помещение, долю, вид собственности и "
-            "отметку нежилого помещения. Отметьте запись как архивную и введите собственность "
-            "заново с даты её изменения.");
-        const QString name = QStringLiteral("Протокол собрания № 1 от 15.03.2020 уже составлен: "
-                                            "ФИО названного в нём собственника изменить нельзя!");
+        const QString ownership = countedKeptText(QStringLiteral("№ 1 от 15.03.2020"));
+        const QString name = nameKeptText(QStringLiteral("№ 1 от 15.03.2020"));
         const QString unchanged = QStringLiteral("4/7|1|101|4400|0|Д|Петров Пётр Ильич|0|0");
         QTest::newRow("numerator, voted") << held << true << "numerator" << ownership << unchanged;
         QTest::newRow("denominator, voted")
@@ -475,9 +466,7 @@ private slots:
         QTest::addColumn<QString>("protocolDate");
         QTest::addColumn<QString>("refusal");
         const QString drawnUp = QStringLiteral("2020-03-16");
-        const QString refusal = QStringLiteral("Протокол собрания № 1 от 15.03.2020 уже "
-                                               "составлен: ФИО названного в нём собственника "
-                                               "изменить нельзя!");
+        const QString refusal = nameKeptText(QStringLiteral("№ 1 от 15.03.2020"));
         QTest::newRow("initiator only") << "30006, 1, NULL" << drawnUp << refusal;
         QTest::newRow("chairman only") << "30007, 1, NULL" << drawnUp << refusal;
         QTest::newRow("counting commission only") << "30010, 1, NULL" << drawnUp << refusal;

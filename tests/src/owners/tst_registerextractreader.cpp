@@ -11,6 +11,8 @@
 #include <xlsxwriter.h>
 
 using OwnersFixture::extractHeader;
+using OwnersFixture::extractLine;
+using OwnersFixture::extractRow;
 using Rows = QList<QStringList>;
 
 class TestRegisterExtractReader : public QObject
@@ -22,42 +24,12 @@ private:
     std::unique_ptr<XlsxReader> m_sheet;
     std::unique_ptr<RegisterExtractReader> m_reader;
 
-    // A workbook of the rows from A1 on; texts that read as numbers are written as numbers, as a
-    // spreadsheet program keeps them, unless numbersAsText; empty texts leave the cell out. The
-    // texts are shared strings, or inline strings with inlineStrings.
+    // A workbook of the rows in the test's folder (see TestFiles::writeWorkbook).
     QString workbook(const char *name, const Rows &rows, bool inlineStrings = false,
                      bool numbersAsText = false)
     {
-        const QString file = m_dir.filePath(QLatin1String(name));
-        lxw_workbook_options options = {};
-        options.constant_memory = inlineStrings ? LXW_TRUE : LXW_FALSE;
-        lxw_workbook *book = workbook_new_opt(QFile::encodeName(file).constData(), &options);
-        TestFiles::writeRows(workbook_add_worksheet(book, nullptr), rows, numbersAsText);
-        return workbook_close(book) == LXW_NO_ERROR ? file : QString();
-    }
-
-    // A row of the extract under its header row.
-    static QStringList dataRow(const QString &number, const QString &denominator)
-    {
-        return { number,
-                 "12",
-                 "45.3",
-                 "-",
-                 "Жилое помещение",
-                 "Иванов",
-                 "Физическое лицо",
-                 "1",
-                 denominator,
-                 "Общая долевая собственность" };
-    }
-    static QString line(int shown, int row, const QString &number, const QString &flat,
-                        const QString &denominator, const QString &quotient)
-    {
-        return QStringLiteral("%1. Строка %2. Кадастровый номер : %3; Квартира : %4; "
-                              "Площадь : 45.3; Тип : Жилое помещение; Собственник : Иванов; "
-                              "Тип собственника : Физическое лицо; Право : Общая долевая "
-                              "собственность; Доля : 1/%5 (%6) ")
-            .arg(QString::number(shown), QString::number(row), number, flat, denominator, quotient);
+        return TestFiles::writeWorkbook(m_dir.filePath(QLatin1String(name)), rows, inlineStrings,
+                                        numbersAsText);
     }
 
     // A row of the extract as the register writes it for a natural person in a flat.
@@ -1835,7 +1807,7 @@ private slots:
         while (headers.size() <= column)
             headers << QString();
         headers[column] = header;
-        QStringList data = dataRow("35:1", "2");
+        QStringList data = extractRow("35:1", "2");
         while (data.size() <= column)
             data << QString();
         // The flat moves with its header: a column left without one is named as not read.
@@ -1848,7 +1820,7 @@ private slots:
         if (shown && column < 11) {
             QVERIFY(m_reader->refusal().isEmpty());
             QCOMPARE(listing(),
-                     QStringList(line(1, 1, "35:1", "12", "2", "0.5000000000000000000")));
+                     QStringList(extractLine(1, 1, "35:1", "12", "2", "0.5000000000000000000")));
         } else {
             QCOMPARE(m_reader->refusal(),
                      QStringLiteral("в столбцах A–K строки заголовков нет заголовка «Квартира»"));

@@ -46,15 +46,11 @@ void enterPersonSixInPremises103(PanelTenants *panel)
 
 } // namespace
 
-class TestTenantShares : public QObject
+class TestTenantShares : public OwnersTest
 {
     Q_OBJECT
 
 private slots:
-    void init() { createDatabase(); }
-
-    void cleanup() { QVERIFY2(leftClean(), "a transaction stayed open or an error was reported"); }
-
     void sumOfAPremisesOverItsAccounts()
     {
         QVERIFY(TestDb::runSql(mainDatabase,

@@ -2,6 +2,7 @@
 // and the memory that takes.
 
 #include "flatsheets.h"
+#include "peakmemory.h"
 #include "reportfixtures.h"
 #include "standins.h"
 #include "testsupport.h"
@@ -102,19 +103,6 @@ QDomElement rowProperties(const QDomDocument &flat, const QString &name)
             return style.firstChildElement(QStringLiteral("style:table-row-properties"));
     }
     return QDomElement();
-}
-
-qint64 statusKb(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
 }
 
 } // namespace
@@ -289,15 +277,13 @@ void TestFlatSheets::largeWorkbookTakesLittleMemory()
     QVERIFY(writeUtf8(copy, QStringLiteral("PK")));
     DialogWatcher watcher;
     // The peak counts from what is held now.
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1)
+    PeakMemory peak;
+    if (!peak.restart())
         QSKIP("the system keeps no peak of resident memory to restart");
-    clearRefs.close();
-    const qint64 heldKb = statusKb("VmRSS");
 
     xlPrintReport(copy, false, 1, QString(), 0, 0);
 
-    const qint64 peakKb = statusKb("VmHWM") - heldKb;
+    const qint64 peakKb = peak.aboveHeldKb();
     watcher.poll();
     QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
     QCOMPARE(programs.calls(QStringLiteral("lp")).size(), 1);
