@@ -586,17 +586,19 @@ bool FlatSheets::writeSheets(const QByteArray &skeleton, const QStringList &tabl
     parts << text.mid(from);
     // LibreOffice's export of several sheets at once takes time growing with the square of
     // their pages (eleven minutes for the notices of 1,000 premises, one sheet by sheet under
-    // one): each sheet goes into a file of its own, with the styles of them all.
-    for (int i = 0; i < qMax(1, tableFiles.size()); ++i) {
+    // one): to be printed, each sheet goes into a file of its own, with the styles of them all.
+    const int fileCount = oneFile ? 1 : qMax(1, tableFiles.size());
+    for (int i = 0; i < fileCount; ++i) {
         const QString fileName = QDir(outDir).filePath(
-            tableFiles.size() <= 1 ? baseName + QStringLiteral(".fods")
-                                   : QStringLiteral("%1-%2.fods").arg(baseName).arg(i + 1));
+            fileCount == 1 ? baseName + QStringLiteral(".fods")
+                           : QStringLiteral("%1-%2.fods").arg(baseName).arg(i + 1));
         QFile out(fileName);
         bool written = out.open(QIODevice::WriteOnly);
         for (int j = 0; j < parts.size() && written; ++j) {
             const QByteArray part = parts.at(j).toUtf8();
             written = out.write(part) == part.size()
-                && (j != i || j >= tableFiles.size() || appendFile(out, tableFiles.at(j)));
+                && (j >= tableFiles.size() || (!oneFile && j != i)
+                    || appendFile(out, tableFiles.at(j)));
         }
         if (!written || !out.flush()) {
             failure = Unwritable;

@@ -27,9 +27,11 @@ public:
     FlatSheets(XmlReport *report, const QString &sheetName);
 
     // Writes the sheets of flatFile into outDir as baseName.fods, or baseName-1.fods and on for
-    // several; false on a failure, which failure and failedFile tell.
+    // several unless oneFile; false on a failure, which failure and failedFile tell.
     bool split(const QString &flatFile, const QString &outDir, const QString &baseName);
 
+    // Every sheet kept in the one file baseName.fods, as a window shows the workbook.
+    bool oneFile = false;
     QStringList files;
     Failure failure = NoFailure;
     QString failedFile;

@@ -323,9 +323,14 @@ bool CXlApplication::SetVisible(bool visible)
 {
     if (!visible)
         return true;
-    if (workbookFile.isEmpty())
-        return false;
     const QString function = QStringLiteral("CXlApplication::SetVisible");
+    if (workbookFile.isEmpty() || !workDir())
+        return false;
+    // The window shows the pages the print gives: LibreOffice's own reading of a report file
+    // sets its pages up with its own margins, paper, head and foot.
+    const QStringList shown = sheetCopies(function, true);
+    if (shown.isEmpty())
+        return false;
     // The program stays open for the user and is not waited on; a start or a run that fails,
     // the file not opened, is told when it happens. Its error channel goes to a file, which
     // outlives this program's end, as the program may.
@@ -336,7 +341,7 @@ bool CXlApplication::SetVisible(bool visible)
         process->setStandardErrorFile(errors->fileName());
     process->start(program,
                    { QStringLiteral("--calc"), QStringLiteral("--nologo"),
-                     importFilterArgument(workbookFile), workbookFile });
+                     importFilterArgument(shown.first()), shown.first() });
     if (!process->waitForStarted()) {
         dispErrorMessage(function, QStringLiteral("soffice"), workbookFile, -1,
                          process->errorString());
@@ -344,16 +349,19 @@ bool CXlApplication::SetVisible(bool visible)
         return false;
     }
     const QString file = workbookFile;
-    QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
-                     process,
-                     [process, errors, function, file](int exitCode, QProcess::ExitStatus status) {
-                         process->deleteLater();
-                         if (status == QProcess::NormalExit && exitCode == 0)
-                             return;
-                         dispErrorMessage(function, QStringLiteral("soffice"), file,
-                                          status == QProcess::NormalExit ? exitCode : -1,
-                                          lastErrorLine(*process, errors->readAll()));
-                     });
+    // The shown file is kept until the program has read it and ended, or handed it to a
+    // LibreOffice already running.
+    const std::shared_ptr<QTemporaryDir> kept(temporaryDir.release());
+    QObject::connect(
+        process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
+        [process, errors, function, file, kept](int exitCode, QProcess::ExitStatus status) {
+            process->deleteLater();
+            if (status == QProcess::NormalExit && exitCode == 0)
+                return;
+            dispErrorMessage(function, QStringLiteral("soffice"), file,
+                             status == QProcess::NormalExit ? exitCode : -1,
+                             lastErrorLine(*process, errors->readAll()));
+        });
     return true;
 }
 
@@ -369,7 +377,7 @@ bool CXlApplication::PrintOut(int copies, int fromPage, int toPage)
         return false;
     }
     // The named sheet, else every sheet, as the painter prints them.
-    const QStringList sheets = sheetCopies();
+    const QStringList sheets = sheetCopies(function, false);
     if (sheets.isEmpty())
         return false;
     // One sheet is converted with its page range; the pages of several are counted first.
@@ -508,10 +516,9 @@ QStringList CXlApplication::convert(const QString &function, const QStringList &
     return converted;
 }
 
-QStringList CXlApplication::sheetCopies()
+QStringList CXlApplication::sheetCopies(const QString &function, bool oneFile)
 {
-    // A failure to convert belongs to the print, a missing sheet to its choice.
-    const QString function = QStringLiteral("CXlApplication::PrintOut");
+    // A missing sheet belongs to its choice.
     const QString sheetFunction = QStringLiteral("CXlApplication::ActivateWorksheet");
     const QDir work(workDir()->path());
     const QString baseName = QFileInfo(workbookFile).completeBaseName();
@@ -538,6 +545,7 @@ QStringList CXlApplication::sheetCopies()
     if (converted.isEmpty())
         return converted;
     FlatSheets sheets(reportFile ? &report : nullptr, reportFile ? QString() : worksheetName);
+    sheets.oneFile = oneFile;
     if (sheets.split(converted.first(), work.path(), baseName))
         return sheets.files;
     if (sheets.failure == FlatSheets::NoSheet)

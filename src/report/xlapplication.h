@@ -28,7 +28,8 @@ public:
     // Later output covers only this worksheet; without one, every sheet of the workbook.
     bool ActivateWorksheet(const QString &name);
     bool SetWindowState(int state);
-    // Visible: the program opens the workbook and stays running for the user.
+    // Visible: the program opens the workbook, its pages set up as PrintOut prints them, and
+    // stays running for the user.
     bool SetVisible(bool visible);
     // Pages fromPage..toPage of the activated worksheet (every sheet when none is) go copies
     // times to the default printer: converted to PDF by the program, then handed to "lp".
@@ -62,9 +63,9 @@ private:
     QStringList pagesInRange(const QString &function, const QStringList &sheets, int fromPage,
                              int toPage);
     // The workbook with only worksheetName (every sheet when none is named) left, as flat
-    // OpenDocument files in the work folder, one a sheet; a report file's pages set up as the
-    // file has them. None after a failure that has been shown.
-    QStringList sheetCopies();
+    // OpenDocument files in the work folder, one a sheet or one in all; a report file's pages
+    // set up as the file has them. None after a failure that function's box has shown.
+    QStringList sheetCopies(const QString &function, bool oneFile);
     // The failure boxes of sheetCopies; both give no files.
     QStringList noSheetMessage(const QString &function) const;
     static QStringList notWrittenMessage(const QString &function, const QString &fileName);

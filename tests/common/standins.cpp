@@ -46,6 +46,16 @@ fi
 )"));
 }
 
+void ProgramStandIns::addSofficeWindow()
+{
+    writeScript(QStringLiteral("soffice"), QStringLiteral(R"(case " $* " in *" --convert-to "*)
+    soffice "$@"; status=$?; echo --- >> "$log"; exit $status ;;
+esac
+for last; do :; done
+[ -f "$last" ] && echo '[exists]' >> "$log" && cp "$last" "$log.source"
+)"));
+}
+
 void ProgramStandIns::addLp()
 {
     writeScript(

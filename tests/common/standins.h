@@ -20,6 +20,10 @@ public:
     // as
     // "[exists]" after the arguments and the source copied to <dir>/soffice.log.source.
     void addSoffice();
+    // A stand-in of soffice that leaves every --convert-to call to LibreOffice itself and opens
+    // no window: a window's call is logged, the existence of its file as "[exists]", and the
+    // file copied to <dir>/soffice.log.source.
+    void addSofficeWindow();
     // A stand-in of lp: the PDF files it is given, after its options, are also copied to
     // <dir>/printed.pdf, joined into one when there are several.
     void addLp();

@@ -4,7 +4,9 @@
 #include "messagereport.h"
 #include "printoutput.h"
 #include "printreport.h"
+#include "printreportfile.h"
 #include "protocolreport.h"
+#include "qprndialog.h"
 #include "reportfixtures.h"
 #include "spreadsheetprint.h"
 #include "testsupport.h"
@@ -26,6 +28,8 @@ private slots:
     void tallTextWhole();
     void mixedTextsWhole_data();
     void mixedTextsWhole();
+    void previewShowsOurPages_data();
+    void previewShowsOurPages();
 };
 
 namespace {
@@ -231,6 +235,57 @@ void TestSpreadsheetCopy::mixedTextsWhole()
     const QStringList faults
         = lost + missingWords(report, printed) + wordsOutsideRows(report, printed, true);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(QLatin1Char('\n'))));
+    TestDb::drop(QStringLiteral("VT_BASE"));
+}
+
+void TestSpreadsheetCopy::previewShowsOurPages_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<bool>("copy");
+    QTest::newRow("protocol") << "protocol" << false;
+    QTest::newRow("register") << "register" << false;
+    // A report over 10 MiB goes the same way.
+    QTest::newRow("ballots with their copy") << "ballots" << true;
+}
+
+// "XL Просмотр" opens in LibreOffice a file with our pages: printed from that window it gives
+// as many as ours, numbered as ours, from the report file and from its .xlsx copy.
+void TestSpreadsheetCopy::previewShowsOurPages()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        QSKIP("LibreOffice is not installed");
+    QFETCH(QString, document);
+    QFETCH(bool, copy);
+    useDemoMeetings();
+    SpreadsheetPrint spreadsheet;
+    QVERIFY(spreadsheet.folder.isValid());
+    spreadsheet.programs.addSofficeWindow();
+    const QString report = buildMeetingDocument(document, QStringLiteral("1"));
+    QVERIFY(!report.isEmpty());
+    PrnSettings settings;
+    settings.action = PrnXlPreview;
+    settings.options = copy ? PrnSaveXlsx : 0;
+
+    printReportFile(report, &settings);
+
+    const auto lastCall = [&spreadsheet] {
+        const QList<QStringList> calls = spreadsheet.programs.calls(QStringLiteral("soffice"));
+        return calls.isEmpty() ? QStringList() : calls.last();
+    };
+    QTRY_VERIFY(lastCall().contains(QStringLiteral("--calc")));
+    QVERIFY2(spreadsheet.watcher.count() == 0, qPrintable(spreadsheet.watcher.last().text));
+    const QStringList window = lastCall();
+    QCOMPARE(window.last(), QStringLiteral("[exists]"));
+    // The window's file, read with the filter it was given, printed as the window prints it.
+    const QString filter = window.filter(QStringLiteral("--infilter=")).value(0).mid(11);
+    const QString outDir = spreadsheet.folder.filePath(QStringLiteral("shown"));
+    QVERIFY2(ReportFixtures::runLibreOffice(
+                 { QDir(spreadsheet.programs.dir).filePath(QStringLiteral("soffice.log.source")) },
+                 QStringLiteral("pdf"), outDir, filter),
+             qPrintable(window.join(QLatin1Char(' '))));
+    const QString shown = QDir(outDir).filePath(QStringLiteral("soffice.log.pdf"));
+    QCOMPARE(sheetNumbers(shown).join(QLatin1Char(' ')),
+             sheetNumbers(ourPdf(report)).join(QLatin1Char(' ')));
     TestDb::drop(QStringLiteral("VT_BASE"));
 }
 

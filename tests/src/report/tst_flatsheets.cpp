@@ -150,6 +150,17 @@ void TestFlatSheets::eachSheetInAFileOfItsOwn()
         QCOMPARE(sheet.elementsByTagName(QStringLiteral("table:named-expressions")).size(), 1);
         QCOMPARE(rowRuns(sheet), QStringList { QStringLiteral("ro1×1") });
     }
+
+    // For a window: every sheet in one file, in order, once.
+    FlatSheets together(nullptr, QString());
+    together.oneFile = true;
+    QVERIFY(together.split(flat, m_dir.path(), QStringLiteral("Окно")));
+    QCOMPARE(together.files, QStringList { m_dir.filePath(QStringLiteral("Окно.fods")) });
+    const QDomDocument both = readFlat(together.files.first());
+    QCOMPARE(attributesOf(both, QStringLiteral("table:table"), QStringLiteral("table:name")),
+             QStringList({ "Первый", "Второй" }));
+    QCOMPARE(paragraphs(both), QStringList({ "одна", "две & три", "второй" }));
+    QCOMPARE(both.elementsByTagName(QStringLiteral("table:named-expressions")).size(), 1);
 }
 
 void TestFlatSheets::namedSheetOnly()

@@ -298,10 +298,22 @@ void TestXlApplication::previewStartsProgramAndReturns()
 
     xlPrintReport(report, true, 2, QStringLiteral("Второй"), 0, 0);
 
-    QTRY_COMPARE(m_programs->calls(QStringLiteral("soffice")).size(), 1);
-    QCOMPARE(
-        m_programs->calls(QStringLiteral("soffice")).first(),
-        QStringList({ "--calc", "--nologo", "--infilter=MS Excel 2003 XML", report, "[exists]" }));
+    // The window shows the file the print prints: the report's sheet in the flat form, its
+    // pages set up there, kept until the window's program has ended.
+    QTRY_COMPARE(m_programs->calls(QStringLiteral("soffice")).size(), 2);
+    const QStringList window = m_programs->calls(QStringLiteral("soffice")).last();
+    QCOMPARE(window.size(), 5);
+    QCOMPARE(window.mid(0, 3),
+             QStringList({ "--calc", "--nologo", "--infilter=OpenDocument Spreadsheet Flat XML" }));
+    QCOMPARE(QFileInfo(window.at(3)).fileName(), QStringLiteral("Реестр.fods"));
+    QCOMPARE(window.last(), QStringLiteral("[exists]"));
+    QTRY_VERIFY(!QFileInfo::exists(window.at(3)));
+    XmlReport shown;
+    QVERIFY(shown.load(QDir(m_programs->dir).filePath(QStringLiteral("soffice.log.source"))));
+    const QDomNodeList sheets = shown.workbook.elementsByTagName(QStringLiteral("Worksheet"));
+    QCOMPARE(sheets.size(), 1);
+    QCOMPARE(sheets.at(0).toElement().attribute(QStringLiteral("ss:Name")),
+             QStringLiteral("Второй"));
     QVERIFY(m_programs->calls(QStringLiteral("lp")).isEmpty());
 }
 
