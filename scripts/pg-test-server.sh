@@ -3,12 +3,14 @@
 #   pg-test-server.sh start DIR PORT   cluster in DIR/data, socket in DIR, 127.0.0.1:PORT
 #   pg-test-server.sh stop DIR
 #   pg-test-server.sh restart DIR      as an administrator does: every connection is ended
+#   pg-test-server.sh away DIR         stopped for a while, its data kept
+#   pg-test-server.sh back DIR PORT    started again after away
 # Authentication is trust, for local and loopback connections only. Run as root, the server
 # runs as the user postgres (PostgreSQL refuses to run as root); otherwise as the caller.
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 start DIR PORT | stop DIR | restart DIR" >&2
+    echo "usage: $0 start DIR PORT | stop DIR | restart DIR | away DIR | back DIR PORT" >&2
     exit 2
 }
 
@@ -30,6 +32,12 @@ as_server() {
     fi
 }
 
+serve() {
+    as_server "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+        -o "-p $1 -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off" \
+        start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
+}
+
 case $action in
 start)
     [ $# -eq 3 ] || usage
@@ -39,9 +47,7 @@ start)
     fi
     as_server "$bindir/initdb" -D "$dir/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 \
         --no-sync >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
-    as_server "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-        -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off" \
-        start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
+    serve "$port"
     ;;
 stop)
     [ -d "$dir/data" ] || exit 0
@@ -51,6 +57,13 @@ restart)
     # The options of the start are kept by the server and used again.
     as_server "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -m fast -w -t 60 \
         restart >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
+    ;;
+away)
+    as_server "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
+    ;;
+back)
+    [ $# -eq 3 ] || usage
+    serve "$3"
     ;;
 *)
     usage

@@ -101,6 +101,17 @@ bool PgTestServer::restart()
     return m_running && runScript({ QStringLiteral("restart"), m_dir.path() });
 }
 
+bool PgTestServer::stopForAWhile()
+{
+    return m_running && runScript({ QStringLiteral("away"), m_dir.path() });
+}
+
+bool PgTestServer::startAgain()
+{
+    return m_running
+        && runScript({ QStringLiteral("back"), m_dir.path(), QString::number(m_port) });
+}
+
 bool PgTestServer::runScript(const QStringList &arguments)
 {
     QProcess script;

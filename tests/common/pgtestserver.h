@@ -26,6 +26,9 @@ public:
     // Stops the server as an administrator does, ending every connection, and starts it again
     // on the same port.
     bool restart();
+    // Stops the server, keeping its data, and starts it again on the same port.
+    bool stopForAWhile();
+    bool startAgain();
     QString errorString() const { return m_error; }
 
     static QString host() { return QStringLiteral("127.0.0.1"); }

@@ -658,13 +658,26 @@ QString serverDatabaseName(const QString &connectionName, const QString &databas
 
 } // namespace
 
-bool restartServer()
+static bool reopenAdministration()
 {
-    if (!testServer()->restart())
-        return false;
     QSqlDatabase admin = QSqlDatabase::database(serverConnection, false);
     admin.close();
     return admin.open();
+}
+
+bool restartServer()
+{
+    return testServer()->restart() && reopenAdministration();
+}
+
+bool stopServer()
+{
+    return testServer()->stopForAWhile();
+}
+
+bool startServerAgain()
+{
+    return testServer()->startAgain() && reopenAdministration();
 }
 
 QSqlDatabase openServerDatabase(const QString &connectionName, const QString &databaseName)

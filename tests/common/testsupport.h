@@ -331,6 +331,10 @@ bool onServer();
 // Restarts that server as an administrator does: every connection to it is ended, the test's
 // own administration connection is opened again.
 bool restartServer();
+// Stops that server for a while, as a failure or an administrator does, and starts it again on
+// the same port, the test's own administration connection opened again.
+bool stopServer();
+bool startServerAgain();
 // A connection to a database of that server, as its superuser.
 QSqlDatabase openServerDatabase(const QString &connectionName, const QString &databaseName);
 // The main database as createMain makes it on that server, whichever database the program runs

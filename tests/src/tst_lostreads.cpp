@@ -1,14 +1,13 @@
 #include "QGUIExtender.h"
 #include "areas.h"
-#include "bulletinsreport.h"
 #include "dlgapps.h"
 #include "dlgloadreestr.h"
 #include "documentfixture.h"
 #include "frmsumowners.h"
+#include "lostconnection.h"
 #include "meetingcard.h"
 #include "meetingcodes.h"
 #include "meetingdata.h"
-#include "messagereport.h"
 #include "othercopy.h"
 #include "panelinviteds.h"
 #include "panelloadreestr.h"
@@ -19,16 +18,11 @@
 #include "panelsumowners.h"
 #include "paneltenants.h"
 #include "panelvoting.h"
-#include "protocolreport.h"
-#include "qerrdialog.h"
 #include "qpopcombobox.h"
 #include "qpreparedquery.h"
 #include "qsumtablewidget.h"
-#include "reestrreport.h"
 #include "testsupport.h"
-#include "votesreport.h"
 
-#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -37,6 +31,8 @@
 
 #include <memory>
 #include <optional>
+
+using namespace LostConnection;
 
 // Reads that fail under a window or a document: on a server because it was restarted (the
 // read fails once, and the connection is opened again), on a database file because another
@@ -47,7 +43,8 @@ class TestLostReads : public QObject
     Q_OBJECT
 
 private:
-    enum Document { Register, Notice, Ballots, Protocol, Votes, VotingTab };
+    // The voting tab, filled as the papers are built.
+    static constexpr int VotingTab = Votes + 1;
 
     // The readers of the figures of shares, areas, votes and participants.
     enum Reader {
@@ -86,23 +83,6 @@ private:
         QSqlDatabase::removeDatabase(QStringLiteral("HOLDER"));
     }
 
-    static QString lossWords()
-    {
-        return TestDb::onServer() ? QStringLiteral("Соединение с сервером потеряно")
-                                  : QStringLiteral("База данных занята другой копией программы");
-    }
-
-    // What the user was told: the boxes' texts, then the error windows' notices.
-    static QStringList said(const DialogWatcher &watcher)
-    {
-        QStringList texts;
-        for (const SeenDialog &dialog : watcher.seen)
-            texts << dialog.text;
-        for (const QErrDialog *window : topLevelWindows<QErrDialog>())
-            texts << window->findChild<QLabel *>(QStringLiteral("lblMessage"))->text();
-        return texts;
-    }
-
     // Whether the first thing said, after the watcher looked once more, names the loss in words
     // and nothing said shows the driver's raw text; what was said is logged when not.
     static bool toldTheLoss(DialogWatcher &watcher)
@@ -121,26 +101,7 @@ private:
     void readsBackAndCloseTold()
     {
         readsBack();
-        for (QErrDialog *told : topLevelWindows<QErrDialog>())
-            delete told;
-    }
-
-    // An account of the demo house whose owners hold the whole premises, and its flat and room.
-    static QStringList wholePremises()
-    {
-        return TestDb::rowTexts(
-                   QStringLiteral(
-                       "SELECT A.account_code || '|' || coalesce(cast(A.flat_code AS text), '') "
-                       "|| '|' || coalesce(cast(A.room_code AS text), '') FROM accounts A JOIN "
-                       "vt_owners O ON "
-                       "O.account_code = A.account_code WHERE A.house_code = 1 AND O.archive = 0 "
-                       "GROUP BY A.account_code, A.flat_code, A.room_code HAVING count(*) = 1 AND "
-                       "min(O.share_numerator) = min(O.share_denominator) AND (SELECT count(*) "
-                       "FROM accounts B WHERE B.house_code = 1 AND coalesce(B.flat_code, 0) = "
-                       "coalesce(A.flat_code, 0) AND coalesce(B.room_code, 0) = "
-                       "coalesce(A.room_code, 0)) = 1 ORDER BY 1"))
-            .value(0)
-            .split(QLatin1Char('|'));
+        closeTold();
     }
 
     // What the reader gives, as text; none when it says that its read failed.
@@ -209,26 +170,6 @@ private:
         panel->cmbHouseCode->select(QStringLiteral("1"));
         panel->cmbAccountCode->select(premises.value(0));
         return panel;
-    }
-
-    static QString build(Document document)
-    {
-        const QString meeting = QStringLiteral("1");
-        switch (document) {
-        case Register:
-            return CreateReestrReport(QStringLiteral("1"));
-        case Notice:
-            return CreateMessageReport(meeting, true, true, false, QString());
-        case Ballots:
-            return CreateBulletinsReport(meeting);
-        case Protocol:
-            return CreateProtocolReport(meeting, QStringLiteral("0"), false);
-        case Votes:
-            return CreateVotesReport(meeting, QStringLiteral("1"));
-        case VotingTab:
-            break;
-        }
-        return QString();
     }
 
 private slots:

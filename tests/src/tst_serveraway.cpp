@@ -1,12 +1,11 @@
 #include "QGUIExtender.h"
-#include "bulletinsreport.h"
 #include "dlgapps.h"
 #include "dlgtenants.h"
 #include "documentfixture.h"
 #include "frmsumowners.h"
+#include "lostconnection.h"
 #include "meetingcard.h"
 #include "meetingdata.h"
-#include "messagereport.h"
 #include "othercopy.h"
 #include "panelmeetinghead.h"
 #include "panelmeetingparticipants.h"
@@ -16,23 +15,19 @@
 #include "panelsumowners.h"
 #include "paneltenants.h"
 #include "panelvoting.h"
-#include "protocolreport.h"
 #include "qcontextsearch.h"
-#include "qerrdialog.h"
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
-#include "reestrreport.h"
 #include "testsupport.h"
-#include "votesreport.h"
 
-#include <QDir>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+
+using namespace LostConnection;
 
 // The server stopped for a while (not restarted at once) under windows and documents, then
 // started again: every press meanwhile says the loss once, and the first press after the
@@ -42,77 +37,7 @@ class TestServerAway : public QObject
     Q_OBJECT
 
 private:
-    enum Document { Register, Notice, Ballots, Protocol, Votes };
-
     QTemporaryDir m_dir;
-    QString m_data;
-    QString m_port;
-    QString m_socket;
-
-    static QString pgBin()
-    {
-        QDir lib(QStringLiteral("/usr/lib/postgresql"));
-        QStringList versions = lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        std::sort(versions.begin(), versions.end());
-        return lib.filePath(versions.value(versions.size() - 1)) + QStringLiteral("/bin/pg_ctl");
-    }
-
-    static bool pgCtl(const QStringList &arguments)
-    {
-        QProcess process;
-        process.start(QStringLiteral("runuser"),
-                      QStringList { QStringLiteral("-u"), QStringLiteral("postgres"),
-                                    QStringLiteral("--"), pgBin() }
-                          + arguments);
-        if (!process.waitForFinished(60000))
-            return false;
-        if (process.exitCode() != 0)
-            qWarning() << process.readAllStandardError();
-        return process.exitCode() == 0;
-    }
-
-    bool stopServer()
-    {
-        if (m_data.isEmpty()) {
-            m_data = selectText(QStringLiteral("SHOW data_directory"));
-            m_port = selectText(QStringLiteral("SHOW port"));
-            m_socket = selectText(QStringLiteral("SHOW unix_socket_directories"));
-        }
-        return pgCtl({ QStringLiteral("-D"), m_data, QStringLiteral("-m"), QStringLiteral("fast"),
-                       QStringLiteral("-w"), QStringLiteral("stop") });
-    }
-
-    bool startServer()
-    {
-        const bool started = pgCtl(
-            { QStringLiteral("-D"), m_data, QStringLiteral("-l"),
-              m_data + QStringLiteral("/../away.log"), QStringLiteral("-w"), QStringLiteral("-o"),
-              QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off")
-                  .arg(m_port, m_socket),
-              QStringLiteral("start") });
-        // The test helpers' own connection to the server.
-        QSqlDatabase admin = QSqlDatabase::database(QStringLiteral("PG_TEST_ADMIN"), false);
-        admin.close();
-        return started && admin.open();
-    }
-
-    static QStringList said(const DialogWatcher &watcher)
-    {
-        QStringList texts;
-        for (const SeenDialog &dialog : watcher.seen)
-            texts << dialog.text;
-        for (const QErrDialog *window : topLevelWindows<QErrDialog>())
-            texts << window->findChild<QLabel *>(QStringLiteral("lblMessage"))->text();
-        return texts;
-    }
-
-    static void closeTold()
-    {
-        for (QErrDialog *told : topLevelWindows<QErrDialog>())
-            delete told;
-    }
-
-    static QString lossWords() { return QStringLiteral("Соединение с сервером потеряно"); }
 
     // Empty when one message, in the given words, was told; else what was told.
     static QString toldOnce(const QStringList &told, const QString &words = lossWords())
@@ -121,41 +46,6 @@ private:
             return QString();
         return QString::number(told.size()) + QStringLiteral(" told:\n")
             + told.join(QStringLiteral("\n---\n"));
-    }
-
-    static QString build(Document document)
-    {
-        const QString meeting = QStringLiteral("1");
-        switch (document) {
-        case Register:
-            return CreateReestrReport(QStringLiteral("1"));
-        case Notice:
-            return CreateMessageReport(meeting, true, true, false, QString());
-        case Ballots:
-            return CreateBulletinsReport(meeting);
-        case Protocol:
-            return CreateProtocolReport(meeting, QStringLiteral("0"), false);
-        case Votes:
-            return CreateVotesReport(meeting, QStringLiteral("1"));
-        }
-        return QString();
-    }
-
-    static QStringList wholePremises()
-    {
-        return TestDb::rowTexts(
-                   QStringLiteral(
-                       "SELECT A.account_code || '|' || coalesce(cast(A.flat_code AS text), '') "
-                       "|| '|' || coalesce(cast(A.room_code AS text), '') FROM accounts A JOIN "
-                       "vt_owners O ON "
-                       "O.account_code = A.account_code WHERE A.house_code = 1 AND O.archive = 0 "
-                       "GROUP BY A.account_code, A.flat_code, A.room_code HAVING count(*) = 1 AND "
-                       "min(O.share_numerator) = min(O.share_denominator) AND (SELECT count(*) "
-                       "FROM accounts B WHERE B.house_code = 1 AND coalesce(B.flat_code, 0) = "
-                       "coalesce(A.flat_code, 0) AND coalesce(B.room_code, 0) = "
-                       "coalesce(A.room_code, 0)) = 1 ORDER BY 1"))
-            .value(0)
-            .split(QLatin1Char('|'));
     }
 
 private slots:
@@ -189,13 +79,13 @@ private slots:
         QFETCH(int, document);
         DocumentFolder folder;
         QVERIFY(folder.isValid());
-        QVERIFY(stopServer());
+        QVERIFY(TestDb::stopServer());
         {
             DialogWatcher watcher;
             const QString path = build(Document(document));
             watcher.poll();
             const QStringList told = said(watcher);
-            QVERIFY(startServer());
+            QVERIFY(TestDb::startServerAgain());
             QCOMPARE(path, QString());
             QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
         }
@@ -219,13 +109,13 @@ private slots:
         QVERIFY(QTest::qWaitFor([&owners] { return owners->actDelete != nullptr; }));
         owners->cmbHouseCode->select(QStringLiteral("1"));
         owners->cmbAccountCode->select(wholePremises().value(0));
-        QVERIFY(stopServer());
+        QVERIFY(TestDb::stopServer());
         {
             DialogWatcher watcher;
             QTest::mouseClick(owners->pbCheckSum, Qt::LeftButton);
             watcher.poll();
             const QStringList told = said(watcher);
-            QVERIFY(startServer());
+            QVERIFY(TestDb::startServerAgain());
             QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
         }
         closeTold();
@@ -243,14 +133,14 @@ private slots:
         panel.cmbItem->select(QStringLiteral("1"));
         const int owners = panel.sumTable->rowCount();
         QVERIFY(owners > 0);
-        QVERIFY(stopServer());
+        QVERIFY(TestDb::stopServer());
         {
             DialogWatcher watcher;
             panel.loadRows();
             watcher.poll();
             const QStringList told = said(watcher);
             const int rows = panel.sumTable->rowCount();
-            QVERIFY(startServer());
+            QVERIFY(TestDb::startServerAgain());
             QCOMPARE(rows, 0);
             QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
         }
@@ -270,14 +160,14 @@ private slots:
         tab.GetQuorum();
         const QString whole = tab.lblQuorum1->text();
         QVERIFY(!whole.isEmpty());
-        QVERIFY(stopServer());
+        QVERIFY(TestDb::stopServer());
         {
             DialogWatcher watcher;
             tab.GetQuorum();
             watcher.poll();
             const QStringList told = said(watcher);
             const QString shown = tab.lblQuorum1->text();
-            QVERIFY(startServer());
+            QVERIFY(TestDb::startServerAgain());
             QCOMPARE(shown, QString());
             QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
         }
@@ -298,14 +188,14 @@ private slots:
         panel->loadRows();
         const int owners = panel->sumTable->rowCount();
         QVERIFY(owners > 0);
-        QVERIFY(stopServer());
+        QVERIFY(TestDb::stopServer());
         {
             DialogWatcher watcher;
             QTest::mouseClick(panel->pbOk, Qt::LeftButton);
             watcher.poll();
             const QStringList told = said(watcher);
             const int rows = panel->sumTable->rowCount();
-            QVERIFY(startServer());
+            QVERIFY(TestDb::startServerAgain());
             QCOMPARE(rows, 0);
             QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
         }
@@ -325,14 +215,14 @@ private slots:
         panel.cmbItem_changed(0);
         const int items = panel.sumTable->rowCount();
         QVERIFY(items > 0);
-        QVERIFY(stopServer());
+        QVERIFY(TestDb::stopServer());
         {
             DialogWatcher watcher;
             panel.cmbItem_changed(1);
             watcher.poll();
             const QStringList told = said(watcher);
             const int rows = panel.sumTable->rowCount();
-            QVERIFY(startServer());
+            QVERIFY(TestDb::startServerAgain());
             QCOMPARE(rows, 0);
             QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
         }
@@ -360,7 +250,7 @@ private slots:
         hub.show();
         hub.SetMeetingKeyToTab(QStringLiteral("1"));
         closeTold();
-        QVERIFY(away ? stopServer() : TestDb::restartServer());
+        QVERIFY(away ? TestDb::stopServer() : TestDb::restartServer());
         const auto press = [&hub] {
             DialogWatcher watcher;
             hub.SetMeetingKeyToTab(QStringLiteral("1"));
@@ -373,7 +263,7 @@ private slots:
         closeTold();
         const QStringList toldAgain = away ? press() : told;
         if (away)
-            QVERIFY(startServer());
+            QVERIFY(TestDb::startServerAgain());
         QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
         QVERIFY2(toldOnce(toldAgain).isEmpty(), qPrintable(toldOnce(toldAgain)));
     }
@@ -388,7 +278,7 @@ private slots:
         const int papers = tab.cmbPrintType->count();
         QVERIFY(papers > 0);
         closeTold();
-        QVERIFY(stopServer());
+        QVERIFY(TestDb::stopServer());
         QStringList told;
         {
             DialogWatcher watcher;
@@ -397,7 +287,7 @@ private slots:
             told = said(watcher);
         }
         const int offered = tab.cmbPrintType->count();
-        QVERIFY(startServer());
+        QVERIFY(TestDb::startServerAgain());
         QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
         QCOMPARE(offered, 0);
         closeTold();
@@ -462,7 +352,7 @@ private slots:
             holder = OtherCopy::open(QStringLiteral("HOLDER"));
             QVERIFY(OtherCopy::holdAgainstReading(holder));
         } else {
-            QVERIFY(away ? stopServer() : TestDb::restartServer());
+            QVERIFY(away ? TestDb::stopServer() : TestDb::restartServer());
         }
         QStringList told;
         {
@@ -487,7 +377,7 @@ private slots:
             watcher.poll();
             told = said(watcher);
         }
-        QVERIFY(!away || startServer());
+        QVERIFY(!away || TestDb::startServerAgain());
         if (onFile)
             OtherCopy::release(holder);
         const QString words = onFile ? QStringLiteral("База данных занята") : lossWords();
@@ -504,7 +394,7 @@ private slots:
         card.show();
         MeetingCard::fillNew(&card, QStringLiteral("3"), QStringLiteral("01.06.2024"),
                              QStringLiteral("4"));
-        QVERIFY(stopServer());
+        QVERIFY(TestDb::stopServer());
         QStringList told;
         {
             DialogWatcher watcher;
@@ -512,7 +402,7 @@ private slots:
             watcher.poll();
             told = said(watcher);
         }
-        QVERIFY(startServer());
+        QVERIFY(TestDb::startServerAgain());
         closeTold();
         QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
         const auto count = [this] {
