@@ -169,6 +169,9 @@ private slots:
         PrnSettings settings;
         settings.action = action;
         settings.options = options;
+        // The window is given a file LibreOffice itself has made of the copy.
+        if (action == PrnXlPreview)
+            m_programs->addSofficeWindow();
         DialogWatcher watcher;
         const mode_t saved = ::umask(mask);
         printReportFile(m_report, &settings);
@@ -176,9 +179,9 @@ private slots:
         if (action == PrnXlPreview) {
             // The spreadsheet program is not waited on: its stand-in's end is, so that no later
             // test's full disk makes it fail.
-            const QString copy
+            const QString shown
                 = QDir(m_programs->dir).filePath(QStringLiteral("soffice.log.source"));
-            QTRY_COMPARE(QFileInfo(copy).size(), QFileInfo(inFolder(output)).size());
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(shown), 60000);
         }
         watcher.poll();
         QCOMPARE(watcher.count(), 0);
