@@ -59,13 +59,18 @@ void TestPrintReportFile::cleanup()
     delete m_dir;
 }
 
+// The window shows what LibreOffice made of the copy, which was written before it started.
 void TestPrintReportFile::copyShownInCalc()
 {
     const QString xlsx = m_dir->filePath(QStringLiteral("xmlout.xml/Reestr_20240101.xlsx"));
-    QTRY_COMPARE(m_programs->calls(QStringLiteral("soffice")).size(), 1);
-    QCOMPARE(m_programs->calls(QStringLiteral("soffice")).first(),
-             QStringList(
-                 { "--calc", "--nologo", "--infilter=Calc MS Excel 2007 XML", xlsx, "[exists]" }));
+    QTRY_COMPARE_WITH_TIMEOUT(m_programs->calls(QStringLiteral("soffice")).size(), 2, 120000);
+    const QList<QStringList> calls = m_programs->calls(QStringLiteral("soffice"));
+    QCOMPARE(calls.first().last(), xlsx);
+    const QStringList window = calls.last();
+    QCOMPARE(window.mid(0, 3),
+             QStringList({ "--calc", "--nologo", "--infilter=OpenDocument Spreadsheet Flat XML" }));
+    QCOMPARE(QFileInfo(window.at(3)).fileName(), QStringLiteral("Reestr_20240101.fods"));
+    QCOMPARE(window.last(), QStringLiteral("[exists]"));
 }
 
 void TestPrintReportFile::xlsxCopyAfterPreviewCloses()
@@ -93,6 +98,7 @@ void TestPrintReportFile::xlsxCopyFirstForSpreadsheetPreview()
     PrnSettings settings;
     settings.action = PrnXlPreview;
     settings.options = PrnSaveXlsx;
+    m_programs->addSofficeWindow();
 
     printReportFile(m_report, &settings);
 
@@ -188,6 +194,7 @@ void TestPrintReportFile::largeReportGoesAsItsCopy()
     QVERIFY(QFileInfo(m_report).size() > 10 * 1024 * 1024);
     PrnSettings settings;
     settings.action = PrnXlPreview;
+    m_programs->addSofficeWindow();
 
     printReportFile(m_report, &settings);
 
