@@ -25,7 +25,7 @@ private slots:
 private:
     void addCases(const QString &document) override;
     void check(const QString &document) override;
-    void printedWhole(const QString &document, bool sheetBySheet);
+    void printedWhole(const QString &document, const QStringList &sheets);
 };
 
 namespace {
@@ -106,6 +106,14 @@ QStringList printFaults(const QString &report, const QString &sheet, const QStri
     return faults;
 }
 
+// The protocol's sheets in three groups, each a test of its own well within its time: its own
+// and its appendices, whose lists the names lengthen.
+const QList<QStringList> protocolSheetGroups {
+    { "Protocol", "App_1", "App_2", "App_3", "App_4" },
+    { "App_5_1", "App_5_2", "App_5_3", "App_5_4", "App_5_5" },
+    { "App_6", "App_7", "App_8" },
+};
+
 } // namespace
 
 void TestTallEntries::initTestCase()
@@ -140,22 +148,26 @@ void TestTallEntries::addCases(const QString &document)
 
 void TestTallEntries::check(const QString &document)
 {
-    printedWhole(document, false);
+    printedWhole(document, {});
 }
 
-// Each sheet printed alone, as the print window offers: the protocol's own and its appendices,
-// whose lists the names lengthen.
+// Each sheet printed alone, as the print window offers.
 void TestTallEntries::protocolSheets_data()
 {
-    addEntries({ longNames });
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("sheets");
+    for (const QStringList &group : protocolSheetGroups)
+        QTest::addRow("long names, %s to %s", qPrintable(group.first()), qPrintable(group.last()))
+            << longNames << group;
 }
 
 void TestTallEntries::protocolSheets()
 {
-    printedWhole(QStringLiteral("protocol"), true);
+    QFETCH(QStringList, sheets);
+    printedWhole(QStringLiteral("protocol"), sheets);
 }
 
-void TestTallEntries::printedWhole(const QString &document, bool sheetBySheet)
+void TestTallEntries::printedWhole(const QString &document, const QStringList &sheets)
 {
     QFETCH(QString, entry);
     setEntry(entry);
@@ -164,8 +176,13 @@ void TestTallEntries::printedWhole(const QString &document, bool sheetBySheet)
     const QString report = buildMeetingDocument(document, QStringLiteral("1"), QStringLiteral("1"));
     QVERIFY(!report.isEmpty());
     QStringList faults;
-    if (sheetBySheet) {
-        for (const QString &sheet : ReportFile::sheets(report))
+    if (!sheets.isEmpty()) {
+        // No sheet of the protocol is left out of the groups.
+        QStringList grouped;
+        for (const QStringList &group : protocolSheetGroups)
+            grouped << group;
+        QCOMPARE(ReportFile::sheets(report), grouped);
+        for (const QString &sheet : sheets)
             faults << printFaults(report, sheet, {});
     } else {
         // A name is broken over lines: its words are what the paper shows of it.
