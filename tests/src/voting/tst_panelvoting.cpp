@@ -608,7 +608,11 @@ private slots:
         QCOMPARE(percentages.size(), 1);
         for (const QString &expected : { "| 100,00 |", "| 66,67 |", "| 33,33" })
             QVERIFY2(percentages.first().contains(expected), qPrintable(text));
-        QTRY_COMPARE(programs.calls(QStringLiteral("soffice")).size(), 1);
+        // The sheet is prepared first, then the window opens what was prepared.
+        QTRY_COMPARE(programs.calls(QStringLiteral("soffice")).size(), 2);
+        const QStringList window = programs.calls(QStringLiteral("soffice")).last();
+        QVERIFY2(window.contains(QStringLiteral("--calc")), qPrintable(window.join(' ')));
+        QCOMPARE(window.last(), QStringLiteral("[exists]"));
     }
 
     void itemOfTheDemoMeetingReachesPdf()
