@@ -2,8 +2,11 @@
 
 #include "bulletinsreport.h"
 #include "messagereport.h"
+#include "panelvoting.h"
 #include "protocolreport.h"
 #include "qerrdialog.h"
+#include "qpopcombobox.h"
+#include "qsumtablewidget.h"
 #include "reestrreport.h"
 #include "testsupport.h"
 #include "votesreport.h"
@@ -40,6 +43,14 @@ QStringList said(const DialogWatcher &watcher)
     return texts;
 }
 
+QStringList toldBy(const std::function<void()> &press)
+{
+    DialogWatcher watcher;
+    press();
+    watcher.poll();
+    return said(watcher);
+}
+
 void closeTold()
 {
     for (QErrDialog *told : topLevelWindows<QErrDialog>())
@@ -66,6 +77,13 @@ QStringList wholePremises()
                    "coalesce(A.room_code, 0)) = 1 ORDER BY 1"))
         .value(0)
         .split(QLatin1Char('|'));
+}
+
+int votingOnFirstItem(PanelVoting &tab)
+{
+    tab.populate();
+    tab.cmbItem->select(QStringLiteral("1"));
+    return tab.sumTable->rowCount();
 }
 
 } // namespace LostConnection

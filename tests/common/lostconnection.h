@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class DialogWatcher;
+class PanelVoting;
 
 // What the tests of reads and saves that lose their database share: the papers built on demo
 // meeting 1, what the user was told, and premises whose owners hold them whole.
@@ -18,6 +21,9 @@ QString build(Document document);
 // What the user was told: the boxes' texts, then the error windows' notices.
 QStringList said(const DialogWatcher &watcher);
 
+// What a press told: the boxes it showed, then the error windows it left.
+QStringList toldBy(const std::function<void()> &press);
+
 // The error windows that told a loss, closed.
 void closeTold();
 
@@ -26,6 +32,9 @@ QString lossWords();
 
 // An account of the demo house whose owners hold the whole premises, and its flat and room.
 QStringList wholePremises();
+
+// The voting tab of demo meeting 1 filled on its first item: the owners it shows.
+int votingOnFirstItem(PanelVoting &tab);
 
 } // namespace LostConnection
 

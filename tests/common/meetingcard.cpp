@@ -28,4 +28,10 @@ void fillNew(PanelMeetingHead *card, const QString &house, const QString &date,
         place->setPlainText(QStringLiteral("г. Энск, ул. Ленина, д. 10"));
 }
 
+void showNew(PanelMeetingHead *card)
+{
+    card->show();
+    fillNew(card, QStringLiteral("3"), QStringLiteral("01.06.2024"), QStringLiteral("4"));
+}
+
 } // namespace MeetingCard

@@ -12,6 +12,9 @@ namespace MeetingCard {
 void fillNew(PanelMeetingHead *card, const QString &house, const QString &date,
              const QString &number);
 
+// A new card that no demo meeting clashes with, shown: house 3's meeting 4 of 01.06.2024.
+void showNew(PanelMeetingHead *card);
+
 } // namespace MeetingCard
 
 #endif // MEETINGCARD_H

@@ -223,10 +223,8 @@ private slots:
 
         // The server's connection was opened again, the file let go: the next press is whole.
         readsBack();
-        DialogWatcher watcher;
-        const QString path = build(Document(document));
-        watcher.poll();
-        QCOMPARE(said(watcher), QStringList());
+        QString path;
+        QCOMPARE(toldBy([&path, document] { path = build(Document(document)); }), QStringList());
         QVERIFY(!path.isEmpty());
         QVERIFY2(ReportFile::text(path, sheet).contains(wholeHolds), qPrintable(wholeHolds));
     }
@@ -269,10 +267,9 @@ private slots:
             QVERIFY(toldTheLoss(watcher));
         }
         readsBackAndCloseTold();
-        DialogWatcher watcher;
-        const std::optional<QString> again = readBy(Reader(reader), premises, owners.get());
-        watcher.poll();
-        QCOMPARE(said(watcher), QStringList());
+        std::optional<QString> again;
+        QCOMPARE(toldBy([&] { again = readBy(Reader(reader), premises, owners.get()); }),
+                 QStringList());
         QVERIFY(again);
         QCOMPARE(*again, *whole);
     }
@@ -319,13 +316,9 @@ private slots:
     {
         const std::unique_ptr<PanelTenants> owners = ownersOn(wholePremises());
         QVERIFY(owners);
-        const QString whole = QStringLiteral("Сумма долей равна единице");
-        {
-            DialogWatcher watcher;
-            QTest::mouseClick(owners->pbCheckSum, Qt::LeftButton);
-            watcher.poll();
-            QCOMPARE(said(watcher), QStringList { whole });
-        }
+        const QStringList whole { QStringLiteral("Сумма долей равна единице") };
+        const auto check = [&owners] { QTest::mouseClick(owners->pbCheckSum, Qt::LeftButton); };
+        QCOMPARE(toldBy(check), whole);
         QVERIFY(loseReads());
         {
             DialogWatcher watcher;
@@ -334,10 +327,7 @@ private slots:
             QCOMPARE(watcher.count(), 0);
         }
         readsBackAndCloseTold();
-        DialogWatcher watcher;
-        QTest::mouseClick(owners->pbCheckSum, Qt::LeftButton);
-        watcher.poll();
-        QCOMPARE(said(watcher), QStringList { whole });
+        QCOMPARE(toldBy(check), whole);
     }
 
     void aLossAmidTheAreaReadsIsSaidOnce_data()
@@ -361,9 +351,7 @@ private slots:
         int owners = 0;
         if (document == VotingTab) {
             tab = std::make_unique<PanelVoting>(nullptr, QStringLiteral("1"));
-            tab->populate();
-            tab->cmbItem->select(QStringLiteral("1"));
-            owners = tab->sumTable->rowCount();
+            owners = votingOnFirstItem(*tab);
             QVERIFY(owners > 0);
         }
         QVERIFY(OtherCopy::loseAtPreparedReadsOf(QStringLiteral("Room_Info"),
@@ -483,10 +471,8 @@ private slots:
         QCOMPARE(panel->pbAddParticipants->isEnabled(), whole);
         readsBackAndCloseTold();
 
-        DialogWatcher watcher;
-        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
-        watcher.poll();
-        QCOMPARE(said(watcher), QStringList());
+        QCOMPARE(toldBy([panel] { QTest::mouseClick(panel->pbOk, Qt::LeftButton); }),
+                 QStringList());
         QCOMPARE(panel->sumTable->rowCount(), owners);
         QVERIFY(panel->pbPrint->isEnabled());
         QVERIFY(panel->pbAddParticipants->isEnabled());
@@ -514,9 +500,7 @@ private slots:
             "SELECT meeting_key, house_code, meeting_number, meeting_date FROM vt_meetings");
         const QStringList before = TestDb::rowTexts(meetings);
         PanelMeetingHead card(nullptr, QString(), true, QString());
-        card.show();
-        MeetingCard::fillNew(&card, QStringLiteral("3"), QStringLiteral("01.06.2024"),
-                             QStringLiteral("4"));
+        MeetingCard::showNew(&card);
         QVERIFY(loseReads());
         {
             DialogWatcher watcher;
@@ -526,10 +510,7 @@ private slots:
         readsBackAndCloseTold();
         QCOMPARE(TestDb::rowTexts(meetings), before);
 
-        DialogWatcher watcher;
-        QTest::mouseClick(card.pbOk, Qt::LeftButton);
-        watcher.poll();
-        QCOMPARE(said(watcher), QStringList());
+        QCOMPARE(toldBy([&card] { QTest::mouseClick(card.pbOk, Qt::LeftButton); }), QStringList());
         QCOMPARE(TestDb::rowTexts(meetings).size(), before.size() + 1);
         QCOMPARE(TestDb::rowTexts(QStringLiteral("SELECT count(*) FROM vt_meetings WHERE "
                                                  "house_code = 3 AND meeting_number = 4")),
@@ -574,10 +555,9 @@ private slots:
         card.operateClearing(true);
         card.cmbList->select(QStringLiteral("2"));
         QVERIFY(!card.edMeetingPlace->toPlainText().isEmpty());
-        DialogWatcher watcher;
-        QVERIFY(card.transactSave());
-        watcher.poll();
-        QCOMPARE(said(watcher), QStringList());
+        bool saved = false;
+        QCOMPARE(toldBy([&card, &saved] { saved = card.transactSave(); }), QStringList());
+        QVERIFY(saved);
         QCOMPARE(TestDb::rowTexts(stored), before);
     }
 
@@ -594,10 +574,7 @@ private slots:
         }
         readsBackAndCloseTold();
 
-        DialogWatcher watcher;
-        panel->ContextAddress(QStringLiteral("1"));
-        watcher.poll();
-        QCOMPARE(said(watcher), QStringList());
+        QCOMPARE(toldBy([panel] { panel->ContextAddress(QStringLiteral("1")); }), QStringList());
         QCOMPARE(panel->cmbHouseCode->currentCode(), QStringLiteral("1"));
     }
 
@@ -694,9 +671,7 @@ private slots:
     void theVotingTableOfAFailedFillOffersNothing()
     {
         PanelVoting panel(nullptr, QStringLiteral("1"));
-        panel.populate();
-        panel.cmbItem->select(QStringLiteral("1"));
-        const int owners = panel.sumTable->rowCount();
+        const int owners = votingOnFirstItem(panel);
         QVERIFY(owners > 0);
         QVERIFY(loseReads());
         {

@@ -48,6 +48,48 @@ private:
             + told.join(QStringLiteral("\n---\n"));
     }
 
+    // What a window showed after a press while the server was away and after the press again
+    // once it was back; `told` is empty when the first press told the loss once and the second
+    // told what was asked, else it says what was told.
+    template<typename Shown> struct AwayAndBack
+    {
+        QString told;
+        Shown away {};
+        Shown back {};
+    };
+
+    // Presses while the server is stopped, starts it again, closes the windows that told the
+    // loss and presses again; `shown` reads the window after each press.
+    template<typename Shown = bool>
+    static AwayAndBack<Shown>
+    awayThenBack(const std::function<void()> &press, const std::function<void()> &pressAgain,
+                 const std::function<Shown()> &shown = {}, const QStringList &toldBack = {})
+    {
+        AwayAndBack<Shown> seen;
+        if (!TestDb::stopServer()) {
+            seen.told = QStringLiteral("the server did not stop");
+            return seen;
+        }
+        const QStringList told = toldBy(press);
+        if (!TestDb::startServerAgain()) {
+            seen.told = QStringLiteral("the server did not start again");
+            return seen;
+        }
+        if (shown)
+            seen.away = shown();
+        seen.told = toldOnce(told);
+        if (!seen.told.isEmpty())
+            return seen;
+        closeTold();
+        const QStringList again = toldBy(pressAgain);
+        if (shown)
+            seen.back = shown();
+        if (again != toldBack)
+            seen.told = QStringLiteral("told once the server was back:\n")
+                + again.join(QStringLiteral("\n---\n"));
+        return seen;
+    }
+
 private slots:
     void init()
     {
@@ -79,26 +121,20 @@ private slots:
         QFETCH(int, document);
         DocumentFolder folder;
         QVERIFY(folder.isValid());
-        QVERIFY(TestDb::stopServer());
-        {
-            DialogWatcher watcher;
-            const QString path = build(Document(document));
-            watcher.poll();
-            const QStringList told = said(watcher);
-            QVERIFY(TestDb::startServerAgain());
-            QCOMPARE(path, QString());
-            QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
-        }
-        QCOMPARE(folder.reports(), QStringList());
-        closeTold();
-        deleteTopLevelWidgets();
-
+        QStringList paths;
+        const auto press = [&paths, document] { paths << build(Document(document)); };
+        const auto seen = awayThenBack<QStringList>(
+            press,
+            [&press] {
+                deleteTopLevelWidgets();
+                press();
+            },
+            [&folder] { return folder.reports(); });
+        QVERIFY2(seen.told.isEmpty(), qPrintable(seen.told));
+        QCOMPARE(paths.value(0), QString());
+        QCOMPARE(seen.away, QStringList());
         // The server is back: the next press is whole.
-        DialogWatcher watcher;
-        const QString path = build(Document(document));
-        watcher.poll();
-        QVERIFY2(said(watcher).isEmpty(), qPrintable(said(watcher).join(QStringLiteral(" | "))));
-        QVERIFY(!path.isEmpty());
+        QVERIFY(!paths.value(1).isEmpty());
     }
 
     // "Проверка суммы долей" while the server is away, then after it is back.
@@ -109,47 +145,24 @@ private slots:
         QVERIFY(QTest::qWaitFor([&owners] { return owners->actDelete != nullptr; }));
         owners->cmbHouseCode->select(QStringLiteral("1"));
         owners->cmbAccountCode->select(wholePremises().value(0));
-        QVERIFY(TestDb::stopServer());
-        {
-            DialogWatcher watcher;
-            QTest::mouseClick(owners->pbCheckSum, Qt::LeftButton);
-            watcher.poll();
-            const QStringList told = said(watcher);
-            QVERIFY(TestDb::startServerAgain());
-            QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
-        }
-        closeTold();
-        DialogWatcher watcher;
-        QTest::mouseClick(owners->pbCheckSum, Qt::LeftButton);
-        watcher.poll();
-        QCOMPARE(said(watcher), QStringList { QStringLiteral("Сумма долей равна единице") });
+        const auto check = [&owners] { QTest::mouseClick(owners->pbCheckSum, Qt::LeftButton); };
+        const QString told
+            = awayThenBack(check, check, {}, { QStringLiteral("Сумма долей равна единице") }).told;
+        QVERIFY2(told.isEmpty(), qPrintable(told));
     }
 
     // The voting tab filled while the server is away: one message, no owner.
     void theVotingTabWhileTheServerIsAway()
     {
         PanelVoting panel(nullptr, QStringLiteral("1"));
-        panel.populate();
-        panel.cmbItem->select(QStringLiteral("1"));
-        const int owners = panel.sumTable->rowCount();
+        const int owners = votingOnFirstItem(panel);
         QVERIFY(owners > 0);
-        QVERIFY(TestDb::stopServer());
-        {
-            DialogWatcher watcher;
-            panel.loadRows();
-            watcher.poll();
-            const QStringList told = said(watcher);
-            const int rows = panel.sumTable->rowCount();
-            QVERIFY(TestDb::startServerAgain());
-            QCOMPARE(rows, 0);
-            QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
-        }
-        closeTold();
-        DialogWatcher watcher;
-        panel.cmbItem_changed();
-        watcher.poll();
-        QVERIFY2(said(watcher).isEmpty(), qPrintable(said(watcher).join(QStringLiteral(" | "))));
-        QCOMPARE(panel.sumTable->rowCount(), owners);
+        const auto seen = awayThenBack<int>([&panel] { panel.loadRows(); },
+                                            [&panel] { panel.cmbItem_changed(); },
+                                            [&panel] { return panel.sumTable->rowCount(); });
+        QVERIFY2(seen.told.isEmpty(), qPrintable(seen.told));
+        QCOMPARE(seen.away, 0);
+        QCOMPARE(seen.back, owners);
     }
 
     // The quorum of the participants' tab while the server is away.
@@ -160,23 +173,12 @@ private slots:
         tab.GetQuorum();
         const QString whole = tab.lblQuorum1->text();
         QVERIFY(!whole.isEmpty());
-        QVERIFY(TestDb::stopServer());
-        {
-            DialogWatcher watcher;
-            tab.GetQuorum();
-            watcher.poll();
-            const QStringList told = said(watcher);
-            const QString shown = tab.lblQuorum1->text();
-            QVERIFY(TestDb::startServerAgain());
-            QCOMPARE(shown, QString());
-            QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
-        }
-        closeTold();
-        DialogWatcher watcher;
-        tab.GetQuorum();
-        watcher.poll();
-        QVERIFY2(said(watcher).isEmpty(), qPrintable(said(watcher).join(QStringLiteral(" | "))));
-        QCOMPARE(tab.lblQuorum1->text(), whole);
+        const auto quorum = [&tab] { tab.GetQuorum(); };
+        const auto seen
+            = awayThenBack<QString>(quorum, quorum, [&tab] { return tab.lblQuorum1->text(); });
+        QVERIFY2(seen.told.isEmpty(), qPrintable(seen.told));
+        QCOMPARE(seen.away, QString());
+        QCOMPARE(seen.back, whole);
     }
 
     // The register of owners of a meeting while the server is away.
@@ -188,23 +190,12 @@ private slots:
         panel->loadRows();
         const int owners = panel->sumTable->rowCount();
         QVERIFY(owners > 0);
-        QVERIFY(TestDb::stopServer());
-        {
-            DialogWatcher watcher;
-            QTest::mouseClick(panel->pbOk, Qt::LeftButton);
-            watcher.poll();
-            const QStringList told = said(watcher);
-            const int rows = panel->sumTable->rowCount();
-            QVERIFY(TestDb::startServerAgain());
-            QCOMPARE(rows, 0);
-            QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
-        }
-        closeTold();
-        DialogWatcher watcher;
-        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
-        watcher.poll();
-        QVERIFY2(said(watcher).isEmpty(), qPrintable(said(watcher).join(QStringLiteral(" | "))));
-        QCOMPARE(panel->sumTable->rowCount(), owners);
+        const auto ok = [panel] { QTest::mouseClick(panel->pbOk, Qt::LeftButton); };
+        const auto seen
+            = awayThenBack<int>(ok, ok, [panel] { return panel->sumTable->rowCount(); });
+        QVERIFY2(seen.told.isEmpty(), qPrintable(seen.told));
+        QCOMPARE(seen.away, 0);
+        QCOMPARE(seen.back, owners);
     }
 
     // One owner's votes while the server is away.
@@ -215,24 +206,15 @@ private slots:
         panel.cmbItem_changed(0);
         const int items = panel.sumTable->rowCount();
         QVERIFY(items > 0);
-        QVERIFY(TestDb::stopServer());
-        {
-            DialogWatcher watcher;
-            panel.cmbItem_changed(1);
-            watcher.poll();
-            const QStringList told = said(watcher);
-            const int rows = panel.sumTable->rowCount();
-            QVERIFY(TestDb::startServerAgain());
-            QCOMPARE(rows, 0);
-            QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
-        }
-        closeTold();
-        DialogWatcher watcher;
-        panel.cmbItem_changed(0);
-        panel.cmbItem_changed(1);
-        watcher.poll();
-        QVERIFY2(said(watcher).isEmpty(), qPrintable(said(watcher).join(QStringLiteral(" | "))));
-        QCOMPARE(panel.sumTable->rowCount(), items);
+        const auto seen = awayThenBack<int>([&panel] { panel.cmbItem_changed(1); },
+                                            [&panel] {
+                                                panel.cmbItem_changed(0);
+                                                panel.cmbItem_changed(1);
+                                            },
+                                            [&panel] { return panel.sumTable->rowCount(); });
+        QVERIFY2(seen.told.isEmpty(), qPrintable(seen.told));
+        QCOMPARE(seen.away, 0);
+        QCOMPARE(seen.back, items);
     }
     void theMeetingsTabsSayTheLossOnce_data()
     {
@@ -278,24 +260,12 @@ private slots:
         const int papers = tab.cmbPrintType->count();
         QVERIFY(papers > 0);
         closeTold();
-        QVERIFY(TestDb::stopServer());
-        QStringList told;
-        {
-            DialogWatcher watcher;
-            tab.operateClearing(true);
-            watcher.poll();
-            told = said(watcher);
-        }
-        const int offered = tab.cmbPrintType->count();
-        QVERIFY(TestDb::startServerAgain());
-        QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
-        QCOMPARE(offered, 0);
-        closeTold();
-        DialogWatcher watcher;
-        tab.operateClearing(true);
-        watcher.poll();
-        QVERIFY2(said(watcher).isEmpty(), qPrintable(said(watcher).join(QStringLiteral(" | "))));
-        QCOMPARE(tab.cmbPrintType->count(), papers);
+        const auto clear = [&tab] { tab.operateClearing(true); };
+        const auto seen
+            = awayThenBack<int>(clear, clear, [&tab] { return tab.cmbPrintType->count(); });
+        QVERIFY2(seen.told.isEmpty(), qPrintable(seen.told));
+        QCOMPARE(seen.away, 0);
+        QCOMPARE(seen.back, papers);
     }
     // The search for a house whose read failed: the loss is said, and the search does not say
     // that no house matches.
@@ -391,32 +361,17 @@ private slots:
             "SELECT meeting_key, house_code, meeting_number, meeting_date FROM vt_meetings");
         const QStringList before = TestDb::rowTexts(meetings);
         PanelMeetingHead card(nullptr, QString(), true, QString());
-        card.show();
-        MeetingCard::fillNew(&card, QStringLiteral("3"), QStringLiteral("01.06.2024"),
-                             QStringLiteral("4"));
-        QVERIFY(TestDb::stopServer());
-        QStringList told;
-        {
-            DialogWatcher watcher;
-            QTest::mouseClick(card.pbOk, Qt::LeftButton);
-            watcher.poll();
-            told = said(watcher);
-        }
-        QVERIFY(TestDb::startServerAgain());
-        closeTold();
-        QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
-        const auto count = [this] {
+        MeetingCard::showNew(&card);
+        const auto save = [&card] { QTest::mouseClick(card.pbOk, Qt::LeftButton); };
+        const auto seen = awayThenBack<int>(save, save, [this] {
             return TestDb::committedValues(m_dir.filePath(QStringLiteral("main.sqlite")),
                                            QStringLiteral("SELECT count(*) FROM vt_meetings"))
                 .value(0)
                 .toInt();
-        };
-        QCOMPARE(count(), before.size());
-        DialogWatcher watcher;
-        QTest::mouseClick(card.pbOk, Qt::LeftButton);
-        watcher.poll();
-        QVERIFY2(said(watcher).isEmpty(), qPrintable(said(watcher).join(QStringLiteral(" | "))));
-        QCOMPARE(count(), before.size() + 1);
+        });
+        QVERIFY2(seen.told.isEmpty(), qPrintable(seen.told));
+        QCOMPARE(seen.away, before.size());
+        QCOMPARE(seen.back, before.size() + 1);
     }
 };
 
