@@ -2,10 +2,12 @@
 
 #include "QGUIExtender.h"
 #include "startup.h"
+#include "transactions.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -233,6 +235,48 @@ void atTheSameInstant(const std::function<void(QSqlDatabase db)> &other,
     barrier.arriveAndWait();
     mine();
     thread.join();
+}
+
+void aMomentLater(const std::function<void(QSqlDatabase db)> &other,
+                  const std::function<void()> &mine)
+{
+    atTheSameInstant(other, [&mine] {
+        QThread::msleep(300);
+        mine();
+    });
+}
+
+bool writtenWhileSaving(const QString &statement, const std::function<void()> &save,
+                        const LockedRow &locked)
+{
+    bool written = false;
+    aMomentLater(
+        [&](QSqlDatabase db) {
+            QSqlQuery query(db);
+            QSqlError error;
+            written = beginTransaction(db)
+                && (locked.table.isEmpty()
+                    || lockRowForWriting(locked.table, locked.keyColumn, locked.key, &error, db))
+                && query.exec(statement);
+            QThread::msleep(1500);
+            written = commitTransaction(db) && written;
+        },
+        save);
+    return written;
+}
+
+VoteEntry::StoreResult votesStoredAtLength(QSqlDatabase db, const QList<VoteEntry::Change> &changes)
+{
+    VoteEntry::StoreResult stored = VoteEntry::StoreFailed;
+    QSqlError error;
+    runTransaction(
+        [&] {
+            stored = VoteEntry::store(changes, &error, db);
+            QThread::msleep(1500);
+            return stored == VoteEntry::Stored;
+        },
+        &error, db);
+    return stored;
 }
 
 } // namespace OtherCopy

@@ -1,6 +1,8 @@
 #ifndef OTHERCOPY_H
 #define OTHERCOPY_H
 
+#include "voteentry.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -38,6 +40,27 @@ void keepPreparedReads();
 // other is ready, then start together. Returns once both are done.
 void atTheSameInstant(const std::function<void(QSqlDatabase db)> &other,
                       const std::function<void()> &mine);
+// The same, mine starting a moment after other: inside the transaction other keeps open.
+void aMomentLater(const std::function<void(QSqlDatabase db)> &other,
+                  const std::function<void()> &mine);
+
+// A row a copy of the program takes for writing before it writes, as its saves do.
+struct LockedRow
+{
+    QString table;
+    QString keyColumn;
+    QString key;
+};
+
+// Another copy, or another program, writes one statement and keeps its transaction open a
+// while; this copy's save starts meanwhile. A copy of this program takes the locked row first
+// when one is given. False when the other's write failed.
+bool writtenWhileSaving(const QString &statement, const std::function<void()> &save,
+                        const LockedRow &locked = {});
+
+// Another copy stores votes as the voting tab does and keeps its transaction open a while.
+VoteEntry::StoreResult votesStoredAtLength(QSqlDatabase db,
+                                           const QList<VoteEntry::Change> &changes);
 
 } // namespace OtherCopy
 

@@ -85,32 +85,6 @@ bool registerInOtherCopy(QSqlDatabase db, const QString &meetingKey, const QStri
     return commitTransaction(db) && registered;
 }
 
-// Another copy, or another program, writes one statement and keeps its transaction open a
-// while; this copy's save starts meanwhile. A copy of this program takes the house's row first
-// when lockedHouse is given. False when the other's write failed.
-bool writtenWhileSaving(const QString &statement, const std::function<void()> &save,
-                        const QString &lockedHouse = QString())
-{
-    bool written = false;
-    OtherCopy::atTheSameInstant(
-        [&](QSqlDatabase db) {
-            QSqlQuery query(db);
-            QSqlError error;
-            written = beginTransaction(db)
-                && (lockedHouse.isEmpty()
-                    || lockRowForWriting(QStringLiteral("houses"), QStringLiteral("house_code"),
-                                         lockedHouse, &error, db))
-                && query.exec(statement);
-            QThread::msleep(1500);
-            written = commitTransaction(db) && written;
-        },
-        [&] {
-            QThread::msleep(300);
-            save();
-        });
-    return written;
-}
-
 // A new address typed as a line is saved; key is the one it took.
 template<typename AddressEdit> bool saveTypedAddress(AddressEdit *edit, QString *key)
 {
@@ -118,6 +92,23 @@ template<typename AddressEdit> bool saveTypedAddress(AddressEdit *edit, QString 
     const bool saved = edit->saveAddress();
     *key = edit->addressKey;
     return saved;
+}
+
+// The keys of house 1's owners, as its register lists them.
+QStringList ownersOfHouse1()
+{
+    return column(QStringLiteral(
+        "SELECT owner_key FROM vt_owners O JOIN accounts A ON A.account_code = O.account_code "
+        "WHERE O.archive = 0 AND A.house_code = 1 ORDER BY owner_key"));
+}
+
+// A meeting of house 1 that nobody takes part in yet, numbered as its key.
+void addMeetingOfHouse1(const QString &key)
+{
+    TestDb::exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, "
+                                "meeting_number, meeting_date, voting_form) VALUES (%1, 1, "
+                                "'%1', '2124-06-01', 30000)")
+                     .arg(key));
 }
 
 // An owner of house 2 who does not take part in its meeting 2 yet.
@@ -355,16 +346,11 @@ private slots:
     void ownersAddedAtOnceAreRegisteredOnce()
     {
         QVERIFY(createDemoDatabase());
-        const QStringList owners = column(QStringLiteral(
-            "SELECT owner_key FROM vt_owners O JOIN accounts A ON A.account_code = "
-            "O.account_code WHERE O.archive = 0 AND A.house_code = 1 ORDER BY owner_key"));
+        const QStringList owners = ownersOfHouse1();
         QVERIFY(owners.size() > 20);
         for (int round = 0; round < rounds; ++round) {
             const QString meeting = QString::number(100 + round);
-            TestDb::exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, "
-                                        "meeting_number, meeting_date, voting_form) VALUES "
-                                        "(%1, 1, '%1', '2124-06-01', 30000)")
-                             .arg(meeting));
+            addMeetingOfHouse1(meeting);
             MeetingOwners::Addition theirs;
             MeetingOwners::Addition mine;
             bool theyAdded = false;
@@ -398,9 +384,7 @@ private slots:
     void theSecondCopyIsToldWhoWasRegisteredMeanwhile()
     {
         QVERIFY(createDemoDatabase());
-        TestDb::exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, "
-                                    "meeting_number, meeting_date, voting_form) VALUES (100, 1, "
-                                    "'100', '2124-06-01', 30000)"));
+        addMeetingOfHouse1(QStringLiteral("100"));
         auto *window = new FrmSumOwners(nullptr, QStringLiteral("1"), QStringLiteral("100"));
         QVERIFY(showActive(window));
         PanelSumOwners *panel = window->panel;
@@ -411,14 +395,11 @@ private slots:
         const QString name = panel->sumTable->item(0, PanelSumOwners::ColumnOwner)->text();
         DialogWatcher watcher;
         bool theyRegistered = false;
-        OtherCopy::atTheSameInstant(
+        OtherCopy::aMomentLater(
             [&](QSqlDatabase db) {
                 theyRegistered = registerInOtherCopy(db, QStringLiteral("100"), owner);
             },
-            [&] {
-                QThread::msleep(300);
-                QTest::mouseClick(panel->pbAddParticipants, Qt::LeftButton);
-            });
+            [&] { QTest::mouseClick(panel->pbAddParticipants, Qt::LeftButton); });
         QVERIFY(theyRegistered);
         watcher.poll();
         if (TestDb::onServer()) {
@@ -574,16 +555,17 @@ private slots:
         if (deletion)
             watcher.answerNext(QDialogButtonBox::Yes);
 
-        QVERIFY(writtenWhileSaving(QStringLiteral("UPDATE vt_meeting_items SET listen = 'Их "
-                                                  "протокол' WHERE item_key = 902"),
-                                   [&] {
-                                       if (deletion)
-                                           panel.operateDeletion();
-                                       else if (action == QLatin1String("up"))
-                                           panel.pbPred->click();
-                                       else
-                                           panel.pbSucc->click();
-                                   }));
+        QVERIFY(
+            OtherCopy::writtenWhileSaving(QStringLiteral("UPDATE vt_meeting_items SET listen = 'Их "
+                                                         "протокол' WHERE item_key = 902"),
+                                          [&] {
+                                              if (deletion)
+                                                  panel.operateDeletion();
+                                              else if (action == QLatin1String("up"))
+                                                  panel.pbPred->click();
+                                              else
+                                                  panel.pbSucc->click();
+                                          }));
 
         watcher.poll();
         // The deletion's question comes first.
@@ -638,19 +620,11 @@ private slots:
         DialogWatcher watcher;
         watcher.answerNext(QDialogButtonBox::Yes);
         VoteEntry::StoreResult theirs = VoteEntry::StoreFailed;
-        OtherCopy::atTheSameInstant(
+        OtherCopy::aMomentLater(
             [&](QSqlDatabase db) {
-                QSqlError error;
-                runTransaction(
-                    [&] {
-                        theirs = VoteEntry::store({ { { "902", "9001" }, 0, 30016 } }, &error, db);
-                        QThread::msleep(1500);
-                        return theirs == VoteEntry::Stored;
-                    },
-                    &error, db);
+                theirs = OtherCopy::votesStoredAtLength(db, { { { "902", "9001" }, 0, 30016 } });
             },
             [&] {
-                QThread::msleep(300);
                 if (write == QLatin1String("delete"))
                     panel.operateDeletion();
                 else if (write == QLatin1String("up"))
@@ -681,7 +655,7 @@ private slots:
         DialogWatcher watcher;
         watcher.answerNext(QDialogButtonBox::Yes);
         bool registered = false;
-        OtherCopy::atTheSameInstant(
+        OtherCopy::aMomentLater(
             [&](QSqlDatabase db) {
                 QSqlError error;
                 registered = beginTransaction(db)
@@ -691,10 +665,7 @@ private slots:
                 registered = registerInOtherCopy(db, QStringLiteral("3"), QStringLiteral("NULL"))
                     && commitTransaction(db) && registered;
             },
-            [&] {
-                QThread::msleep(300);
-                card.operateDeletion();
-            });
+            [&] { card.operateDeletion(); });
         watcher.poll();
         QVERIFY(registered);
         QCOMPARE(watcher.last().text,
@@ -709,12 +680,8 @@ private slots:
     void ownersAddedToAMeetingDeletedMeanwhileAreNotAdded()
     {
         QVERIFY(createDemoDatabase());
-        TestDb::exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, "
-                                    "meeting_number, meeting_date, voting_form) VALUES (100, 1, "
-                                    "'100', '2124-06-01', 30000)"));
-        const QStringList owners = column(QStringLiteral(
-            "SELECT owner_key FROM vt_owners O JOIN accounts A ON A.account_code = "
-            "O.account_code WHERE O.archive = 0 AND A.house_code = 1 ORDER BY owner_key"));
+        addMeetingOfHouse1(QStringLiteral("100"));
+        const QStringList owners = ownersOfHouse1();
         bool deleted = false;
         bool added = true;
         MeetingOwners::Addition addition;
@@ -761,26 +728,14 @@ private slots:
         QFETCH(QString, deletion);
         QVERIFY(createDemoDatabase());
         addMeetingWithTwoItems();
-        bool deleted = false;
         VoteEntry::StoreResult mine = VoteEntry::StoreFailed;
         QSqlError myError;
-        OtherCopy::atTheSameInstant(
-            [&](QSqlDatabase db) {
-                QSqlQuery query(db);
-                QSqlError error;
-                deleted = beginTransaction(db)
-                    && lockRowForWriting(QStringLiteral("vt_meetings"),
-                                         QStringLiteral("meeting_key"), QStringLiteral("3"), &error,
-                                         db)
-                    && query.exec(deletion);
-                QThread::msleep(1500);
-                deleted = commitTransaction(db) && deleted;
-            },
+        QVERIFY(OtherCopy::writtenWhileSaving(
+            deletion,
             [&] {
-                QThread::msleep(300);
                 mine = VoteEntry::store({ { { "902", "9001" }, 0, 30016 } }, &myError);
-            });
-        QVERIFY(deleted);
+            },
+            { QStringLiteral("vt_meetings"), QStringLiteral("meeting_key"), QStringLiteral("3") }));
         QVERIFY2(mine == VoteEntry::GoneMeanwhile, qPrintable(myError.text()));
         QCOMPARE(column(QStringLiteral("SELECT count(*) FROM vt_votes WHERE item_key = 902")),
                  QStringList { "0" });
@@ -972,12 +927,8 @@ private slots:
     void aRegistrationIsNotHeldByAnotherMeetingsAddition()
     {
         QVERIFY(createDemoDatabase());
-        TestDb::exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, "
-                                    "meeting_number, meeting_date, voting_form) VALUES (100, 1, "
-                                    "'100', '2124-06-01', 30000)"));
-        const QStringList owners = column(QStringLiteral(
-            "SELECT owner_key FROM vt_owners O JOIN accounts A ON A.account_code = "
-            "O.account_code WHERE O.archive = 0 AND A.house_code = 1 ORDER BY owner_key"));
+        addMeetingOfHouse1(QStringLiteral("100"));
+        const QStringList owners = ownersOfHouse1();
         const QString owner = unregisteredOwner();
         QVERIFY(!owner.isEmpty());
         // A second is this copy's longest wait.
@@ -1043,14 +994,11 @@ private slots:
             return;
         DialogWatcher watcher;
         bool theyRegistered = false;
-        OtherCopy::atTheSameInstant(
+        OtherCopy::aMomentLater(
             [&](QSqlDatabase db) {
                 theyRegistered = registerInOtherCopy(db, QStringLiteral("2"), owner);
             },
-            [&] {
-                QThread::msleep(300);
-                panel.operateSaving();
-            });
+            [&] { panel.operateSaving(); });
         QVERIFY(theyRegistered);
         watcher.poll();
         QCOMPARE(errorWindowMessages(), QStringList());
@@ -1075,7 +1023,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         DialogWatcher watcher;
-        QVERIFY(writtenWhileSaving(
+        QVERIFY(OtherCopy::writtenWhileSaving(
             QStringLiteral("INSERT INTO vt_owners (owner_key, person_code, account_code, "
                            "ownership_date, archive, area, share_numerator, share_denominator) "
                            "VALUES (9001, 4, 102, '2020-02-01', 0, 50, 1, 2)"),
@@ -1100,11 +1048,9 @@ private slots:
     {
         QVERIFY(createDemoDatabase());
         PanelMeetingHead card(nullptr, QString(), true, QString());
-        card.show();
-        MeetingCard::fillNew(&card, QStringLiteral("3"), QStringLiteral("01.06.2024"),
-                             QStringLiteral("4"));
+        MeetingCard::showNew(&card);
         DialogWatcher watcher;
-        QVERIFY(writtenWhileSaving(
+        QVERIFY(OtherCopy::writtenWhileSaving(
             QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
                            "meeting_date, voting_form) VALUES (9001, 3, 4, '2024-06-01', 30001)"),
             [&] { card.pbOk->click(); }));
@@ -1142,13 +1088,14 @@ private slots:
         panel.edStartDate->setText(QStringLiteral("01.01.2021"));
         panel.edEndDate->setText(QStringLiteral("31.12.2021"));
         DialogWatcher watcher;
-        QVERIFY(writtenWhileSaving(
+        QVERIFY(OtherCopy::writtenWhileSaving(
             QStringLiteral("INSERT INTO House_Management_Contracts (Contract_Code, House_Code, "
                            "Management_Reason, Contract_Start_Date, Contract_End_Date, "
                            "Management_Contract_Number, Management_Contract_Date) VALUES (9001, "
                            "1, 'Решение собрания', '2021-06-01', '2022-05-31', 'C-3', "
                            "'2021-05-15')"),
-            [&] { panel.operateSaving(); }, QStringLiteral("1")));
+            [&] { panel.operateSaving(); },
+            { QStringLiteral("houses"), QStringLiteral("house_code"), QStringLiteral("1") }));
         watcher.poll();
         QCOMPARE(errorWindowMessages(), QStringList());
         QCOMPARE(watcher.count(), 1);
@@ -1175,13 +1122,14 @@ private slots:
         DialogWatcher watcher;
         // The question whether the register's area changes.
         watcher.answerNext(QDialogButtonBox::Yes);
-        QVERIFY(writtenWhileSaving(QStringLiteral("INSERT INTO Room_Info (Room_Code, flat_code, "
-                                                  "Area_Common, is_nonresidential, "
-                                                  "Current_Year, Current_Month) VALUES (12, 12, "
-                                                  "51, 0, %1, %2)")
-                                       .arg(today.year())
-                                       .arg(today.month()),
-                                   [&] { panel.pbOk->click(); }));
+        QVERIFY(OtherCopy::writtenWhileSaving(
+            QStringLiteral("INSERT INTO Room_Info (Room_Code, flat_code, "
+                           "Area_Common, is_nonresidential, "
+                           "Current_Year, Current_Month) VALUES (12, 12, "
+                           "51, 0, %1, %2)")
+                .arg(today.year())
+                .arg(today.month()),
+            [&] { panel.pbOk->click(); }));
         watcher.poll();
         QCOMPARE(errorWindowMessages(), QStringList());
         const QStringList monthArea
@@ -1230,12 +1178,9 @@ private slots:
         DialogWatcher watcher;
         watcher.answerNextInput(QString::number(before.size() + 1));
         bool theyAdded = false;
-        OtherCopy::atTheSameInstant(
+        OtherCopy::aMomentLater(
             [&](QSqlDatabase db) { theyAdded = addItemInOtherCopy(db, QStringLiteral("2"), 1500); },
-            [&] {
-                QThread::msleep(300);
-                panel.operateSaving();
-            });
+            [&] { panel.operateSaving(); });
         QVERIFY(theyAdded);
         watcher.poll();
         QCOMPARE(errorWindowMessages(), QStringList());
@@ -1272,7 +1217,7 @@ private slots:
             QString(), QLatin1String(FiasFixture::gardenStreetCode), QString(), QStringLiteral("5"),
             QString(), QString(), QString(), QString());
         DialogWatcher watcher;
-        QVERIFY(writtenWhileSaving(
+        QVERIFY(OtherCopy::writtenWhileSaving(
             QStringLiteral("INSERT INTO Firms (Firm_Code, Firm_Name, INN, firm_type) VALUES "
                            "(9001, 'Новая', '3528999999', 721)"),
             [&] { panel->operateSaving(); }));
@@ -1314,7 +1259,7 @@ private slots:
         panel->edBirthDate->setText(QStringLiteral("12.03.1958"));
         DialogWatcher watcher;
         watcher.answerNext(QDialogButtonBox::StandardButton(answer));
-        QVERIFY(writtenWhileSaving(
+        QVERIFY(OtherCopy::writtenWhileSaving(
             QStringLiteral("INSERT INTO np_Persons (Person_Key, Second_Name, First_Name, "
                            "Birth_Date) VALUES (9001, 'Морозова', 'Галина', '1958-03-12')"),
             [&] { panel->operateSaving(); }));
@@ -1398,9 +1343,10 @@ private slots:
         DialogWatcher watcher;
         bool saved = false;
         QString myKey;
-        QVERIFY(writtenWhileSaving(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4, %5)")
-                                       .arg(table, keyColumn, theirColumns, theirKey, theirValues),
-                                   [&] { saved = save(&myKey); }));
+        QVERIFY(OtherCopy::writtenWhileSaving(
+            QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4, %5)")
+                .arg(table, keyColumn, theirColumns, theirKey, theirValues),
+            [&] { saved = save(&myKey); }));
         watcher.poll();
         QCOMPARE(errorWindowMessages(), QStringList());
         QCOMPARE(watcher.titles(), QStringList());

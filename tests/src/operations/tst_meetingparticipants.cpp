@@ -469,19 +469,11 @@ private slots:
             boxes.answerNextInput(QStringLiteral("2"));
         }
         VoteEntry::StoreResult theirs = VoteEntry::StoreFailed;
-        OtherCopy::atTheSameInstant(
+        OtherCopy::aMomentLater(
             [&](QSqlDatabase db) {
-                QSqlError error;
-                runTransaction(
-                    [&] {
-                        theirs = VoteEntry::store({ { { "91", "901" }, 0, 30016 } }, &error, db);
-                        QThread::msleep(1500);
-                        return theirs == VoteEntry::Stored;
-                    },
-                    &error, db);
+                theirs = OtherCopy::votesStoredAtLength(db, { { { "91", "901" }, 0, 30016 } });
             },
             [&] {
-                QThread::msleep(300);
                 if (write == QLatin1String("delete"))
                     panel->operateDeletion();
                 else
@@ -1172,20 +1164,10 @@ private slots:
         panel->cbCurrent->setChecked(false);
         DialogWatcher boxes;
         boxes.answerNext(QDialogButtonBox::Yes);
-        bool written = false;
-        OtherCopy::atTheSameInstant(
-            [&](QSqlDatabase db) {
-                QSqlQuery query(db);
-                written = beginTransaction(db)
-                    && query.exec(QStringLiteral("UPDATE vt_meeting_items SET listen = 'Их "
-                                                 "протокол' WHERE item_key = 93"));
-                QThread::msleep(1500);
-                written = commitTransaction(db) && written;
-            },
-            [&] {
-                QThread::msleep(300);
-                panel->operateSaving();
-            });
+        const bool written = OtherCopy::writtenWhileSaving(
+            QStringLiteral(
+                "UPDATE vt_meeting_items SET listen = 'Их протокол' WHERE item_key = 93"),
+            [&] { panel->operateSaving(); });
         boxes.poll();
         QVERIFY(written);
         QStringList messages = errorWindowMessages();
