@@ -12,6 +12,7 @@
 #include "transactions.h"
 
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
@@ -90,6 +91,18 @@ QStringList rows(const QString &statement)
 bool ready(PanelTenants *panel)
 {
     return showActive(panel) && QTest::qWaitFor([panel] { return panel->actDelete != nullptr; });
+}
+
+int okAnswering(PanelTenants *panel, DialogWatcher *dialogs,
+                QDialogButtonBox::StandardButton answer)
+{
+    dialogs->answerNext(answer);
+    int depth = -1;
+    const QObject whileHere;
+    QTimer::singleShot(0, &whileHere, [&depth] { depth = transactionDepth(); });
+    panel->pbOk->click();
+    dialogs->poll();
+    return depth;
 }
 
 void choosePremises(PanelTenants *panel, const QString &house, const QString &account)

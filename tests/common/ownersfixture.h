@@ -1,10 +1,12 @@
 #ifndef OWNERSFIXTURE_H
 #define OWNERSFIXTURE_H
 
+#include <QDialogButtonBox>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+class DialogWatcher;
 class PanelTenants;
 
 // Two houses of the housing register for the owners' tests. House 1: flat 2 with the accounts
@@ -30,6 +32,10 @@ void choosePremises(PanelTenants *panel, const QString &house, const QString &ac
 // Fills what a new owner needs beside the premises and the person.
 void fillOwner(PanelTenants *panel, const QString &numerator, const QString &denominator,
                const QString &area, const QString &date);
+// Presses Ok, the first question answered so: the depth of the transactions open while it was
+// asked, -1 when none was.
+int okAnswering(PanelTenants *panel, DialogWatcher *dialogs,
+                QDialogButtonBox::StandardButton answer);
 
 // Owner 1 holds 4/7 of flat 2 (44 m²) and takes part in meeting 1 of house 1, held in person
 // on the date, with one item: the participant is "type, owner key, invited key". Invited person

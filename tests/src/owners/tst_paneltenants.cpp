@@ -10,7 +10,6 @@
 #include "qpoptableview.h"
 #include "qsellineedit.h"
 #include "testsupport.h"
-#include "transactions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -627,13 +626,8 @@ private slots:
         fillOwner(&panel, "1", "1", "44", "05.05.2015");
         panel.cmbPersonCode->setEditText(QStringLiteral("Петров Павел Ильич (02.01.1970)"));
         DialogWatcher dialogs;
-        dialogs.answerNext(QDialogButtonBox::StandardButton(answer));
         // Asked before the save's transaction, which would hold the database meanwhile.
-        int depthAtQuestion = -1;
-        QTimer::singleShot(0, [&] { depthAtQuestion = transactionDepth(); });
-        panel.pbOk->click();
-        dialogs.poll();
-        QCOMPARE(depthAtQuestion, 0);
+        QCOMPARE(okAnswering(&panel, &dialogs, QDialogButtonBox::StandardButton(answer)), 0);
         QCOMPARE(dialogs.titles().value(0), QStringLiteral("Изменение ФИО"));
         QCOMPARE(dialogs.seen.value(0).text,
                  QStringLiteral("ФИО собственника были изменены. Сохранить изменения в базе?"));

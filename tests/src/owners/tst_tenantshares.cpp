@@ -9,7 +9,6 @@
 #include "qsellineedit.h"
 #include "statementcount.h"
 #include "testsupport.h"
-#include "transactions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -341,13 +340,10 @@ private slots:
         fillOwner(&panel, "1", "1", area, "01.02.2020");
         panel.cbUninhabited->setChecked(true);
         DialogWatcher dialogs;
-        dialogs.answerNext(QDialogButtonBox::StandardButton(answer));
         // The question is asked before the save's transaction, which would hold the database
         // for every other copy while the user thinks.
-        int depthAtQuestion = -1;
-        QTimer::singleShot(0, [&] { depthAtQuestion = transactionDepth(); });
-        panel.pbOk->click();
-        dialogs.poll();
+        const int depthAtQuestion
+            = okAnswering(&panel, &dialogs, QDialogButtonBox::StandardButton(answer));
         QCOMPARE(dialogs.seen.value(0).text, question);
         if (!question.isEmpty())
             QCOMPARE(depthAtQuestion, 0);
