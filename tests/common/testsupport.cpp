@@ -4,6 +4,7 @@
 #include "globals.h"
 #include "pgtestserver.h"
 #include "qerrdialog.h"
+#include "qmodmainwindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMetaEnum>
 #include <QMutex>
 #include <QPointer>
 #include <QPushButton>
@@ -178,6 +180,16 @@ bool showActive(QWidget *window)
     window->show();
     QApplication::setActiveWindow(window);
     return QTest::qWaitForWindowActive(window);
+}
+
+QString windowLook(const QModMainWindow *window)
+{
+    return QStringLiteral("%1, %2x%3, %4")
+        .arg(window->windowTitle())
+        .arg(window->preferredWidth)
+        .arg(window->preferredHeight)
+        .arg(QLatin1String(
+            QMetaEnum::fromType<Qt::WindowModality>().valueToKey(window->windowModality())));
 }
 
 bool showExposed(QWidget *window, const QSize &size)

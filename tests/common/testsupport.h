@@ -21,6 +21,7 @@
 #include <functional>
 
 class QComboBox;
+class QModMainWindow;
 class QTableWidget;
 class QTextDocument;
 
@@ -148,6 +149,10 @@ void deleteTopLevelWidgets();
 // Shows a top-level widget and makes it the active window, as the window system does with the
 // window a user clicks; false when it does not become active in time.
 bool showActive(QWidget *window);
+
+// What the user first meets of a window of the program: its title, preferred size and
+// modality, as "Собственники, 1200x800, WindowModal".
+QString windowLook(const QModMainWindow *window);
 
 // Shows a top-level widget at a size; false when it is not exposed in time.
 bool showExposed(QWidget *window, const QSize &size);

@@ -44,10 +44,7 @@ private slots:
     {
         createDatabase();
         DlgTenants window(nullptr, QString(), false);
-        QCOMPARE(window.windowTitle(), QStringLiteral("Собственники"));
-        QCOMPARE(window.preferredWidth, 1200);
-        QCOMPARE(window.preferredHeight, 800);
-        QCOMPARE(window.windowModality(), Qt::WindowModal);
+        QCOMPARE(windowLook(&window), QStringLiteral("Собственники, 1200x800, WindowModal"));
         QVERIFY(window.testAttribute(Qt::WA_DeleteOnClose));
         QCOMPARE(window.panel->flags, 3);
         window.setAttribute(Qt::WA_DeleteOnClose, false);

@@ -83,10 +83,8 @@ private slots:
         QFETCH(bool, pickerMode);
         QFETCH(int, flags);
         QVERIFY(open(pickerMode));
-        QCOMPARE(window->windowTitle(), QStringLiteral("Приглашённые на собрание"));
-        QCOMPARE(window->preferredWidth, 1200);
-        QCOMPARE(window->preferredHeight, 800);
-        QCOMPARE(window->windowModality(), Qt::WindowModal);
+        QCOMPARE(windowLook(window),
+                 QStringLiteral("Приглашённые на собрание, 1200x800, WindowModal"));
         QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
         PanelInviteds *panel = window->panel;
         QCOMPARE(panel->flags, flags);

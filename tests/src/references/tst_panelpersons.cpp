@@ -79,10 +79,7 @@ private slots:
     void windowAndForm()
     {
         QVERIFY(open());
-        QCOMPARE(window->windowTitle(), QStringLiteral("Физические лица"));
-        QCOMPARE(window->preferredWidth, 1024);
-        QCOMPARE(window->preferredHeight, 768);
-        QCOMPARE(window->windowModality(), Qt::WindowModal);
+        QCOMPARE(windowLook(window), QStringLiteral("Физические лица, 1024x768, WindowModal"));
         QCOMPARE(panel->flags, 3);
         QCOMPARE(panel->cmbList->count(), 1);
         QCOMPARE(panel->cmbList->itemText(0), QStringLiteral("Морозова Галина Степановна"));

@@ -63,10 +63,7 @@ private slots:
     void windowAndForm()
     {
         QVERIFY(open());
-        QCOMPARE(window->windowTitle(), QStringLiteral("Мелкие справочники"));
-        QCOMPARE(window->preferredWidth, 1024);
-        QCOMPARE(window->preferredHeight, 768);
-        QCOMPARE(window->windowModality(), Qt::WindowModal);
+        QCOMPARE(windowLook(window), QStringLiteral("Мелкие справочники, 1024x768, WindowModal"));
         QCOMPARE(panel->lblList->text(), QStringLiteral("Запись"));
         QCOMPARE(panel->cmbType->count(), 2);
         QVERIFY(panel->cmbType->isEnabled());
