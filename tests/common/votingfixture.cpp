@@ -4,6 +4,7 @@
 #include "panelmeetinglines.h"
 #include "panelmeetings.h"
 #include "testsupport.h"
+#include "transactions.h"
 
 namespace VotingFixture {
 
@@ -87,6 +88,13 @@ QString fiveOwnerRows()
 void createDatabase()
 {
     TestDb::createMain(sql());
+}
+
+void finishTest()
+{
+    deleteTopLevelWidgets();
+    QCOMPARE(transactionDepth(), 0);
+    TestDb::drop(QStringLiteral("VT_BASE"));
 }
 
 QStringList rows(const QString &statement)

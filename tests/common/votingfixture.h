@@ -26,6 +26,8 @@ namespace VotingFixture {
 QString sql();
 // A fresh main database with the meetings above.
 void createDatabase();
+// After a test function: its windows deleted, no transaction left open, the database dropped.
+void finishTest();
 // Meeting 1 without the archived owner's registration: its voting tab then has the five rows
 // of the individual voting's five items, which the tests of the shared vote entry walk alike.
 QString fiveOwnerRows();

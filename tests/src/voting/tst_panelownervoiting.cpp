@@ -3,7 +3,6 @@
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
 #include "testsupport.h"
-#include "transactions.h"
 #include "votingfixture.h"
 
 #include <QLineEdit>
@@ -64,9 +63,7 @@ private slots:
     void cleanup()
     {
         panel.reset();
-        deleteTopLevelWidgets();
-        QCOMPARE(transactionDepth(), 0);
-        TestDb::drop(QStringLiteral("VT_BASE"));
+        VotingFixture::finishTest();
     }
 
     void ballotNumbersOfPresentOwners()

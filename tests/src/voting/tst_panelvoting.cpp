@@ -8,7 +8,6 @@
 #include "standins.h"
 #include "statementcount.h"
 #include "testsupport.h"
-#include "transactions.h"
 #include "viewerrecorder.h"
 #include "votingfixture.h"
 
@@ -62,9 +61,7 @@ private slots:
     void cleanup()
     {
         panel.reset();
-        deleteTopLevelWidgets();
-        QCOMPARE(transactionDepth(), 0);
-        TestDb::drop(QStringLiteral("VT_BASE"));
+        VotingFixture::finishTest();
     }
 
     void widgetsBeforeAnyItem()
