@@ -402,6 +402,16 @@ private:
 
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
 
+    // A workbook whose first cell holds the number shown by the format; false when it could not
+    // be written.
+    static bool writeShownNumber(const QString &file, double number, const QString &format)
+    {
+        lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+        worksheet_write_number(sheet, 0, 0, number, TestFiles::numberFormat(book, format));
+        return workbook_close(book) == LXW_NO_ERROR;
+    }
+
     // The texts of the first cols cells of the rows, "|"-joined per row.
     static QStringList texts(const XlsxReader &reader, int rows, int cols)
     {
@@ -828,10 +838,7 @@ private slots:
         QFETCH(double, number);
         QFETCH(QString, shown);
         const QString file = path("numbers.xlsx");
-        lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
-        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-        worksheet_write_number(sheet, 0, 0, number, TestFiles::numberFormat(book, format));
-        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        QVERIFY(writeShownNumber(file, number, format));
         const XlsxReader reader(file);
         QCOMPARE(reader.read(1, 1), QVariant(shown));
         QCOMPARE(XlsxReader::generalText(1.0 / 3), QStringLiteral("0.333333333333333"));
@@ -867,10 +874,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, stored);
         const QString file = path("fractions.xlsx");
-        lxw_workbook *book = workbook_new(QFile::encodeName(file).constData());
-        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-        worksheet_write_number(sheet, 0, 0, number, TestFiles::numberFormat(book, format));
-        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        QVERIFY(writeShownNumber(file, number, format));
         const XlsxReader reader(file);
         QCOMPARE(reader.read(1, 1), QVariant(shown));
         QCOMPARE(reader.storedOtherwise(1, 1), stored);
