@@ -282,6 +282,50 @@ private:
         return tab->isVisible();
     }
 
+    // The application's font in that many points (the platform's own at none) until the guard
+    // goes.
+    static auto fontInPoints(int points)
+    {
+        const QFont font = QApplication::font();
+        if (points > 0)
+            QApplication::setFont(QFont(QStringLiteral("Sans Serif"), points));
+        return qScopeGuard([font] { QApplication::setFont(font); });
+    }
+
+    // Rows of the widths a main window is narrowed to, 1 for the least it takes: offscreen at
+    // 96 dpi on a 1280x800 screen and at 120 dpi on a 1600x900 one; on a real display at its own
+    // size and dpi.
+    static void addNarrowWindows(const QList<int> &widths)
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("points");
+        for (const int width : widths) {
+            const QString name = width == 1 ? QStringLiteral("least") : QString::number(width);
+            if (onRealDisplay()) {
+                QTest::newRow(qPrintable(name))
+                    << QGuiApplication::primaryScreen()->size() << width << 0;
+                continue;
+            }
+            QTest::newRow(qPrintable(name + QStringLiteral(" 96 dpi")))
+                << QSize(1280, 800) << width << 9;
+            QTest::newRow(qPrintable(name + QStringLiteral(" 120 dpi")))
+                << QSize(1600, 900) << width << 11;
+        }
+    }
+
+    // The main window opened anew, so built in the application's font as the program starts at
+    // that dpi, on demo meeting 1's card and narrowed from the screen's width, at its height.
+    bool openNarrowed(const QSize &screen, int width)
+    {
+        delete window;
+        if (!openMainWindow() || !showMeetingTab(screen, hub->head))
+            return false;
+        window->resize(width, window->height());
+        processPostedEvents();
+        return true;
+    }
+
     // The longest record of a lookup box chosen.
     static void chooseLongest(QComboBox *list)
     {
@@ -1248,9 +1292,7 @@ private slots:
     {
         QFETCH(QSize, screen);
         QFETCH(int, points);
-        const QFont font = QApplication::font();
-        QApplication::setFont(QFont(QStringLiteral("Sans Serif"), points));
-        const auto restoreFont = qScopeGuard([font] { QApplication::setFont(font); });
+        const auto restoreFont = fontInPoints(points);
         TestDb::exec("UPDATE accounts SET flat = 'Нежилое помещение 1Н-28 (подвал, кладовые)', "
                      "room = '12-14а/2028' WHERE account_code = 1001");
         TestDb::exec("UPDATE persons SET person_name = 'Широков Ефим Семёнович' "
@@ -1287,9 +1329,7 @@ private slots:
     void theParticipantsCardShowsLongRecords()
     {
         QFETCH(QSize, screen);
-        const QFont font = QApplication::font();
-        QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 11));
-        const auto restoreFont = qScopeGuard([font] { QApplication::setFont(font); });
+        const auto restoreFont = fontInPoints(11);
         QVERIFY(showMeetingTab(screen, hub->participants));
         QComboBox *list = hub->participants->cmbList;
         chooseLongest(list);
@@ -1470,42 +1510,15 @@ private slots:
     // at its own size and dpi.
     void theMeetingCardStaysWholeInANarrowWindow_data()
     {
-        QTest::addColumn<QSize>("screen");
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("points");
-        const QList<QPair<QString, int>> widths { { QStringLiteral("1024"), 1024 },
-                                                  { QStringLiteral("800"), 800 },
-                                                  { QStringLiteral("700"), 700 },
-                                                  { QStringLiteral("640"), 640 },
-                                                  { QStringLiteral("least"), 1 } };
-        for (const auto &width : widths) {
-            if (onRealDisplay()) {
-                QTest::newRow(qPrintable(width.first))
-                    << QGuiApplication::primaryScreen()->size() << width.second << 0;
-                continue;
-            }
-            QTest::newRow(qPrintable(width.first + QStringLiteral(" 96 dpi")))
-                << QSize(1280, 800) << width.second << 9;
-            QTest::newRow(qPrintable(width.first + QStringLiteral(" 120 dpi")))
-                << QSize(1600, 900) << width.second << 11;
-        }
+        addNarrowWindows({ 1024, 800, 700, 640, 1 });
     }
     void theMeetingCardStaysWholeInANarrowWindow()
     {
         QFETCH(QSize, screen);
         QFETCH(int, width);
         QFETCH(int, points);
-        const QFont font = QApplication::font();
-        if (points > 0)
-            QApplication::setFont(QFont(QStringLiteral("Sans Serif"), points));
-        const auto restoreFont = qScopeGuard([font] { QApplication::setFont(font); });
-        // Built in that font, as the program starts at that dpi.
-        delete window;
-        QVERIFY(openMainWindow());
-        QVERIFY(showMeetingTab(screen, hub->head));
-        // Narrowed from the screen's width, at its height.
-        window->resize(width, window->height());
-        processPostedEvents();
+        const auto restoreFont = fontInPoints(points);
+        QVERIFY(openNarrowed(screen, width));
         // Every field can be scrolled to, once a scroll bar that the narrower rows no longer need
         // has gone.
         QScrollArea *card = hub->head->inputsArea;
@@ -1581,35 +1594,14 @@ private slots:
     // The hub's other tabs in a main window 1024, 800 and 640 px wide show each caption, check
     // box and button whole, none under another, none past the right edge: the participants with
     // the longest election caption, the agenda with its warning, an owner's ballot.
-    void theHubsTabsStayWholeInANarrowWindow_data()
-    {
-        QTest::addColumn<QSize>("screen");
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("points");
-        for (const int width : { 1024, 800, 640 }) {
-            if (onRealDisplay()) {
-                QTest::addRow("%d", width)
-                    << QGuiApplication::primaryScreen()->size() << width << 0;
-                continue;
-            }
-            QTest::addRow("%d 96 dpi", width) << QSize(1280, 800) << width << 9;
-            QTest::addRow("%d 120 dpi", width) << QSize(1600, 900) << width << 11;
-        }
-    }
+    void theHubsTabsStayWholeInANarrowWindow_data() { addNarrowWindows({ 1024, 800, 640 }); }
     void theHubsTabsStayWholeInANarrowWindow()
     {
         QFETCH(QSize, screen);
         QFETCH(int, width);
         QFETCH(int, points);
-        const QFont font = QApplication::font();
-        if (points > 0)
-            QApplication::setFont(QFont(QStringLiteral("Sans Serif"), points));
-        const auto restoreFont = qScopeGuard([font] { QApplication::setFont(font); });
-        delete window;
-        QVERIFY(openMainWindow());
-        QVERIFY(showMeetingTab(screen, hub->head));
-        window->resize(width, window->height());
-        processPostedEvents();
+        const auto restoreFont = fontInPoints(points);
+        QVERIFY(openNarrowed(screen, width));
         QCOMPARE(window->width(), width);
         const QList<QPair<QWidget *, std::function<void()>>> tabs {
             { hub->participants,
