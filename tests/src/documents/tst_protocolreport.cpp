@@ -85,6 +85,14 @@ INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_t
 const char *const voteSql = "INSERT INTO vt_votes (vote_key, item_key, participant_key, "
                             "vote_value) VALUES (1, 1, 1, 30016);";
 
+// Owners taking part, each row "(participant_key, meeting_key, participant_type, owner_key)".
+QString ownersTakingPart(const char *rows)
+{
+    return QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                          "participant_type, owner_key) VALUES %1;")
+        .arg(QLatin1String(rows));
+}
+
 QString voters(const char *first = "60", const char *second = "40")
 {
     return QString::fromUtf8(votersSql).arg(QLatin1String(first), QLatin1String(second));
@@ -374,9 +382,7 @@ void TestProtocolReport::quorum_data()
     QTest::addColumn<QString>("percent");
 
     // Орлов is also the chairman, read only with a quorum.
-    const QString chairman = QStringLiteral(
-        "INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, "
-        "owner_key) VALUES (3, 1, 30007, 5), (4, 3, 30007, 5);");
+    const QString chairman = ownersTakingPart("(3, 1, 30007, 5), (4, 3, 30007, 5)");
     // Павлова listed absent: Орлов alone takes part.
     const QString pavlovaAbsent = QStringLiteral(
         "UPDATE vt_meeting_participants SET participant_type = 30020 WHERE participant_key = 2;");
@@ -436,9 +442,7 @@ void TestProtocolReport::initiators_data()
     QTest::addColumn<QString>("initiatorsSheet");
     QTest::addColumn<int>("presentNumber");
 
-    const QString owners = QStringLiteral(
-        "INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, "
-        "owner_key) VALUES (10, 1, 30006, 1), (11, 1, 30006, 2);");
+    const QString owners = ownersTakingPart("(10, 1, 30006, 1), (11, 1, 30006, 2)");
     QTest::newRow("one firm")
         << "INSERT INTO firms (firm_code, firm_name) VALUES (1, 'ООО \"Уют\"');"
            "INSERT INTO house_firms (house_code, firm_code) VALUES (1, 1);"
@@ -458,9 +462,7 @@ void TestProtocolReport::initiators_data()
         << "App_4" << 5;
     // The list the user saved holds the initiators' list: it is attached also for one.
     QTest::newRow("one owner, his list ticked as an appendix")
-        << "INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, "
-           "owner_key) VALUES (10, 1, 30006, 1);"
-            + appRows({ "40, 4, 'Список инициаторов', NULL" })
+        << ownersTakingPart("(10, 1, 30006, 1)") + appRows({ "40, 4, 'Список инициаторов', NULL" })
         << "Инициатором собрания является Иванов Иван Петрович - собственник помещения 1 в МКД, "
            "что подтверждается документом Свидетельство 1."
         << "App_4" << 5;
@@ -729,23 +731,18 @@ void TestProtocolReport::decisionsAndSignatures_data()
         "Internal_List_Type_Key) VALUES (30006, 'Инициатор собрания', 3002), "
         "(30007, 'Председатель собрания', 3002), (30008, 'Секретарь собрания', 3002), "
         "(30010, 'Член счётной комиссии', 3002);");
-    const QString officers = QStringLiteral(
-        "INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, "
-        "owner_key) VALUES (30, 1, 30007, 5), (31, 1, 30008, 6);");
-    const QString counters = QStringLiteral(
-        "INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, "
-        "owner_key) VALUES (32, 1, 30010, 7), (33, 1, 30010, 5);");
+    const QString officers = ownersTakingPart("(30, 1, 30007, 5), (31, 1, 30008, 6)");
+    const QString counters = ownersTakingPart("(32, 1, 30010, 7), (33, 1, 30010, 5)");
     const QStringList decisions {
         "количество голосов | 80 | 0 | 0 | 0 | 0 | 40",
         "% от числа голосов собственников, принявших участие в голосовании | 100,00 | 0,00 | "
         "0,00 | 0,00 | 0,00",
         "РЕШИЛИ (ПОСТАНОВИЛИ): Избрать Иванова И. П."
     };
-    QTest::newRow("owners who voted for sign") << base + officers + counters
-            + "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
-              "participant_type, owner_key) VALUES (34, 1, 30006, 5);"
-              "UPDATE vt_meeting_items SET for_signature = 1 WHERE item_key = 1;"
-                                               << decisions
+    QTest::newRow("owners who voted for sign")
+        << base + officers + counters + ownersTakingPart("(34, 1, 30006, 5)")
+            + "UPDATE vt_meeting_items SET for_signature = 1 WHERE item_key = 1;"
+        << decisions
             + QStringList { "Андреев Андрей Андреевич | Член счётной комиссии",
                             "Орлов Олег Олегович | Инициатор собрания, ",
                             "Орлов Олег Олегович | Председатель собрания, ",
@@ -753,7 +750,7 @@ void TestProtocolReport::decisionsAndSignatures_data()
                             "Председатель общего собрания | Орлов Олег Олегович",
                             "Секретарь общего собрания | Павлова Полина Павловна",
                             "Члены счётной комиссии:  | Андреев Андрей Андреевич |" }
-                                               << QStringList { "Инициатор  | " };
+        << QStringList { "Инициатор  | " };
     QTest::newRow("officers sign")
         << base + officers + counters
         << decisions
