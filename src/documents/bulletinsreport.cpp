@@ -4,6 +4,7 @@
 #include "documentframe.h"
 #include "globals.h"
 #include "meetingtexts.h"
+#include "messagereport.h"
 #include "xmlreport.h"
 
 #include <QStandardItemModel>
@@ -71,21 +72,8 @@ private:
 
 void LoadBulletinsHeader(QStandardItemModel *model, QString meetingKey)
 {
-    const QString statement
-        = QStringLiteral(
-              "SELECT H.house_name, %3, %4, M.meeting_place, case when M.is_out_of_order = 0 "
-              "then 'годовое' else 'внеочередное' end, %5||'ого', IL2.internal_list_name, %6, "
-              "M.decision_place, M.review_place FROM %2vt_meetings M JOIN %2houses H ON "
-              "H.house_code = M.house_code JOIN %2internal_lists IL1 ON IL1.internal_list_key = "
-              "M.voting_form JOIN %2internal_lists IL2 ON IL2.internal_list_key = M.notification "
-              "WHERE M.meeting_key = %1 ")
-              .arg(statementKey(meetingKey), schemaPrefix,
-                   sqlDateText(QStringLiteral("Meeting_date")),
-                   sqlTimeText(QStringLiteral("meeting_time_start")),
-                   sqlSubstr(QStringLiteral("IL1.internal_list_name"),
-                             QStringLiteral("length(IL1.internal_list_name)-2")),
-                   sqlDateText(QStringLiteral("decision_date")));
-    loadOneRowModel(model, 10, statement);
+    // The ballots head with the notice's data.
+    LoadMessageHeader(model, meetingKey);
 }
 
 void LoadBulletinsItems(QStandardItemModel *model, QString meetingKey)
