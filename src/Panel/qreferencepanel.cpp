@@ -329,3 +329,11 @@ void QReferencePanel::preCopy() { }
 void QReferencePanel::copyFields() { }
 
 void QReferencePanel::postCopy() { }
+
+void QReferencePanel::dropNameField()
+{
+    lblName->hide();
+    edName->hide();
+    gridLayout->removeWidget(lblName);
+    gridLayout->removeWidget(edName);
+}

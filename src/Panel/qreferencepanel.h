@@ -72,6 +72,9 @@ protected:
     // After the list is refilled: selects the last edited record in the list and the table, or
     // leaves both without a row; true when there was such a record.
     bool reselectCurrentCode();
+    // For a panel whose records have no name of their own: the name's caption and field hidden
+    // and out of the grid.
+    void dropNameField();
 };
 
 #endif // QREFERENCEPANEL_H

@@ -62,11 +62,9 @@ PanelMeetingLines::PanelMeetingLines(QWidget *parent, const QString &initialCode
 
 void PanelMeetingLines::buildWidgets()
 {
-    lblName->hide();
-    edName->hide();
-    for (QWidget *widget : { static_cast<QWidget *>(lblName), static_cast<QWidget *>(edName),
-                             static_cast<QWidget *>(lblList), static_cast<QWidget *>(cmbList) })
-        gridLayout->removeWidget(widget);
+    dropNameField();
+    gridLayout->removeWidget(lblList);
+    gridLayout->removeWidget(cmbList);
     for (int column = 0; column < 8; ++column)
         gridLayout->setColumnStretch(column, column == 1 || column == 5 || column == 7 ? 1 : 0);
 

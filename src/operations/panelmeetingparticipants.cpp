@@ -99,11 +99,9 @@ PanelMeetingParticipants::PanelMeetingParticipants(QWidget *parent, const QStrin
 
 void PanelMeetingParticipants::buildWidgets()
 {
-    lblName->hide();
-    edName->hide();
-    for (QWidget *widget : { static_cast<QWidget *>(lblName), static_cast<QWidget *>(edName),
-                             static_cast<QWidget *>(lblList), static_cast<QWidget *>(cmbList) })
-        gridLayout->removeWidget(widget);
+    dropNameField();
+    gridLayout->removeWidget(lblList);
+    gridLayout->removeWidget(cmbList);
     for (int column = 0; column < 5; ++column)
         gridLayout->setColumnStretch(column, column == 1 || column == 3 ? 1 : 0);
 

@@ -60,10 +60,7 @@ PanelProtocolLines::PanelProtocolLines(QWidget *parent, const QString &initialCo
 
 void PanelProtocolLines::buildWidgets()
 {
-    lblName->hide();
-    edName->hide();
-    gridLayout->removeWidget(lblName);
-    gridLayout->removeWidget(edName);
+    dropNameField();
     gridLayout->setColumnStretch(1, 1);
     gridLayout->setColumnStretch(2, 0);
     lblList->setText(tr("Повестка дня"));
