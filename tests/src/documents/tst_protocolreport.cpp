@@ -123,6 +123,19 @@ const QString deliveryByHand = QStringLiteral("30, 3, 'Реестр вручен
 const QString noticeDocuments = QStringLiteral("30, 3, 'Документы, подтверждающие уведомление "
                                                "собственников о проведении собрания', NULL");
 
+// The appendices of the notice's documents and of those present, the representatives listed
+// apart.
+QString presentListedApart()
+{
+    return appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL",
+                     "57, 4, 'Представители отдельно', NULL" });
+}
+
+// The protocol's count of two owners present in person and one representative.
+const QString twoOwnersAndARepresentative
+    = QStringLiteral("Присутствующие на собрании: всего - 3 чел., из них: собственников - 2 чел., "
+                     "представителей собственников - 1 чел., список прилагается");
+
 // The lines of the list of appendices printed on the protocol.
 QStringList appendixLines(const QString &path)
 {
@@ -1161,17 +1174,14 @@ void TestProtocolReport::personsPresentCountedAndListedOnce()
           "(3, 'Петров Пётр Петрович', 'Доверенность 6', 6);"
           "INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, "
           "invited_key) VALUES (11, 1, 30011, 2), (12, 3, 30011, 3);"
-        + appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL",
-                    "57, 4, 'Представители отдельно', NULL" }));
+        + presentListedApart());
     DocumentFolder folder;
 
     const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
 
     const QString protocol = ReportFile::text(path, QStringLiteral("Protocol"));
-    QVERIFY2(protocol.contains(QStringLiteral(
-                 "Присутствующие на собрании: всего - 3 чел., из них: собственников - 2 чел., "
-                 "представителей собственников - 1 чел., список прилагается (приложение № 4 к "
-                 "настоящему протоколу).")),
+    QVERIFY2(protocol.contains(twoOwnersAndARepresentative
+                               + QStringLiteral(" (приложение № 4 к настоящему протоколу).")),
              qPrintable(protocol));
     // The owners present in person, numbered as listed; the represented owners come through
     // their representative, listed once with both powers of attorney.
@@ -1203,17 +1213,13 @@ void TestProtocolReport::eachPersonOnceWhateverHisRows()
           "INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, "
           "owner_key, invited_key) VALUES (11, 1, 30011, NULL, 2), (12, 1, 30011, NULL, 3), "
           "(13, 1, 30012, 8, NULL);"
-        + appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL",
-                    "57, 4, 'Представители отдельно', NULL" }));
+        + presentListedApart());
     DocumentFolder folder;
 
     const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
 
     const QString protocol = ReportFile::text(path, QStringLiteral("Protocol"));
-    QVERIFY2(protocol.contains(QStringLiteral(
-                 "Присутствующие на собрании: всего - 3 чел., из них: собственников - 2 чел., "
-                 "представителей собственников - 1 чел., список прилагается")),
-             qPrintable(protocol));
+    QVERIFY2(protocol.contains(twoOwnersAndARepresentative), qPrintable(protocol));
     QCOMPARE(numberedRows(path, QStringLiteral("App_4_2")),
              QStringList { "Сидоров Семён Семёнович | Доверенность 1 | Иванова Мария Петровна, "
                            "кв. 2; Орлов Олег Олегович, кв. 5" });
