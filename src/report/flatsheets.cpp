@@ -191,6 +191,9 @@ QDomElement pageLayout(QDomDocument &flat, const XmlReport &sheet)
     properties.setAttribute(QStringLiteral("style:first-page-number"),
                             QString::number(sheet.firstPageNumber()));
     properties.setAttribute(QStringLiteral("style:writing-mode"), QStringLiteral("lr-tb"));
+    const QSize fit = sheet.printFit();
+    properties.setAttribute(QStringLiteral("style:scale-to-X"), QString::number(fit.width()));
+    properties.setAttribute(QStringLiteral("style:scale-to-Y"), QString::number(fit.height()));
     const auto addStyle = [&](const QString &tag, float margin, float pageMargin) {
         QDomElement style = layout.appendChild(flat.createElement(tag)).toElement();
         if (margin < 0)

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QRgb>
 #include <QSharedPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -226,6 +227,10 @@ public:
     // How much a sheet marked to fit the page's width (WorksheetOptions/FitToPage with
     // Print/FitWidth) is shrunk so that its columns fit: 1 when they fit or it is not marked.
     double pageWidthScale() const;
+    // The pages across and down a spreadsheet program fits the sheet to (0 down: as many as it
+    // takes). A sheet not marked to fit is fitted to one page's width: a program measuring
+    // columns by its own fonts, some a few percent wider, then keeps the columns our pages hold.
+    QSize printFit() const;
     void setPageStartHeight(int height);
     int blockHeight(const QString &name) const;
     bool needPageBreak(bool wholeBlock);

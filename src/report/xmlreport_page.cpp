@@ -96,6 +96,16 @@ double XmlReport::pageWidthScale() const
     return width > room && room > 0 ? room / width : 1;
 }
 
+QSize XmlReport::printFit() const
+{
+    if (worksheet.firstChildElement(QStringLiteral("WorksheetOptions"))
+            .firstChildElement(QStringLiteral("FitToPage"))
+            .isNull())
+        return QSize(1, 0);
+    return QSize(qMax(1, firstDescendant(printOptions, QStringLiteral("FitWidth")).text().toInt()),
+                 firstDescendant(printOptions, QStringLiteral("FitHeight")).text().toInt());
+}
+
 void XmlReport::setPageStartHeight(int height)
 {
     pageStartHeight = height;

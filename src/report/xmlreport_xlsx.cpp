@@ -122,19 +122,9 @@ XlsxPageSetup pageSetupOf(const XmlReport &report, const QDomElement &sheet)
     setup.footer = footer.attribute(QStringLiteral("x:Data"));
     setup.footerMargin = attributeNumber(footer, QStringLiteral("x:Margin"), 0.3);
     setup.firstPageNumber = view.firstPageNumber();
-    // Our pages hold the sheet's whole width. A spreadsheet program measures columns by its own
-    // fonts, some a few percent wider: a sheet not fitted otherwise is fitted to the page's
-    // width, which leaves a sheet that fits at its own size.
-    setup.fitWidth = 1;
-    setup.fitHeight = 0;
-    if (!sheet.firstChildElement(QStringLiteral("WorksheetOptions"))
-             .firstChildElement(QStringLiteral("FitToPage"))
-             .isNull()) {
-        setup.fitWidth = qMax(
-            1, firstDescendant(view.printOptions, QStringLiteral("FitWidth")).text().toInt());
-        setup.fitHeight
-            = firstDescendant(view.printOptions, QStringLiteral("FitHeight")).text().toInt();
-    }
+    const QSize fit = view.printFit();
+    setup.fitWidth = fit.width();
+    setup.fitHeight = fit.height();
     for (QDomElement rowBreak = sheet.firstChildElement(QStringLiteral("PageBreaks"))
                                     .firstChildElement(QStringLiteral("RowBreaks"))
                                     .firstChildElement(QStringLiteral("RowBreak"));

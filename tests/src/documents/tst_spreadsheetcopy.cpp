@@ -30,6 +30,8 @@ private slots:
     void mixedTextsWhole();
     void previewShowsOurPages_data();
     void previewShowsOurPages();
+    void nearThresholdResultsKeepOurPages_data();
+    void nearThresholdResultsKeepOurPages();
 };
 
 namespace {
@@ -286,6 +288,53 @@ void TestSpreadsheetCopy::previewShowsOurPages()
     const QString shown = QDir(outDir).filePath(QStringLiteral("soffice.log.pdf"));
     QCOMPARE(sheetNumbers(shown).join(QLatin1Char(' ')),
              sheetNumbers(ourPdf(report)).join(QLatin1Char(' ')));
+    TestDb::drop(QStringLiteral("VT_BASE"));
+}
+
+void TestSpreadsheetCopy::nearThresholdResultsKeepOurPages_data()
+{
+    QTest::addColumn<QString>("share1");
+    QTest::addColumn<QString>("share2");
+    QTest::newRow("7 decimals") << "15000001/30000001"
+                                << "15000002/30000003";
+    QTest::newRow("15 decimals") << "100000001/200000001"
+                                 << "100000002/200000003";
+}
+
+// "За" ahead of "против" by a hair: the results' percentages take up to 15 decimals, each shrunk
+// into its cell. LibreOffice draws such figures a little wider than we do; the sheet still
+// prints on our one page from the report file and from its copy.
+void TestSpreadsheetCopy::nearThresholdResultsKeepOurPages()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        QSKIP("LibreOffice is not installed");
+    QFETCH(QString, share1);
+    QFETCH(QString, share2);
+    // Flat 1 votes "за", flat 2 "против", flat 3 is archived.
+    TestDb::createMain(
+        meetingFixtureSql()
+        + QStringLiteral(
+              "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+              "participant_type, owner_key) VALUES (1, 1, 30012, 1), (2, 1, 30012, 2);"
+              "INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) VALUES "
+              "(1, 1, 1, 30016), (2, 1, 2, 30017);"
+              "UPDATE vt_owners SET archive = 1 WHERE owner_key = 3;"
+              "UPDATE vt_meeting_items SET decision_type = 30013;"
+              "UPDATE vt_owners SET area = 30, share_numerator = %1, share_denominator = %2 "
+              "WHERE owner_key = 1;"
+              "UPDATE vt_owners SET area = 30, share_numerator = %3, share_denominator = %4 "
+              "WHERE owner_key = 2;")
+              .arg(share1.section('/', 0, 0), share1.section('/', 1, 1), share2.section('/', 0, 0),
+                   share2.section('/', 1, 1)));
+    SpreadsheetPrint spreadsheet;
+    QVERIFY(spreadsheet.folder.isValid());
+    const QString report
+        = buildMeetingDocument(QStringLiteral("results"), QStringLiteral("1"), QStringLiteral("1"));
+    QVERIFY(!report.isEmpty());
+    const QList<PrintedRoute> routes = printOnEveryRoute(spreadsheet, report);
+    QCOMPARE(routes.size(), 3);
+    for (const PrintedRoute &route : routes)
+        QVERIFY2(pdfPageCount(route.pdf) == 1, qPrintable(route.name));
     TestDb::drop(QStringLiteral("VT_BASE"));
 }
 
