@@ -1581,6 +1581,7 @@ private slots:
         // Every form of the words: "актуален" as "актуальна", the leaving of the right.
         add("Актуален", "нет", ended);
         add("Актуален", "да", inForce);
+        add("Aктуален", "нет", ended);
         add("Статус записи", "неактуален", ended);
         add("Статус записи", "актуален", inForce);
         add("Действителен", "нет", ended);
@@ -1802,6 +1803,12 @@ private slots:
                                                 << "ended";
         QTest::newRow("passed to another") << sole + "\nПраво перешло к Петрову П.П."
                                            << "ended";
+        QTest::newRow("left, labelled") << sole + "\nДата выбытия: 01.02.2020"
+                                        << "ended";
+        QTest::newRow("left, in words") << sole + ", выбыл 01.02.2020"
+                                        << "ended";
+        QTest::newRow("not actual, in the short form") << sole + "\nАктуален: нет"
+                                                       << "ended";
         QTest::newRow("a mortgage, then an ended right")
             << "Ипотека в силу закона\n" + sole + ", прекращено 01.02.2020"
             << "ended";
