@@ -88,7 +88,7 @@ QString labelWords(const QString &label)
 
 // The headings an extract gives an encumbrance of a right, each as it begins.
 const QString encumbranceHeading = QStringLiteral(
-    "(?:ипотек|обременени|ограничени|арест|запрет|доверительн\\w*\\s+управлени|"
+    "(?:ипотек|обременени|ограничени|арест|запре(?:т|щ)|доверительн\\w*\\s+управлени|"
     "аренд|субаренд|залог|сервитут|прочи\\w*\\s+ограничени|рент(?:а|ы|у|е|ой)\\b)");
 // The kinds of ownership as a right's entry begins with them.
 const QString ownershipHeading
@@ -107,19 +107,25 @@ struct RightEntry
     int from; // where on its line
 };
 
-// The text without the number or mark the extract gives its entry ("1. ", "2.1. ", "1.1 ", "2) ",
-// "п. 1 ", "№ 1 ", "а) ", "- ", "• ") and
-// without the label of the right's kind ("Вид права:", "Вид, номер и дата государственной
-// регистрации права:"), which names no right of its own.
+// The number of an entry as an extract writes it, Arabic or Roman ("1.", "2.1", "IV)").
+const QString entryNumber = QStringLiteral("(?:\\d{1,3}(?:\\.\\d{1,3})*|[IVX]{1,5})");
+
+// The text without the number or mark the extract gives its entry ("1. ", "2.1. ", "1.1 ",
+// "1.1.", "2) ", "II. ", "п. 1 ", "№ 1 ", "а) ", "- ", "• ") and without the label of the right's
+// kind ("Вид права:", "Вид права -", "Вид, номер и дата государственной регистрации права:"),
+// which names no right of its own.
 QString withoutEntryNumber(const QString &text)
 {
     static const QRegularExpression number(
-        QStringLiteral("^\\s*(?:(?:п\\.\\s*|№\\s*)?\\d{1,3}(?:\\.\\d{1,3})*[.)]?\\s+|\\p{Ll}\\)\\s*"
-                       "|[-\\x{2010}-\\x{2015}\\x{2022}\\x{00B7}\\x{25AA}*]\\s*)(?=\\p{L})"),
+        QStringLiteral(
+            "^\\s*(?:(?:п\\.\\s*|№\\s*)?(?:\\d{1,3}(?:\\.\\d{1,3})*\\s+|%1[.)]\\s*)"
+            "|\\p{Ll}\\)\\s*|[-\\x{2010}-\\x{2015}\\x{2022}\\x{00B7}\\x{25AA}*]\\s*)(?=\\p{L})")
+            .arg(entryNumber),
         QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression kindLabel(
         QStringLiteral("^\\s*(?:вид(?:\\s*,\\s*номер\\s+и\\s+дата)?(?:\\s+государственной\\s+"
-                       "регистрации)?(?:\\s+зарегистрированного)?\\s+права|право)\\s*:\\s*"),
+                       "регистрации)?(?:\\s+зарегистрированного)?\\s+права|право)"
+                       "(?:\\s*:|\\s+[-\\x{2010}-\\x{2015}\\x{2212}](?!\\S))\\s*"),
         wordOptions);
     return QString(text).remove(number).remove(kindLabel);
 }
@@ -139,7 +145,7 @@ QStringList rightLines(const QString &cell)
     // Entries numbered on one line ("1. Ипотека … 2. Собственность") are lines of their own; the
     // number of a record ("№ 1. ") is none.
     static const QRegularExpression numberedEntry(
-        QStringLiteral("(?<=\\s)(?<![№N]\\s)(?=\\d{1,3}(?:\\.\\d{1,3})*[.)]\\s+\\p{Lu})"),
+        QStringLiteral("(?<=\\s)(?<![№N]\\s)(?=%1[.)]\\s*\\p{Lu})").arg(entryNumber),
         QRegularExpression::UseUnicodePropertiesOption);
     QStringList joined;
     for (const QString &line :
@@ -159,18 +165,18 @@ QStringList rightLines(const QString &cell)
 
 // The entries of a right's cell. An entry begins a line; an encumbrance, or a clause on the
 // right's own end ("право прекращено"), may begin after a comma, a point or a bracket as well,
-// and another right after a semicolon or a point. A line or clause that begins with neither
-// continues the entry before it; a clause on the right belongs to the right before it. What
-// follows an encumbrance on its line in lower case says what it encumbers ("Ипотека;
-// собственность, № 1"): it continues the encumbrance; a right written with a capital there is an
-// entry of its own ("Ипотека в силу закона; Собственность, № 1"). A basis runs to the end of its
-// line and continues the entry before it, whatever it names.
+// and another right after a semicolon or a point, or after a comma with a capital. A line or
+// clause that begins with neither continues the entry before it; a clause on the right belongs
+// to the right before it. What follows an encumbrance on its line in lower case says what it
+// encumbers ("Ипотека; собственность, № 1"): it continues the encumbrance; a right written with
+// a capital there is an entry of its own ("Ипотека в силу закона; Собственность, № 1"). A basis
+// runs to the end of its line and continues the entry before it, whatever it names.
 QList<RightEntry> rightEntries(const QString &cell)
 {
     static const QRegularExpression basis(QStringLiteral("(?<!\\p{L})%1").arg(basisLabel),
                                           wordOptions);
     static const QRegularExpression clauses(
-        QStringLiteral("[,;.(\\[]\\s*(?=%1|право\\b)|[;.]\\s+(?=%2)")
+        QStringLiteral("[,;.(\\[]\\s*(?=%1|право\\b)|[;.]\\s+(?=%2)|,\\s*(?=\\p{Lu})(?=%2)")
             .arg(encumbranceHeading, ownershipHeading),
         wordOptions);
     static const QRegularExpression encumbrance(QStringLiteral("^%1").arg(encumbranceHeading),
@@ -228,9 +234,10 @@ bool entryEndsRight(const QString &entry)
 {
     static const QString ending = QStringLiteral(
         "(?:прекращ|прекрати(?:л|вш)|погаш|аннулир|утратил\\w*\\s+сил|утрачен|отчужден[оа]?\\b"
-        "|прав\\w*\\s+окончен|окончани\\w*\\s+прав|снят\\w*\\s+с\\s+(?:\\p{L}+\\s+)?уч[её]т)");
+        "|прав\\w*\\s+окончен|окончани\\w*\\s+прав|снят\\w*\\s+с\\s+(?:\\p{L}+\\s+)?уч[её]т"
+        "|выбы(?:л|т))");
     static const QString endingNoun
-        = QStringLiteral("(?:прекращени|погашени|аннулировани|окончани)");
+        = QStringLiteral("(?:прекращени|погашени|аннулировани|окончани|выбыти)");
     static const QRegularExpression denials(
         QStringLiteral(
             "сведени\\w*\\s+о\\s+%1\\w*(?:\\s+(?:прав|запис)\\w*)?\\s+отсутству\\w*"
@@ -278,11 +285,14 @@ bool entrySaysDisposed(const QString &entry)
 }
 
 // The words of a label on a right's end ("Дата прекращения права", "Дата утраты права", "Снято
-// с учёта") and of one on its record's status ("Статус записи", "Актуальность записи").
+// с учёта", "Дата выбытия", "Дата продажи") and of one on its record's status ("Статус записи",
+// "Актуальность записи", "Актуален", "Действителен").
 const QString endLabelWords
     = QStringLiteral("прекр|окончан|погаш|аннулир|утрат|утрач|снят|исключ"
-                     "|закрыт|отчужд|переход|удал|архив|срок\\w*\\s+действ");
-const QString statusLabelWords = QStringLiteral("статус|актуальн|состояни|действу|недейств|текущ");
+                     "|закрыт|отчужд|переход|удал|архив|срок\\w*\\s+действ|выбы"
+                     "|дата\\s+продаж|продан");
+const QString statusLabelWords
+    = QStringLiteral("статус|актуал|состояни|действу|действител|недейств|текущ");
 
 // What a label on a right's end or its record's status says with its value.
 enum class EndSaid { InForce, Ended, InDoubt };
@@ -293,7 +303,7 @@ bool isEndWord(const QString &said)
 {
     static const QRegularExpression endWord(
         QStringLiteral("^(?:прекращ|погаш|аннулир|утрач|утрат|снят|исключ|архив|закрыт|окончен"
-                       "|не\\s*актуальн|не\\s*действ|недейств)"),
+                       "|выбы|не\\s*актуал|не\\s*действ|недейств)"),
         wordOptions);
     return endWord.match(said.trimmed()).hasMatch();
 }
@@ -305,9 +315,9 @@ EndSaid endSaid(const QString &header, const QString &value)
 {
     static const QRegularExpression status(statusLabelWords, wordOptions);
     static const QRegularExpression inForceAsked(
-        QStringLiteral("(?<!не)(?<!не )(?:актуальн|действу|текущ)"), wordOptions);
+        QStringLiteral("(?<!не)(?<!не )(?:актуал|действу|действител|текущ)"), wordOptions);
     static const QRegularExpression inForceWord(
-        QStringLiteral("^(?:актуальн|действующ|действует|действительн|зарегистрирован)\\w*$"),
+        QStringLiteral("^(?:актуал|действующ|действует|действител|зарегистрирован)\\w*$"),
         wordOptions);
     static const QRegularExpression none(
         QStringLiteral("^(?:[-\\x{2010}-\\x{2015}\\x{2212}]*|нет\\s+(?:данных|сведений)"
@@ -1420,7 +1430,8 @@ bool RegisterExtractReader::valuesSayEnded(int column) const
         if (!cell.isValid())
             continue;
         const QString value = cellText(cell);
-        if (isEndWord(value) || entryEndsRight(withCyrillicWords(withoutInvisible(value))))
+        const QString words = withCyrillicWords(withoutInvisible(value));
+        if (isEndWord(value) || entryEndsRight(words) || entrySaysDisposed(words))
             return true;
     }
     return false;

@@ -74,7 +74,8 @@ private:
     // The columns the headers leave unread: those on the right's end or its record's status,
     // read as part of the right's text, and the others that hold data, named for the listing.
     // Columns on the end, read right of another header's, are read as both. A column is on the
-    // end by its header, or by a value that says a right or its record has ended.
+    // end by its header, or by a value that says a right or its record has ended, or that the
+    // premises were sold or given away (a remark "продана").
     void otherColumns(const QList<int> &columns, QList<int> *rightColumns,
                       QStringList *unread) const;
     bool valuesSayEnded(int column) const;

@@ -1578,6 +1578,18 @@ private slots:
         add("Состояние записи", "погашена", ended);
         add("Состояние записи", "действующая", inForce);
         add("Состояние записи", "архив", ended);
+        // Every form of the words: "актуален" as "актуальна", the leaving of the right.
+        add("Актуален", "нет", ended);
+        add("Актуален", "да", inForce);
+        add("Aктуален", "нет", ended);
+        add("Статус записи", "неактуален", ended);
+        add("Статус записи", "актуален", inForce);
+        add("Действителен", "нет", ended);
+        add("Дата выбытия", "01.02.2020", ended);
+        add("Дата выбытия", "-", inForce);
+        add("Выбыл", "да", ended);
+        add("Выбыл", "нет", inForce);
+        add("Дата продажи", "01.02.2020", ended);
         // A look-alike letter in the header or in the value.
         add("Дата пpекращения права", "01.02.2020", ended);
         add("Дата пpекращения права", "-", inForce);
@@ -1616,6 +1628,12 @@ private slots:
         add("Статус записи (ЕГРН)", "Временная", doubt.arg("Статус записи (ЕГРН)", "Временная"));
         add("Срок действия права", "до 01.02.2020",
             doubt.arg("Срок действия права", "до 01.02.2020"));
+        // A remark whose value says the premises were sold leaves the end in doubt as the
+        // right's own cell would.
+        const QString disposed
+            = QStringLiteral("не известно, действует ли право: «Собственность, № 35-1 %1: %2»");
+        add("Комментарий", "продана", disposed.arg("Комментарий", "продана"));
+        add("Примечание", "подарено 01.02.2020", disposed.arg("Примечание", "подарено 01.02.2020"));
     }
 
     // A column on the right's end or its record's status is read as part of the right, its
@@ -1683,6 +1701,32 @@ private slots:
         QTest::newRow("a numbered mortgage, then the right")
             << "1. Ипотека в силу закона\n2. " + sole << ""
             << "" << whole;
+        // A dash where the label's colon stands, an entry's number without a blank after it, a
+        // Roman one.
+        for (const char *label : { "Вид права - ", "Вид права — ", "Вид права – ", "Вид права —\n",
+                                   "1.1.", "2)", "I. ", "IV) " })
+            QTest::addRow("«%s»", qPrintable(QString::fromUtf8(label).replace('\n', "⏎")))
+                << QString::fromUtf8(label) + sole << ""
+                << "" << whole;
+        QTest::newRow("«II.», a shared right") << "II. Общая долевая собственность, доля 1/2"
+                                               << ""
+                                               << "" << half;
+        QTest::newRow("Roman numbered entries on one line")
+            << "I. Ипотека в силу закона II. Собственность, № 1"
+            << ""
+            << "" << whole;
+        // Encumbrances named otherwise, and one joined to the right by a comma.
+        for (const char *encumbrance :
+             { "Запрещение регистрации\n", "Запрещение сделок с имуществом\n",
+               "Ипотека в силу закона, № 35-2 от 01.02.2015, ", "Арест, " })
+            QTest::addRow("«%s» before the right",
+                          qPrintable(QString::fromUtf8(encumbrance).replace('\n', "⏎")))
+                << QString::fromUtf8(encumbrance) + sole << ""
+                << "" << whole;
+        QTest::newRow("a mortgage, then a shared right, joined by a comma")
+            << "Ипотека в силу закона, Общая долевая собственность, доля в праве 1/2"
+            << ""
+            << "" << half;
         // The share in the right's text, or before the kind.
         for (const char *right :
              { "Общая долевая собственность (1/2)", "Общая долевая собственность 1/2",
@@ -1759,6 +1803,12 @@ private slots:
                                                 << "ended";
         QTest::newRow("passed to another") << sole + "\nПраво перешло к Петрову П.П."
                                            << "ended";
+        QTest::newRow("left, labelled") << sole + "\nДата выбытия: 01.02.2020"
+                                        << "ended";
+        QTest::newRow("left, in words") << sole + ", выбыл 01.02.2020"
+                                        << "ended";
+        QTest::newRow("not actual, in the short form") << sole + "\nАктуален: нет"
+                                                       << "ended";
         QTest::newRow("a mortgage, then an ended right")
             << "Ипотека в силу закона\n" + sole + ", прекращено 01.02.2020"
             << "ended";
