@@ -5,6 +5,7 @@
 #include "ownersfixture.h"
 #include "panelinviteds.h"
 #include "panelmeetinghead.h"
+#include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
 #include "panelsumowners.h"
 #include "paneltenants.h"
@@ -74,6 +75,7 @@ QStringList printableRows()
            "SELECT participant_key, meeting_key, participant_type, owner_key, invited_key, "
            "firm_key, reason, self, election_in_current FROM vt_meeting_participants ORDER BY "
            "participant_key",
+           "SELECT * FROM vt_meeting_items ORDER BY item_key",
            "SELECT * FROM vt_owners ORDER BY owner_key",
            "SELECT person_code, person_name FROM persons ORDER BY person_code",
            "SELECT * FROM vt_inviteds ORDER BY invited_key" })
@@ -94,6 +96,7 @@ private:
 
     // This copy's windows on meeting 2, opened while its protocol is still to come.
     QPointer<PanelMeetingHead> card;
+    QPointer<PanelMeetingLines> agenda;
     QPointer<PanelMeetingParticipants> participants;
     QPointer<PanelSumOwners> ownersRegister;
     QPointer<PanelTenants> owners;
@@ -108,6 +111,15 @@ private:
             card->operateClearing(true);
             card->cmbList->select(row);
             QCOMPARE(card->meetingKey, row);
+        } else if (window == QLatin1String("agenda")) {
+            agenda = new PanelMeetingLines(nullptr, QString(), false, QString());
+            QVERIFY(waitForSetUp(*agenda));
+            agenda->meetingKey = QStringLiteral("2");
+            agenda->operateClearing(true);
+            if (row.isEmpty())
+                return;
+            agenda->cmbList->select(row);
+            QCOMPARE(agenda->cmbList->currentCode(), row);
         } else if (window == QLatin1String("participants")) {
             participants = new PanelMeetingParticipants(nullptr, QString(), true, QString());
             QVERIFY(waitForSetUp(*participants));
@@ -176,6 +188,18 @@ private:
             QVERIFY2(edits.contains(change), qPrintable(change));
             edits.value(change)();
             card->pbOk->click();
+        } else if (window == QLatin1String("agenda")) {
+            if (change == QLatin1String("an item deleted")) {
+                agenda->operateDeletion();
+            } else if (change == QLatin1String("an item moved down")) {
+                agenda->pbSucc->click();
+            } else {
+                if (change == QLatin1String("an item added"))
+                    agenda->cmbDecisionType->select(QStringLiteral("30013"));
+                agenda->edItemText->setPlainText(QStringLiteral("О ремонте крыльца"));
+                agenda->edVotingPropose->setPlainText(QStringLiteral("Отремонтировать крыльцо"));
+                agenda->pbOk->click();
+            }
         } else if (window == QLatin1String("participants")) {
             if (change == QLatin1String("the counting member deleted")) {
                 participants->operateDeletion();
@@ -185,6 +209,8 @@ private:
                 participants->cmbType->select(QStringLiteral("30020"));
             } else if (change == QLatin1String("another chairman")) {
                 participants->cmbParticipant->cmbComboBox->select(QStringLiteral("79"));
+            } else if (change == QLatin1String("the chairman's election off the agenda")) {
+                participants->cbCurrent->setChecked(false);
             } else if (change == QLatin1String("the invited person's reason")) {
                 participants->edReason->setPlainText(QStringLiteral("Доклад по вопросу 2"));
             } else if (change == QLatin1String("a secretary registered")) {
@@ -287,6 +313,11 @@ private slots:
                 "дом, номер, вид собрания, формы проведения и уведомления, даты, время начала и "
                 "места, указанные в нём, изменить нельзя!");
 
+        for (const char *change :
+             { "an item's text", "an item added", "an item deleted", "an item moved down" })
+            add("agenda", QByteArray(change) == "an item added" ? QString() : QStringLiteral("6"),
+                change, "повестку дня изменить нельзя!");
+
         const QString attendance
             = QStringLiteral("зарегистрированных на нём собственников и их присутствие изменить "
                              "нельзя!");
@@ -294,6 +325,7 @@ private slots:
                                              "основания участия изменить нельзя!");
         add("participants", "9105", "present made absent", attendance);
         add("participants", "71", "another chairman", roles);
+        add("participants", "71", "the chairman's election off the agenda", roles);
         add("participants", "9106", "the invited person's reason", roles);
         add("participants", QString(), "a secretary registered", roles);
         add("participants", "9103", "the counting member deleted", roles);
