@@ -223,6 +223,10 @@ private:
         } else if (window == QLatin1String("owners register")) {
             ownersRegister->pbAddParticipants->click();
         } else if (window == QLatin1String("owners editor")) {
+            if (change == QLatin1String("deleted")) {
+                owners->operateDeletion();
+                return;
+            }
             if (change == QLatin1String("name")) {
                 // The surname; the birth date shown after the name stays.
                 QString name = owners->cmbPersonCode->currentText();
@@ -351,6 +355,10 @@ private slots:
             for (const char *field : { "premises", "share" })
                 add("owners editor", owner.second, field, title, owner.first);
         }
+
+        // He takes part in no meeting but through his representative.
+        add("owners editor", "73", "deleted", "названного в нём собственника удалить нельзя!",
+            "represented");
 
         for (const char *change : { "name", "representative", "document", "represented owner" })
             add("representative", "9", change,
