@@ -23,7 +23,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <functional>
@@ -38,6 +40,29 @@ QStringList column(const QString &statement)
     for (const QString &row : TestDb::rowTexts(statement))
         values << row.section(QLatin1Char('|'), 0, 0);
     return values;
+}
+
+// What the refusals say is kept, after "Протокол собрания № 1 от … уже составлен: ".
+const QString cardKept = QStringLiteral("дом, номер, вид собрания, формы проведения и уведомления, "
+                                        "даты, время начала и места, указанные в нём, изменить "
+                                        "нельзя!");
+const QString agendaKept = QStringLiteral("повестку дня изменить нельзя!");
+const QString attendanceKept = QStringLiteral("зарегистрированных на нём собственников и их "
+                                              "присутствие изменить нельзя!");
+const QString rolesKept = QStringLiteral("участников собрания, их роли, представителей и "
+                                         "основания участия изменить нельзя!");
+const QString titleKept = QStringLiteral("собственника, помещение, долю, дату вступления в "
+                                         "собственность и документ о собственности, указанные в "
+                                         "нём, изменить нельзя!");
+const QString nameKept = QStringLiteral("ФИО названного в нём собственника изменить нельзя!");
+const QString invitedKept = QStringLiteral("имя приглашённого, его представителя, документ и "
+                                           "представляемого им собственника изменить нельзя!");
+
+// The refusal of meeting 2, held three days ago.
+QString refusal(const QString &kept)
+{
+    return QStringLiteral("Протокол собрания № 1 от %1 уже составлен: %2")
+        .arg(QDate::currentDate().addDays(-3).toString(QStringLiteral("dd.MM.yyyy")), kept);
 }
 
 // Meeting 2 of house 2, held three days ago in both forms, its protocol to come in five days.
@@ -313,47 +338,36 @@ private slots:
              { "meeting date", "decision date", "protocol date", "house", "number", "kind",
                "voting form", "notification", "start time", "meeting place", "decision place",
                "review place", "storage place", "copy's storage place", "comment" })
-            add("meeting card", "2", change,
-                "дом, номер, вид собрания, формы проведения и уведомления, даты, время начала и "
-                "места, указанные в нём, изменить нельзя!");
+            add("meeting card", "2", change, cardKept);
 
         for (const char *change :
              { "an item's text", "an item added", "an item deleted", "an item moved down" })
             add("agenda", QByteArray(change) == "an item added" ? QString() : QStringLiteral("6"),
-                change, "повестку дня изменить нельзя!");
+                change, agendaKept);
 
-        const QString attendance
-            = QStringLiteral("зарегистрированных на нём собственников и их присутствие изменить "
-                             "нельзя!");
-        const QString roles = QStringLiteral("участников собрания, их роли, представителей и "
-                                             "основания участия изменить нельзя!");
-        add("participants", "9105", "present made absent", attendance);
-        add("participants", "71", "another chairman", roles);
-        add("participants", "71", "the chairman's election off the agenda", roles);
-        add("participants", "9106", "the invited person's reason", roles);
-        add("participants", QString(), "a secretary registered", roles);
-        add("participants", "9103", "the counting member deleted", roles);
+        add("participants", "9105", "present made absent", attendanceKept);
+        add("participants", "71", "another chairman", rolesKept);
+        add("participants", "71", "the chairman's election off the agenda", rolesKept);
+        add("participants", "9106", "the invited person's reason", rolesKept);
+        add("participants", QString(), "a secretary registered", rolesKept);
+        add("participants", "9103", "the counting member deleted", rolesKept);
         add("participants", "71", "a comment", QString());
-        add("owners register", QString(), "its owners added", attendance);
+        add("owners register", QString(), "its owners added", attendanceKept);
 
-        const QString title = QStringLiteral(
-            "собственника, помещение, долю, дату вступления в собственность и документ о "
-            "собственности, указанные в нём, изменить нельзя!");
-        const QString name = QStringLiteral("ФИО названного в нём собственника изменить нельзя!");
         const QPair<const char *, const char *> roleOwners[] = {
             { "initiator", "76" },       { "chairman", "75" },    { "secretary", "77" },
             { "counting member", "72" }, { "represented", "73" }, { "present", "74" },
             { "absent", "65" },
         };
         for (const auto &owner : roleOwners) {
-            add("owners editor", owner.second, "name", name, owner.first);
+            add("owners editor", owner.second, "name", nameKept, owner.first);
             for (const char *field : { "document", "ownership date" })
-                add("owners editor", owner.second, field, title, owner.first);
+                add("owners editor", owner.second, field, titleKept, owner.first);
             // A registered owner's share and premises are kept from the meeting's day on.
             if (QByteArray(owner.first) == "present" || QByteArray(owner.first) == "absent")
                 continue;
             for (const char *field : { "premises", "share" })
-                add("owners editor", owner.second, field, title, owner.first);
+                add("owners editor", owner.second, field, titleKept, owner.first);
         }
 
         // He takes part in no meeting but through his representative.
@@ -361,9 +375,7 @@ private slots:
             "represented");
 
         for (const char *change : { "name", "representative", "document", "represented owner" })
-            add("representative", "9", change,
-                "имя приглашённого, его представителя, документ и представляемого им "
-                "собственника изменить нельзя!");
+            add("representative", "9", change, invitedKept);
     }
 
     void aWindowOpenedBeforeTheProtocolWasDrawnUpKeepsWhatItPrints()
@@ -400,10 +412,84 @@ private slots:
             return;
         }
         QVERIFY2(!watcher.seen.isEmpty(), "nothing was said");
-        QCOMPARE(watcher.last().text,
-                 QStringLiteral("Протокол собрания № 1 от %1 уже составлен: %2")
-                     .arg(QDate::currentDate().addDays(-3).toString(QStringLiteral("dd.MM.yyyy")),
-                          kept));
+        QCOMPARE(watcher.last().text, refusal(kept));
+    }
+
+    // The other copy draws the protocol up while this copy saves: its transaction is still
+    // open when this copy's save begins, and commits a moment later. This copy's save waits for
+    // it, is then refused in words and writes nothing: what the protocol prints is as the other
+    // copy left it.
+    void aSaveWhileAnotherCopyDrawsTheProtocolUp_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("meeting card") << "meeting card"
+                                      << "2"
+                                      << "meeting place" << cardKept;
+        QTest::newRow("participants") << "participants"
+                                      << "71"
+                                      << "another chairman" << rolesKept;
+        QTest::newRow("agenda") << "agenda"
+                                << "6"
+                                << "an item's text" << agendaKept;
+        QTest::newRow("owners register")
+            << "owners register" << QString() << "its owners added" << attendanceKept;
+        QTest::newRow("owners editor, initiator") << "owners editor"
+                                                  << "76"
+                                                  << "document" << titleKept;
+        QTest::newRow("owners editor, represented") << "owners editor"
+                                                    << "73"
+                                                    << "share" << titleKept;
+        QTest::newRow("owners editor, present") << "owners editor"
+                                                << "74"
+                                                << "name" << nameKept;
+        QTest::newRow("representative") << "representative"
+                                        << "9"
+                                        << "document" << invitedKept;
+    }
+
+    void aSaveWhileAnotherCopyDrawsTheProtocolUp()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, row);
+        QFETCH(QString, change);
+        QFETCH(QString, kept);
+        QVERIFY(m_dir.isValid());
+        TestDb::createMainFile(m_dir.filePath(QStringLiteral("main.sqlite")),
+                               meetingTwoWithEveryPartSql(), true);
+        QVERIFY(mainDatabase.isOpen());
+        openWindow(window, row);
+        if (QTest::currentTestFailed())
+            return;
+        const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+        QStringList drawnUp = printableRows();
+        drawnUp.replaceInStrings(QDate::currentDate().addDays(5).toString(Qt::ISODate), yesterday);
+        DialogWatcher watcher;
+        watcher.answerNext(QDialogButtonBox::Yes);
+        bool drawn = false;
+        OtherCopy::atTheSameInstant(
+            [&](QSqlDatabase db) {
+                QSqlQuery query(db);
+                drawn = beginTransaction(db)
+                    && query.exec(QStringLiteral("UPDATE vt_meetings SET protocol_date = '%1' "
+                                                 "WHERE meeting_key = 2")
+                                      .arg(yesterday));
+                QThread::msleep(1500);
+                drawn = commitTransaction(db) && drawn;
+            },
+            [&] {
+                QThread::msleep(300);
+                changeAndPress(window, change);
+            });
+        QVERIFY(drawn);
+        watcher.poll();
+        QCOMPARE(transactionDepth(), 0);
+        QCOMPARE(printableRows(), drawnUp);
+        QCOMPARE(errorWindowMessages(), QStringList());
+        QVERIFY2(!watcher.seen.isEmpty(), "nothing was said");
+        QCOMPARE(watcher.last().text, refusal(kept));
     }
 };
 
