@@ -491,6 +491,49 @@ private slots:
         QVERIFY2(!watcher.seen.isEmpty(), "nothing was said");
         QCOMPARE(watcher.last().text, refusal(kept));
     }
+
+    // Both copies save the card of meeting 2 at once, each having read the meeting held for
+    // reading, as the check of a drawn-up protocol holds it: the second waits for the first and
+    // then saves, instead of the two waiting for each other until the server ends one.
+    void oneCardSavedByTwoCopiesAtOnce()
+    {
+        QVERIFY(m_dir.isValid());
+        TestDb::createMainFile(m_dir.filePath(QStringLiteral("main.sqlite")),
+                               meetingTwoWithEveryPartSql(), true);
+        QVERIFY(mainDatabase.isOpen());
+        openWindow(QStringLiteral("meeting card"), QStringLiteral("2"));
+        if (QTest::currentTestFailed())
+            return;
+        card->edMeetingPlace->setPlainText(QStringLiteral("Актовый зал школы № 5"));
+        DialogWatcher watcher;
+        bool theySaved = false;
+        OtherCopy::atTheSameInstant(
+            [&](QSqlDatabase db) {
+                QSqlQuery query(db);
+                QSqlError error;
+                theySaved = beginTransaction(db)
+                    && lockRowForSharing(QStringLiteral("vt_meetings"),
+                                         QStringLiteral("meeting_key"), QStringLiteral("2"), &error,
+                                         db);
+                QThread::msleep(1500);
+                theySaved = theySaved
+                    && query.exec(QStringLiteral("UPDATE vt_meetings SET comment = 'Их примечание' "
+                                                 "WHERE meeting_key = 2"));
+                theySaved = commitTransaction(db) && theySaved;
+            },
+            [&] {
+                QThread::msleep(300);
+                card->pbOk->click();
+            });
+        watcher.poll();
+        QVERIFY(theySaved);
+        QCOMPARE(errorWindowMessages(), QStringList());
+        QCOMPARE(watcher.titles(), QStringList());
+        QCOMPARE(
+            column(QStringLiteral("SELECT meeting_place FROM vt_meetings WHERE meeting_key = 2")),
+            QStringList { "Актовый зал школы № 5" });
+        QCOMPARE(transactionDepth(), 0);
+    }
 };
 
 QTEST_MAIN(TestTwoCopiesDrawnUp)
