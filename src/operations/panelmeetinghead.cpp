@@ -752,9 +752,12 @@ bool PanelMeetingHead::okToSave()
 
 bool PanelMeetingHead::preSave()
 {
-    // Asked inside the save: the stored dates may come from another copy's save meanwhile.
+    // Asked inside the save: the stored dates may come from another copy's save meanwhile. The
+    // row is held first: a copy drawing the protocol up meanwhile has committed.
     if (!recordExists() || !isIntegerKey(currentCode))
         return true;
+    if (!holdMeetingVotes(currentCode))
+        return false;
     QString refusal;
     if (!HeldMeetings::changeRefusal(
             printedUnchangedQuery(),

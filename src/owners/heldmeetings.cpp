@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -62,11 +63,39 @@ QString firstMeetingStatement(const QString &fromWhere, const QString &condition
              furtherColumns.isEmpty() ? QString() : QStringLiteral(", ") + furtherColumns);
 }
 
+// The statement of firstMeetingStatement, run once the meetings of fromWhere are held until the
+// caller's transaction ends: a copy drawing up one of their protocols, or holding a meeting to
+// write it, commits first, so that what is read is its row, and draws none up until this copy
+// has saved. A database file lets one writer in at a time, which holds them already.
+bool readFirstMeeting(QSqlQuery &query, const QString &fromWhere, const QString &condition,
+                      const QString &furtherColumns = QString())
+{
+    if (query.driver()->dbmsType() != QSqlDriver::SQLite
+        && !query.exec(QStringLiteral("SELECT M.meeting_key %1 FOR SHARE OF M").arg(fromWhere)))
+        return false;
+    return query.exec(firstMeetingStatement(fromWhere, condition, furtherColumns));
+}
+
+// The first meeting, read on the connection; false, with the error, when it cannot be read.
+bool firstMeetingOn(const QString &fromWhere, const QString &condition, QString *meeting,
+                    QSqlError *error, const QSqlDatabase &db)
+{
+    meeting->clear();
+    QSqlQuery query(liveDatabase(db));
+    if (!readFirstMeeting(query, fromWhere, condition)) {
+        *error = query.lastError();
+        return false;
+    }
+    if (query.next())
+        *meeting = meetingName(query);
+    return true;
+}
+
 bool firstMeeting(const QString &fromWhere, const QString &condition, QString *meeting)
 {
     meeting->clear();
     QSqlQuery query(liveDatabase());
-    if (!query.exec(firstMeetingStatement(fromWhere, condition))) {
+    if (!readFirstMeeting(query, fromWhere, condition)) {
         errorMessage(nullptr, query);
         return false;
     }
@@ -116,6 +145,12 @@ QString namedByMeeting()
         .arg(schemaPrefix);
 }
 
+QString meetingItself(const QString &meetingKey)
+{
+    return QStringLiteral("FROM %1vt_meetings M WHERE M.meeting_key = %2")
+        .arg(schemaPrefix, meetingKey);
+}
+
 // The meetings (alias M) that name an ownership (alias O) of the condition.
 QString namingMeetings(const QString &ownershipCondition)
 {
@@ -162,9 +197,16 @@ bool protocolledMeeting(const QString &meetingKey, QString *meeting)
     meeting->clear();
     if (!isIntegerKey(meetingKey))
         return true;
-    return firstProtocolled(QStringLiteral("FROM %1vt_meetings M WHERE M.meeting_key = %2")
-                                .arg(schemaPrefix, meetingKey),
-                            meeting);
+    return firstProtocolled(meetingItself(meetingKey), meeting);
+}
+
+bool protocolledMeeting(const QString &meetingKey, QString *meeting, QSqlError *error,
+                        const QSqlDatabase &db)
+{
+    meeting->clear();
+    if (!isIntegerKey(meetingKey))
+        return true;
+    return firstMeetingOn(meetingItself(meetingKey), protocolDrawnUp(), meeting, error, db);
 }
 
 QString protocolKeptText(const QString &meeting, const QString &kept)
@@ -208,18 +250,11 @@ bool protocolledWithItems(const QStringList &itemKeys, QString *meeting, QSqlErr
     if (keys.isEmpty())
         return true;
     keys.removeDuplicates();
-    QSqlQuery query(liveDatabase(db));
-    if (!query.exec(firstMeetingStatement(
-            QStringLiteral("FROM %1vt_meetings M WHERE M.meeting_key IN (SELECT meeting_key FROM "
-                           "%1vt_meeting_items WHERE item_key IN (%2))")
-                .arg(schemaPrefix, keys.join(QLatin1Char(','))),
-            protocolDrawnUp()))) {
-        *error = query.lastError();
-        return false;
-    }
-    if (query.next())
-        *meeting = meetingName(query);
-    return true;
+    return firstMeetingOn(
+        QStringLiteral("FROM %1vt_meetings M WHERE M.meeting_key IN (SELECT meeting_key FROM "
+                       "%1vt_meeting_items WHERE item_key IN (%2))")
+            .arg(schemaPrefix, keys.join(QLatin1Char(','))),
+        protocolDrawnUp(), meeting, error, db);
 }
 
 bool protocolledWithFirm(const QString &firmCode, QString *meeting)
@@ -324,11 +359,10 @@ bool printingOwnership(const QString &ownerKey, const Ownership &values, QString
             += QStringLiteral(" when NOT (%1) then %2").arg(same.at(field), QString::number(field));
     firstChanged += QStringLiteral(" end");
     QSqlQuery query(liveDatabase());
-    if (!query.exec(
-            firstMeetingStatement(namingMeetings(QStringLiteral("O.owner_key = %1").arg(ownerKey)),
-                                  QStringLiteral("%1 AND NOT (%2)")
-                                      .arg(protocolDrawnUp(), same.join(QStringLiteral(" AND "))),
-                                  firstChanged))) {
+    if (!readFirstMeeting(query, namingMeetings(QStringLiteral("O.owner_key = %1").arg(ownerKey)),
+                          QStringLiteral("%1 AND NOT (%2)")
+                              .arg(protocolDrawnUp(), same.join(QStringLiteral(" AND "))),
+                          firstChanged)) {
         errorMessage(nullptr, query);
         return false;
     }

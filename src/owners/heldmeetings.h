@@ -18,7 +18,10 @@ class QSqlError;
 // they stood.
 //
 // Each function gives the first such meeting, as "№ 3 от 15.03.2024", or an empty text when
-// there is none; it returns false, after reporting it, when the database cannot be read.
+// there is none; it returns false, after reporting it, when the database cannot be read. The
+// meetings it looks at stay held until the caller's transaction ends: another copy that is
+// drawing up one of their protocols is read once it has, and one that would draws it up after
+// the caller has saved.
 namespace HeldMeetings {
 
 // The values an ownership row of vt_owners is about to be saved with.
@@ -44,6 +47,9 @@ QString sameValue(const QString &column, const QString &value);
 // absent, are those the protocol counts and grounds its quorum on. Until then the operator
 // registers the owners who took part, in person or by the ballots still arriving.
 bool protocolledMeeting(const QString &meetingKey, QString *meeting);
+// The same, read on the connection; false, with the error, when it cannot be read.
+bool protocolledMeeting(const QString &meetingKey, QString *meeting, QSqlError *error,
+                        const QSqlDatabase &db);
 // The refusal to change what the drawn-up protocol of the meeting holds: "Протокол собрания
 // № 3 от 15.03.2024 уже составлен: " and the kept.
 QString protocolKeptText(const QString &meeting, const QString &kept);

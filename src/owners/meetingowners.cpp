@@ -1,6 +1,7 @@
 #include "meetingowners.h"
 
 #include "globals.h"
+#include "heldmeetings.h"
 #include "meetingcodes.h"
 #include "transactions.h"
 
@@ -58,6 +59,10 @@ bool add(const QString &meetingKey, const QStringList &ownerKeys, Addition *resu
                 addition.meetingGone = true;
                 return false;
             }
+            // The owners its protocol counted are those registered when it was drawn up.
+            if (!HeldMeetings::protocolledMeeting(meetingKey, &addition.drawnUp, error, db)
+                || !addition.drawnUp.isEmpty())
+                return false;
             QSet<QString> takingPart;
             if (!readOwners(meetingKey, &takingPart, error, db))
                 return false;
@@ -104,6 +109,7 @@ bool add(const QString &meetingKey, const QStringList &ownerKeys, Addition *resu
     if (committed)
         *result = addition;
     result->meetingGone = addition.meetingGone;
+    result->drawnUp = addition.drawnUp;
     return committed;
 }
 

@@ -385,13 +385,6 @@ void PanelSumOwners::AddParticipants()
             tr("%1 (кв. %2)")
                 .arg(name ? name->text() : QString(), premises ? premises->text() : QString()));
     }
-    QString held;
-    if (!HeldMeetings::protocolledMeeting(meetingKey, &held))
-        return;
-    if (!held.isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Ошибка"), HeldMeetings::attendanceKeptText(held));
-        return;
-    }
     // The progress lets the event loop run: no second addition meanwhile.
     pbAddParticipants->setEnabled(false);
     progressPanel->show();
@@ -412,6 +405,9 @@ void PanelSumOwners::AddParticipants()
             QMessageBox::critical(nullptr, tr("Ошибка"),
                                   tr("Собрание удалено в другой копии программы: собственники в "
                                      "него не добавлены."));
+        else if (!addition.drawnUp.isEmpty())
+            QMessageBox::critical(nullptr, tr("Ошибка"),
+                                  HeldMeetings::attendanceKeptText(addition.drawnUp));
         else if (error.isValid())
             QMessageBox::critical(nullptr, tr("Ошибка"), databaseFailureText(error),
                                   QMessageBox::Ok);
