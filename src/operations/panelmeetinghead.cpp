@@ -22,6 +22,7 @@
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
 #include "qsellineedit.h"
+#include "qsqlquerywithlog.h"
 #include "transactions.h"
 
 #include <QApplication>
@@ -382,23 +383,29 @@ void PanelMeetingHead::TabDblClicked()
 QString PanelMeetingHead::deletionRefusal(bool *failed) const
 {
     const QString code = cmbList->currentCode();
-    // A check that failed proves no absence of votes or participants: it has been said.
+    // A check that failed proves no absence of votes, participants or a protocol: it has been
+    // said.
     const SqlFailureWatch reads;
     const std::optional<bool> votes = hasVotes(QStringLiteral("Meeting"), code);
-    const bool voted = votes.value_or(false);
-    const QString participants = voted || !votes
-        ? QString()
-        : selectText(QStringLiteral("SELECT count(*) FROM %2vt_meeting_participants WHERE "
-                                    "meeting_key = %1")
-                         .arg(quotedOrNull(code), schemaPrefix));
     *failed = !votes || reads.failed();
     if (*failed)
         return QString();
-    if (voted)
+    if (*votes)
         return tr("Имеются результаты голосования. Собрание удалить нельзя!");
+    const QString participants
+        = selectText(QStringLiteral("SELECT count(*) FROM %2vt_meeting_participants WHERE "
+                                    "meeting_key = %1")
+                         .arg(quotedOrNull(code), schemaPrefix));
+    *failed = reads.failed();
+    if (*failed)
+        return QString();
     if (decimalCompare(participants, QStringLiteral(">"), QStringLiteral("0")))
         return tr("Имеются участники собрания. Собрание удалить нельзя!");
-    return QString();
+    QString drawnUp;
+    *failed = !HeldMeetings::protocolledMeeting(code, &drawnUp) || reads.failed();
+    if (*failed || drawnUp.isEmpty())
+        return QString();
+    return HeldMeetings::protocolKeptText(drawnUp, tr("собрание удалить нельзя!"));
 }
 
 // Asked again inside the deletion: another copy may have registered a participant or recorded
@@ -406,6 +413,22 @@ QString PanelMeetingHead::deletionRefusal(bool *failed) const
 bool PanelMeetingHead::preDel()
 {
     return holdMeetingVotes(cmbList->currentCode()) && deletionAllowedInside();
+}
+
+// The agenda and the list of appendices go with the meeting; votes and participants, which
+// would hold them, it has none.
+bool PanelMeetingHead::del()
+{
+    for (const char *table : { "vt_meeting_items", "vt_protocol_app" }) {
+        QSqlQueryWithLog query(mainDatabase);
+        const bool deleted = query.exec(
+            QStringLiteral("DELETE FROM %1%2 WHERE meeting_key = %3")
+                .arg(schemaPrefix, QLatin1String(table), quotedOrNull(cmbList->currentCode())));
+        errorMessage(query, 3);
+        if (!deleted)
+            return false;
+    }
+    return QReferencePanel::del();
 }
 
 void PanelMeetingHead::operateClearing(bool changeFocus)

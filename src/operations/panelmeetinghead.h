@@ -65,6 +65,7 @@ public slots:
     void TimeChanged2();
     void TabDblClicked();
     bool preDel() override;
+    bool del() override;
     QString deletionRefusal(bool *failed) const override;
     void operateClearing(bool changeFocus = false) override;
     void operateSaving() override;

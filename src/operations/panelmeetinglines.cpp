@@ -181,12 +181,12 @@ std::optional<bool> PanelMeetingLines::voted() const
     return hasVotes(QStringLiteral("Meeting"), meetingKey);
 }
 
-QString PanelMeetingLines::protocolLockText() const
+std::optional<QString> PanelMeetingLines::protocolLockText() const
 {
     QString meeting;
-    if (!HeldMeetings::protocolledMeeting(meetingKey, &meeting) || meeting.isEmpty())
-        return QString();
-    return HeldMeetings::agendaKeptText(meeting);
+    if (!HeldMeetings::protocolledMeeting(meetingKey, &meeting))
+        return std::nullopt;
+    return meeting.isEmpty() ? QString() : HeldMeetings::agendaKeptText(meeting);
 }
 
 std::optional<QString> PanelMeetingLines::lockReason() const
@@ -194,7 +194,9 @@ std::optional<QString> PanelMeetingLines::lockReason() const
     const std::optional<bool> meetingVoted = voted();
     if (!meetingVoted)
         return std::nullopt;
-    return *meetingVoted ? lockText() : protocolLockText();
+    if (*meetingVoted)
+        return lockText();
+    return protocolLockText();
 }
 
 QString PanelMeetingLines::nextNumber() const
@@ -302,9 +304,11 @@ bool PanelMeetingLines::preSave()
                       "имеются результаты голосования"));
         return false;
     }
-    const QString held = protocolLockText();
-    if (!held.isEmpty()) {
-        refuseSave(tr("Ошибка сохранения повестки дня"), held);
+    const std::optional<QString> held = protocolLockText();
+    if (!held)
+        return false;
+    if (!held->isEmpty()) {
+        refuseSave(tr("Ошибка сохранения повестки дня"), *held);
         return false;
     }
     return true;

@@ -74,7 +74,9 @@ private:
     // Why the agenda cannot change: a vote of the meeting is recorded, or its protocol is drawn
     // up; empty while it can, none when the votes' read failed.
     std::optional<QString> lockReason() const;
-    QString protocolLockText() const;
+    // Why a drawn-up protocol keeps the agenda; empty while it does not, none when the read
+    // failed.
+    std::optional<QString> protocolLockText() const;
     static QString lockText();
     // The largest item number of the meeting plus one, "1" for an empty agenda.
     QString nextNumber() const;

@@ -137,23 +137,31 @@ bool failUpdatesOf(const QString &table)
 
 namespace {
 
-// The condition a prepared read of the lost table holds; empty while reads are kept.
-QByteArray &lostReadCondition()
+// What the statement of a lost read holds, and whether it is a prepared one; an empty text while
+// reads are kept.
+struct LostRead
 {
-    static QByteArray condition;
-    return condition;
+    QByteArray statementPart;
+    bool prepared = false;
+};
+
+LostRead &lostRead()
+{
+    static LostRead read;
+    return read;
 }
 
-// The filter of the table's stand-in view on a database file: a prepared read under way with the
-// lost condition fails as a read of a held file does.
+// The filter of the table's stand-in view on a database file: a read under way by the lost
+// statement fails as a read of a held file does.
 void keptRow(sqlite3_context *context, int, sqlite3_value **)
 {
     sqlite3 *db = sqlite3_context_db_handle(context);
-    const QByteArray &condition = lostReadCondition();
+    const LostRead &lost = lostRead();
     for (sqlite3_stmt *statement = sqlite3_next_stmt(db, nullptr);
-         statement && !condition.isEmpty(); statement = sqlite3_next_stmt(db, statement)) {
-        if (sqlite3_stmt_busy(statement) && sqlite3_bind_parameter_count(statement) > 0
-            && QByteArray(sqlite3_sql(statement)).contains(condition)) {
+         statement && !lost.statementPart.isEmpty(); statement = sqlite3_next_stmt(db, statement)) {
+        if (sqlite3_stmt_busy(statement)
+            && (!lost.prepared || sqlite3_bind_parameter_count(statement) > 0)
+            && QByteArray(sqlite3_sql(statement)).contains(lost.statementPart)) {
             sqlite3_result_error_code(context, SQLITE_BUSY);
             return;
         }
@@ -161,15 +169,15 @@ void keptRow(sqlite3_context *context, int, sqlite3_value **)
     sqlite3_result_int(context, 1);
 }
 
-} // namespace
-
-bool loseAtPreparedReadsOf(const QString &table, const QString &keyColumn)
+// The table becomes a view of its rows that loses the database at the first read the server's
+// condition names, or on a file at every read lostRead() names; deletions still reach the rows.
+// The server asks its filter first, before the reading statement's own conditions.
+bool loseAtReads(const QString &table, const QString &keyColumn, const QString &serverCondition)
 {
     const QString rows = table + QStringLiteral("_kept");
     if (!exec(mainDatabase, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table, rows)))
         return false;
     if (isSqlite(mainDatabase)) {
-        lostReadCondition() = (keyColumn + QStringLiteral(" = ")).toUtf8();
         sqlite3 *db = *static_cast<sqlite3 *const *>(mainDatabase.driver()->handle().constData());
         if (sqlite3_create_function(db, "vt_test_kept_row", 0, SQLITE_UTF8, nullptr, &keptRow,
                                     nullptr, nullptr)
@@ -178,20 +186,45 @@ bool loseAtPreparedReadsOf(const QString &table, const QString &keyColumn)
     } else if (!exec(mainDatabase, QStringLiteral("CREATE SEQUENCE vt_test_lost_reads"))
                || !exec(mainDatabase,
                         QStringLiteral("CREATE FUNCTION vt_test_kept_row() RETURNS boolean "
-                                       "LANGUAGE plpgsql VOLATILE AS $$BEGIN IF current_query() "
-                                       "LIKE 'EXECUTE %' AND nextval('vt_test_lost_reads') = 1 "
-                                       "THEN PERFORM pg_terminate_backend(pg_backend_pid()); END "
-                                       "IF; RETURN true; END$$"))) {
+                                       "LANGUAGE plpgsql VOLATILE AS $$BEGIN IF %1 AND "
+                                       "nextval('vt_test_lost_reads') = 1 THEN PERFORM "
+                                       "pg_terminate_backend(pg_backend_pid()); END IF; RETURN "
+                                       "true; END$$ COST 0.0001")
+                            .arg(serverCondition))) {
         return false;
     }
-    return exec(mainDatabase,
-                QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2 WHERE vt_test_kept_row()")
-                    .arg(table, rows));
+    if (!exec(mainDatabase,
+              QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2 WHERE vt_test_kept_row()")
+                  .arg(table, rows)))
+        return false;
+    // A server's view of one table takes deletions itself.
+    return !isSqlite(mainDatabase)
+        || exec(mainDatabase,
+                QStringLiteral("CREATE TRIGGER vt_test_kept_delete INSTEAD OF DELETE ON %1 BEGIN "
+                               "DELETE FROM %2 WHERE %3 = OLD.%3; END")
+                    .arg(table, rows, keyColumn));
 }
 
-void keepPreparedReads()
+} // namespace
+
+bool loseAtPreparedReadsOf(const QString &table, const QString &keyColumn)
 {
-    lostReadCondition().clear();
+    lostRead() = { (keyColumn + QStringLiteral(" = ")).toUtf8(), true };
+    return loseAtReads(table, keyColumn, QStringLiteral("current_query() LIKE 'EXECUTE %'"));
+}
+
+bool loseAtReadsOf(const QString &table, const QString &keyColumn, const QString &statementPart)
+{
+    lostRead() = { statementPart.toUtf8(), false };
+    return loseAtReads(
+        table, keyColumn,
+        QStringLiteral("strpos(current_query(), '%1') > 0")
+            .arg(QString(statementPart).replace(QLatin1Char('\''), QStringLiteral("''"))));
+}
+
+void keepReads()
+{
+    lostRead() = LostRead();
 }
 
 namespace {

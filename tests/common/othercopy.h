@@ -32,9 +32,12 @@ bool failUpdatesOf(const QString &table);
 // through a prepared statement whose condition is `keyColumn = ?`: a server ends the connection
 // there, as a restart does, and lets the connections opened after it be; a database file fails
 // that read and every such read after it as a file held against reading does, until
-// keepPreparedReads.
+// keepReads.
 bool loseAtPreparedReadsOf(const QString &table, const QString &keyColumn);
-void keepPreparedReads();
+// The same at the first read of the table by a plain statement that holds statementPart;
+// deletions reach the table's rows by their key, keyColumn.
+bool loseAtReadsOf(const QString &table, const QString &keyColumn, const QString &statementPart);
+void keepReads();
 // Two copies pressing Ok at the same instant: other runs in a thread of its own on a second
 // connection (opened there) while mine runs on this thread; both wait at a barrier until the
 // other is ready, then start together. Returns once both are done.

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -372,7 +373,7 @@ private slots:
         QCOMPARE(folder.reports(), QStringList());
         if (tab)
             QCOMPARE(tab->sumTable->rowCount(), 0);
-        OtherCopy::keepPreparedReads();
+        OtherCopy::keepReads();
         readsBackAndCloseTold();
 
         DialogWatcher watcher;
@@ -641,7 +642,7 @@ private slots:
         QVERIFY(TestDb::runSql(mainDatabase,
                                "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
                                "meeting_date, protocol_date, voting_form) VALUES (99, 1, 99, "
-                               "'2024-01-01', '2024-01-02', 30000);"));
+                               "'2024-01-01', '2124-01-02', 30000);"));
         PanelMeetingHead card(nullptr, QString(), true, QString());
         card.show();
         card.operateClearing(true);
@@ -664,6 +665,78 @@ private slots:
         card.operateDeletion();
         watcher.poll();
         QCOMPARE(TestDb::rowTexts(meeting), QStringList());
+    }
+
+    void aProtocolCheckThatFailedKeepsTheMeeting_data()
+    {
+        QTest::addColumn<bool>("card");
+        QTest::newRow("the card deletes the meeting") << true;
+        QTest::newRow("the agenda saves an item") << false;
+    }
+
+    // The read whether the meeting's protocol is drawn up fails: the user is told, and the
+    // meeting, its protocol still to come, is neither deleted nor its agenda changed; the next
+    // press is whole.
+    void aProtocolCheckThatFailedKeepsTheMeeting()
+    {
+        QFETCH(bool, card);
+        QVERIFY(TestDb::runSql(
+            mainDatabase,
+            "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, meeting_date, "
+            "protocol_date, voting_form) VALUES (50, 1, 7, '2124-03-15', '2124-03-16', 30000); "
+            "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, item_number, "
+            "item_text) VALUES (500, 50, 30013, 1, 'Вопрос');"));
+        const QString stored = QStringLiteral(
+            "SELECT I.item_text FROM vt_meetings M JOIN vt_meeting_items I ON I.meeting_key = "
+            "M.meeting_key WHERE M.meeting_key = 50");
+        std::unique_ptr<QReferencePanel> panel;
+        std::function<void()> choose;
+        std::function<void()> press;
+        if (card) {
+            auto *head = new PanelMeetingHead(nullptr, QString(), true, QString());
+            panel.reset(head);
+            head->show();
+            head->operateClearing(true);
+            choose = [head] { head->cmbList->select(QStringLiteral("50")); };
+            press = [head] { head->operateDeletion(); };
+        } else {
+            auto *agenda = new PanelMeetingLines(nullptr, QString(), false, QStringLiteral("50"));
+            panel.reset(agenda);
+            QVERIFY(waitForSetUp(*agenda));
+            agenda->operateClearing(true);
+            choose = [agenda] {
+                agenda->cmbList->select(QStringLiteral("500"));
+                agenda->edItemText->setPlainText(QStringLiteral("Вопрос в новой редакции"));
+            };
+            press = [agenda] { agenda->operateSaving(); };
+        }
+        choose();
+        QCOMPARE(panel->cmbList->currentCode(),
+                 card ? QStringLiteral("50") : QStringLiteral("500"));
+        QCOMPARE(TestDb::rowTexts(stored), QStringList { "Вопрос" });
+        QVERIFY(OtherCopy::loseAtReadsOf(QStringLiteral("vt_meetings"),
+                                         QStringLiteral("meeting_key"),
+                                         QStringLiteral("M.protocol_date <")));
+        {
+            DialogWatcher watcher;
+            watcher.answerNext(QDialogButtonBox::Yes);
+            press();
+            QVERIFY(toldTheLoss(watcher));
+        }
+        // A loss inside the save is met again only by the next statement.
+        QVERIFY(liveDatabase().isOpen());
+        QCOMPARE(TestDb::rowTexts(stored), QStringList { "Вопрос" });
+        OtherCopy::keepReads();
+        readsBackAndCloseTold();
+
+        DialogWatcher watcher;
+        watcher.answerNext(QDialogButtonBox::Yes);
+        choose();
+        press();
+        watcher.poll();
+        QCOMPARE(said(watcher), card ? QStringList { "Удалить собрание?" } : QStringList());
+        QCOMPARE(TestDb::rowTexts(stored),
+                 card ? QStringList() : QStringList { "Вопрос в новой редакции" });
     }
 
     // The voting table of an item whose reads failed shows no owner, so that "Единогласно"

@@ -408,6 +408,8 @@ private slots:
         QCOMPARE(meetingCount(), QStringLiteral("2"));
 
         TestDb::exec("DELETE FROM vt_meeting_participants WHERE meeting_key = 2");
+        // Its protocol drawn up, the meeting would stay.
+        TestDb::exec("UPDATE vt_meetings SET protocol_date = '2124-09-20' WHERE meeting_key = 2");
         boxes.clear();
         load("2");
         announced->clear();
@@ -422,6 +424,64 @@ private slots:
         QVERIFY(panel->meetingKey.isEmpty());
         QCOMPARE(announcements().mid(announcements().size() - 2),
                  (QStringList { "/false", "/false" }));
+    }
+
+    void aDrawnUpMeetingIsNotDeleted_data()
+    {
+        QTest::addColumn<QString>("protocolDate");
+        QTest::addColumn<bool>("refused");
+        const QDate today = QDate::currentDate();
+        QTest::newRow("drawn up long ago") << "'2020-03-16'" << true;
+        QTest::newRow("drawn up yesterday")
+            << "'" + today.addDays(-1).toString(Qt::ISODate) + "'" << true;
+        QTest::newRow("protocol dated today") << "'" + today.toString(Qt::ISODate) + "'" << false;
+        QTest::newRow("protocol to come") << "'2124-03-16'" << false;
+        QTest::newRow("no protocol date") << "NULL" << false;
+    }
+
+    // A meeting with an agenda and a list of appendices, nobody registered and no votes: once
+    // its protocol is drawn up it is not deleted; until then it goes with its agenda and its
+    // list, leaving no row of them behind.
+    void aDrawnUpMeetingIsNotDeleted()
+    {
+        QFETCH(QString, protocolDate);
+        QFETCH(bool, refused);
+        TestDb::exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, "
+                                    "meeting_number, meeting_date, protocol_date, voting_form) "
+                                    "VALUES (50, 1, 7, '2020-03-15', %1, 30000)")
+                         .arg(protocolDate));
+        TestDb::exec("INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, "
+                     "item_number, item_text) VALUES (500, 50, 30013, 1, 'Вопрос'), (501, 50, "
+                     "30013, 2, 'Второй вопрос')");
+        TestDb::exec("INSERT INTO vt_protocol_app (app_key, meeting_key, app_type, app_number, "
+                     "name) VALUES (500, 50, 1, 1, 'Реестр')");
+        const QString rows = QStringLiteral(
+            "SELECT (SELECT count(*) FROM vt_meetings WHERE meeting_key = 50) || '/' || (SELECT "
+            "count(*) FROM vt_meeting_items WHERE meeting_key = 50) || '/' || (SELECT count(*) "
+            "FROM vt_protocol_app WHERE meeting_key = 50)");
+        const QString othersBefore = meetingCount();
+        panel->operateClearing(true);
+        load("50");
+        DialogWatcher boxes;
+        boxes.answerNext(QDialogButtonBox::Yes);
+        panel->operateDeletion();
+        boxes.poll();
+        if (refused) {
+            QCOMPARE(boxes.titles(), QStringList { "Ошибка удаления" });
+            QCOMPARE(boxes.last().text,
+                     QStringLiteral("Протокол собрания № 7 от 15.03.2020 уже составлен: собрание "
+                                    "удалить нельзя!"));
+            QCOMPARE(selectText(rows), QStringLiteral("1/2/1"));
+            QCOMPARE(panel->meetingKey, QStringLiteral("50"));
+        } else {
+            QCOMPARE(boxes.titles(), QStringList { "Внимание!" });
+            QCOMPARE(boxes.last().text, QStringLiteral("Удалить собрание?"));
+            QCOMPARE(selectText(rows), QStringLiteral("0/0/0"));
+            QCOMPARE(meetingCount().toInt(), othersBefore.toInt() - 1);
+        }
+        QCOMPARE(selectText("SELECT count(*) FROM vt_meeting_items"),
+                 selectText("SELECT count(*) FROM vt_meeting_items I JOIN vt_meetings M ON "
+                            "M.meeting_key = I.meeting_key"));
     }
 
     void copyKeepsTheDayOffsets_data()
