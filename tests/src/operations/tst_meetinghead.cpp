@@ -1,6 +1,7 @@
 #include "QGUIExtender.h"
 #include "dlgcalendar.h"
 #include "meetingcard.h"
+#include "othercopy.h"
 #include "panelmeetinghead.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
@@ -552,8 +553,7 @@ private slots:
     void aFailedCopyAnnouncesNothing()
     {
         DialogWatcher boxes;
-        TestDb::exec("CREATE TRIGGER no_meeting BEFORE INSERT ON vt_meetings BEGIN SELECT "
-                     "RAISE(ABORT, 'refused'); END");
+        QVERIFY(OtherCopy::failInsertsFrom(QStringLiteral("vt_meetings"), 1));
         load("2");
         panel->operateCopying();
         announced->clear();
