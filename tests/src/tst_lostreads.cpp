@@ -15,6 +15,7 @@
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
 #include "panelownervoiting.h"
+#include "panelprotocollines.h"
 #include "panelsumowners.h"
 #include "paneltenants.h"
 #include "panelvoting.h"
@@ -669,17 +670,25 @@ private slots:
 
     void aProtocolCheckThatFailedKeepsTheMeeting_data()
     {
-        QTest::addColumn<bool>("card");
-        QTest::newRow("the card deletes the meeting") << true;
-        QTest::newRow("the agenda saves an item") << false;
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("afterwards");
+        QTest::addColumn<QStringList>("asked");
+        QTest::newRow("the card deletes the meeting")
+            << "card" << QStringList() << QStringList { "Удалить собрание?" };
+        QTest::newRow("the agenda saves an item")
+            << "agenda" << QStringList { "Вопрос в новой редакции|" } << QStringList();
+        QTest::newRow("the protocol tab saves a decision")
+            << "protocol" << QStringList { "Вопрос|Решено" } << QStringList();
     }
 
     // The read whether the meeting's protocol is drawn up fails: the user is told, and the
-    // meeting, its protocol still to come, is neither deleted nor its agenda changed; the next
-    // press is whole.
+    // meeting, its protocol still to come, is neither deleted nor its agenda or minutes
+    // changed; the next press is whole.
     void aProtocolCheckThatFailedKeepsTheMeeting()
     {
-        QFETCH(bool, card);
+        QFETCH(QString, window);
+        QFETCH(QStringList, afterwards);
+        QFETCH(QStringList, asked);
         QVERIFY(TestDb::runSql(
             mainDatabase,
             "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, meeting_date, "
@@ -687,19 +696,20 @@ private slots:
             "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, item_number, "
             "item_text) VALUES (500, 50, 30013, 1, 'Вопрос');"));
         const QString stored = QStringLiteral(
-            "SELECT I.item_text FROM vt_meetings M JOIN vt_meeting_items I ON I.meeting_key = "
-            "M.meeting_key WHERE M.meeting_key = 50");
+            "SELECT I.item_text, coalesce(I.decide, '') FROM vt_meetings M JOIN vt_meeting_items "
+            "I ON I.meeting_key = M.meeting_key WHERE M.meeting_key = 50");
+        const QStringList before { "Вопрос|" };
         std::unique_ptr<QReferencePanel> panel;
         std::function<void()> choose;
         std::function<void()> press;
-        if (card) {
+        if (window == QLatin1String("card")) {
             auto *head = new PanelMeetingHead(nullptr, QString(), true, QString());
             panel.reset(head);
             head->show();
             head->operateClearing(true);
             choose = [head] { head->cmbList->select(QStringLiteral("50")); };
             press = [head] { head->operateDeletion(); };
-        } else {
+        } else if (window == QLatin1String("agenda")) {
             auto *agenda = new PanelMeetingLines(nullptr, QString(), false, QStringLiteral("50"));
             panel.reset(agenda);
             QVERIFY(waitForSetUp(*agenda));
@@ -709,11 +719,20 @@ private slots:
                 agenda->edItemText->setPlainText(QStringLiteral("Вопрос в новой редакции"));
             };
             press = [agenda] { agenda->operateSaving(); };
+        } else {
+            auto *minutes = new PanelProtocolLines(nullptr, QString(), false, QStringLiteral("50"));
+            panel.reset(minutes);
+            QVERIFY(waitForSetUp(*minutes));
+            minutes->operateClearing(true);
+            choose = [minutes] {
+                minutes->cmbList->select(QStringLiteral("500"));
+                minutes->edDecide->setPlainText(QStringLiteral("Решено"));
+            };
+            press = [minutes] { minutes->operateSaving(); };
         }
         choose();
-        QCOMPARE(panel->cmbList->currentCode(),
-                 card ? QStringLiteral("50") : QStringLiteral("500"));
-        QCOMPARE(TestDb::rowTexts(stored), QStringList { "Вопрос" });
+        QVERIFY(!panel->cmbList->currentCode().isEmpty());
+        QCOMPARE(TestDb::rowTexts(stored), before);
         QVERIFY(OtherCopy::loseAtReadsOf(QStringLiteral("vt_meetings"),
                                          QStringLiteral("meeting_key"),
                                          QStringLiteral("M.protocol_date <")));
@@ -725,7 +744,7 @@ private slots:
         }
         // A loss inside the save is met again only by the next statement.
         QVERIFY(liveDatabase().isOpen());
-        QCOMPARE(TestDb::rowTexts(stored), QStringList { "Вопрос" });
+        QCOMPARE(TestDb::rowTexts(stored), before);
         OtherCopy::keepReads();
         readsBackAndCloseTold();
 
@@ -734,9 +753,8 @@ private slots:
         choose();
         press();
         watcher.poll();
-        QCOMPARE(said(watcher), card ? QStringList { "Удалить собрание?" } : QStringList());
-        QCOMPARE(TestDb::rowTexts(stored),
-                 card ? QStringList() : QStringList { "Вопрос в новой редакции" });
+        QCOMPARE(said(watcher), asked);
+        QCOMPARE(TestDb::rowTexts(stored), afterwards);
     }
 
     // The voting table of an item whose reads failed shows no owner, so that "Единогласно"
