@@ -426,11 +426,6 @@ void PanelVoting::cmbItem_changed()
 // shown, ticked or printed.
 void PanelVoting::forgetItemReads()
 {
-    {
-        // Chosen anew, the item is read again.
-        const QSignalBlocker unchosen(cmbItem);
-        cmbItem->setCurrentIndex(-1);
-    }
     loadedItem.clear();
     sumTable->setRowCount(0);
     sumTable->totalTable->setRowCount(0);
