@@ -174,6 +174,7 @@ private:
         OwnersNextPremises,
         MeetingCardHouseChosen,
         VotingItemChosen,
+        ParticipantsFilled,
     };
 
     // A window, the state a press starts from, the press, and what the press filled in it
@@ -280,6 +281,20 @@ private:
                 // The title of the result stands when no item is counted.
                 if (voting->lblResult->text() != QStringLiteral("Итог голосования"))
                     addText(&filled, "result", voting->lblResult->text());
+                return filled;
+            };
+            break;
+        }
+        case ParticipantsFilled: {
+            auto *participants = new PanelMeetingParticipants(nullptr, QString(), true, QString());
+            pressed.window.reset(participants);
+            participants->meetingKey = QStringLiteral("1");
+            pressed.before = [] {};
+            pressed.press = [participants] { participants->populate(); };
+            pressed.filled = [participants] {
+                QStringList filled;
+                addCount(&filled, "participants", participants->cmbList->count());
+                addText(&filled, "quorum", participants->lblQuorum1->text());
                 return filled;
             };
             break;
@@ -825,6 +840,7 @@ private slots:
         QTest::newRow("owners editor, the next premises") << int(OwnersNextPremises);
         QTest::newRow("meeting card, a house chosen") << int(MeetingCardHouseChosen);
         QTest::newRow("voting tab, another item chosen") << int(VotingItemChosen);
+        QTest::newRow("participants tab filled") << int(ParticipantsFilled);
     }
 
     // A press whose reads met the loss says it once, in words, whatever connections it reads,
