@@ -312,13 +312,21 @@ ToldOnceScopes &toldOnceScopes()
 // What the user can do about a failure decides whether it is the same as one told before.
 enum class FailureKind { Other = 0, LockWait = 1, ConnectionLost = 2 };
 
-FailureKind failureKind(const QSqlError &error)
+FailureKind failureKind(const QSqlError &error, const QSqlDatabase &db = mainDatabase)
 {
     if (isLockWaitEnded(error))
         return FailureKind::LockWait;
-    if (connectionLost(mainDatabase))
+    if (connectionLost(db))
         return FailureKind::ConnectionLost;
     return FailureKind::Other;
+}
+
+// The program's connection a query ran on: the address register's or the main one.
+QSqlDatabase connectionOf(const QSqlQuery &query)
+{
+    if (fiasDatabase.isValid() && query.driver() == fiasDatabase.driver())
+        return fiasDatabase;
+    return mainDatabase;
 }
 
 // The kinds of failure told since the user last pressed a key or a mouse button, closed the
@@ -328,6 +336,14 @@ int &kindsTold()
 {
     static thread_local int kinds = 0;
     return kinds;
+}
+
+// A statement ran on the main connection: the server answers again. The address register's file
+// answers beside a main database another copy holds, and proves nothing of it.
+void forgetToldOnAnswer(const QSqlDatabase &db)
+{
+    if (db.driver() == mainDatabase.driver())
+        kindsTold() = 0;
 }
 
 class UserInputWatch : public QObject
@@ -495,7 +511,11 @@ QString failureAdvice(FailureKind kind)
     const QString lost = QObject::tr("Соединение с сервером потеряно, действие не выполнено.");
     if (transactionDepth(mainDatabase) > 0)
         return lost + QLatin1Char(' ') + QObject::tr("Повторите действие.");
-    if (restoreConnection(mainDatabase))
+    // Every connection the server ended: the rest of the press reads on, the loss once said.
+    bool restored = true;
+    for (const QSqlDatabase &db : { mainDatabase, fiasDatabase })
+        restored = (!db.isValid() || restoreConnection(db)) && restored;
+    if (restored)
         return lost + QLatin1Char(' ')
             + QObject::tr("Соединение восстановлено: повторите действие.");
     return lost + QLatin1Char(' ')
@@ -505,14 +525,13 @@ QString failureAdvice(FailureKind kind)
 
 // The report's debug half always; its window only when the failure is one to show.
 void reportFailure(QWidget *parent, const QString &statement, const QSqlError &error,
-                   const QString &otherAdvice = QString())
+                   const QString &otherAdvice = QString(), const QSqlDatabase &db = mainDatabase)
 {
     if (!debugSqlError(statement, error)) {
-        // A statement ran: the server answers again.
-        kindsTold() = 0;
+        forgetToldOnAnswer(db);
         return;
     }
-    const FailureKind kind = failureKind(error);
+    const FailureKind kind = failureKind(error, db);
     if (!failureShown(kind))
         return;
     const QString advice
@@ -566,8 +585,7 @@ QSqlError queryFailure(const QSqlQuery &query)
         return query.lastError();
     // Qt runs nothing on a closed connection and leaves the query without an error.
     const QSqlDriver *driver = query.driver();
-    if (!driver || driver->isOpen() || driver != mainDatabase.driver()
-        || !connectionLost(mainDatabase))
+    if (!driver || driver->isOpen() || !connectionLost(connectionOf(query)))
         return QSqlError();
     return QSqlError(QString(), QObject::tr("Соединение с сервером закрыто"),
                      QSqlError::ConnectionError);
@@ -575,17 +593,18 @@ QSqlError queryFailure(const QSqlQuery &query)
 
 void errorMessage(QWidget *parent, const QSqlQuery &query)
 {
-    errorMessage(parent, query.lastQuery(), queryFailure(query));
+    reportFailure(parent, query.lastQuery(), queryFailure(query), QString(), connectionOf(query));
 }
 
 bool databaseFailureBox(QWidget *parent, const QSqlQuery &query)
 {
     const QSqlError failure = queryFailure(query);
+    const QSqlDatabase db = connectionOf(query);
     if (!debugSqlError(query.lastQuery(), failure)) {
-        kindsTold() = 0;
+        forgetToldOnAnswer(db);
         return false;
     }
-    const FailureKind kind = failureKind(failure);
+    const FailureKind kind = failureKind(failure, db);
     if (failureShown(kind))
         QMessageBox::critical(parent, QObject::tr("Ошибка"),
                               kind == FailureKind::Other ? failure.text() : failureAdvice(kind),

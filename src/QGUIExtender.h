@@ -50,9 +50,9 @@ void dropTempRelation(const QString &name, const QString &schema);
 QSqlError queryFailure(const QSqlQuery &query);
 
 // The database-error report: three debug lines and a non-modal error window; nothing when the
-// query holds no failure. A lost connection or a lock wait told since the user's last key or
-// mouse press, or since a statement last ran, goes to the debug output only: one press, one
-// message.
+// query holds no failure. A lost connection (of the main database or the address register) or a
+// lock wait told since the user's last key or mouse press, or since a statement last ran on the
+// main connection, goes to the debug output only: one press, one message.
 void errorMessage(QWidget *parent, const QSqlQuery &query);
 // The same report in a critical box "Ошибка", as the document loaders give it; false, and
 // nothing shown, when the query holds no failure.
@@ -77,9 +77,9 @@ QSqlDatabase liveDatabase(const QSqlDatabase &db = mainDatabase);
 // How often restoreConnection opened the named connection anew: what was prepared on it before
 // is gone.
 qint64 connectionOpenings(const QString &connectionName);
-// A failure in the words the user can act on: a lock wait that ended, or a main connection lost
-// to the server, which is opened again here when no transaction is left to end (the words say
-// whether it was); empty for any other failure.
+// A failure in the words the user can act on: a lock wait that ended, or a connection lost to
+// the server, which is opened again here with every other connection the server ended, when no
+// transaction is left to end (the words say whether they were); empty for any other failure.
 QString databaseFailureAdvice(const QSqlError &error);
 // The advice when there is one, else the database's own text.
 QString databaseFailureText(const QSqlError &error);

@@ -1,5 +1,6 @@
 #include "qreferencepanel.h"
 
+#include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
 #include "middleelidedtext.h"
 #include "qpopcombobox.h"
@@ -252,11 +253,15 @@ void QReferencePanel::deferredInit()
 
 void QReferencePanel::clearFields()
 {
+    // The list stands beside lookups read with it: one of them failing, neither is shown.
+    const SqlFailureWatch reads;
     populateList();
     populateComboBox();
     followList(false);
     clearInputs(this, cmbList, cmbList);
     operateSelection(-1);
+    if (reads.failed())
+        tblReference->populate(QStringList(), 0, false);
     followList(true);
 }
 

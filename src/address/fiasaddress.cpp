@@ -99,7 +99,7 @@ int FiasAddress::centerFlags() const
     const QString code = townCode.isEmpty() ? cityCode : townCode;
     if (code.isEmpty())
         return 0;
-    QSqlQuery query(fiasDatabase);
+    QSqlQuery query(liveDatabase(fiasDatabase));
     if (!execFias(
             query,
             QStringLiteral("SELECT CentStatus FROM AddrOb WHERE AOGUID = ? AND ActStatus = 1"),

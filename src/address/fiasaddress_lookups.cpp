@@ -47,7 +47,7 @@ QString FiasAddress::objectName(const QString &code) const
 {
     if (code.isEmpty())
         return QString();
-    QSqlQuery query(fiasDatabase);
+    QSqlQuery query(liveDatabase(fiasDatabase));
     if (!execFias(query,
                   QStringLiteral("SELECT OffName || CASE WHEN ShortName IS NULL THEN '' ELSE ' ' "
                                  "|| ShortName END FROM AddrOb WHERE AOGUID = ? AND ActStatus = 1"),
@@ -59,7 +59,7 @@ QString FiasAddress::objectName(const QString &code) const
 
 bool FiasAddress::objectExists(const QString &code)
 {
-    QSqlQuery query(fiasDatabase);
+    QSqlQuery query(liveDatabase(fiasDatabase));
     bool exists = true;
     if (execFias(query, QStringLiteral("SELECT DISTINCT AOGUID FROM AddrOb WHERE AOGUID = ?"),
                  { code }))
@@ -97,7 +97,7 @@ void FiasAddress::assignLevel(const QString &code, int aoLevel)
 void FiasAddress::setFromObject(const QString &code)
 {
     clear();
-    QSqlQuery query(fiasDatabase);
+    QSqlQuery query(liveDatabase(fiasDatabase));
     ParentWalk walk;
     bool found = execFias(query, QLatin1String(objectStep), { code }) && query.next();
     while (found && walk.enters(query.value(0).toString())) {
@@ -148,7 +148,7 @@ void FiasAddress::updateHouseData()
     postalCode.clear();
     oktmo.clear();
 
-    QSqlQuery query(fiasDatabase);
+    QSqlQuery query(liveDatabase(fiasDatabase));
     bool executed;
     if (!houseCode.isEmpty()) {
         executed = execFias(query,
@@ -175,7 +175,7 @@ void FiasAddress::updateHouseData()
 void FiasAddress::setFromHouse(const QString &houseCode, const QString &flat, const QString &room)
 {
     clear();
-    QSqlQuery query(fiasDatabase);
+    QSqlQuery query(liveDatabase(fiasDatabase));
     if (!execFias(query,
                   QStringLiteral("SELECT AOGUID, HouseNum, BuildNum, StrucNum FROM House WHERE "
                                  "HouseGUID = ? AND EndDate >= ?"),
@@ -217,7 +217,7 @@ void FiasAddress::findHouse()
         "StrucNum", structure.isEmpty() ? QStringList() : houseNumberVariants(structure), &values);
     statement += QLatin1String("ORDER BY 5");
 
-    QSqlQuery query(fiasDatabase);
+    QSqlQuery query(liveDatabase(fiasDatabase));
     if (execFias(query, statement, values) && query.next()) {
         houseCode = query.value(0).toString();
         house = query.value(1).toString();
@@ -243,7 +243,7 @@ void FiasAddress::setFromKladrCode(const QString &kladrCode, const QString &hous
     if (code.size() == 15 && code.endsWith(QLatin1String("0000")))
         code.chop(4);
 
-    QSqlQuery query(fiasDatabase);
+    QSqlQuery query(liveDatabase(fiasDatabase));
     if (!execFias(
             query,
             QStringLiteral("SELECT AOGUID, AOLevel, ParentGUID FROM AddrOb WHERE PlainCode = ?"),

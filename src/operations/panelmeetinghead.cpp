@@ -588,17 +588,32 @@ void PanelMeetingHead::populate()
 
 void PanelMeetingHead::populate1()
 {
-    populateList();
-    SetMeetingDateAndNumber(QDate::currentDate());
-    tblReference->clearSelection();
+    showHouseMeetings(QDate::currentDate());
 }
 
 void PanelMeetingHead::changeCriteria()
 {
     meetingKey.clear();
+    showHouseMeetings(periodDefaultDate(currentYear, currentMonth));
+}
+
+void PanelMeetingHead::showHouseMeetings(const QDate &proposedFrom)
+{
+    const SqlFailureWatch reads;
     populateList();
     tblReference->clearSelection();
-    SetMeetingDateAndNumber(periodDefaultDate(currentYear, currentMonth));
+    SetMeetingDateAndNumber(proposedFrom);
+    // A number proposed beside the meetings of a read that failed may repeat one of them.
+    if (reads.failed()) {
+        {
+            // Chosen anew, the house is read again.
+            const QSignalBlocker unchosen(cmbHouse);
+            cmbHouse->setCurrentIndex(-1);
+        }
+        tblReference->populate(QStringList(), 0, false);
+        edNumber->clear();
+        edMeetingDate->dateEdit->clear();
+    }
 }
 
 void PanelMeetingHead::StartComboBox()

@@ -105,6 +105,8 @@ public:
     void newKey() override;
 
 private:
+    // The house's meetings and the next number proposed: neither beside a read that failed.
+    void showHouseMeetings(const QDate &proposedFrom);
     void buildInputs();
     // The dates, the kind and the voting form beside the number, or on rows of their own.
     void arrangeRows(bool narrow);

@@ -208,10 +208,16 @@ QString PanelMeetingLines::nextNumber() const
 
 void PanelMeetingLines::populate()
 {
+    const SqlFailureWatch reads;
     populateList();
     if (!reselectCurrentCode()) {
         clearInputs(this);
         SetItemNumber();
+    }
+    // No agenda, nor a number proposed after it, beside a read that failed.
+    if (reads.failed()) {
+        tblReference->populate(QStringList(), 0, false);
+        clearInputs(this);
     }
     pbEnabled(GetCodeEnable());
 }

@@ -228,8 +228,14 @@ void PanelMeetingParticipants::cbAll_changed()
 void PanelMeetingParticipants::populate()
 {
     followAllCheck(false);
+    const SqlFailureWatch reads;
     populateList();
     GetQuorum();
+    // Neither the participants nor their quorum stand beside a read that failed.
+    if (reads.failed()) {
+        tblReference->populate(QStringList(), 0, false);
+        forgetQuorum();
+    }
     reselectCurrentCode();
     followAllCheck(true);
 }

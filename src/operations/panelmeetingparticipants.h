@@ -60,6 +60,8 @@ public slots:
     void ParticipantChanged();
     void comboBox_select(QPopComboBoxWithRefDialog *comboBox, const QString &code);
     void GetQuorum();
+    // No quorum judged: a read it needs failed.
+    void forgetQuorum();
     QString lblQuorum2ReplaceText(QString lblText);
     void cbFirm_changed();
     int cmbParticipantType();

@@ -26,6 +26,12 @@ void showState(QLabel *label, const QString &text, const QString &colour)
 
 } // namespace
 
+void PanelMeetingParticipants::forgetQuorum()
+{
+    showState(lblQuorum1, QString(), QString());
+    showState(lblQuorum2, QString(), QString());
+}
+
 void PanelMeetingParticipants::GetQuorum()
 {
     MeetingVotes votes(meetingKey);
@@ -40,8 +46,7 @@ void PanelMeetingParticipants::GetQuorum()
 
     // A read that failed has been said: no figure of it is judged.
     if (!votes.isRead() || !present || !absent) {
-        showState(lblQuorum1, QString(), QString());
-        showState(lblQuorum2, QString(), QString());
+        forgetQuorum();
         return;
     }
     // Until owners are listed there is nothing to judge, and the figures would stand empty.

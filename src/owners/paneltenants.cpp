@@ -430,6 +430,7 @@ void PanelTenants::cmbAccountCode_changed()
         cmbList->setCurrentIndex(-1);
     }
     const QString premises = quotedKey(cmbAccountCode->currentCode());
+    const SqlFailureWatch reads;
     cmbPersonCode->populate(QStringLiteral("SELECT %3, P.person_code, %4 FROM %1persons P WHERE "
                                            "P.account_code = %2 AND P.death_date IS NULL ORDER "
                                            "BY 1")
@@ -442,6 +443,11 @@ void PanelTenants::cmbAccountCode_changed()
                                "ownership_code = 1310 AND death_date IS NULL ORDER BY 1")
                     .arg(schemaPrefix, premises));
     ::errorMessage(nullptr, owners);
+    // The premises without the persons of a read that failed would pass for one without any.
+    if (reads.failed()) {
+        forgetPremisesReads();
+        return;
+    }
     if (queryRowCount(owners, mainDatabase) != 1 || !owners.next()) {
         cmbPersonCode->setFocus();
         return;
@@ -457,9 +463,22 @@ void PanelTenants::cmbAccountCode_changed()
         edOwnershipDate->setFocus();
 }
 
+void PanelTenants::forgetPremisesReads()
+{
+    {
+        // Chosen anew, the premises is read again.
+        const QSignalBlocker unchosen(cmbAccountCode);
+        cmbAccountCode->setCurrentIndex(-1);
+    }
+    cmbPersonCode->populate(QStringList(), 0);
+    clearInputs(this, cmbPersonCode);
+    cmbAccountCode->setFocus();
+}
+
 void PanelTenants::cmbHouseCode_changed()
 {
     const QString house = cmbHouseCode->currentCode();
+    const SqlFailureWatch reads;
     cmbAccountCode->populate(
         QStringLiteral("SELECT DISTINCT case when A.flat IS NULL then '' else 'кв. ' || A.flat "
                        "end || case when A.room IS NULL then '' else ', комн. ' || A.room end || "
@@ -470,7 +489,22 @@ void PanelTenants::cmbHouseCode_changed()
     populateList();
     // Without a house there are no areas to speak of.
     lblAreas->setText(house.isEmpty() ? QString() : houseAreasText(house));
+    // A house whose premises or owners were not read shows nothing of the reads beside them.
+    if (reads.failed())
+        forgetHouseReads();
     cmbAccountCode->setFocus();
+}
+
+void PanelTenants::forgetHouseReads()
+{
+    {
+        // Chosen anew, the house is read again.
+        const QSignalBlocker unchosen(cmbHouseCode);
+        cmbHouseCode->setCurrentIndex(-1);
+    }
+    cmbAccountCode->populate(QStringList(), 0);
+    tblReference->populate(QStringList(), 0, false);
+    lblAreas->clear();
 }
 
 QString PanelTenants::houseAreasText(const QString &houseCode)
@@ -541,6 +575,8 @@ void PanelTenants::ContextAddress(const QString &AddressKey)
 
 void PanelTenants::operateClearing(bool changeFocus)
 {
+    // No choice nor conclusion is drawn from the reads after one that failed: it has been said.
+    const SqlFailureWatch reads;
     const bool withArchive = cbWithArchive->isChecked();
     QString house = cmbHouseCode->currentCode();
     if (changeFocus && holdsFocus(cmbHouseCode))
@@ -559,13 +595,14 @@ void PanelTenants::operateClearing(bool changeFocus)
         return;
     }
     cmbHouseCode->select(house);
-    if (premises.isEmpty()) {
+    if (reads.failed())
+        forgetHouseReads();
+    if (premises.isEmpty() || reads.failed()) {
         tblReference->clearSelection();
         cmbAccountCode->setFocus();
         return;
     }
     const std::optional<QString> next = GetNextAccount();
-    // A choice whose read failed has been said: the user picks the premises.
     if (!next) {
         tblReference->clearSelection();
         cmbAccountCode->setFocus();
@@ -576,6 +613,8 @@ void PanelTenants::operateClearing(bool changeFocus)
         cmbAccountCode->select(*next);
     }
     cmbAccountCode_changed();
+    if (reads.failed())
+        return;
     GetShareReal();
     focusAfterNextAccount();
 }

@@ -163,6 +163,9 @@ private:
     std::optional<QString> premisesShares(const QString &AccountCode, const QString &StartSum,
                                           const QString &exceptOwner);
     void focusAfterNextAccount();
+    // What a house or a premises chosen showed, taken away when one of its reads failed.
+    void forgetHouseReads();
+    void forgetPremisesReads();
 
     // The user's answers to the questions of the save under way: the name to be stored in
     // place of the one the register holds, and whether a changed area is written back.

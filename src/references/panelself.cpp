@@ -444,6 +444,8 @@ void PanelSelf::operateSaving()
 
 void PanelSelf::operateClearing(bool changeFocus)
 {
+    // The firms stand beside their houses and contracts: one read failing, none is shown.
+    const SqlFailureWatch reads;
     const QString firm = focusWidget() != edName ? cmbList->currentCode() : QString();
     pnlContracts->firmCode = firm;
     pnlContracts->operateClearing(changeFocus);
@@ -455,6 +457,8 @@ void PanelSelf::operateClearing(bool changeFocus)
     }
     clearFields();
     populateList();
+    if (reads.failed())
+        tblReference->populate(QStringList(), 0, false);
     cmbList->setCurrentIndex(-1);
     tblReference->clearSelection();
     edName->setFocus();

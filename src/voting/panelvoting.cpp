@@ -413,23 +413,31 @@ void PanelVoting::cmbItem_changed()
     }
     pbPrint->setEnabled(!item.isEmpty());
     pbAll->setEnabled(!item.isEmpty());
+    const SqlFailureWatch reads;
     edItemText->setPlainText(selectText(
         QStringLiteral("SELECT item_text FROM %1VT_meeting_items WHERE item_key = %2 ORDER BY 1")
             .arg(schemaPrefix, keyOrNull(item))));
     loadRows();
+    if (reads.failed())
+        forgetItemReads();
+}
+
+// What came of reads that failed is no roll: nothing of it, nor of the item shown before, is
+// shown, ticked or printed.
+void PanelVoting::forgetItemReads()
+{
+    loadedItem.clear();
+    sumTable->setRowCount(0);
+    sumTable->totalTable->setRowCount(0);
+    edItemText->clear();
+    result->setText(tr("Итог голосования"));
+    pbPrint->setEnabled(false);
+    pbAll->setEnabled(false);
 }
 
 void PanelVoting::loadRows()
 {
     const SqlFailureWatch reads;
-    // What came of reads that failed is no roll: nothing of it is shown, ticked or printed.
-    const auto showNothing = [this] {
-        loadedItem.clear();
-        sumTable->setRowCount(0);
-        sumTable->totalTable->setRowCount(0);
-        pbPrint->setEnabled(false);
-        pbAll->setEnabled(false);
-    };
     const QString owners
         = selectText(QStringLiteral("SELECT count(participant_key) FROM %1vt_meeting_participants "
                                     "where meeting_key = %2 AND participant_type > %3")
@@ -445,7 +453,7 @@ void PanelVoting::loadRows()
     }
     // A count that could not be read was reported already; it is no count of none.
     if (reads.failed()) {
-        showNothing();
+        forgetItemReads();
         return;
     }
     if (decimalCompare(owners, QStringLiteral("="), QStringLiteral("0"))) {
@@ -464,7 +472,7 @@ void PanelVoting::loadRows()
         QStringLiteral("SELECT decision_type FROM %1vt_meeting_items WHERE item_key = %2")
             .arg(schemaPrefix, keyOrNull(item)));
     if (reads.failed()) {
-        showNothing();
+        forgetItemReads();
         return;
     }
     QGroupedRows rows;

@@ -63,6 +63,7 @@ public:
     void clearFields() override;
     bool okToLoad() override;
     void loadRows() override;
+    void forgetItemReads();
     bool hasUnsavedVotes() const;
     // Asks whether to save ticks not yet saved before they are replaced; false when the user
     // keeps them (cancellable only) or their save was refused.

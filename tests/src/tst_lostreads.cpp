@@ -2,7 +2,9 @@
 #include "areas.h"
 #include "dlgapps.h"
 #include "dlgloadreestr.h"
+#include "dlgself.h"
 #include "documentfixture.h"
+#include "fiasfixture.h"
 #include "frmsumowners.h"
 #include "lostconnection.h"
 #include "meetingcard.h"
@@ -16,14 +18,18 @@
 #include "panelmeetingparticipants.h"
 #include "panelownervoiting.h"
 #include "panelprotocollines.h"
+#include "panelself.h"
 #include "panelsumowners.h"
 #include "paneltenants.h"
 #include "panelvoting.h"
+#include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpreparedquery.h"
+#include "qsellineedit.h"
 #include "qsumtablewidget.h"
 #include "testsupport.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -160,6 +166,142 @@ private:
             return owners->GetNextAccount();
         }
         return std::nullopt;
+    }
+
+    // The presses of windows that fill from several reads.
+    enum Press {
+        OwnersHouseChosen,
+        OwnersPremisesChosen,
+        OwnersNextPremises,
+        MeetingCardHouseChosen,
+        VotingItemChosen,
+        ParticipantsFilled,
+    };
+
+    // A window, the state a press starts from, the press, and what the press filled in it
+    // (nothing filled: an empty list).
+    struct PressedWindow
+    {
+        std::unique_ptr<QWidget> window;
+        std::function<void()> before;
+        std::function<void()> press;
+        std::function<QStringList()> filled;
+    };
+
+    static void addCount(QStringList *filled, const char *what, int count)
+    {
+        if (count > 0)
+            *filled << QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(count);
+    }
+
+    static void addText(QStringList *filled, const char *what, const QString &text)
+    {
+        if (!text.isEmpty())
+            *filled << QLatin1String(what) + QStringLiteral(" \"") + text + QLatin1Char('"');
+    }
+
+    static PressedWindow pressedWindow(Press press)
+    {
+        PressedWindow pressed;
+        const QString account = wholePremises().value(0);
+        switch (press) {
+        case OwnersHouseChosen:
+        case OwnersPremisesChosen:
+        case OwnersNextPremises: {
+            auto *owners = new PanelTenants(nullptr, QString(), false);
+            pressed.window.reset(owners);
+            if (!showActive(owners)
+                || !QTest::qWaitFor([owners] { return owners->actDelete != nullptr; }))
+                return PressedWindow();
+            pressed.filled = [owners, press] {
+                QStringList filled;
+                if (press == OwnersHouseChosen) {
+                    addCount(&filled, "premises", owners->cmbAccountCode->count());
+                    addCount(&filled, "owners", owners->cmbList->count());
+                    addText(&filled, "areas", owners->lblAreas->text());
+                    return filled;
+                }
+                if (press == OwnersNextPremises)
+                    addText(&filled, "chosen", owners->cmbAccountCode->currentText());
+                addCount(&filled, "persons", owners->cmbPersonCode->count());
+                addText(&filled, "area", owners->edArea->text());
+                addText(&filled, "share",
+                        owners->edShareNumerator->text() + owners->edShareDenominator->text());
+                return filled;
+            };
+            if (press == OwnersHouseChosen) {
+                pressed.before = [owners] { owners->cmbHouseCode->setCurrentIndex(-1); };
+                pressed.press = [owners] { owners->cmbHouseCode->select(QStringLiteral("1")); };
+            } else if (press == OwnersPremisesChosen) {
+                pressed.before = [owners] {
+                    owners->cmbHouseCode->select(QStringLiteral("1"));
+                    owners->cmbAccountCode->setCurrentIndex(-1);
+                };
+                pressed.press = [owners, account] { owners->cmbAccountCode->select(account); };
+            } else {
+                // Esc from a premises chooses the next one lacking owners.
+                pressed.before = [owners, account] {
+                    // The window cleared first: the houses of a failed press are not listed.
+                    QVERIFY(showActive(owners));
+                    owners->cmbHouseCode->setFocus();
+                    owners->operateClearing(true);
+                    owners->cmbHouseCode->select(QStringLiteral("1"));
+                    owners->cmbAccountCode->select(account);
+                    owners->edArea->setFocus();
+                };
+                pressed.press = [owners] { owners->operateClearing(true); };
+            }
+            break;
+        }
+        case MeetingCardHouseChosen: {
+            auto *card = new PanelMeetingHead(nullptr, QString(), true, QString());
+            pressed.window.reset(card);
+            if (!showActive(card))
+                return PressedWindow();
+            card->operateClearing(true);
+            pressed.before = [card] { card->cmbHouse->setCurrentIndex(-1); };
+            pressed.press = [card] { card->cmbHouse->select(QStringLiteral("1")); };
+            pressed.filled = [card] {
+                QStringList filled;
+                addCount(&filled, "meetings", card->cmbList->count());
+                addText(&filled, "number", card->edNumber->text());
+                return filled;
+            };
+            break;
+        }
+        case VotingItemChosen: {
+            auto *voting = new PanelVoting(nullptr, QStringLiteral("1"));
+            pressed.window.reset(voting);
+            voting->populate();
+            pressed.before = [voting] { voting->cmbItem->select(QStringLiteral("4")); };
+            pressed.press = [voting] { voting->cmbItem->select(QStringLiteral("3")); };
+            pressed.filled = [voting] {
+                QStringList filled;
+                addCount(&filled, "owners", voting->sumTable->rowCount());
+                addText(&filled, "item", voting->edItemText->toPlainText());
+                // The title of the result stands when no item is counted.
+                if (voting->lblResult->text() != QStringLiteral("Итог голосования"))
+                    addText(&filled, "result", voting->lblResult->text());
+                return filled;
+            };
+            break;
+        }
+        case ParticipantsFilled: {
+            auto *participants = new PanelMeetingParticipants(nullptr, QString(), true, QString());
+            pressed.window.reset(participants);
+            participants->meetingKey = QStringLiteral("1");
+            pressed.before = [] {};
+            pressed.press = [participants] { participants->populate(); };
+            pressed.filled = [participants] {
+                QStringList filled;
+                addCount(&filled, "participants", participants->cmbList->count());
+                addText(&filled, "quorum", participants->lblQuorum1->text());
+                return filled;
+            };
+            break;
+        }
+        }
+        return pressed;
     }
 
     // The owners editor on the premises of wholePremises().
@@ -755,6 +897,78 @@ private slots:
         watcher.poll();
         QCOMPARE(said(watcher), asked);
         QCOMPARE(TestDb::rowTexts(stored), afterwards);
+    }
+
+    void aPressThatLostAReadShowsNothingOfIt_data()
+    {
+        QTest::addColumn<int>("press");
+        QTest::newRow("owners editor, a house chosen") << int(OwnersHouseChosen);
+        QTest::newRow("owners editor, a premises chosen") << int(OwnersPremisesChosen);
+        QTest::newRow("owners editor, the next premises") << int(OwnersNextPremises);
+        QTest::newRow("meeting card, a house chosen") << int(MeetingCardHouseChosen);
+        QTest::newRow("voting tab, another item chosen") << int(VotingItemChosen);
+        QTest::newRow("participants tab filled") << int(ParticipantsFilled);
+    }
+
+    // A press whose reads met the loss says it once, in words, whatever connections it reads,
+    // and shows nothing it read: no list of a failed read beside figures of the reads after
+    // it, no conclusion drawn from them. The next press shows the window whole.
+    void aPressThatLostAReadShowsNothingOfIt()
+    {
+        QFETCH(int, press);
+        PressedWindow pressed = pressedWindow(Press(press));
+        QVERIFY(pressed.press);
+        // What the window asks or tells on a whole press is answered.
+        const auto pressWhole = [&pressed] {
+            DialogWatcher answers;
+            pressed.before();
+            pressed.press();
+            answers.poll();
+        };
+        pressWhole();
+        const QStringList whole = pressed.filled();
+        QVERIFY(!whole.isEmpty());
+
+        pressed.before();
+        QVERIFY(loseReads());
+        DialogWatcher watcher;
+        pressed.press();
+        watcher.poll();
+        const QStringList told = said(watcher);
+        QVERIFY2(told.size() == 1 && told.first().contains(lossWords()),
+                 qPrintable(told.join(QStringLiteral("\n---\n"))));
+        QCOMPARE(pressed.filled(), QStringList());
+        readsBackAndCloseTold();
+
+        pressWhole();
+        QCOMPARE(pressed.filled(), whole);
+    }
+
+    // The firms' window reads the main database and the address register: the loss of both
+    // is said once, and both answer the next opening.
+    void theFirmsAndTheirAddressesSayTheLossOnce()
+    {
+        TestDb::createFias(FiasFixture::sql());
+        QVERIFY(loseReads());
+        {
+            DialogWatcher watcher;
+            DlgSelf firms(nullptr, QString(), false);
+            firms.show();
+            QTest::qWait(200);
+            watcher.poll();
+            const QStringList told = said(watcher);
+            QVERIFY2(told.size() == 1 && told.first().contains(lossWords()),
+                     qPrintable(told.join(QStringLiteral("\n---\n"))));
+        }
+        readsBackAndCloseTold();
+
+        DialogWatcher watcher;
+        DlgSelf firms(nullptr, QString(), false);
+        firms.show();
+        QTest::qWait(200);
+        watcher.poll();
+        QCOMPARE(said(watcher), QStringList());
+        QVERIFY(firms.panel->cmbList->count() > 0);
     }
 
     // The voting table of an item whose reads failed shows no owner, so that "Единогласно"
