@@ -44,6 +44,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDockWidget>
 #include <QHeaderView>
@@ -1102,7 +1103,13 @@ private slots:
                     dialog->close();
                 return;
             }
+            // On a loaded display the window may first come at the size it had before its
+            // layout: a squeeze that lasts is the dialog's, one that passes is not.
+            QTest::qWaitForWindowExposed(dialog);
             processPostedEvents();
+            QDeadlineTimer settled(2000);
+            while (!squeezedWidgets(dialog).isEmpty() && !settled.hasExpired())
+                QTest::qWait(20);
             faults << overlappingWidgets(dialog) << widgetsPastRightEdge(dialog)
                    << squeezedWidgets(dialog);
             QFETCH(QSize, screen);
