@@ -378,17 +378,28 @@ private slots:
             add("representative", "9", change, invitedKept);
     }
 
-    void aWindowOpenedBeforeTheProtocolWasDrawnUpKeepsWhatItPrints()
+private:
+    // The meeting's database made anew and the row's window opened in this copy, as the data
+    // row names them.
+    void openRowsWindow()
     {
         QFETCH(QString, window);
         QFETCH(QString, row);
-        QFETCH(QString, change);
-        QFETCH(QString, kept);
         QVERIFY(m_dir.isValid());
         TestDb::createMainFile(m_dir.filePath(QStringLiteral("main.sqlite")),
                                meetingTwoWithEveryPartSql(), true);
         QVERIFY(mainDatabase.isOpen());
         openWindow(window, row);
+    }
+
+private slots:
+    void aWindowOpenedBeforeTheProtocolWasDrawnUpKeepsWhatItPrints()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, change);
+        QFETCH(QString, kept);
+        QFETCH(QString, row);
+        openRowsWindow();
         if (QTest::currentTestFailed())
             return;
         drawUpInOtherCopy();
@@ -453,14 +464,10 @@ private slots:
     void aSaveWhileAnotherCopyDrawsTheProtocolUp()
     {
         QFETCH(QString, window);
-        QFETCH(QString, row);
         QFETCH(QString, change);
         QFETCH(QString, kept);
-        QVERIFY(m_dir.isValid());
-        TestDb::createMainFile(m_dir.filePath(QStringLiteral("main.sqlite")),
-                               meetingTwoWithEveryPartSql(), true);
-        QVERIFY(mainDatabase.isOpen());
-        openWindow(window, row);
+        QFETCH(QString, row);
+        openRowsWindow();
         if (QTest::currentTestFailed())
             return;
         const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
