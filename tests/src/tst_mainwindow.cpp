@@ -680,6 +680,41 @@ private slots:
         iniSettings.load(dir.filePath(QStringLiteral("none.ini")));
     }
 
+    // The guide sends the user only to entries the menu shows: a bold text that is an entry's
+    // name, alone or as "menu → entry", names a shown, enabled entry of that menu.
+    void theGuideNamesOnlyShownMenuEntries()
+    {
+        QFile guide(TestDb::sourcePath(QStringLiteral("site/help-src/VT_help.md")));
+        QVERIFY(guide.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(guide.readAll());
+        MainWindow window(testPanels());
+        QHash<QString, QMenu *> menus;
+        QHash<QString, QAction *> entries;
+        for (QAction *title : window.menuBar()->actions()) {
+            menus.insert(title->text(), title->menu());
+            for (QAction *entry : title->menu()->actions())
+                if (!entry->isSeparator())
+                    entries.insert(entry->text(), entry);
+        }
+        int named = 0;
+        QRegularExpressionMatchIterator bold
+            = QRegularExpression(QStringLiteral("\\*\\*([^*]+)\\*\\*")).globalMatch(text);
+        while (bold.hasNext()) {
+            const QStringList path = bold.next().captured(1).split(QStringLiteral(" → "));
+            QAction *entry = entries.value(path.last());
+            if (!entry)
+                continue;
+            ++named;
+            QVERIFY2(entry->isVisible() && entry->isEnabled(), qPrintable(path.join(" → ")));
+            if (path.size() == 2) {
+                QVERIFY2(menus.contains(path.first()), qPrintable(path.first()));
+                QVERIFY2(menus.value(path.first())->actions().contains(entry),
+                         qPrintable(path.join(" → ")));
+            }
+        }
+        QVERIFY(named >= 8);
+    }
+
     void disabledMenuEntriesLookDisabled_data()
     {
         QTest::addColumn<QString>("scheme");
