@@ -631,6 +631,62 @@ private slots:
                  present);
     }
 
+    // Another copy deletes what the ticks vote on: the save says which was deleted, and the
+    // tab lists what is stored.
+    void aVoteOnWhatAnotherCopyDeletedIsRefused_data()
+    {
+        QTest::addColumn<QString>("deletion");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("chosenAfter");
+        QTest::newRow("item")
+            << "DELETE FROM vt_meeting_items WHERE item_key = 6"
+            << "Вопрос повестки дня, по которому введены голоса, удален в другой копии программы. "
+               "Сохранение не выполнено, вопросы и голоса загружены заново."
+            << "";
+        QTest::newRow("participant")
+            << "DELETE FROM vt_meeting_participants WHERE participant_key = 72"
+            << "Участник собрания, чьи голоса введены, удален в другой копии программы. "
+               "Сохранение не выполнено, голоса загружены заново."
+            << "6";
+    }
+
+    void aVoteOnWhatAnotherCopyDeletedIsRefused()
+    {
+        QFETCH(QString, deletion);
+        QFETCH(QString, message);
+        QFETCH(QString, chosenAfter);
+        prepareAgendaOfThree();
+        if (QTest::currentTestFailed())
+            return;
+        PanelVoting *voting = hub->voting;
+        hub->tabWidget->setCurrentWidget(voting);
+        voting->setUnanimousVote(0);
+        TestDb::exec(deletion);
+        DialogWatcher boxes;
+        voting->pbOk->click();
+        boxes.poll();
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, message);
+        QCOMPARE(selectText("SELECT count(*) FROM vt_votes V JOIN vt_meeting_items MI ON "
+                            "MI.item_key = V.item_key WHERE meeting_key = 2"),
+                 QStringLiteral("0"));
+        QCOMPARE(listedItems(voting->cmbItem), storedAgenda());
+        QCOMPARE(voting->cmbItem->currentCode(), chosenAfter);
+        QStringList rolled;
+        for (int row = 0; row < voting->sumTable->rowCount(); ++row) {
+            const QString participant
+                = voting->sumTable->item(row, PanelVoting::ParticipantColumn)->text();
+            if (!participant.isEmpty())
+                rolled << participant;
+        }
+        rolled.sort();
+        const QStringList owners = chosenAfter.isEmpty()
+            ? QStringList()
+            : VotingFixture::rows("SELECT participant_key FROM vt_meeting_participants WHERE "
+                                  "meeting_key = 2 AND participant_type > 30011 ORDER BY 1");
+        QCOMPARE(rolled, owners);
+    }
+
     void theTabInFrontTakesTheFocus()
     {
         QVERIFY(showActive(hub));
