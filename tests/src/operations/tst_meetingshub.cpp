@@ -494,6 +494,8 @@ private slots:
                              << "";
         QTest::newRow("edit") << "edit"
                               << "7";
+        QTest::newRow("copy") << "copy"
+                              << "7";
         QTest::newRow("move the first down") << "down"
                                              << "6";
         QTest::newRow("move the middle up") << "up"
@@ -529,6 +531,13 @@ private slots:
             return;
         PanelMeetingLines *lines = hub->lines;
         PanelMeetingParticipants *participants = hub->participants;
+        // The tabs are told once the change is committed: their reads and questions wait
+        // outside it.
+        QVector<int> toldAtDepth;
+        QObject listener;
+        const auto told = [&] { toldAtDepth << transactionDepth(); };
+        connect(lines, &PanelMeetingLines::ItemAdded, &listener, told);
+        connect(participants, &PanelMeetingParticipants::ItemAdded, &listener, told);
         DialogWatcher boxes;
         if (change == QLatin1String("add") || change == QLatin1String("edit")) {
             hub->tabWidget->setCurrentWidget(lines);
@@ -537,6 +546,10 @@ private slots:
             lines->edItemText->setPlainText(QStringLiteral("О благоустройстве двора"));
             lines->edVotingPropose->setPlainText(QStringLiteral("Благоустроить двор"));
             lines->operateSaving();
+        } else if (change == QLatin1String("copy")) {
+            hub->tabWidget->setCurrentWidget(lines);
+            lines->cmbList->select(key);
+            lines->operateCopying();
         } else if (change == QLatin1String("up") || change == QLatin1String("down")) {
             hub->tabWidget->setCurrentWidget(lines);
             lines->cmbList->select(key);
@@ -579,6 +592,8 @@ private slots:
         boxes.poll();
         for (const SeenDialog &box : qAsConst(boxes.seen))
             QVERIFY2(box.icon != QMessageBox::Critical, qPrintable(box.title + ": " + box.text));
+        QVERIFY(!toldAtDepth.isEmpty());
+        QCOMPARE(toldAtDepth, QVector<int>(toldAtDepth.size(), 0));
         const QStringList stored = storedAgenda();
         QVERIFY(stored != agendaBefore);
         QCOMPARE(listedItems(lines->cmbList), stored);
