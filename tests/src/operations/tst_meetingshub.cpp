@@ -646,56 +646,85 @@ private slots:
                  present);
     }
 
-    // Another copy deletes what the ticks vote on: the save says which was deleted, and the
-    // tab lists what is stored.
+    // Another copy deletes what the ticks of either voting tab vote on: the save says which was
+    // deleted, and the tab lists what is stored.
     void aVoteOnWhatAnotherCopyDeletedIsRefused_data()
     {
-        QTest::addColumn<QString>("deletion");
+        QTest::addColumn<bool>("ownerTab");
+        QTest::addColumn<bool>("itemGone");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("chosenAfter");
-        QTest::newRow("item")
-            << "DELETE FROM vt_meeting_items WHERE item_key = 6"
-            << "Вопрос повестки дня, по которому введены голоса, удален в другой копии программы. "
-               "Сохранение не выполнено, вопросы и голоса загружены заново."
-            << "";
-        QTest::newRow("participant")
-            << "DELETE FROM vt_meeting_participants WHERE participant_key = 72"
-            << "Участник собрания, чьи голоса введены, удален в другой копии программы. "
-               "Сохранение не выполнено, голоса загружены заново."
-            << "6";
+        const QString item = "Вопрос повестки дня, по которому введены голоса, удален в другой "
+                             "копии программы. Сохранение не выполнено, вопросы и голоса "
+                             "загружены заново.";
+        const QString participant = "Участник собрания, чьи голоса введены, удален в другой "
+                                    "копии программы. Сохранение не выполнено, голоса загружены "
+                                    "заново.";
+        QTest::newRow("by item, item") << false << true << item;
+        QTest::newRow("by item, participant") << false << false << participant;
+        QTest::newRow("by owner, item") << true << true << item;
+        QTest::newRow("by owner, participant") << true << false << participant;
     }
 
     void aVoteOnWhatAnotherCopyDeletedIsRefused()
     {
-        QFETCH(QString, deletion);
+        QFETCH(bool, ownerTab);
+        QFETCH(bool, itemGone);
         QFETCH(QString, message);
-        QFETCH(QString, chosenAfter);
         prepareAgendaOfThree();
         if (QTest::currentTestFailed())
             return;
         PanelVoting *voting = hub->voting;
-        hub->tabWidget->setCurrentWidget(voting);
-        voting->setUnanimousVote(0);
-        TestDb::exec(deletion);
+        PanelOwnerVoiting *owner = hub->ownerVoting;
         DialogWatcher boxes;
-        voting->pbOk->click();
+        QString participant = QStringLiteral("72");
+        if (ownerTab) {
+            hub->tabWidget->setCurrentWidget(owner);
+            owner->cmbBulletinCode->select(0);
+            participant = owner->cmbPersonCode->currentCode();
+            boxes.answerNextInput(QStringLiteral("за"));
+            owner->pbAll->click();
+        } else {
+            hub->tabWidget->setCurrentWidget(voting);
+            voting->setUnanimousVote(0);
+        }
+        TestDb::exec(itemGone ? QStringLiteral("DELETE FROM vt_meeting_items WHERE item_key = 6")
+                              : QStringLiteral("DELETE FROM vt_meeting_participants WHERE "
+                                               "participant_key = %1")
+                                    .arg(participant));
+        boxes.poll();
+        boxes.clear();
+        (ownerTab ? owner->pbOk : voting->pbOk)->click();
         boxes.poll();
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().text, message);
         QCOMPARE(selectText("SELECT count(*) FROM vt_votes V JOIN vt_meeting_items MI ON "
                             "MI.item_key = V.item_key WHERE meeting_key = 2"),
                  QStringLiteral("0"));
+        if (ownerTab) {
+            // The owner stays chosen while he is on the roll, and his items are those stored.
+            QCOMPARE(owner->cmbPersonCode->currentCode(), itemGone ? participant : QString());
+            QCOMPARE(QString::number(owner->cmbPersonCode->count()),
+                     selectText("SELECT count(*) FROM vt_meeting_participants MP JOIN vt_owners "
+                                "O ON O.owner_key = MP.owner_key WHERE meeting_key = 2 AND "
+                                "participant_type = 30012 AND O.archive = 0"));
+            if (itemGone)
+                QCOMPARE(ownerVotingItems(), storedAgenda());
+            else
+                QCOMPARE(owner->sumTable->rowCount(), 0);
+            return;
+        }
+        // The item stays chosen while it is listed, and its rows are the owners stored.
         QCOMPARE(listedItems(voting->cmbItem), storedAgenda());
-        QCOMPARE(voting->cmbItem->currentCode(), chosenAfter);
+        QCOMPARE(voting->cmbItem->currentCode(), itemGone ? QString() : QStringLiteral("6"));
         QStringList rolled;
         for (int row = 0; row < voting->sumTable->rowCount(); ++row) {
-            const QString participant
+            const QString rolledParticipant
                 = voting->sumTable->item(row, PanelVoting::ParticipantColumn)->text();
-            if (!participant.isEmpty())
-                rolled << participant;
+            if (!rolledParticipant.isEmpty())
+                rolled << rolledParticipant;
         }
         rolled.sort();
-        const QStringList owners = chosenAfter.isEmpty()
+        const QStringList owners = itemGone
             ? QStringList()
             : VotingFixture::rows("SELECT participant_key FROM vt_meeting_participants WHERE "
                                   "meeting_key = 2 AND participant_type > 30011 ORDER BY 1");
