@@ -218,7 +218,7 @@ VoteEntry::SaveResult VoteEntry::save(const std::function<RowKeys(int row)> &key
         return ChangedMeanwhile;
     case ParticipantGoneMeanwhile:
         showError(tr("Участник собрания, чьи голоса введены, удален в другой копии программы. "
-                     "Сохранение не выполнено, голоса загружены заново."));
+                     "Сохранение не выполнено, участники и голоса загружены заново."));
         return ChangedMeanwhile;
     case StoreFailed:
         showError(databaseFailureText(error));

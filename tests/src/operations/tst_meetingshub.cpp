@@ -490,36 +490,25 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("key");
-        QTest::newRow("add") << "add"
-                             << "";
-        QTest::newRow("edit") << "edit"
-                              << "7";
-        QTest::newRow("copy") << "copy"
-                              << "7";
-        QTest::newRow("move the first down") << "down"
-                                             << "6";
-        QTest::newRow("move the middle up") << "up"
-                                            << "7";
-        QTest::newRow("move the middle down") << "down"
-                                              << "7";
-        QTest::newRow("move the last up") << "up"
-                                          << "100";
-        QTest::newRow("delete the first") << "delete"
-                                          << "6";
-        QTest::newRow("delete the middle") << "delete"
-                                           << "7";
-        QTest::newRow("delete the last") << "delete"
-                                         << "100";
-        QTest::newRow("election in a new item") << "elect"
-                                                << "4";
-        QTest::newRow("election added to an item") << "elect"
-                                                   << "2";
-        QTest::newRow("election deleted with its participant") << "remove"
-                                                               << "71";
-        QTest::newRow("election deleted as it is unticked") << "untick"
-                                                            << "71";
-        QTest::newRow("election reworded as it is unticked") << "reword"
-                                                             << "71";
+        QTest::newRow("add") << QStringLiteral("add") << QString();
+        QTest::newRow("edit") << QStringLiteral("edit") << QStringLiteral("7");
+        QTest::newRow("copy") << QStringLiteral("copy") << QStringLiteral("7");
+        QTest::newRow("move the first down") << QStringLiteral("down") << QStringLiteral("6");
+        QTest::newRow("move the middle up") << QStringLiteral("up") << QStringLiteral("7");
+        QTest::newRow("move the middle down") << QStringLiteral("down") << QStringLiteral("7");
+        QTest::newRow("move the last up") << QStringLiteral("up") << QStringLiteral("100");
+        QTest::newRow("delete the first") << QStringLiteral("delete") << QStringLiteral("6");
+        QTest::newRow("delete the middle") << QStringLiteral("delete") << QStringLiteral("7");
+        QTest::newRow("delete the last") << QStringLiteral("delete") << QStringLiteral("100");
+        QTest::newRow("election in a new item") << QStringLiteral("elect") << QStringLiteral("4");
+        QTest::newRow("election added to an item")
+            << QStringLiteral("elect") << QStringLiteral("2");
+        QTest::newRow("election deleted with its participant")
+            << QStringLiteral("remove") << QStringLiteral("71");
+        QTest::newRow("election deleted as it is unticked")
+            << QStringLiteral("untick") << QStringLiteral("71");
+        QTest::newRow("election reworded as it is unticked")
+            << QStringLiteral("reword") << QStringLiteral("71");
     }
 
     void everyTabListsTheAgendaAsStored()
@@ -657,8 +646,8 @@ private slots:
                              "копии программы. Сохранение не выполнено, вопросы и голоса "
                              "загружены заново.";
         const QString participant = "Участник собрания, чьи голоса введены, удален в другой "
-                                    "копии программы. Сохранение не выполнено, голоса загружены "
-                                    "заново.";
+                                    "копии программы. Сохранение не выполнено, участники и голоса "
+                                    "загружены заново.";
         QTest::newRow("by item, item") << false << true << item;
         QTest::newRow("by item, participant") << false << false << participant;
         QTest::newRow("by owner, item") << true << true << item;
