@@ -456,6 +456,8 @@ void PanelMeetingLines::ReNumerator(bool pred)
                 databaseFailureText(failure, tr("Переместить вопрос повестки дня не удалось")));
         return;
     }
+    // Before the moved item is chosen again: the other tabs' refresh clears this one as well.
+    emit ItemAdded();
     populate();
     cmbList->select(selectText(QStringLiteral("SELECT item_key FROM %3VT_meeting_items WHERE "
                                               "meeting_key = %1 AND item_number = %2")
@@ -480,6 +482,15 @@ bool PanelMeetingLines::postDel()
         return false;
     }
     populate();
+    return true;
+}
+
+// Told after the commit, as a save tells it: the other tabs list the items and their numbers.
+bool PanelMeetingLines::transactDel()
+{
+    if (!QReferencePanel::transactDel())
+        return false;
+    emit ItemAdded();
     return true;
 }
 

@@ -36,6 +36,8 @@ public:
     QPushButton *pbPrint;
 
 signals:
+    // The agenda changed: an item was saved, moved or deleted. Sent once the change is
+    // committed, so that every tab listing the items reads them afresh.
     void ItemAdded();
 
 public slots:
@@ -56,6 +58,7 @@ public slots:
     bool preDel() override;
     QString deletionRefusal(bool *failed) const override;
     bool postDel() override;
+    bool transactDel() override;
 
 public:
     void fillFields(const QSqlQuery &query) override;

@@ -394,9 +394,17 @@ void PanelOwnerVoiting::SaveVotes()
         return;
     }
     const VoteEntry::SaveResult result = saveRowsOf(participant);
-    if (result != VoteEntry::Saved && result != VoteEntry::ChangedMeanwhile)
+    if (result == VoteEntry::Saved) {
+        loadRows();
+    } else if (result == VoteEntry::ChangedMeanwhile) {
+        // The owner himself may be gone: the roll is read again, and the owner chosen again
+        // only where he is still on it.
+        emptyTable();
+        populate();
+        cmbPersonCode->select(participant);
+    } else {
         return;
-    loadRows();
+    }
     cmbBulletinCode->setFocus();
     cmbBulletinCode->lineEdit()->selectAll();
 }

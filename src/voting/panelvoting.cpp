@@ -757,8 +757,16 @@ VoteEntry::SaveResult PanelVoting::saveLoadedItem()
 void PanelVoting::SaveVotes()
 {
     const VoteEntry::SaveResult result = saveLoadedItem();
-    if (result == VoteEntry::Saved || result == VoteEntry::ChangedMeanwhile)
+    if (result == VoteEntry::Saved) {
         loadRows();
+    } else if (result == VoteEntry::ChangedMeanwhile) {
+        // The item itself may be gone: the list is read again, and the item chosen again
+        // only where it is still listed.
+        const QString item = loadedItem;
+        loadedItem.clear();
+        populate();
+        cmbItem->select(item);
+    }
 }
 
 bool PanelVoting::hasUnsavedVotes() const

@@ -212,9 +212,13 @@ VoteEntry::SaveResult VoteEntry::save(const std::function<RowKeys(int row)> &key
         showError(tr("Голоса были изменены в другой копии программы после того, как эта их "
                      "загрузила. Сохранение не выполнено, голоса загружены заново."));
         return ChangedMeanwhile;
-    case GoneMeanwhile:
-        showError(tr("Вопрос повестки дня или участник собрания был удален в другой копии "
-                     "программы. Сохранение не выполнено, голоса загружены заново."));
+    case ItemGoneMeanwhile:
+        showError(tr("Вопрос повестки дня, по которому введены голоса, удален в другой копии "
+                     "программы. Сохранение не выполнено, вопросы и голоса загружены заново."));
+        return ChangedMeanwhile;
+    case ParticipantGoneMeanwhile:
+        showError(tr("Участник собрания, чьи голоса введены, удален в другой копии программы. "
+                     "Сохранение не выполнено, участники и голоса загружены заново."));
         return ChangedMeanwhile;
     case StoreFailed:
         showError(databaseFailureText(error));
@@ -255,7 +259,7 @@ bool VoteEntry::settleChanges(QWidget *parent, const QString &title, bool cancel
 // writers take the meeting's row before they look: a save takes it as well, so that it waits
 // for such a write under way (and such a write for it), and then looks whether every item and
 // participant it votes on is still there.
-bool VoteEntry::holdMeetings(const QList<Change> &changes, bool *gone, QSqlError *error,
+bool VoteEntry::holdMeetings(const QList<Change> &changes, StoreResult *gone, QSqlError *error,
                              const QSqlDatabase &db)
 {
     QStringList items;
@@ -291,8 +295,13 @@ bool VoteEntry::holdMeetings(const QList<Change> &changes, bool *gone, QSqlError
         *error = query.lastError();
         return false;
     }
-    *gone = query.value(0).toInt() != items.size() || query.value(1).toInt() != participants.size();
-    return !*gone;
+    if (query.value(0).toInt() != items.size())
+        *gone = ItemGoneMeanwhile;
+    else if (query.value(1).toInt() != participants.size())
+        *gone = ParticipantGoneMeanwhile;
+    else
+        return true;
+    return false;
 }
 
 VoteEntry::StoreResult VoteEntry::store(const QList<Change> &changes, QSqlError *error,
@@ -311,7 +320,7 @@ VoteEntry::StoreResult VoteEntry::store(const QList<Change> &changes, QSqlError 
     for (const Change &change : qAsConst(ordered))
         items << change.keys.item;
     QString protocolled;
-    bool goneMeanwhile = false;
+    StoreResult goneMeanwhile = Stored;
     const auto writeChanges = [&]() {
         // Asked inside the save: the protocol drawn up counted the votes as they were.
         if (!holdMeetings(ordered, &goneMeanwhile, error, db)
@@ -377,8 +386,8 @@ VoteEntry::StoreResult VoteEntry::store(const QList<Change> &changes, QSqlError 
             *drawnUp = protocolled;
         return ProtocolDrawnUp;
     }
-    if (goneMeanwhile)
-        return GoneMeanwhile;
+    if (goneMeanwhile != Stored)
+        return goneMeanwhile;
     // A deadlock the server broke is the other copy saving the same votes: a conflict as well.
     return changedMeanwhile || error->nativeErrorCode() == QLatin1String("40P01") ? StoredMeanwhile
                                                                                   : StoreFailed;

@@ -84,7 +84,8 @@ public:
     enum StoreResult {
         Stored,
         StoredMeanwhile, // another copy changed one of the votes since they were loaded
-        GoneMeanwhile, // another copy deleted an item or a participant voted on
+        ItemGoneMeanwhile, // another copy deleted an item voted on
+        ParticipantGoneMeanwhile, // another copy deleted a participant who voted
         StoreFailed,
         ProtocolDrawnUp // the meeting of an item has its protocol drawn up: nothing written
     };
@@ -97,9 +98,10 @@ private:
     int loadedVote(int row) const;
     // The vote the row's checks show; 0 for none.
     int shownVote(int row) const;
-    // Inside the save's transaction: false with *gone when an item or a participant of the
-    // changes is no longer stored, false with *error when the look failed.
-    static bool holdMeetings(const QList<Change> &changes, bool *gone, QSqlError *error,
+    // Inside the save's transaction: false with *gone (ItemGoneMeanwhile or
+    // ParticipantGoneMeanwhile) when an item or a participant of the changes is no longer
+    // stored, false with *error when the look failed.
+    static bool holdMeetings(const QList<Change> &changes, StoreResult *gone, QSqlError *error,
                              const QSqlDatabase &db);
 
     QTableWidget *table;

@@ -715,9 +715,12 @@ private slots:
     void aVoteSaveDuringADeletionIsRefused_data()
     {
         QTest::addColumn<QString>("deletion");
-        QTest::newRow("item") << "DELETE FROM vt_meeting_items WHERE item_key = 902";
+        QTest::addColumn<int>("refusal");
+        QTest::newRow("item") << "DELETE FROM vt_meeting_items WHERE item_key = 902"
+                              << int(VoteEntry::ItemGoneMeanwhile);
         QTest::newRow("participant")
-            << "DELETE FROM vt_meeting_participants WHERE participant_key = 9001";
+            << "DELETE FROM vt_meeting_participants WHERE participant_key = 9001"
+            << int(VoteEntry::ParticipantGoneMeanwhile);
     }
 
     // Another copy deletes an item or a participant of meeting 3 as its panels do, the meeting's
@@ -726,6 +729,7 @@ private slots:
     void aVoteSaveDuringADeletionIsRefused()
     {
         QFETCH(QString, deletion);
+        QFETCH(int, refusal);
         QVERIFY(createDemoDatabase());
         addMeetingWithTwoItems();
         VoteEntry::StoreResult mine = VoteEntry::StoreFailed;
@@ -736,7 +740,7 @@ private slots:
                 mine = VoteEntry::store({ { { "902", "9001" }, 0, 30016 } }, &myError);
             },
             { QStringLiteral("vt_meetings"), QStringLiteral("meeting_key"), QStringLiteral("3") }));
-        QVERIFY2(mine == VoteEntry::GoneMeanwhile, qPrintable(myError.text()));
+        QVERIFY2(mine == refusal, qPrintable(myError.text()));
         QCOMPARE(column(QStringLiteral("SELECT count(*) FROM vt_votes WHERE item_key = 902")),
                  QStringList { "0" });
     }

@@ -57,6 +57,67 @@ private:
         QApplication::sendEvent(widget, &event);
     }
 
+    QStringList agendaBefore; // meeting 2's items as prepareAgendaOfThree left them
+
+    // The items of meeting 2 as stored: key, then the text the tabs list.
+    static QStringList storedAgenda()
+    {
+        return VotingFixture::rows(
+            "SELECT item_key, item_number || '. ' || item_text FROM vt_meeting_items WHERE "
+            "meeting_key = 2 ORDER BY item_number");
+    }
+
+    // Meeting 2 still being prepared, its agenda of three items, the third electing its chairman;
+    // every tab that lists the items shows one of them.
+    void prepareAgendaOfThree()
+    {
+        TestDb::exec("UPDATE vt_meetings SET meeting_date = '2124-09-14', protocol_date = "
+                     "'2124-09-30' WHERE meeting_key = 2");
+        TestDb::exec("INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, "
+                     "item_number, item_text, listen, propose, decide, voiting_propose, comment, "
+                     "for_signature) VALUES (100, 2, 30013, 3, 'Выборы председателя.', ' ', "
+                     "'Выбрать председателем собрания Н.Н. Соколова.', ' ', 'Выбрать "
+                     "председателем собрания Н.Н. Соколова.', '', 0)");
+        TestDb::exec("UPDATE vt_meeting_participants SET election_in_current = 3 WHERE "
+                     "participant_key = 71");
+        hub->head->cmbList->select(QStringLiteral("2"));
+        agendaBefore = storedAgenda();
+        QCOMPARE(agendaBefore.size(), 3);
+        hub->tabWidget->setCurrentWidget(hub->voting);
+        hub->voting->cmbItem->select(QStringLiteral("6"));
+        hub->tabWidget->setCurrentWidget(hub->ownerVoting);
+        hub->ownerVoting->cmbBulletinCode->select(0);
+        hub->tabWidget->setCurrentWidget(hub->protocol);
+        hub->protocol->cmbList->select(QStringLiteral("6"));
+        QCOMPARE(listedItems(hub->voting->cmbItem), agendaBefore);
+        QCOMPARE(ownerVotingItems(), agendaBefore);
+        QCOMPARE(listedItems(hub->protocol->cmbList), agendaBefore);
+    }
+
+    // What a list of agenda items offers: key, then the text shown.
+    static QStringList listedItems(const QPopComboBox *list)
+    {
+        QStringList items;
+        for (int row = 0; row < list->count(); ++row)
+            items << list->model()->index(row, PopCodeColumn).data().toString() + QLatin1Char('|')
+                    + list->itemText(row);
+        return items;
+    }
+
+    // The items the individual voting offers an owner, the first one chosen when none is.
+    QStringList ownerVotingItems() const
+    {
+        PanelOwnerVoiting *owner = hub->ownerVoting;
+        if (owner->cmbPersonCode->currentCode().isEmpty())
+            owner->cmbBulletinCode->select(0);
+        QStringList items;
+        for (int row = 0; row < owner->sumTable->rowCount(); ++row)
+            items << owner->sumTable->item(row, PanelOwnerVoiting::ItemKeyColumn)->text()
+                    + QLatin1Char('|')
+                    + owner->sumTable->item(row, PanelOwnerVoiting::ItemColumn)->text();
+        return items;
+    }
+
 private slots:
     void init()
     {
@@ -420,6 +481,243 @@ private slots:
         QCOMPARE(hub->lines->cmbList->count(), 3);
         QVERIFY(
             hub->lines->cmbList->itemText(2).startsWith(QStringLiteral("3. Выборы председателя.")));
+    }
+
+    // Every change of meeting 2's agenda, in the tab that makes it: the meeting still being
+    // prepared, a third item electing its chairman (participant 71), and every tab that lists
+    // the items showing one of them beforehand.
+    void everyTabListsTheAgendaAsStored_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("add") << QStringLiteral("add") << QString();
+        QTest::newRow("edit") << QStringLiteral("edit") << QStringLiteral("7");
+        QTest::newRow("copy") << QStringLiteral("copy") << QStringLiteral("7");
+        QTest::newRow("move the first down") << QStringLiteral("down") << QStringLiteral("6");
+        QTest::newRow("move the middle up") << QStringLiteral("up") << QStringLiteral("7");
+        QTest::newRow("move the middle down") << QStringLiteral("down") << QStringLiteral("7");
+        QTest::newRow("move the last up") << QStringLiteral("up") << QStringLiteral("100");
+        QTest::newRow("delete the first") << QStringLiteral("delete") << QStringLiteral("6");
+        QTest::newRow("delete the middle") << QStringLiteral("delete") << QStringLiteral("7");
+        QTest::newRow("delete the last") << QStringLiteral("delete") << QStringLiteral("100");
+        QTest::newRow("election in a new item") << QStringLiteral("elect") << QStringLiteral("4");
+        QTest::newRow("election added to an item")
+            << QStringLiteral("elect") << QStringLiteral("2");
+        QTest::newRow("election deleted with its participant")
+            << QStringLiteral("remove") << QStringLiteral("71");
+        QTest::newRow("election deleted as it is unticked")
+            << QStringLiteral("untick") << QStringLiteral("71");
+        QTest::newRow("election reworded as it is unticked")
+            << QStringLiteral("reword") << QStringLiteral("71");
+    }
+
+    void everyTabListsTheAgendaAsStored()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, key);
+        prepareAgendaOfThree();
+        if (QTest::currentTestFailed())
+            return;
+        PanelMeetingLines *lines = hub->lines;
+        PanelMeetingParticipants *participants = hub->participants;
+        // The tabs are told once the change is committed: their reads and questions wait
+        // outside it.
+        QVector<int> toldAtDepth;
+        QObject listener;
+        const auto told = [&] { toldAtDepth << transactionDepth(); };
+        connect(lines, &PanelMeetingLines::ItemAdded, &listener, told);
+        connect(participants, &PanelMeetingParticipants::ItemAdded, &listener, told);
+        DialogWatcher boxes;
+        if (change == QLatin1String("add") || change == QLatin1String("edit")) {
+            hub->tabWidget->setCurrentWidget(lines);
+            lines->cmbList->select(key);
+            lines->cmbDecisionType->select(QStringLiteral("30013"));
+            lines->edItemText->setPlainText(QStringLiteral("О благоустройстве двора"));
+            lines->edVotingPropose->setPlainText(QStringLiteral("Благоустроить двор"));
+            lines->operateSaving();
+        } else if (change == QLatin1String("copy")) {
+            hub->tabWidget->setCurrentWidget(lines);
+            lines->cmbList->select(key);
+            lines->operateCopying();
+        } else if (change == QLatin1String("up") || change == QLatin1String("down")) {
+            hub->tabWidget->setCurrentWidget(lines);
+            lines->cmbList->select(key);
+            QPushButton *button = change == QLatin1String("up") ? lines->pbPred : lines->pbSucc;
+            QVERIFY(button->isEnabled());
+            button->click();
+            // The moved item stays chosen at its new place.
+            QCOMPARE(lines->cmbList->currentCode(), key);
+        } else if (change == QLatin1String("delete")) {
+            hub->tabWidget->setCurrentWidget(lines);
+            lines->cmbList->select(key);
+            boxes.answerNext(QDialogButtonBox::Yes);
+            lines->operateDeletion();
+        } else if (change == QLatin1String("elect")) {
+            hub->tabWidget->setCurrentWidget(participants);
+            participants->cmbType->select(QStringLiteral("30008"));
+            participants->cmbParticipant->cmbComboBox->setCurrentIndex(0);
+            participants->cbCurrent->setChecked(true);
+            boxes.answerNextInput(key);
+            boxes.answerNext(QDialogButtonBox::Yes);
+            participants->operateSaving();
+        } else {
+            hub->tabWidget->setCurrentWidget(participants);
+            participants->cmbList->select(key);
+            QVERIFY(participants->cbCurrent->isChecked());
+            const bool reworded = change == QLatin1String("reword");
+            boxes.answerNext(reworded ? QDialogButtonBox::No : QDialogButtonBox::Yes);
+            if (reworded) {
+                boxes.answerNextInput(QStringLiteral("Об избрании председателя собрания"));
+                boxes.answerNextInput(QStringLiteral("Избрать председателя собрания"));
+            }
+            if (change == QLatin1String("remove")) {
+                boxes.answerNext(QDialogButtonBox::Yes);
+                participants->operateDeletion();
+            } else {
+                participants->cbCurrent->setChecked(false);
+                participants->operateSaving();
+            }
+        }
+        boxes.poll();
+        for (const SeenDialog &box : qAsConst(boxes.seen))
+            QVERIFY2(box.icon != QMessageBox::Critical, qPrintable(box.title + ": " + box.text));
+        QVERIFY(!toldAtDepth.isEmpty());
+        QCOMPARE(toldAtDepth, QVector<int>(toldAtDepth.size(), 0));
+        const QStringList stored = storedAgenda();
+        QVERIFY(stored != agendaBefore);
+        QCOMPARE(listedItems(lines->cmbList), stored);
+        QCOMPARE(listedItems(hub->protocol->cmbList), stored);
+        QCOMPARE(listedItems(hub->voting->cmbItem), stored);
+        QCOMPARE(ownerVotingItems(), stored);
+    }
+
+    // After a deletion the item is gone from the voting tab; the unanimous vote on an item
+    // listed there is saved without a word of another copy.
+    void aDeletedItemIsNotVotedOn()
+    {
+        prepareAgendaOfThree();
+        if (QTest::currentTestFailed())
+            return;
+        hub->tabWidget->setCurrentWidget(hub->lines);
+        hub->lines->cmbList->select(QStringLiteral("6"));
+        {
+            DialogWatcher question;
+            question.answerNext(QDialogButtonBox::Yes);
+            hub->lines->operateDeletion();
+        }
+        QCOMPARE(selectText("SELECT count(*) FROM vt_meeting_items WHERE item_key = 6"),
+                 QStringLiteral("0"));
+
+        PanelVoting *voting = hub->voting;
+        hub->tabWidget->setCurrentWidget(voting);
+        voting->cmbItem->select(QStringLiteral("6"));
+        QCOMPARE(voting->cmbItem->currentCode(), QString());
+        QCOMPARE(voting->sumTable->rowCount(), 0);
+
+        voting->cmbItem->select(QStringLiteral("7"));
+        QCOMPARE(voting->cmbItem->currentText(),
+                 QStringLiteral("1. ")
+                     + selectText("SELECT item_text FROM vt_meeting_items WHERE "
+                                  "item_key = 7"));
+        DialogWatcher boxes;
+        boxes.answerNextInput(QStringLiteral("за"));
+        voting->pbAll->click();
+        voting->pbOk->click();
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Единогласное решение" });
+        const QString present
+            = selectText("SELECT count(*) FROM vt_meeting_participants MP JOIN vt_owners O ON "
+                         "O.owner_key = MP.owner_key WHERE meeting_key = 2 AND participant_type "
+                         "= 30012 AND O.archive = 0");
+        QVERIFY(present.toInt() > 0);
+        QCOMPARE(selectText("SELECT count(*) FROM vt_votes WHERE item_key = 7 AND vote_value = "
+                            "30016"),
+                 present);
+    }
+
+    // Another copy deletes what the ticks of either voting tab vote on: the save says which was
+    // deleted, and the tab lists what is stored.
+    void aVoteOnWhatAnotherCopyDeletedIsRefused_data()
+    {
+        QTest::addColumn<bool>("ownerTab");
+        QTest::addColumn<bool>("itemGone");
+        QTest::addColumn<QString>("message");
+        const QString item = "Вопрос повестки дня, по которому введены голоса, удален в другой "
+                             "копии программы. Сохранение не выполнено, вопросы и голоса "
+                             "загружены заново.";
+        const QString participant = "Участник собрания, чьи голоса введены, удален в другой "
+                                    "копии программы. Сохранение не выполнено, участники и голоса "
+                                    "загружены заново.";
+        QTest::newRow("by item, item") << false << true << item;
+        QTest::newRow("by item, participant") << false << false << participant;
+        QTest::newRow("by owner, item") << true << true << item;
+        QTest::newRow("by owner, participant") << true << false << participant;
+    }
+
+    void aVoteOnWhatAnotherCopyDeletedIsRefused()
+    {
+        QFETCH(bool, ownerTab);
+        QFETCH(bool, itemGone);
+        QFETCH(QString, message);
+        prepareAgendaOfThree();
+        if (QTest::currentTestFailed())
+            return;
+        PanelVoting *voting = hub->voting;
+        PanelOwnerVoiting *owner = hub->ownerVoting;
+        DialogWatcher boxes;
+        QString participant = QStringLiteral("72");
+        if (ownerTab) {
+            hub->tabWidget->setCurrentWidget(owner);
+            owner->cmbBulletinCode->select(0);
+            participant = owner->cmbPersonCode->currentCode();
+            boxes.answerNextInput(QStringLiteral("за"));
+            owner->pbAll->click();
+        } else {
+            hub->tabWidget->setCurrentWidget(voting);
+            voting->setUnanimousVote(0);
+        }
+        TestDb::exec(itemGone ? QStringLiteral("DELETE FROM vt_meeting_items WHERE item_key = 6")
+                              : QStringLiteral("DELETE FROM vt_meeting_participants WHERE "
+                                               "participant_key = %1")
+                                    .arg(participant));
+        boxes.poll();
+        boxes.clear();
+        (ownerTab ? owner->pbOk : voting->pbOk)->click();
+        boxes.poll();
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, message);
+        QCOMPARE(selectText("SELECT count(*) FROM vt_votes V JOIN vt_meeting_items MI ON "
+                            "MI.item_key = V.item_key WHERE meeting_key = 2"),
+                 QStringLiteral("0"));
+        if (ownerTab) {
+            // The owner stays chosen while he is on the roll, and his items are those stored.
+            QCOMPARE(owner->cmbPersonCode->currentCode(), itemGone ? participant : QString());
+            QCOMPARE(QString::number(owner->cmbPersonCode->count()),
+                     selectText("SELECT count(*) FROM vt_meeting_participants MP JOIN vt_owners "
+                                "O ON O.owner_key = MP.owner_key WHERE meeting_key = 2 AND "
+                                "participant_type = 30012 AND O.archive = 0"));
+            if (itemGone)
+                QCOMPARE(ownerVotingItems(), storedAgenda());
+            else
+                QCOMPARE(owner->sumTable->rowCount(), 0);
+            return;
+        }
+        // The item stays chosen while it is listed, and its rows are the owners stored.
+        QCOMPARE(listedItems(voting->cmbItem), storedAgenda());
+        QCOMPARE(voting->cmbItem->currentCode(), itemGone ? QString() : QStringLiteral("6"));
+        QStringList rolled;
+        for (int row = 0; row < voting->sumTable->rowCount(); ++row) {
+            const QString rolledParticipant
+                = voting->sumTable->item(row, PanelVoting::ParticipantColumn)->text();
+            if (!rolledParticipant.isEmpty())
+                rolled << rolledParticipant;
+        }
+        rolled.sort();
+        const QStringList owners = itemGone
+            ? QStringList()
+            : VotingFixture::rows("SELECT participant_key FROM vt_meeting_participants WHERE "
+                                  "meeting_key = 2 AND participant_type > 30011 ORDER BY 1");
+        QCOMPARE(rolled, owners);
     }
 
     void theTabInFrontTakesTheFocus()
