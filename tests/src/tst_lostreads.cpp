@@ -899,6 +899,87 @@ private slots:
         QCOMPARE(TestDb::rowTexts(stored), afterwards);
     }
 
+    void aProtocolCheckThatFailedWritesNothingOfADrawnUpMeeting_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("kept");
+        const QString attendance = QStringLiteral("зарегистрированных на нём собственников и их "
+                                                  "присутствие изменить нельзя!");
+        const QString votes = QStringLiteral("результаты голосования изменить нельзя!");
+        QTest::newRow("the owners register adds owners") << "register" << attendance;
+        QTest::newRow("the voting tab saves a vote") << "voting" << votes;
+        QTest::newRow("individual voting saves a vote") << "individual" << votes;
+    }
+
+    // Demo meeting 1, its protocol drawn up, lost only the read whether it is: an owner it did
+    // not register is not added, a vote is not changed, and the user is told the loss once, in
+    // words. The next press reads the protocol drawn up and refuses in words.
+    void aProtocolCheckThatFailedWritesNothingOfADrawnUpMeeting()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, kept);
+        // An owner of the house the meeting did not register.
+        QVERIFY(TestDb::runSql(
+            mainDatabase,
+            "DELETE FROM vt_meeting_participants WHERE participant_key = (SELECT "
+            "min(participant_key) FROM vt_meeting_participants WHERE meeting_key = 1 AND "
+            "participant_type = 30020);"));
+        const QString stored = QStringLiteral(
+            "SELECT 'P', participant_key, participant_type, owner_key FROM "
+            "vt_meeting_participants UNION ALL SELECT 'V', vote_key, item_key * 100000 + "
+            "participant_key, vote_value FROM vt_votes ORDER BY 1, 2");
+        const QStringList before = TestDb::rowTexts(stored);
+        std::unique_ptr<QWidget> opened;
+        std::function<void()> press;
+        // A vote of the first row changed to the next one.
+        const auto changeVote = [](QSumTableWidget *table, int firstVote) {
+            int ticked = 0;
+            while (ticked < 5 && table->item(0, firstVote + ticked)->checkState() != Qt::Checked)
+                ++ticked;
+            table->item(0, firstVote + (ticked + 1) % 5)->setCheckState(Qt::Checked);
+        };
+        if (window == QLatin1String("register")) {
+            auto *registerWindow
+                = new FrmSumOwners(nullptr, QStringLiteral("1"), QStringLiteral("1"));
+            opened.reset(registerWindow);
+            QVERIFY(showActive(registerWindow));
+            PanelSumOwners *panel = registerWindow->panel;
+            panel->loadRows();
+            QVERIFY(panel->pbAddParticipants->isEnabled());
+            press = [panel] { QTest::mouseClick(panel->pbAddParticipants, Qt::LeftButton); };
+        } else if (window == QLatin1String("voting")) {
+            auto *voting = new PanelVoting(nullptr, QStringLiteral("1"));
+            opened.reset(voting);
+            QVERIFY(votingOnFirstItem(*voting) > 0);
+            changeVote(voting->sumTable, PanelVoting::FirstVoteColumn);
+            press = [voting] { QTest::mouseClick(voting->pbOk, Qt::LeftButton); };
+        } else {
+            auto *individual = new PanelOwnerVoiting(nullptr, QStringLiteral("1"), QString());
+            opened.reset(individual);
+            individual->cmbBulletinCode->select(0);
+            QVERIFY(individual->sumTable->rowCount() > 0);
+            changeVote(individual->sumTable, PanelOwnerVoiting::FirstVoteColumn);
+            press = [individual] { QTest::mouseClick(individual->pbOk, Qt::LeftButton); };
+        }
+        QVERIFY(OtherCopy::loseAtReadsOf(QStringLiteral("vt_meetings"),
+                                         QStringLiteral("meeting_key"),
+                                         QStringLiteral("M.protocol_date <")));
+        {
+            DialogWatcher watcher;
+            press();
+            QVERIFY(toldTheLoss(watcher));
+            QCOMPARE(said(watcher).size(), 1);
+        }
+        QCOMPARE(TestDb::rowTexts(stored), before);
+        OtherCopy::keepReads();
+        readsBackAndCloseTold();
+
+        QCOMPARE(toldBy(press),
+                 QStringList { QStringLiteral("Протокол собрания № 1 от 20.04.2019 уже составлен: ")
+                               + kept });
+        QCOMPARE(TestDb::rowTexts(stored), before);
+    }
+
     void aPressThatLostAReadShowsNothingOfIt_data()
     {
         QTest::addColumn<int>("press");
