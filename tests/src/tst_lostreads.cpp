@@ -24,6 +24,8 @@
 #include "panelvoting.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
+#include "qpopstandarditemmodel.h"
+#include "qpoptableview.h"
 #include "qpreparedquery.h"
 #include "qsellineedit.h"
 #include "qsumtablewidget.h"
@@ -176,6 +178,7 @@ private:
         MeetingCardHouseChosen,
         VotingItemChosen,
         ParticipantsFilled,
+        AgendaFilled,
     };
 
     // A window, the state a press starts from, the press, and what the press filled in it
@@ -186,6 +189,9 @@ private:
         std::function<void()> before;
         std::function<void()> press;
         std::function<QStringList()> filled;
+        // On a database file, where every read fails while the file is held: the loss of the
+        // press's first read alone, as a restarted server loses it, the reads after it answered.
+        std::function<bool()> loseFirstReadOfFile;
     };
 
     static void addCount(QStringList *filled, const char *what, int count)
@@ -296,6 +302,35 @@ private:
                 QStringList filled;
                 addCount(&filled, "participants", participants->cmbList->count());
                 addText(&filled, "quorum", participants->lblQuorum1->text());
+                return filled;
+            };
+            break;
+        }
+        case AgendaFilled: {
+            // A meeting being prepared, without votes: a number is proposed after its agenda.
+            if (!TestDb::runSql(mainDatabase,
+                                "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                                "meeting_date, protocol_date, voting_form) VALUES (50, 1, 7, "
+                                "'2124-03-15', '2124-03-16', 30000); INSERT INTO vt_meeting_items "
+                                "(item_key, meeting_key, decision_type, item_number, item_text) "
+                                "VALUES (500, 50, 30013, 1, 'Вопрос');"))
+                return PressedWindow();
+            auto *agenda = new PanelMeetingLines(nullptr, QString(), false, QStringLiteral("50"));
+            pressed.window.reset(agenda);
+            if (!waitForSetUp(*agenda))
+                return PressedWindow();
+            pressed.before = [] {};
+            pressed.press = [agenda] { agenda->populate(); };
+            pressed.loseFirstReadOfFile = [] {
+                return OtherCopy::loseAtReadsOf(QStringLiteral("vt_meeting_items"),
+                                                QStringLiteral("item_key"),
+                                                QStringLiteral("Internal_List_Name"));
+            };
+            pressed.filled = [agenda] {
+                QStringList filled;
+                addCount(&filled, "items", agenda->cmbList->count());
+                addCount(&filled, "rows", agenda->tblReference->model->rowCount());
+                addText(&filled, "number", agenda->edItemNumber->text());
                 return filled;
             };
             break;
@@ -989,6 +1024,7 @@ private slots:
         QTest::newRow("meeting card, a house chosen") << int(MeetingCardHouseChosen);
         QTest::newRow("voting tab, another item chosen") << int(VotingItemChosen);
         QTest::newRow("participants tab filled") << int(ParticipantsFilled);
+        QTest::newRow("agenda tab filled") << int(AgendaFilled);
     }
 
     // A press whose reads met the loss says it once, in words, whatever connections it reads,
@@ -1011,7 +1047,8 @@ private slots:
         QVERIFY(!whole.isEmpty());
 
         pressed.before();
-        QVERIFY(loseReads());
+        QVERIFY(pressed.loseFirstReadOfFile && !TestDb::onServer() ? pressed.loseFirstReadOfFile()
+                                                                   : loseReads());
         DialogWatcher watcher;
         pressed.press();
         watcher.poll();
@@ -1019,6 +1056,7 @@ private slots:
         QVERIFY2(told.size() == 1 && told.first().contains(lossWords()),
                  qPrintable(told.join(QStringLiteral("\n---\n"))));
         QCOMPARE(pressed.filled(), QStringList());
+        OtherCopy::keepReads();
         readsBackAndCloseTold();
 
         pressWhole();
