@@ -22,6 +22,7 @@
 #include "panelsumowners.h"
 #include "paneltenants.h"
 #include "panelvoting.h"
+#include "qdatelineeditwithcalendar.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpopstandarditemmodel.h"
@@ -507,6 +508,66 @@ private slots:
         }
         readsBackAndCloseTold();
         QCOMPARE(toldBy(check), whole);
+    }
+
+    void aSaveWhoseShareSumWasNotReadWritesNothing_data()
+    {
+        QTest::addColumn<QString>("owner"); // none: a new one
+        QTest::newRow("a new owner") << QString();
+        QTest::newRow("an owner's share raised") << "70";
+    }
+
+    // Ok on an ownership that would take the premises' shares past 1 (a flat of the demo's second
+    // house, held 1/3 and 2/3 by owners of no meeting), the sum's read alone lost: nothing is
+    // written and the loss is said once, in words. Read, the sum is asked about.
+    void aSaveWhoseShareSumWasNotReadWritesNothing()
+    {
+        QFETCH(QString, owner);
+        // A third owner registered in the flat.
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               "INSERT INTO persons (person_code, person_name, birth_date, "
+                               "death_date, account_code, ownership_code, relationship, "
+                               "by_registration) VALUES (9001, 'Гусев Олег Петрович', "
+                               "'1990-01-01', NULL, 2007, 1310, 'собственник', 1);"));
+        const QString stored = QStringLiteral("SELECT * FROM vt_owners ORDER BY owner_key");
+        const QStringList before = TestDb::rowTexts(stored);
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(showActive(&panel)
+                && QTest::qWaitFor([&panel] { return panel.actDelete != nullptr; }));
+        if (owner.isEmpty()) {
+            panel.cmbHouseCode->select(QStringLiteral("2"));
+            panel.cmbAccountCode->select(QStringLiteral("2007"));
+            panel.cmbPersonCode->select(QStringLiteral("9001"));
+            panel.edShareNumerator->setText(QStringLiteral("1"));
+            panel.edShareDenominator->setText(QStringLiteral("3"));
+            panel.edOwnershipDate->setText(QStringLiteral("05.05.2021"));
+            panel.edDocument->setPlainText(QStringLiteral("Выписка из ЕГРН"));
+        } else {
+            panel.cmbList->select(owner);
+            QCOMPARE(panel.cmbList->currentCode(), owner);
+            panel.edShareNumerator->setText(QStringLiteral("2"));
+        }
+        QVERIFY(OtherCopy::loseAtReadsOf(QStringLiteral("vt_owners"), QStringLiteral("owner_key"),
+                                         QStringLiteral("SELECT T.share_numerator")));
+        {
+            DialogWatcher watcher;
+            watcher.answerNext(QDialogButtonBox::Yes);
+            QTest::mouseClick(panel.pbOk, Qt::LeftButton);
+            QVERIFY(toldTheLoss(watcher));
+            QCOMPARE(said(watcher).size(), 1);
+        }
+        QCOMPARE(TestDb::rowTexts(stored), before);
+        OtherCopy::keepReads();
+        readsBackAndCloseTold();
+
+        DialogWatcher watcher;
+        watcher.answerNext(QDialogButtonBox::No);
+        QTest::mouseClick(panel.pbOk, Qt::LeftButton);
+        watcher.poll();
+        QCOMPARE(
+            said(watcher),
+            QStringList { QStringLiteral("Сумма долей равна 1 1/3, больше единицы\nСохранить?") });
+        QCOMPARE(TestDb::rowTexts(stored), before);
     }
 
     void aLossAmidTheAreaReadsIsSaidOnce_data()
