@@ -32,6 +32,7 @@
 #include "qsumtablewidget.h"
 #include "testsupport.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -998,22 +999,32 @@ private slots:
     void aProtocolCheckThatFailedWritesNothingOfADrawnUpMeeting_data()
     {
         QTest::addColumn<QString>("window");
-        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("refusal");
+        const QString meetingOne = QStringLiteral("Протокол собрания № 1 от 20.04.2019 уже "
+                                                  "составлен: ");
         const QString attendance = QStringLiteral("зарегистрированных на нём собственников и их "
                                                   "присутствие изменить нельзя!");
         const QString votes = QStringLiteral("результаты голосования изменить нельзя!");
-        QTest::newRow("the owners register adds owners") << "register" << attendance;
-        QTest::newRow("the voting tab saves a vote") << "voting" << votes;
-        QTest::newRow("individual voting saves a vote") << "individual" << votes;
+        QTest::newRow("the owners register adds owners") << "register" << meetingOne + attendance;
+        QTest::newRow("the voting tab saves a vote") << "voting" << meetingOne + votes;
+        QTest::newRow("individual voting saves a vote") << "individual" << meetingOne + votes;
+        // Meeting 2 has no votes, which would be refused first.
+        QTest::newRow("the participants tab makes a present owner absent")
+            << "participants"
+            << QStringLiteral("Протокол собрания № 1 от 14.09.2019 уже составлен: ") + attendance;
+        QTest::newRow("the appendices list adds an appendix")
+            << "appendices"
+            << meetingOne + QStringLiteral("список приложений к нему изменить нельзя!");
     }
 
-    // Demo meeting 1, its protocol drawn up, lost only the read whether it is: an owner it did
-    // not register is not added, a vote is not changed, and the user is told the loss once, in
-    // words. The next press reads the protocol drawn up and refuses in words.
+    // A demo meeting, its protocol drawn up, lost only the read whether it is: an owner it did
+    // not register is not added, a vote, an attendance or the appendices are not changed, and
+    // the user is told the loss once, in words. The next press reads the protocol drawn up and
+    // refuses in words.
     void aProtocolCheckThatFailedWritesNothingOfADrawnUpMeeting()
     {
         QFETCH(QString, window);
-        QFETCH(QString, kept);
+        QFETCH(QString, refusal);
         // An owner of the house the meeting did not register.
         QVERIFY(TestDb::runSql(
             mainDatabase,
@@ -1023,7 +1034,8 @@ private slots:
         const QString stored = QStringLiteral(
             "SELECT 'P', participant_key, participant_type, owner_key FROM "
             "vt_meeting_participants UNION ALL SELECT 'V', vote_key, item_key * 100000 + "
-            "participant_key, vote_value FROM vt_votes ORDER BY 1, 2");
+            "participant_key, vote_value FROM vt_votes UNION ALL SELECT 'A', app_key, app_type, "
+            "meeting_key FROM vt_protocol_app ORDER BY 1, 2");
         const QStringList before = TestDb::rowTexts(stored);
         std::unique_ptr<QWidget> opened;
         std::function<void()> press;
@@ -1049,6 +1061,31 @@ private slots:
             QVERIFY(votingOnFirstItem(*voting) > 0);
             changeVote(voting->sumTable, PanelVoting::FirstVoteColumn);
             press = [voting] { QTest::mouseClick(voting->pbOk, Qt::LeftButton); };
+        } else if (window == QLatin1String("participants")) {
+            auto *participants = new PanelMeetingParticipants(nullptr, QString(), true, QString());
+            opened.reset(participants);
+            QVERIFY(waitForSetUp(*participants));
+            participants->meetingKey = QStringLiteral("2");
+            participants->cbAll->setChecked(true);
+            participants->operateClearing(true);
+            const QString present
+                = TestDb::rowTexts(QStringLiteral("SELECT min(participant_key) FROM "
+                                                  "vt_meeting_participants WHERE "
+                                                  "meeting_key = 2 AND participant_type = "
+                                                  "30012"))
+                      .value(0);
+            participants->cmbList->select(present);
+            QCOMPARE(participants->cmbList->currentCode(), present);
+            participants->cmbType->select(QStringLiteral("30020"));
+            press = [participants] { QTest::mouseClick(participants->pbOk, Qt::LeftButton); };
+        } else if (window == QLatin1String("appendices")) {
+            auto *appendices = new PanelApps(nullptr, QStringLiteral("1"));
+            opened.reset(appendices);
+            appendices->loadRows();
+            appendices->Add_row();
+            appendices->sumTable->item(appendices->sumTable->currentRow(), PanelApps::NameColumn)
+                ->setText(QStringLiteral("Фотографии сообщения на доске объявлений"));
+            press = [appendices] { appendices->SaveApps(); };
         } else {
             auto *individual = new PanelOwnerVoiting(nullptr, QStringLiteral("1"), QString());
             opened.reset(individual);
@@ -1070,9 +1107,7 @@ private slots:
         OtherCopy::keepReads();
         readsBackAndCloseTold();
 
-        QCOMPARE(toldBy(press),
-                 QStringList { QStringLiteral("Протокол собрания № 1 от 20.04.2019 уже составлен: ")
-                               + kept });
+        QCOMPARE(toldBy(press), QStringList { refusal });
         QCOMPARE(TestDb::rowTexts(stored), before);
     }
 
