@@ -7,6 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -197,12 +198,32 @@ bool loseAtReads(const QString &table, const QString &keyColumn, const QString &
               QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2 WHERE vt_test_kept_row()")
                   .arg(table, rows)))
         return false;
-    // A server's view of one table takes deletions itself.
-    return !isSqlite(mainDatabase)
-        || exec(mainDatabase,
+    // A server's view of one table takes writes itself.
+    if (!isSqlite(mainDatabase))
+        return true;
+    const QSqlRecord record = mainDatabase.record(rows);
+    QStringList columns;
+    QStringList values;
+    QStringList assignments;
+    for (int i = 0; i < record.count(); ++i) {
+        const QString column = record.fieldName(i);
+        columns << column;
+        values << QStringLiteral("NEW.") + column;
+        assignments << QStringLiteral("%1 = NEW.%1").arg(column);
+    }
+    return exec(mainDatabase,
                 QStringLiteral("CREATE TRIGGER vt_test_kept_delete INSTEAD OF DELETE ON %1 BEGIN "
                                "DELETE FROM %2 WHERE %3 = OLD.%3; END")
-                    .arg(table, rows, keyColumn));
+                    .arg(table, rows, keyColumn))
+        && exec(
+               mainDatabase,
+               QStringLiteral("CREATE TRIGGER vt_test_kept_insert INSTEAD OF INSERT ON %1 BEGIN "
+                              "INSERT INTO %2 (%3) VALUES (%4); END")
+                   .arg(table, rows, columns.join(QLatin1Char(',')), values.join(QLatin1Char(','))))
+        && exec(mainDatabase,
+                QStringLiteral("CREATE TRIGGER vt_test_kept_update INSTEAD OF UPDATE ON %1 BEGIN "
+                               "UPDATE %2 SET %3 WHERE %4 = OLD.%4; END")
+                    .arg(table, rows, assignments.join(QLatin1Char(',')), keyColumn));
 }
 
 } // namespace

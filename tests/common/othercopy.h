@@ -34,8 +34,8 @@ bool failUpdatesOf(const QString &table);
 // that read and every such read after it as a file held against reading does, until
 // keepReads.
 bool loseAtPreparedReadsOf(const QString &table, const QString &keyColumn);
-// The same at the first read of the table by a plain statement that holds statementPart;
-// deletions reach the table's rows by their key, keyColumn.
+// The same at the first read of the table by a plain statement that holds statementPart. Other
+// reads and every write reach the table's rows, updates and deletions by their key, keyColumn.
 bool loseAtReadsOf(const QString &table, const QString &keyColumn, const QString &statementPart);
 void keepReads();
 // Two copies pressing Ok at the same instant: other runs in a thread of its own on a second

@@ -22,13 +22,17 @@
 #include "panelsumowners.h"
 #include "paneltenants.h"
 #include "panelvoting.h"
+#include "qdatelineeditwithcalendar.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
+#include "qpopstandarditemmodel.h"
+#include "qpoptableview.h"
 #include "qpreparedquery.h"
 #include "qsellineedit.h"
 #include "qsumtablewidget.h"
 #include "testsupport.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -176,6 +180,7 @@ private:
         MeetingCardHouseChosen,
         VotingItemChosen,
         ParticipantsFilled,
+        AgendaFilled,
     };
 
     // A window, the state a press starts from, the press, and what the press filled in it
@@ -186,6 +191,9 @@ private:
         std::function<void()> before;
         std::function<void()> press;
         std::function<QStringList()> filled;
+        // On a database file, where every read fails while the file is held: the loss of the
+        // press's first read alone, as a restarted server loses it, the reads after it answered.
+        std::function<bool()> loseFirstReadOfFile;
     };
 
     static void addCount(QStringList *filled, const char *what, int count)
@@ -296,6 +304,35 @@ private:
                 QStringList filled;
                 addCount(&filled, "participants", participants->cmbList->count());
                 addText(&filled, "quorum", participants->lblQuorum1->text());
+                return filled;
+            };
+            break;
+        }
+        case AgendaFilled: {
+            // A meeting being prepared, without votes: a number is proposed after its agenda.
+            if (!TestDb::runSql(mainDatabase,
+                                "INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
+                                "meeting_date, protocol_date, voting_form) VALUES (50, 1, 7, "
+                                "'2124-03-15', '2124-03-16', 30000); INSERT INTO vt_meeting_items "
+                                "(item_key, meeting_key, decision_type, item_number, item_text) "
+                                "VALUES (500, 50, 30013, 1, 'Вопрос');"))
+                return PressedWindow();
+            auto *agenda = new PanelMeetingLines(nullptr, QString(), false, QStringLiteral("50"));
+            pressed.window.reset(agenda);
+            if (!waitForSetUp(*agenda))
+                return PressedWindow();
+            pressed.before = [] {};
+            pressed.press = [agenda] { agenda->populate(); };
+            pressed.loseFirstReadOfFile = [] {
+                return OtherCopy::loseAtReadsOf(QStringLiteral("vt_meeting_items"),
+                                                QStringLiteral("item_key"),
+                                                QStringLiteral("Internal_List_Name"));
+            };
+            pressed.filled = [agenda] {
+                QStringList filled;
+                addCount(&filled, "items", agenda->cmbList->count());
+                addCount(&filled, "rows", agenda->tblReference->model->rowCount());
+                addText(&filled, "number", agenda->edItemNumber->text());
                 return filled;
             };
             break;
@@ -472,6 +509,66 @@ private slots:
         }
         readsBackAndCloseTold();
         QCOMPARE(toldBy(check), whole);
+    }
+
+    void aSaveWhoseShareSumWasNotReadWritesNothing_data()
+    {
+        QTest::addColumn<QString>("owner"); // none: a new one
+        QTest::newRow("a new owner") << QString();
+        QTest::newRow("an owner's share raised") << "70";
+    }
+
+    // Ok on an ownership that would take the premises' shares past 1 (a flat of the demo's second
+    // house, held 1/3 and 2/3 by owners of no meeting), the sum's read alone lost: nothing is
+    // written and the loss is said once, in words. Read, the sum is asked about.
+    void aSaveWhoseShareSumWasNotReadWritesNothing()
+    {
+        QFETCH(QString, owner);
+        // A third owner registered in the flat.
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               "INSERT INTO persons (person_code, person_name, birth_date, "
+                               "death_date, account_code, ownership_code, relationship, "
+                               "by_registration) VALUES (9001, 'Гусев Олег Петрович', "
+                               "'1990-01-01', NULL, 2007, 1310, 'собственник', 1);"));
+        const QString stored = QStringLiteral("SELECT * FROM vt_owners ORDER BY owner_key");
+        const QStringList before = TestDb::rowTexts(stored);
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(showActive(&panel)
+                && QTest::qWaitFor([&panel] { return panel.actDelete != nullptr; }));
+        if (owner.isEmpty()) {
+            panel.cmbHouseCode->select(QStringLiteral("2"));
+            panel.cmbAccountCode->select(QStringLiteral("2007"));
+            panel.cmbPersonCode->select(QStringLiteral("9001"));
+            panel.edShareNumerator->setText(QStringLiteral("1"));
+            panel.edShareDenominator->setText(QStringLiteral("3"));
+            panel.edOwnershipDate->setText(QStringLiteral("05.05.2021"));
+            panel.edDocument->setPlainText(QStringLiteral("Выписка из ЕГРН"));
+        } else {
+            panel.cmbList->select(owner);
+            QCOMPARE(panel.cmbList->currentCode(), owner);
+            panel.edShareNumerator->setText(QStringLiteral("2"));
+        }
+        QVERIFY(OtherCopy::loseAtReadsOf(QStringLiteral("vt_owners"), QStringLiteral("owner_key"),
+                                         QStringLiteral("SELECT T.share_numerator")));
+        {
+            DialogWatcher watcher;
+            watcher.answerNext(QDialogButtonBox::Yes);
+            QTest::mouseClick(panel.pbOk, Qt::LeftButton);
+            QVERIFY(toldTheLoss(watcher));
+            QCOMPARE(said(watcher).size(), 1);
+        }
+        QCOMPARE(TestDb::rowTexts(stored), before);
+        OtherCopy::keepReads();
+        readsBackAndCloseTold();
+
+        DialogWatcher watcher;
+        watcher.answerNext(QDialogButtonBox::No);
+        QTest::mouseClick(panel.pbOk, Qt::LeftButton);
+        watcher.poll();
+        QCOMPARE(
+            said(watcher),
+            QStringList { QStringLiteral("Сумма долей равна 1 1/3, больше единицы\nСохранить?") });
+        QCOMPARE(TestDb::rowTexts(stored), before);
     }
 
     void aLossAmidTheAreaReadsIsSaidOnce_data()
@@ -899,6 +996,121 @@ private slots:
         QCOMPARE(TestDb::rowTexts(stored), afterwards);
     }
 
+    void aProtocolCheckThatFailedWritesNothingOfADrawnUpMeeting_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("refusal");
+        const QString meetingOne = QStringLiteral("Протокол собрания № 1 от 20.04.2019 уже "
+                                                  "составлен: ");
+        const QString attendance = QStringLiteral("зарегистрированных на нём собственников и их "
+                                                  "присутствие изменить нельзя!");
+        const QString votes = QStringLiteral("результаты голосования изменить нельзя!");
+        QTest::newRow("the owners register adds owners") << "register" << meetingOne + attendance;
+        QTest::newRow("the voting tab saves a vote") << "voting" << meetingOne + votes;
+        QTest::newRow("individual voting saves a vote") << "individual" << meetingOne + votes;
+        // Meeting 2 has no votes, which would be refused first.
+        QTest::newRow("the participants tab makes a present owner absent")
+            << "participants"
+            << QStringLiteral("Протокол собрания № 1 от 14.09.2019 уже составлен: ") + attendance;
+        QTest::newRow("the appendices list adds an appendix")
+            << "appendices"
+            << meetingOne + QStringLiteral("список приложений к нему изменить нельзя!");
+    }
+
+    // A demo meeting, its protocol drawn up, lost only the read whether it is: an owner it did
+    // not register is not added, a vote, an attendance or the appendices are not changed, and
+    // the user is told the loss once, in words. The next press reads the protocol drawn up and
+    // refuses in words.
+    void aProtocolCheckThatFailedWritesNothingOfADrawnUpMeeting()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, refusal);
+        // An owner of the house the meeting did not register.
+        QVERIFY(TestDb::runSql(
+            mainDatabase,
+            "DELETE FROM vt_meeting_participants WHERE participant_key = (SELECT "
+            "min(participant_key) FROM vt_meeting_participants WHERE meeting_key = 1 AND "
+            "participant_type = 30020);"));
+        const QString stored = QStringLiteral(
+            "SELECT 'P', participant_key, participant_type, owner_key FROM "
+            "vt_meeting_participants UNION ALL SELECT 'V', vote_key, item_key * 100000 + "
+            "participant_key, vote_value FROM vt_votes UNION ALL SELECT 'A', app_key, app_type, "
+            "meeting_key FROM vt_protocol_app ORDER BY 1, 2");
+        const QStringList before = TestDb::rowTexts(stored);
+        std::unique_ptr<QWidget> opened;
+        std::function<void()> press;
+        // A vote of the first row changed to the next one.
+        const auto changeVote = [](QSumTableWidget *table, int firstVote) {
+            int ticked = 0;
+            while (ticked < 5 && table->item(0, firstVote + ticked)->checkState() != Qt::Checked)
+                ++ticked;
+            table->item(0, firstVote + (ticked + 1) % 5)->setCheckState(Qt::Checked);
+        };
+        if (window == QLatin1String("register")) {
+            auto *registerWindow
+                = new FrmSumOwners(nullptr, QStringLiteral("1"), QStringLiteral("1"));
+            opened.reset(registerWindow);
+            QVERIFY(showActive(registerWindow));
+            PanelSumOwners *panel = registerWindow->panel;
+            panel->loadRows();
+            QVERIFY(panel->pbAddParticipants->isEnabled());
+            press = [panel] { QTest::mouseClick(panel->pbAddParticipants, Qt::LeftButton); };
+        } else if (window == QLatin1String("voting")) {
+            auto *voting = new PanelVoting(nullptr, QStringLiteral("1"));
+            opened.reset(voting);
+            QVERIFY(votingOnFirstItem(*voting) > 0);
+            changeVote(voting->sumTable, PanelVoting::FirstVoteColumn);
+            press = [voting] { QTest::mouseClick(voting->pbOk, Qt::LeftButton); };
+        } else if (window == QLatin1String("participants")) {
+            auto *participants = new PanelMeetingParticipants(nullptr, QString(), true, QString());
+            opened.reset(participants);
+            QVERIFY(waitForSetUp(*participants));
+            participants->meetingKey = QStringLiteral("2");
+            participants->cbAll->setChecked(true);
+            participants->operateClearing(true);
+            const QString present
+                = TestDb::rowTexts(QStringLiteral("SELECT min(participant_key) FROM "
+                                                  "vt_meeting_participants WHERE "
+                                                  "meeting_key = 2 AND participant_type = "
+                                                  "30012"))
+                      .value(0);
+            participants->cmbList->select(present);
+            QCOMPARE(participants->cmbList->currentCode(), present);
+            participants->cmbType->select(QStringLiteral("30020"));
+            press = [participants] { QTest::mouseClick(participants->pbOk, Qt::LeftButton); };
+        } else if (window == QLatin1String("appendices")) {
+            auto *appendices = new PanelApps(nullptr, QStringLiteral("1"));
+            opened.reset(appendices);
+            appendices->loadRows();
+            appendices->Add_row();
+            appendices->sumTable->item(appendices->sumTable->currentRow(), PanelApps::NameColumn)
+                ->setText(QStringLiteral("Фотографии сообщения на доске объявлений"));
+            press = [appendices] { appendices->SaveApps(); };
+        } else {
+            auto *individual = new PanelOwnerVoiting(nullptr, QStringLiteral("1"), QString());
+            opened.reset(individual);
+            individual->cmbBulletinCode->select(0);
+            QVERIFY(individual->sumTable->rowCount() > 0);
+            changeVote(individual->sumTable, PanelOwnerVoiting::FirstVoteColumn);
+            press = [individual] { QTest::mouseClick(individual->pbOk, Qt::LeftButton); };
+        }
+        QVERIFY(OtherCopy::loseAtReadsOf(QStringLiteral("vt_meetings"),
+                                         QStringLiteral("meeting_key"),
+                                         QStringLiteral("M.protocol_date <")));
+        {
+            DialogWatcher watcher;
+            press();
+            QVERIFY(toldTheLoss(watcher));
+            QCOMPARE(said(watcher).size(), 1);
+        }
+        QCOMPARE(TestDb::rowTexts(stored), before);
+        OtherCopy::keepReads();
+        readsBackAndCloseTold();
+
+        QCOMPARE(toldBy(press), QStringList { refusal });
+        QCOMPARE(TestDb::rowTexts(stored), before);
+    }
+
     void aPressThatLostAReadShowsNothingOfIt_data()
     {
         QTest::addColumn<int>("press");
@@ -908,6 +1120,7 @@ private slots:
         QTest::newRow("meeting card, a house chosen") << int(MeetingCardHouseChosen);
         QTest::newRow("voting tab, another item chosen") << int(VotingItemChosen);
         QTest::newRow("participants tab filled") << int(ParticipantsFilled);
+        QTest::newRow("agenda tab filled") << int(AgendaFilled);
     }
 
     // A press whose reads met the loss says it once, in words, whatever connections it reads,
@@ -930,7 +1143,8 @@ private slots:
         QVERIFY(!whole.isEmpty());
 
         pressed.before();
-        QVERIFY(loseReads());
+        QVERIFY(pressed.loseFirstReadOfFile && !TestDb::onServer() ? pressed.loseFirstReadOfFile()
+                                                                   : loseReads());
         DialogWatcher watcher;
         pressed.press();
         watcher.poll();
@@ -938,6 +1152,7 @@ private slots:
         QVERIFY2(told.size() == 1 && told.first().contains(lossWords()),
                  qPrintable(told.join(QStringLiteral("\n---\n"))));
         QCOMPARE(pressed.filled(), QStringList());
+        OtherCopy::keepReads();
         readsBackAndCloseTold();
 
         pressWhole();

@@ -222,6 +222,89 @@ private slots:
                                 "изменить её нельзя."));
     }
 
+    // A meeting holds the own area from its day, or from its first vote, whatever day its
+    // protocol is drawn up; and an own area stored empty is no area typed, so that no typed area
+    // leaves the votes the meeting shows as they were.
+    void anOwnAreaIsKeptFromTheMeetingsDay_data()
+    {
+        QTest::addColumn<QString>("meetingDate");
+        QTest::addColumn<QString>("protocolDate");
+        QTest::addColumn<bool>("voted");
+        QTest::addColumn<QString>("storedArea");
+        QTest::addColumn<bool>("registerNow"); // the register holds the flat's area from 2020
+        QTest::addColumn<QString>("typedArea");
+        QTest::addColumn<bool>("refused");
+        const QString inTenDays = isoDay(10);
+        QTest::newRow("held yesterday, protocol in ten days")
+            << isoDay(-1) << inTenDays << false << "44" << false << "88" << true;
+        QTest::newRow("held today, protocol in ten days")
+            << isoDay(0) << inTenDays << false << "44" << false << "88" << true;
+        // The register's area of this month is then no longer the meeting's.
+        QTest::newRow("held in a month before, protocol in ten days")
+            << isoDay(-40) << inTenDays << false << "44" << false << "88" << true;
+        QTest::newRow("voted before its day, protocol in ten days")
+            << isoDay(1) << inTenDays << true << "44" << false << "88" << true;
+        QTest::newRow("to be held tomorrow")
+            << isoDay(1) << inTenDays << false << "44" << false << "88" << false;
+        QTest::newRow("none stored, the register's area of today typed")
+            << "2019-06-15"
+            << "2019-06-16" << true << "NULL" << true << "44" << true;
+        QTest::newRow("none stored, another area typed")
+            << "2019-06-15"
+            << "2019-06-16" << true << "NULL" << true << "88" << true;
+        QTest::newRow("none stored, no register area today")
+            << "2019-06-15"
+            << "2019-06-16" << false << "NULL" << false << "88" << true;
+    }
+
+    void anOwnAreaIsKeptFromTheMeetingsDay()
+    {
+        QFETCH(QString, meetingDate);
+        QFETCH(QString, protocolDate);
+        QFETCH(bool, voted);
+        QFETCH(QString, storedArea);
+        QFETCH(bool, registerNow);
+        QFETCH(QString, typedArea);
+        QFETCH(bool, refused);
+        // Owner 1 is registered present; no register area for the meeting's month.
+        QVERIFY(TestDb::runSql(
+            mainDatabase,
+            ownerInMeetingSql(meetingDate, protocolDate, QStringLiteral("30012, 1, NULL"))
+                + QStringLiteral("UPDATE vt_owners SET area = %1;").arg(storedArea)
+                + (voted ? QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, "
+                                          "participant_key, vote_value) VALUES (1, 1, 1, 30016);")
+                         : QString())
+                + (registerNow ? QString()
+                               : QStringLiteral("DELETE FROM Room_Info WHERE Room_Code = 11;"))));
+        const QString area = QStringLiteral("SELECT area FROM vt_owners");
+        const QStringList before = rows(area);
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        panel.cmbList->select(QStringLiteral("1"));
+        QCOMPARE(panel.cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(panel.edArea->text().isEmpty(), storedArea == QLatin1String("NULL"));
+        panel.edArea->setText(typedArea);
+        DialogWatcher dialogs;
+        for (int question = 0; question < 3; ++question)
+            dialogs.answerNext(QDialogButtonBox::No);
+        panel.pbOk->click();
+        dialogs.poll();
+        if (!refused) {
+            QCOMPARE(dialogs.titles(), QStringList());
+            QCOMPARE(rows(area), QStringList { typedArea });
+            return;
+        }
+        QCOMPARE(rows(area), before);
+        QCOMPARE(dialogs.titles(), QStringList { "Ошибка сохранения" });
+        QCOMPARE(dialogs.last().text,
+                 QStringLiteral("Площадь помещения в этой записи учтена на проведённом собрании "
+                                "№ 1 от %1: в реестре нет площади за месяц собрания, изменить "
+                                "её нельзя.")
+                     .arg(QDate::fromString(meetingDate, Qt::ISODate)
+                              .toString(QStringLiteral("dd.MM.yyyy"))));
+        QCOMPARE(panel.focusWidget(), panel.edArea);
+    }
+
     // The rule compares each printed value with the stored one, an empty value with an empty
     // one too, whichever editor asks it.
     void printedValuesComparedWithEmptyOnes_data()

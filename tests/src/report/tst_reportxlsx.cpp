@@ -515,6 +515,7 @@ void TestReportXlsx::tallRowTakesSeveralRows()
 void TestReportXlsx::tallTextsDealtOutByHeight_data()
 {
     QTest::addColumn<QStringList>("texts"); // side by side in one row
+    QTest::addColumn<int>("shortBy"); // the report row lower than its texts need, in points
     const QString paragraph = QStringLiteral("Решение принято. ")
         + QStringLiteral("собственники утвердили смету работ и порядок их финансирования ")
               .repeated(16);
@@ -522,26 +523,34 @@ void TestReportXlsx::tallTextsDealtOutByHeight_data()
     for (int k = 1; k <= 45; ++k)
         list << QStringLiteral("%1. кв. %1").arg(k);
     const QString listText = list.join(QLatin1Char('\n'));
-    QTest::newRow("paragraph, then a list")
-        << QStringList { paragraph + QLatin1Char('\n') + listText };
+    const QStringList paragraphThenList { paragraph + QLatin1Char('\n') + listText };
+    const QStringList sideBySide { paragraph + QLatin1Char('\n') + listText,
+                                   listText + QLatin1Char('\n') + paragraph.repeated(2) };
+    QTest::newRow("paragraph, then a list") << paragraphThenList << 0;
     QTest::newRow("list, then a paragraph")
-        << QStringList { listText + QLatin1Char('\n') + paragraph };
+        << QStringList { listText + QLatin1Char('\n') + paragraph } << 0;
     QTest::newRow("paragraphs and lists in turn")
         << QStringList { (QStringList { paragraph } + list.mid(0, 15) + QStringList { paragraph }
                           + list.mid(15, 15) + QStringList { paragraph } + list.mid(30))
-                             .join(QLatin1Char('\n')) };
-    QTest::newRow("one paragraph taller than a row") << QStringList { paragraph.repeated(5) };
-    QTest::newRow("two texts side by side")
-        << QStringList { paragraph + QLatin1Char('\n') + listText,
-                         listText + QLatin1Char('\n') + paragraph.repeated(2) };
+                             .join(QLatin1Char('\n')) }
+        << 0;
+    QTest::newRow("one paragraph taller than a row") << QStringList { paragraph.repeated(5) } << 0;
+    QTest::newRow("two texts side by side") << sideBySide << 0;
+    // The pieces' lines need more than the report row's height: the last row takes what its
+    // lines need.
+    QTest::newRow("a row a little lower than its texts") << paragraphThenList << 2;
+    QTest::newRow("a row lower than its texts side by side") << sideBySide << 100;
+    QTest::newRow("a row lower than its last row's lines") << paragraphThenList << 100;
 }
 
 // A text taller than the format's tallest row is dealt out over the rows its row takes by the
 // height its lines print at, as the painter lays them out: each row holds the lines it can, a
-// paragraph broken where its lines wrap, and the rows share the report row's height.
+// paragraph broken where its lines wrap, and is as tall as they need; the rows take the report
+// row's height, and more where their lines need more.
 void TestReportXlsx::tallTextsDealtOutByHeight()
 {
     QFETCH(QStringList, texts);
+    QFETCH(int, shortBy);
     const QString style = QStringLiteral(
         "<Style ss:ID=\"text\"><Alignment ss:Vertical=\"Top\" ss:WrapText=\"1\"/>"
         "<Font ss:FontName=\"Arial\" ss:Size=\"10\"/><Borders>"
@@ -568,7 +577,7 @@ void TestReportXlsx::tallTextsDealtOutByHeight()
         tallCells << c;
         fitted = qMax(fitted, report.fittedRowHeight(c, XmlReport::cellText(c)));
     }
-    const double height = fitted * 0.75;
+    const double height = fitted * 0.75 - shortBy;
     QVERIFY2(height > 409, qPrintable(QString::number(height)));
     tall.setAttribute(QStringLiteral("ss:Height"), height);
     QVERIFY(report.save(QStringLiteral("dealt.xlsx"), true));
@@ -598,8 +607,7 @@ void TestReportXlsx::tallTextsDealtOutByHeight()
         QVERIFY2(heights.value(r) <= 409, qPrintable(QString::number(heights.value(r))));
         sum += heights.value(r);
     }
-    QVERIFY2(qAbs(sum - height) < 0.01,
-             qPrintable(QStringLiteral("%1 of %2").arg(sum).arg(height)));
+    QVERIFY2(sum > height - 0.01, qPrintable(QStringLiteral("%1 of %2").arg(sum).arg(height)));
     const QRegularExpression blanks(QStringLiteral("\\s+"));
     for (int c = 0; c < tallCells.size(); ++c) {
         const QString column = QString(QLatin1Char('A' + c));
