@@ -214,10 +214,12 @@ void PanelMeetingLines::populate()
         clearInputs(this);
         SetItemNumber();
     }
-    // No agenda, nor a number proposed after it, beside a read that failed.
+    // No agenda, nor a number or warning drawn from it, beside a read that failed.
     if (reads.failed()) {
         tblReference->populate(QStringList(), 0, false);
         clearInputs(this);
+        lblWarning->clear();
+        edItemNumber->setToolTip(QString());
     }
     pbEnabled(GetCodeEnable());
 }

@@ -333,6 +333,7 @@ private:
                 addCount(&filled, "items", agenda->cmbList->count());
                 addCount(&filled, "rows", agenda->tblReference->model->rowCount());
                 addText(&filled, "number", agenda->edItemNumber->text());
+                addText(&filled, "warning", agenda->lblWarning->text());
                 return filled;
             };
             break;
