@@ -439,6 +439,30 @@ private slots:
         QCOMPARE(panel->focusWidget(), contracts->edStartDate->dateEdit);
     }
 
+    // Tab goes through the card as it reads, row by row, each official's post before his name.
+    void tabFollowsTheRows()
+    {
+        open();
+        panel->cmbList->select(QStringLiteral("1"));
+        panel->edName->setFocus();
+        const QList<QWidget *> rows {
+            panel->cmbType,       panel->edAddress, panel->edSite,   panel->edShortName,
+            panel->edINN,         panel->edKPP,     panel->cmbOkopf, panel->edOGRN,
+            panel->edBank,        panel->edKBK,     panel->edBIK,    panel->edAccount,
+            panel->edKorrAccount, panel->edOKTMO,   panel->edPost1,  panel->edPerson1,
+            panel->edPost2,       panel->edPerson2, panel->edPost3,  panel->edPerson3,
+            panel->edPhone,       panel->edFax,     panel->edEMail,  panel->edComment,
+        };
+        for (QWidget *next : rows) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY2(focused == next || next->isAncestorOf(focused),
+                     qPrintable(QStringLiteral("%1 instead of field %2")
+                                    .arg(QLatin1String(focused->metaObject()->className()))
+                                    .arg(rows.indexOf(next) + 1)));
+        }
+    }
+
     void escapeKeepsOrClearsFirm()
     {
         auto *window = new DlgSelf(nullptr, QString(), false);
