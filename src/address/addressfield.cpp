@@ -1,5 +1,7 @@
 #include "addressfield.h"
 
+#include "addresscolumns.h"
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,7 +40,7 @@ AddressFieldWidgets setUpAddressField(QWidget *field, const QString &objectName,
     widgets.layout->setContentsMargins(0, 0, 0, 0);
 
     widgets.line = new QLineEdit(field);
-    widgets.line->setMaxLength(250);
+    widgets.line->setMaxLength(AddressColumns::TextLength);
     if (lineTakesFocus)
         field->setFocusProxy(widgets.line);
     else

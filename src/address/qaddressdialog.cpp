@@ -2,6 +2,7 @@
 
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
+#include "addresscolumns.h"
 #include "addressfield.h"
 #include "kladraddress.h"
 #include "qpopadrcombobox.h"
@@ -24,7 +25,6 @@ namespace {
 const int NarrowWidth = 380;
 const int WideWidth = 760;
 const int DialogHeight = 200;
-const int NumberLength = 50;
 const int StreetLevel = 4;
 
 QLabel *fieldLabel(const QString &text, QWidget *parent)
@@ -39,8 +39,7 @@ QSelLineEdit *numberEdit(QWidget *parent, int maxLength)
     auto *edit = new QSelLineEdit(parent, 0);
     // Room for a postal index or a house number with its letter and fraction.
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
+    edit->setMaxLength(maxLength);
     return edit;
 }
 
@@ -102,19 +101,19 @@ void QAddressDialog::setupUi(const QString &title)
     }
 
     fieldsLayout->addWidget(fieldLabel(QStringLiteral("Дом"), this), 5, 0);
-    edHouse = numberEdit(this, NumberLength);
+    edHouse = numberEdit(this, AddressColumns::NumberLength);
     fieldsLayout->addWidget(edHouse, 5, 1);
     fieldsLayout->addWidget(fieldLabel(QStringLiteral("Корпус"), this), 5, 2);
-    edBuilding = numberEdit(this, NumberLength);
+    edBuilding = numberEdit(this, AddressColumns::NumberLength);
     fieldsLayout->addWidget(edBuilding, 5, 3);
     fieldsLayout->addWidget(fieldLabel(QStringLiteral("Квартира"), this), 5, 4);
-    edFlat = numberEdit(this, NumberLength);
+    edFlat = numberEdit(this, AddressColumns::NumberLength);
     fieldsLayout->addWidget(edFlat, 5, 5);
     fieldsLayout->addWidget(fieldLabel(QStringLiteral("Комната"), this), 6, 0);
-    edRoom = numberEdit(this, NumberLength);
+    edRoom = numberEdit(this, AddressColumns::NumberLength);
     fieldsLayout->addWidget(edRoom, 6, 1);
     fieldsLayout->addWidget(fieldLabel(QStringLiteral("Индекс"), this), 6, 4);
-    edIndex = numberEdit(this, 0);
+    edIndex = numberEdit(this, AddressColumns::PostalIndexLength);
     fieldsLayout->addWidget(edIndex, 6, 5);
 
     lblObject = fieldLabel(QString(), this);

@@ -2,6 +2,7 @@
 
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
+#include "addresscolumns.h"
 #include "addressfield.h"
 #include "fiasaddress.h"
 #include "fiasstatements.h"
@@ -106,8 +107,7 @@ QSelLineEdit *QFIASAddressDialog::addTextField(int row, int column, const QStrin
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(label, row, column - 1);
     auto *field = new QSelLineEdit(this, 0);
-    if (maxLength > 0)
-        field->setMaxLength(maxLength);
+    field->setMaxLength(maxLength);
     grid->addWidget(field, row, column);
     return field;
 }
@@ -138,12 +138,13 @@ void QFIASAddressDialog::setupUi()
     cmbTown = addLevelRow(3, QStringLiteral("Нас. пункт"));
     cmbStreet = addLevelRow(4, QStringLiteral("Улица"));
     cmbHouse = addLevelRow(5, QStringLiteral("Дом"));
-    edHouse = addTextField(6, 1, QStringLiteral("Дом"), 50);
-    edBuilding = addTextField(6, 3, QStringLiteral("Корпус"), 50);
-    edStructure = addTextField(6, 5, QStringLiteral("Строение"), 50);
-    edFlat = addTextField(7, 1, QStringLiteral("Квартира"), 50);
-    edRoom = addTextField(7, 3, QStringLiteral("Комната"), 50);
-    edIndex = addTextField(7, 5, QStringLiteral("Индекс"), 0);
+    const int number = AddressColumns::NumberLength;
+    edHouse = addTextField(6, 1, QStringLiteral("Дом"), number);
+    edBuilding = addTextField(6, 3, QStringLiteral("Корпус"), number);
+    edStructure = addTextField(6, 5, QStringLiteral("Строение"), number);
+    edFlat = addTextField(7, 1, QStringLiteral("Квартира"), number);
+    edRoom = addTextField(7, 3, QStringLiteral("Комната"), number);
+    edIndex = addTextField(7, 5, QStringLiteral("Индекс"), AddressColumns::PostalIndexLength);
 
     lblObject = new QLabel(this);
     lblObject->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -52,31 +52,37 @@ PanelContracts::PanelContracts(QWidget *parent, const QString &, bool)
 
 void PanelContracts::setupUi()
 {
+    // The card's Ok saves the contract: the part keeps no row of its own for it.
     pbOk->hide();
+    mainVLayout->removeItem(pbOkLayout);
+    pbOkLayout->setParent(mainVLayout);
     gridLayout->removeWidget(lblName);
     gridLayout->removeWidget(edName);
 
+    // Three columns of a caption and its field fit a 1024x768 screen at 120 dpi beside the
+    // document's three-line caption: the contract's number beside its ground, its three dates
+    // on one row, the document's number and date beside its name.
     lblHouse = formCaption(this, tr("Дом"), true);
     gridLayout->addWidget(lblHouse, 1, 0);
     cmbHouse = new QPopComboBox(this, true);
     cmbHouse->setMaxVisibleItems(30);
     cmbHouse->setProperty("necessary", tr("Выберите дом"));
-    gridLayout->addWidget(cmbHouse, 1, 1, 1, 5);
+    gridLayout->addWidget(cmbHouse, 1, 1, 1, 3);
     pbContextSearchAddress = new QPushButton(tr("Поиск"), this);
     setFontWeight(pbContextSearchAddress, QFont::Bold);
     pbContextSearchAddress->setAutoDefault(false);
     setButtonWidth(pbContextSearchAddress, 35);
     pbContextSearchAddress->setProperty("buttonNoClickByEnter", true);
-    gridLayout->addWidget(pbContextSearchAddress, 1, 6, Qt::AlignRight | Qt::AlignVCenter);
+    gridLayout->addWidget(pbContextSearchAddress, 1, 4, Qt::AlignRight | Qt::AlignVCenter);
     cbWithContracts = new QCheckBox(tr("с договорами"), this);
     cbWithContracts->setFocusPolicy(Qt::NoFocus);
-    gridLayout->addWidget(cbWithContracts, 1, 7, Qt::AlignRight);
+    gridLayout->addWidget(cbWithContracts, 1, 5, Qt::AlignRight);
     setFocusProxy(pbContextSearchAddress);
 
     lblName->setText(tr("Основание управления"));
     edName->setProperty("necessary", tr("Введите основание управления"));
     gridLayout->addWidget(lblName, 2, 0);
-    gridLayout->addWidget(edName, 2, 1, 1, 7);
+    gridLayout->addWidget(edName, 2, 1, 1, 3);
 
     const auto numberField = [this] {
         auto *field = new QSelLineEdit(this, 0);
@@ -92,24 +98,24 @@ void PanelContracts::setupUi()
         return field;
     };
     lblContractNumber = formCaption(this, tr("№ контракта"), true);
-    gridLayout->addWidget(lblContractNumber, 3, 0);
+    gridLayout->addWidget(lblContractNumber, 2, 4);
     edContractNumber = numberField();
     edContractNumber->setProperty("necessary", tr("Введите № контракта"));
-    gridLayout->addWidget(edContractNumber, 3, 1);
+    gridLayout->addWidget(edContractNumber, 2, 5);
     lblContractDate = formCaption(this, tr("Дата контракта"), true, 50);
-    gridLayout->addWidget(lblContractDate, 3, 2);
+    gridLayout->addWidget(lblContractDate, 3, 0);
     edContractDate = dateField(tr("Дата контракта"), tr("Введите дату контракта"));
-    gridLayout->addWidget(edContractDate, 3, 3);
+    gridLayout->addWidget(edContractDate, 3, 1);
     lblStartDate = formCaption(this, tr("Дата начала"), true, 50);
-    gridLayout->addWidget(lblStartDate, 3, 4);
+    gridLayout->addWidget(lblStartDate, 3, 2);
     edStartDate = dateField(tr("Дата начала действия контракта"),
                             tr("Введите дату начала действия контракта"));
-    gridLayout->addWidget(edStartDate, 3, 5);
+    gridLayout->addWidget(edStartDate, 3, 3);
     lblEndDate = formCaption(this, tr("Дата окончания"), true, 50);
-    gridLayout->addWidget(lblEndDate, 3, 6);
+    gridLayout->addWidget(lblEndDate, 3, 4);
     edEndDate = dateField(tr("Дата окончания действия контракта"),
                           tr("Введите дату окончания действия контракта"));
-    gridLayout->addWidget(edEndDate, 3, 7);
+    gridLayout->addWidget(edEndDate, 3, 5);
 
     lblDocumentName = formCaption(
         this, tr("Наименование документа,\nподтверждающего выбранный\nспособ управления"), false,
@@ -118,17 +124,19 @@ void PanelContracts::setupUi()
     gridLayout->addWidget(lblDocumentName, 4, 0, 3, 1, Qt::AlignTop);
     edDocumentName = new QPlainTextEdit(this);
     edDocumentName->setMaximumHeight(50);
-    gridLayout->addWidget(edDocumentName, 4, 1, 2, 5);
+    gridLayout->addWidget(edDocumentName, 4, 1, 2, 3);
     lblDocumentNumber = formCaption(this, tr("№ документа"), false);
-    gridLayout->addWidget(lblDocumentNumber, 4, 6);
+    gridLayout->addWidget(lblDocumentNumber, 4, 4);
     edDocumentNumber = numberField();
-    gridLayout->addWidget(edDocumentNumber, 4, 7);
+    gridLayout->addWidget(edDocumentNumber, 4, 5);
     lblDocumentDate = formCaption(this, tr("Дата документа"), false, 50);
-    gridLayout->addWidget(lblDocumentDate, 5, 6);
+    gridLayout->addWidget(lblDocumentDate, 5, 4);
     edDocumentDate = dateField(tr("Дата документа"), QString());
-    gridLayout->addWidget(edDocumentDate, 5, 7);
+    gridLayout->addWidget(edDocumentDate, 5, 5);
 
-    const QList<int> stretches { 0, 1, 0, 1, 0, 1, 0, 1 };
+    // The captions keep their width; the ground of management and the document's name, across
+    // the first two fields' columns, take the most of the rest.
+    const QList<int> stretches { 0, 2, 0, 2, 0, 1 };
     for (int column = 0; column < stretches.size(); ++column)
         gridLayout->setColumnStretch(column, stretches.at(column));
 

@@ -46,22 +46,23 @@ PanelSelf::PanelSelf(QWidget *parent, const QString &initialCode, bool pickerMod
 
 void PanelSelf::setupUi()
 {
-    // The full name takes the card's whole width: firms' names run long.
+    // Six columns, a caption and its field three times over, fit a 1024x768 screen at 120 dpi:
+    // the widest fields of a row (twenty digits, a full name, the type's whole entries) share it
+    // with short captions only.
     gridLayout->removeWidget(edName);
-    gridLayout->addWidget(edName, 0, 1, 1, 7);
+    gridLayout->addWidget(edName, 0, 1, 1, 5);
 
     // One pattern for every digits-only field: at most 20 digits, never more than its length.
     const QRegExp digits(QStringLiteral("[0-9]\\d{0,19}"));
-    int row = 0;
     const auto addCaption
-        = [this, &row](const QString &text, int column, bool required, int minimumWidth = 0) {
+        = [this](const QString &text, int row, int column, bool required, int minimumWidth = 0) {
               QLabel *label = formCaption(this, text, required, minimumWidth);
               gridLayout->addWidget(label, row, column);
               return label;
           };
     // No line takes more than its column holds: a server would refuse the save.
-    const auto addLine = [this, &row, &digits](int column, int span, int maxLength, bool digitsOnly,
-                                               const QString &prompt = {}) {
+    const auto addLine = [this, &digits](int row, int column, int span, int maxLength,
+                                         bool digitsOnly, const QString &prompt = {}) {
         auto *line = new QSelLineEdit(this, 0);
         line->setMaxLength(maxLength);
         if (digitsOnly) {
@@ -79,110 +80,95 @@ void PanelSelf::setupUi()
         return line;
     };
 
-    // The type, under the name, takes both right columns, whose width the officials' fields set;
-    // the archive box stands beside the site: beside the type, the two would not fit a screen
-    // 1280 pixels wide at 120 dpi.
-    row = 1;
-    lblType = addCaption(tr("Тип"), 5, true, 50);
+    // The archive box beside the type, as both tell what the firm is.
+    lblType = addCaption(tr("Тип"), 1, 0, true, 50);
     cmbType = new QPopComboBox(this, true);
     cmbType->setProperty("necessary", tr("Выберите тип организации"));
-    gridLayout->addWidget(cmbType, row, 6, 1, 2);
+    gridLayout->addWidget(cmbType, 1, 1, 1, 3);
     cbArchive = new QCheckBox(tr("Архив"), this);
     cbArchive->setFocusPolicy(Qt::NoFocus);
-    gridLayout->addWidget(cbArchive, 9, 7, Qt::AlignRight | Qt::AlignVCenter);
+    gridLayout->addWidget(cbArchive, 1, 5, Qt::AlignRight | Qt::AlignVCenter);
 
-    lblAddress = addCaption(tr("Адрес"), 0, true, 50);
+    lblAddress = addCaption(tr("Адрес"), 2, 0, true, 50);
     edAddress = new QFIASAddressLineEdit(this, 2);
     edAddress->setProperty("necessary", tr("Введите адрес"));
-    gridLayout->addWidget(edAddress, row, 1, 1, 4);
+    gridLayout->addWidget(edAddress, 2, 1, 1, 3);
 
-    row = 2;
-    lblShortName = addCaption(tr("Сокр. название"), 0, true);
-    edShortName = addLine(1, 2, 250, false, tr("Введите сокращенное название"));
-    lblINN = addCaption(tr("ИНН"), 3, true);
-    edINN = addLine(4, 1, 12, true, tr("Введите ИНН"));
-    lblKPP = addCaption(tr("КПП"), 5, false);
-    edKPP = addLine(6, 2, 9, true);
+    lblShortName = addCaption(tr("Сокр. название"), 3, 0, true);
+    edShortName = addLine(3, 1, 1, 250, false, tr("Введите сокращенное название"));
+    lblINN = addCaption(tr("ИНН"), 3, 2, true);
+    edINN = addLine(3, 3, 1, 12, true, tr("Введите ИНН"));
+    lblKPP = addCaption(tr("КПП"), 3, 4, false);
+    edKPP = addLine(3, 5, 1, 9, true);
 
-    // The form's name reads whole; the codes beside it move to the right and to the accounts' row.
-    row = 3;
-    lblOkopf = addCaption(tr("ОКОПФ"), 0, false, 50);
+    // The form's name reads whole.
+    lblOkopf = addCaption(tr("ОКОПФ"), 4, 0, false, 50);
     cmbOkopf = new QPopComboBox(this, true);
-    gridLayout->addWidget(cmbOkopf, row, 1, 1, 4);
-    lblOGRN = addCaption(tr("ОГРН"), 5, false);
-    edOGRN = addLine(6, 2, 15, true);
+    gridLayout->addWidget(cmbOkopf, 4, 1, 1, 3);
+    lblOGRN = addCaption(tr("ОГРН"), 4, 4, false);
+    edOGRN = addLine(4, 5, 1, 15, true);
 
-    row = 4;
-    lblBank = addCaption(tr("Банк"), 0, false, 50);
-    edBank = addLine(1, 2, 250, false);
-    lblKBK = addCaption(tr("КБК"), 3, false);
-    edKBK = addLine(4, 1, 50, true);
-    lblBIK = addCaption(tr("БИК"), 5, false, 50);
-    edBIK = addLine(6, 2, 9, true);
+    lblBank = addCaption(tr("Банк"), 5, 0, false, 50);
+    edBank = addLine(5, 1, 1, 250, false);
+    lblKBK = addCaption(tr("КБК"), 5, 2, false);
+    edKBK = addLine(5, 3, 1, 50, true);
+    lblBIK = addCaption(tr("БИК"), 5, 4, false, 50);
+    edBIK = addLine(5, 5, 1, 9, true);
 
-    row = 5;
-    lblAccount = addCaption(tr("Расчетный счет"), 0, false, 50);
-    edAccount = addLine(1, 2, 20, true);
-    lblKorrAccount = addCaption(tr("Корр. счет"), 3, false, 50);
-    edKorrAccount = addLine(4, 1, 20, true);
-    lblOKTMO = addCaption(tr("ОКТМО"), 5, false);
-    edOKTMO = addLine(6, 2, 11, true);
+    lblAccount = addCaption(tr("Расчетный счет"), 6, 0, false, 50);
+    edAccount = addLine(6, 1, 1, 20, true);
+    lblKorrAccount = addCaption(tr("Корр. счет"), 6, 2, false, 50);
+    edKorrAccount = addLine(6, 3, 1, 20, true);
+    lblOKTMO = addCaption(tr("ОКТМО"), 6, 4, false);
+    edOKTMO = addLine(6, 5, 1, 11, true);
 
-    // The officials and the telephones: room for a full name.
-    const auto widenToName = [](const QList<QSelLineEdit *> &lines) {
+    // An official to a row: a post, and beside it the full name, wider than a post.
+    lblPost1 = addCaption(tr("Должность 1"), 7, 0, false);
+    edPost1 = addLine(7, 1, 1, 50, false);
+    lblPost2 = addCaption(tr("Должность 2"), 8, 0, false);
+    edPost2 = addLine(8, 1, 1, 50, false);
+    lblPost3 = addCaption(tr("Должность 3"), 9, 0, false);
+    edPost3 = addLine(9, 1, 1, 50, false);
+    lblPerson1 = addCaption(tr("ФИО 1"), 7, 2, false);
+    edPerson1 = addLine(7, 3, 3, 50, false);
+    lblPerson2 = addCaption(tr("ФИО 2"), 8, 2, false);
+    edPerson2 = addLine(8, 3, 3, 50, false);
+    lblPerson3 = addCaption(tr("ФИО 3"), 9, 2, false);
+    edPerson3 = addLine(9, 3, 3, 50, false);
+    const auto widenTo = [](const QList<QSelLineEdit *> &lines, const QString &sample) {
         for (QSelLineEdit *line : lines)
-            line->setMinimumWidth(line->fontMetrics().horizontalAdvance(
-                                      QStringLiteral("Константинов Андрей Петрович"))
-                                  + 12);
+            line->setMinimumWidth(line->fontMetrics().horizontalAdvance(sample) + 12);
     };
+    widenTo({ edPost1, edPost2, edPost3 }, QStringLiteral("Генеральный директор"));
+    widenTo({ edPerson1, edPerson2, edPerson3 }, QStringLiteral("Константинов Андрей Петрович"));
 
-    row = 6;
-    lblPost1 = addCaption(tr("Должность 1"), 0, false);
-    edPost1 = addLine(1, 1, 50, false);
-    lblPost2 = addCaption(tr("Должность 2"), 2, false);
-    edPost2 = addLine(3, 2, 50, false);
-    lblPost3 = addCaption(tr("Должность 3"), 5, false);
-    edPost3 = addLine(6, 2, 50, false);
+    lblPhone = addCaption(tr("Телефон"), 10, 0, false);
+    edPhone = addLine(10, 1, 1, 50, false);
+    lblFax = addCaption(tr("Факс"), 10, 2, false, 50);
+    edFax = addLine(10, 3, 1, 100, false);
+    lblEMail = addCaption(tr("E-Mail"), 10, 4, false);
+    edEMail = addLine(10, 5, 1, 50, false);
 
-    row = 7;
-    lblPerson1 = addCaption(tr("ФИО 1"), 0, false);
-    edPerson1 = addLine(1, 1, 50, false);
-    lblPerson2 = addCaption(tr("ФИО 2"), 2, false);
-    edPerson2 = addLine(3, 2, 50, false);
-    lblPerson3 = addCaption(tr("ФИО 3"), 5, false);
-    edPerson3 = addLine(6, 2, 50, false);
+    // Where the firm is found: beside its address.
+    lblSite = addCaption(tr("Сайт"), 2, 4, false, 50);
+    edSite = addLine(2, 5, 1, 250, false);
 
-    row = 8;
-    lblPhone = addCaption(tr("Телефон"), 0, false);
-    edPhone = addLine(1, 1, 50, false);
-    lblFax = addCaption(tr("Факс"), 2, false, 50);
-    edFax = addLine(3, 2, 100, false);
-    lblEMail = addCaption(tr("E-Mail"), 5, false);
-    edEMail = addLine(6, 2, 50, false);
-
-    widenToName({ edPost1, edPost2, edPost3, edPerson1, edPerson2, edPerson3, edPhone, edFax });
-
-    row = 9;
-    lblSite = addCaption(tr("Сайт"), 0, false, 50);
-    edSite = addLine(1, 6, 250, false);
-
-    row = 10;
     lblComment = formCaption(this, tr("Комментарий"), false, 50);
     lblComment->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    gridLayout->addWidget(lblComment, row, 0, Qt::AlignTop);
+    gridLayout->addWidget(lblComment, 11, 0, Qt::AlignTop);
     edComment = new QPlainTextEdit(this);
     edComment->setMaximumHeight(50);
-    gridLayout->addWidget(edComment, row, 1, 1, 7);
+    gridLayout->addWidget(edComment, 11, 1, 1, 5);
 
     divContracts = new QDivider(this, QString());
     divContracts->setText(tr("Договоры управления"));
-    gridLayout->addWidget(divContracts, 11, 0, 1, 8);
+    gridLayout->addWidget(divContracts, 12, 0, 1, 6);
     pnlContracts = new PanelContracts(this, QString(), false);
-    gridLayout->addWidget(pnlContracts, 12, 0, 1, 8);
-    gridLayout->setRowStretch(12, 11);
-    const QList<int> stretches { 1, 4, 1, 1, 2, 1, 1, 1 };
-    for (int column = 0; column < stretches.size(); ++column)
-        gridLayout->setColumnStretch(column, stretches.at(column));
+    gridLayout->addWidget(pnlContracts, 13, 0, 1, 6);
+    gridLayout->setRowStretch(13, 11);
+    // The captions keep their width; the fields share the rest.
+    for (int column = 0; column < 6; ++column)
+        gridLayout->setColumnStretch(column, column % 2);
 
     cmbType->populate(
         QStringLiteral("SELECT Internal_List_Name, Internal_List_Key FROM "
@@ -205,13 +191,22 @@ void PanelSelf::setupUi()
     tblReference->hiddenColumns = QList<int> { 0, 1 };
     tblReference->stretchColumn = 2;
 
-    setTabOrder(edName, edAddress);
-    setTabOrder(edPost1, edPerson1);
-    setTabOrder(edPerson1, edPost2);
-    setTabOrder(edPost2, edPerson2);
-    setTabOrder(edPerson2, edPost3);
-    setTabOrder(edPost3, edPerson3);
-    setTabOrder(edComment, pnlContracts->cmbHouse);
+    // Tab and Enter go through the card as it reads, row by row.
+    const QList<QWidget *> reading { edName,      cmbType,
+                                     edAddress,   edSite,
+                                     edShortName, edINN,
+                                     edKPP,       cmbOkopf,
+                                     edOGRN,      edBank,
+                                     edKBK,       edBIK,
+                                     edAccount,   edKorrAccount,
+                                     edOKTMO,     edPost1,
+                                     edPerson1,   edPost2,
+                                     edPerson2,   edPost3,
+                                     edPerson3,   edPhone,
+                                     edFax,       edEMail,
+                                     edComment,   pnlContracts->cmbHouse };
+    for (int next = 1; next < reading.size(); ++next)
+        setTabOrder(reading.at(next - 1), reading.at(next));
     setTabOrder(pnlContracts->edDocumentDate, pbOk);
 
     connect(pnlContracts, &PanelContracts::pnlSaved, this, &PanelSelf::ChangeFocusFromPnl);

@@ -253,6 +253,12 @@ void typeText(QWidget *widget, const QString &text)
     }
 }
 
+QString typedAddressNumber(int length)
+{
+    const QString number = QStringLiteral("17Б/2-строение");
+    return number.repeated(length / number.size() + 1).left(length);
+}
+
 void sendFocusEvent(QWidget *widget, QEvent::Type type)
 {
     QFocusEvent event(type, Qt::TabFocusReason);

@@ -164,6 +164,10 @@ void processPostedEvents();
 // Types text key by key as QTest::keyClicks does, Cyrillic letters too.
 void typeText(QWidget *widget, const QString &text);
 
+// A house, building or flat number of that many characters as a user may type one: digits,
+// Cyrillic letters, a slash and a dash.
+QString typedAddressNumber(int length);
+
 // Delivers a focus change as the window system reports it, with no window shown.
 void sendFocusEvent(QWidget *widget, QEvent::Type type);
 

@@ -29,6 +29,7 @@
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qdivider.h"
+#include "qfiasaddresslineedit.h"
 #include "qfrozencolumnsview.h"
 #include "qmodmainwindow.h"
 #include "qpopcombobox.h"
@@ -433,9 +434,15 @@ private:
     static QStringList overlappingWidgets(QWidget *top)
     {
         QStringList over;
+        // A widget without a name is told by its text.
         const auto name = [](const QWidget *widget) {
+            QString text = widget->objectName();
+            if (const auto *label = qobject_cast<const QLabel *>(widget))
+                text += QStringLiteral(" \"%1\"").arg(label->text());
+            else if (const auto *line = qobject_cast<const QLineEdit *>(widget))
+                text += QStringLiteral(" \"%1\"").arg(line->text());
             return QStringLiteral("%1 %2").arg(QLatin1String(widget->metaObject()->className()),
-                                               widget->objectName());
+                                               text);
         };
         const QList<QWidget *> parents = top->findChildren<QWidget *>() << top;
         for (const QWidget *parent : parents) {
@@ -814,6 +821,7 @@ private slots:
         deleteTopLevelWidgets();
         qApp->setStyleSheet(QString());
         TestDb::drop(QStringLiteral("VT_BASE"));
+        TestDb::drop(QStringLiteral("FIAS_BASE"));
     }
 
     void theHubsTabsShowTheirWork_data() { addScreens(); }
@@ -1226,8 +1234,9 @@ private slots:
         auto *firms = windowOpenedBy<DlgSelf>(window, "actSelf");
         QVERIFY(firms);
         fitToScreen(firms, screen);
-        QTRY_VERIFY(firms->panel->cmbList->count() > 0);
         PanelSelf *firm = firms->panel;
+        // The card and its contracts part start on timers of their own.
+        QVERIFY(deferredStartDone(firm) && deferredStartDone(firm->pnlContracts));
         firm->cmbList->setCurrentIndex(0);
         processPostedEvents();
         // The test has no address database to load the card with: the name as the list holds it.
@@ -1653,6 +1662,88 @@ private slots:
                          qPrintable(item));
         }
         checkRowsWhole(ballot);
+    }
+
+    // The firm card's own screen, 1024x768: offscreen at 96 and at 120 dpi; on a real display in
+    // its own font.
+    void theFirmCardShowsItsFieldsAtItsDesignSize_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("points");
+        const QSize design(1024, 768);
+        if (onRealDisplay()) {
+            QTest::newRow("1024x768") << design << 0;
+            return;
+        }
+        QTest::newRow("1024x768 96 dpi") << design << 9;
+        QTest::newRow("1024x768 120 dpi") << design << 11;
+    }
+    // The firm card on the screen it is laid out for, a firm and its contract loaded: every
+    // caption whole and beside its own field, every value whole in its field, every list's arrow
+    // inside the window.
+    void theFirmCardShowsItsFieldsAtItsDesignSize()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, points);
+        const auto restoreFont = fontInPoints(points);
+        TestDb::createFias(QString(), true);
+        QVERIFY(showExposed(window, screen));
+        auto *firms = windowOpenedBy<DlgSelf>(window, "actSelf");
+        QVERIFY(firms);
+        fitToScreen(firms, screen);
+        PanelSelf *firm = firms->panel;
+        // The card and its contracts part start on timers of their own.
+        QVERIFY(deferredStartDone(firm) && deferredStartDone(firm->pnlContracts));
+        firm->cmbList->select(QStringLiteral("1"));
+        processPostedEvents();
+        QCOMPARE(firm->edAddress->edText->text(),
+                 QStringLiteral("Энск г, Мира пр-кт, д. 3, кв. 1"));
+        // The longest values the fields take that the demo firm leaves empty.
+        firm->edKBK->setText(QStringLiteral("18210102010011000110"));
+        firm->edOGRN->setText(QStringLiteral("311352800418765"));
+        PanelContracts *contracts = firm->pnlContracts;
+        contracts->cmbHouse->select(QStringLiteral("1"));
+        processPostedEvents();
+        emit contracts->tblReference->clicked(contracts->tblReference->model->index(0, 0));
+        processPostedEvents();
+        QCOMPARE(contracts->edContractNumber->text(), QStringLiteral("УД-17/13"));
+        firm->tblReference->setFocus();
+        processPostedEvents();
+        shoot(firms,
+              QStringLiteral("9-firm-card-%1pt-%2dpi")
+                  .arg(QApplication::font().pointSize())
+                  .arg(firms->logicalDpiX()));
+
+        QStringList faults
+            = cutTexts(firms) + overlappingWidgets(firms) + widgetsPastRightEdge(firms);
+        const QList<QLineEdit *> lines = firms->findChildren<QLineEdit *>();
+        QList<QLineEdit *> filled;
+        for (QLineEdit *line : lines) {
+            if (line->isVisible() && !line->text().isEmpty())
+                filled << line;
+        }
+        QVERIFY(filled.size() >= 25);
+        faults << cutFields(filled);
+        for (const QComboBox *list : firms->findChildren<QComboBox *>()) {
+            if (!list->isVisible())
+                continue;
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            option.editable = list->isEditable();
+            const QRect arrow = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                              QStyle::SC_ComboBoxArrow, list);
+            const QRect placed(list->mapTo(firms, arrow.topLeft()), arrow.size());
+            if (arrow.width() < 8 || !firms->rect().contains(placed))
+                faults << QStringLiteral("the arrow of \"%1\" at %2 px, %3 px wide")
+                              .arg(list->currentText())
+                              .arg(placed.x())
+                              .arg(arrow.width());
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n  "))));
+        checkCombo(firm->cmbType, true);
+        checkCombo(firm->cmbOkopf, false);
+        checkCombo(contracts->cmbHouse, false);
+        firms->close();
     }
 
     // Restored from maximised, the main window has its whole frame, title bar and buttons, on

@@ -216,6 +216,44 @@ private slots:
         QCOMPARE(address.postalCode, QStringLiteral("162602"));
     }
 
+    // Each number field takes no more than its column of Addresses holds, and OK hands on what
+    // it shows: a server would refuse a longer value.
+    void numberFieldsTakeNoMoreThanTheirColumns_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("held");
+        const QStringList names { "house", "building", "flat", "room", "index" };
+        for (int field = 0; field < names.size(); ++field) {
+            const int held = field == 4 ? 6 : 20;
+            for (const int length : { held, held + 1, 50 })
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(names.at(field)).arg(length)))
+                    << field << length << held;
+        }
+    }
+    void numberFieldsTakeNoMoreThanTheirColumns()
+    {
+        QFETCH(int, field);
+        QFETCH(int, length);
+        QFETCH(int, held);
+        KladrAddress address(&index);
+        address.setAddress("35000001000004500", "", "", "", "");
+        QAddressDialog dialog(&address, nullptr, QString(), 0);
+        QVERIFY(showActive(&dialog));
+        QSelLineEdit *edit = QList<QSelLineEdit *> { dialog.edHouse, dialog.edBuilding,
+                                                     dialog.edFlat, dialog.edRoom, dialog.edIndex }
+                                 .at(field);
+        edit->setFocus();
+        edit->clear();
+        const QString typed = typedAddressNumber(length);
+        typeText(edit, typed);
+        QCOMPARE(edit->text(), typed.left(held));
+        dialog.pbOk->click();
+        const QStringList written { address.house, address.building, address.flat, address.room,
+                                    address.postalCode };
+        QCOMPARE(written.at(field), typed.left(held));
+    }
+
     void escapeClearsAndStaysOpen()
     {
         Owner owner;

@@ -66,7 +66,7 @@ private slots:
         QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
         QVERIFY(!dialog->cmbObject->isVisible() && !dialog->lblObject->isVisible());
         QVERIFY(dialog->edCodes->isReadOnly() && dialog->edCodes->isEnabled());
-        QCOMPARE(dialog->edHouse->maxLength(), 50);
+        QCOMPARE(dialog->edHouse->maxLength(), 20);
         QCOMPARE(dialog->pbOk->text(), QStringLiteral("Ok"));
         QCOMPARE(dialog->pbCancel->text(), QStringLiteral("Отмена"));
         QVERIFY(dialog->pbCancel->font().bold());
@@ -313,6 +313,54 @@ private slots:
         QVERIFY(dialog->edHouse->isEnabled());
         QVERIFY(dialog->edCodes->toPlainText().contains(
             QStringLiteral("Улица: %1\n").arg(QLatin1String(gardenStreetCode))));
+    }
+
+    // Each text field takes no more than its column of the address tables holds, and OK hands
+    // on what it shows: a server would refuse a longer value.
+    void textFieldsTakeNoMoreThanTheirColumns_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("held");
+        const QStringList names { "house", "building", "structure", "flat", "room", "index" };
+        for (int field = 0; field < names.size(); ++field) {
+            const int held = field == 5 ? 6 : 20;
+            for (const int length : { held, held + 1, 50 })
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(names.at(field)).arg(length)))
+                    << field << length << held;
+        }
+    }
+    void textFieldsTakeNoMoreThanTheirColumns()
+    {
+        QFETCH(int, field);
+        QFETCH(int, length);
+        QFETCH(int, held);
+        address.setFromObject(QLatin1String(gardenStreetCode));
+        open();
+        QSelLineEdit *edit
+            = QList<QSelLineEdit *> { dialog->edHouse, dialog->edBuilding, dialog->edStructure,
+                                      dialog->edFlat,  dialog->edRoom,     dialog->edIndex }
+                  .at(field);
+        edit->setFocus();
+        edit->clear();
+        const QString typed = typedAddressNumber(length);
+        typeText(edit, typed);
+        QCOMPARE(edit->text(), typed.left(held));
+        dialog->pbOk->click();
+        const QStringList written { address.house, address.building, address.structure,
+                                    address.flat,  address.room,     address.postalCode };
+        QCOMPARE(written.at(field), typed.left(held));
+    }
+
+    // A house typed in the house list goes into the house field as far as the field takes.
+    void aHouseTypedInTheListTakesNoMoreThanItsColumn()
+    {
+        address.setFromObject(QLatin1String(gardenStreetCode));
+        open();
+        const QString typed = typedAddressNumber(50);
+        leaveHouseList(dialog, [this, &typed] { typeText(dialog->cmbHouse, typed); });
+        QCOMPARE(dialog->cmbHouse->currentIndex(), -1);
+        QCOMPARE(dialog->edHouse->text(), typed.left(20));
     }
 
     void modalRun()

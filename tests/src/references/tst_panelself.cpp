@@ -7,6 +7,8 @@
 #include "panelself.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
+#include "qerrdialog.h"
+#include "qfiasaddressdialog.h"
 #include "qfiasaddresslineedit.h"
 #include "qpopcombobox.h"
 #include "qpopstandarditemmodel.h"
@@ -270,6 +272,57 @@ private slots:
                  QStringList { shown });
     }
 
+    // A number typed in the address dialog is stored as the card shows it: no field takes more
+    // than its column holds, which a server would refuse in a raw error.
+    void addressNumbersStoredAsShown_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<int>("length");
+        const QStringList columns { "House", "Building", "Structure", "Flat" };
+        for (int part = 0; part < columns.size(); ++part) {
+            for (const int length : { 20, 21, 50 })
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(columns.at(part)).arg(length)))
+                    << part << length;
+        }
+    }
+    void addressNumbersStoredAsShown()
+    {
+        QFETCH(int, part);
+        QFETCH(int, length);
+        QVERIFY(QSqlQuery(mainDatabase).exec(QStringLiteral("DELETE FROM Firms")));
+        QVERIFY(QSqlQuery(mainDatabase).exec(QStringLiteral("DELETE FROM Firm_Types")));
+        open(0);
+        fillNewFirm(QStringLiteral("ООО Ромашка"), QStringLiteral("3528123456"));
+        setAddress(QStringLiteral("5"));
+        panel->edAddress->pbAddress->click();
+        auto *dialog = panel->edAddress->findChild<QFIASAddressDialog *>();
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QSelLineEdit *field = QList<QSelLineEdit *> { dialog->edHouse, dialog->edBuilding,
+                                                      dialog->edStructure, dialog->edFlat }
+                                  .at(part);
+        // A house the list does not hold typed in it, as a user does, then the part.
+        dialog->cmbHouse->setFocus();
+        typeText(dialog->cmbHouse, QStringLiteral("8"));
+        field->setFocus();
+        field->clear();
+        const QString typed = typedAddressNumber(length);
+        typeText(field, typed);
+        const QString shown = field->text();
+        dialog->pbOk->click();
+        DialogWatcher watcher;
+        panel->operateSaving();
+        watcher.poll();
+        QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
+        QVERIFY(topLevelWindows<QErrDialog>().isEmpty());
+        const QStringList stored = TestDb::rowTexts(
+            QStringLiteral("SELECT House, Building, Structure, Flat FROM Firms"));
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().split(QLatin1Char('|')).at(part), shown);
+        QCOMPARE(shown, typed.left(20));
+    }
+
     void deletion()
     {
         open();
@@ -384,6 +437,30 @@ private slots:
         QVERIFY(!contract.last().first().toBool());
         QCOMPARE(contracts->edContractNumber->text(), QStringLiteral("X"));
         QCOMPARE(panel->focusWidget(), contracts->edStartDate->dateEdit);
+    }
+
+    // Tab goes through the card as it reads, row by row, each official's post before his name.
+    void tabFollowsTheRows()
+    {
+        open();
+        panel->cmbList->select(QStringLiteral("1"));
+        panel->edName->setFocus();
+        const QList<QWidget *> rows {
+            panel->cmbType,       panel->edAddress, panel->edSite,   panel->edShortName,
+            panel->edINN,         panel->edKPP,     panel->cmbOkopf, panel->edOGRN,
+            panel->edBank,        panel->edKBK,     panel->edBIK,    panel->edAccount,
+            panel->edKorrAccount, panel->edOKTMO,   panel->edPost1,  panel->edPerson1,
+            panel->edPost2,       panel->edPerson2, panel->edPost3,  panel->edPerson3,
+            panel->edPhone,       panel->edFax,     panel->edEMail,  panel->edComment,
+        };
+        for (QWidget *next : rows) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY2(focused == next || next->isAncestorOf(focused),
+                     qPrintable(QStringLiteral("%1 instead of field %2")
+                                    .arg(QLatin1String(focused->metaObject()->className()))
+                                    .arg(rows.indexOf(next) + 1)));
+        }
     }
 
     void escapeKeepsOrClearsFirm()
