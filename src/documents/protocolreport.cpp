@@ -169,7 +169,7 @@ private:
         m_secretaryName = LoadProtocolElected(code(ParticipantType::Secretary), m_key,
                                               &m_secretaryByItem, &items)
                               .value(0);
-        LoadProtocolCounters(&m_counters, m_key, &m_countersByItem, &items);
+        LoadProtocolCounters(&m_counters, m_key, nullptr, &items);
     }
 
     // A block of the protocol's own sheet, followed by the page check of flowing text so that
@@ -474,15 +474,19 @@ private:
         if (!m_secretaryName.isEmpty() && !m_secretaryByItem)
             printSection("SECRETARY",
                          { { QStringLiteral("#secretary_name#"), m_secretaryName, fittedValue } });
-        if (m_countersByItem)
-            return;
-        for (int row = 0; row < m_counters.rowCount(); ++row)
+        bool firstMember = true;
+        for (int row = 0; row < m_counters.rowCount(); ++row) {
+            // A member elected by an item is named by its decision.
+            if (modelText(&m_counters, row, 1) == QLatin1String("1"))
+                continue;
             printSection("COUNTERS",
                          { { QStringLiteral("#counters#"),
-                             row == 0 ? QStringLiteral("Члены счётной комиссии: ") : QString(),
+                             firstMember ? QStringLiteral("Члены счётной комиссии: ") : QString(),
                              fittedValue },
                            { QStringLiteral("#counter_name#"), modelText(&m_counters, row, 0),
                              fittedValue } });
+            firstMember = false;
+        }
     }
 
     QString houseAreaText() const
@@ -832,7 +836,6 @@ private:
     QString m_secretaryName;
     bool m_chairmanByItem = false;
     bool m_secretaryByItem = false;
-    bool m_countersByItem = false;
     QString m_appHeadText;
     QString m_lastSection; // the block of the protocol's sheet printed last
     QStringList m_appendixList;
