@@ -9,6 +9,7 @@
 #include "votesreport.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QtTest>
 
 // A chairman, secretary or counting member registered on the participants tab, whichever way
@@ -138,10 +139,12 @@ void TestOfficerElections::cleanup()
     TestDb::drop(QStringLiteral("VT_BASE"));
 }
 
-// Orlov registered as the officer with the election ticked, his election put to item 1 (which
-// names it already) or left off the agenda; a second counting member joins Павлова, registered
-// without an election. Only an item of the agenda that elects him and did not take its decision
-// keeps him out of the protocol and off its signatures and the results sheet's.
+// Орлов registered as the officer with the election ticked: put to item 1 with its wording
+// extended ("Да") or kept ("Нет"), left off the agenda (the number not given, or votes recorded
+// already), or put to item 1 with "Да" and the item deleted afterwards; as the second counting
+// member he joins Павлова, registered without an election. Only an item of the agenda that
+// elects him and did not take its decision keeps him out of the protocol and off its signatures
+// and the results sheet's.
 void TestOfficerElections::officers_data()
 {
     QTest::addColumn<int>("type");
@@ -275,6 +278,14 @@ void TestOfficerElections::officers()
     if (way != NumberCancelled && way != MeetingVoted)
         boxes.answerNext(way == NotExtended ? QDialogButtonBox::No : QDialogButtonBox::Yes);
     save();
+    // The election's steps as ever: the number asked for, then whether to extend the item it
+    // names; with votes recorded, only the warning.
+    QStringList titles { QStringLiteral("Добавить выборы в повестку дня") };
+    if (way == MeetingVoted)
+        titles = QStringList { QStringLiteral("Предупреждение") };
+    else if (way != NumberCancelled)
+        titles << QStringLiteral("Изменение вопроса повестки дня");
+    QCOMPARE(boxes.titles(), titles);
     const QString participant
         = TestDb::rowTexts("SELECT max(participant_key) FROM vt_meeting_participants").value(0);
     if (way == ItemDeleted)
@@ -297,6 +308,11 @@ void TestOfficerElections::officers()
     panel.cmbList->select(participant);
     QCOMPARE(panel.cmbList->currentCode(), participant);
     QCOMPARE(panel.cbCurrent->isChecked(), link == QLatin1String("1"));
+    // His role is filled, as he is registered in it.
+    const QString role = type == 30007 ? QStringLiteral("председатель")
+        : type == 30008                ? QStringLiteral("секретарь")
+                                       : QStringLiteral("счётная комиссия");
+    QVERIFY2(!panel.lblQuorum2->text().contains(role), qPrintable(panel.lblQuorum2->text()));
 
     DocumentFolder folder;
     const QStringList protocol
