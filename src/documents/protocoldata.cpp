@@ -187,7 +187,7 @@ void LoadProtocolItems(QStandardItemModel *model, const QString &meetingKey,
 }
 
 ElectingItems::ElectingItems(const QString &meetingKey)
-    : m_votes(meetingKey)
+    : m_meetingKey(meetingKey)
 { }
 
 QString ElectingItems::itemKey(const QString &link)
@@ -216,7 +216,10 @@ bool ElectingItems::accepted(const QString &link)
     if (known != m_accepted.constEnd())
         return *known;
     // A result that was not read elects nobody; the document is refused for the failure.
-    const QString result = voteResultText(itemKey(link), &m_votes).value_or(noVotingText());
+    // The roll is read once an item has to be judged: most meetings elect by none.
+    if (!m_votes)
+        m_votes.emplace(m_meetingKey);
+    const QString result = voteResultText(itemKey(link), &*m_votes).value_or(noVotingText());
     const bool accepted = !result.contains(QStringLiteral("шение не принято"))
         && result != QStringLiteral("Голосования не было");
     m_accepted.insert(link, accepted);

@@ -59,7 +59,7 @@ class ElectingItems
 {
 public:
     explicit ElectingItems(const QString &meetingKey);
-    const QString &meetingKey() const { return m_votes.meetingKey(); }
+    const QString &meetingKey() const { return m_meetingKey; }
     // Whether an item of the agenda carries the election link: only such an item elects.
     bool carries(const QString &link);
     // Whether the item numbered `link` accepted its decision.
@@ -68,7 +68,8 @@ public:
 private:
     QString itemKey(const QString &link);
 
-    MeetingVotes m_votes;
+    QString m_meetingKey;
+    std::optional<MeetingVotes> m_votes;
     QHash<QString, QString> m_keys;
     QHash<QString, bool> m_accepted;
 };
