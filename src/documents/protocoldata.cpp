@@ -215,10 +215,10 @@ bool ElectingItems::accepted(const QString &link)
     const auto known = m_accepted.constFind(link);
     if (known != m_accepted.constEnd())
         return *known;
-    // A result that was not read elects nobody; the document is refused for the failure.
     // The roll is read once an item has to be judged: most meetings elect by none.
     if (!m_votes)
         m_votes.emplace(m_meetingKey);
+    // A result that was not read elects nobody; the document is refused for the failure.
     const QString result = voteResultText(itemKey(link), &*m_votes).value_or(noVotingText());
     const bool accepted = !result.contains(QStringLiteral("шение не принято"))
         && result != QStringLiteral("Голосования не было");
@@ -226,8 +226,19 @@ bool ElectingItems::accepted(const QString &link)
     return accepted;
 }
 
-QList<MeetingOfficer> LoadMeetingOfficers(const QString &participantType, const QString &meetingKey,
-                                          bool *byItem, ElectingItems *items)
+namespace {
+
+// A chairman, secretary or counting member the protocol names, and whether an item of the
+// agenda elected him.
+struct MeetingOfficer
+{
+    QString name;
+    bool byItem = false;
+};
+
+// The officers LoadProtocolElected names, each with whether an item elected him.
+QList<MeetingOfficer> meetingOfficers(const QString &participantType, const QString &meetingKey,
+                                      bool *byItem, ElectingItems *items)
 {
     if (byItem)
         *byItem = false;
@@ -256,12 +267,14 @@ QList<MeetingOfficer> LoadMeetingOfficers(const QString &participantType, const 
     return officers;
 }
 
+} // namespace
+
 QStringList LoadProtocolElected(QString participantType, QString meetingKey, bool *byItem,
                                 ElectingItems *items)
 {
     QStringList names;
     for (const MeetingOfficer &officer :
-         LoadMeetingOfficers(participantType, meetingKey, byItem, items))
+         meetingOfficers(participantType, meetingKey, byItem, items))
         names << officer.name;
     return names;
 }
@@ -271,7 +284,7 @@ void LoadProtocolCounters(QStandardItemModel *model, QString meetingKey, bool *b
 {
     bool linked = false;
     const QList<MeetingOfficer> members
-        = LoadMeetingOfficers(code(ParticipantType::CountingMember), meetingKey, &linked, items);
+        = meetingOfficers(code(ParticipantType::CountingMember), meetingKey, &linked, items);
     if (byItem)
         *byItem = linked;
     if (!model)

@@ -74,23 +74,11 @@ private:
     QHash<QString, bool> m_accepted;
 };
 
-// A chairman, secretary or counting member the protocol names, and whether an item of the
-// agenda elected him.
-struct MeetingOfficer
-{
-    QString name;
-    bool byItem = false;
-};
-
-// The owners registered with the participant type, in the database's order, but for those an
+// The owners registered with the participant type, in the order of registering, but for those an
 // item of the agenda elects whose decision was not taken. A link to no item (none ticked, or
 // the meeting had votes, the number was not given, the item was deleted) is no election by an
 // item. *byItem tells whether an item of the agenda elects any of the type, named or not; items,
 // when given for the same meeting, keeps the items judged for the next elections.
-QList<MeetingOfficer> LoadMeetingOfficers(const QString &participantType, const QString &meetingKey,
-                                          bool *byItem, ElectingItems *items = nullptr);
-
-// The names of LoadMeetingOfficers.
 QStringList LoadProtocolElected(QString participantType, QString meetingKey, bool *byItem,
                                 ElectingItems *items = nullptr);
 
