@@ -1053,6 +1053,9 @@ private slots:
                                      << "0" << 1 << QStringList { question };
         QTest::newRow("unticked, 1000") << false << false << "1000"
                                         << "0" << 2 << QStringList();
+        // A number no item carries, as after another copy deleted the item: nothing to remove.
+        QTest::newRow("unticked, 5") << false << false << "5"
+                                     << "0" << 2 << QStringList();
     }
     void electionOfASavedParticipant()
     {
