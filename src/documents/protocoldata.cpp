@@ -187,55 +187,95 @@ void LoadProtocolItems(QStandardItemModel *model, const QString &meetingKey,
 }
 
 ElectingItems::ElectingItems(const QString &meetingKey)
-    : m_votes(meetingKey)
+    : m_meetingKey(meetingKey)
 { }
+
+QString ElectingItems::itemKey(const QString &link)
+{
+    const auto known = m_keys.constFind(link);
+    if (known != m_keys.constEnd())
+        return *known;
+    const QString key
+        = selectText(QStringLiteral("SELECT item_key FROM %1vt_meeting_items WHERE item_number = "
+                                    "%3 AND meeting_key = %2")
+                         .arg(schemaPrefix, statementKey(meetingKey()), statementKey(link)));
+    m_keys.insert(link, key);
+    return key;
+}
+
+bool ElectingItems::carries(const QString &link)
+{
+    return decimalCompare(link, QStringLiteral(">"), QStringLiteral("0"))
+        && decimalCompare(link, QStringLiteral("<"), code(ElectionNotInAgenda))
+        && !itemKey(link).isEmpty();
+}
 
 bool ElectingItems::accepted(const QString &link)
 {
     const auto known = m_accepted.constFind(link);
     if (known != m_accepted.constEnd())
         return *known;
-    const QString itemKey
-        = selectText(QStringLiteral("SELECT item_key FROM %1vt_meeting_items WHERE item_number = "
-                                    "%3 AND meeting_key = %2")
-                         .arg(schemaPrefix, statementKey(meetingKey()), statementKey(link)));
+    // The roll is read once an item has to be judged: most meetings elect by none.
+    if (!m_votes)
+        m_votes.emplace(m_meetingKey);
     // A result that was not read elects nobody; the document is refused for the failure.
-    const QString result = voteResultText(itemKey, &m_votes).value_or(noVotingText());
+    const QString result = voteResultText(itemKey(link), &*m_votes).value_or(noVotingText());
     const bool accepted = !result.contains(QStringLiteral("шение не принято"))
         && result != QStringLiteral("Голосования не было");
     m_accepted.insert(link, accepted);
     return accepted;
 }
 
-QStringList LoadProtocolElected(QString participantType, QString meetingKey, bool *byItem,
-                                ElectingItems *items)
+namespace {
+
+// A chairman, secretary or counting member the protocol names, and whether an item of the
+// agenda elected him.
+struct MeetingOfficer
+{
+    QString name;
+    bool byItem = false;
+};
+
+// The officers LoadProtocolElected names, each with whether an item elected him.
+QList<MeetingOfficer> meetingOfficers(const QString &participantType, const QString &meetingKey,
+                                      bool *byItem, ElectingItems *items)
 {
     if (byItem)
         *byItem = false;
     ElectingItems ownItems(meetingKey);
     ElectingItems &judged = items && items->meetingKey() == meetingKey ? *items : ownItems;
     QStandardItemModel participants;
-    loadListModel(&participants, 2,
-                  QStringLiteral("SELECT person_name, election_in_current FROM "
-                                 "%1VT_meeting_participants MP JOIN %1VT_owners O ON O.owner_key "
-                                 "= MP.owner_key JOIN %1persons P ON P.person_code = "
-                                 "O.person_code WHERE meeting_key = %2 AND participant_type = %3")
-                      .arg(schemaPrefix, statementKey(meetingKey), statementKey(participantType)));
-    QStringList names;
+    loadListModel(
+        &participants, 2,
+        QStringLiteral("SELECT person_name, election_in_current FROM "
+                       "%1VT_meeting_participants MP JOIN %1VT_owners O ON O.owner_key "
+                       "= MP.owner_key JOIN %1persons P ON P.person_code = "
+                       "O.person_code WHERE meeting_key = %2 AND participant_type = %3 ORDER "
+                       "BY MP.participant_key")
+            .arg(schemaPrefix, statementKey(meetingKey), statementKey(participantType)));
+    QList<MeetingOfficer> officers;
     for (int row = 0; row < participants.rowCount(); ++row) {
-        QString link = modelText(&participants, row, 1);
-        // A link never set is no election by an item.
-        if (link.isEmpty())
-            link = QStringLiteral("0");
-        if (link == QStringLiteral("0")) {
-            names << modelText(&participants, row, 0);
-        } else if (decimalCompare(link, QStringLiteral("<"), code(ElectionNotInAgenda))) {
-            if (byItem)
-                *byItem = true;
-            if (judged.accepted(link))
-                names << modelText(&participants, row, 0);
-        }
+        const QString link = modelText(&participants, row, 1);
+        // Registered without an item that elects him: the meeting's officer as registered,
+        // whether the election was never ticked or left no item carrying it.
+        const bool elected = judged.carries(link);
+        if (elected && byItem)
+            *byItem = true;
+        if (!elected || judged.accepted(link))
+            officers.append({ modelText(&participants, row, 0), elected });
     }
+    return officers;
+}
+
+} // namespace
+
+QStringList LoadProtocolElected(QString participantType, QString meetingKey, bool *byItem,
+                                ElectingItems *items)
+{
+    QStringList names;
+    for (const MeetingOfficer &officer :
+         meetingOfficers(participantType, meetingKey, byItem, items))
+        names << officer.name;
     return names;
 }
 
@@ -243,18 +283,20 @@ void LoadProtocolCounters(QStandardItemModel *model, QString meetingKey, bool *b
                           ElectingItems *items)
 {
     bool linked = false;
-    const QStringList names
-        = LoadProtocolElected(code(ParticipantType::CountingMember), meetingKey, &linked, items);
+    const QList<MeetingOfficer> members
+        = meetingOfficers(code(ParticipantType::CountingMember), meetingKey, &linked, items);
     if (byItem)
         *byItem = linked;
     if (!model)
         return;
     model->clear();
-    model->insertColumns(0, 1);
-    for (const QString &name : names) {
+    model->insertColumns(0, 2);
+    for (const MeetingOfficer &member : members) {
         const int row = model->rowCount();
         model->insertRow(row);
-        model->setData(model->index(row, 0), name, Qt::EditRole);
+        model->setData(model->index(row, 0), member.name, Qt::EditRole);
+        model->setData(model->index(row, 1),
+                       member.byItem ? QStringLiteral("1") : QStringLiteral("0"), Qt::EditRole);
     }
 }
 

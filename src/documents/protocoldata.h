@@ -53,28 +53,37 @@ void LoadProtocolItems(QStandardItemModel *model, const QString &meetingKey,
                        const ExactVotes &totalVotes, const ExactVotes &takingPart,
                        const ExactVotes &notVotedVotes, FigureDecimals decimals = FigureDecimals());
 
-// Whether the meeting's electing items accepted their decisions, each item judged once for all
-// the elections of a document.
+// The items of a meeting that elect its officers, each judged once for all the elections of a
+// document.
 class ElectingItems
 {
 public:
     explicit ElectingItems(const QString &meetingKey);
-    const QString &meetingKey() const { return m_votes.meetingKey(); }
+    const QString &meetingKey() const { return m_meetingKey; }
+    // Whether an item of the agenda carries the election link: only such an item elects.
+    bool carries(const QString &link);
     // Whether the item numbered `link` accepted its decision.
     bool accepted(const QString &link);
 
 private:
-    MeetingVotes m_votes;
+    QString itemKey(const QString &link);
+
+    QString m_meetingKey;
+    std::optional<MeetingVotes> m_votes;
+    QHash<QString, QString> m_keys;
     QHash<QString, bool> m_accepted;
 };
 
-// The owners of the participant type elected: those not elected by an item, and those whose
-// electing item accepted its decision. *byItem tells whether any of them is linked to an item.
-// items, when given for the same meeting, keeps the items judged for the next elections.
+// The owners registered with the participant type, in the order of registering, but for those an
+// item of the agenda elects whose decision was not taken. A link to no item (none ticked, or
+// the meeting had votes, the number was not given, the item was deleted) is no election by an
+// item. *byItem tells whether an item of the agenda elects any of the type, named or not; items,
+// when given for the same meeting, keeps the items judged for the next elections.
 QStringList LoadProtocolElected(QString participantType, QString meetingKey, bool *byItem,
                                 ElectingItems *items = nullptr);
 
-// The elected members of the counting commission, one name per row.
+// The members of the counting commission named, one per row: the name, then "1" when an item
+// elected him, else "0".
 void LoadProtocolCounters(QStandardItemModel *model, QString meetingKey, bool *byItem,
                           ElectingItems *items = nullptr);
 

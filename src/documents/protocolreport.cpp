@@ -90,6 +90,7 @@ public:
     ProtocolBuilder(const QString &meetingKey, bool blank)
         : m_key(statementKey(meetingKey))
         , m_blank(blank)
+        , m_electing(m_key)
         , m_attendanceQuery(mainDatabase)
         , m_rolesQuery(mainDatabase)
     { }
@@ -162,14 +163,13 @@ private:
         m_counters.clear();
         if (!hasQuorum())
             return;
-        ElectingItems items(m_key);
-        m_chairmanName
-            = LoadProtocolElected(code(ParticipantType::Chairman), m_key, &m_chairmanByItem, &items)
-                  .value(0);
+        m_chairmanName = LoadProtocolElected(code(ParticipantType::Chairman), m_key,
+                                             &m_chairmanByItem, &m_electing)
+                             .value(0);
         m_secretaryName = LoadProtocolElected(code(ParticipantType::Secretary), m_key,
-                                              &m_secretaryByItem, &items)
+                                              &m_secretaryByItem, &m_electing)
                               .value(0);
-        LoadProtocolCounters(&m_counters, m_key, &m_countersByItem, &items);
+        LoadProtocolCounters(&m_counters, m_key, nullptr, &m_electing);
     }
 
     // A block of the protocol's own sheet, followed by the page check of flowing text so that
@@ -474,15 +474,19 @@ private:
         if (!m_secretaryName.isEmpty() && !m_secretaryByItem)
             printSection("SECRETARY",
                          { { QStringLiteral("#secretary_name#"), m_secretaryName, fittedValue } });
-        if (m_countersByItem)
-            return;
-        for (int row = 0; row < m_counters.rowCount(); ++row)
+        bool firstMember = true;
+        for (int row = 0; row < m_counters.rowCount(); ++row) {
+            // A member elected by an item is named by its decision.
+            if (modelText(&m_counters, row, 1) == QLatin1String("1"))
+                continue;
             printSection("COUNTERS",
                          { { QStringLiteral("#counters#"),
-                             row == 0 ? QStringLiteral("Члены счётной комиссии: ") : QString(),
+                             firstMember ? QStringLiteral("Члены счётной комиссии: ") : QString(),
                              fittedValue },
                            { QStringLiteral("#counter_name#"), modelText(&m_counters, row, 0),
                              fittedValue } });
+            firstMember = false;
+        }
     }
 
     QString houseAreaText() const
@@ -635,8 +639,8 @@ private:
     // The meeting roles an owner holds, leaving out those the protocol does not name.
     QString ownerRoles(const QVariant &ownerKey)
     {
-        m_rolesQuery.prepare(QStringLiteral("SELECT Il.internal_list_name, MP.participant_type "
-                                            "FROM %1Internal_lists IL JOIN "
+        m_rolesQuery.prepare(QStringLiteral("SELECT Il.internal_list_name, MP.participant_type, "
+                                            "MP.election_in_current FROM %1Internal_lists IL JOIN "
                                             "%1vt_meeting_participants MP ON IL.internal_list_key "
                                             "= MP.participant_type WHERE meeting_key = %2 AND "
                                             "owner_key = ? AND (MP.participant_type < %3)")
@@ -649,9 +653,11 @@ private:
         }
         while (m_rolesQuery.next()) {
             const int type = m_rolesQuery.value(1).toInt();
-            if ((type == ParticipantType::Chairman && m_chairmanName.isEmpty())
-                || (type == ParticipantType::Secretary && m_secretaryName.isEmpty())
-                || (type == ParticipantType::CountingMember && m_counters.rowCount() == 0))
+            const QString link = variantText(m_rolesQuery.value(2));
+            // An officer whom an item elects without taking its decision holds no office.
+            if ((type == ParticipantType::Chairman || type == ParticipantType::Secretary
+                 || type == ParticipantType::CountingMember)
+                && m_electing.carries(link) && !m_electing.accepted(link))
                 continue;
             roles << variantText(m_rolesQuery.value(0));
         }
@@ -815,6 +821,8 @@ private:
     const SqlFailureToldOnce m_toldOnce;
     const QString m_key;
     const bool m_blank;
+    // The items that elect the meeting's officers, each judged once.
+    ElectingItems m_electing;
     XmlReport m_report;
     QStandardItemModel m_header;
     QStandardItemModel m_initiators;
@@ -832,7 +840,6 @@ private:
     QString m_secretaryName;
     bool m_chairmanByItem = false;
     bool m_secretaryByItem = false;
-    bool m_countersByItem = false;
     QString m_appHeadText;
     QString m_lastSection; // the block of the protocol's sheet printed last
     QStringList m_appendixList;

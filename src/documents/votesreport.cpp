@@ -8,6 +8,7 @@
 #include "globals.h"
 #include "meetingcodes.h"
 #include "meetingdata.h"
+#include "protocoldata.h"
 #include "xmlreport.h"
 
 #include <QStandardItemModel>
@@ -150,7 +151,24 @@ QString CreateVotesReport(QString meetingKey, QString itemKey)
     QString percentTotal;
     votes.ownerPercents(figures.percentDecimals, nullptr, &percentTotal);
     printTotals(report, figures, rows.rowCount() > 0 ? percentTotal : QString(), marked);
-    printDocumentBlock(report, footerBlock);
+    // Signed by the chairman and the secretary the protocol names: none without a quorum.
+    QString chairman;
+    QString secretary;
+    if (votes.hasQuorum()) {
+        ElectingItems items(statementKey(meetingKey));
+        chairman = LoadProtocolElected(QString::number(ParticipantType::Chairman),
+                                       statementKey(meetingKey), nullptr, &items)
+                       .value(0);
+        secretary = LoadProtocolElected(QString::number(ParticipantType::Secretary),
+                                        statementKey(meetingKey), nullptr, &items)
+                        .value(0);
+    }
+    // The name follows the line to sign on.
+    const auto signer
+        = [](const QString &name) { return name.isEmpty() ? QString() : QLatin1Char(' ') + name; };
+    printDocumentBlock(report, footerBlock,
+                       { { QStringLiteral("#boss_name#"), signer(chairman), fittedValue },
+                         { QStringLiteral("#secretary_name#"), signer(secretary), fittedValue } });
     return saveDocument(
         report,
         reportFileName(QStringLiteral("votes"), fileDatePart(date) + QLatin1Char('_') + itemNumber),

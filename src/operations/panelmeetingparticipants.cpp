@@ -65,6 +65,16 @@ QString electionCaption(const QString &type)
     return QString();
 }
 
+// Whether an item of the agenda elects the participant MP: what the election check shows. A link
+// no item carries elects nobody, so the check stands as for none.
+QString electedByItem()
+{
+    return QStringLiteral("case when exists (SELECT MI.item_key FROM %1vt_meeting_items MI WHERE "
+                          "MI.meeting_key = MP.meeting_key AND MI.item_number = "
+                          "MP.election_in_current) then 1 else 0 end")
+        .arg(schemaPrefix);
+}
+
 // The form's rows; the narrow ones hold, where the window is narrow, the check boxes that stand
 // at the end of the row above them where it is wide.
 enum FormRow {
@@ -562,20 +572,19 @@ bool PanelMeetingParticipants::storedAsTyped(bool printedToo)
     if (!recordExists() || !isIntegerKey(key))
         return false;
     const QString unchanged = QStringLiteral(
-        "SELECT participant_key FROM %1VT_meeting_participants WHERE participant_key = %2 AND "
+        "SELECT participant_key FROM %1VT_meeting_participants MP WHERE participant_key = %2 AND "
         "participant_type = %3 AND coalesce(owner_key, -1) = coalesce(%4, -1) AND "
         "coalesce(invited_key, -1) = coalesce(%5, -1) AND coalesce(firm_key, -1) = "
         "coalesce(%6, -1)");
-    const QString printed = QStringLiteral(
-        " AND coalesce(reason, '') = coalesce(%1, '') AND case when election_in_current > 0 "
-        "then 1 else 0 end = %2");
+    const QString printed
+        = QStringLiteral(" AND coalesce(reason, '') = coalesce(%1, '') AND %2 = %3");
     return !selectText(unchanged.arg(schemaPrefix, key, keyOrNull(cmbType->currentCode()),
                                      participantKey(ParticipantSource::Owner),
                                      participantKey(ParticipantSource::Invited),
                                      participantKey(ParticipantSource::Firm))
-                       + (printedToo ? printed.arg(typedTextLiteral(edReason, reasonLimit),
-                                                   cbCurrent->isChecked() ? QStringLiteral("1")
-                                                                          : QStringLiteral("0"))
+                       + (printedToo ? printed.arg(
+                              typedTextLiteral(edReason, reasonLimit), electedByItem(),
+                              cbCurrent->isChecked() ? QStringLiteral("1") : QStringLiteral("0"))
                                      : QString()))
                 .isEmpty();
 }
@@ -788,10 +797,9 @@ QString PanelMeetingParticipants::updateQuery()
 
 QString PanelMeetingParticipants::selectQuery()
 {
-    return QStringLiteral("SELECT participant_type, owner_key, invited_key, reason, comment, case "
-                          "when election_in_current > 0 then 1 else 0 end, firm_key FROM "
-                          "%2VT_meeting_participants WHERE participant_key =%1")
-        .arg(quotedOrNull(cmbList->currentCode()), schemaPrefix);
+    return QStringLiteral("SELECT participant_type, owner_key, invited_key, reason, comment, %3, "
+                          "firm_key FROM %2VT_meeting_participants MP WHERE participant_key =%1")
+        .arg(quotedOrNull(cmbList->currentCode()), schemaPrefix, electedByItem());
 }
 
 QString PanelMeetingParticipants::deleteQuery()

@@ -102,16 +102,19 @@ bool PanelMeetingParticipants::cbCurrent_insert()
         const QString chosen = QString::number(number);
         const bool existing = number < next;
         QStringList item { QString(), QString(), QString() };
+        bool extend = accepted;
         if (accepted && existing) {
-            accepted = QMessageBox::question(this, tr("Изменение вопроса повестки дня"),
-                                             tr("Вопрос с таким номером уже существует. Добавить "
-                                                "текст о выборах к существующей формулировке?"),
-                                             QMessageBox::Yes | QMessageBox::No)
+            extend = QMessageBox::question(this, tr("Изменение вопроса повестки дня"),
+                                           tr("Вопрос с таким номером уже существует. Добавить "
+                                              "текст о выборах к существующей формулировке?"),
+                                           QMessageBox::Yes | QMessageBox::No)
                 == QMessageBox::Yes;
             item = electionItem(chosen);
         }
-        if (accepted) {
+        // An item that names the election already elects him as it is worded.
+        if (accepted)
             electionNumber = chosen;
+        if (extend) {
             // Written inside the participant's save; a new item takes its key there.
             electionWrite = [this, item, chosen, existing]() {
                 electionNumber = chosen;
@@ -270,6 +273,9 @@ void PanelMeetingParticipants::cbCurrent_delete(const QString &ItemNum)
     if (!namesAnItem(ItemNum))
         return;
     const QStringList item = electionItem(ItemNum);
+    // No item carries the number: there is nothing on the agenda to remove or reword.
+    if (item.at(0).isEmpty())
+        return;
     const QString description = itemDescription(ItemNum, item.at(1), item.at(2));
     if (QMessageBox::question(this, tr("Изменение вопроса повестки дня"),
                               description + tr("УДАЛИТЬ вопрос из повестки дня?"),

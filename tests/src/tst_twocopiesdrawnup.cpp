@@ -234,8 +234,8 @@ private:
                 participants->cmbType->select(QStringLiteral("30020"));
             } else if (change == QLatin1String("another chairman")) {
                 participants->cmbParticipant->cmbComboBox->select(QStringLiteral("79"));
-            } else if (change == QLatin1String("the chairman's election off the agenda")) {
-                participants->cbCurrent->setChecked(false);
+            } else if (change == QLatin1String("the chairman's election put on the agenda")) {
+                participants->cbCurrent->setChecked(true);
             } else if (change == QLatin1String("the invited person's reason")) {
                 participants->edReason->setPlainText(QStringLiteral("Доклад по вопросу 2"));
             } else if (change == QLatin1String("a secretary registered")) {
@@ -347,7 +347,7 @@ private slots:
 
         add("participants", "9105", "present made absent", attendanceKept);
         add("participants", "71", "another chairman", rolesKept);
-        add("participants", "71", "the chairman's election off the agenda", rolesKept);
+        add("participants", "71", "the chairman's election put on the agenda", rolesKept);
         add("participants", "9106", "the invited person's reason", rolesKept);
         add("participants", QString(), "a secretary registered", rolesKept);
         add("participants", "9103", "the counting member deleted", rolesKept);

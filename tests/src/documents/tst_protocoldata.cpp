@@ -280,10 +280,24 @@ void TestProtocolData::elected()
     QCOMPARE(LoadProtocolElected(QStringLiteral("30008"), QStringLiteral("2"), &byItem),
              QStringList { "Андреева Анна Ивановна" });
     QVERIFY(byItem);
-    // Not on the agenda: never listed.
+    // A link no item carries is no election by an item: listed as registered, beside the
+    // link 0, each with whether an item elected him.
     QStandardItemModel counters;
     LoadProtocolCounters(&counters, QStringLiteral("2"), &byItem);
-    QCOMPARE(modelRows(counters), QStringList { "Андреева Анна Ивановна" });
+    QCOMPARE(modelRows(counters),
+             (QStringList { "Петров Пётр Петрович|0", "Андреева Анна Ивановна|0" }));
+    QVERIFY(!byItem);
+    TestDb::exec("UPDATE vt_meeting_participants SET election_in_current = 3 WHERE "
+                 "participant_key = 34");
+    LoadProtocolCounters(&counters, QStringLiteral("2"), &byItem);
+    QCOMPARE(modelRows(counters),
+             (QStringList { "Петров Пётр Петрович|1", "Андреева Анна Ивановна|0" }));
+    QVERIFY(byItem);
+    // A number the agenda does not hold, as after its item was deleted by another copy.
+    TestDb::exec("UPDATE vt_meeting_participants SET election_in_current = 4 WHERE "
+                 "participant_key = 34");
+    QCOMPARE(LoadProtocolElected(QStringLiteral("30010"), QStringLiteral("2"), &byItem),
+             (QStringList { "Петров Пётр Петрович", "Андреева Анна Ивановна" }));
     QVERIFY(!byItem);
     // Elected by an item never voted on: left out.
     QCOMPARE(LoadProtocolElected(QStringLiteral("30006"), QStringLiteral("2"), &byItem),

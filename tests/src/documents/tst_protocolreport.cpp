@@ -835,6 +835,18 @@ void TestProtocolReport::decisionsAndSignatures_data()
             + QStringList { "Председатель общего собрания | Иванов Иван Петрович",
                             "Секретарь общего собрания | Павлова Полина Павловна" }
         << QStringList { "Инициатор  | ", "Члены счётной комиссии:  | " };
+    // Андреев stands for the commission by item 2, which nobody voted for, Орлов registered in
+    // it: only Орлов signs for his vote as a member of it.
+    QTest::newRow("a member whose election failed holds no office beside one registered")
+        << base + forSignature
+            + "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+              "participant_type, owner_key, election_in_current) VALUES (32, 1, 30010, 7, 2), "
+              "(33, 1, 30010, 5, 0);"
+        << decisions
+            + QStringList { "Андреев Андрей Андреевич",
+                            "Орлов Олег Олегович | Член счётной комиссии",
+                            "Члены счётной комиссии:  | Орлов Олег Олегович |" }
+        << QStringList { "Андреев Андрей Андреевич | Член", "| Андреев Андрей Андреевич |" };
     // Орлов stands for chairman by item 2, which nobody voted for.
     QTest::newRow("chairman's election failed: the initiator signs in his place")
         << base + counters + forSignature

@@ -101,7 +101,7 @@ void TestTemplates::blocksAndMarkers_data()
                           { "#BLOCK#VOTES_HEADER_2#", {} },
                           { "#BLOCK#VOTES_DETAIL#", detail },
                           { "#BLOCK#VOTES_ITOG#", totals },
-                          { "#BLOCK#VOTES_FOOTER#", {} } };
+                          { "#BLOCK#VOTES_FOOTER#", { "#boss_name#", "#secretary_name#" } } };
     const auto detailMarkers = [](int count) {
         QStringList markers;
         for (int i = 1; i <= count; ++i)

@@ -420,9 +420,10 @@ private slots:
         QCOMPARE(panel->edReason->toPlainText(), QStringLiteral("Гость"));
         QCOMPARE(panel->edComment->toPlainText(), QStringLiteral("Прим."));
         QVERIFY(panel->edReason->isEnabled());
+        // His election stands on no item of the agenda: the check says so.
         load("904");
         QCOMPARE(panel->cmbParticipant->cmbComboBox->currentCode(), QStringLiteral("901"));
-        QVERIFY(panel->cbCurrent->isChecked());
+        QVERIFY(!panel->cbCurrent->isChecked());
         QVERIFY(panel->edReason->toPlainText().isEmpty());
     }
 
@@ -874,8 +875,9 @@ private slots:
                  (QStringList { "1", "1" }));
     }
 
-    // Extending an ordinary item turns it into an election item; every way of not extending
-    // it stores the election as not on the agenda and leaves the agenda alone.
+    // Extending an ordinary item turns it into an election item; declining keeps the item as
+    // the one that elects him, worded as it is; a cancelled number or a meeting with votes store
+    // the election as not on the agenda. None but the extension changes the agenda.
     void electionOnAnExistingNumber_data()
     {
         QTest::addColumn<QString>("number"); // empty: the number dialog is cancelled
@@ -892,7 +894,7 @@ private slots:
                              "председателем собрания И. С. Петрова." }
             << QStringList { "Добавить выборы в повестку дня", "Изменение вопроса повестки дня" };
         QTest::newRow("not extended")
-            << "1" << int(QDialogButtonBox::No) << false << false << "1000" << unchanged
+            << "1" << int(QDialogButtonBox::No) << false << false << "1" << unchanged
             << QStringList { "Добавить выборы в повестку дня", "Изменение вопроса повестки дня" };
         QTest::newRow("number cancelled") << QString() << 0 << false << false << "1000" << unchanged
                                           << QStringList { "Добавить выборы в повестку дня" };
@@ -964,7 +966,7 @@ private slots:
         const QStringList agendaBefore = agenda();
         refresh();
         load("907");
-        QVERIFY(panel->cbCurrent->isChecked());
+        QVERIFY(!panel->cbCurrent->isChecked());
         panel->edComment->setPlainText(QStringLiteral("явился с опозданием"));
         DialogWatcher boxes;
         boxes.answerNextInput(number);
@@ -989,6 +991,8 @@ private slots:
         const QStringList agendaBefore = agenda();
         refresh();
         load("907");
+        // The user puts the election on the agenda again.
+        panel->cbCurrent->setChecked(true);
         panel->edComment->setPlainText(QStringLiteral("явился с опозданием"));
         WhenShown<QInputDialog> numberDialog([&](QInputDialog *dialog) {
             TestDb::exec(
@@ -1003,9 +1007,11 @@ private slots:
         });
         panel->operateSaving();
         QVERIFY(numberDialog.done());
+        // Ticking the election anew would change whom the protocol names as elected.
         QCOMPARE(refusal,
                  QStringLiteral("Ошибка сохранения|Протокол собрания № 1 от 15.04.2020 уже "
-                                "составлен: повестку дня изменить нельзя!"));
+                                "составлен: участников собрания, их роли, представителей и "
+                                "основания участия изменить нельзя!"));
         QCOMPARE(agenda(), agendaBefore);
         QCOMPARE(TestDb::rowTexts("SELECT comment, election_in_current FROM "
                                   "vt_meeting_participants WHERE participant_key = 907"),
@@ -1047,6 +1053,9 @@ private slots:
                                      << "0" << 1 << QStringList { question };
         QTest::newRow("unticked, 1000") << false << false << "1000"
                                         << "0" << 2 << QStringList();
+        // A number no item carries, as after another copy deleted the item: nothing to remove.
+        QTest::newRow("unticked, 5") << false << false << "5"
+                                     << "0" << 2 << QStringList();
     }
     void electionOfASavedParticipant()
     {
