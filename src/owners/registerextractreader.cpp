@@ -98,8 +98,11 @@ const QString ownershipHeading
     = QStringLiteral("(?:%1\\s+)?(?:(?:общая\\s+)?(?:долевая|совместная)\\s+)?собственность\\b")
           .arg(soleOwnershipWord);
 // A label of the basis of a record ("Основание государственной регистрации:"): what follows it
-// names a document, whose title ends or denies nothing of the right.
-const QString basisLabel = QStringLiteral("основани\\w*(?:\\s+\\p{L}+){0,3}\\s*:");
+// names a document, whose title ends or denies nothing of the right. The basis of the right's end
+// ("Основание прекращения права:") is a label on its end.
+const QString basisLabel
+    = QStringLiteral("основани\\w*(?!\\s+(?:\\p{L}+\\s+)?(?:прекращ|погаш|аннулир|окончан|утрат"
+                     "|отчужд))(?:\\s+\\p{L}+){0,3}\\s*:");
 // Where the basis of a record begins: its label, or the title of a document at the start of a
 // clause ("Соглашение о прекращении права общей совместной собственности и определении долей",
 // "на основании решения суда", "по договору дарения"). It runs to the end of its line, but for
@@ -247,6 +250,20 @@ QList<RightEntry> rightEntries(const QString &cell)
     return entries;
 }
 
+// The owner marked as a former one ("бывший собственник", "прежний правообладатель"); one named
+// after the mark is whom the right came from.
+const QString formerOwner
+    = QStringLiteral("(?:бывш|прежн|предыдущ)\\w*\\s+(?:собственник|правообладател|владел)\\w*"
+                     "(?=\\s*(?:$|[,;.)\\]\\n]))");
+
+// Whether an owner's cell, or the cell of the owner's kind, marks the owner as a former one.
+bool marksFormerOwner(const QString &cell)
+{
+    static const QRegularExpression former(QStringLiteral("(?<!\\p{L})(?<!не )%1").arg(formerOwner),
+                                           wordOptions);
+    return former.match(withCyrillicWords(withoutInvisible(cell))).hasMatch();
+}
+
 // Whether a right's entry says the right has ended ("прекращено 14.03.2017", "право перешло к
 // Петрову", "прекратилось", "отчуждено", "право окончено", "утрачено", "снято с учёта", "Дата
 // окончания права: 01.02.2020"), or its owner is a former one ("бывший собственник"),
@@ -280,13 +297,9 @@ bool entryEndsRight(const QString &entry)
     // A record's status that is not the current one.
     static const QString status = QStringLiteral(
         "статус\\w*(?:\\s+(?:запис|прав)\\w*)?\\s*:\\s*(?:архивн|не\\s*актуальн|не\\s*действующ)");
-    // The owner marked as a former one; one named after the mark is whom the right came from.
-    static const QString former
-        = QStringLiteral("(?:бывш|прежн|предыдущ)\\w*\\s+(?:собственник|правообладател|владел)\\w*"
-                         "(?=\\s*(?:$|[,;.)\\]\\n]))");
     static const QRegularExpression ended(
         QStringLiteral("\\b(?:%1|прекр\\.|признан\\w*\\s+недействительн|перешл\\w*\\s+к\\b|%2|%3)")
-            .arg(ending, status, former),
+            .arg(ending, status, formerOwner),
         wordOptions);
     static const QRegularExpression deniedBefore(
         QStringLiteral("\\bне\\s+(?:(?:было|ещё|еще)\\s+)*$"), wordOptions);
@@ -325,10 +338,11 @@ const QString statusLabelWords
     = QStringLiteral("статус|актуал|состояни|действу|действител|недейств|текущ");
 
 // Whether a label is about a thing other than the right and its record, though it holds a word of
-// an end or a status: it begins with the object, the premises, a document or an encumbrance
-// ("Статус объекта", "Документ, подтверждающий право", "Дата погашения ипотеки", "Статус записи
-// об ипотеке", "Дата актуальности сведений"), or it names the right's start or the day its data
-// stand at ("Действует с", "Актуально на", "Дата начала действия права").
+// an end or a status: it begins with the object, the premises or an encumbrance, or names their
+// status or end ("Статус объекта", "Дата погашения ипотеки", "Статус записи об ипотеке", "Дата
+// актуальности сведений"); it names a document, but for one on the right's end ("Документ,
+// подтверждающий право", not "Основание прекращения права"); or it names the right's start or
+// the day its data stand at ("Действует с", "Актуально на", "Дата начала действия права").
 bool aboutSomethingElse(const QString &label)
 {
     static const QString thing
@@ -337,13 +351,17 @@ bool aboutSomethingElse(const QString &label)
     static const QString document = QStringLiteral(
         "(?:документ|основани|реквизит|правоустанавлива|правоудостоверя|правоподтвержда)");
     static const QRegularExpression other(
-        QStringLiteral("^(?:(?:дата|номер|вид|тип)\\s+)?%1|%2|(?:%3|%4)\\p{L}*\\s+"
+        QStringLiteral("^(?:(?:дата|номер|вид|тип)\\s+)?%1|(?:%2|%3)\\p{L}*\\s+"
                        "(?:(?:запис|сведени)\\p{L}*\\s+(?:о|об)\\s+)?(?:%1|сведени|данн)"
                        "|(?:действу|действител|актуал)\\p{L}*\\s+(?:с|со|на|от)(?!\\p{L})"
                        "|(?<!\\p{L})(?:начал|возникновени)")
-            .arg(thing, document, statusLabelWords, endLabelWords),
+            .arg(thing, statusLabelWords, endLabelWords),
         wordOptions);
-    return other.match(labelWords(label)).hasMatch();
+    static const QRegularExpression ofADocument(document, wordOptions);
+    static const QRegularExpression onTheEnd(endLabelWords, wordOptions);
+    const QString words = labelWords(label);
+    return other.match(words).hasMatch()
+        || (ofADocument.match(words).hasMatch() && !onTheEnd.match(words).hasMatch());
 }
 
 // Whether a header or a label names the right's end or its record's status.
@@ -477,7 +495,7 @@ EndSaid labelledEnd(const QString &entry, QString *doubt, QString *rest)
     while (labels.hasNext()) {
         const QRegularExpressionMatch found = labels.next();
         const QString label = found.captured(1);
-        if (basis.match(label).hasMatch())
+        if (basis.match(label).hasMatch() && !namesTheEnd(label))
             continue;
         // A value in the words of an end says it under any label ("Вид записи: архивная"), but
         // one about something else says nothing of the right.
@@ -1554,7 +1572,9 @@ QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
         text.prepend(tr("Строка %1. ").arg(row));
         const RightRead right = readRight(values.at(HeaderRight));
         // A former owner holds nothing now, yet the row is said to be left out.
-        if (unreadableHeader.isEmpty() && right.ended) {
+        if (unreadableHeader.isEmpty()
+            && (right.ended || marksFormerOwner(values.at(HeaderOwner))
+                || marksFormerOwner(values.at(HeaderOwnerKind)))) {
             lines << text + tr("Не учтена: право прекращено");
             continue;
         }

@@ -1602,6 +1602,38 @@ private slots:
         }
     }
 
+    void formerOwnersAreNotCounted_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("former");
+        QTest::newRow("in the owner's cell") << "Иванов Иван Иванович (бывший собственник)"
+                                             << "Физическое лицо" << true;
+        QTest::newRow("after a comma") << "Иванов И.И., прежний правообладатель"
+                                       << "Физическое лицо" << true;
+        QTest::newRow("as the owner's kind") << "Иванов И.И."
+                                             << "Бывший собственник" << true;
+        QTest::newRow("denied") << "Иванов И.И. (не бывший собственник)"
+                                << "Физическое лицо" << false;
+        QTest::newRow("a former owner named")
+            << "Иванов И.И."
+            << "Физическое лицо, бывший собственник Петров" << false;
+    }
+
+    // An owner marked as a former one holds nothing now: the row is said to be left out.
+    void formerOwnersAreNotCounted()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(bool, former);
+        QStringList row = owner("35:1", "1", "30", name, "", "", "Собственность, № 35-1");
+        row[6] = kind;
+        readExtract(workbook("former.xlsx", { extractHeader(), row }));
+        QCOMPARE(m_reader->listing(),
+                 QStringList(former ? endedLine(1, row)
+                                    : ownerLine(1, 1, row, "1/1 (1.0000000000000000000)")));
+    }
+
     void endsAndStatuses_data()
     {
         QTest::addColumn<QString>("header");
@@ -1721,6 +1753,10 @@ private slots:
         add("Основание государственной регистрации",
             "Соглашение об определении долей и прекращении совместной собственности", notRead);
         add("Правоустанавливающий документ", "Договор об отчуждении от 01.02.2015", notRead);
+        // The basis of the right's end is on its end.
+        add("Основание прекращения права", "Договор купли-продажи от 01.02.2020",
+            doubt.arg("Основание прекращения права", "Договор купли-продажи от 01.02.2020"));
+        add("Основание прекращения права", "-", inForce);
         // The right's own record and status, named otherwise.
         add("Закрыта запись", "да", ended);
         add("Дата закрытия права", "01.02.2020", ended);
@@ -1930,6 +1966,13 @@ private slots:
                     << "" << half;
             }
         }
+        // The passing of the right to its owner, and the object's status, in the right's cell.
+        for (const char *line :
+             { "Дата регистрации перехода права: 01.02.2015",
+               "Дата государственной регистрации перехода права собственности: 01.02.2015",
+               "Статус объекта: Ранее учтенный", "Состояние объекта: снят с учета" })
+            QTest::addRow("«%s»", line) << sole + "\n" + QString::fromUtf8(line) << ""
+                                        << "" << whole;
         QTest::newRow("a shared right, its share in the cells, a basis naming shares")
             << "Общая долевая собственность\nОснование: Соглашение об определении долей от "
                "10.10.2015"
@@ -1999,6 +2042,10 @@ private slots:
         // The former owner named is whom the right passed from.
         QTest::newRow("the former owner named") << sole + ", бывший собственник Петров П.П."
                                                 << "not ended";
+        QTest::newRow("the basis of the right's end")
+            << sole + "\nОснование прекращения права: Договор купли-продажи от 01.02.2020"
+            << "не известно, действует ли право: «Основание прекращения права: Договор "
+               "купли-продажи от 01.02.2020»";
         QTest::newRow("an encumbrance's term") << sole + "\nИпотека в силу закона до 15.05.2021"
                                                << "not ended";
         // The encumbrance's own line says what it encumbers: no right of the row's owner.
