@@ -103,26 +103,28 @@ const QString ownershipHeading
 const QString basisLabel
     = QStringLiteral("основани\\w*(?!\\s+(?:\\p{L}+\\s+)?(?:прекращ|погаш|аннулир|окончан|утрат"
                      "|отчужд))(?:\\s+\\p{L}+){0,3}\\s*:");
+// The words a document's title begins with.
+const QString documentTitle = QStringLiteral(
+    "(?:соглашени|решени|договор|свидетельств|определени|постановлени|распоряжени|приказ|справк"
+    "|заявлени|протокол|судебн|апелляционн|кассационн|мирово)\\p{L}*|акт(?!\\p{L})");
 // Where the basis of a record begins: its label, or the title of a document at the start of a
 // clause ("Соглашение о прекращении права общей совместной собственности и определении долей",
-// "на основании решения суда", "по договору дарения"). It runs to the end of its line, but for
-// the share that may follow it.
+// "на основании решения суда"). It runs to the end of its line, but for the share that may
+// follow it.
 const QString basisBegins
-    = QStringLiteral(
-          "(?<!\\p{L})%1|(?:^|(?<=[\\n,;(])|(?<=\\.\\s))[ \\t]*(?:документ\\p{L}*(?:[ "
-          "\\t-]+основани\\p{L}*)?"
-          "|на\\s+основании|согласно|акт(?!\\p{L})|(?:соглашени|решени|договор|свидетельств|"
-          "определени"
-          "|постановлени|распоряжени|приказ|справк|заявлени|протокол|судебн|апелляционн|кассационн"
-          "|мирово)\\p{L}*)|(?<!\\p{L})по\\s+(?:договор|соглашени|решени|свидетельств|определени"
-          "|постановлени|распоряжени)\\p{L}*")
-          .arg(basisLabel);
+    = QStringLiteral("(?<!\\p{L})%1|(?:^|(?<=[\\n,;(])|(?<=\\.\\s))[ \\t]*(?:документ\\p{L}*"
+                     "(?:[ \\t-]+основани\\p{L}*)?|на\\s+основании|согласно|%2)")
+          .arg(basisLabel, documentTitle);
 
-// The text without the bases of its records, whose titles say nothing of the right itself.
+// The text without the bases of its records, whose titles say nothing of the right itself: a
+// document's title may stand inside a clause too, written with a capital or after "по" ("по
+// договору дарения").
 QString withoutBasis(const QString &text)
 {
     static const QRegularExpression basis(
-        QStringLiteral("(?:%1)(?:(?!,\\s*дол[яи]\\s+в\\s+праве)[^\\n])*").arg(basisBegins),
+        QStringLiteral("(?:%1|(?<=\\s)(?-i:(?=\\p{Lu}))(?:%2)|(?<!\\p{L})по\\s+(?:%2))"
+                       "(?:(?!,\\s*дол[яи]\\s+в\\s+праве)[^\\n])*")
+            .arg(basisBegins, documentTitle),
         wordOptions);
     return QString(text).remove(basis);
 }
@@ -253,7 +255,7 @@ QList<RightEntry> rightEntries(const QString &cell)
 // The owner marked as a former one ("бывший собственник", "прежний правообладатель"); one named
 // after the mark is whom the right came from.
 const QString formerOwner
-    = QStringLiteral("(?:бывш|прежн|предыдущ)\\w*\\s+(?:собственник|правообладател|владел)\\w*"
+    = QStringLiteral("(?:бывш|прежн|предыдущ)\\w*\\.?\\s+(?:собственник|правообладател|владел)\\w*"
                      "(?=\\s*(?:$|[,;.)\\]\\n]))");
 
 // Whether an owner's cell, or the cell of the owner's kind, marks the owner as a former one.
@@ -342,7 +344,8 @@ const QString statusLabelWords
 // status or end ("Статус объекта", "Дата погашения ипотеки", "Статус записи об ипотеке", "Дата
 // актуальности сведений"); it names a document, but for one on the right's end ("Документ,
 // подтверждающий право", not "Основание прекращения права"); or it names the right's start or
-// the day its data stand at ("Действует с", "Актуально на", "Дата начала действия права").
+// the day its data stand at ("Действует с", "Актуально на", "Дата актуальности", "Дата начала
+// действия права").
 bool aboutSomethingElse(const QString &label)
 {
     static const QString thing
@@ -354,6 +357,7 @@ bool aboutSomethingElse(const QString &label)
         QStringLiteral("^(?:(?:дата|номер|вид|тип)\\s+)?%1|(?:%2|%3)\\p{L}*\\s+"
                        "(?:(?:запис|сведени)\\p{L}*\\s+(?:о|об)\\s+)?(?:%1|сведени|данн)"
                        "|(?:действу|действител|актуал)\\p{L}*\\s+(?:с|со|на|от)(?!\\p{L})"
+                       "|дата\\s+(?:актуальност|состояни)"
                        "|(?<!\\p{L})(?:начал|возникновени)")
             .arg(thing, statusLabelWords, endLabelWords),
         wordOptions);
@@ -727,7 +731,7 @@ bool beginsAsOrganisation(const QString &part)
 {
     static const QRegularExpression organisation(
         QStringLiteral(
-            "^%1(?!\\p{L})|\\(%1\\)$|^(?:\\p{L}+\\s+){0,2}%2(?!\\p{L})|^г\\.\\s*(?=\\p{L})")
+            "^%1(?!\\p{L})|\\(%1\\)$|^(?:[\\p{L}-]+\\s+){0,2}%2(?!\\p{L})|^г\\.\\s*(?=\\p{L})")
             .arg(legalForm, bodyWord),
         wordOptions);
     return organisation.match(part.simplified()).hasMatch();
@@ -738,7 +742,7 @@ bool beginsAsOrganisation(const QString &part)
 bool isFormAlone(const QString &part)
 {
     static const QRegularExpression form(
-        QStringLiteral("^(?:%1|(?:\\p{L}+\\s+){0,2}%2(?:\\s+с\\s+ограниченной\\s+"
+        QStringLiteral("^(?:%1|(?:[\\p{L}-]+\\s+){0,2}%2(?:\\s+с\\s+ограниченной\\s+"
                        "ответственностью)?)$")
             .arg(legalForm, formWord),
         wordOptions);
@@ -751,7 +755,7 @@ bool isPublicOwner(const QString &part)
     static const QRegularExpression owner(
         QStringLiteral(
             "^(?:российская\\s+федерация|субъект|муниципальн\\w*\\s+образовани|город|г\\."
-            "|(?:\\p{L}+\\s+){0,2}(?:область|край|республика|округ|район|поселение))"
+            "|(?:[\\p{L}-]+\\s+){0,2}(?:область|край|республика|округ|район|поселение))"
             "(?!\\p{L})"),
         wordOptions);
     return owner.match(part.simplified()).hasMatch();
@@ -762,7 +766,7 @@ bool isPublicOwner(const QString &part)
 bool isPublicBody(const QString &part)
 {
     static const QRegularExpression body(
-        QStringLiteral("^(?:(?:ГУП|МУП|ФГУП|ГБУ|МБУ|МКУ|ГКУ|ФГБУ)(?!\\p{L})|(?:\\p{L}+\\s+){0,2}"
+        QStringLiteral("^(?:(?:ГУП|МУП|ФГУП|ГБУ|МБУ|МКУ|ГКУ|ФГБУ)(?!\\p{L})|(?:[\\p{L}-]+\\s+){0,2}"
                        "(?:министерство|департамент|комитет|администрация|управление|агентство"
                        "|служба|учреждение|префектура|инспекция)(?!\\p{L}))"),
         wordOptions);
@@ -878,11 +882,11 @@ QList<CellPart> ownerCellParts(const QString &text)
 // person's name) is one owner, its name holding commas, quotes and "и" of its own ("ЗАО Иванов и
 // Сыновья", "ООО «Рога, копыта и К»"), unless another owner follows it: an organisation, others
 // not named, a person's full name, or a person's name on a line of its own, after a semicolon or
-// a slash, or after the organisation's quoted name. What follows in lower case goes on with the
-// name or remarks on it, and a slash joins a public owner and the body acting for it ("Российская
-// Федерация / Министерство обороны"). Any other cell must hold one person's name, perhaps with
-// remarks after it. A cell that reads as several, or names a family, is refused with its parts;
-// one that reads as no one person's name, in words.
+// a slash, after the organisation's quoted name or after a public owner. What follows in lower
+// case goes on with the name or remarks on it, and a slash or a line break joins a public owner
+// and the body acting for it ("Российская Федерация / Министерство обороны"). Any other cell must
+// hold one person's name, perhaps with remarks after it. A cell that reads as several, or names a
+// family, is refused with its parts; one that reads as no one person's name, in words.
 QString ownerCellRefusal(const QString &cell, bool legalEntity)
 {
     const QString text = ownerCellText(cell);
@@ -918,14 +922,15 @@ QString ownerCellRefusal(const QString &cell, bool legalEntity)
             const QString &before = parts.at(at - 1).text;
             if (isFormAlone(before) || (!noCapitals && part.text.at(0).isLower()))
                 continue;
-            if (part.joiner == QStringLiteral("/") && isPublicOwner(first)
-                && isPublicBody(part.text))
+            if ((part.joiner == QStringLiteral("/") || part.joiner == QStringLiteral("\n"))
+                && isPublicOwner(first) && isPublicBody(part.text))
                 continue;
             if (beginsAsOrganisation(part.text) || namesOthers(part.text)
                 || isPerson(part.text, NameForm::Full))
                 return several;
             if (isPerson(part.text, NameForm::Words)
-                && (!weakJoiners.contains(part.joiner) || closed.match(before).hasMatch()))
+                && (!weakJoiners.contains(part.joiner) || closed.match(before).hasMatch()
+                    || isPublicOwner(first)))
                 return several;
         }
         return QString();
@@ -1089,7 +1094,8 @@ QString rightKind(const QString &right)
     static const QRegularExpression owned(
         QStringLiteral("^(?:%1\\s+|(?:общ\\w*\\s+)?(долев|совместн)\\w*\\s+)?собственност\\w*"
                        "(?:\\s+(?:супруг|граждан|(?:субъекта\\s+)?российской\\s+федерации"
-                       "|муниципальн\\w*\\s+образовани|город|област|кра[яй]|республик)\\w*.*)?$")
+                       "|муниципальн\\w*\\s+образовани|город|област|кра[яй]|республик"
+                       "|физическ\\w*\\s+лиц|юридическ\\w*\\s+лиц|%1)\\w*.*)?$")
             .arg(soleOwnershipWord),
         wordOptions);
     const QString kind
