@@ -1076,7 +1076,8 @@ QStringList premisesGivenAwayTwice(const QList<HeldShare> &held)
 // record, in lower case with its blanks tidied. A kind is words on one line: a sign of any sort
 // ends it ("Собственность: № 1", "Общая долевая собственность - 1/2"), and so do the line's end
 // and a word of a share, as a record's number or the share may follow the kind without a sign
-// before it. A kind named after "право" or "доля в праве", or without "общая", is the kind itself.
+// before it. A kind named after "право" or "доля в праве", or without "общая", is the kind itself;
+// the title of a document after it is none of its words.
 QString rightKind(const QString &right)
 {
     // A share may stand before the words: "1/2 доля в праве общей долевой собственности".
@@ -1098,8 +1099,12 @@ QString rightKind(const QString &right)
                        "|физическ\\w*\\s+лиц|юридическ\\w*\\s+лиц|%1)\\w*.*)?$")
             .arg(soleOwnershipWord),
         wordOptions);
-    const QString kind
-        = rightLines(right).value(0).remove(named).section(details, 0, 0).simplified().toLower();
+    const QString kind = rightLines(withoutBasis(right))
+                             .value(0)
+                             .remove(named)
+                             .section(details, 0, 0)
+                             .simplified()
+                             .toLower();
     const QRegularExpressionMatch found = owned.match(kind);
     if (!found.hasMatch())
         return kind;

@@ -1996,6 +1996,9 @@ private slots:
         QTest::newRow("a document's title after the record, without a sign")
             << sole + " " + agreement << ""
             << "" << whole;
+        QTest::newRow("a document's title right after the kind")
+            << "Общая долевая собственность " + partition << "1"
+            << "2" << half;
         QTest::newRow("a shared right, its share in the cells, a basis naming shares")
             << "Общая долевая собственность\nОснование: Соглашение об определении долей от "
                "10.10.2015"
