@@ -394,8 +394,8 @@ bool isEndWord(const QString &said)
 QDate dateWritten(const QString &text)
 {
     static const QRegularExpression date(
-        QStringLiteral("^\\s*(?:(\\d{1,2})[./-](\\d{1,2})[./"
-                       "-](\\d{4}|\\d{2})|(\\d{4})-(\\d{2})-(\\d{2}))(?!\\d)"));
+        QStringLiteral("^\\s*(?:(\\d{1,2})[./-](\\d{1,2})[./-](\\d{4}|\\d{2})"
+                       "|(\\d{4})-(\\d{2})-(\\d{2}))(?!\\d)"));
     const QRegularExpressionMatch found = date.match(text);
     if (!found.hasMatch())
         return QDate();
