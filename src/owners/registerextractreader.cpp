@@ -940,10 +940,11 @@ QString ownerCellRefusal(const QString &cell, bool legalEntity)
     for (const CellPart &part : parts) {
         bool remarkWord = false;
         const bool remark = isRemark(part.text, &remarkWord);
-        if (beginsAsOrganisation(part.text)
+        // A legal form alone after a person's name says what the person is ("ИП").
+        if ((beginsAsOrganisation(part.text) && !isFormAlone(part.text))
             || (!remarkWord && (isPerson(part.text, NameForm::Words) || namesOthers(part.text))))
             ++owners;
-        else if (!remark)
+        else if (!remark && !isFormAlone(part.text))
             unknown = true;
     }
     if (owners >= 2)
