@@ -779,6 +779,7 @@ bool namesAFamily(const QString &cell)
 {
     static const QRegularExpression family(
         QStringLiteral("^(?:(?:супруги|семья|наследники|сонаследники|совладельцы|сособственники"
+                       "|муж\\s+и\\s+жена"
                        "|братья|сёстры|сестры)|\\p{L}+(?:ов|ев|ёв|ин|ын)ы)"
                        "(?!\\p{L})"),
         wordOptions);
@@ -814,15 +815,17 @@ struct CellPart
 };
 
 // The parts of an owner's cell (read by ownerCellText): apart by line breaks, commas,
-// semicolons, slashes, "&", "+", tabs, runs of blanks, " и " ("И" in a cell of capitals) and the
-// numbers of a list ("1) ", "2. "), but not inside quotes, where an organisation's name stands
-// ('ООО "Рога и копыта"'), nor inside brackets, nor a slash of a share ("1/3").
+// semicolons, slashes, "&", "+", tabs, runs of blanks, " и " ("И" in a cell of capitals), the
+// numbers of a list ("1) ", "2. ") and a blank between a closing quote and a capital ('ООО
+// "Ромашка" Иванов И.И.'), but not inside quotes, where an organisation's name stands ('ООО "Рога
+// и копыта"'), nor inside brackets, nor a slash of a share ("1/3").
 QList<CellPart> ownerCellParts(const QString &text)
 {
     static const QRegularExpression apart(
         QStringLiteral(
             "%1*\\t%1*|%1{2,}|%1*(?:\\n|[,;&+]|(?<![\\d\\s])%1*+[/\\\\\\x{2044}\\x{2215}]"
-            "%1*+(?![\\d\\s])|(?<=\\s)[иИ](?=%1)|(?<=\\s)\\d{1,3}[.)](?=%1))%1*")
+            "%1*+(?![\\d\\s])|(?<=\\s)[иИ](?=%1)|(?<=\\s)\\d{1,3}[.)](?=%1)"
+            "|(?<=[»”\"])(?=%1+\\p{Lu}))%1*")
             .arg(blank),
         QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression listNumber(QStringLiteral("^\\d{1,3}[.)]\\s*"));

@@ -1546,6 +1546,8 @@ private slots:
             << QStringList { "ООО Ромашка", "Петров Пётр Петрович" };
         QTest::newRow("an organisation, then a person after a slash")
             << "ООО Ромашка / Иванов Иван" << QStringList { "ООО Ромашка", "Иванов Иван" };
+        QTest::newRow("an organisation's quoted name, then a person")
+            << "ООО «Ромашка» Иванов И.И." << QStringList { "ООО «Ромашка»", "Иванов И.И." };
         QTest::newRow("a public owner, then a person joined by «и»")
             << "Российская Федерация и Иванов Иван"
             << QStringList { "Российская Федерация", "Иванов Иван" };
@@ -1557,6 +1559,8 @@ private slots:
             << "Российская Федерация / Министерство обороны / Иванов И.И."
             << QStringList { "Российская Федерация", "Министерство обороны", "Иванов И.И." };
         // A family named as one.
+        QTest::newRow("a family: Муж и жена Ивановы")
+            << "Муж и жена Ивановы" << QStringList { "Муж", "жена Ивановы" };
         for (const char *family : { "Супруги Ивановы", "Ивановы", "Семья Петровых",
                                     "Наследники Иванова И.И.", "СУПРУГИ ИВАНОВЫ" })
             QTest::addRow("a family: %s", family)
@@ -1586,6 +1590,8 @@ private slots:
                "Санкт-Петербург",
                "Российская Федерация\nМинистерство обороны Российской Федерации",
                "Ханты-Мансийский автономный округ - Югра",
+               "Муниципальное образование «Город Энск» Энской области",
+               "ПАО «Сбербанк России» Энское отделение",
                "Индивидуальный предприниматель Иванов Иван Иванович" })
             QTest::addRow("one owner: %s", qPrintable(QString::fromUtf8(name).simplified()))
                 << QString::fromUtf8(name) << QStringList();
