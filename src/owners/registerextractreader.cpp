@@ -434,7 +434,7 @@ QDate termEnd(const QString &entry)
 // or of a record in force; "да" and "нет" answer the label's question ("Действует", "Архив").
 // Nothing, a dash or the words for no data say no end. A term says the day the right is held
 // until ("Срок действия права: до 15.05.2021", "Действует до: 15.05.2021"). Any other value
-// leaves the end in doubt.
+// leaves the end in doubt, but under a status that names nothing else.
 EndSaid endSaid(const QString &header, const QString &value)
 {
     static const QRegularExpression term(
@@ -471,8 +471,13 @@ EndSaid endSaid(const QString &header, const QString &value)
     const QDate day = dateWritten(QString(said).remove(until));
     if (day.isValid() && (term.match(label).hasMatch() || until.match(said).hasMatch()))
         return heldUntil(day);
+    // A status or a state named without whose it is ("Статус", "Состояние") says nothing of the
+    // right but in the words of a right's status: "удовлетворительное" is the premises' state.
+    static const QRegularExpression bare(QStringLiteral("^(?:статус|состояние)$"), wordOptions);
     if (status.match(label).hasMatch())
-        return inForceWord.match(said).hasMatch() ? EndSaid::InForce : EndSaid::InDoubt;
+        return inForceWord.match(said).hasMatch() || bare.match(label).hasMatch()
+            ? EndSaid::InForce
+            : EndSaid::InDoubt;
     return date.match(said).hasMatch() ? EndSaid::Ended : EndSaid::InDoubt;
 }
 

@@ -1783,6 +1783,9 @@ private slots:
         add("Закрыта запись", "да", ended);
         add("Дата закрытия права", "01.02.2020", ended);
         add("Статус", "Учтенный", inForce);
+        add("Статус", "Временный", inForce);
+        add("Состояние", "Удовлетворительное", inForce);
+        add("Состояние", "погашена", ended);
         add("Статус права", "актуальное", inForce);
         add("Сведения о прекращении права", "01.02.2020", ended);
         // A remark whose value says the premises were sold leaves the end in doubt as the
