@@ -90,12 +90,44 @@ QString labelWords(const QString &label)
 const QString encumbranceHeading = QStringLiteral(
     "(?:ипотек|обременени|ограничени|арест|запре(?:т|щ)|доверительн\\w*\\s+управлени|"
     "аренд|субаренд|залог|сервитут|прочи\\w*\\s+ограничени|рент(?:а|ы|у|е|ой)\\b)");
+// The words sole ownership is named with: whose it is, or that it is one owner's.
+const QString soleOwnershipWord = QStringLiteral(
+    "(?:единоличн|личн|частн|индивидуальн|муниципальн|государственн|федеральн)\\p{L}*");
 // The kinds of ownership as a right's entry begins with them.
 const QString ownershipHeading
-    = QStringLiteral("(?:(?:общая\\s+)?(?:долевая|совместная)\\s+)?собственность\\b");
+    = QStringLiteral("(?:%1\\s+)?(?:(?:общая\\s+)?(?:долевая|совместная)\\s+)?собственность\\b")
+          .arg(soleOwnershipWord);
 // A label of the basis of a record ("Основание государственной регистрации:"): what follows it
-// names a document, whose title ends or denies nothing of the right.
-const QString basisLabel = QStringLiteral("основани\\w*(?:\\s+\\p{L}+){0,3}\\s*:");
+// names a document, whose title ends or denies nothing of the right. The basis of the right's end
+// ("Основание прекращения права:") is a label on its end.
+const QString basisLabel
+    = QStringLiteral("основани\\w*(?!\\s+(?:\\p{L}+\\s+)?(?:прекращ|погаш|аннулир|окончан|утрат"
+                     "|отчужд))(?:\\s+\\p{L}+){0,3}\\s*:");
+// The words a document's title begins with.
+const QString documentTitle = QStringLiteral(
+    "(?:соглашени|решени|договор|свидетельств|определени|постановлени|распоряжени|приказ|справк"
+    "|заявлени|протокол|судебн|апелляционн|кассационн|мирово)\\p{L}*|акт(?!\\p{L})");
+// Where the basis of a record begins: its label, or the title of a document at the start of a
+// clause ("Соглашение о прекращении права общей совместной собственности и определении долей",
+// "на основании решения суда"). It runs to the end of its line, but for the share that may
+// follow it.
+const QString basisBegins
+    = QStringLiteral("(?<!\\p{L})%1|(?:^|(?<=[\\n,;(])|(?<=\\.\\s))[ \\t]*(?:документ\\p{L}*"
+                     "(?:[ \\t-]+основани\\p{L}*)?|на\\s+основании|согласно|%2)")
+          .arg(basisLabel, documentTitle);
+
+// The text without the bases of its records, whose titles say nothing of the right itself: a
+// document's title may stand inside a clause too, written with a capital or after "по" ("по
+// договору дарения").
+QString withoutBasis(const QString &text)
+{
+    static const QRegularExpression basis(
+        QStringLiteral("(?:%1|(?<=\\s)(?-i:(?=\\p{Lu}))(?:%2)|(?<!\\p{L})по\\s+(?:%2))"
+                       "(?:(?!,\\s*дол[яи]\\s+в\\s+праве)[^\\n])*")
+            .arg(basisBegins, documentTitle),
+        wordOptions);
+    return QString(text).remove(basis);
+}
 
 // One entry of a right's cell: the right itself or an encumbrance of it, with the lines and
 // clauses that continue it.
@@ -173,8 +205,7 @@ QStringList rightLines(const QString &cell)
 // runs to the end of its line and continues the entry before it, whatever it names.
 QList<RightEntry> rightEntries(const QString &cell)
 {
-    static const QRegularExpression basis(QStringLiteral("(?<!\\p{L})%1").arg(basisLabel),
-                                          wordOptions);
+    static const QRegularExpression basis(basisBegins, wordOptions);
     static const QRegularExpression clauses(
         QStringLiteral("[,;.(\\[]\\s*(?=%1|право\\b)|[;.]\\s+(?=%2)|,\\s*(?=\\p{Lu})(?=%2)")
             .arg(encumbranceHeading, ownershipHeading),
@@ -221,15 +252,30 @@ QList<RightEntry> rightEntries(const QString &cell)
     return entries;
 }
 
+// The owner marked as a former one ("бывший собственник", "прежний правообладатель"); one named
+// after the mark is whom the right came from.
+const QString formerOwner
+    = QStringLiteral("(?:бывш|прежн|предыдущ)\\w*\\.?\\s+(?:собственник|правообладател|владел)\\w*"
+                     "(?=\\s*(?:$|[,;.)\\]\\n]))");
+
+// Whether an owner's cell, or the cell of the owner's kind, marks the owner as a former one.
+bool marksFormerOwner(const QString &cell)
+{
+    static const QRegularExpression former(QStringLiteral("(?<!\\p{L})(?<!не )%1").arg(formerOwner),
+                                           wordOptions);
+    return former.match(withCyrillicWords(withoutInvisible(cell))).hasMatch();
+}
+
 // Whether a right's entry says the right has ended ("прекращено 14.03.2017", "право перешло к
 // Петрову", "прекратилось", "отчуждено", "право окончено", "утрачено", "снято с учёта", "Дата
-// окончания права: 01.02.2020")
+// окончания права: 01.02.2020"), or its owner is a former one ("бывший собственник"),
 // or its record is void ("запись погашена", "аннулирована", "признана недействительной",
 // "утратила силу", "Статус записи: архивная"). Wording that denies the end ("не прекращено",
 // "сведения о прекращении отсутствуют", "Дата прекращения права: -", "прекращение права не
 // зарегистрировано") marks none, and neither does the end of an encumbrance named right after the
-// word ("прекращение ипотеки"), nor a basis ("Основание: Соглашение о прекращении общей долевой
-// собственности"), nor how the owner came by the right ("право перешло к собственнику").
+// word ("прекращение ипотеки"), nor a basis or a document's title ("Соглашение о прекращении
+// общей долевой собственности"), nor how the owner came by the right ("право перешло к
+// собственнику").
 bool entryEndsRight(const QString &entry)
 {
     static const QString ending = QStringLiteral(
@@ -254,14 +300,12 @@ bool entryEndsRight(const QString &entry)
     static const QString status = QStringLiteral(
         "статус\\w*(?:\\s+(?:запис|прав)\\w*)?\\s*:\\s*(?:архивн|не\\s*актуальн|не\\s*действующ)");
     static const QRegularExpression ended(
-        QStringLiteral("\\b(?:%1|прекр\\.|признан\\w*\\s+недействительн|перешл\\w*\\s+к\\b|%2)")
-            .arg(ending, status),
+        QStringLiteral("\\b(?:%1|прекр\\.|признан\\w*\\s+недействительн|перешл\\w*\\s+к\\b|%2|%3)")
+            .arg(ending, status, formerOwner),
         wordOptions);
     static const QRegularExpression deniedBefore(
         QStringLiteral("\\bне\\s+(?:(?:было|ещё|еще)\\s+)*$"), wordOptions);
-    static const QRegularExpression basis(QStringLiteral("(?<!\\p{L})%1[^\\n]*").arg(basisLabel),
-                                          wordOptions);
-    const QString text = QString(entry).remove(basis).remove(denials);
+    const QString text = withoutBasis(entry).remove(denials);
     QRegularExpressionMatchIterator ends = ended.globalMatch(text);
     while (ends.hasNext()) {
         if (!deniedBefore.match(text.left(ends.next().capturedStart())).hasMatch())
@@ -279,20 +323,58 @@ bool entrySaysDisposed(const QString &entry)
         QStringLiteral("(?<!\\p{L})(?<!не )(?:продан|подарен|передан|обменян)\\p{L}*"
                        "(?!\\s+в\\s+собственност)"),
         wordOptions);
-    static const QRegularExpression basis(QStringLiteral("(?<!\\p{L})%1[^\\n]*").arg(basisLabel),
-                                          wordOptions);
-    return disposed.match(QString(entry).remove(basis)).hasMatch();
+    return disposed.match(withoutBasis(entry)).hasMatch();
 }
 
 // The words of a label on a right's end ("Дата прекращения права", "Дата утраты права", "Снято
-// с учёта", "Дата выбытия", "Дата продажи") and of one on its record's status ("Статус записи",
-// "Актуальность записи", "Актуален", "Действителен").
-const QString endLabelWords
-    = QStringLiteral("прекр|окончан|погаш|аннулир|утрат|утрач|снят|исключ"
-                     "|закрыт|отчужд|переход|удал|архив|срок\\w*\\s+действ|выбы"
-                     "|дата\\s+продаж|продан");
+// с учёта", "Дата выбытия", "Дата продажи", "Дата закрытия записи", "Дата перехода права к
+// другому лицу") and of one on its record's status ("Статус записи", "Актуальность записи",
+// "Актуален", "Действителен"). A closing names the right or the record closed, as "закрытые
+// сведения" are only kept back; a passing of the right names another it passed to, as the right
+// passed to its owner as well.
+const QString endLabelWords = QStringLiteral(
+    "прекр|окончан|погаш|аннулир|утрат|утрач|снят|исключ|отчужд|удал|архив|срок\\w*\\s+действ"
+    "|выбы|дата\\s+продаж|продан|закрыт\\w*(?:\\s+\\p{L}+)?\\s+(?:прав|запис)"
+    "|(?:прав|запис)\\w*\\s+закрыт|переход\\w*(?:\\s+прав\\w*)?\\s+к\\s+(?:друг|ин|нов)");
 const QString statusLabelWords
     = QStringLiteral("статус|актуал|состояни|действу|действител|недейств|текущ");
+
+// Whether a label is about a thing other than the right and its record, though it holds a word of
+// an end or a status: it begins with the object, the premises or an encumbrance, or names their
+// status or end ("Статус объекта", "Дата погашения ипотеки", "Статус записи об ипотеке", "Дата
+// актуальности сведений"); it names a document, but for one on the right's end ("Документ,
+// подтверждающий право", not "Основание прекращения права"); or it names the right's start or
+// the day its data stand at ("Действует с", "Актуально на", "Дата актуальности", "Дата начала
+// действия права").
+bool aboutSomethingElse(const QString &label)
+{
+    static const QString thing
+        = QStringLiteral("(?:объект|помещени|квартир|здани|сооружени|земельн|участ|%1)")
+              .arg(encumbranceHeading);
+    static const QString document = QStringLiteral(
+        "(?:документ|основани|реквизит|правоустанавлива|правоудостоверя|правоподтвержда)");
+    static const QRegularExpression other(
+        QStringLiteral("^(?:(?:дата|номер|вид|тип)\\s+)?%1|(?:%2|%3)\\p{L}*\\s+"
+                       "(?:(?:запис|сведени)\\p{L}*\\s+(?:о|об)\\s+)?(?:%1|сведени|данн)"
+                       "|(?:действу|действител|актуал)\\p{L}*\\s+(?:с|со|на|от)(?!\\p{L})"
+                       "|дата\\s+(?:актуальност|состояни)"
+                       "|(?<!\\p{L})(?:начал|возникновени)")
+            .arg(thing, statusLabelWords, endLabelWords),
+        wordOptions);
+    static const QRegularExpression ofADocument(document, wordOptions);
+    static const QRegularExpression onTheEnd(endLabelWords, wordOptions);
+    const QString words = labelWords(label);
+    return other.match(words).hasMatch()
+        || (ofADocument.match(words).hasMatch() && !onTheEnd.match(words).hasMatch());
+}
+
+// Whether a header or a label names the right's end or its record's status.
+bool namesTheEnd(const QString &label)
+{
+    static const QRegularExpression onTheEnd(
+        QStringLiteral("%1|%2").arg(endLabelWords, statusLabelWords), wordOptions);
+    return !aboutSomethingElse(label) && onTheEnd.match(labelWords(label)).hasMatch();
+}
 
 // What a label on a right's end or its record's status says with its value.
 enum class EndSaid { InForce, Ended, InDoubt };
@@ -308,16 +390,64 @@ bool isEndWord(const QString &said)
     return endWord.match(said.trimmed()).hasMatch();
 }
 
+// The day a text begins with: "15.05.2021", "15/05/21", "2021-05-15"; invalid without one.
+QDate dateWritten(const QString &text)
+{
+    static const QRegularExpression date(
+        QStringLiteral("^\\s*(?:(\\d{1,2})[./-](\\d{1,2})[./-](\\d{4}|\\d{2})"
+                       "|(\\d{4})-(\\d{2})-(\\d{2}))(?!\\d)"));
+    const QRegularExpressionMatch found = date.match(text);
+    if (!found.hasMatch())
+        return QDate();
+    if (!found.captured(4).isEmpty())
+        return QDate(found.captured(4).toInt(), found.captured(5).toInt(),
+                     found.captured(6).toInt());
+    const int year = found.captured(3).toInt();
+    return QDate(found.captured(3).size() == 2 ? 2000 + year : year, found.captured(2).toInt(),
+                 found.captured(1).toInt());
+}
+
+// Whether a right held until a day has ended: it has when the day is past or today; a day to
+// come leaves it in doubt, as ownership has no term.
+EndSaid heldUntil(const QDate &day)
+{
+    return day <= QDate::currentDate() ? EndSaid::Ended : EndSaid::InDoubt;
+}
+
+// The day a right's entry says it is held until ("до 15.05.2021", "с 01.02.2010 по 15.05.2021");
+// invalid when it names none. A basis names none of the right.
+QDate termEnd(const QString &entry)
+{
+    static const QRegularExpression until(QStringLiteral("(?<!\\p{L})(?:до|по)\\s+(?=\\d)"),
+                                          wordOptions);
+    const QString text = withoutBasis(entry);
+    QRegularExpressionMatchIterator terms = until.globalMatch(text);
+    while (terms.hasNext()) {
+        const QDate day = dateWritten(text.mid(terms.next().capturedEnd()));
+        if (day.isValid())
+            return day;
+    }
+    return QDate();
+}
+
 // A label on the end says it with a date or a word of an end, a status with a word of an end
 // or of a record in force; "да" and "нет" answer the label's question ("Действует", "Архив").
-// Nothing, a dash or the words for no data say no end. Any other value leaves the end in doubt.
+// Nothing, a dash or the words for no data say no end. A term says the day the right is held
+// until ("Срок действия права: до 15.05.2021", "Действует до: 15.05.2021"). Any other value
+// leaves the end in doubt, but under a status that names nothing else.
 EndSaid endSaid(const QString &header, const QString &value)
 {
+    static const QRegularExpression term(
+        QStringLiteral(
+            "срок\\w*\\s+действ|(?:действу|действител|актуал)\\w*\\s+(?:до|по)(?!\\p{L})"),
+        wordOptions);
+    static const QRegularExpression until(QStringLiteral("^(?:до|по)\\s+(?=\\d)"), wordOptions);
     static const QRegularExpression status(statusLabelWords, wordOptions);
     static const QRegularExpression inForceAsked(
         QStringLiteral("(?<!не)(?<!не )(?:актуал|действу|действител|текущ)"), wordOptions);
     static const QRegularExpression inForceWord(
-        QStringLiteral("^(?:актуал|действующ|действует|действител|зарегистрирован)\\w*$"),
+        QStringLiteral("^(?:(?:актуал|действующ|действует|действител|зарегистрирован)\\w*"
+                       "|(?:ранее\\s+)?учт[её]нн\\w*)$"),
         wordOptions);
     static const QRegularExpression none(
         QStringLiteral("^(?:[-\\x{2010}-\\x{2015}\\x{2212}]*|нет\\s+(?:данных|сведений)"
@@ -338,8 +468,16 @@ EndSaid endSaid(const QString &header, const QString &value)
         return asksInForce ? EndSaid::Ended : EndSaid::InForce;
     if (none.match(said).hasMatch())
         return EndSaid::InForce;
+    const QDate day = dateWritten(QString(said).remove(until));
+    if (day.isValid() && (term.match(label).hasMatch() || until.match(said).hasMatch()))
+        return heldUntil(day);
+    // A status or a state named without whose it is ("Статус", "Состояние") says nothing of the
+    // right but in the words of a right's status: "удовлетворительное" is the premises' state.
+    static const QRegularExpression bare(QStringLiteral("^(?:статус|состояние)$"), wordOptions);
     if (status.match(label).hasMatch())
-        return inForceWord.match(said).hasMatch() ? EndSaid::InForce : EndSaid::InDoubt;
+        return inForceWord.match(said).hasMatch() || bare.match(label).hasMatch()
+            ? EndSaid::InForce
+            : EndSaid::InDoubt;
     return date.match(said).hasMatch() ? EndSaid::Ended : EndSaid::InDoubt;
 }
 
@@ -355,9 +493,10 @@ EndSaid labelledEnd(const QString &entry, QString *doubt, QString *rest)
             "(?:^|(?<=[\\n,;(]))[ \\t]*((?:[\\p{L}\\p{N}.\\-/?]+[ \\t]+){0,6}[\\p{L}\\p{N}.\\-/?]+"
             "(?:[ \\t]*\\([^()\\n:]*\\))?)[ \\t]*:[ \\t]*([^\\n,;)]*)"),
         wordOptions);
-    static const QRegularExpression onTheEnd(
-        QStringLiteral("%1|%2").arg(endLabelWords, statusLabelWords), wordOptions);
-    static const QRegularExpression basis(QStringLiteral("^основани"), wordOptions);
+    static const QRegularExpression basis(
+        QStringLiteral("^(?:основани|документ|реквизит|правоустанавлива|правоудостоверя"
+                       "|правоподтвержда)"),
+        wordOptions);
     EndSaid said = EndSaid::InForce;
     *rest = entry;
     QRegularExpressionMatchIterator labels = labelled.globalMatch(entry);
@@ -365,13 +504,18 @@ EndSaid labelledEnd(const QString &entry, QString *doubt, QString *rest)
     while (labels.hasNext()) {
         const QRegularExpressionMatch found = labels.next();
         const QString label = found.captured(1);
-        // A value in the words of an end says it under any label ("Вид записи: архивная").
-        if ((!onTheEnd.match(labelWords(label)).hasMatch() && !isEndWord(found.captured(2)))
-            || basis.match(label).hasMatch())
+        if (basis.match(label).hasMatch() && !namesTheEnd(label))
+            continue;
+        // A value in the words of an end says it under any label ("Вид записи: архивная"), but
+        // one about something else says nothing of the right.
+        const bool other = aboutSomethingElse(label);
+        if (!other && !namesTheEnd(label) && !isEndWord(found.captured(2)))
             continue;
         rest->remove(found.capturedStart(1) - removed,
                      found.capturedEnd(2) - found.capturedStart(1));
         removed += found.capturedEnd(2) - found.capturedStart(1);
+        if (other)
+            continue;
         const EndSaid one = endSaid(label, found.captured(2));
         if (one == EndSaid::Ended)
             said = one;
@@ -416,10 +560,12 @@ RightRead readRight(const QString &written)
         QString doubt;
         QString unlabelled;
         const EndSaid labelled = labelledEnd(entry.text, &doubt, &unlabelled);
-        if (labelled == EndSaid::Ended || entryEndsRight(unlabelled))
+        const QDate until = termEnd(unlabelled);
+        if (labelled == EndSaid::Ended || entryEndsRight(unlabelled)
+            || (until.isValid() && heldUntil(until) == EndSaid::Ended))
             continue;
         read.standing << entry.text;
-        if (doubt.isEmpty() && entrySaysDisposed(unlabelled))
+        if (doubt.isEmpty() && (entrySaysDisposed(unlabelled) || until.isValid()))
             doubt = entry.text.simplified();
         if (read.doubt.isEmpty())
             read.doubt = doubt;
@@ -494,12 +640,23 @@ QString ownerCellText(const QString &cell)
         .replace(lineBreaks, QStringLiteral("\n"));
 }
 
+// How closely a text must read as a person's name.
+enum class NameForm {
+    // With a patronymic or with initials: no organisation's name reads so.
+    Full,
+    // Any two or three words of a name ("Смит Джон").
+    Words,
+    // Or a surname alone, where it is the whole cell.
+    SurnameAlone
+};
+
 // One person's name: a surname, a given name and perhaps a patronymic ("Алиев Рашид Гасан
 // оглы"), or a surname with initials, with or without points ("Иванов И.И.", "И. И. Иванов",
 // "Иванов И И"); perhaps "гр." before it, a former surname in brackets after the surname, and a
-// birth date, a share or a remark in brackets after it. A surname alone is a name only where it
-// is the whole cell.
-bool isPersonName(const QString &text, bool surnameAlone)
+// birth date, a share or a remark in brackets after it, and a point or a comma that ends it. A
+// surname may be of one letter ("О Сон Ми") and begin with a particle ("ван дер Берг Ханс",
+// "аль-Фаси Ахмед").
+bool isPersonName(const QString &text, NameForm form)
 {
     static const QRegularExpression title(
         QStringLiteral("^(?:гр(?:-н|-ка)?\\.|гражданин|гражданка)\\s*"), wordOptions);
@@ -513,45 +670,125 @@ bool isPersonName(const QString &text, bool surnameAlone)
                        "|(?:дол\\p{L}*\\s*(?:в\\s+праве\\s*)?:?\\s*)?\\d+\\s*[/\\x{2044}\\x{2215}]"
                        "\\s*\\d+(?:\\s+дол\\p{L}*)?)$"),
         wordOptions);
-    static const QString word = QStringLiteral("\\p{Lu}['’]?\\p{L}+(?:[-'’]\\p{L}+)*");
+    // The particles a surname may begin with, written in lower case.
+    static const QRegularExpression particles(
+        QStringLiteral("(?<!\\S)(?:ван|фон|дер|ден|де|дель|делла|ди|да|дю|дос|ла|ле|тер|тен|аль|эль"
+                       "|ибн|бен|бин|van|von|der|den|de|di|da|du|la|le)\\s+(?=\\p{L})"));
+    static const QRegularExpression endingPoint(QStringLiteral("(?<=\\p{L}{2})[.,;:]+$"));
+    static const QString word
+        = QStringLiteral("(?:\\p{Ll}{1,3}['’-])?\\p{Lu}['’]?\\p{L}+(?:[-'’]\\p{L}+)*");
     static const QString initial = QStringLiteral("\\p{Lu}(?:\\.|(?=\\s|$))");
-    static const QRegularExpression name(
+    static const QString patronymic
+        = QStringLiteral("\\p{Lu}\\p{L}+(?:вич|вна|чна|ична|ич)(?:\\s+(?:оглы|кызы|угли|улы|уулу))?"
+                         "|%1\\s+(?:оглы|кызы|угли|улы|уулу)")
+              .arg(word);
+    static const QRegularExpression full(
+        QStringLiteral(
+            "^(?:(?:%1|\\p{Lu})\\s+%1\\s+(?:%3)|%1\\s+%2\\s*(?:%2)?|%2\\s*(?:%2\\s*)?%1)$")
+            .arg(word, initial, patronymic),
+        QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression words(
         QStringLiteral("^(?:%1(?:\\s+%1){1,2}(?:\\s+(?:оглы|кызы|угли|улы|уулу))?"
-                       "|%1\\s+%2\\s*(?:%2)?|%2\\s*(?:%2\\s*)?%1)$")
-            .arg(word, initial),
+                       "|\\p{Lu}\\s+%1\\s+%1)$")
+            .arg(word),
         QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression patronymicSuffix(
         QStringLiteral("\\s(?:оглы|кызы|угли|улы|уулу)$"), wordOptions);
     static const QRegularExpression alone(QStringLiteral("^%1$").arg(word),
                                           QRegularExpression::UseUnicodePropertiesOption);
-    QString said = text.simplified().remove(title);
+    QString said = text.simplified().remove(title).remove(particles);
     said.replace(formerSurname, QStringLiteral("\\1"));
     for (QRegularExpressionMatch found; (found = after.match(said)).hasMatch();)
         said.truncate(found.capturedStart());
+    said.remove(endingPoint);
     // The ending of a patronymic is written in either case.
     const QRegularExpressionMatch suffix = patronymicSuffix.match(said);
     if (suffix.hasMatch())
         said.replace(suffix.capturedStart(), suffix.capturedLength(), suffix.captured().toLower());
-    return name.match(said).hasMatch() || (surnameAlone && alone.match(said).hasMatch());
+    if (full.match(said).hasMatch())
+        return true;
+    if (form == NameForm::Full)
+        return false;
+    return words.match(said).hasMatch()
+        || (form == NameForm::SurnameAlone && alone.match(said).hasMatch());
 }
+
+// The legal forms of organisations, and the words that name a body or a public owner.
+const QString legalForm
+    = QStringLiteral("(?:ООО|ОАО|ЗАО|ПАО|АО|НАО|ИП|ТСЖ|ТСН|ЖСК|ГУП|МУП|ФГУП|ГБУ|"
+                     "МБУ|МКУ|ГКУ|ФГБУ|АНО|НКО|СНТ|НП)");
+// The words of a form that its name follows.
+const QString formWord = QStringLiteral(
+    "(?:общество|товарищество|кооператив|учреждение|предприятие|компания|фонд|банк|бюро"
+    "|корпорация|партн[её]рство|объединение|организация|образование|коллегия|союз|ассоциация)");
+const QString bodyWord = QStringLiteral(
+    "(?:общество|товарищество|кооператив|учреждение|предприятие|компания|фонд|банк|администрация"
+    "|бюро|министерство|департамент|комитет|управление|агентство|корпорация|партн[её]рство"
+    "|объединение|организация|служба|федерация|образование|субъект|округ|поселение"
+    "|предприниматель|коллегия|союз|ассоциация|город|область|край|республика|район|поселок"
+    "|посёлок|село|сельсовет)");
 
 // Whether a part of an owner's cell begins with the name of an organisation: its legal form,
 // or a word that names a body or a public owner ("Муниципальное образование", "Российская
-// Федерация", "Адвокатское бюро"), or ends with its legal form in brackets ("Банк ВТБ (ПАО)").
+// Федерация", "Адвокатское бюро", "Московская область", "Город Москва", "г. Москва"), or ends
+// with its legal form in brackets ("Банк ВТБ (ПАО)").
 bool beginsAsOrganisation(const QString &part)
 {
-    static const QString form = QStringLiteral("(?:ООО|ОАО|ЗАО|ПАО|АО|НАО|ИП|ТСЖ|ТСН|ЖСК|ГУП|МУП|"
-                                               "ФГУП|ГБУ|МБУ|МКУ|ГКУ|ФГБУ|АНО|НКО|СНТ|НП)");
     static const QRegularExpression organisation(
-        QStringLiteral("^%1(?!\\p{L})|\\(%1\\)$|^(?:\\p{L}+\\s+){0,2}(?:общество|товарищество"
-                       "|кооператив|учреждение|предприятие|компания|фонд|банк|администрация|бюро"
-                       "|министерство|департамент|комитет|управление|агентство|корпорация"
-                       "|партн[её]рство|объединение|организация|служба|федерация|образование"
-                       "|субъект|округ|поселение|предприниматель|коллегия|союз|ассоциация)"
-                       "(?!\\p{L})")
-            .arg(form),
+        QStringLiteral(
+            "^%1(?!\\p{L})|\\(%1\\)$|^(?:[\\p{L}-]+\\s+){0,2}%2(?!\\p{L})|^г\\.\\s*(?=\\p{L})")
+            .arg(legalForm, bodyWord),
         wordOptions);
     return organisation.match(part.simplified()).hasMatch();
+}
+
+// Whether a part is an organisation's form without its name, which follows it
+// ("Общество с ограниченной ответственностью" above "«Ромашка»", "Муниципальное образование,").
+bool isFormAlone(const QString &part)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^(?:%1|(?:[\\p{L}-]+\\s+){0,2}%2(?:\\s+с\\s+ограниченной\\s+"
+                       "ответственностью)?)$")
+            .arg(legalForm, formWord),
+        wordOptions);
+    return form.match(part.simplified()).hasMatch();
+}
+
+// Whether a part names a public owner: the state, a region, a city or a municipality.
+bool isPublicOwner(const QString &part)
+{
+    static const QRegularExpression owner(
+        QStringLiteral(
+            "^(?:российская\\s+федерация|субъект|муниципальн\\w*\\s+образовани|город|г\\."
+            "|(?:[\\p{L}-]+\\s+){0,2}(?:область|край|республика|округ|район|поселение))"
+            "(?!\\p{L})"),
+        wordOptions);
+    return owner.match(part.simplified()).hasMatch();
+}
+
+// Whether a part names a body that acts for a public owner ("Министерство обороны", "ГБУ
+// «Жилищник»"), which a slash joins to the owner it acts for.
+bool isPublicBody(const QString &part)
+{
+    static const QRegularExpression body(
+        QStringLiteral("^(?:(?:ГУП|МУП|ФГУП|ГБУ|МБУ|МКУ|ГКУ|ФГБУ)(?!\\p{L})|(?:[\\p{L}-]+\\s+){0,2}"
+                       "(?:министерство|департамент|комитет|администрация|управление|агентство"
+                       "|служба|учреждение|префектура|инспекция)(?!\\p{L}))"),
+        wordOptions);
+    return body.match(part.simplified()).hasMatch();
+}
+
+// Whether a cell names several persons as one: a family ("Супруги Ивановы", "Семья Петровых",
+// "Наследники Иванова И.И."), or a surname in the plural ("Ивановы").
+bool namesAFamily(const QString &cell)
+{
+    static const QRegularExpression family(
+        QStringLiteral("^(?:(?:супруги|семья|наследники|сонаследники|совладельцы|сособственники"
+                       "|муж\\s+и\\s+жена"
+                       "|братья|сёстры|сестры)|\\p{L}+(?:ов|ев|ёв|ин|ын)ы)"
+                       "(?!\\p{L})"),
+        wordOptions);
+    return family.match(cell.simplified()).hasMatch();
 }
 
 // Others named without their names: "Иванов И.И. и др.".
@@ -583,15 +820,17 @@ struct CellPart
 };
 
 // The parts of an owner's cell (read by ownerCellText): apart by line breaks, commas,
-// semicolons, slashes, "&", "+", tabs, runs of blanks, " и " ("И" in a cell of capitals) and the
-// numbers of a list ("1) ", "2. "), but not inside quotes, where an organisation's name stands
-// ('ООО "Рога и копыта"'), nor inside brackets, nor a slash of a share ("1/3").
+// semicolons, slashes, "&", "+", tabs, runs of blanks, " и " ("И" in a cell of capitals), the
+// numbers of a list ("1) ", "2. ") and a blank between a closing quote and a capital ('ООО
+// "Ромашка" Иванов И.И.'), but not inside quotes, where an organisation's name stands ('ООО "Рога
+// и копыта"'), nor inside brackets, nor a slash of a share ("1/3").
 QList<CellPart> ownerCellParts(const QString &text)
 {
     static const QRegularExpression apart(
         QStringLiteral(
             "%1*\\t%1*|%1{2,}|%1*(?:\\n|[,;&+]|(?<![\\d\\s])%1*+[/\\\\\\x{2044}\\x{2215}]"
-            "%1*+(?![\\d\\s])|(?<=\\s)[иИ](?=%1)|(?<=\\s)\\d{1,3}[.)](?=%1))%1*")
+            "%1*+(?![\\d\\s])|(?<=\\s)[иИ](?=%1)|(?<=\\s)\\d{1,3}[.)](?=%1)"
+            "|(?<=[»”\"])(?=%1+\\p{Lu}))%1*")
             .arg(blank),
         QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression listNumber(QStringLiteral("^\\d{1,3}[.)]\\s*"));
@@ -637,19 +876,25 @@ QList<CellPart> ownerCellParts(const QString &text)
             continue;
         take(separator.capturedStart());
         joiner += said;
+        // A line break parts more than the comma before it.
+        if (separator.captured().contains(QLatin1Char('\n')))
+            joiner += QLatin1Char('\n');
         from = separator.capturedEnd();
     }
     take(text.size());
     return parts;
 }
 
-// Why an owner's cell is not read as one owner, empty when it is: a cell of one organisation's
-// own name is one owner, whatever it holds after the name, unless another organisation follows
-// it, or a person follows its quoted name; a slash joins a public owner and the body acting for
-// it ("Российская Федерация / Министерство обороны"). Any other cell must hold one person's
-// name, perhaps with remarks after it; a cell that reads as several is refused with its parts,
-// one that reads as no one person's name in words. legalEntity tells that the owner's kind says
-// so.
+// Why an owner's cell is not read as one owner, empty when it is. A cell that begins with an
+// organisation's or a public owner's name (or, where the owner's kind says a legal entity, with no
+// person's name) is one owner, its name holding commas, quotes and "и" of its own ("ЗАО Иванов и
+// Сыновья", "ООО «Рога, копыта и К»"), unless another owner follows it: an organisation, others
+// not named, a person's full name, or a person's name on a line of its own, after a semicolon or
+// a slash, after the organisation's quoted name or after a public owner. What follows in lower
+// case goes on with the name or remarks on it, and a slash or a line break joins a public owner
+// and the body acting for it ("Российская Федерация / Министерство обороны"). Any other cell must
+// hold one person's name, perhaps with remarks after it. A cell that reads as several, or names a
+// family, is refused with its parts; one that reads as no one person's name, in words.
 QString ownerCellRefusal(const QString &cell, bool legalEntity)
 {
     const QString text = ownerCellText(cell);
@@ -657,10 +902,11 @@ QString ownerCellRefusal(const QString &cell, bool legalEntity)
     static const QRegularExpression capital(QStringLiteral("\\p{Lu}"),
                                             QRegularExpression::UseUnicodePropertiesOption);
     const bool noCapitals = !capital.match(text).hasMatch();
-    const auto isPerson = [noCapitals](const QString &part, bool surnameAlone) {
-        return isPersonName(noCapitals ? part.toUpper() : part, surnameAlone);
+    const auto isPerson = [noCapitals](const QString &part, NameForm form) {
+        return isPersonName(noCapitals ? part.toUpper() : part, form);
     };
-    if (isPerson(text, true))
+    const bool family = namesAFamily(text);
+    if (!family && isPerson(text, NameForm::SurnameAlone))
         return QString();
     const QList<CellPart> parts = ownerCellParts(text);
     if (parts.isEmpty())
@@ -671,15 +917,28 @@ QString ownerCellRefusal(const QString &cell, bool legalEntity)
     const QString several = QObject::tr("в ячейке собственника несколько "
                                         "собственников: «%1»")
                                 .arg(named.join(QStringLiteral("», «")));
+    if (family)
+        return several;
     static const QRegularExpression closed(QStringLiteral("[»\"”)]$"));
-    if (legalEntity || beginsAsOrganisation(parts.first().text)) {
+    static const QStringList weakJoiners { QStringLiteral(","), QStringLiteral("и"),
+                                           QStringLiteral("И"), QStringLiteral("&"),
+                                           QStringLiteral("+") };
+    const QString &first = parts.first().text;
+    if (beginsAsOrganisation(first) || (legalEntity && !isPerson(first, NameForm::Words))) {
         for (int at = 1; at < parts.size(); ++at) {
             const CellPart &part = parts.at(at);
-            if (part.joiner == QStringLiteral("/"))
+            const QString &before = parts.at(at - 1).text;
+            if (isFormAlone(before) || (!noCapitals && part.text.at(0).isLower()))
                 continue;
-            if (beginsAsOrganisation(part.text)
-                || ((isPerson(part.text, false) || namesOthers(part.text))
-                    && closed.match(parts.at(at - 1).text).hasMatch()))
+            if ((part.joiner == QStringLiteral("/") || part.joiner == QStringLiteral("\n"))
+                && isPublicOwner(first) && isPublicBody(part.text))
+                continue;
+            if (beginsAsOrganisation(part.text) || namesOthers(part.text)
+                || isPerson(part.text, NameForm::Full))
+                return several;
+            if (isPerson(part.text, NameForm::Words)
+                && (!weakJoiners.contains(part.joiner) || closed.match(before).hasMatch()
+                    || isPublicOwner(first)))
                 return several;
         }
         return QString();
@@ -689,11 +948,11 @@ QString ownerCellRefusal(const QString &cell, bool legalEntity)
     for (const CellPart &part : parts) {
         bool remarkWord = false;
         const bool remark = isRemark(part.text, &remarkWord);
-        if (!remarkWord
-            && (isPerson(part.text, false) || beginsAsOrganisation(part.text)
-                || namesOthers(part.text)))
+        // A legal form alone after a person's name says what the person is ("ИП").
+        if ((beginsAsOrganisation(part.text) && !isFormAlone(part.text))
+            || (!remarkWord && (isPerson(part.text, NameForm::Words) || namesOthers(part.text))))
             ++owners;
-        else if (!remark)
+        else if (!remark && !isFormAlone(part.text))
             unknown = true;
     }
     if (owners >= 2)
@@ -826,7 +1085,8 @@ QStringList premisesGivenAwayTwice(const QList<HeldShare> &held)
 // record, in lower case with its blanks tidied. A kind is words on one line: a sign of any sort
 // ends it ("Собственность: № 1", "Общая долевая собственность - 1/2"), and so do the line's end
 // and a word of a share, as a record's number or the share may follow the kind without a sign
-// before it. A kind named after "право" or "доля в праве", or without "общая", is the kind itself.
+// before it. A kind named after "право" or "доля в праве", or without "общая", is the kind itself;
+// the title of a document after it is none of its words.
 QString rightKind(const QString &right)
 {
     // A share may stand before the words: "1/2 доля в праве общей долевой собственности".
@@ -838,31 +1098,30 @@ QString rightKind(const QString &right)
         QStringLiteral("[^\\p{L}\\p{Zs}\\t]|(?<!\\p{L})(?:дол(?:я|и|ю|е|ей)|в\\s+размере|"
                        "размер\\w*)(?!\\p{L})"),
         wordOptions);
-    static const QHash<QString, QString> kinds {
-        { QStringLiteral("собственности"), QStringLiteral("собственность") },
-        { QStringLiteral("общей долевой собственности"),
-          QStringLiteral("общая долевая собственность") },
-        { QStringLiteral("долевой собственности"), QStringLiteral("общая долевая собственность") },
-        { QStringLiteral("долевая собственность"), QStringLiteral("общая долевая собственность") },
-        { QStringLiteral("общей совместной собственности"),
-          QStringLiteral("общая совместная собственность") },
-        { QStringLiteral("совместной собственности"),
-          QStringLiteral("общая совместная собственность") },
-        { QStringLiteral("совместная собственность"),
-          QStringLiteral("общая совместная собственность") },
-    };
-    // Sole ownership may name whose it is: "Муниципальная собственность", "Собственность
-    // Российской Федерации", "Право собственности субъекта Российской Федерации".
+    // Ownership may say that it is one owner's ("Единоличная", "Личная", "Муниципальная"), or
+    // that it is common and how ("Общая долевая", "совместной"), and whose it is after the word
+    // ("супругов", "Российской Федерации", "муниципального образования").
     static const QRegularExpression owned(
-        QStringLiteral("^(?:(?:муниципальн|государственн|федеральн|частн|индивидуальн)\\w*\\s+"
-                       "собственност\\w*|собственност\\w*\\s+(?:российской\\s+федерации|"
-                       "субъекта\\s+российской\\s+федерации|муниципального\\s+образования)\\b.*)$"),
+        QStringLiteral("^(?:%1\\s+|(?:общ\\w*\\s+)?(долев|совместн)\\w*\\s+)?собственност\\w*"
+                       "(?:\\s+(?:супруг|граждан|(?:субъекта\\s+)?российской\\s+федерации"
+                       "|муниципальн\\w*\\s+образовани|город|област|кра[яй]|республик"
+                       "|физическ\\w*\\s+лиц|юридическ\\w*\\s+лиц|%1)\\w*.*)?$")
+            .arg(soleOwnershipWord),
         wordOptions);
-    const QString kind
-        = rightLines(right).value(0).remove(named).section(details, 0, 0).simplified().toLower();
-    if (owned.match(kind).hasMatch())
+    const QString kind = rightLines(withoutBasis(right))
+                             .value(0)
+                             .remove(named)
+                             .section(details, 0, 0)
+                             .simplified()
+                             .toLower();
+    const QRegularExpressionMatch found = owned.match(kind);
+    if (!found.hasMatch())
+        return kind;
+    if (found.captured(1).isEmpty())
         return QStringLiteral("собственность");
-    return kinds.value(kind, kind);
+    return found.captured(1) == QStringLiteral("долев")
+        ? QStringLiteral("общая долевая собственность")
+        : QStringLiteral("общая совместная собственность");
 }
 
 // Joint owners hold the premises together, without shares.
@@ -1143,8 +1402,9 @@ bool RegisterExtractReader::rowShare(const QStringList &values, const QString &s
         numerator.clear();
     if (dash.match(denominator).hasMatch())
         denominator.clear();
+    // A document's title names no share of the right ("определение долей").
     QStringList named;
-    if (!shareInRight(right, &named, reason))
+    if (!shareInRight(withoutBasis(right), &named, reason))
         return false;
     // Each joint owner holds the whole premises together with the others: a share of it says
     // the right is another.
@@ -1332,7 +1592,9 @@ QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
         text.prepend(tr("Строка %1. ").arg(row));
         const RightRead right = readRight(values.at(HeaderRight));
         // A former owner holds nothing now, yet the row is said to be left out.
-        if (unreadableHeader.isEmpty() && right.ended) {
+        if (unreadableHeader.isEmpty()
+            && (right.ended || marksFormerOwner(values.at(HeaderOwner))
+                || marksFormerOwner(values.at(HeaderOwnerKind)))) {
             lines << text + tr("Не учтена: право прекращено");
             continue;
         }
@@ -1392,22 +1654,20 @@ QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
 void RegisterExtractReader::otherColumns(const QList<int> &columns, QList<int> *rightColumns,
                                          QStringList *unread) const
 {
-    static const QRegularExpression onTheEnd(
-        QStringLiteral("%1|%2").arg(endLabelWords, statusLabelWords), wordOptions);
     const QList<int> data = m_file.columnsFrom(2);
     for (const int column : m_file.columnsFrom(1)) {
         // The kind's header stands left of its values, over a dash.
         if (column == columns.at(HeaderKind) - 1)
             continue;
         const QString header = m_file.read(1, column).toString().simplified();
-        const QString seen = labelWords(header);
         // A column read right of another header's may be one on the end under its own header:
-        // it is read as both.
-        if (onTheEnd.match(seen).hasMatch() && column != columns.at(HeaderRight))
+        // it is read as both. One about the object, the premises, a document or an encumbrance
+        // says nothing of the right, whatever its values say.
+        if (namesTheEnd(header) && column != columns.at(HeaderRight))
             *rightColumns << column;
         else if (columns.contains(column))
             continue;
-        else if (headedAsRight(column) || valuesSayEnded(column))
+        else if (!aboutSomethingElse(header) && (headedAsRight(column) || valuesSayEnded(column)))
             *rightColumns << column;
         else if (data.contains(column))
             *unread << (header.isEmpty()

@@ -29,7 +29,7 @@ public:
 
     // The columns of a sheet to open it with: every column is read, to name those the listing
     // leaves out.
-    static const int columnsRead = 16384;
+    static constexpr int columnsRead = 16384;
 
     // The expected headers in the order of the listing.
     static QStringList headers();
@@ -75,7 +75,8 @@ private:
     // read as part of the right's text, and the others that hold data, named for the listing.
     // Columns on the end, read right of another header's, are read as both. A column is on the
     // end by its header, or by a value that says a right or its record has ended, or that the
-    // premises were sold or given away (a remark "продана").
+    // premises were sold or given away (a remark "продана"); a column about the object, the
+    // premises, a document or an encumbrance is not, whatever its header's words or its values.
     void otherColumns(const QList<int> &columns, QList<int> *rightColumns,
                       QStringList *unread) const;
     bool valuesSayEnded(int column) const;

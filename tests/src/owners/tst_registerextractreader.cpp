@@ -57,10 +57,10 @@ private:
     static QString rowText(int row, const QStringList &values)
     {
         return QStringLiteral("Строка %1. Кадастровый номер : %2; Квартира : %3; Площадь : %4; "
-                              "Тип : Жилое помещение; Собственник : %5; Тип собственника : "
-                              "Физическое лицо; Право : %6; ")
+                              "Тип : Жилое помещение; Собственник : %5; Тип собственника : %6; "
+                              "Право : %7; ")
             .arg(QString::number(row), values.at(0), values.at(1), values.at(2), values.at(5),
-                 values.at(9));
+                 values.at(6), values.at(9));
     }
 
     // Why a row is not read whose cell holds no value that can be read.
@@ -1525,22 +1525,134 @@ private slots:
                "Российская Федерация / Министерство обороны", "ООО \"\"Альфа и Омега\"\"" })
             QTest::addRow("one owner: %s", qPrintable(QString::fromUtf8(name).simplified()))
                 << QString::fromUtf8(name) << QStringList();
+        // An organisation or a public owner first, another owner after it.
+        for (const QStringList &owners :
+             { QStringList { "ООО Ромашка", "Иванов И.И." },
+               QStringList { "Российская Федерация", "Иванов Иван Иванович" },
+               QStringList { "Город Москва", "Петрова Анна Сергеевна" },
+               QStringList { "Московская область", "И.И. Иванов" },
+               QStringList { "Банк ВТБ (ПАО)", "Иванов Иван" },
+               QStringList { "ТСЖ «Дом и сад»", "ООО «Ромашка»" },
+               QStringList { "Муниципальное образование «Город Энск»", "Петров П.П." } })
+            QTest::addRow("%s, then %s on the next line", qPrintable(owners.at(0)),
+                          qPrintable(owners.at(1)))
+                << owners.join("\n") << owners;
+        for (const char *joiner : { " / ", "; ", " и ", ", " })
+            QTest::addRow("two organisations joined by «%s»", joiner)
+                << "АО «Альфа»" + QString::fromUtf8(joiner) + "ООО «Бета»"
+                << QStringList { "АО «Альфа»", "ООО «Бета»" };
+        QTest::newRow("an organisation, then a person with a patronymic, joined by «и»")
+            << "ООО Ромашка и Петров Пётр Петрович"
+            << QStringList { "ООО Ромашка", "Петров Пётр Петрович" };
+        QTest::newRow("an organisation, then a person after a slash")
+            << "ООО Ромашка / Иванов Иван" << QStringList { "ООО Ромашка", "Иванов Иван" };
+        QTest::newRow("an organisation's quoted name, then a person")
+            << "ООО «Ромашка» Иванов И.И." << QStringList { "ООО «Ромашка»", "Иванов И.И." };
+        QTest::newRow("a public owner, then a person joined by «и»")
+            << "Российская Федерация и Иванов Иван"
+            << QStringList { "Российская Федерация", "Иванов Иван" };
+        QTest::newRow("two sole traders") << "ИП Иванов И.И., ИП Петров П.П."
+                                          << QStringList { "ИП Иванов И.И.", "ИП Петров П.П." };
+        QTest::newRow("a public owner, then a company after a slash")
+            << "Город Москва / ООО «Ромашка»" << QStringList { "Город Москва", "ООО «Ромашка»" };
+        QTest::newRow("a public owner, its body and a person after slashes")
+            << "Российская Федерация / Министерство обороны / Иванов И.И."
+            << QStringList { "Российская Федерация", "Министерство обороны", "Иванов И.И." };
+        // A family named as one.
+        QTest::newRow("a family: Муж и жена Ивановы")
+            << "Муж и жена Ивановы" << QStringList { "Муж", "жена Ивановы" };
+        for (const char *family : { "Супруги Ивановы", "Ивановы", "Семья Петровых",
+                                    "Наследники Иванова И.И.", "СУПРУГИ ИВАНОВЫ" })
+            QTest::addRow("a family: %s", family)
+                << QString::fromUtf8(family) << QStringList { QString::fromUtf8(family) };
+        QTest::newRow("a family, then the names")
+            << "Ивановы Иван и Мария" << QStringList { "Ивановы Иван", "Мария" };
+        // One organisation's or public owner's own name, with the commas, quotes and «и» of its
+        // name, or the body acting for a public owner.
+        for (const char *name :
+             { "ЗАО Иванов и Сыновья",
+               "ТСЖ «Дом и сад»",
+               "ООО «Рога, копыта и К»",
+               "ООО Рога, копыта и К",
+               "ООО «Альфа-Бета» (ИНН 1234567890)",
+               "АО «Иванов, Петров и партнёры»",
+               "Общество с ограниченной ответственностью\n«Рога и копыта»",
+               "Муниципальное образование,\nгородской округ Энск",
+               "Российская Федерация / Министерство обороны Российской Федерации",
+               "Город Москва / Департамент городского имущества города Москвы",
+               "Российская Федерация, в лице Министерства обороны",
+               "Московская область",
+               "Город Москва",
+               "г. Москва",
+               "Энская республика",
+               "Муниципальное образование «Город Энск»",
+               "Муниципальное образование город Энск",
+               "Санкт-Петербург",
+               "Российская Федерация\nМинистерство обороны Российской Федерации",
+               "Ханты-Мансийский автономный округ - Югра",
+               "Муниципальное образование «Город Энск» Энской области",
+               "ПАО «Сбербанк России» Энское отделение",
+               "Индивидуальный предприниматель Иванов Иван Иванович" })
+            QTest::addRow("one owner: %s", qPrintable(QString::fromUtf8(name).simplified()))
+                << QString::fromUtf8(name) << QStringList();
+        // One person's name, however the person is named.
+        for (const char *name :
+             { "О Сон Ми", "Ли Ен Хо", "ван дер Берг Ханс", "фон Браун Вернер", "де ла Крус Мария",
+               "аль-Фаси Ахмед", "Иванов Иван Иванович.", "Иванова М.П.", "И.И. Иванов.",
+               "Петров Пётр Петрович;", "Ким Ир Сен", "Ван дер Берг Ханс", "д'Артаньян Шарль",
+               "Иванов Иван Иванович, ИП" })
+            QTest::addRow("one person: %s", name) << QString::fromUtf8(name) << QStringList();
     }
 
-    // Several owners in one cell are refused however the cell parts them: whose share each
-    // holds is not guessed. An organisation's name is one owner.
+    // Several owners in one cell are refused however the cell parts them, whatever the owner's
+    // kind says: whose share each holds is not guessed. An organisation's name is one owner.
     void ownersInOneCell()
     {
         QFETCH(QString, name);
         QFETCH(QStringList, several);
-        const QStringList row = owner("35:1", "1", "30", name, "", "", "Собственность, № 35-1");
-        readExtract(workbook("owners.xlsx", { extractHeader(), row }));
+        for (const char *kind : { "Физическое лицо", "Юридическое лицо" }) {
+            QStringList row = owner("35:1", "1", "30", name, "", "", "Собственность, № 35-1");
+            row[6] = QString::fromUtf8(kind);
+            readExtract(workbook("owners.xlsx", { extractHeader(), row }));
+            QCOMPARE(m_reader->listing(),
+                     QStringList(several.isEmpty()
+                                     ? ownerLine(1, 1, row, "1/1 (1.0000000000000000000)")
+                                     : ownerLine(0, 1, row,
+                                                 "в ячейке собственника несколько собственников: «"
+                                                     + several.join("», «") + "»")));
+        }
+    }
+
+    void formerOwnersAreNotCounted_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("former");
+        QTest::newRow("in the owner's cell") << "Иванов Иван Иванович (бывший собственник)"
+                                             << "Физическое лицо" << true;
+        QTest::newRow("after a comma") << "Иванов И.И., прежний правообладатель"
+                                       << "Физическое лицо" << true;
+        QTest::newRow("as the owner's kind") << "Иванов И.И."
+                                             << "Бывший собственник" << true;
+        QTest::newRow("denied") << "Иванов И.И. (не бывший собственник)"
+                                << "Физическое лицо" << false;
+        QTest::newRow("a former owner named")
+            << "Иванов И.И."
+            << "Физическое лицо, бывший собственник Петров" << false;
+    }
+
+    // An owner marked as a former one holds nothing now: the row is said to be left out.
+    void formerOwnersAreNotCounted()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(bool, former);
+        QStringList row = owner("35:1", "1", "30", name, "", "", "Собственность, № 35-1");
+        row[6] = kind;
+        readExtract(workbook("former.xlsx", { extractHeader(), row }));
         QCOMPARE(m_reader->listing(),
-                 QStringList(several.isEmpty()
-                                 ? ownerLine(1, 1, row, "1/1 (1.0000000000000000000)")
-                                 : ownerLine(0, 1, row,
-                                             "в ячейке собственника несколько собственников: «"
-                                                 + several.join("», «") + "»")));
+                 QStringList(former ? endedLine(1, row)
+                                    : ownerLine(1, 1, row, "1/1 (1.0000000000000000000)")));
     }
 
     void endsAndStatuses_data()
@@ -1607,7 +1719,8 @@ private slots:
         add("Удалено", "да", ended);
         add("Дата закрытия записи", "01.02.2020", ended);
         add("Дата отчуждения", "01.02.2020", ended);
-        add("Дата перехода права", "01.02.2020", ended);
+        // The passing of the right is how this owner came by it, unless it passed to another.
+        add("Дата перехода права к другому лицу", "01.02.2020", ended);
         add("Дата прекр. права", "01.02.2020", ended);
         add("Дата пре\u00ADкращения права", "01.02.2020", ended);
         add("Дата пре\u200Bкращения права", "01.02.2020", ended);
@@ -1626,8 +1739,55 @@ private slots:
         add("Актуальность записи", "частично", doubt.arg("Актуальность записи", "частично"));
         add("Снято с учёта", "по заявлению", doubt.arg("Снято с учёта", "по заявлению"));
         add("Статус записи (ЕГРН)", "Временная", doubt.arg("Статус записи (ЕГРН)", "Временная"));
-        add("Срок действия права", "до 01.02.2020",
-            doubt.arg("Срок действия права", "до 01.02.2020"));
+        add("Срок действия права", "до 01.02.2099",
+            doubt.arg("Срок действия права", "до 01.02.2099"));
+        add("Срок действия права", "до 01.02.2020", ended);
+        add("Действует до", "01.02.2020", ended);
+        // Headers that name the object, the premises, a document, an encumbrance, the data or
+        // the start of the right: what they say is no end of the right.
+        const QString notRead = QStringLiteral("not read");
+        add("Статус объекта", "Учтенный", notRead);
+        add("Статус объекта", "Ранее учтенный", notRead);
+        add("Статус объекта недвижимости", "Архивный", notRead);
+        add("Состояние помещения", "Удовлетворительное", notRead);
+        add("Состояние объекта", "снят с учета", notRead);
+        add("Действует с", "01.02.2015", notRead);
+        add("Актуально на", "01.02.2024", notRead);
+        add("Дата начала действия права", "01.02.2015", notRead);
+        add("Дата актуальности сведений", "01.02.2024", notRead);
+        add("Дата актуальности", "01.02.2024", notRead);
+        add("Закрытые сведения", "да", notRead);
+        add("Закрыто", "01.02.2020", notRead);
+        add("Закрытый перечень", "нет", notRead);
+        add("Дата регистрации перехода права", "01.02.2015", notRead);
+        add("Дата перехода права", "01.02.2020", notRead);
+        add("Переход права", "зарегистрирован 01.02.2015", notRead);
+        add("Статус записи об ипотеке", "погашена", notRead);
+        add("Дата погашения ипотеки", "01.02.2020", notRead);
+        add("Документ, подтверждающий право собственности",
+            "Соглашение о прекращении права общей совместной собственности и определении долей "
+            "от 10.10.2015",
+            notRead);
+        add("Документы-основания",
+            "Решение Энского районного суда от 01.02.2016 о прекращении права общей долевой "
+            "собственности и выделе доли в натуре",
+            notRead);
+        add("Основание государственной регистрации",
+            "Соглашение об определении долей и прекращении совместной собственности", notRead);
+        add("Правоустанавливающий документ", "Договор об отчуждении от 01.02.2015", notRead);
+        // The basis of the right's end is on its end.
+        add("Основание прекращения права", "Договор купли-продажи от 01.02.2020",
+            doubt.arg("Основание прекращения права", "Договор купли-продажи от 01.02.2020"));
+        add("Основание прекращения права", "-", inForce);
+        // The right's own record and status, named otherwise.
+        add("Закрыта запись", "да", ended);
+        add("Дата закрытия права", "01.02.2020", ended);
+        add("Статус", "Учтенный", inForce);
+        add("Статус", "Временный", inForce);
+        add("Состояние", "Удовлетворительное", inForce);
+        add("Состояние", "погашена", ended);
+        add("Статус права", "актуальное", inForce);
+        add("Сведения о прекращении права", "01.02.2020", ended);
         // A remark whose value says the premises were sold leaves the end in doubt as the
         // right's own cell would.
         const QString disposed
@@ -1651,11 +1811,16 @@ private slots:
         readExtract(workbook("ends.xlsx", { headers, row }, false, true));
         QStringList shown = row.mid(0, 10);
         shown[9] += QLatin1Char('\n') + header + QStringLiteral(": ") + value;
-        const QString expected = listed == QLatin1String("ended") ? endedLine(1, shown)
-            : listed == QLatin1String("in force")
-            ? ownerLine(1, 1, shown, "1/1 (1.0000000000000000000)")
-            : ownerLine(0, 1, shown, listed);
-        QCOMPARE(m_reader->listing(), QStringList(expected));
+        const QString whole = QStringLiteral("1/1 (1.0000000000000000000)");
+        // A column that is not the right's is named as one not read.
+        const QStringList expected = listed == QLatin1String("ended")
+            ? QStringList { endedLine(1, shown) }
+            : listed == QLatin1String("in force") ? QStringList { ownerLine(1, 1, shown, whole) }
+            : listed == QLatin1String("not read")
+            ? QStringList { ownerLine(1, 1, row.mid(0, 10), whole),
+                            QStringLiteral("Не прочитан столбец: L «%1»").arg(header) }
+            : QStringList { ownerLine(0, 1, shown, listed) };
+        QCOMPARE(m_reader->listing(), expected);
     }
 
     void rightsInForceAsWritten_data()
@@ -1768,6 +1933,90 @@ private slots:
             << sole + ", право перешло к правообладателю на основании договора"
             << ""
             << "" << whole;
+        // Ownership in the words registers and management companies write it in.
+        for (const char *kind :
+             { "Единоличная собственность", "Личная собственность",
+               "Единоличная собственность, № 35-1", "Право единоличной собственности",
+               "Право личной собственности, № 35-1", "1. Единоличная собственность",
+               "Ипотека в силу закона; Личная собственность" })
+            QTest::addRow("«%s»", kind) << QString::fromUtf8(kind) << ""
+                                        << "" << whole;
+        for (const char *kind :
+             { "Общая совместная собственность супругов", "Совместная собственность супругов",
+               "Общая совместная собственность супругов, № 35-3 от 01.02.2015",
+               "Право общей совместной собственности супругов" })
+            QTest::addRow("«%s»", kind) << QString::fromUtf8(kind) << ""
+                                        << ""
+                                        << "совместная собственность";
+        for (const char *kind : { "Собственность единоличная", "Собственность частная, № 35-1",
+                                  "Собственность физического лица" })
+            QTest::addRow("«%s»", kind) << QString::fromUtf8(kind) << ""
+                                        << "" << whole;
+        QTest::newRow("«Общая долевая собственность граждан»")
+            << "Общая долевая собственность граждан, доля в праве 1/2"
+            << ""
+            << "" << half;
+        // Entries numbered in Roman numbers of four and five letters.
+        for (const char *right :
+             { "VIII. Собственность, № 35-1", "XVIII. Собственность", "XXIII) Собственность",
+               "VII. Ипотека в силу закона VIII. Собственность, № 1",
+               "XVII. Ипотека в силу закона\nXVIII. Собственность, № 1",
+               "XVIII. Ипотека в силу закона XXIII. Собственность" })
+            QTest::addRow("«%s»", qPrintable(QString::fromUtf8(right).replace('\n', "⏎")))
+                << QString::fromUtf8(right) << ""
+                << "" << whole;
+        QTest::newRow("«VIII.», a shared right") << "VIII. Общая долевая собственность, доля 1/2"
+                                                 << ""
+                                                 << "" << half;
+        // The title of the document a right rests on ends nothing of it, nor names its share.
+        const QString agreement = QStringLiteral(
+            "Соглашение о прекращении права общей совместной собственности и определении долей "
+            "от 10.10.2015");
+        const QString partition = QStringLiteral(
+            "Решение Энского районного суда Энской области от 01.02.2016 по делу № 2-15/2016 о "
+            "прекращении права общей долевой собственности и выделе доли в натуре");
+        const QString shared
+            = QStringLiteral("Общая долевая собственность, № 35-2, доля в праве 1/2");
+        for (const QString &title : { agreement, partition }) {
+            for (const QString &before :
+                 { QStringLiteral("\n"), QStringLiteral("\nОснование: "), QStringLiteral(", "),
+                   QStringLiteral("; "), QStringLiteral("\nДокументы-основания: "),
+                   QStringLiteral(", на основании "), QStringLiteral(". "),
+                   QStringLiteral("\nОснование государственной регистрации: ") }) {
+                QTest::addRow("a sole right, «%s» before %s",
+                              qPrintable(QString(before).replace('\n', "⏎")),
+                              qPrintable(title.left(20)))
+                    << sole + before + title << ""
+                    << "" << whole;
+                QTest::addRow("a shared right, «%s» before %s",
+                              qPrintable(QString(before).replace('\n', "⏎")),
+                              qPrintable(title.left(20)))
+                    << shared + before + title << ""
+                    << "" << half;
+            }
+        }
+        // The passing of the right to its owner, and the object's status, in the right's cell.
+        for (const char *line :
+             { "Дата регистрации перехода права: 01.02.2015",
+               "Дата государственной регистрации перехода права собственности: 01.02.2015",
+               "Статус объекта: Ранее учтенный", "Состояние объекта: снят с учета" })
+            QTest::addRow("«%s»", line) << sole + "\n" + QString::fromUtf8(line) << ""
+                                        << "" << whole;
+        QTest::newRow("a document's title after the record, without a sign")
+            << sole + " " + agreement << ""
+            << "" << whole;
+        QTest::newRow("a document's title right after the kind")
+            << "Общая долевая собственность " + partition << "1"
+            << "2" << half;
+        QTest::newRow("a shared right, its share in the cells, a basis naming shares")
+            << "Общая долевая собственность\nОснование: Соглашение об определении долей от "
+               "10.10.2015"
+            << "1"
+            << "2" << half;
+        QTest::newRow("a sole right by a contract ending a joint one")
+            << "Собственность, № 35-1 по договору о прекращении совместной собственности"
+            << ""
+            << "" << whole;
     }
 
     // Rights in force written in the ways registers write them are read as the rights they
@@ -1815,6 +2064,26 @@ private slots:
         QTest::newRow("sold") << sole + ", продано 01.02.2020"
                               << "не известно, действует ли право: «" + sole
                 + ", продано 01.02.2020»";
+        // A right with an end date, or its owner marked as a former one.
+        for (const char *end :
+             { " (до 15.05.2021)", " до 15.05.2021", ", бывший собственник",
+               " (бывший собственник)", "\nБывший правообладатель", ", прежний собственник",
+               " (бывш. собственник)", ", с 01.02.2010 по 15.05.2021",
+               "\nСрок действия права: до 15.05.2021" })
+            QTest::addRow("ended: %s", qPrintable(QString::fromUtf8(end).simplified()))
+                << sole + QString::fromUtf8(end) << "ended";
+        QTest::newRow("an end date to come")
+            << sole + " (до 15.05.2099)"
+            << "не известно, действует ли право: «" + sole + " (до 15.05.2099)»";
+        // The former owner named is whom the right passed from.
+        QTest::newRow("the former owner named") << sole + ", бывший собственник Петров П.П."
+                                                << "not ended";
+        QTest::newRow("the basis of the right's end")
+            << sole + "\nОснование прекращения права: Договор купли-продажи от 01.02.2020"
+            << "не известно, действует ли право: «Основание прекращения права: Договор "
+               "купли-продажи от 01.02.2020»";
+        QTest::newRow("an encumbrance's term") << sole + "\nИпотека в силу закона до 15.05.2021"
+                                               << "not ended";
         // The encumbrance's own line says what it encumbers: no right of the row's owner.
         QTest::newRow("a mortgage of the ownership, in one line")
             << "Ипотека; собственность, № 35-11"
@@ -1830,7 +2099,129 @@ private slots:
         readExtract(workbook("mayhaveended.xlsx", { extractHeader(), row }));
         QCOMPARE(m_reader->listing(),
                  QStringList(listed == QLatin1String("ended") ? endedLine(1, row)
-                                                              : ownerLine(0, 1, row, listed)));
+                                 : listed == QLatin1String("not ended")
+                                 ? ownerLine(1, 1, row, "1/1 (1.0000000000000000000)")
+                                 : ownerLine(0, 1, row, listed)));
+    }
+
+    // A register of several hundred rows as a management company makes it from extracts: owners
+    // of every sort, shares and joint rights, the titles of the documents the rights rest on, and
+    // the columns an extract has of the object and the data. Every row is listed with its share.
+    void aRegisterOfSeveralHundredRows()
+    {
+        const QStringList persons { "Иванов Иван Иванович",
+                                    "О Сон Ми",
+                                    "ван дер Берг Ханс",
+                                    "Петрова А.С.",
+                                    "Алиев Рашид Гасан оглы",
+                                    "Ким Ир Сен",
+                                    "Смирнова-Кольцова Мария Петровна",
+                                    "И.И. Сидоров",
+                                    "Кузнецов Пётр Сергеевич.",
+                                    "Ли Ен Хо",
+                                    "Фёдорова Анна",
+                                    "аль-Фаси Ахмед" };
+        const QStringList bodies {
+            "ООО «Рога, копыта и К»",
+            "ЗАО Иванов и Сыновья",
+            "ТСЖ «Дом и сад»",
+            "Город Москва",
+            "Московская область",
+            "Российская Федерация",
+            "Муниципальное образование «Город Энск»",
+            "Банк ВТБ (ПАО)",
+            "Российская Федерация / Министерство обороны Российской "
+            "Федерации",
+            "Общество с ограниченной ответственностью \"Альфа, Бета и Гамма\""
+        };
+        const QStringList documents {
+            "Соглашение о прекращении права общей совместной собственности и определении долей от "
+            "10.10.2015",
+            "Решение Энского районного суда Энской области от 01.02.2016 о прекращении права общей "
+            "долевой собственности и выделе доли в натуре",
+            "Договор купли-продажи квартиры от 12.03.2012",
+            "Свидетельство о праве на наследство по закону от 01.06.2018",
+            "Договор передачи жилого помещения в собственность граждан от 05.11.1993"
+        };
+        const QStringList soleRights { "Собственность", "Единоличная собственность",
+                                       "Личная собственность", "VIII. Собственность",
+                                       "Право собственности" };
+        const QStringList objectColumns { "Статус объекта",
+                                          "Документ, подтверждающий право собственности",
+                                          "Дата регистрации перехода права",
+                                          "Состояние помещения",
+                                          "Действует с",
+                                          "Дата актуальности сведений" };
+        Rows rows;
+        QStringList listed;
+        const auto add = [&](int premises, const QString &name, const QString &kind,
+                             const QString &share, const QString &denominator, const QString &right,
+                             const QString &listedShare) {
+            QStringList row = owner(QStringLiteral("77:01:0001001:%1").arg(1000 + premises),
+                                    QString::number(premises), QStringLiteral("45.5"), name, share,
+                                    denominator, right);
+            row[6] = kind;
+            const QString document = documents.at((premises + rows.size()) % documents.size());
+            row << QString()
+                << (premises % 2 ? QStringLiteral("Учтенный") : QStringLiteral("Ранее учтенный"))
+                << document << "15.03.2016"
+                << "Удовлетворительное"
+                << "15.03.2016"
+                << "01.12.2024";
+            rows << row;
+            listed << ownerLine(rows.size(), rows.size(), row, listedShare);
+        };
+        const QString whole = QStringLiteral("1/1 (1.0000000000000000000)");
+        const QString person = QStringLiteral("Физическое лицо");
+        const QString body = QStringLiteral("Юридическое лицо");
+        for (int premises = 1; premises <= 225; ++premises) {
+            const QString record = QStringLiteral(", № 77-77/001/2015-%1").arg(premises);
+            const QString name = persons.at(premises % persons.size());
+            const QString other = persons.at((premises + 5) % persons.size());
+            switch (premises % 5) {
+            case 0:
+                add(premises, name, person, "", "",
+                    soleRights.at(premises / 5 % soleRights.size()) + record, whole);
+                break;
+            case 1:
+                add(premises, bodies.at(premises / 5 % bodies.size()), body, "1", "1",
+                    "Собственность" + record, whole);
+                break;
+            case 2: {
+                const QString right = "Общая долевая собственность" + record + ", доля в праве 1/2";
+                add(premises, name, person, "", "", right, "1/2 (0.5000000000000000000)");
+                add(premises, other, person, "", "",
+                    right + "\nОснование: " + documents.at(premises % documents.size()),
+                    "1/2 (0.5000000000000000000)");
+                break;
+            }
+            case 3: {
+                const QString right = "Общая совместная собственность супругов" + record;
+                add(premises, name, person, "", "", right, "совместная собственность");
+                add(premises, other, person, "", "", right, "совместная собственность");
+                break;
+            }
+            default: {
+                const QString right = "Общая долевая собственность" + record + "\n"
+                    + documents.at(premises % documents.size());
+                add(premises, name, person, "1", "4", right, "1/4 (0.2500000000000000000)");
+                add(premises, other, person, "1/4", "", right, "1/4 (0.2500000000000000000)");
+                add(premises, bodies.at(premises % bodies.size()), body, "1", "2", right,
+                    "1/2 (0.5000000000000000000)");
+            }
+            }
+        }
+        QVERIFY(rows.size() >= 400);
+        QStringList unread;
+        for (int at = 0; at < objectColumns.size(); ++at)
+            unread << QStringLiteral("%1 «%2»").arg(QChar('L' + at), objectColumns.at(at));
+        listed << "Не прочитаны столбцы: " + unread.join(QStringLiteral(", "));
+        readExtract(workbook("register.xlsx",
+                             Rows { QStringList(extractHeader()) << objectColumns } + rows));
+        const QStringList read = m_reader->listing();
+        for (int at = 0; at < qMin(read.size(), listed.size()); ++at)
+            QCOMPARE(read.at(at), listed.at(at));
+        QCOMPARE(read.size(), listed.size());
     }
 
     void headersMatchAsShown_data()
