@@ -250,6 +250,31 @@ private slots:
         QVERIFY2(toldOnce(toldAgain).isEmpty(), qPrintable(toldOnce(toldAgain)));
     }
 
+    // A click is a new press as a key press is: the loss said once for a click, a click on
+    // another button says it once more, though the first message is still open.
+    void aClickIsANewPress()
+    {
+        auto *window = new FrmSumOwners(nullptr, QStringLiteral("1"), QStringLiteral("1"));
+        window->show();
+        PanelSumOwners *panel = window->panel;
+        panel->loadRows();
+        auto owners = std::make_unique<PanelTenants>(nullptr, QString(), false);
+        QVERIFY(showActive(owners.get()));
+        QVERIFY(QTest::qWaitFor([&owners] { return owners->actDelete != nullptr; }));
+        owners->cmbHouseCode->select(QStringLiteral("1"));
+        owners->cmbAccountCode->select(wholePremises().value(0));
+        QVERIFY(TestDb::stopServer());
+        const QStringList told
+            = toldBy([panel] { QTest::mouseClick(panel->pbOk, Qt::LeftButton); });
+        // The first message is left open: what is said then holds it too.
+        const QStringList toldAgain
+            = toldBy([&owners] { QTest::mouseClick(owners->pbCheckSum, Qt::LeftButton); });
+        QVERIFY(TestDb::startServerAgain());
+        QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
+        QVERIFY2(toldAgain.size() == 2 && toldAgain.filter(lossWords()).size() == 2,
+                 qPrintable(toldAgain.join(QStringLiteral("\n---\n"))));
+    }
+
     // The protocol tab's print list while the server is away: one message, and no paper offered
     // on a voting form that could not be read.
     void theProtocolTabWhileTheServerIsAway()
