@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -28,6 +29,13 @@ QStringList textWords(const QString &text)
 {
     static const QRegularExpression breaks(QStringLiteral("[\\s-]+"));
     return text.split(breaks, Qt::SkipEmptyParts);
+}
+
+// A pattern of a figure standing whole in a text: no digit, point or slash beside it, nor a
+// comma that joins it to more digits; a comma or point that ends a sentence may follow it.
+QString figureInText(const QString &figure)
+{
+    return QStringLiteral("(?<![\\d./]|\\d,)%1(?![\\d/]|[.,]\\d)").arg(figure);
 }
 
 // How often a text shows a word: whole, or broken inside where it meets its cell's edge, the
@@ -149,28 +157,47 @@ QList<QStringList> pageTexts(const QString &report, const QString &sheet)
     return texts;
 }
 
+QList<QStringList> pageFigures(const QString &report)
+{
+    static const QRegularExpression figure(QStringLiteral("^[\\d+-][\\d\\s,./%+-]*$"));
+    static const QRegularExpression inText(figureInText(QStringLiteral("\\d+(?:,\\d+)?")));
+    QList<QStringList> figures;
+    for (const QStringList &texts : pageTexts(report)) {
+        QStringList onPage;
+        for (const QString &text : texts) {
+            const QString simple = text.simplified();
+            if (figure.match(simple).hasMatch()) {
+                onPage << simple;
+                continue;
+            }
+            for (auto match = inText.globalMatch(simple); match.hasNext();)
+                onPage << match.next().captured();
+        }
+        onPage.erase(std::remove_if(onPage.begin(), onPage.end(),
+                                    [](const QString &shown) { return shown.size() < 4; }),
+                     onPage.end());
+        figures << onPage;
+    }
+    return figures;
+}
+
 QStringList brokenFigures(const QString &report, const QString &pdf)
 {
-    const QList<QStringList> texts = pageTexts(report);
+    const QList<QStringList> figures = pageFigures(report);
     QStringList pages = pdfText(pdf, true).split(QLatin1Char('\f'));
     pages.removeLast();
-    if (pages.size() != texts.size())
-        return { QStringLiteral("%1 pages instead of %2").arg(pages.size()).arg(texts.size()) };
-    static const QRegularExpression figure(QStringLiteral("^[\\d+-][\\d\\s,./%+-]*$"));
+    if (pages.size() != figures.size())
+        return { QStringLiteral("%1 pages instead of %2").arg(pages.size()).arg(figures.size()) };
     QStringList broken;
     for (int page = 0; page < pages.size() && broken.size() < 10; ++page) {
         QHash<QString, int> needed;
-        for (const QString &text : texts.at(page)) {
-            const QString simple = text.simplified();
-            if (simple.size() >= 4 && figure.match(simple).hasMatch())
-                ++needed[simple];
-        }
+        for (const QString &shown : figures.at(page))
+            ++needed[shown];
         QStringList lines;
         for (const QString &line : pages.at(page).split(QLatin1Char('\n')))
             lines << line.simplified();
         for (auto wanted = needed.cbegin(); wanted != needed.cend(); ++wanted) {
-            const QRegularExpression whole(QStringLiteral("(?<![\\d,./])%1(?![\\d,./])")
-                                               .arg(QRegularExpression::escape(wanted.key())));
+            const QRegularExpression whole(figureInText(QRegularExpression::escape(wanted.key())));
             int found = 0;
             for (const QString &line : qAsConst(lines))
                 for (auto match = whole.globalMatch(line); match.hasNext(); match.next())

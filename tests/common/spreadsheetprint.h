@@ -54,9 +54,13 @@ QStringList sheetNumbers(const QString &path);
 // one named; the painter's QR codes and pictures are left out.
 QList<QStringList> pageTexts(const QString &report, const QString &sheet = QString());
 
-// The figures of four characters or more that a page of the PDF does not show whole on one line,
-// at most a few: a cell of nothing but digits, separators and signs holds one figure. A page
-// count that differs is one fault.
+// The figures of four characters or more our painter puts on each page, page by page: a cell of
+// nothing but digits, separators and signs holds one figure, any other text one for each number
+// in it ("Количество голосов: 1120000,37").
+QList<QStringList> pageFigures(const QString &report);
+
+// The figures of pageFigures that a page of the PDF does not show whole on one line, at most a
+// few. A page count that differs is one fault.
 QStringList brokenFigures(const QString &report, const QString &pdf);
 
 // The words of every cell's text our painter puts on each page, page by page through every

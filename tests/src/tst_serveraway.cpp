@@ -1,5 +1,6 @@
 #include "QGUIExtender.h"
 #include "dlgapps.h"
+#include "dlgself.h"
 #include "dlgtenants.h"
 #include "documentfixture.h"
 #include "frmsumowners.h"
@@ -12,10 +13,12 @@
 #include "panelmeetings.h"
 #include "panelownervoiting.h"
 #include "panelprotocollines.h"
+#include "panelself.h"
 #include "panelsumowners.h"
 #include "paneltenants.h"
 #include "panelvoting.h"
 #include "qcontextsearch.h"
+#include "qfiasaddresslineedit.h"
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
 #include "testsupport.h"
@@ -104,7 +107,11 @@ private slots:
                 .isOpen());
     }
 
-    void cleanup() { deleteTopLevelWidgets(); }
+    void cleanup()
+    {
+        deleteTopLevelWidgets();
+        TestDb::drop(QStringLiteral("FIAS_BASE"));
+    }
 
     void aDocumentWhileTheServerIsAway_data()
     {
@@ -248,6 +255,60 @@ private slots:
             QVERIFY(TestDb::startServerAgain());
         QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
         QVERIFY2(toldOnce(toldAgain).isEmpty(), qPrintable(toldOnce(toldAgain)));
+    }
+
+    // A click is a new press as a key press is: the loss said once for a click, a click on
+    // another button says it once more, though the first message is still open.
+    void aClickIsANewPress()
+    {
+        auto *window = new FrmSumOwners(nullptr, QStringLiteral("1"), QStringLiteral("1"));
+        window->show();
+        PanelSumOwners *panel = window->panel;
+        panel->loadRows();
+        auto owners = std::make_unique<PanelTenants>(nullptr, QString(), false);
+        QVERIFY(showActive(owners.get()));
+        QVERIFY(QTest::qWaitFor([&owners] { return owners->actDelete != nullptr; }));
+        owners->cmbHouseCode->select(QStringLiteral("1"));
+        owners->cmbAccountCode->select(wholePremises().value(0));
+        QVERIFY(TestDb::stopServer());
+        const QStringList told
+            = toldBy([panel] { QTest::mouseClick(panel->pbOk, Qt::LeftButton); });
+        // The first message is left open: what is said then holds it too.
+        const QStringList toldAgain
+            = toldBy([&owners] { QTest::mouseClick(owners->pbCheckSum, Qt::LeftButton); });
+        QVERIFY(TestDb::startServerAgain());
+        QVERIFY2(toldOnce(told).isEmpty(), qPrintable(toldOnce(told)));
+        QVERIFY2(toldAgain.size() == 2 && toldAgain.filter(lossWords()).size() == 2,
+                 qPrintable(toldAgain.join(QStringLiteral("\n---\n"))));
+    }
+
+    // «Управляющие организации» opened while the server is away says the loss once; opened
+    // again once it is back, it lists the firms with their addresses, read from the address
+    // register, whose connection is opened again as the main one is.
+    void theFirmsAndTheirAddressesWhileTheServerIsAway()
+    {
+        TestDb::createFias(QString(), true);
+        DlgSelf *firms = nullptr;
+        const auto open = [&firms] {
+            deleteTopLevelWidgets();
+            firms = new DlgSelf(nullptr, QString(), false);
+            firms->show();
+            // The window fills its list once shown, unless its read fails.
+            QTest::qWaitFor([&firms] { return firms->panel->cmbList->count() > 0; }, 1000);
+            firms->panel->cmbList->select(QStringLiteral("1"));
+        };
+        const auto shown = [&firms] {
+            return QStringLiteral("%1 firms; %2")
+                .arg(firms->panel->cmbList->count())
+                .arg(firms->panel->edAddress->edText->text());
+        };
+        open();
+        const QString whole = shown();
+        QVERIFY2(!whole.startsWith(QLatin1String("0 ")) && !whole.endsWith(QLatin1String("; ")),
+                 qPrintable(whole));
+        const auto seen = awayThenBack<QString>(open, open, shown);
+        QVERIFY2(seen.told.isEmpty(), qPrintable(seen.told));
+        QCOMPARE(seen.back, whole);
     }
 
     // The protocol tab's print list while the server is away: one message, and no paper offered

@@ -21,6 +21,7 @@ private slots:
     void cleanup();
     void sidesReadFromEveryPaper_data();
     void sidesReadFromEveryPaper();
+    void everyItemTakesTheMeetingsPercentDecimals();
     void levelFiguresPrintLevel_data();
     void levelFiguresPrintLevel();
     void quorumReadsItsSide_data();
@@ -558,6 +559,56 @@ void TestDecisionsAsPrinted::sidesReadFromEveryPaper()
         verifyDecisionRead(QStringLiteral("listed totals"), { votes.at(0), exact.byRole[For] },
                            { votes.at(1), exact.byRole[Against] }, { sheetVotes.at(0), base },
                            QString(), rule);
+}
+
+// A meeting's papers print every item's percentages at the same decimals: where the second
+// item's "за" stands a hair above two thirds of all owners' votes, so that its percentages take
+// a third decimal though its votes read at two, the first item's take it too, on the protocol,
+// on each results sheet and on the voting tab.
+void TestDecisionsAsPrinted::everyItemTakesTheMeetingsPercentDecimals()
+{
+    // За 200,001 of all owners' 300, 66,6670 %; 0,022 abstained and the rest absent: at two
+    // decimals the percentages adding up to 100 would not show "за" above the threshold.
+    const QVector<Owner> owners
+        = ownersOf(QStringLiteral("2000.01: 1/10 за; 0.22: 1/10 возд; 999.77: 1/10 отс"));
+    // The first item, all those taking part for it, reads whole at two decimals.
+    TestDb::createMain(
+        meetingFixtureSql() + meetingSql(owners, twoThirds, false)
+        + QStringLiteral("UPDATE vt_meeting_items SET item_number = 2 WHERE item_key = 91;"
+                         "INSERT INTO vt_meeting_items (item_key, meeting_key, item_number, "
+                         "item_text, decision_type) VALUES (92, 9, 1, 'Первый вопрос', %1);"
+                         "INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) "
+                         "SELECT vote_key + 100, 92, participant_key, 30016 FROM vt_votes WHERE "
+                         "item_key = 91;")
+              .arg(overHalfOfAll));
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    QStringList printed;
+    const QString protocolPath
+        = CreateProtocolReport(QStringLiteral("9"), QStringLiteral("0"), false);
+    const QStringList protocol
+        = rowsStarting(ReportFile::rows(protocolPath, QStringLiteral("Protocol")),
+                       QStringLiteral("% от общего числа голосов собственников | "));
+    QCOMPARE(protocol.size(), 2);
+    for (const QString &row : protocol)
+        printed << QStringLiteral("protocol: ") + cells(row, 1).join(QLatin1Char(' '));
+    for (const QString item : { "92", "91" }) {
+        const QString sheetPath = CreateVotesReport(QStringLiteral("9"), item);
+        const QStringList sheet
+            = rowsStarting(ReportFile::rows(sheetPath), QStringLiteral("% от общего числа"));
+        QCOMPARE(sheet.size(), 1);
+        printed << QStringLiteral("results of %1: ").arg(item)
+                + cells(sheet.first(), 2).join(QLatin1Char(' '));
+        const QStringList totals
+            = rowsStarting(votingTabRows(QStringLiteral("9"), item), QStringLiteral("total "));
+        QCOMPARE(totals.size(), 2);
+        printed << QStringLiteral("voting tab of %1: ").arg(item)
+                + cells(totals.at(1), 6).join(QLatin1Char(' '));
+    }
+    for (const QString &line : qAsConst(printed)) {
+        for (const QString &percent : line.section(QStringLiteral(": "), 1).split(QLatin1Char(' ')))
+            QVERIFY2(decimalsOf(percent) == 3, qPrintable(printed.join(QLatin1Char('\n'))));
+    }
 }
 
 void TestDecisionsAsPrinted::levelFiguresPrintLevel_data()

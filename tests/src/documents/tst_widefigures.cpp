@@ -7,7 +7,8 @@
 
 // Figures as long as a house's total area makes them print whole, on our painter and through
 // LibreOffice from the report file and from its .xlsx copy: every paper of the generated house
-// with its areas grown until its total takes eight, nine and ten characters.
+// with its areas grown until its total takes eight, nine and ten characters. A figure inside a
+// sentence, as the ballots and notices print the votes, is checked as one in a cell of its own.
 class TestWideFigures : public MeetingPapersTest
 {
     Q_OBJECT
@@ -67,14 +68,17 @@ void TestWideFigures::cleanupTestCase()
 void TestWideFigures::addCases(const QString &)
 {
     QTest::addColumn<QString>("total");
-    QTest::newRow("8 characters") << QStringLiteral("99999,99");
-    QTest::newRow("9 characters") << QStringLiteral("123456,78");
-    QTest::newRow("10 characters") << QStringLiteral("1234567,89");
+    // The area of the largest premises, the last.
+    QTest::addColumn<QString>("largest");
+    QTest::newRow("8 characters") << QStringLiteral("99999,99") << QStringLiteral("18181,86");
+    QTest::newRow("9 characters") << QStringLiteral("123456,78") << QStringLiteral("22446,74");
+    QTest::newRow("10 characters") << QStringLiteral("1234567,89") << QStringLiteral("224466,93");
 }
 
 void TestWideFigures::check(const QString &document)
 {
     QFETCH(QString, total);
+    QFETCH(QString, largest);
     setHouseTotal(total);
     SpreadsheetPrint spreadsheet;
     QVERIFY(spreadsheet.folder.isValid());
@@ -89,6 +93,13 @@ void TestWideFigures::check(const QString &document)
             texts << page;
         QVERIFY2(texts.contains(total), qPrintable(total));
     }
+    // Every paper prints the largest premises' area, or the votes of its sole owner, in a cell of
+    // its own or inside a sentence ("количество голосов: 224466,93"): the routes are checked on
+    // it with the other figures.
+    QStringList figures;
+    for (const QStringList &page : pageFigures(report))
+        figures << page;
+    QVERIFY2(figures.contains(largest), qPrintable(figures.join(QLatin1Char(' '))));
     const QList<PrintedRoute> routes = printOnEveryRoute(spreadsheet, report);
     QVERIFY2(!routes.isEmpty(), qPrintable(spreadsheet.watcher.last().text));
     QStringList faults;

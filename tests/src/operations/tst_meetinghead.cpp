@@ -339,6 +339,34 @@ private slots:
         }
     }
 
+    // A printed text the form leaves optional may be stored as an empty string (by another
+    // program or by hand) where the card stores none: the card shows both alike, and on a
+    // drawn-up meeting a change of the comment alone is still no change of what is printed.
+    void anEmptyStoredTextIsNoPrintedChange_data()
+    {
+        QTest::addColumn<QString>("meeting");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("time of an absentee meeting")
+            << "1"
+            << "voting_form = 30002, meeting_time_start = ''";
+        QTest::newRow("decisions' place of an in-person meeting") << "2"
+                                                                  << "decision_place = ''";
+    }
+    void anEmptyStoredTextIsNoPrintedChange()
+    {
+        QFETCH(QString, meeting);
+        QFETCH(QString, stored);
+        TestDb::exec("UPDATE vt_meetings SET " + stored + " WHERE meeting_key = " + meeting);
+        load(meeting);
+        DialogWatcher boxes;
+        panel->edComment->setPlainText(QStringLiteral("Примечание после протокола"));
+        panel->operateSaving();
+        boxes.poll();
+        QVERIFY2(boxes.seen.isEmpty(), qPrintable(boxes.last().text));
+        QCOMPARE(selectText("SELECT comment FROM vt_meetings WHERE meeting_key = " + meeting),
+                 QStringLiteral("Примечание после протокола"));
+    }
+
     void requiredFieldsFollowTheVotingForm_data()
     {
         QTest::addColumn<QString>("form");

@@ -105,6 +105,18 @@ QDomElement rowProperties(const QDomDocument &flat, const QString &name)
     return QDomElement();
 }
 
+// The page layout of that name: its page properties.
+QDomElement layoutProperties(const QDomDocument &flat, const QString &name)
+{
+    const QDomNodeList layouts = flat.elementsByTagName(QStringLiteral("style:page-layout"));
+    for (int i = 0; i < layouts.size(); ++i) {
+        const QDomElement layout = layouts.item(i).toElement();
+        if (layout.attribute(QStringLiteral("style:name")) == name)
+            return layout.firstChildElement(QStringLiteral("style:page-layout-properties"));
+    }
+    return QDomElement();
+}
+
 } // namespace
 
 class TestFlatSheets : public QObject
@@ -114,6 +126,8 @@ private slots:
     void eachSheetInAFileOfItsOwn();
     void namedSheetOnly();
     void reportRowsAndPages();
+    void aSheetPrintsToItsFit_data();
+    void aSheetPrintsToItsFit();
     void largeWorkbookTakesLittleMemory();
 
 private:
@@ -240,6 +254,57 @@ void TestFlatSheets::reportRowsAndPages()
     QCOMPARE(attributesOf(printed, QStringLiteral("style:master-page"),
                           QStringLiteral("style:page-layout-name")),
              QStringList({ "", "vtLayout1" }));
+}
+
+void TestFlatSheets::aSheetPrintsToItsFit_data()
+{
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("pagesWide");
+    QTest::addColumn<QString>("pagesHigh");
+    const QString setup = QStringLiteral("<PageSetup><Layout x:Orientation=\"Landscape\"/>"
+                                         "</PageSetup>");
+    QTest::newRow("no options") << QString() << "1"
+                                << "0";
+    QTest::newRow("no fit of its own") << setup << "1"
+                                       << "0";
+    QTest::newRow("fit to the page's width")
+        << setup + "<FitToPage/><Print><FitHeight>0</FitHeight></Print>"
+        << "1"
+        << "0";
+    QTest::newRow("two pages wide, three high")
+        << setup + "<FitToPage/><Print><FitWidth>2</FitWidth><FitHeight>3</FitHeight></Print>"
+        << "2"
+        << "3";
+}
+
+// The prepared file keeps the report's fit to the page: one page wide for a sheet without a fit
+// of its own, the sheet's own fit where it has one; its pages then come out as the report's.
+void TestFlatSheets::aSheetPrintsToItsFit()
+{
+    QFETCH(QString, options);
+    QFETCH(QString, pagesWide);
+    QFETCH(QString, pagesHigh);
+    const QString after = options.isEmpty()
+        ? QString()
+        : QStringLiteral("<WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\">%1"
+                         "</WorksheetOptions>")
+              .arg(options);
+    XmlReport report;
+    QVERIFY(load(report,
+                 workbook(worksheet(QStringLiteral("Лист"), row({ QStringLiteral("1") }), QString(),
+                                    after))));
+    const QString flat = m_dir.filePath(QStringLiteral("fit.fods"));
+    QVERIFY(writeUtf8(
+        flat, flatDocument(flatTable(QStringLiteral("Лист"), flatRow(QStringLiteral("1"))))));
+    FlatSheets sheets(&report, QString());
+
+    QVERIFY(sheets.split(flat, m_dir.path(), QStringLiteral("Подгонка")));
+
+    const QDomElement page
+        = layoutProperties(readFlat(sheets.files.value(0)), QStringLiteral("vtLayout1"));
+    QVERIFY(!page.isNull());
+    QCOMPARE(page.attribute(QStringLiteral("style:scale-to-X")), pagesWide);
+    QCOMPARE(page.attribute(QStringLiteral("style:scale-to-Y")), pagesHigh);
 }
 
 // "XL Печать" of a large house's .xlsx copy: LibreOffice's flat form of it, here over 100 MB, is
