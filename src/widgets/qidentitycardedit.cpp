@@ -29,6 +29,13 @@ QPopComboBox *newCombo(QWidget *parent, bool clearInvalidateText)
     return combo;
 }
 
+// A typed text stops where its column ends: the server refuses a longer one.
+void limitTyping(QPopComboBox *combo, int columnLength)
+{
+    if (QLineEdit *line = combo->lineEdit())
+        line->setMaxLength(columnLength);
+}
+
 QString orDefault(const QString &query, const char *builtIn)
 {
     return query.isEmpty() ? QString::fromLatin1(builtIn) : query;
@@ -68,6 +75,7 @@ QIdentityCardEdit::QIdentityCardEdit(QWidget *parent, const QString &placeQuery,
 
     lblPlace = addLabel(gridLayout, tr("Выдан"), 1, 0);
     cmbPlace = newCombo(this, false);
+    limitTyping(cmbPlace, 500);
     gridLayout->addWidget(cmbPlace, 1, 1, 1, 4);
 
     lblDate = addLabel(gridLayout, tr("от"), 2, 0);
@@ -78,6 +86,7 @@ QIdentityCardEdit::QIdentityCardEdit(QWidget *parent, const QString &placeQuery,
 
     lblDepartment = addLabel(gridLayout, tr("Код подразделения"), 2, 3);
     cmbDepartment = newCombo(this, false);
+    limitTyping(cmbDepartment, 20);
     gridLayout->addWidget(cmbDepartment, 2, 4);
 }
 

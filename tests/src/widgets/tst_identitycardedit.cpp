@@ -1,5 +1,6 @@
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
+#include "othercopy.h"
 #include "qdatelineedit.h"
 #include "qerrdialog.h"
 #include "qidentitycardedit.h"
@@ -230,6 +231,40 @@ private slots:
         QCOMPARE(shown.cmbDepartment->currentText(), department);
     }
 
+    // What the card shows of a long text is what it stores, on either database: typing stops
+    // where the column ends.
+    void textsAreStoredAsShown_data()
+    {
+        QTest::addColumn<int>("placeLength");
+        QTest::addColumn<int>("departmentLength");
+        QTest::newRow("at the columns") << 500 << 20;
+        QTest::newRow("one past") << 501 << 21;
+        QTest::newRow("far past") << 600 << 50;
+    }
+
+    void textsAreStoredAsShown()
+    {
+        QFETCH(int, placeLength);
+        QFETCH(int, departmentLength);
+        QIdentityCardEdit card(nullptr, QString(), QString());
+        card.clear();
+        card.cmbType->select(QStringLiteral("1"));
+        card.edNumber->setText(QStringLiteral("4510 123456"));
+        // Pasted and typed.
+        card.cmbPlace->lineEdit()->insert(QString(placeLength, QChar(0x0416)));
+        QTest::keyClicks(card.cmbDepartment->lineEdit(),
+                         QString(departmentLength, QLatin1Char('7')));
+        const QString place = card.cmbPlace->currentText();
+        const QString department = card.cmbDepartment->currentText();
+        QCOMPARE(place.size(), qMin(placeLength, 500));
+        QCOMPARE(department.size(), qMin(departmentLength, 20));
+        QVERIFY(card.save());
+        QCOMPARE(topLevelWindows<QErrDialog>().size(), 0);
+        const StoredCard row = stored(card.cardKey);
+        QCOMPARE(row.place, place);
+        QCOMPARE(row.department, department);
+    }
+
     void typedAuthorityIsOfferedAfterClear()
     {
         QIdentityCardEdit card(nullptr, QString(), QString());
@@ -256,11 +291,7 @@ private slots:
 
     void failedInsertLeavesNoKey()
     {
-        QSqlQuery trigger(mainDatabase);
-        QVERIFY2(trigger.exec(QStringLiteral(
-                     "CREATE TRIGGER refuse BEFORE INSERT ON Identity_Cards BEGIN SELECT "
-                     "RAISE(ABORT, 'refused'); END")),
-                 qPrintable(trigger.lastError().text()));
+        QVERIFY(OtherCopy::failInsertsFrom(QStringLiteral("Identity_Cards"), 0));
         QIdentityCardEdit card(nullptr, QString(), QString());
         card.clear();
         fill(card, QStringLiteral("4510 123456"), QString(), QString(), QString());
