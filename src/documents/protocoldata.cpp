@@ -272,9 +272,13 @@ QList<MeetingOfficer> meetingOfficers(const QString &participantType, const QStr
 QStringList LoadProtocolElected(QString participantType, QString meetingKey, bool *byItem,
                                 ElectingItems *items)
 {
+    const QList<MeetingOfficer> officers
+        = meetingOfficers(participantType, meetingKey, nullptr, items);
+    // Another holder of the role whose item failed does not make the one named elected by it.
+    if (byItem)
+        *byItem = !officers.isEmpty() && officers.first().byItem;
     QStringList names;
-    for (const MeetingOfficer &officer :
-         meetingOfficers(participantType, meetingKey, byItem, items))
+    for (const MeetingOfficer &officer : officers)
         names << officer.name;
     return names;
 }

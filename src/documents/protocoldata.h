@@ -77,8 +77,9 @@ private:
 // The owners registered with the participant type, in the order of registering, but for those an
 // item of the agenda elects whose decision was not taken. A link to no item (none ticked, or
 // the meeting had votes, the number was not given, the item was deleted) is no election by an
-// item. *byItem tells whether an item of the agenda elects any of the type, named or not; items,
-// when given for the same meeting, keeps the items judged for the next elections.
+// item. *byItem tells whether an item of the agenda elects the first one listed, the one a
+// paper names; items, when given for the same meeting, keeps the items judged for the next
+// elections.
 QStringList LoadProtocolElected(QString participantType, QString meetingKey, bool *byItem,
                                 ElectingItems *items = nullptr);
 

@@ -298,7 +298,9 @@ void PanelMeetingParticipants::cbCurrent_delete(const QString &ItemNum)
            "\nВВЕДИТЕ новую формулировку решения для голосования:")
             .arg(item.at(2)),
         item.at(2), tr("Введите формулировку для голосования"), &accepted);
-    if (accepted)
+    // Wording confirmed as it stands leaves the item as the user made it: its majority and
+    // minutes too.
+    if (accepted && (text != item.at(1) || proposal != item.at(2)))
         electionWrite = [this, item, text, proposal]() {
             return writeElectionItem(item.at(0), text, proposal);
         };

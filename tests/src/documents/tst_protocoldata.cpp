@@ -299,10 +299,16 @@ void TestProtocolData::elected()
     QCOMPARE(LoadProtocolElected(QStringLiteral("30010"), QStringLiteral("2"), &byItem),
              (QStringList { "Петров Пётр Петрович", "Андреева Анна Ивановна" }));
     QVERIFY(!byItem);
-    // Elected by an item never voted on: left out.
+    // Elected by an item never voted on: left out, and nobody named is elected by an item.
     QCOMPARE(LoadProtocolElected(QStringLiteral("30006"), QStringLiteral("2"), &byItem),
              QStringList());
-    QVERIFY(byItem);
+    QVERIFY(!byItem);
+    // Beside a holder of the role whose item failed, the one named is a registered officer.
+    TestDb::exec("UPDATE vt_meeting_participants SET election_in_current = 0 WHERE "
+                 "participant_key = 33");
+    QCOMPARE(LoadProtocolElected(QStringLiteral("30008"), QStringLiteral("2"), &byItem),
+             QStringList { "Андреева Анна Ивановна" });
+    QVERIFY(!byItem);
     watcher.poll();
     QCOMPARE(watcher.titles(), QStringList());
 }
