@@ -1,6 +1,7 @@
 #include "documentfixture.h"
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
+#include "panelownervoiting.h"
 #include "panelvoting.h"
 #include "printoutput.h"
 #include "printreportfile.h"
@@ -39,10 +40,15 @@ private slots:
     void electingItemMoved();
     void electingItemEdited_data();
     void electingItemEdited();
+    void electingItemsSwapped();
+    void votedIndividually_data();
+    void votedIndividually();
     void untickedAfterNo_data();
     void untickedAfterNo();
     void deletedAfterNo_data();
     void deletedAfterNo();
+    void rewordedAfterNo_data();
+    void rewordedAfterNo();
     void officersAreOwners_data();
     void officersAreOwners();
     void storedInvitedChairman();
@@ -136,8 +142,9 @@ public:
     }
 
     // Registers the owner in the role, the election ticked unless Unticked and put to the item
-    // numbered 1 with its wording extended or kept; the new participant's key.
-    QString add(int type, const QString &name, Election election)
+    // of that number with its wording extended or kept; the new participant's key.
+    QString add(int type, const QString &name, Election election,
+                const QString &number = QStringLiteral("1"))
     {
         panel.operateClearing(true);
         panel.cmbType->select(QString::number(type));
@@ -147,7 +154,7 @@ public:
         panel.cbCurrent->setChecked(election != Unticked);
         DialogWatcher boxes;
         if (election != Unticked) {
-            boxes.answerNextInput(QStringLiteral("1"));
+            boxes.answerNextInput(number);
             boxes.answerNext(election == Kept ? QDialogButtonBox::No : QDialogButtonBox::Yes);
         }
         panel.operateSaving();
@@ -263,43 +270,61 @@ void TestElectionProbes::cleanup()
     TestDb::drop(QStringLiteral("VT_BASE"));
 }
 
-// Two of one role: the first put to item 1 kept as worded ("Нет") and not elected by it, the
-// second registered with the box unticked. The second is the registered officer: named among
-// the officers and signing, as a single one registered unticked is.
+// Two of one role: Орлов put to item 1 kept as worded ("Нет"), Сидоров registered with the box
+// unticked, in either order; item 1 taken or not. Сидоров is a registered officer: named among
+// the officers and signing, as a single one registered unticked is; Орлов only by item 1's
+// decision when it was taken.
 void TestElectionProbes::twoOfARole_data()
 {
     QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("registeredFirst");
+    QTest::addColumn<bool>("accepted");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("signers");
     QTest::addColumn<QStringList>("results");
 
-    QTest::newRow("chairmen") << 30007 << QStringList { chairmanLine + sidorov }
-                              << QStringList { chairmanSigns + sidorov, initiator }
-                              << QStringList { resultsChairman + ' ' + sidorov, resultsSecretary };
-    QTest::newRow("secretaries") << 30008 << QStringList { secretaryLine + sidorov }
-                                 << QStringList { initiator, secretarySigns + sidorov }
-                                 << QStringList { resultsChairman,
-                                                  resultsSecretary + ' ' + sidorov };
-    QTest::newRow("counting members") << 30010 << QStringList { commission + sidorov }
-                                      << QStringList { initiator, commission + sidorov }
-                                      << QStringList { resultsChairman, resultsSecretary };
+    for (const bool registeredFirst : { false, true }) {
+        // Item 1 not taken when Орлов comes first, taken when Сидоров does: the protocol names
+        // one chairman and one secretary, the first registered of those it names.
+        const bool accepted = registeredFirst;
+        const char *order
+            = registeredFirst ? "unticked first, item taken" : "kept first, item not taken";
+        QTest::addRow("chairmen, %s", order)
+            << 30007 << registeredFirst << accepted << QStringList { chairmanLine + sidorov }
+            << QStringList { chairmanSigns + sidorov, initiator }
+            << QStringList { resultsChairman + ' ' + sidorov, resultsSecretary };
+        QTest::addRow("secretaries, %s", order)
+            << 30008 << registeredFirst << accepted << QStringList { secretaryLine + sidorov }
+            << QStringList { initiator, secretarySigns + sidorov }
+            << QStringList { resultsChairman, resultsSecretary + ' ' + sidorov };
+        QStringList members { commission + sidorov };
+        if (accepted)
+            members << orlov;
+        QTest::addRow("counting members, %s", order)
+            << 30010 << registeredFirst << accepted << QStringList { commission + sidorov }
+            << QStringList { initiator } + members
+            << QStringList { resultsChairman, resultsSecretary };
+    }
 }
 
 void TestElectionProbes::twoOfARole()
 {
     QFETCH(int, type);
+    QFETCH(bool, registeredFirst);
+    QFETCH(bool, accepted);
     QFETCH(QStringList, lines);
     QFETCH(QStringList, signers);
     QFETCH(QStringList, results);
     {
         ParticipantsTab tab;
-        const QString first = tab.add(type, orlov, Kept);
-        QCOMPARE(linkOf(first), QStringLiteral("1"));
-        const QString second = tab.add(type, sidorov, Unticked);
-        QCOMPARE(linkOf(second), QStringLiteral("0"));
+        if (registeredFirst)
+            QCOMPARE(linkOf(tab.add(type, sidorov, Unticked)), QStringLiteral("0"));
+        QCOMPARE(linkOf(tab.add(type, orlov, Kept)), QStringLiteral("1"));
+        if (!registeredFirst)
+            QCOMPARE(linkOf(tab.add(type, sidorov, Unticked)), QStringLiteral("0"));
     }
     QCOMPARE(electingWording(), electionWording);
-    voteMeeting(QStringLiteral("1"), false);
+    voteMeeting(QStringLiteral("1"), accepted);
     const Papers papers = readPapers();
     QVERIFY2(papers.lines == lines, qPrintable(dump(papers)));
     QVERIFY2(papers.signers == signers, qPrintable(dump(papers)));
@@ -507,6 +532,87 @@ void TestElectionProbes::electingItemEdited()
     QCOMPARE(papers.results.value(0), elected ? resultsChairman + ' ' + orlov : resultsChairman);
 }
 
+// The chairman kept on item 1 and the secretary on item 2, the two items then swapped with
+// "Вниз": each election goes with its own item, and each officer is judged by it.
+void TestElectionProbes::electingItemsSwapped()
+{
+    ParticipantsTab tab;
+    const QString chairman = tab.add(30007, orlov, Kept);
+    const QString secretary = tab.add(30008, pavlova, Kept, QStringLiteral("2"));
+    QCOMPARE(linkOf(secretary), QStringLiteral("2"));
+    {
+        PanelMeetingLines agenda(nullptr, QString(), false, QString());
+        QVERIFY(waitForSetUp(agenda));
+        agenda.meetingKey = QStringLiteral("1");
+        agenda.operateClearing(true);
+        agenda.cmbList->select(QStringLiteral("1"));
+        agenda.pbSucc->click();
+    }
+    QCOMPARE(linkOf(chairman), QStringLiteral("2"));
+    QCOMPARE(linkOf(secretary), QStringLiteral("1"));
+    // The chairman's item not taken, the secretary's taken.
+    voteOnTab(QStringLiteral("1"), { { orlov, 1 }, { pavlova, 1 }, { sidorov, 1 } });
+    voteOnTab(QStringLiteral("2"), { { orlov, 0 }, { pavlova, 0 }, { sidorov, 0 } });
+    const Papers papers = readPapers();
+    QVERIFY2(papers.lines.isEmpty(), qPrintable(dump(papers)));
+    QVERIFY2((papers.signers == QStringList { initiator, secretarySigns + pavlova }),
+             qPrintable(dump(papers)));
+    QCOMPARE(papers.results, (QStringList { resultsChairman, resultsSecretary + ' ' + pavlova }));
+}
+
+// The chairman put to item 1 kept as worded, the item then moved down to 2; each owner's ballot
+// entered on the individual voting tab. The item is judged by the votes its owners gave it there.
+void TestElectionProbes::votedIndividually_data()
+{
+    QTest::addColumn<QStringList>("against");
+    QTest::addColumn<bool>("elected");
+
+    QTest::newRow("90 of 150 for") << QStringList { orlov } << true;
+    QTest::newRow("40 of 150 for") << QStringList { orlov, sidorov } << false;
+}
+
+void TestElectionProbes::votedIndividually()
+{
+    QFETCH(QStringList, against);
+    QFETCH(bool, elected);
+    ParticipantsTab tab;
+    const QString chairman = tab.add(30007, orlov, Kept);
+    {
+        PanelMeetingLines agenda(nullptr, QString(), false, QString());
+        QVERIFY(waitForSetUp(agenda));
+        agenda.meetingKey = QStringLiteral("1");
+        agenda.operateClearing(true);
+        agenda.cmbList->select(QStringLiteral("1"));
+        agenda.pbSucc->click();
+    }
+    QCOMPARE(linkOf(chairman), QStringLiteral("2"));
+    PanelOwnerVoiting ballots(nullptr, QStringLiteral("1"), QString());
+    for (const QString &name : { orlov, pavlova, sidorov }) {
+        const int owner = ballots.cmbPersonCode->findText(name);
+        QVERIFY2(owner >= 0, qPrintable(name));
+        ballots.cmbPersonCode->setCurrentIndex(owner);
+        QSumTableWidget *table = ballots.sumTable;
+        QCOMPARE(table->rowCount(), 3);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const bool electing
+                = table->item(row, PanelOwnerVoiting::ItemKeyColumn)->text() == QLatin1String("1");
+            const int column = electing && against.contains(name) ? 1 : 0;
+            table->item(row, PanelOwnerVoiting::FirstVoteColumn + column)
+                ->setCheckState(Qt::Checked);
+        }
+        DialogWatcher boxes;
+        QTest::mouseClick(ballots.pbOk, Qt::LeftButton);
+        boxes.poll();
+        QVERIFY2(boxes.seen.isEmpty(), qPrintable(boxes.last().text));
+    }
+    QCOMPARE(TestDb::rowTexts("SELECT count(*) FROM vt_votes"), QStringList { "9" });
+    const Papers papers = readPapers();
+    const QStringList signers
+        = elected ? QStringList { chairmanSigns + orlov, initiator } : QStringList { initiator };
+    QVERIFY2(papers.signers == signers, qPrintable(dump(papers)));
+    QCOMPARE(papers.results.value(0), elected ? resultsChairman + ' ' + orlov : resultsChairman);
+}
+
 // The chairman put to item 1 kept as worded ("Нет"), then his election unticked. The item is
 // the user's own: it goes or is reworded only as he answers, and the chairman is then the one
 // registered, named and signing whatever item 1 got.
@@ -597,6 +703,53 @@ void TestElectionProbes::deletedAfterNo()
     const Papers papers = readPapers();
     QVERIFY2(papers.lines == lines, qPrintable(dump(papers)));
     QVERIFY2(papers.signers.contains(secretarySigns + pavlova), qPrintable(dump(papers)));
+}
+
+// Item 1 is the user's own: a decision of 2/3 of all owners' votes, its minutes written. The
+// chairman is kept on it ("Нет"), then unticked or deleted; the user keeps the item and takes
+// both texts the rewording offers as they stand. The item is then what it was: its rule and its
+// minutes' proposal are not the user's to lose by confirming its wording.
+void TestElectionProbes::rewordedAfterNo_data()
+{
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("unticked") << false;
+    QTest::newRow("deleted") << true;
+}
+
+void TestElectionProbes::rewordedAfterNo()
+{
+    QFETCH(bool, deleted);
+    TestDb::exec("UPDATE vt_meeting_items SET decision_type = 30015, listen = 'Иванова И. П.', "
+                 "propose = 'Избрать председателем Орлова О. О. на три года', decide = "
+                 "'Избрать' WHERE item_key = 1");
+    const auto item = [] {
+        return TestDb::rowTexts("SELECT decision_type || '|' || item_text || '|' || "
+                                "voiting_propose || '|' || propose FROM vt_meeting_items WHERE "
+                                "item_key = 1");
+    };
+    const QStringList before = item();
+    ParticipantsTab tab;
+    const QString chairman = tab.add(30007, orlov, Kept);
+    QCOMPARE(item(), before);
+    QVERIFY(tab.show(chairman));
+    DialogWatcher boxes;
+    boxes.answerNext(QDialogButtonBox::No);
+    boxes.answerNextInput(electionWording.section('|', 0, 0));
+    boxes.answerNextInput(electionWording.section('|', 1, 1));
+    if (deleted) {
+        boxes.answerNext(QDialogButtonBox::Yes);
+        tab.panel.operateDeletion();
+    } else {
+        tab.panel.cbCurrent->setChecked(false);
+        tab.panel.operateSaving();
+    }
+    boxes.poll();
+    QCOMPARE(boxes.titles().mid(0, 3),
+             (QStringList { "Изменение вопроса повестки дня", "Редактирование вопроса повестки дня",
+                            "Редактирование вопроса повестки дня" }));
+    QVERIFY2(
+        item() == before,
+        qPrintable(item().join(QString()) + QStringLiteral(" / was ") + before.join(QString())));
 }
 
 // The tab offers only owners for a chairman, secretary or counting member: an invited person
