@@ -36,6 +36,8 @@ private slots:
     void twoOfARole();
     void onePersonTwoRoles_data();
     void onePersonTwoRoles();
+    void initiatorAsChairman_data();
+    void initiatorAsChairman();
     void electingItemMoved_data();
     void electingItemMoved();
     void electingItemEdited_data();
@@ -100,9 +102,11 @@ const QString electionWording = QStringLiteral(
 
 enum Election { Unticked, Extended, Kept };
 
+const QString ivanov = QStringLiteral("Иванов Иван Петрович");
+
 const char *ownerKey(const QString &name)
 {
-    return name == orlov ? "5" : name == pavlova ? "6" : "7";
+    return name == orlov ? "5" : name == pavlova ? "6" : name == ivanov ? "1" : "7";
 }
 
 // The text and the proposal of the item first numbered 1, which elects.
@@ -381,6 +385,30 @@ void TestElectionProbes::onePersonTwoRoles()
     QVERIFY2(papers.ownersSigning.value(0) == orlov + QStringLiteral(" | ") + roles,
              qPrintable(papers.ownersSigning.join('\n')));
     QCOMPARE(papers.results, results);
+}
+
+// Иванов, who called the meeting, put to item 1 as its chairman kept as worded: he signs as the
+// chairman when item 1 took its decision, else as the initiator; never twice.
+void TestElectionProbes::initiatorAsChairman_data()
+{
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QStringList>("signers");
+    QTest::newRow("item 1 taken") << true << QStringList { chairmanSigns + ivanov };
+    QTest::newRow("item 1 not taken") << false << QStringList { initiator };
+}
+
+void TestElectionProbes::initiatorAsChairman()
+{
+    QFETCH(bool, accepted);
+    QFETCH(QStringList, signers);
+    {
+        ParticipantsTab tab;
+        QCOMPARE(linkOf(tab.add(30007, ivanov, Kept)), QStringLiteral("1"));
+    }
+    voteMeeting(QStringLiteral("1"), accepted);
+    const Papers papers = readPapers();
+    QVERIFY2(papers.lines.isEmpty(), qPrintable(dump(papers)));
+    QVERIFY2(papers.signers == signers, qPrintable(dump(papers)));
 }
 
 // The chairman put to item 1 kept as worded; on the agenda tab the item is then moved down, up,
