@@ -32,6 +32,8 @@ class TestElectionProbes : public QObject
 private slots:
     void init();
     void cleanup();
+    void guideOrder_data();
+    void guideOrder();
     void twoOfARole_data();
     void twoOfARole();
     void onePersonTwoRoles_data();
@@ -272,6 +274,43 @@ void TestElectionProbes::cleanup()
     deleteTopLevelWidgets();
     QCOMPARE(transactionDepth(), 0);
     TestDb::drop(QStringLiteral("VT_BASE"));
+}
+
+// The guide's order: item 1 "Об избрании председателя и секретаря общего собрания" written
+// first, then the chairman, the secretary and a counting member each put to it with "Нет".
+// Item 1's own proposal names the chairman and the secretary but no commission. Taken, each of
+// them is a registered officer whom no untaken item elects: named among the officers and
+// signing; not taken, none of them.
+void TestElectionProbes::guideOrder_data()
+{
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("signers");
+
+    QTest::newRow("item 1 taken") << true
+                                  << QStringList { chairmanLine + orlov, secretaryLine + pavlova,
+                                                   commission + sidorov }
+                                  << QStringList { chairmanSigns + orlov, secretarySigns + pavlova,
+                                                   commission + sidorov };
+    QTest::newRow("item 1 not taken") << false << QStringList() << QStringList { initiator };
+}
+
+void TestElectionProbes::guideOrder()
+{
+    QFETCH(bool, accepted);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, signers);
+    {
+        ParticipantsTab tab;
+        QCOMPARE(linkOf(tab.add(30007, orlov, Kept)), QStringLiteral("1"));
+        QCOMPARE(linkOf(tab.add(30008, pavlova, Kept)), QStringLiteral("1"));
+        QCOMPARE(linkOf(tab.add(30010, sidorov, Kept)), QStringLiteral("1"));
+    }
+    QCOMPARE(electingWording(), electionWording);
+    voteMeeting(QStringLiteral("1"), accepted);
+    const Papers papers = readPapers();
+    QVERIFY2(papers.signers == signers, qPrintable(dump(papers)));
+    QVERIFY2(papers.lines == lines, qPrintable(dump(papers)));
 }
 
 // Two of one role: Орлов put to item 1 kept as worded ("Нет"), Сидоров registered with the box
