@@ -179,6 +179,31 @@ QStringList rowsStarting(const QStringList &rows, const QString &start)
     return found;
 }
 
+QStringList protocolSignatureLines(const QStringList &protocol)
+{
+    QStringList lines;
+    for (const QString &row : protocol) {
+        const int line = row.indexOf(QStringLiteral(" | ______"));
+        if (line > 0)
+            lines << row.left(line);
+    }
+    return lines;
+}
+
+QStringList protocolOfficerLines(const QStringList &protocol)
+{
+    QStringList lines;
+    bool inside = false;
+    for (const QString &row : protocol) {
+        if (row.startsWith(QStringLiteral("Голоса собственников")))
+            break;
+        if (inside && !row.isEmpty())
+            lines << row;
+        inside = inside || row.startsWith(QStringLiteral("Присутствующие на собрании"));
+    }
+    return lines;
+}
+
 QStringList modelRows(const QStandardItemModel &model)
 {
     QStringList rows;

@@ -78,6 +78,14 @@ ExactVotes figure(const QString &text);
 // The rows that begin with `start`, in their order.
 QStringList rowsStarting(const QStringList &rows, const QString &start);
 
+// The lines of a protocol's sheet (ReportFile::rows) that sign it, each its cells before the
+// line to sign on.
+QStringList protocolSignatureLines(const QStringList &protocol);
+
+// The lines of a protocol's sheet naming the meeting's officers, between the persons present and
+// the house's areas.
+QStringList protocolOfficerLines(const QStringList &protocol);
+
 namespace ReportFile {
 
 // The texts of a saved report's sheet, one line per row: its non-empty cell texts joined by

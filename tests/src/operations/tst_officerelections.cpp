@@ -102,34 +102,6 @@ void deleteFirstItem(DialogWatcher &boxes)
              (QStringList { "1 О ремонте крыши", "2 О благоустройстве двора" }));
 }
 
-// The lines of a signature, each its cells before the first line to sign on.
-QStringList signatures(const QStringList &protocol)
-{
-    QStringList lines;
-    for (const QString &row : protocol) {
-        const int line = row.indexOf(QStringLiteral(" | ______"));
-        if (line > 0)
-            lines << row.left(line);
-    }
-    return lines;
-}
-
-// The protocol's lines naming the meeting's officers, between the persons present and the
-// house's areas.
-QStringList officersLines(const QStringList &protocol)
-{
-    QStringList lines;
-    bool inside = false;
-    for (const QString &row : protocol) {
-        if (row.startsWith(QStringLiteral("Голоса собственников")))
-            break;
-        if (inside && !row.isEmpty())
-            lines << row;
-        inside = inside || row.startsWith(QStringLiteral("Присутствующие на собрании"));
-    }
-    return lines;
-}
-
 } // namespace
 
 void TestOfficerElections::cleanup()
@@ -319,8 +291,8 @@ void TestOfficerElections::officers()
         = ReportFile::rows(CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false),
                            QStringLiteral("Protocol"));
     QVERIFY(!protocol.isEmpty());
-    QCOMPARE(officersLines(protocol), lines);
-    QCOMPARE(signatures(protocol), signers);
+    QCOMPARE(protocolOfficerLines(protocol), lines);
+    QCOMPARE(protocolSignatureLines(protocol), signers);
     const QStringList sheet = ReportFile::rows(CreateVotesReport(QStringLiteral("1"), firstItem()));
     QCOMPARE(rowsStarting(sheet, QStringLiteral("Председатель собрания"))
                  + rowsStarting(sheet, QStringLiteral("Секретарь собрания")),
