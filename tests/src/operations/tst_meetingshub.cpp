@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -730,20 +731,26 @@ private slots:
     void savedVotesReachEveryView_data()
     {
         QTest::addColumn<QString>("savedIn");
+        QTest::addColumn<bool>("onLeaving");
         QTest::addColumn<QString>("shownIn");
-        QTest::newRow("window, then voting by item") << "window"
-                                                     << "item";
-        QTest::newRow("window, then individual voting") << "window"
-                                                        << "owner";
-        QTest::newRow("voting by item, then individual voting") << "item"
-                                                                << "owner";
-        QTest::newRow("individual voting, then voting by item") << "owner"
-                                                                << "item";
+        const auto row
+            = [](const char *name, const char *savedIn, bool onLeaving, const char *shownIn) {
+                  QTest::newRow(name)
+                      << QString::fromLatin1(savedIn) << onLeaving << QString::fromLatin1(shownIn);
+              };
+        row("window, then voting by item", "window", false, "item");
+        row("window, then individual voting", "window", false, "owner");
+        row("window closed, then voting by item", "window", true, "item");
+        row("voting by item, then individual voting", "item", false, "owner");
+        row("voting by item left, then individual voting", "item", true, "owner");
+        row("individual voting, then voting by item", "owner", false, "item");
+        row("individual voting left, then voting by item", "owner", true, "item");
     }
 
     void savedVotesReachEveryView()
     {
         QFETCH(QString, savedIn);
+        QFETCH(bool, onLeaving);
         QFETCH(QString, shownIn);
         prepareAgendaOfThree();
         if (QTest::currentTestFailed())
@@ -754,7 +761,7 @@ private slots:
         QVERIFY(!participant.isEmpty());
         QCOMPARE(voting->cmbItem->currentCode(), QStringLiteral("6"));
 
-        PanelOwnerVoiting *window = nullptr;
+        QPointer<DlgOwnerVoiting> window;
         if (savedIn == QLatin1String("window")) {
             PanelMeetingParticipants *participants = hub->participants;
             hub->tabWidget->setCurrentWidget(participants);
@@ -767,28 +774,37 @@ private slots:
             participants->DblClick();
             const QList<DlgOwnerVoiting *> windows = topLevelWindows<DlgOwnerVoiting>();
             QCOMPARE(windows.size(), 1);
-            window = windows.first()->panel;
-            QTRY_COMPARE(window->sumTable->rowCount(), agendaBefore.size());
+            window = windows.first();
+            QTRY_COMPARE(window->panel->sumTable->rowCount(), agendaBefore.size());
         } else {
             hub->tabWidget->setCurrentWidget(
                 savedIn == QLatin1String("item") ? static_cast<QWidget *>(voting) : owner);
         }
         {
+            // Saved with "Ok", or on the question as the window closes or the tab is left.
             DialogWatcher boxes;
             boxes.answerNextInput(QStringLiteral("против"));
-            if (savedIn == QLatin1String("item")) {
+            boxes.answerNext(QDialogButtonBox::Save);
+            PanelOwnerVoiting *saving = window ? window->panel : owner;
+            if (savedIn == QLatin1String("item"))
                 voting->pbAll->click();
-                voting->pbOk->click();
-            } else {
-                PanelOwnerVoiting *saving = window ? window : owner;
+            else
                 saving->pbAll->click();
-                saving->pbOk->click();
-            }
+            if (!onLeaving)
+                (savedIn == QLatin1String("item") ? voting->pbOk : saving->pbOk)->click();
+            else if (window)
+                window->close();
+            else
+                hub->tabWidget->setCurrentWidget(hub->participants);
             boxes.poll();
-            QCOMPARE(boxes.titles(), QStringList { "Единогласное решение" });
+            QCOMPARE(boxes.count(), onLeaving ? 2 : 1);
+            QCOMPARE(boxes.seen.first().title, QStringLiteral("Единогласное решение"));
+            if (onLeaving)
+                QCOMPARE(boxes.last().text,
+                         QStringLiteral("Голоса изменены. Сохранить изменения?"));
         }
         if (window)
-            window->window()->close();
+            window->close();
         QCOMPARE(selectText("SELECT vote_value FROM vt_votes WHERE item_key = 6 AND "
                             "participant_key = "
                             + participant),
