@@ -17,6 +17,7 @@
 #include "meetingforms.h"
 #include "narrowrows.h"
 #include "panelinviteds.h"
+#include "panelownervoiting.h"
 #include "panelself.h"
 #include "panelsumowners.h"
 #include "paneltenants.h"
@@ -469,7 +470,10 @@ void PanelMeetingParticipants::DblClick()
     // The name of ParticipantType::OwnerPresent in Internal_Lists.
     if (typeName != QStringLiteral("присутствующий") || key.isEmpty())
         return;
-    (new DlgOwnerVoiting(QApplication::activeWindow(), meetingKey, key))->show();
+    auto *window = new DlgOwnerVoiting(QApplication::activeWindow(), meetingKey, key);
+    connect(window->panel, &PanelOwnerVoiting::VotesSaved, this,
+            &PanelMeetingParticipants::VotesSaved);
+    window->show();
 }
 
 void PanelMeetingParticipants::ChangeOrder(int colNum)

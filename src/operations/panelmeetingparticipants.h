@@ -49,6 +49,8 @@ public:
 
 signals:
     void ItemAdded();
+    // Votes saved in the individual-voting window opened from here.
+    void VotesSaved();
 
 public slots:
     void cbAll_changed();

@@ -57,6 +57,10 @@ PanelMeetings::PanelMeetings(QWidget *parent)
     connect(tabWidget, &QTabWidget::currentChanged, this, &PanelMeetings::operateTabChanged);
     connect(lines, &PanelMeetingLines::ItemAdded, this, &PanelMeetings::RefreshTab);
     connect(participants, &PanelMeetingParticipants::ItemAdded, this, &PanelMeetings::RefreshTab);
+    connect(participants, &PanelMeetingParticipants::VotesSaved, this, [this] { RefreshVotes(); });
+    connect(voting, &PanelVoting::VotesSaved, this, [this] { RefreshVotes(voting); });
+    connect(ownerVoting, &PanelOwnerVoiting::VotesSaved, this,
+            [this] { RefreshVotes(ownerVoting); });
 
     // Installed after the tabs installed theirs, so the hub sees every key first.
     installFilterOnChildren(this, this);
@@ -113,6 +117,18 @@ void PanelMeetings::RefreshTab()
     protocol->operateClearing(true);
     voting->populate();
     ownerVoting->populate();
+}
+
+void PanelMeetings::RefreshVotes(QWidget *savedIn)
+{
+    // The first votes lock the agenda.
+    lines->operateClearing(true);
+    protocol->showVoteResult();
+    // A voting tab starts again from no item or owner chosen, as it does whenever it is shown.
+    if (savedIn != voting)
+        voting->operateClearing(true);
+    if (savedIn != ownerVoting)
+        ownerVoting->operateClearing(true);
 }
 
 void PanelMeetings::SetEnabledTab(bool enabledTab)

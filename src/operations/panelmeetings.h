@@ -39,6 +39,9 @@ public slots:
     void ChangeMeetingKey(QString MeetingKey, bool NeedFocusChange);
     void SetMeetingKeyToTab(QString MeetingKey);
     void RefreshTab();
+    // Votes saved in this copy: every view of them shows them as stored; the tab they were saved
+    // in (none for the owner's window) shows them already.
+    void RefreshVotes(QWidget *savedIn = nullptr);
     void SetEnabledTab(bool enabledTab);
     void GoToLines();
     void operateTabChanged();

@@ -380,10 +380,13 @@ bool PanelOwnerVoiting::settleUnsavedVotes(bool cancellable)
 // The rows are the votes of the owner they were loaded for, whatever the combos show meanwhile.
 VoteEntry::SaveResult PanelOwnerVoiting::saveRowsOf(const QString &participant)
 {
-    return votes.save([this, participant](int row) {
+    const VoteEntry::SaveResult result = votes.save([this, participant](int row) {
         const QTableWidgetItem *itemKey = sumTable->item(row, ItemKeyColumn);
         return VoteEntry::RowKeys { itemKey ? itemKey->text() : QString(), participant };
     });
+    if (result == VoteEntry::Saved)
+        emit VotesSaved();
+    return result;
 }
 
 void PanelOwnerVoiting::SaveVotes()

@@ -40,6 +40,10 @@ public:
     // stays with them.
     bool settleUnsavedVotes(bool cancellable);
 
+signals:
+    // Votes of the loaded owner were written.
+    void VotesSaved();
+
 public slots:
     int CheckedCellInRow(int row);
     int countCheckCells();

@@ -295,8 +295,13 @@ void PanelProtocolLines::fillFields(const QSqlQuery &query)
     edListen->setPlainText(variantText(query.value(1)));
     edPropose->setPlainText(variantText(query.value(2)));
     edDecide->setPlainText(variantText(query.value(3)));
+    pbAddInDecide->setEnabled(!cmbList->currentCode().isEmpty());
+    showVoteResult();
+}
+
+void PanelProtocolLines::showVoteResult()
+{
     const QString itemKey = cmbList->currentCode();
-    pbAddInDecide->setEnabled(!itemKey.isEmpty());
     // A result whose reads failed, said already, shows nothing.
     voteResult->setText(itemKey.isEmpty() ? QString()
                                           : voteResultText(itemKey, nullptr).value_or(QString()));

@@ -42,6 +42,8 @@ public slots:
     // needMessage a message box too.
     bool PbPrintEnabled(bool needMessage);
     void cmbPrintType_changed();
+    // The chosen item's result as its votes stand stored; the minutes typed stay.
+    void showVoteResult();
 
 public:
     void fillFields(const QSqlQuery &query) override;

@@ -749,9 +749,12 @@ void PanelVoting::setUnanimousVote(int position)
 VoteEntry::SaveResult PanelVoting::saveLoadedItem()
 {
     const QString item = loadedItem;
-    return votes.save([this, &item](int row) {
+    const VoteEntry::SaveResult result = votes.save([this, &item](int row) {
         return VoteEntry::RowKeys { item, cellText(row, ParticipantColumn) };
     });
+    if (result == VoteEntry::Saved)
+        emit VotesSaved();
+    return result;
 }
 
 void PanelVoting::SaveVotes()

@@ -69,6 +69,10 @@ public:
     // keeps them (cancellable only) or their save was refused.
     bool settleUnsavedVotes(bool cancellable);
 
+signals:
+    // Votes of the loaded item were written.
+    void VotesSaved();
+
 public slots:
     int CheckedCellInRow(int row);
     int countCheckCells();

@@ -1,7 +1,10 @@
 #include "QGUIExtender.h"
 #include "application.h"
+#include "dlgownervoiting.h"
 #include "frmsumowners.h"
 #include "mainwindow.h"
+#include "meetingcodes.h"
+#include "meetingdata.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
@@ -28,6 +31,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -718,6 +722,167 @@ private slots:
             : VotingFixture::rows("SELECT participant_key FROM vt_meeting_participants WHERE "
                                   "meeting_key = 2 AND participant_type > 30011 ORDER BY 1");
         QCOMPARE(rolled, owners);
+    }
+
+    // Votes saved in one view of meeting 2 (the window a double click on a present owner opens,
+    // or either voting tab) reach every view that shows votes: the other voting tab shows none
+    // of the votes it loaded before, then the stored ones, and saves its own without a word of
+    // another copy; the minutes show the item's stored result and the agenda its lock.
+    void savedVotesReachEveryView_data()
+    {
+        QTest::addColumn<QString>("savedIn");
+        QTest::addColumn<bool>("onLeaving");
+        QTest::addColumn<QString>("shownIn");
+        const auto row
+            = [](const char *name, const char *savedIn, bool onLeaving, const char *shownIn) {
+                  QTest::newRow(name)
+                      << QString::fromLatin1(savedIn) << onLeaving << QString::fromLatin1(shownIn);
+              };
+        row("window, then voting by item", "window", false, "item");
+        row("window, then individual voting", "window", false, "owner");
+        row("window closed, then voting by item", "window", true, "item");
+        row("voting by item, then individual voting", "item", false, "owner");
+        row("voting by item left, then individual voting", "item", true, "owner");
+        row("individual voting, then voting by item", "owner", false, "item");
+        row("individual voting left, then voting by item", "owner", true, "item");
+    }
+
+    void savedVotesReachEveryView()
+    {
+        QFETCH(QString, savedIn);
+        QFETCH(bool, onLeaving);
+        QFETCH(QString, shownIn);
+        prepareAgendaOfThree();
+        if (QTest::currentTestFailed())
+            return;
+        PanelVoting *voting = hub->voting;
+        PanelOwnerVoiting *owner = hub->ownerVoting;
+        const QString participant = owner->cmbPersonCode->currentCode();
+        QVERIFY(!participant.isEmpty());
+        QCOMPARE(voting->cmbItem->currentCode(), QStringLiteral("6"));
+
+        QPointer<DlgOwnerVoiting> window;
+        if (savedIn == QLatin1String("window")) {
+            PanelMeetingParticipants *participants = hub->participants;
+            hub->tabWidget->setCurrentWidget(participants);
+            participants->cbAll->setChecked(true);
+            QPopTableView *table = participants->tblReference;
+            for (int row = 0; row < table->model->rowCount(); ++row) {
+                if (table->model->index(row, 1).data().toString() == participant)
+                    table->setCurrentIndex(table->model->index(row, 2));
+            }
+            participants->DblClick();
+            const QList<DlgOwnerVoiting *> windows = topLevelWindows<DlgOwnerVoiting>();
+            QCOMPARE(windows.size(), 1);
+            window = windows.first();
+            QTRY_COMPARE(window->panel->sumTable->rowCount(), agendaBefore.size());
+        } else {
+            hub->tabWidget->setCurrentWidget(
+                savedIn == QLatin1String("item") ? static_cast<QWidget *>(voting) : owner);
+        }
+        {
+            // Saved with "Ok", or on the question as the window closes or the tab is left.
+            DialogWatcher boxes;
+            boxes.answerNextInput(QStringLiteral("против"));
+            boxes.answerNext(QDialogButtonBox::Save);
+            PanelOwnerVoiting *saving = window ? window->panel : owner;
+            if (savedIn == QLatin1String("item"))
+                voting->pbAll->click();
+            else
+                saving->pbAll->click();
+            if (!onLeaving)
+                (savedIn == QLatin1String("item") ? voting->pbOk : saving->pbOk)->click();
+            else if (window)
+                window->close();
+            else
+                hub->tabWidget->setCurrentWidget(hub->participants);
+            boxes.poll();
+            QCOMPARE(boxes.count(), onLeaving ? 2 : 1);
+            QCOMPARE(boxes.seen.first().title, QStringLiteral("Единогласное решение"));
+            if (onLeaving)
+                QCOMPARE(boxes.last().text,
+                         QStringLiteral("Голоса изменены. Сохранить изменения?"));
+        }
+        if (window)
+            window->close();
+        QCOMPARE(selectText("SELECT vote_value FROM vt_votes WHERE item_key = 6 AND "
+                            "participant_key = "
+                            + participant),
+                 QString::number(VoteValue::Against));
+        QCOMPARE(hub->protocol->cmbList->currentCode(), QStringLiteral("6"));
+        QCOMPARE(hub->protocol->lblVoteResult->text(), voteResultText(QStringLiteral("6")).value());
+        QCOMPARE(hub->lines->lblWarning->text(),
+                 QStringLiteral("Редактирование повестки дня не возможно, так как имеются "
+                                "результаты голосования!"));
+
+        // The other voting tab starts again from nothing chosen, and shows what is stored once
+        // the item or the owner is chosen again.
+        const bool byItem = shownIn == QLatin1String("item");
+        const QString pairs = byItem
+            ? QStringLiteral(
+                "SELECT MP.participant_key, coalesce(vote_value, 0) FROM "
+                "vt_meeting_participants MP JOIN vt_owners O ON O.owner_key = MP.owner_key "
+                "LEFT JOIN vt_votes V ON V.participant_key = MP.participant_key AND "
+                "item_key = 6 WHERE meeting_key = 2 AND participant_type > 30011 "
+                "AND O.archive = 0 ORDER BY 1")
+            : QStringLiteral("SELECT MI.item_key, coalesce(vote_value, 0) FROM vt_meeting_items "
+                             "MI LEFT JOIN vt_votes V ON V.item_key = MI.item_key AND "
+                             "participant_key = %1 WHERE meeting_key = 2 ORDER BY 1")
+                  .arg(participant);
+        QSumTableWidget *table = byItem ? voting->sumTable : owner->sumTable;
+        const auto shownVotes = [&] {
+            const int keyColumn
+                = byItem ? PanelVoting::ParticipantColumn : PanelOwnerVoiting::ItemKeyColumn;
+            const int firstVote
+                = byItem ? PanelVoting::FirstVoteColumn : PanelOwnerVoiting::FirstVoteColumn;
+            QMap<qlonglong, QString> shown;
+            for (int row = 0; row < table->rowCount(); ++row) {
+                // The row of the owners not registered votes on nothing.
+                const QString key = table->item(row, keyColumn)->text();
+                if (key.isEmpty())
+                    continue;
+                int vote = 0;
+                for (int position = 0; position < VoteEntry::voteCodes.size(); ++position) {
+                    if (table->item(row, firstVote + position)->checkState() == Qt::Checked)
+                        vote = VoteEntry::voteCodes.at(position);
+                }
+                shown.insert(key.toLongLong(), key + QLatin1Char('|') + QString::number(vote));
+            }
+            return shown.values();
+        };
+        QPopComboBox *choice = byItem ? voting->cmbItem : owner->cmbPersonCode;
+        QPushButton *unanimous = byItem ? voting->pbAll : owner->pbAll;
+        QPushButton *ok = byItem ? voting->pbOk : owner->pbOk;
+        const QString chosen = byItem ? QStringLiteral("6") : participant;
+        QCOMPARE(choice->currentCode(), QString());
+        QCOMPARE(table->rowCount(), 0);
+        hub->tabWidget->setCurrentWidget(byItem ? static_cast<QWidget *>(voting) : owner);
+        {
+            // The unanimous vote pressed at once has no rows to tick, nor another copy to blame.
+            DialogWatcher boxes;
+            boxes.answerNextInput(QStringLiteral("за"));
+            unanimous->click();
+            ok->click();
+            boxes.poll();
+            for (const SeenDialog &box : qAsConst(boxes.seen))
+                QVERIFY2(!box.text.contains(QStringLiteral("другой копии")), qPrintable(box.text));
+        }
+        choice->select(chosen);
+        QCOMPARE(shownVotes(), VotingFixture::rows(pairs));
+        QVERIFY(VotingFixture::rows(pairs).contains((byItem ? participant : QStringLiteral("6"))
+                                                    + "|" + QString::number(VoteValue::Against)));
+
+        DialogWatcher boxes;
+        boxes.answerNextInput(QStringLiteral("за"));
+        unanimous->click();
+        ok->click();
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Единогласное решение" });
+        QCOMPARE(selectText("SELECT vote_value FROM vt_votes WHERE item_key = 6 AND "
+                            "participant_key = "
+                            + participant),
+                 QString::number(VoteValue::For));
+        QCOMPARE(shownVotes(), VotingFixture::rows(pairs));
     }
 
     void theTabInFrontTakesTheFocus()
