@@ -114,9 +114,9 @@ public:
     SqlFailureToldOnce &operator=(const SqlFailureToldOnce &) = delete;
 };
 
-// Opened once a change is committed, around the reads that only show it: a lost server or a
-// busy database that such a read meets outside a transaction is told as a change stored but not
-// shown, which the user must not make again. A failed write keeps the words of a refusal.
+// Opened once a change is committed, around the reads that only show it: a lost server or busy
+// database such a read meets outside a transaction is told, once a press, as a change stored but
+// not shown, which the user must not make again. A failed write keeps the words of a refusal.
 class SqlShowingStoredChange
 {
 public:
