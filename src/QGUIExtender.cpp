@@ -338,6 +338,14 @@ int &kindsTold()
     return kinds;
 }
 
+// A change stored but not shown was told since the user last pressed a key or a mouse button, or
+// closed the message: every read that fails after it fails to show the same change.
+bool &storedChangeTold()
+{
+    static thread_local bool told = false;
+    return told;
+}
+
 // A statement ran on the main connection: the server answers again. The address register's file
 // answers beside a main database another copy holds, and proves nothing of it.
 void forgetToldOnAnswer(const QSqlDatabase &db)
@@ -354,8 +362,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
             kindsTold() = 0;
+            storedChangeTold() = false;
+        }
         return QObject::eventFilter(watched, event);
     }
 };
@@ -370,18 +380,21 @@ void watchUserInput()
 }
 
 // Whether a failure is shown to the user: not after the first inside a SqlFailureToldOnce, nor
-// when the same loss or wait was told since the user's last press.
-bool failureShown(FailureKind kind)
+// when the same loss or wait, or a stored change not shown, was told since the user's last press.
+bool failureShown(FailureKind kind, bool changeStored)
 {
     ToldOnceScopes &scopes = toldOnceScopes();
     if (scopes.open > 0 && scopes.told)
         return false;
     if (kind != FailureKind::Other && (kindsTold() & int(kind)) != 0)
         return false;
+    if (changeStored && storedChangeTold())
+        return false;
     if (scopes.open > 0)
         scopes.told = true;
     if (kind != FailureKind::Other) {
         kindsTold() |= int(kind);
+        storedChangeTold() = storedChangeTold() || changeStored;
         watchUserInput();
     }
     return true;
@@ -398,6 +411,33 @@ SqlFailureToldOnce::SqlFailureToldOnce()
 SqlFailureToldOnce::~SqlFailureToldOnce()
 {
     --toldOnceScopes().open;
+}
+
+namespace {
+
+int &storedChangeScopes()
+{
+    static thread_local int open = 0;
+    return open;
+}
+
+// The failed statement only read what a change committed before it shows.
+bool showsStoredChange(const QString &statement)
+{
+    return storedChangeScopes() > 0 && transactionDepth(mainDatabase) == 0
+        && statement.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+SqlShowingStoredChange::SqlShowingStoredChange()
+{
+    ++storedChangeScopes();
+}
+
+SqlShowingStoredChange::~SqlShowingStoredChange()
+{
+    --storedChangeScopes();
 }
 
 SqlFailureWatch::SqlFailureWatch()
@@ -501,20 +541,35 @@ qint64 connectionOpenings(const QString &connectionName)
 
 namespace {
 
-QString failureAdvice(FailureKind kind)
+// changeStored: the failure only kept a committed change from being shown; the user who
+// repeated the action would make the change twice.
+QString failureAdvice(FailureKind kind, bool changeStored = false)
 {
-    if (kind == FailureKind::LockWait)
+    if (kind == FailureKind::LockWait) {
+        if (changeStored)
+            return QObject::tr("База данных занята другой копией программы, которая сейчас "
+                               "сохраняет свои данные. Изменения сохранены, но показать их не "
+                               "удалось: повторять действие не нужно.");
         return QObject::tr("База данных занята другой копией программы, которая сейчас сохраняет "
                            "свои данные. Действие не выполнено: повторите его немного позже.");
+    }
     if (kind != FailureKind::ConnectionLost)
         return QString();
-    const QString lost = QObject::tr("Соединение с сервером потеряно, действие не выполнено.");
+    const QString lost = changeStored
+        ? QObject::tr("Соединение с сервером потеряно. Изменения сохранены, но показать их не "
+                      "удалось: повторять действие не нужно.")
+        : QObject::tr("Соединение с сервером потеряно, действие не выполнено.");
     if (transactionDepth(mainDatabase) > 0)
         return lost + QLatin1Char(' ') + QObject::tr("Повторите действие.");
     // Every connection the server ended: the rest of the press reads on, the loss once said.
     bool restored = true;
     for (const QSqlDatabase &db : { mainDatabase, fiasDatabase })
         restored = (!db.isValid() || restoreConnection(db)) && restored;
+    if (changeStored)
+        return lost + QLatin1Char(' ')
+            + (restored ? QObject::tr("Соединение восстановлено.")
+                        : QObject::tr("Сервер недоступен: если он не заработает, перезапустите "
+                                      "программу."));
     if (restored)
         return lost + QLatin1Char(' ')
             + QObject::tr("Соединение восстановлено: повторите действие.");
@@ -532,14 +587,19 @@ void reportFailure(QWidget *parent, const QString &statement, const QSqlError &e
         return;
     }
     const FailureKind kind = failureKind(error, db);
-    if (!failureShown(kind))
+    const bool changeStored = kind != FailureKind::Other && showsStoredChange(statement);
+    if (!failureShown(kind, changeStored))
         return;
-    const QString advice
-        = otherAdvice.isEmpty() || kind != FailureKind::Other ? failureAdvice(kind) : otherAdvice;
+    const QString advice = otherAdvice.isEmpty() || kind != FailureKind::Other
+        ? failureAdvice(kind, changeStored)
+        : otherAdvice;
     auto *dialog = new QErrDialog(parent, error.text(), advice);
     if (kind != FailureKind::Other) {
         // Its window closed (by the title bar's button, too), the loss is told again.
-        const auto forget = [] { kindsTold() = 0; };
+        const auto forget = [] {
+            kindsTold() = 0;
+            storedChangeTold() = false;
+        };
         QObject::connect(dialog, &QDialog::finished, forget);
         QObject::connect(dialog, &QObject::destroyed, forget);
     }
@@ -605,9 +665,11 @@ bool databaseFailureBox(QWidget *parent, const QSqlQuery &query)
         return false;
     }
     const FailureKind kind = failureKind(failure, db);
-    if (failureShown(kind))
+    const bool changeStored = kind != FailureKind::Other && showsStoredChange(query.lastQuery());
+    if (failureShown(kind, changeStored))
         QMessageBox::critical(parent, QObject::tr("Ошибка"),
-                              kind == FailureKind::Other ? failure.text() : failureAdvice(kind),
+                              kind == FailureKind::Other ? failure.text()
+                                                         : failureAdvice(kind, changeStored),
                               QMessageBox::Ok);
     return true;
 }

@@ -114,6 +114,19 @@ public:
     SqlFailureToldOnce &operator=(const SqlFailureToldOnce &) = delete;
 };
 
+// Opened once a change is committed, around the reads that only show it: a lost server or busy
+// database such a read meets outside a transaction is told, once a press, as a change stored but
+// not shown, which the user must not make again. A failed write keeps the words of a refusal.
+class SqlShowingStoredChange
+{
+public:
+    SqlShowingStoredChange();
+    ~SqlShowingStoredChange();
+
+    SqlShowingStoredChange(const SqlShowingStoredChange &) = delete;
+    SqlShowingStoredChange &operator=(const SqlShowingStoredChange &) = delete;
+};
+
 // SQL fragments for the expressions whose spelling depends on the database: SQLite's, or
 // PostgreSQL's when the main connection is a server one.
 // The form of the main connection's dialect: the PostgreSQL form on a QPSQL connection.

@@ -71,6 +71,7 @@ void QAbstractBasePanel::operateSaving()
     // Disabled for the whole save, its message boxes included, so no second save can start.
     pbOk->setEnabled(false);
     if (validate() && transactSave()) {
+        const SqlShowingStoredChange stored;
         operateClearing(true);
         if (flags & EmitSignals)
             emit saved();
@@ -91,6 +92,7 @@ void QAbstractBasePanel::operateDeletion()
         return;
     if (!transactDel())
         return;
+    const SqlShowingStoredChange stored;
     operateClearing(true);
     if (flags & EmitSignals)
         emit deleted();
@@ -155,8 +157,10 @@ bool QAbstractBasePanel::transactSave()
         showRefusal();
         return false;
     }
-    if (needPostCommit())
+    if (needPostCommit()) {
+        const SqlShowingStoredChange stored;
         postCommit();
+    }
     return true;
 }
 

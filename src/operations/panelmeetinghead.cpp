@@ -38,6 +38,8 @@
 #include <QRegExpValidator>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 const QString shownDateFormat = QStringLiteral("dd.MM.yyyy");
@@ -469,6 +471,7 @@ void PanelMeetingHead::operateSaving()
     const bool newMeeting = cmbList->currentCode().isEmpty();
     if (!transactSave())
         return;
+    const SqlShowingStoredChange stored;
     const QString saved = currentCode;
     populate();
     cmbList->select(saved);
@@ -549,7 +552,9 @@ void PanelMeetingHead::operateCopyingFromCalendar(QDate NewDate)
     // meeting; the written copy alone is announced, so the other tabs never name a meeting
     // that is not stored.
     const bool written = validate() && transactSave();
+    std::optional<SqlShowingStoredChange> stored;
     if (written) {
+        stored.emplace();
         populate();
         cmbList->select(meetingKey);
     }

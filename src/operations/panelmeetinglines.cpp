@@ -458,6 +458,7 @@ void PanelMeetingLines::ReNumerator(bool pred)
                 databaseFailureText(failure, tr("Переместить вопрос повестки дня не удалось")));
         return;
     }
+    const SqlShowingStoredChange stored;
     // Before the moved item is chosen again: the other tabs' refresh clears this one as well.
     emit ItemAdded();
     populate();
@@ -492,6 +493,7 @@ bool PanelMeetingLines::transactDel()
 {
     if (!QReferencePanel::transactDel())
         return false;
+    const SqlShowingStoredChange stored;
     emit ItemAdded();
     return true;
 }

@@ -223,7 +223,8 @@ void PanelOwnerVoiting::populate()
     // The meeting's roll, in the order its ballots are printed; a roll read in part offers no
     // owner, whose ballot number might not be the printed one.
     const MeetingVotes roll(meetingKey);
-    const int rollSize = roll.isRead() ? roll.owners().size() : 0;
+    rollUnread = !roll.isRead();
+    const int rollSize = rollUnread ? 0 : roll.owners().size();
     for (int ballot = 1; ballot <= rollSize; ++ballot) {
         const RegisteredOwner &owner = roll.owners().at(ballot - 1);
         if (!owner.present)
@@ -418,6 +419,8 @@ void PanelOwnerVoiting::operateClearing(bool)
 {
     if (!settleUnsavedVotes(true))
         return;
+    if (rollUnread)
+        populate();
     emptyTable();
     // From no owner, so that choosing the window's owner always loads the votes afresh.
     cmbItem_changed(-1);

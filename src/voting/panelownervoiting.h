@@ -86,6 +86,8 @@ private:
 
     VoteEntry votes;
     QString loadedParticipant; // whose votes the table holds
+    // The roll's last read failed: the user's next press on the tab reads it again.
+    bool rollUnread = false;
 };
 
 #endif // PANELOWNERVOITING_H

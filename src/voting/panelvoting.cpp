@@ -396,10 +396,15 @@ bool PanelVoting::okToLoad()
 void PanelVoting::populate()
 {
     settleUnsavedVotes(false);
+    const SqlFailureWatch reads;
     cmbItem->populate(
         QStringLiteral("SELECT item_number || '. ' || item_text, item_key FROM %1VT_meeting_items "
                        "MI WHERE meeting_key = %2 ORDER BY item_number")
             .arg(schemaPrefix, keyOrNull(meetingKey)));
+    // A list read in part would offer items that may be gone.
+    itemsUnread = reads.failed();
+    if (itemsUnread)
+        cmbItem->populate(QStringList(), 0);
     sumTable->clearContents();
 }
 
@@ -823,6 +828,8 @@ void PanelVoting::operateClearing(bool)
 {
     if (!settleUnsavedVotes(true))
         return;
+    if (itemsUnread)
+        populate();
     cmbItem->select(QString());
     result->setText(tr("Итог голосования"));
     sumTable->clearContents();

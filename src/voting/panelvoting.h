@@ -134,6 +134,8 @@ private:
     std::unique_ptr<MeetingVotes> roll;
     QString decisionType;
     QString loadedItem; // the item whose votes the rows show
+    // The item list's last read failed: the user's next press on the tab reads it again.
+    bool itemsUnread = false;
     QVector<ExactVotes> itemSums; // the running sums, by MeetingVotes::ItemSum
     int tickedRows = 0; // rows with a vote ticked: none, and the item had no voting
     // The percentage of all the rows as the totals show it, which the rows' percentages make.

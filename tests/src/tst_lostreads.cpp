@@ -31,6 +31,7 @@
 #include "qsellineedit.h"
 #include "qsumtablewidget.h"
 #include "testsupport.h"
+#include "transactions.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -409,6 +410,54 @@ private slots:
         QCOMPARE(toldBy([&path, document] { path = build(Document(document)); }), QStringList());
         QVERIFY(!path.isEmpty());
         QVERIFY2(ReportFile::text(path, sheet).contains(wholeHolds), qPrintable(wholeHolds));
+    }
+
+    // A failed statement is told as a change stored and not shown only where it read what a
+    // committed change shows, outside a transaction: a write, a read inside a transaction, or a
+    // read of no stored change keeps the words of a refusal.
+    void onlyAReadShowingAStoredChangeIsToldSo_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("showing");
+        QTest::addColumn<bool>("inTransaction");
+        QTest::addColumn<bool>("stored");
+        const QString read = QStringLiteral("SELECT meeting_key AS lost_here FROM vt_meetings");
+        const QString write = QStringLiteral(
+            "UPDATE vt_meetings SET meeting_date = meeting_date WHERE 'lost_here' <> ''");
+        QTest::newRow("read showing a stored change") << read << true << false << true;
+        QTest::newRow("read of no stored change") << read << false << false << false;
+        QTest::newRow("read inside a transaction") << read << true << true << false;
+        QTest::newRow("write") << write << true << false << false;
+        QTest::newRow("write inside a transaction") << write << true << true << false;
+    }
+
+    void onlyAReadShowingAStoredChangeIsToldSo()
+    {
+        QFETCH(QString, statement);
+        QFETCH(bool, showing);
+        QFETCH(bool, inTransaction);
+        QFETCH(bool, stored);
+        QVERIFY(OtherCopy::loseAtReadsOf(QStringLiteral("vt_meetings"),
+                                         QStringLiteral("meeting_key"),
+                                         QStringLiteral("lost_here")));
+        DialogWatcher watcher;
+        {
+            std::optional<SqlShowingStoredChange> shown;
+            if (showing)
+                shown.emplace();
+            QVERIFY(!inTransaction || beginTransaction());
+            QVERIFY(!execSql(statement));
+            if (inTransaction)
+                rollbackTransaction();
+        }
+        OtherCopy::keepReads();
+        watcher.poll();
+        const QStringList told = said(watcher);
+        closeTold();
+        QVERIFY2(told.size() == 1 && told.first().contains(lossWords()),
+                 qPrintable(told.join(QStringLiteral("\n---\n"))));
+        QCOMPARE(told.first().contains(QStringLiteral("Изменения сохранены")), stored);
+        QCOMPARE(told.first().contains(QStringLiteral("не выполнено")), !stored);
     }
 
     void aReaderGivesNoFigureOfAFailedRead_data()

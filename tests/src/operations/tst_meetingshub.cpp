@@ -2,9 +2,11 @@
 #include "application.h"
 #include "dlgownervoiting.h"
 #include "frmsumowners.h"
+#include "lostconnection.h"
 #include "mainwindow.h"
 #include "meetingcodes.h"
 #include "meetingdata.h"
+#include "othercopy.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
@@ -593,6 +595,91 @@ private slots:
         QCOMPARE(listedItems(hub->protocol->cmbList), stored);
         QCOMPARE(listedItems(hub->voting->cmbItem), stored);
         QCOMPARE(ownerVotingItems(), stored);
+    }
+
+    // A change of the agenda is committed; the tabs' refresh after it then loses the database
+    // (a server ends the connection, a database file is held by another copy) where a voting tab
+    // reads the items or the owners' roll. Said once, as a change stored and not shown, for a
+    // user who repeated it would make it twice; the agenda changed once; the tab offers the
+    // stored items at the user's next press.
+    void aChangeStoredButNotShownIsSaidSo_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("lost");
+        QTest::addColumn<QStringList>("stored"); // number, then the key (the text of a new item)
+        const QList<QPair<const char *, QStringList>> changes {
+            { "delete the last", { "1|6", "2|7" } },
+            { "move the last up", { "1|6", "2|100", "3|7" } },
+            { "add", { "1|6", "2|7", "3|100", "4|О благоустройстве двора" } },
+        };
+        for (const auto &change : changes) {
+            for (const char *lost : { "items", "roll" })
+                QTest::addRow("%s, %s lost", change.first, lost)
+                    << QString(change.first) << QString(lost) << change.second;
+        }
+    }
+
+    void aChangeStoredButNotShownIsSaidSo()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, lost);
+        QFETCH(QStringList, stored);
+        prepareAgendaOfThree();
+        if (QTest::currentTestFailed())
+            return;
+        if (lost == QLatin1String("items"))
+            QVERIFY(OtherCopy::loseAtReadsOf(QStringLiteral("vt_meeting_items"),
+                                             QStringLiteral("item_key"),
+                                             QStringLiteral("item_text, item_key FROM")));
+        else
+            QVERIFY(OtherCopy::loseAtReadsOf(
+                QStringLiteral("vt_meeting_participants"), QStringLiteral("participant_key"),
+                QStringLiteral("MP.participant_key, MP.participant_type, MP.owner_key")));
+        PanelMeetingLines *lines = hub->lines;
+        hub->tabWidget->setCurrentWidget(lines);
+        DialogWatcher boxes;
+        if (change == QLatin1String("add")) {
+            lines->operateClearing(true);
+            lines->cmbDecisionType->select(QStringLiteral("30013"));
+            lines->edItemText->setPlainText(QStringLiteral("О благоустройстве двора"));
+            lines->edVotingPropose->setPlainText(QStringLiteral("Благоустроить двор"));
+            lines->operateSaving();
+        } else {
+            lines->cmbList->select(QStringLiteral("100"));
+            if (change == QLatin1String("delete the last")) {
+                boxes.answerNext(QDialogButtonBox::Yes);
+                lines->operateDeletion();
+            } else {
+                lines->pbPred->click();
+            }
+        }
+        boxes.poll();
+        QStringList told = LostConnection::said(boxes);
+        told.removeAll(lines->deleteQuestion);
+        OtherCopy::keepReads();
+        LostConnection::closeTold();
+        QCOMPARE(TestDb::rowTexts("SELECT item_number, CASE WHEN item_key IN (6, 7, 100) THEN "
+                                  "cast(item_key AS text) ELSE item_text END FROM "
+                                  "vt_meeting_items WHERE meeting_key = 2 ORDER BY item_number"),
+                 stored);
+        QVERIFY2(told.size() == 1, qPrintable(told.join("\n---\n")));
+        QVERIFY2(told.first().contains(LostConnection::lossWords())
+                     && told.first().contains(QStringLiteral("Изменения сохранены"))
+                     && !told.first().contains(QStringLiteral("не выполнено")),
+                 qPrintable(told.first()));
+        // Nothing listed that may be gone.
+        const QStringList listed = listedItems(hub->voting->cmbItem);
+        QVERIFY2(listed.isEmpty() || listed == storedAgenda(), qPrintable(listed.join(", ")));
+
+        if (lost == QLatin1String("items")) {
+            hub->tabWidget->setCurrentWidget(hub->voting);
+            QTest::keyClick(hub->voting->cmbItem, Qt::Key_Escape);
+            QCOMPARE(listedItems(hub->voting->cmbItem), storedAgenda());
+        } else {
+            hub->tabWidget->setCurrentWidget(hub->ownerVoting);
+            QTest::keyClick(hub->ownerVoting->cmbBulletinCode, Qt::Key_Escape);
+            QCOMPARE(ownerVotingItems(), storedAgenda());
+        }
     }
 
     // After a deletion the item is gone from the voting tab; the unanimous vote on an item
