@@ -32,6 +32,15 @@ void keepComboNarrow(QComboBox *combo)
     combo->setMinimumContentsLength(8);
 }
 
+void preferWholeEntries(QComboBox *combo)
+{
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // The least width of a narrow box, in a style sheet of its own: the application's minimum
+    // comes back whenever the box is polished.
+    combo->setStyleSheet(QStringLiteral("QComboBox {min-width: %1px; }")
+                             .arg(8 * combo->fontMetrics().horizontalAdvance(QLatin1Char('x'))));
+}
+
 void showWholeEntries(QComboBox *combo)
 {
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
