@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "heldmeetings.h"
 #include "lookups.h"
+#include "middleelidedtext.h"
 #include "qcontextsearch.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
@@ -88,6 +89,11 @@ void PanelContracts::setupUi()
         auto *field = new QSelLineEdit(this, 0);
         field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         field->setMaxLength(250);
+        // Room for a number with its year, as contracts and documents are numbered; a longer one
+        // shows both its ends, not its tail alone.
+        field->setMinimumWidth(
+            field->fontMetrics().horizontalAdvance(QStringLiteral("УД-17/13-2013")) + 12);
+        new MiddleElidedText(field);
         return field;
     };
     const auto dateField = [this](const QString &name, const QString &prompt) {
@@ -134,9 +140,12 @@ void PanelContracts::setupUi()
     edDocumentDate = dateField(tr("Дата документа"), QString());
     gridLayout->addWidget(edDocumentDate, 5, 5);
 
-    // The captions keep their width; the ground of management and the document's name, across
-    // the first two fields' columns, take the most of the rest.
-    const QList<int> stretches { 0, 2, 0, 2, 0, 1 };
+    // The captions keep their width; the usual ground of management shows whole, and the numbers
+    // beside it take a third of the room the captions leave, up to what the ground needs.
+    edName->setMinimumWidth(edName->fontMetrics().horizontalAdvance(
+                                QStringLiteral("Решение общего собрания собственников помещений"))
+                            + 12);
+    const QList<int> stretches { 0, 1, 0, 1, 0, 1 };
     for (int column = 0; column < stretches.size(); ++column)
         gridLayout->setColumnStretch(column, stretches.at(column));
 
