@@ -103,9 +103,9 @@ void PanelMeetingLines::buildWidgets()
     cmbDecisionType = new QPopComboBox(this, true);
     cmbDecisionType->setObjectName(QStringLiteral("cmbDecisionType"));
     cmbDecisionType->setMaxVisibleItems(30);
-    preferWholeEntries(cmbDecisionType);
     cmbDecisionType->setProperty("necessary", tr("Выберите тип принятия решения"));
     cmbDecisionType->populate(internalListQuery(InternalListType::DecisionType, 1));
+    preferWholeEntries(cmbDecisionType);
     cbForSignature = new QCheckBox(tr("п. 1.1 ст. 136 ЖК"), this);
     cbForSignature->setObjectName(QStringLiteral("cbForSignature"));
     cbForSignature->setChecked(true);

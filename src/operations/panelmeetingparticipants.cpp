@@ -128,9 +128,9 @@ void PanelMeetingParticipants::buildWidgets()
     cmbType = new QPopComboBox(this, true);
     cmbType->setObjectName(QStringLiteral("cmbType"));
     cmbType->setMaxVisibleItems(30);
-    preferWholeEntries(cmbType);
     cmbType->setProperty("necessary", tr("Выберите тип участника собрания"));
     cmbType->populate(internalListQuery(InternalListType::ParticipantType, 1));
+    preferWholeEntries(cmbType);
     gridLayout->addWidget(cmbType, TypeRow, 1);
     lblParticipant = fieldCaption(this, tr("ФИО"), true);
     lblParticipant->setObjectName(QStringLiteral("lblParticipant"));
