@@ -295,8 +295,8 @@ private:
     }
 
     // Rows of the widths a main window is narrowed to, 1 for the least it takes: offscreen at
-    // 96 dpi on a 1280x800 screen and at 120 dpi on a 1600x900 one; on a real display at its own
-    // size and dpi.
+    // 96 dpi on a 1280x800 screen and at 120 dpi on a 1600x900 one, the least also at 120 dpi on
+    // a 1024x768 one; on a real display at its own size and dpi.
     static void addNarrowWindows(const QList<int> &widths)
     {
         QTest::addColumn<QSize>("screen");
@@ -313,6 +313,9 @@ private:
                 << QSize(1280, 800) << width << 9;
             QTest::newRow(qPrintable(name + QStringLiteral(" 120 dpi")))
                 << QSize(1600, 900) << width << 11;
+            // The least width is the most a card scrolls by, the more on a lower screen.
+            if (width == 1)
+                QTest::newRow("least 1024x768 120 dpi") << QSize(1024, 768) << width << 11;
         }
     }
 
