@@ -140,12 +140,9 @@ void PanelContracts::setupUi()
     edDocumentDate = dateField(tr("Дата документа"), QString());
     gridLayout->addWidget(edDocumentDate, 5, 5);
 
-    // The captions keep their width; the usual ground of management shows whole, and the numbers
-    // beside it take a third of the room the captions leave, up to what the ground needs.
-    edName->setMinimumWidth(edName->fontMetrics().horizontalAdvance(
-                                QStringLiteral("Решение общего собрания собственников помещений"))
-                            + 12);
-    const QList<int> stretches { 0, 1, 0, 1, 0, 1 };
+    // The captions keep their width; the ground of management and the document's name, across
+    // the first two fields' columns, take the most of the rest.
+    const QList<int> stretches { 0, 2, 0, 2, 0, 1 };
     for (int column = 0; column < stretches.size(); ++column)
         gridLayout->setColumnStretch(column, stretches.at(column));
 

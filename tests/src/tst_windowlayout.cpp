@@ -1764,7 +1764,7 @@ private slots:
                    QStringLiteral("УД-17/13-2013/ЖЭУ-12 ").repeated(13).left(250) }) {
                 number->setText(text);
                 QCOMPARE(number->text(), text);
-                checkBothEnds(number, 5);
+                checkBothEnds(number, 4);
             }
         }
         firms->close();
