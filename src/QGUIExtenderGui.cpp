@@ -390,11 +390,25 @@ bool checkNecessaryFields(QWidget *parent)
             continue;
         // A composite field passes the focus on to its focus proxy.
         widget->setFocus(Qt::OtherFocusReason);
+        // The focus scrolls to the field only in the active window.
+        for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+            if (auto *area = qobject_cast<QScrollArea *>(up); area && area->widget())
+                showWholeField(area, widget);
+        }
         QMessageBox::critical(nullptr, QObject::tr("Не введено обязательное поле"), prompt,
                               QMessageBox::Ok);
         return false;
     }
     return true;
+}
+
+void showWholeField(QScrollArea *area, const QWidget *field)
+{
+    if (!area->widget()->isAncestorOf(field))
+        return;
+    const QRect place(field->mapTo(area->widget(), QPoint()), field->size());
+    area->ensureVisible(place.center().x(), place.center().y(), place.width() / 2 + 1,
+                        place.height() / 2 + 1);
 }
 
 QString requiredTextInput(QWidget *parent, const QString &title, const QString &label,
@@ -511,6 +525,19 @@ int cellTextWidth(const QAbstractItemView *view, const QStringList &texts)
     // A table's grid line takes a pixel of each column.
     const auto *table = qobject_cast<const QTableView *>(view);
     return width + (table && table->showGrid() ? 1 : 0);
+}
+
+int widestWordWidth(const QAbstractItemView *view, int column)
+{
+    const QAbstractItemModel *model = view->model();
+    QStringList words;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        words << model->index(row, column)
+                     .data()
+                     .toString()
+                     .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // The advance is rounded: a pixel more keeps a word whose width rounds down from breaking.
+    return cellTextWidth(view, words) + 1;
 }
 
 void moveToScreenCentre(QWidget *window, const QScreen *screen)

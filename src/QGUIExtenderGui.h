@@ -18,6 +18,7 @@ class QObject;
 class QPlainTextEdit;
 class QPushButton;
 class QScreen;
+class QScrollArea;
 class QSize;
 class QWidget;
 
@@ -54,8 +55,11 @@ void clearInputs(QWidget *parent, QObject *first = nullptr, QObject *last = null
 void focusFirstInput(QWidget *parent);
 void installFilterOnChildren(QObject *filter, QObject *parent);
 // Reports the first visible, enabled direct child whose "necessary" property is set and that
-// is empty; true when there is none.
+// is empty, scrolled into view; true when there is none.
 bool checkNecessaryFields(QWidget *parent);
+// Scrolls the area so that the whole field shows, not only its cursor, which is all that
+// ensureWidgetVisible shows of a multi-line field.
+void showWholeField(QScrollArea *area, const QWidget *field);
 // Whether a required text is missing: empty, or of characters that show nothing (spaces of any
 // width, line breaks, zero-width and format characters). Every check of a required text goes
 // through it.
@@ -104,6 +108,9 @@ QChar widestDigit(const QFontMetrics &metrics);
 // The width a column of the view needs to show each of the texts on one line, as its cells
 // draw them.
 int cellTextWidth(const QAbstractItemView *view, const QStringList &texts);
+// The width a column of the view needs to show each word of its texts whole, the narrowest it
+// may wrap them to.
+int widestWordWidth(const QAbstractItemView *view, int column);
 // Centres the window on the screen's available area; nothing without a screen.
 void moveToScreenCentre(QWidget *window, const QScreen *screen);
 // Where a top-level window asking for the rectangle goes on a screen of the available area: its

@@ -64,6 +64,10 @@ public:
     // The least width of the stretch column: where the others leave it less, the table scrolls
     // sideways instead.
     int stretchMinimum = 0;
+    // Where the stretched column would be narrower than stretchMinimum, this column gives up
+    // its width for it, down to yieldMinimum; -1 none.
+    int yieldColumn = -1;
+    int yieldMinimum = 0;
     // setUpColumns() makes every row as high as its cells' texts, wrapped in their columns, need.
     bool rowsFitContents = false;
     int fitFlags = 0; // FitToViewport, FitMayNarrow

@@ -83,6 +83,14 @@ void QTreeTableWidget::stretchColumnWidth(int column)
         if (!isColumnHidden(right))
             available -= columnWidth(right);
     }
+    if (available < stretchMinimum && yieldColumn >= 0 && yieldColumn != column
+        && !isColumnHidden(yieldColumn)) {
+        const int given = qMin(stretchMinimum - available, columnWidth(yieldColumn) - yieldMinimum);
+        if (given > 0) {
+            setColumnWidth(yieldColumn, columnWidth(yieldColumn) - given);
+            available += given;
+        }
+    }
     if (available >= stretchMinimum)
         setColumnWidth(column, available);
     else if (stretchMinimum > 0)

@@ -32,6 +32,21 @@ void keepComboNarrow(QComboBox *combo)
     combo->setMinimumContentsLength(8);
 }
 
+void preferWholeEntries(QComboBox *combo)
+{
+    int widest = 0;
+    for (int index = 0; index < combo->count(); ++index)
+        widest = qMax(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(index)));
+    // Asked for in characters: the size hint of a box sized to its contents may leave a style
+    // sheet's padding a pixel short of the entries.
+    const int character = combo->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(widest / character + 1);
+    // The least width of a narrow box, in a style sheet of its own: the application's minimum
+    // comes back whenever the box is polished.
+    combo->setStyleSheet(QStringLiteral("QComboBox {min-width: %1px; }").arg(8 * character));
+}
+
 void showWholeEntries(QComboBox *combo)
 {
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);

@@ -19,6 +19,9 @@ QLabel *fieldCaption(QWidget *parent, const QString &text, bool bold,
 QLabel *wrappedCaption(QWidget *parent, const QString &text, bool bold);
 // A combo box that does not widen the form to its longest entry.
 void keepComboNarrow(QComboBox *combo);
+// A filled combo box that asks for the room of its longest entry where the form has it and
+// gives way down to a narrow box where it has not.
+void preferWholeEntries(QComboBox *combo);
 // A filled combo box made as wide as its longest entry, which it shows whole.
 void showWholeEntries(QComboBox *combo);
 // A bold button that Enter does not press by default.

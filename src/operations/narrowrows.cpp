@@ -34,6 +34,14 @@ void NarrowRows::fitToWidth()
     if (narrow)
         arrange(false);
     wideWidth = form->layout()->minimumSize().width();
+    for (const Place &place : places) {
+        if (place.whole && !place.widget->isHidden())
+            wideWidth += qMax(0,
+                              place.widget->sizeHint().width()
+                                  - (place.widget->minimumWidth() > 0
+                                         ? place.widget->minimumWidth()
+                                         : place.widget->minimumSizeHint().width()));
+    }
     if (form->width() < wideWidth)
         arrange(true);
 }

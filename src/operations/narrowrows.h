@@ -19,6 +19,9 @@ public:
         int row, column, columns; // where the form is wide enough
         int narrowRow, narrowColumn, narrowColumns; // where it is not
         Qt::Alignment alignment = {};
+        // The wide rows are kept only where they leave the widget its size hint, not its least
+        // width alone.
+        bool whole = false;
     };
 
     // Lays the widgets out at their wide places.

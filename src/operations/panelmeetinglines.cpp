@@ -103,9 +103,9 @@ void PanelMeetingLines::buildWidgets()
     cmbDecisionType = new QPopComboBox(this, true);
     cmbDecisionType->setObjectName(QStringLiteral("cmbDecisionType"));
     cmbDecisionType->setMaxVisibleItems(30);
-    keepComboNarrow(cmbDecisionType);
     cmbDecisionType->setProperty("necessary", tr("Выберите тип принятия решения"));
     cmbDecisionType->populate(internalListQuery(InternalListType::DecisionType, 1));
+    preferWholeEntries(cmbDecisionType);
     cbForSignature = new QCheckBox(tr("п. 1.1 ст. 136 ЖК"), this);
     cbForSignature->setObjectName(QStringLiteral("cbForSignature"));
     cbForSignature->setChecked(true);
@@ -115,7 +115,7 @@ void PanelMeetingLines::buildWidgets()
     cbForSignature->setFixedWidth(qMax(120, cbForSignature->sizeHint().width()));
     new NarrowRows(this, gridLayout,
                    { { lblDecisionType, NumberRow, 4, 1, NumberNarrowRow, 0, 1 },
-                     { cmbDecisionType, NumberRow, 5, 2, NumberNarrowRow, 1, 6 },
+                     { cmbDecisionType, NumberRow, 5, 2, NumberNarrowRow, 1, 6, {}, true },
                      { cbForSignature, NumberRow, 7, 1, NumberNarrowRow, 7, 1 } });
 
     gridLayout->addWidget(fieldCaption(this, tr("Формулировка\nвопроса\nповестки дня"), true,

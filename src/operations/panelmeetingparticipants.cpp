@@ -113,8 +113,10 @@ void PanelMeetingParticipants::buildWidgets()
     dropNameField();
     gridLayout->removeWidget(lblList);
     gridLayout->removeWidget(cmbList);
+    // The type keeps the room of its longest entry where the tab has it: a stretched column
+    // would share the room without regard to it.
     for (int column = 0; column < 5; ++column)
-        gridLayout->setColumnStretch(column, column == 1 || column == 3 ? 1 : 0);
+        gridLayout->setColumnStretch(column, column == 3 ? 1 : 0);
 
     lblList->setText(tr("Участники собрания"));
     keepComboNarrow(cmbList);
@@ -127,9 +129,9 @@ void PanelMeetingParticipants::buildWidgets()
     cmbType = new QPopComboBox(this, true);
     cmbType->setObjectName(QStringLiteral("cmbType"));
     cmbType->setMaxVisibleItems(30);
-    keepComboNarrow(cmbType);
     cmbType->setProperty("necessary", tr("Выберите тип участника собрания"));
     cmbType->populate(internalListQuery(InternalListType::ParticipantType, 1));
+    preferWholeEntries(cmbType);
     gridLayout->addWidget(cmbType, TypeRow, 1);
     lblParticipant = fieldCaption(this, tr("ФИО"), true);
     lblParticipant->setObjectName(QStringLiteral("lblParticipant"));

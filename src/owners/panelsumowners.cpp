@@ -135,6 +135,8 @@ void PanelSumOwners::setUpRegisterColumns()
                           sumTable->titles,
                           { ColumnNumber, ColumnOwner, ColumnPremises, ColumnShare, ColumnShareArea,
                             ColumnDate, ColumnDocument });
+    sumTable->stretchMinimum = 0;
+    sumTable->yieldColumn = -1;
     const int right = Qt::AlignRight | Qt::AlignTop;
     const int left = Qt::AlignLeft | Qt::AlignTop;
     const QList<int> alignments { right, left, right, right, right, right,
@@ -242,6 +244,13 @@ void PanelSumOwners::widenShortColumns()
         sumTable->resizeColumnToContents(column);
         sumTable->widths[column] = qMax(sumTable->widths.at(column), sumTable->columnWidth(column));
     }
+    // A document's number is one word that no line break shortens: the documents keep the room
+    // of their longest word, which the owners give up down to the room of theirs.
+    sumTable->stretchMinimum = widestWordWidth(sumTable, ColumnDocument);
+    sumTable->yieldColumn = ColumnOwner;
+    sumTable->yieldMinimum
+        = qMax(widestWordWidth(sumTable, ColumnOwner),
+               headerCaptionWidth(sumTable->horizontalHeader(), sumTable->titles.at(ColumnOwner)));
     // The documents take what the widened columns leave.
     sumTable->setUpColumns();
 }

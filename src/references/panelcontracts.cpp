@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "heldmeetings.h"
 #include "lookups.h"
+#include "middleelidedtext.h"
 #include "qcontextsearch.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
@@ -88,6 +89,11 @@ void PanelContracts::setupUi()
         auto *field = new QSelLineEdit(this, 0);
         field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         field->setMaxLength(250);
+        // Room for a number with its year, as contracts and documents are numbered; a longer one
+        // shows both its ends, not its tail alone.
+        field->setMinimumWidth(
+            field->fontMetrics().horizontalAdvance(QStringLiteral("УД-17/13-2013")) + 12);
+        new MiddleElidedText(field);
         return field;
     };
     const auto dateField = [this](const QString &name, const QString &prompt) {

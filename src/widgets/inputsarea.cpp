@@ -1,5 +1,7 @@
 #include "inputsarea.h"
 
+#include "QGUIExtenderGui.h"
+
 #include <QApplication>
 #include <QLayout>
 #include <QResizeEvent>
@@ -15,19 +17,10 @@ InputsArea::InputsArea(QLayout *layout, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     inputs->setLayout(layout);
     setWidget(inputs);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *, QWidget *focused) { showFocused(focused); });
-}
-
-// The whole field, not only its cursor, which is all that ensureWidgetVisible shows of a
-// multi-line field.
-void InputsArea::showFocused(QWidget *focused)
-{
-    if (!focused || !widget()->isAncestorOf(focused))
-        return;
-    const QRect place(focused->mapTo(widget(), QPoint()), focused->size());
-    ensureVisible(place.center().x(), place.center().y(), place.width() / 2 + 1,
-                  place.height() / 2 + 1);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *focused) {
+        if (focused)
+            showWholeField(this, focused);
+    });
 }
 
 // As high as the inputs at the area's width, with the room of a sideways scroll bar where they

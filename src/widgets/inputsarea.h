@@ -26,8 +26,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void showFocused(QWidget *focused);
-
     int room = -1;
 };
 

@@ -39,6 +39,7 @@ void QPopTableView::populate(const QString &query)
 {
     this->query = query;
     contentNeeds.clear();
+    wordNeeds.clear();
     if (model) {
         if (query.isEmpty())
             model->clear();
@@ -51,6 +52,7 @@ void QPopTableView::populate(const QString &query)
 void QPopTableView::populate(const QStringList &list, int columns, bool decorate)
 {
     contentNeeds.clear();
+    wordNeeds.clear();
     if (model)
         model->populate(list, columns, decorate);
     setUpColumns();
@@ -163,6 +165,7 @@ bool QPopTableView::fitColumnsToContents()
     // The cells are measured once a fill: a resize only shares the room anew.
     if (contentNeedsRows != model->rowCount()) {
         contentNeeds.clear();
+        wordNeeds.clear();
         contentNeedsRows = model->rowCount();
     }
     for (int column = 0; column < model->columnCount(); ++column) {
@@ -181,40 +184,57 @@ bool QPopTableView::fitColumnsToContents()
         if (!wrapColumns.contains(column))
             fixedNeed += need;
     }
-    QList<int> wrapping;
+    // A wrapping column never narrows below its caption or its widest word, which no line
+    // break shortens.
+    QHash<int, int> floors;
     for (const int column : wrapColumns) {
-        if (needs.contains(column))
-            wrapping << column;
+        if (!needs.contains(column))
+            continue;
+        if (!wordNeeds.contains(column))
+            wordNeeds.insert(column, widestWordWidth(this, column));
+        floors.insert(
+            column, qMin(needs.value(column), qMax(captionWidth(column), wordNeeds.value(column))));
     }
     // The widest texts wrap first: every wrapping column gets its need up to a common limit,
-    // the largest at which they all fit beside the others, but never less than its caption.
-    QList<int> wrapNeeds;
-    for (const int column : qAsConst(wrapping))
-        wrapNeeds << needs.value(column);
-    std::sort(wrapNeeds.begin(), wrapNeeds.end());
-    int limit = wrapNeeds.isEmpty() ? 0 : wrapNeeds.last();
-    for (int index = 0, left = spareWidth(0) - fixedNeed; index < wrapNeeds.size(); ++index) {
-        const int share = left / int(wrapNeeds.size() - index);
-        if (wrapNeeds.at(index) > share) {
-            limit = share;
-            break;
+    // the largest at which they all fit beside the others, but never less than its floor.
+    const auto widthAt = [&](int column, int limit) {
+        return qBound(floors.value(column), limit, needs.value(column));
+    };
+    const auto usedAt = [&](int limit) {
+        int used = fixedNeed;
+        for (auto floor = floors.cbegin(); floor != floors.cend(); ++floor)
+            used += widthAt(floor.key(), limit);
+        return used;
+    };
+    int limit = 0;
+    for (const int need : qAsConst(needs))
+        limit = qMax(limit, need);
+    if (usedAt(limit) > spareWidth(0)) {
+        int low = 0;
+        while (low < limit) {
+            const int middle = (low + limit + 1) / 2;
+            if (usedAt(middle) <= spareWidth(0))
+                low = middle;
+            else
+                limit = middle - 1;
         }
-        left -= wrapNeeds.at(index);
     }
     bool narrowed = false;
     int used = 0;
     for (const int column : qAsConst(shown)) {
         int width = needs.value(column);
-        if (wrapping.contains(column) && width > limit) {
-            width = qMax(limit, captionWidth(column));
+        if (floors.contains(column) && widthAt(column, limit) < width) {
+            width = widthAt(column, limit);
             narrowed = true;
         }
         setColumnWidth(column, width);
         used += width;
     }
-    const int stretched = stretchColumn >= 0 && needs.contains(stretchColumn)
-        ? stretchColumn
-        : (wrapping.isEmpty() ? -1 : wrapping.first());
+    int stretched = stretchColumn >= 0 && needs.contains(stretchColumn) ? stretchColumn : -1;
+    for (const int column : wrapColumns) {
+        if (stretched < 0 && needs.contains(column))
+            stretched = column;
+    }
     if (stretched >= 0 && used < spareWidth(0))
         setColumnWidth(stretched, columnWidth(stretched) + spareWidth(0) - used);
     return narrowed;
@@ -430,6 +450,7 @@ void QPopTableView::releaseModel()
 void QPopTableView::clear()
 {
     contentNeeds.clear();
+    wordNeeds.clear();
     if (model)
         model->clear();
 }

@@ -121,6 +121,7 @@ private:
     bool wrapped = false; // the last layout took more lines for some texts
     // By column: what its cells need on one line, taken at contentNeedsRows rows.
     QHash<int, int> contentNeeds;
+    QHash<int, int> wordNeeds; // by wrapping column: its widest word
     int contentNeedsRows = 0;
     QVector<bool> unfittedRows; // by row: not yet as high as its texts need
     // Each row as high as its cells' texts, wrapped in their columns, need.

@@ -295,8 +295,8 @@ private:
     }
 
     // Rows of the widths a main window is narrowed to, 1 for the least it takes: offscreen at
-    // 96 dpi on a 1280x800 screen and at 120 dpi on a 1600x900 one; on a real display at its own
-    // size and dpi.
+    // 96 dpi on a 1280x800 screen and at 120 dpi on a 1600x900 one, the least also at 120 dpi on
+    // a 1024x768 one; on a real display at its own size and dpi.
     static void addNarrowWindows(const QList<int> &widths)
     {
         QTest::addColumn<QSize>("screen");
@@ -313,7 +313,25 @@ private:
                 << QSize(1280, 800) << width << 9;
             QTest::newRow(qPrintable(name + QStringLiteral(" 120 dpi")))
                 << QSize(1600, 900) << width << 11;
+            // The least width is the most a card scrolls by, the more on a lower screen.
+            if (width == 1)
+                QTest::newRow("least 1024x768 120 dpi") << QSize(1024, 768) << width << 11;
         }
+    }
+
+    // Rows of the screen the windows are laid out for, 1024x768: offscreen at 96 and at 120 dpi;
+    // on a real display in its own font.
+    static void addDesignScreens()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("points");
+        const QSize design(1024, 768);
+        if (onRealDisplay()) {
+            QTest::newRow("1024x768") << design << 0;
+            return;
+        }
+        QTest::newRow("1024x768 96 dpi") << design << 9;
+        QTest::newRow("1024x768 120 dpi") << design << 11;
     }
 
     // The main window opened anew, so built in the application's font as the program starts at
@@ -364,9 +382,9 @@ private:
             qPrintable(combo->objectName() + QLatin1String(": ") + cut.join(QStringLiteral(", "))));
     }
 
-    // A text field's value whole, or, where the field lacks the room, its two ends with the
-    // middle left out and the whole value in the tooltip.
-    static void checkBothEnds(const QLineEdit *line)
+    // A text field's value whole, or, where the field lacks the room, its two ends of more than
+    // leastEnd characters each with the middle left out and the whole value in the tooltip.
+    static void checkBothEnds(const QLineEdit *line, int leastEnd = 10)
     {
         const QString text = line->text();
         QVERIFY(!text.isEmpty());
@@ -382,8 +400,8 @@ private:
         QCOMPARE(line->toolTip(), text);
         const QStringList ends = shown.split(QChar(0x2026));
         QCOMPARE(ends.size(), 2);
-        QVERIFY2(ends.first().size() > 10 && text.startsWith(ends.first())
-                     && ends.last().size() > 10 && text.endsWith(ends.last()),
+        QVERIFY2(ends.first().size() > leastEnd && text.startsWith(ends.first())
+                     && ends.last().size() > leastEnd && text.endsWith(ends.last()),
                  qPrintable(shown));
         QVERIFY2(line->fontMetrics().horizontalAdvance(shown) <= line->width(), qPrintable(shown));
     }
@@ -489,6 +507,21 @@ private:
                                 .arg(caption(table, column))
                                 .arg(table->columnWidth(column))
                                 .arg(needed)));
+    }
+
+    // Every word of the column's texts whole in its cells: the narrowest a wrapping column
+    // may be.
+    static void checkWordsWhole(const QTableView *table, int column)
+    {
+        const QFontMetrics metrics = table->fontMetrics();
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            const QString text = table->model()->index(row, column).data().toString();
+            for (const QString &word : text.split(QLatin1Char(' ')))
+                QVERIFY2(
+                    metrics.horizontalAdvance(word) + 8 <= table->columnWidth(column),
+                    qPrintable(
+                        QStringLiteral("%1 in %2 px").arg(text).arg(table->columnWidth(column))));
+        }
     }
 
     // Every row as high as its cells' texts, wrapped in their columns, need.
@@ -678,15 +711,7 @@ private:
         for (int column = 1; column <= 11; ++column)
             checkCellsWhole(votes->totalTable, column);
         const int owners = votes->columnWidth(1);
-        const QFontMetrics metrics = votes->fontMetrics();
-        for (int row = 0; row < votes->rowCount(); ++row) {
-            const QString name = votes->item(row, 1)->text();
-            int widestWord = 0;
-            for (const QString &word : name.split(QLatin1Char(' ')))
-                widestWord = qMax(widestWord, metrics.horizontalAdvance(word));
-            QVERIFY2(widestWord <= owners - 8,
-                     qPrintable(QStringLiteral("%1 in %2 px").arg(name).arg(owners)));
-        }
+        checkWordsWhole(votes, 1);
         checkRowsWhole(votes);
         if (votes->horizontalHeader()->length() > votes->viewport()->width()) {
             QCOMPARE(owners, votes->stretchMinimum);
@@ -1664,20 +1689,7 @@ private slots:
         checkRowsWhole(ballot);
     }
 
-    // The firm card's own screen, 1024x768: offscreen at 96 and at 120 dpi; on a real display in
-    // its own font.
-    void theFirmCardShowsItsFieldsAtItsDesignSize_data()
-    {
-        QTest::addColumn<QSize>("screen");
-        QTest::addColumn<int>("points");
-        const QSize design(1024, 768);
-        if (onRealDisplay()) {
-            QTest::newRow("1024x768") << design << 0;
-            return;
-        }
-        QTest::newRow("1024x768 96 dpi") << design << 9;
-        QTest::newRow("1024x768 120 dpi") << design << 11;
-    }
+    void theFirmCardShowsItsFieldsAtItsDesignSize_data() { addDesignScreens(); }
     // The firm card on the screen it is laid out for, a firm and its contract loaded: every
     // caption whole and beside its own field, every value whole in its field, every list's arrow
     // inside the window.
@@ -1707,6 +1719,8 @@ private slots:
         emit contracts->tblReference->clicked(contracts->tblReference->model->index(0, 0));
         processPostedEvents();
         QCOMPARE(contracts->edContractNumber->text(), QStringLiteral("УД-17/13"));
+        // A number with its year, whole.
+        contracts->edContractNumber->setText(QStringLiteral("УД-17/13-2013"));
         firm->tblReference->setFocus();
         processPostedEvents();
         shoot(firms,
@@ -1743,7 +1757,65 @@ private slots:
         checkCombo(firm->cmbType, true);
         checkCombo(firm->cmbOkopf, false);
         checkCombo(contracts->cmbHouse, false);
+        // A longer number shows both its ends, up to the longest the column holds.
+        for (QLineEdit *number : { contracts->edContractNumber, contracts->edDocumentNumber }) {
+            for (const QString &text :
+                 { QStringLiteral("УД-17/13-2013/ЖЭУ-12"),
+                   QStringLiteral("УД-17/13-2013/ЖЭУ-12 ").repeated(13).left(250) }) {
+                number->setText(text);
+                QCOMPARE(number->text(), text);
+                checkBothEnds(number, 4);
+            }
+        }
         firms->close();
+    }
+
+    // On the screen the windows are laid out for, every entry of a box whole: the participant's
+    // types and the agenda's decision types; every word of the owners' documents whole, in the
+    // register and in the owners' card, where the owners' names have room to spare.
+    void theTabsShowTheirEntriesAtTheDesignSize_data() { addDesignScreens(); }
+    void theTabsShowTheirEntriesAtTheDesignSize()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, points);
+        const auto restoreFont = fontInPoints(points);
+        // Built anew in that font, as the program starts at that dpi.
+        delete window;
+        QVERIFY(openMainWindow());
+        QVERIFY(showMeetingTab(screen, hub->participants));
+        checkCombo(hub->participants->cmbType, true);
+        QStringList faults = cutTexts(hub->participants) + overlappingWidgets(window);
+        showTab(hub->lines);
+        hub->lines->cmbList->setCurrentIndex(0);
+        processPostedEvents();
+        QCOMPARE(hub->lines->cmbDecisionType->currentText(),
+                 QStringLiteral("простым большинством голосов участников собрания"));
+        checkCombo(hub->lines->cmbDecisionType, true);
+        faults << cutTexts(hub->lines) << overlappingWidgets(window);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n  "))));
+        shoot(window, QStringLiteral("2-agenda-%1pt").arg(QApplication::font().pointSize()));
+
+        window->findChild<QAction *>(QStringLiteral("actSumOwners"))->trigger();
+        processPostedEvents();
+        auto *owners = window->findChild<PanelSumOwners *>();
+        QVERIFY(owners);
+        owners->cmbHouseCode->select(QStringLiteral("1"));
+        owners->loadRows();
+        QVERIFY(owners->sumTable->rowCount() > 0);
+        checkWordsWhole(owners->sumTable, PanelSumOwners::ColumnDocument);
+        checkWordsWhole(owners->sumTable, PanelSumOwners::ColumnOwner);
+        checkTable(owners->sumTable, { 0, 1, 2, 3, 4, 6 });
+        shoot(window, QStringLiteral("6-register-%1pt").arg(QApplication::font().pointSize()));
+
+        auto *tenants = windowOpenedBy<DlgTenants>(window, "actTenants");
+        QVERIFY(tenants);
+        fitToScreen(tenants, screen);
+        QTRY_VERIFY(tenants->panel->cmbList->count() > 0);
+        tenants->panel->cmbHouseCode->select(QStringLiteral("1"));
+        processPostedEvents();
+        checkValuesWhole(tenants->panel->tblReference);
+        shoot(tenants, QStringLiteral("7-owners-%1pt").arg(QApplication::font().pointSize()));
+        tenants->close();
     }
 
     // Restored from maximised, the main window has its whole frame, title bar and buttons, on
