@@ -1,7 +1,7 @@
 # Writes OUTPUT, a CTest file that runs each test function of the QtTest program PROGRAM, and
 # each data row of one, as an entry of its own, <NAME>_<function>[_<row>], in a folder of its own
-# under WORKDIR, taking the resource LOCK. The rows are those the program lists itself
-# (-datatags), so that a row added to a test is run without being named here.
+# under WORKDIR that is also its home. The rows are those the program lists itself (-datatags),
+# so that a row added to a test is run without being named here.
 cmake_minimum_required(VERSION 3.16)
 set(ENV{QT_QPA_PLATFORM} offscreen)
 execute_process(COMMAND ${PROGRAM} -datatags
@@ -33,10 +33,12 @@ foreach(line IN LISTS lines)
     set(folder "${WORKDIR}/${entry}")
     file(MAKE_DIRECTORY "${folder}")
     string(REPLACE "\"" "\\\"" quoted "${selection}")
+    # The spreadsheet print keeps its LibreOffice profile under the home: with a home of its
+    # own, each entry may run beside the program's others.
     string(APPEND entries
         "add_test(${entry} \"${PROGRAM}\" \"${quoted}\")\n"
         "set_tests_properties(${entry} PROPERTIES WORKING_DIRECTORY \"${folder}\"\n"
-        "    ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8\" TIMEOUT 300\n"
-        "    RESOURCE_LOCK ${LOCK})\n")
+        "    ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8;HOME=${folder}\"\n"
+        "    TIMEOUT 300)\n")
 endforeach()
 file(WRITE "${OUTPUT}" "${entries}")
