@@ -445,9 +445,12 @@ EndSaid endSaid(const QString &header, const QString &value)
     static const QRegularExpression status(statusLabelWords, wordOptions);
     static const QRegularExpression inForceAsked(
         QStringLiteral("(?<!не)(?<!не )(?:актуал|действу|действител|текущ)"), wordOptions);
-    static const QRegularExpression inForceWord(
-        QStringLiteral("^(?:(?:актуал|действующ|действует|действител|зарегистрирован)\\w*"
-                       "|(?:ранее\\s+)?учт[её]нн\\w*)$"),
+    // A status in force in words of a record in force, the record named before or after them
+    // ("Актуальная запись", "Запись актуальна", "Актуальная (зарегистрирована)").
+    static const QRegularExpression inForceWords(
+        QStringLiteral("^(?:запис\\w*\\s+)?(?:(?:(?:актуал|действующ|действует|действител"
+                       "|зарегистрирован)\\w*|(?:ранее\\s+)?учт[её]нн\\w*)(?:\\s+|$))+"
+                       "(?:запис\\w*)?$"),
         wordOptions);
     static const QRegularExpression none(
         QStringLiteral("^(?:[-\\x{2010}-\\x{2015}\\x{2212}]*|нет\\s+(?:данных|сведений)"
@@ -457,10 +460,13 @@ EndSaid endSaid(const QString &header, const QString &value)
     static const QRegularExpression date(
         QStringLiteral("^(?:\\d{1,2}[./-]\\d{1,2}[./-]\\d{2,4}|\\d{4}-\\d{2}-\\d{2})(?!\\d)"));
     static const QRegularExpression pointAfter(QStringLiteral("\\.$"));
-    const QString said = value.simplified().remove(pointAfter).toLower();
+    static const QRegularExpression aside(QStringLiteral("[(),]"));
+    const QString said
+        = value.toLower().replace(aside, QStringLiteral(" ")).simplified().remove(pointAfter);
     const QString label = labelWords(header);
     const bool asksInForce = inForceAsked.match(label).hasMatch();
-    if (isEndWord(said))
+    static const QRegularExpression recordFirst(QStringLiteral("^запис\\w*\\s+"), wordOptions);
+    if (isEndWord(QString(said).remove(recordFirst)))
         return EndSaid::Ended;
     if (said == QStringLiteral("да") || said == QStringLiteral("истина"))
         return asksInForce ? EndSaid::InForce : EndSaid::Ended;
@@ -475,7 +481,7 @@ EndSaid endSaid(const QString &header, const QString &value)
     // right but in the words of a right's status: "удовлетворительное" is the premises' state.
     static const QRegularExpression bare(QStringLiteral("^(?:статус|состояние)$"), wordOptions);
     if (status.match(label).hasMatch())
-        return inForceWord.match(said).hasMatch() || bare.match(label).hasMatch()
+        return inForceWords.match(said).hasMatch() || bare.match(label).hasMatch()
             ? EndSaid::InForce
             : EndSaid::InDoubt;
     return date.match(said).hasMatch() ? EndSaid::Ended : EndSaid::InDoubt;

@@ -1666,6 +1666,7 @@ private slots:
             QTest::addRow("«%s»: «%s»", header, value)
                 << QString::fromUtf8(header) << QString::fromUtf8(value) << listed;
         };
+        const QString doubt = QStringLiteral("не известно, действует ли право: «%1: %2»");
         // The words an end or a status is named by.
         add("Дата прекращения права", "01.02.2020", ended);
         add("Дата прекращения права", "-", inForce);
@@ -1696,6 +1697,17 @@ private slots:
         add("Aктуален", "нет", ended);
         add("Статус записи", "неактуален", ended);
         add("Статус записи", "актуален", inForce);
+        // A status in more words than one, the record named in it.
+        add("Статус записи", "Актуальная запись", inForce);
+        add("Статус записи", "Запись актуальна", inForce);
+        add("Статус записи", "Актуальная (зарегистрирована)", inForce);
+        add("Статус записи", "Действующая, зарегистрирована", inForce);
+        add("Статус записи", "Запись действующая.", inForce);
+        add("Статус записи", "Запись неактуальна", ended);
+        add("Статус записи", "Запись погашена", ended);
+        add("Статус записи", "Неактуальная запись", ended);
+        add("Статус записи", "Актуальная запись погашена",
+            doubt.arg("Статус записи", "Актуальная запись погашена"));
         add("Действителен", "нет", ended);
         add("Дата выбытия", "01.02.2020", ended);
         add("Дата выбытия", "-", inForce);
@@ -1731,7 +1743,6 @@ private slots:
         add("Дата прекращения права (при наличии)", "-", inForce);
         add("Дата прекращения/погашения", "-", inForce);
         // What the reader does not know leaves the right's end in doubt.
-        const QString doubt = QStringLiteral("не известно, действует ли право: «%1: %2»");
         add("Статус записи", "на регистрации", doubt.arg("Статус записи", "на регистрации"));
         add("Статус записи", "X", doubt.arg("Статус записи", "X"));
         add("Дата прекращения права", "см. примечание",
