@@ -733,6 +733,8 @@ const QString bodyWord = QStringLiteral(
     "|объединение|организация|служба|федерация|образование|субъект|округ|поселение"
     "|предприниматель|коллегия|союз|ассоциация|город|область|край|республика|район|поселок"
     "|посёлок|село|сельсовет)");
+// The cities that are regions of their own, owners by their bare names.
+const QString federalCity = QStringLiteral("(?:москва|санкт-петербург|севастополь)");
 
 // Whether a part of an owner's cell begins with the name of an organisation: its legal form,
 // or a word that names a body or a public owner ("Муниципальное образование", "Российская
@@ -741,9 +743,9 @@ const QString bodyWord = QStringLiteral(
 bool beginsAsOrganisation(const QString &part)
 {
     static const QRegularExpression organisation(
-        QStringLiteral(
-            "^%1(?!\\p{L})|\\(%1\\)$|^(?:[\\p{L}-]+\\s+){0,2}%2(?!\\p{L})|^г\\.\\s*(?=\\p{L})")
-            .arg(legalForm, bodyWord),
+        QStringLiteral("^%1(?!\\p{L})|\\(%1\\)$|^(?:[\\p{L}-]+\\s+){0,2}%2(?!\\p{L})"
+                       "|^г\\.\\s*(?=\\p{L})|^%3(?!\\p{L})")
+            .arg(legalForm, bodyWord, federalCity),
         wordOptions);
     return organisation.match(part.simplified()).hasMatch();
 }
@@ -766,8 +768,9 @@ bool isPublicOwner(const QString &part)
     static const QRegularExpression owner(
         QStringLiteral(
             "^(?:российская\\s+федерация|субъект|муниципальн\\w*\\s+образовани|город|г\\."
-            "|(?:[\\p{L}-]+\\s+){0,2}(?:область|край|республика|округ|район|поселение))"
-            "(?!\\p{L})"),
+            "|(?:[\\p{L}-]+\\s+){0,2}(?:область|край|республика|округ|район|поселение)|%1)"
+            "(?!\\p{L})")
+            .arg(federalCity),
         wordOptions);
     return owner.match(part.simplified()).hasMatch();
 }
@@ -835,11 +838,16 @@ QList<CellPart> ownerCellParts(const QString &text)
     static const QRegularExpression apart(
         QStringLiteral(
             "%1*\\t%1*|%1{2,}|%1*(?:\\n|[,;&+]|(?<![\\d\\s])%1*+[/\\\\\\x{2044}\\x{2215}]"
-            "%1*+(?![\\d\\s])|(?<=\\s)[иИ](?=%1)|(?<=\\s)\\d{1,3}[.)](?=%1)"
-            "|(?<=[»”\"])(?=%1+\\p{Lu}))%1*")
+            "%1*+(?![\\d\\s])|(?<=\\s)[иИ](?=%1)"
+            "|(?<=\\s)(?:\\d{1,3}[.)]|(?:[IVXLC]{2,8}|[VX])\\.|\\p{Ll}\\))(?=%1)"
+            "|(?<=[»”\"])(?=%1+\\p{Lu})"
+            "|(?:(?<=\\p{L}{2}%1\\p{Lu}\\.\\p{Lu}\\.)|(?<=\\p{L}{2}%1\\p{Lu}\\.%1\\p{Lu}\\.))"
+            "(?=%1+\\p{Lu}\\p{Ll}))%1*")
             .arg(blank),
         QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression listNumber(QStringLiteral("^\\d{1,3}[.)]\\s*"));
+    static const QRegularExpression listNumber(
+        QStringLiteral("^(?:\\d{1,3}[.)]|[IVXLC]{1,8}\\.|\\p{Ll}\\))\\s*"),
+        QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression lower(QStringLiteral("\\p{Ll}"),
                                           QRegularExpression::UseUnicodePropertiesOption);
     const bool capitals = !lower.match(text).hasMatch();
@@ -912,7 +920,9 @@ QString ownerCellRefusal(const QString &cell, bool legalEntity)
         return isPersonName(noCapitals ? part.toUpper() : part, form);
     };
     const bool family = namesAFamily(text);
-    if (!family && isPerson(text, NameForm::SurnameAlone))
+    // A public owner and a person's name after it may read as one name's words ("Москва\nде ла
+    // Крус Мария").
+    if (!family && !beginsAsOrganisation(text) && isPerson(text, NameForm::SurnameAlone))
         return QString();
     const QList<CellPart> parts = ownerCellParts(text);
     if (parts.isEmpty())
@@ -934,7 +944,10 @@ QString ownerCellRefusal(const QString &cell, bool legalEntity)
         for (int at = 1; at < parts.size(); ++at) {
             const CellPart &part = parts.at(at);
             const QString &before = parts.at(at - 1).text;
-            if (isFormAlone(before) || (!noCapitals && part.text.at(0).isLower()))
+            // A person's surname may begin in lower case with its particle ("ван Дейк Питер").
+            if (isFormAlone(before)
+                || (!noCapitals && part.text.at(0).isLower()
+                    && !isPerson(part.text, NameForm::Words)))
                 continue;
             if ((part.joiner == QStringLiteral("/") || part.joiner == QStringLiteral("\n"))
                 && isPublicOwner(first) && isPublicBody(part.text))

@@ -1537,6 +1537,30 @@ private slots:
             QTest::addRow("%s, then %s on the next line", qPrintable(owners.at(0)),
                           qPrintable(owners.at(1)))
                 << owners.join("\n") << owners;
+        // A person whose surname begins in lower case with its particle, after an organisation
+        // or a public owner.
+        for (const QStringList &owners :
+             { QStringList { "Российская Федерация", "ван Дейк Питер" },
+               QStringList { "ООО «Восток»", "ван дер Линден Питер" },
+               QStringList { "Муниципальное образование «Город Энск»", "фон Браун Вернер" },
+               QStringList { "Санкт-Петербург", "ООО «Нева»" },
+               QStringList { "Москва", "де ла Крус Мария" } })
+            for (const char *joiner : { "\n", ", ", " / " })
+                QTest::addRow("%s, then %s joined by «%s»", qPrintable(owners.at(0)),
+                              qPrintable(owners.at(1)), joiner)
+                    << owners.join(QString::fromUtf8(joiner)) << owners;
+        // Persons numbered as a list of Roman numbers or letters, and names with initials
+        // written one after the other.
+        const QStringList kims { "Ким Ен Су", "Пак Со Ён" };
+        QTest::newRow("numbered in Roman, on two lines") << "I. " + kims.join("\nII. ") << kims;
+        QTest::newRow("numbered in Roman, on one line") << "I. " + kims.join(" II. ") << kims;
+        QTest::newRow("numbered in Roman from XIV") << "XIV. " + kims.join("\nXV. ") << kims;
+        QTest::newRow("lettered, on two lines") << "а) " + kims.join("\nб) ") << kims;
+        QTest::newRow("lettered, on one line") << "а) " + kims.join(" б) ") << kims;
+        QTest::newRow("initials, a single blank between")
+            << "Ким Е.С. Ли Д.В." << QStringList { "Ким Е.С.", "Ли Д.В." };
+        QTest::newRow("initials apart, a single blank between")
+            << "Орлов О. О. Орлова О. О." << QStringList { "Орлов О. О.", "Орлова О. О." };
         for (const char *joiner : { " / ", "; ", " и ", ", " })
             QTest::addRow("two organisations joined by «%s»", joiner)
                 << "АО «Альфа»" + QString::fromUtf8(joiner) + "ООО «Бета»"
@@ -1588,6 +1612,10 @@ private slots:
                "Муниципальное образование «Город Энск»",
                "Муниципальное образование город Энск",
                "Санкт-Петербург",
+               "Москва",
+               "Севастополь",
+               "ООО «Восток»\nв лице директора Иванова И.И.",
+               "Иванов И.И. Паспорт 1234 567890",
                "Российская Федерация\nМинистерство обороны Российской Федерации",
                "Ханты-Мансийский автономный округ - Югра",
                "Муниципальное образование «Город Энск» Энской области",
