@@ -253,9 +253,11 @@ QList<RightEntry> rightEntries(const QString &cell)
 }
 
 // The owner marked as a former one ("бывший собственник", "прежний правообладатель"); one named
-// after the mark is whom the right came from.
+// after the mark, or the mark after "у" or "от" ("приобретено у прежнего собственника"), is whom
+// the right came from.
 const QString formerOwner
-    = QStringLiteral("(?:бывш|прежн|предыдущ)\\w*\\.?\\s+(?:собственник|правообладател|владел)\\w*"
+    = QStringLiteral("(?<!(?<!\\p{L})у )(?<!(?<!\\p{L})от "
+                     ")(?:бывш|прежн|предыдущ)\\w*\\.?\\s+(?:собственник|правообладател|владел)\\w*"
                      "(?=\\s*(?:$|[,;.)\\]\\n]))");
 
 // Whether an owner's cell, or the cell of the owner's kind, marks the owner as a former one.
@@ -292,8 +294,8 @@ bool entryEndsRight(const QString &entry)
             "|[-\\x{2010}-\\x{2015}\\x{2212}]+)?(?=[ \\t]*(?:$|[,;.)\\n]))"
             "|\\b%1\\w*\\b.*\\bне\\s+зарегистрирован"
             "|\\b%2\\w*\\s+%3"
-            "|перешл\\w*\\s+к\\s+(?:(?:нынешнему|настоящему|текущему)\\s+)?"
-            "(?:собственник|правообладател|владельц)\\w*")
+            "|перешл\\w*\\s+к\\s+(?:(?:(?:нынешнему|настоящему|текущему)\\s+)?"
+            "(?:собственник|правообладател|владельц)\\w*|(?:не[йм]|нему|ним)(?!\\p{L}))")
             .arg(endingNoun, ending, encumbranceHeading),
         wordOptions);
     // A record's status that is not the current one.

@@ -1972,6 +1972,16 @@ private slots:
             << sole + ", право перешло к правообладателю на основании договора"
             << ""
             << "" << whole;
+        for (const char *passed :
+             { "; право перешло к ней в порядке наследования",
+               " (право перешло к нему по договору дарения от 01.02.2015)",
+               "\nПраво перешло к ним по договору мены", ", право к нему перешло 01.02.2015",
+               " (приобретено у прежнего собственника)",
+               ", получено от бывшего правообладателя по договору" })
+            QTest::addRow("passed to the owner: %s",
+                          qPrintable(QString::fromUtf8(passed).simplified()))
+                << sole + QString::fromUtf8(passed) << ""
+                << "" << whole;
         // Ownership in the words registers and management companies write it in.
         for (const char *kind :
              { "Единоличная собственность", "Личная собственность",
@@ -2091,6 +2101,11 @@ private slots:
                                                 << "ended";
         QTest::newRow("passed to another") << sole + "\nПраво перешло к Петрову П.П."
                                            << "ended";
+        QTest::newRow("passed to another, a name like a pronoun")
+            << sole + "\nПраво перешло к Нечаеву П.П."
+            << "ended";
+        QTest::newRow("passed to the heirs") << sole + ", право перешло к наследникам"
+                                             << "ended";
         QTest::newRow("left, labelled") << sole + "\nДата выбытия: 01.02.2020"
                                         << "ended";
         QTest::newRow("left, in words") << sole + ", выбыл 01.02.2020"
