@@ -1122,12 +1122,25 @@ QString rightKind(const QString &right)
     // Ownership may say that it is one owner's ("Единоличная", "Личная", "Муниципальная"), or
     // that it is common and how ("Общая долевая", "совместной"), and whose it is after the word
     // ("супругов", "Российской Федерации", "муниципального образования").
+    // A common kind may be written as one word ("Общедолевая") or without the word
+    // "собственность" ("Общая совместная").
     static const QRegularExpression owned(
-        QStringLiteral("^(?:%1\\s+|(?:общ\\w*\\s+)?(долев|совместн)\\w*\\s+)?собственност\\w*"
-                       "(?:\\s+(?:супруг|граждан|(?:субъекта\\s+)?российской\\s+федерации"
-                       "|муниципальн\\w*\\s+образовани|город|област|кра[яй]|республик"
-                       "|физическ\\w*\\s+лиц|юридическ\\w*\\s+лиц|%1)\\w*.*)?$")
-            .arg(soleOwnershipWord),
+        QStringLiteral("^(?:(?:%1\\s+)?собственност\\w*%2|(?:общ\\p{L}*?\\s*)?(долев|совместн)\\w*"
+                       "(?:\\s+собственност\\w*%2)?)$")
+            .arg(soleOwnershipWord,
+                 QStringLiteral("(?:\\s+(?:супруг|граждан|(?:субъекта\\s+)?российской\\s+"
+                                "федерации|(?:субъекта\\s+)?рф(?!\\p{L})|муниципальн\\w*\\s+"
+                                "образовани|город|област|кра[яй]|республик|физическ\\w*\\s+лиц"
+                                "|юридическ\\w*\\s+лиц|%1)\\w*.*)?")
+                     .arg(soleOwnershipWord)),
+        wordOptions);
+    // A share in the right with nothing else of its kind is a share of common ownership ("Доля в
+    // праве 1/4", "1/4 доли").
+    static const QRegularExpression shareAlone(
+        QStringLiteral(
+            "^\\s*(?:(?:\\d+\\s*[/\\x{2044}\\x{2215}]\\s*\\d+|[½⅓¼⅔¾])\\s*)?дол(?:я|и)"
+            "(?:\\s+в\\s+праве)?\\s*:?\\s*(?:\\d+\\s*[/\\x{2044}\\x{2215}]\\s*\\d+|[½⅓¼⅔¾])?"
+            "\\s*$"),
         wordOptions);
     const QString kind = rightLines(withoutBasis(right))
                              .value(0)
@@ -1136,8 +1149,11 @@ QString rightKind(const QString &right)
                              .simplified()
                              .toLower();
     const QRegularExpressionMatch found = owned.match(kind);
-    if (!found.hasMatch())
-        return kind;
+    if (!found.hasMatch()) {
+        return shareAlone.match(rightLines(withoutBasis(right)).value(0)).hasMatch()
+            ? QStringLiteral("общая долевая собственность")
+            : kind;
+    }
     if (found.captured(1).isEmpty())
         return QStringLiteral("собственность");
     return found.captured(1) == QStringLiteral("долев")

@@ -500,6 +500,8 @@ private slots:
             owner("35:7", "7", "50", "Банк", "", "", "Ипотека; собственность, № 35-11"),
             owner("35:8", "8", "50", "Петрова", "", "",
                   "общая  долевая собственность (доля в праве 1/2), № 35-12"),
+            owner("35:9", "9", "50", "Дольщик", "1", "2", "Долевое участие в строительстве"),
+            owner("35:10", "10", "50", "Арендатор", "", "", "Доля в праве аренды 1/2"),
         };
         readExtract(workbook("rights.xlsx", Rows { extractHeader() } + rows));
         const auto line = [&rows](int shown, int row, const QString &share) {
@@ -512,7 +514,8 @@ private slots:
                                line(2, 6, "совместная собственность"),
                                line(3, 7, "1/2 (0.5000000000000000000)"), line(0, 8, none),
                                line(0, 9, none), line(0, 10, none), line(0, 11, none),
-                               line(4, 12, "1/2 (0.5000000000000000000)") }));
+                               line(4, 12, "1/2 (0.5000000000000000000)"), line(0, 13, none),
+                               line(0, 14, none) }));
     }
 
     void sharesOutsideTheRule_data()
@@ -2005,6 +2008,25 @@ private slots:
             << "Общая долевая собственность граждан, доля в праве 1/2"
             << ""
             << "" << half;
+        // A common kind written as one word or without the word of ownership, a share in the
+        // right alone, whose ownership it is in short.
+        for (const char *kind : { "Общедолевая собственность", "Общая долевая", "Долевая",
+                                  "Общедолевая", "общая долевая, № 35-2" })
+            QTest::addRow("«%s»", kind) << QString::fromUtf8(kind) << "1"
+                                        << "2" << half;
+        for (const char *kind : { "Доля в праве 1/2", "1/2 доли", "Доля 1/2", "Доля в праве: 1/2",
+                                  "Общая долевая, доля в праве 1/2" })
+            QTest::addRow("«%s»", kind) << QString::fromUtf8(kind) << ""
+                                        << "" << half;
+        for (const char *kind : { "Общая совместная", "Совместная", "Общесовместная собственность",
+                                  "общая совместная, № 35-3" })
+            QTest::addRow("«%s»", kind) << QString::fromUtf8(kind) << ""
+                                        << ""
+                                        << "совместная собственность";
+        for (const char *kind :
+             { "Собственность РФ", "Собственность субъекта РФ", "Собственность РФ, № 35-1" })
+            QTest::addRow("«%s»", kind) << QString::fromUtf8(kind) << ""
+                                        << "" << whole;
         // Entries numbered in Roman numbers of four and five letters.
         for (const char *right :
              { "VIII. Собственность, № 35-1", "XVIII. Собственность", "XXIII) Собственность",
