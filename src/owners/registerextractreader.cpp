@@ -139,8 +139,10 @@ struct RightEntry
     int from; // where on its line
 };
 
-// The number of an entry as an extract writes it, Arabic or Roman ("1.", "2.1", "IV)").
-const QString entryNumber = QStringLiteral("(?:\\d{1,3}(?:\\.\\d{1,3})*|[IVX]{1,5})");
+// The number of an entry as an extract writes it, Arabic or Roman up to a hundred ("1.", "2.1",
+// "IV)", "XXXVIII."), a Roman ten perhaps typed as the Cyrillic letter ("ХIV.").
+const QString entryNumber = QStringLiteral("(?:\\d{1,3}(?:\\.\\d{1,3})*|(?=[IVXХLC])(?:C|(?:[XХ]C|["
+                                           "XХ]L|L?[XХ]{0,3})(?:I[XХ]|IV|V?I{0,3})))");
 
 // The text without the number or mark the extract gives its entry ("1. ", "2.1. ", "1.1 ",
 // "1.1.", "2) ", "II. ", "п. 1 ", "№ 1 ", "а) ", "- ", "• ") and without the label of the right's

@@ -2027,12 +2027,17 @@ private slots:
              { "Собственность РФ", "Собственность субъекта РФ", "Собственность РФ, № 35-1" })
             QTest::addRow("«%s»", kind) << QString::fromUtf8(kind) << ""
                                         << "" << whole;
-        // Entries numbered in Roman numbers of four and five letters.
+        // Entries numbered in Roman numbers of four letters and more.
         for (const char *right :
              { "VIII. Собственность, № 35-1", "XVIII. Собственность", "XXIII) Собственность",
                "VII. Ипотека в силу закона VIII. Собственность, № 1",
                "XVII. Ипотека в силу закона\nXVIII. Собственность, № 1",
-               "XVIII. Ипотека в силу закона XXIII. Собственность" })
+               "XVIII. Ипотека в силу закона XXIII. Собственность",
+               // Of six letters and more, up to a hundred, a ten typed as the Cyrillic letter.
+               "XXVIII. Собственность", "XXXIII. Собственность", "XXXVIII. Собственность, № 35-1",
+               "LII. Собственность", "LXXXVIII) Собственность", "XCIX. Собственность",
+               "C. Собственность", "ХIV. Собственность", "ХХVIII. Собственность",
+               "XLVII. Ипотека в силу закона XLVIII. Собственность, № 1" })
             QTest::addRow("«%s»", qPrintable(QString::fromUtf8(right).replace('\n', "⏎")))
                 << QString::fromUtf8(right) << ""
                 << "" << whole;
