@@ -258,15 +258,19 @@ QList<RightEntry> rightEntries(const QString &cell)
 // after the mark, or the mark after "у" or "от" ("приобретено у прежнего собственника"), is whom
 // the right came from.
 const QString formerOwner
-    = QStringLiteral("(?<!(?<!\\p{L})у )(?<!(?<!\\p{L})от "
-                     ")(?:бывш|прежн|предыдущ)\\w*\\.?\\s+(?:собственник|правообладател|владел)\\w*"
-                     "(?=\\s*(?:$|[,;.)\\]\\n]))");
+    = QStringLiteral("(?<!(?<!\\p{L})у )(?<!(?<!\\p{L})от )(?:быв|прежн|предыдущ)\\w*\\.?\\s+"
+                     "(?:собственник|правообладател|владел)\\w*"
+                     "(?=\\s*(?:$|[,;.)\\]\\n])|\\s+(?:до|по)\\s+\\d)");
 
-// Whether an owner's cell, or the cell of the owner's kind, marks the owner as a former one.
+// Whether an owner's cell, or the cell of the owner's kind, marks the owner as a former one, or
+// says the owner sold, gave away or left the premises ("продал 01.02.2020", "выбыл").
 bool marksFormerOwner(const QString &cell)
 {
-    static const QRegularExpression former(QStringLiteral("(?<!\\p{L})(?<!не )%1").arg(formerOwner),
-                                           wordOptions);
+    static const QRegularExpression former(
+        QStringLiteral(
+            "(?<!\\p{L})(?<!не )(?:%1|(?:прода|подари)л[аи]?(?!\\p{L})|выбыл[аи]?(?!\\p{L}))")
+            .arg(formerOwner),
+        wordOptions);
     return former.match(withCyrillicWords(withoutInvisible(cell))).hasMatch();
 }
 
@@ -304,7 +308,8 @@ bool entryEndsRight(const QString &entry)
     static const QString status = QStringLiteral(
         "статус\\w*(?:\\s+(?:запис|прав)\\w*)?\\s*:\\s*(?:архивн|не\\s*актуальн|не\\s*действующ)");
     static const QRegularExpression ended(
-        QStringLiteral("\\b(?:%1|прекр\\.|признан\\w*\\s+недействительн|перешл\\w*\\s+к\\b|%2|%3)")
+        QStringLiteral("\\b(?:%1|прекр\\.|признан\\w*\\s+недействительн|перешл\\w*\\s+к\\b|%2|%3"
+                       "|архивн\\w*\\s+запис|запис\\w*\\s+архивн)")
             .arg(ending, status, formerOwner),
         wordOptions);
     static const QRegularExpression deniedBefore(
@@ -394,12 +399,31 @@ bool isEndWord(const QString &said)
     return endWord.match(said.trimmed()).hasMatch();
 }
 
-// The day a text begins with: "15.05.2021", "15/05/21", "2021-05-15"; invalid without one.
+// The day a text begins with: "15.05.2021", "15/05/21", "2021-05-15", "3 марта 2020 г.";
+// invalid without one. A month without its day is read as its first day ("марта 2020"), a year
+// alone as its last ("2019 г."), so that a right held until then is not taken as ended early; a
+// year that a word follows is of something else ("1917 г. постройки").
 QDate dateWritten(const QString &text)
 {
     static const QRegularExpression date(
         QStringLiteral("^\\s*(?:(\\d{1,2})[./-](\\d{1,2})[./-](\\d{4}|\\d{2})"
                        "|(\\d{4})-(\\d{2})-(\\d{2}))(?!\\d)"));
+    static const QStringList months { "январ", "феврал", "март",    "апрел",  "ма",    "июн",
+                                      "июл",   "август", "сентябр", "октябр", "ноябр", "декабр" };
+    static const QRegularExpression inWords(
+        QStringLiteral("^\\s*(?:(\\d{1,2})\\s+)?(январ|феврал|март|апрел|ма|июн|июл|август|сентябр"
+                       "|октябр|ноябр|декабр)(?:[яе]|а|ь)?\\s+(\\d{4})(?!\\d)"),
+        wordOptions);
+    static const QRegularExpression yearAlone(
+        QStringLiteral("^\\s*(\\d{4})\\s*(?:г\\.?|года?)(?!\\p{L})(?=\\s*(?:$|[,;)\\]\\n]))"),
+        wordOptions);
+    const QRegularExpressionMatch words = inWords.match(text);
+    if (words.hasMatch())
+        return QDate(words.captured(3).toInt(), months.indexOf(words.captured(2).toLower()) + 1,
+                     words.captured(1).isEmpty() ? 1 : words.captured(1).toInt());
+    const QRegularExpressionMatch alone = yearAlone.match(text);
+    if (alone.hasMatch())
+        return QDate(alone.captured(1).toInt(), 12, 31);
     const QRegularExpressionMatch found = date.match(text);
     if (!found.hasMatch())
         return QDate();
@@ -418,12 +442,15 @@ EndSaid heldUntil(const QDate &day)
     return day <= QDate::currentDate() ? EndSaid::Ended : EndSaid::InDoubt;
 }
 
-// The day a right's entry says it is held until ("до 15.05.2021", "с 01.02.2010 по 15.05.2021");
-// invalid when it names none. A basis names none of the right.
+// The day a right's entry says it is held until ("до 15.05.2021", "с 01.02.2010 по 15.05.2021",
+// "до марта 2020 г.", "дата окончания 01.02.2020"); invalid when it names none. A basis names none
+// of the right.
 QDate termEnd(const QString &entry)
 {
-    static const QRegularExpression until(QStringLiteral("(?<!\\p{L})(?:до|по)\\s+(?=\\d)"),
-                                          wordOptions);
+    static const QRegularExpression until(
+        QStringLiteral("(?<!\\p{L})(?:до|по|(?:дата\\s+)?(?:окончани|прекращени)\\p{L}*"
+                       "(?:\\s+прав\\p{L}*)?)\\s+"),
+        wordOptions);
     const QString text = withoutBasis(entry);
     QRegularExpressionMatchIterator terms = until.globalMatch(text);
     while (terms.hasNext()) {

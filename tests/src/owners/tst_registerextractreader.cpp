@@ -1667,6 +1667,18 @@ private slots:
                                              << "Бывший собственник" << true;
         QTest::newRow("denied") << "Иванов И.И. (не бывший собственник)"
                                 << "Физическое лицо" << false;
+        // The mark in short or with the day it ended, or the owner said to have sold or left.
+        for (const char *name : { "Иванов Иван Иванович (быв. собственник)",
+                                  "Иванов Иван Иванович (прежний собственник до 2019 г.)",
+                                  "Иванов И.И., прежний владелец по 01.02.2020",
+                                  "Иванов И.И., продал 01.02.2020", "Иванова И.И. (продала)",
+                                  "Иванов И.И. (выбыл 01.02.2020)", "Иванов И.И., подарил сыну" })
+            QTest::addRow("marked: %s", name)
+                << QString::fromUtf8(name) << "Физическое лицо" << true;
+        for (const char *name : { "Бывшев Илья Сергеевич", "Продалов Иван Иванович",
+                                  "Иванов И.И. (не продал)", "Иванов И.И. (новый собственник)" })
+            QTest::addRow("not marked: %s", name)
+                << QString::fromUtf8(name) << "Физическое лицо" << false;
         QTest::newRow("a former owner named")
             << "Иванов И.И."
             << "Физическое лицо, бывший собственник Петров" << false;
@@ -2150,9 +2162,23 @@ private slots:
              { " (до 15.05.2021)", " до 15.05.2021", ", бывший собственник",
                " (бывший собственник)", "\nБывший правообладатель", ", прежний собственник",
                " (бывш. собственник)", ", с 01.02.2010 по 15.05.2021",
-               "\nСрок действия права: до 15.05.2021" })
+               "\nСрок действия права: до 15.05.2021",
+               // An end date in words, a year alone, an end named without a colon, an archived
+               // record in words.
+               " (до 3 марта 2020 г.)", " (до марта 2020 г.)", " (по 15 мая 2021 года)",
+               " (дата окончания 01.02.2020)", " (дата прекращения права 01.02.2020)",
+               " (с 2005 г. по 2019 г.)", " (до 2020 г.)", ", архивная запись",
+               "\nЗапись архивная" })
             QTest::addRow("ended: %s", qPrintable(QString::fromUtf8(end).simplified()))
                 << sole + QString::fromUtf8(end) << "ended";
+        for (const char *end : { " (до 2099 г.)", " (до марта 2099 г.)" })
+            QTest::addRow("an end to come: %s", qPrintable(QString::fromUtf8(end).simplified()))
+                << sole + QString::fromUtf8(end)
+                << "не известно, действует ли право: «" + sole + QString::fromUtf8(end) + "»";
+        QTest::newRow("a year of something else") << sole + " (дом до 1917 г. постройки)"
+                                                  << "not ended";
+        QTest::newRow("an archived record denied") << sole + ", не архивная запись"
+                                                   << "not ended";
         QTest::newRow("an end date to come")
             << sole + " (до 15.05.2099)"
             << "не известно, действует ли право: «" + sole + " (до 15.05.2099)»";
