@@ -377,12 +377,34 @@ bool aboutSomethingElse(const QString &label)
         || (ofADocument.match(words).hasMatch() && !onTheEnd.match(words).hasMatch());
 }
 
-// Whether a header or a label names the right's end or its record's status.
+// Whether a header or a label names the right's end or its record's status: each of its words is
+// one of an end or a status, of the right or its record, of a day or a term, or a little word
+// between them. Another word names the end or the state of something else ("Дата снятия
+// показаний", "Статус собственника", "Актуальная площадь", "Дата актуализации").
 bool namesTheEnd(const QString &label)
 {
     static const QRegularExpression onTheEnd(
         QStringLiteral("%1|%2").arg(endLabelWords, statusLabelWords), wordOptions);
-    return !aboutSomethingElse(label) && onTheEnd.match(labelWords(label)).hasMatch();
+    static const QRegularExpression word(QStringLiteral("\\p{L}+"), wordOptions);
+    static const QRegularExpression ofTheEnd(
+        QStringLiteral(
+            "^(?:(?:прекр|окончан|погаш|аннулир|утрат|утрач|снят|исключ|отчужд|удал|архив|выбы"
+            "|продаж|продан|закрыт|переход|статус|актуал(?!из)|состояни|действ|недейств|текущ"
+            "|сведени|основани|регистрац|государствен|дат|срок"
+            "|отметк|признак)\\p{L}*|прав(?:о|а|у|ом|е)?|запис(?:ь|и|ью|ей)|собственност(?:ь|и)|уч["
+            "её]т(?:а|е)?"
+            "|лицу"
+            "|друг(?:ому|ое)|ин(?:ому|ое)|нов(?:ому|ое)|ли|с|со|о|об|к|на|по|до|и|в|от|егрн)$"),
+        wordOptions);
+    const QString words = labelWords(label);
+    if (aboutSomethingElse(label) || !onTheEnd.match(words).hasMatch())
+        return false;
+    QRegularExpressionMatchIterator each = word.globalMatch(words);
+    while (each.hasNext()) {
+        if (!ofTheEnd.match(each.next().captured()).hasMatch())
+            return false;
+    }
+    return true;
 }
 
 // What a label on a right's end or its record's status says with its value.
@@ -399,7 +421,8 @@ bool isEndWord(const QString &said)
     return endWord.match(said.trimmed()).hasMatch();
 }
 
-// The day a text begins with: "15.05.2021", "15/05/21", "2021-05-15", "3 марта 2020 г.";
+// The day a text begins with: "15.05.2021", "15/05/21", "2021-05-15", "2021.05.15", "3 марта
+// 2020 г.";
 // invalid without one. A month without its day is read as its first day ("марта 2020"), a year
 // alone as its last ("2019 г."), so that a right held until then is not taken as ended early; a
 // year that a word follows is of something else ("1917 г. постройки").
@@ -407,7 +430,7 @@ QDate dateWritten(const QString &text)
 {
     static const QRegularExpression date(
         QStringLiteral("^\\s*(?:(\\d{1,2})[./-](\\d{1,2})[./-](\\d{4}|\\d{2})"
-                       "|(\\d{4})-(\\d{2})-(\\d{2}))(?!\\d)"));
+                       "|(\\d{4})[-.](\\d{2})[-.](\\d{2}))(?!\\d)"));
     static const QStringList months { "январ", "феврал", "март",    "апрел",  "ма",    "июн",
                                       "июл",   "август", "сентябр", "октябр", "ноябр", "декабр" };
     static const QRegularExpression inWords(
@@ -488,8 +511,6 @@ EndSaid endSaid(const QString &header, const QString &value)
                        "|(?:(?:данные|сведения)\\s+)?отсутству\\w*"
                        "|не\\s+(?:прекращ|погаш|аннулир|утрач|снят|окончен|исключ)\\w*)$"),
         wordOptions);
-    static const QRegularExpression date(
-        QStringLiteral("^(?:\\d{1,2}[./-]\\d{1,2}[./-]\\d{2,4}|\\d{4}-\\d{2}-\\d{2})(?!\\d)"));
     static const QRegularExpression pointAfter(QStringLiteral("\\.$"));
     static const QRegularExpression aside(QStringLiteral("[(),]"));
     const QString said
@@ -515,7 +536,7 @@ EndSaid endSaid(const QString &header, const QString &value)
         return inForceWords.match(said).hasMatch() || bare.match(label).hasMatch()
             ? EndSaid::InForce
             : EndSaid::InDoubt;
-    return date.match(said).hasMatch() ? EndSaid::Ended : EndSaid::InDoubt;
+    return dateWritten(said).isValid() ? EndSaid::Ended : EndSaid::InDoubt;
 }
 
 // What the labels on the right's end or its record's status in a right's entry say:
