@@ -107,6 +107,11 @@ const QString basisLabel
 const QString documentTitle = QStringLiteral(
     "(?:соглашени|решени|договор|свидетельств|определени|постановлени|распоряжени|приказ|справк"
     "|заявлени|протокол|судебн|апелляционн|кассационн|мирово)\\p{L}*|акт(?!\\p{L})");
+// A document's title with the words that may stand before its kind ("Брачный договор",
+// "Нотариально удостоверенное соглашение", "Заочное решение").
+const QString titled
+    = QStringLiteral("(?:\\p{L}+(?:ый|ий|ой|ое|ее|ая|яя|ые|ие|льно)[ \\t]+){0,2}(?:%1)")
+          .arg(documentTitle);
 // Where the basis of a record begins: its label, or the title of a document at the start of a
 // clause ("Соглашение о прекращении права общей совместной собственности и определении долей",
 // "на основании решения суда"). It runs to the end of its line, but for the share that may
@@ -114,7 +119,7 @@ const QString documentTitle = QStringLiteral(
 const QString basisBegins
     = QStringLiteral("(?<!\\p{L})%1|(?:^|(?<=[\\n,;(])|(?<=\\.\\s))[ \\t]*(?:документ\\p{L}*"
                      "(?:[ \\t-]+основани\\p{L}*)?|на\\s+основании|согласно|%2)")
-          .arg(basisLabel, documentTitle);
+          .arg(basisLabel, titled);
 
 // The text without the bases of its records, whose titles say nothing of the right itself: a
 // document's title may stand inside a clause too, written with a capital or after "по" ("по
@@ -122,9 +127,9 @@ const QString basisBegins
 QString withoutBasis(const QString &text)
 {
     static const QRegularExpression basis(
-        QStringLiteral("(?:%1|(?<=\\s)(?-i:(?=\\p{Lu}))(?:%2)|(?<!\\p{L})по\\s+(?:%2))"
+        QStringLiteral("(?:%1|(?<=\\s)(?-i:(?=\\p{Lu}))(?:%2)|(?<!\\p{L})по\\s+(?:%3))"
                        "(?:(?!,\\s*дол[яи]\\s+в\\s+праве)[^\\n])*")
-            .arg(basisBegins, documentTitle),
+            .arg(basisBegins, titled, documentTitle),
         wordOptions);
     return QString(text).remove(basis);
 }
@@ -281,7 +286,9 @@ bool marksFormerOwner(const QString &cell)
 // "утратила силу", "Статус записи: архивная"). Wording that denies the end ("не прекращено",
 // "сведения о прекращении отсутствуют", "Дата прекращения права: -", "прекращение права не
 // зарегистрировано") marks none, and neither does the end of an encumbrance named right after the
-// word ("прекращение ипотеки"), nor a basis or a document's title ("Соглашение о прекращении
+// word ("прекращение ипотеки", "прекращено право аренды") or named before it ("запись об ипотеке
+// погашена"), nor of a debt or a meter ("Задолженность погашена", "Счётчик ХВС снят с учёта"),
+// nor a basis or a document's title ("Соглашение о прекращении
 // общей долевой собственности"), nor how the owner came by the right ("право перешло к
 // собственнику").
 bool entryEndsRight(const QString &entry)
@@ -299,7 +306,9 @@ bool entryEndsRight(const QString &entry)
             "(?:нет(?:\\s+(?:данных|сведений))?|(?:(?:данные|сведения)\\s+)?отсутству\\w*"
             "|[-\\x{2010}-\\x{2015}\\x{2212}]+)?(?=[ \\t]*(?:$|[,;.)\\n]))"
             "|\\b%1\\w*\\b.*\\bне\\s+зарегистрирован"
-            "|\\b%2\\w*\\s+%3"
+            "|\\b%2\\w*\\s+(?:прав\\w*\\s+)?%3"
+            "|(?:%3|задолженност|долг|сч[её]тчик|прибор\\w*\\s+уч[её]т)\\p{L}*"
+            "(?:\\s+[\\p{L}\\p{N}]+){0,2}\\s+%2\\w*"
             "|перешл\\w*\\s+к\\s+(?:(?:(?:нынешнему|настоящему|текущему)\\s+)?"
             "(?:собственник|правообладател|владельц)\\w*|(?:не[йм]|нему|ним)(?!\\p{L}))")
             .arg(endingNoun, ending, encumbranceHeading),

@@ -1836,6 +1836,10 @@ private slots:
         add("Отметка о прекращении права", "да", ended);
         add("Дата государственной регистрации прекращения права", "01.02.2020", ended);
         add("Дата регистрации перехода права", "01.02.2015", notRead);
+        // A remark on the end of something else.
+        add("Примечание", "Ипотека погашена", notRead);
+        add("Примечание", "Задолженность погашена 01.02.2020", notRead);
+        add("Примечание", "Счётчик ХВС снят с учёта 12.05.2023", notRead);
         add("Дата перехода права", "01.02.2020", notRead);
         add("Переход права", "зарегистрирован 01.02.2015", notRead);
         add("Статус записи об ипотеке", "погашена", notRead);
@@ -2078,6 +2082,21 @@ private slots:
         QTest::newRow("«VIII.», a shared right") << "VIII. Общая долевая собственность, доля 1/2"
                                                  << ""
                                                  << "" << half;
+        // A title with words before its kind, and the end of an encumbrance, a debt or a meter,
+        // end nothing of the right.
+        for (const char *said :
+             { "; Брачный договор о прекращении режима совместной собственности от 01.02.2015",
+               "\nНотариально удостоверенное соглашение о прекращении права общей совместной "
+               "собственности от 01.02.2015",
+               "; Дополнительное соглашение о прекращении права общей долевой собственности",
+               "\nЗаочное решение Энского районного суда о прекращении права общей долевой "
+               "собственности от 01.02.2016",
+               ", запись об ипотеке погашена 01.02.2021", "\nИпотека погашена 01.02.2021",
+               ", задолженность погашена", "\nСчётчик ХВС снят с учёта 12.05.2023",
+               ", прекращено право аренды" })
+            QTest::addRow("ends nothing: %s", qPrintable(QString::fromUtf8(said).simplified()))
+                << sole + QString::fromUtf8(said) << ""
+                << "" << whole;
         // The title of the document a right rests on ends nothing of it, nor names its share.
         const QString agreement = QStringLiteral(
             "Соглашение о прекращении права общей совместной собственности и определении долей "
@@ -2164,6 +2183,12 @@ private slots:
                                            << "ended";
         QTest::newRow("passed to another, a name like a pronoun")
             << sole + "\nПраво перешло к Нечаеву П.П."
+            << "ended";
+        QTest::newRow("ended, and its mortgage too")
+            << sole + ", право прекращено 01.02.2020; ипотека погашена"
+            << "ended";
+        QTest::newRow("ended by a court's decision")
+            << sole + ", прекращено 01.02.2020 Заочным решением суда"
             << "ended";
         QTest::newRow("passed to the heirs") << sole + ", право перешло к наследникам"
                                              << "ended";
