@@ -696,13 +696,17 @@ bool namesSomebody(const QString &name)
 const QString blank
     = QStringLiteral("[ \\t\\x{00A0}\\x{2000}-\\x{200A}\\x{202F}\\x{205F}\\x{3000}]");
 
-// An owner's cell as it is read: without invisible characters, each line break a line feed,
-// the quotes a CSV export doubles single, look-alike letters folded.
+// An owner's cell as it is read: its letters composed ("й" typed as "и" and its mark) and without
+// stress marks, without invisible characters, each line break a line feed, the quotes a CSV
+// export doubles single, look-alike letters folded.
 QString ownerCellText(const QString &cell)
 {
     static const QRegularExpression lineBreaks(
         QStringLiteral("\\r\\n|[\\r\\x{000B}\\x{000C}\\x{0085}\\x{2028}\\x{2029}]"));
-    return withLookAlikesFolded(withoutInvisible(cell))
+    static const QRegularExpression marks(QStringLiteral("\\p{Mn}"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    return withLookAlikesFolded(
+               withoutInvisible(cell.normalized(QString::NormalizationForm_C).remove(marks)))
         .replace(QStringLiteral("\"\""), QStringLiteral("\""))
         .replace(lineBreaks, QStringLiteral("\n"));
 }
@@ -741,29 +745,44 @@ bool isPersonName(const QString &text, NameForm form)
     static const QRegularExpression particles(
         QStringLiteral("(?<!\\S)(?:ван|фон|дер|ден|де|дель|делла|ди|да|дю|дос|ла|ле|тер|тен|аль|эль"
                        "|ибн|бен|бин|van|von|der|den|de|di|da|du|la|le)\\s+(?=\\p{L})"));
+    // Or with a capital as the name's first word ("Де Лука М.", "Ибн Сина Абу Али").
+    static const QRegularExpression firstParticle(
+        QStringLiteral(
+            "^(?:Ван|Фон|Де|Дель|Делла|Ди|Да|Дю|Ла|Ле|Аль|Эль|Ибн|Бен)\\s+(?=\\p{Lu}\\p{Ll})"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    // A particle written close after the initials ("П.Г.ван дер Линден").
+    static const QRegularExpression particleAfterInitials(
+        QStringLiteral("(?<=\\p{Lu}\\.)(?=\\p{Ll})"),
+        QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression endingPoint(QStringLiteral("(?<=\\p{L}{2})[.,;:]+$"));
     static const QString word
         = QStringLiteral("(?:\\p{Ll}{1,3}['’-])?\\p{Lu}['’]?\\p{L}+(?:[-'’]\\p{L}+)*");
     static const QString initial = QStringLiteral("\\p{Lu}(?:\\.|(?=\\s|$))");
     static const QString patronymic
-        = QStringLiteral("\\p{Lu}\\p{L}+(?:вич|вна|чна|ична|ич)(?:\\s+(?:оглы|кызы|угли|улы|уулу))?"
-                         "|%1\\s+(?:оглы|кызы|угли|улы|уулу)")
+        = QStringLiteral(
+              "\\p{Lu}\\p{L}+(?:вич|вна|чна|ична|ич)(?:\\s+(?:оглы|кызы|гызы|кизи|угли|улы|уулу))?"
+              "|%1\\s+(?:оглы|кызы|гызы|кизи|угли|улы|уулу)")
               .arg(word);
     static const QRegularExpression full(
-        QStringLiteral(
-            "^(?:(?:%1|\\p{Lu})\\s+%1\\s+(?:%3)|%1\\s+%2\\s*(?:%2)?|%2\\s*(?:%2\\s*)?%1)$")
+        QStringLiteral("^(?:(?:%1|\\p{Lu})\\s+%1\\s+(?:%3)|%1\\s+%2\\s*(?:%2)?|\\p{Lu}\\s+\\p{Lu}"
+                       "\\.\\s*\\p{Lu}\\."
+                       "|%2\\s*(?:%2\\s*)?%1)$")
             .arg(word, initial, patronymic),
         QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression words(
-        QStringLiteral("^(?:%1(?:\\s+%1){1,2}(?:\\s+(?:оглы|кызы|угли|улы|уулу))?"
+        QStringLiteral("^(?:%1(?:\\s+%1){1,2}(?:\\s+(?:оглы|кызы|гызы|кизи|угли|улы|уулу))?"
                        "|\\p{Lu}\\s+%1\\s+%1)$")
             .arg(word),
         QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression patronymicSuffix(
-        QStringLiteral("\\s(?:оглы|кызы|угли|улы|уулу)$"), wordOptions);
+        QStringLiteral("\\s(?:оглы|кызы|гызы|кизи|угли|улы|уулу)$"), wordOptions);
     static const QRegularExpression alone(QStringLiteral("^%1$").arg(word),
                                           QRegularExpression::UseUnicodePropertiesOption);
-    QString said = text.simplified().remove(title).remove(particles);
+    QString said = text.simplified()
+                       .remove(title)
+                       .replace(particleAfterInitials, QStringLiteral(" "))
+                       .remove(firstParticle)
+                       .remove(particles);
     said.replace(formerSurname, QStringLiteral("\\1"));
     for (QRegularExpressionMatch found; (found = after.match(said)).hasMatch();)
         said.truncate(found.capturedStart());

@@ -1631,8 +1631,22 @@ private slots:
              { "О Сон Ми", "Ли Ен Хо", "ван дер Берг Ханс", "фон Браун Вернер", "де ла Крус Мария",
                "аль-Фаси Ахмед", "Иванов Иван Иванович.", "Иванова М.П.", "И.И. Иванов.",
                "Петров Пётр Петрович;", "Ким Ир Сен", "Ван дер Берг Ханс", "д'Артаньян Шарль",
-               "Иванов Иван Иванович, ИП" })
+               "Иванов Иван Иванович, ИП",
+               // A surname of one letter with initials, a particle with a capital or close after
+               // the initials, the patronymic endings of Azerbaijani and Uzbek names.
+               "О С.М.", "Ли Д.В.", "Ле В.Т.", "Де Лука М.", "Ди Маттео Роберто Карлович",
+               "Ибн Сина Абу Али", "П.Г.ван дер Линден", "П.ван дер Линден", "М.де Лука",
+               "Алиева Айгюн Рафик гызы", "Шарипова Гулнора Бахтиёр кизи",
+               "Каримов Рустам Бахтиёр угли" })
             QTest::addRow("one person: %s", name) << QString::fromUtf8(name) << QStringList();
+        // Letters written as a letter and its mark, and a stress mark.
+        for (const QString &name : { QString::fromUtf8("Кии\u0306ко Сергей Андрее\u0306вич"),
+                                     QString::fromUtf8("Фе\u0308доров Пе\u0308тр Семе\u0308нович"),
+                                     QString::fromUtf8("Ива\u0301нов Иван Иванович") })
+            QTest::addRow("one person: %s", qPrintable(name)) << name << QStringList();
+        QTest::newRow("two persons, a letter and its mark")
+            << QString::fromUtf8("Кии\u0306ко С.А.\nКии\u0306ко М.П.")
+            << QStringList { QString::fromUtf8("Кийко С.А."), QString::fromUtf8("Кийко М.П.") };
     }
 
     // Several owners in one cell are refused however the cell parts them, whatever the owner's
