@@ -1640,7 +1640,7 @@ private slots:
                "Каримов Рустам Бахтиёр угли" })
             QTest::addRow("one person: %s", name) << QString::fromUtf8(name) << QStringList();
         // Letters written as a letter and its mark, and a stress mark.
-        for (const QString &name : { QString::fromUtf8("Кии\u0306ко Сергей Андрее\u0306вич"),
+        for (const QString &name : { QString::fromUtf8("Кии\u0306ко Сергеи\u0306 Андреевич"),
                                      QString::fromUtf8("Фе\u0308доров Пе\u0308тр Семе\u0308нович"),
                                      QString::fromUtf8("Ива\u0301нов Иван Иванович") })
             QTest::addRow("one person: %s", qPrintable(name)) << name << QStringList();
