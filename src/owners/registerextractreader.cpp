@@ -745,10 +745,11 @@ bool isPersonName(const QString &text, NameForm form)
     static const QRegularExpression particles(
         QStringLiteral("(?<!\\S)(?:ван|фон|дер|ден|де|дель|делла|ди|да|дю|дос|ла|ле|тер|тен|аль|эль"
                        "|ибн|бен|бин|van|von|der|den|de|di|da|du|la|le)\\s+(?=\\p{L})"));
-    // Or with a capital as the name's first word ("Де Лука М.", "Ибн Сина Абу Али").
+    // Or with a capital as the name's first word or after the initials ("Де Лука М.", "Ибн Сина
+    // Абу Али", "М.Де Лука").
     static const QRegularExpression firstParticle(
-        QStringLiteral(
-            "^(?:Ван|Фон|Де|Дель|Делла|Ди|Да|Дю|Ла|Ле|Аль|Эль|Ибн|Бен)\\s+(?=\\p{Lu}\\p{Ll})"),
+        QStringLiteral("(?:^|(?<=\\p{Lu}\\.))\\s*(?:Ван|Фон|Де|Дель|Делла|Ди|Да|Дю|Ла|Ле|Аль|Эль|"
+                       "Ибн|Бен)\\s+(?=\\p{Lu}\\p{Ll})"),
         QRegularExpression::UseUnicodePropertiesOption);
     // A particle written close after the initials ("П.Г.ван дер Линден").
     static const QRegularExpression particleAfterInitials(
@@ -766,7 +767,7 @@ bool isPersonName(const QString &text, NameForm form)
     static const QRegularExpression full(
         QStringLiteral("^(?:(?:%1|\\p{Lu})\\s+%1\\s+(?:%3)|%1\\s+%2\\s*(?:%2)?|\\p{Lu}\\s+\\p{Lu}"
                        "\\.\\s*\\p{Lu}\\."
-                       "|%2\\s*(?:%2\\s*)?%1)$")
+                       "|%2\\s*(?:%2\\s*)?%1|\\p{Lu}\\.\\s*\\p{Lu}\\.\\s+\\p{Lu})$")
             .arg(word, initial, patronymic),
         QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression words(

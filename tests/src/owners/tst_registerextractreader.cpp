@@ -1636,8 +1636,8 @@ private slots:
                // the initials, the patronymic endings of Azerbaijani and Uzbek names.
                "О С.М.", "Ли Д.В.", "Ле В.Т.", "Де Лука М.", "Ди Маттео Роберто Карлович",
                "Ибн Сина Абу Али", "П.Г.ван дер Линден", "П.ван дер Линден", "М.де Лука",
-               "Алиева Айгюн Рафик гызы", "Шарипова Гулнора Бахтиёр кизи",
-               "Каримов Рустам Бахтиёр угли" })
+               "М.Де Лука", "М. Де Лука", "С.М. О", "Алиева Айгюн Рафик гызы",
+               "Шарипова Гулнора Бахтиёр кизи", "Каримов Рустам Бахтиёр угли" })
             QTest::addRow("one person: %s", name) << QString::fromUtf8(name) << QStringList();
         // Letters written as a letter and its mark, and a stress mark.
         for (const QString &name : { QString::fromUtf8("Кии\u0306ко Сергеи\u0306 Андреевич"),
