@@ -2288,7 +2288,12 @@ private slots:
                                     "Кузнецов Пётр Сергеевич.",
                                     "Ли Ен Хо",
                                     "Фёдорова Анна",
-                                    "аль-Фаси Ахмед" };
+                                    "аль-Фаси Ахмед",
+                                    "С.М. О",
+                                    "М.Де Лука",
+                                    "П.Г.ван дер Линден",
+                                    "Алиева Айгюн Рафик гызы",
+                                    "Ди Маттео Роберто Карлович" };
         const QStringList bodies {
             "ООО «Рога, копыта и К»",
             "ЗАО Иванов и Сыновья",
@@ -2311,15 +2316,23 @@ private slots:
             "Свидетельство о праве на наследство по закону от 01.06.2018",
             "Договор передачи жилого помещения в собственность граждан от 05.11.1993"
         };
-        const QStringList soleRights { "Собственность", "Единоличная собственность",
-                                       "Личная собственность", "VIII. Собственность",
-                                       "Право собственности" };
+        const QStringList soleRights { "Собственность",
+                                       "Единоличная собственность",
+                                       "Личная собственность",
+                                       "VIII. Собственность",
+                                       "Право собственности",
+                                       "XXXVIII. Собственность",
+                                       "Собственность; право перешло к нему по наследству" };
         const QStringList objectColumns { "Статус объекта",
                                           "Документ, подтверждающий право собственности",
                                           "Дата регистрации перехода права",
                                           "Состояние помещения",
                                           "Действует с",
-                                          "Дата актуальности сведений" };
+                                          "Дата актуальности сведений",
+                                          "Актуальная площадь",
+                                          "Дата снятия показаний" };
+        const QStringList statuses { "Актуальная", "Актуальная запись", "Запись актуальна",
+                                     "Актуальная (зарегистрирована)" };
         Rows rows;
         QStringList listed;
         const auto add = [&](int premises, const QString &name, const QString &kind,
@@ -2335,9 +2348,16 @@ private slots:
                 << document << "15.03.2016"
                 << "Удовлетворительное"
                 << "15.03.2016"
-                << "01.12.2024";
+                << "01.12.2024"
+                << "45.5"
+                << "25.11.2024";
+            // The record's status, read with the right.
+            const QString status = statuses.at(rows.size() % statuses.size());
+            row << status;
+            QStringList shown = row.mid(0, 10);
+            shown[9] += QStringLiteral("\nСтатус записи: ") + status;
             rows << row;
-            listed << ownerLine(rows.size(), rows.size(), row, listedShare);
+            listed << ownerLine(rows.size(), rows.size(), shown, listedShare);
         };
         const QString whole = QStringLiteral("1/1 (1.0000000000000000000)");
         const QString person = QStringLiteral("Физическое лицо");
@@ -2384,8 +2404,9 @@ private slots:
         for (int at = 0; at < objectColumns.size(); ++at)
             unread << QStringLiteral("%1 «%2»").arg(QChar('L' + at), objectColumns.at(at));
         listed << "Не прочитаны столбцы: " + unread.join(QStringLiteral(", "));
-        readExtract(workbook("register.xlsx",
-                             Rows { QStringList(extractHeader()) << objectColumns } + rows));
+        readExtract(workbook(
+            "register.xlsx",
+            Rows { QStringList(extractHeader()) << objectColumns << "Статус записи" } + rows));
         const QStringList read = m_reader->listing();
         for (int at = 0; at < qMin(read.size(), listed.size()); ++at)
             QCOMPARE(read.at(at), listed.at(at));
