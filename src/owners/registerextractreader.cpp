@@ -107,6 +107,11 @@ const QString basisLabel
 const QString documentTitle = QStringLiteral(
     "(?:соглашени|решени|договор|свидетельств|определени|постановлени|распоряжени|приказ|справк"
     "|заявлени|протокол|судебн|апелляционн|кассационн|мирово)\\p{L}*|акт(?!\\p{L})");
+// A document's title with the words that may stand before its kind ("Брачный договор",
+// "Нотариально удостоверенное соглашение", "Заочное решение").
+const QString titled
+    = QStringLiteral("(?:\\p{L}+(?:ый|ий|ой|ое|ее|ая|яя|ые|ие|льно)[ \\t]+){0,2}(?:%1)")
+          .arg(documentTitle);
 // Where the basis of a record begins: its label, or the title of a document at the start of a
 // clause ("Соглашение о прекращении права общей совместной собственности и определении долей",
 // "на основании решения суда"). It runs to the end of its line, but for the share that may
@@ -114,7 +119,7 @@ const QString documentTitle = QStringLiteral(
 const QString basisBegins
     = QStringLiteral("(?<!\\p{L})%1|(?:^|(?<=[\\n,;(])|(?<=\\.\\s))[ \\t]*(?:документ\\p{L}*"
                      "(?:[ \\t-]+основани\\p{L}*)?|на\\s+основании|согласно|%2)")
-          .arg(basisLabel, documentTitle);
+          .arg(basisLabel, titled);
 
 // The text without the bases of its records, whose titles say nothing of the right itself: a
 // document's title may stand inside a clause too, written with a capital or after "по" ("по
@@ -122,9 +127,9 @@ const QString basisBegins
 QString withoutBasis(const QString &text)
 {
     static const QRegularExpression basis(
-        QStringLiteral("(?:%1|(?<=\\s)(?-i:(?=\\p{Lu}))(?:%2)|(?<!\\p{L})по\\s+(?:%2))"
+        QStringLiteral("(?:%1|(?<=\\s)(?-i:(?=\\p{Lu}))(?:%2)|(?<!\\p{L})по\\s+(?:%3))"
                        "(?:(?!,\\s*дол[яи]\\s+в\\s+праве)[^\\n])*")
-            .arg(basisBegins, documentTitle),
+            .arg(basisBegins, titled, documentTitle),
         wordOptions);
     return QString(text).remove(basis);
 }
@@ -139,8 +144,10 @@ struct RightEntry
     int from; // where on its line
 };
 
-// The number of an entry as an extract writes it, Arabic or Roman ("1.", "2.1", "IV)").
-const QString entryNumber = QStringLiteral("(?:\\d{1,3}(?:\\.\\d{1,3})*|[IVX]{1,5})");
+// The number of an entry as an extract writes it, Arabic or Roman up to a hundred ("1.", "2.1",
+// "IV)", "XXXVIII."), a Roman ten perhaps typed as the Cyrillic letter ("ХIV.").
+const QString entryNumber = QStringLiteral("(?:\\d{1,3}(?:\\.\\d{1,3})*|(?=[IVXХLC])(?:C|(?:[XХ]C|["
+                                           "XХ]L|L?[XХ]{0,3})(?:I[XХ]|IV|V?I{0,3})))");
 
 // The text without the number or mark the extract gives its entry ("1. ", "2.1. ", "1.1 ",
 // "1.1.", "2) ", "II. ", "п. 1 ", "№ 1 ", "а) ", "- ", "• ") and without the label of the right's
@@ -253,16 +260,22 @@ QList<RightEntry> rightEntries(const QString &cell)
 }
 
 // The owner marked as a former one ("бывший собственник", "прежний правообладатель"); one named
-// after the mark is whom the right came from.
+// after the mark, or the mark after "у" or "от" ("приобретено у прежнего собственника"), is whom
+// the right came from.
 const QString formerOwner
-    = QStringLiteral("(?:бывш|прежн|предыдущ)\\w*\\.?\\s+(?:собственник|правообладател|владел)\\w*"
-                     "(?=\\s*(?:$|[,;.)\\]\\n]))");
+    = QStringLiteral("(?<!(?<!\\p{L})у )(?<!(?<!\\p{L})от )(?:быв|прежн|предыдущ)\\w*\\.?\\s+"
+                     "(?:собственник|правообладател|владел)\\w*"
+                     "(?=\\s*(?:$|[,;.)\\]\\n])|\\s+(?:до|по)\\s+\\d)");
 
-// Whether an owner's cell, or the cell of the owner's kind, marks the owner as a former one.
+// Whether an owner's cell, or the cell of the owner's kind, marks the owner as a former one, or
+// says the owner sold, gave away or left the premises ("продал 01.02.2020", "выбыл").
 bool marksFormerOwner(const QString &cell)
 {
-    static const QRegularExpression former(QStringLiteral("(?<!\\p{L})(?<!не )%1").arg(formerOwner),
-                                           wordOptions);
+    static const QRegularExpression former(
+        QStringLiteral(
+            "(?<!\\p{L})(?<!не )(?:%1|(?:прода|подари)л[аи]?(?!\\p{L})|выбыл[аи]?(?!\\p{L}))")
+            .arg(formerOwner),
+        wordOptions);
     return former.match(withCyrillicWords(withoutInvisible(cell))).hasMatch();
 }
 
@@ -273,7 +286,9 @@ bool marksFormerOwner(const QString &cell)
 // "утратила силу", "Статус записи: архивная"). Wording that denies the end ("не прекращено",
 // "сведения о прекращении отсутствуют", "Дата прекращения права: -", "прекращение права не
 // зарегистрировано") marks none, and neither does the end of an encumbrance named right after the
-// word ("прекращение ипотеки"), nor a basis or a document's title ("Соглашение о прекращении
+// word ("прекращение ипотеки", "прекращено право аренды") or named before it ("запись об ипотеке
+// погашена"), nor of a debt or a meter ("Задолженность погашена", "Счётчик ХВС снят с учёта"),
+// nor a basis or a document's title ("Соглашение о прекращении
 // общей долевой собственности"), nor how the owner came by the right ("право перешло к
 // собственнику").
 bool entryEndsRight(const QString &entry)
@@ -291,16 +306,19 @@ bool entryEndsRight(const QString &entry)
             "(?:нет(?:\\s+(?:данных|сведений))?|(?:(?:данные|сведения)\\s+)?отсутству\\w*"
             "|[-\\x{2010}-\\x{2015}\\x{2212}]+)?(?=[ \\t]*(?:$|[,;.)\\n]))"
             "|\\b%1\\w*\\b.*\\bне\\s+зарегистрирован"
-            "|\\b%2\\w*\\s+%3"
-            "|перешл\\w*\\s+к\\s+(?:(?:нынешнему|настоящему|текущему)\\s+)?"
-            "(?:собственник|правообладател|владельц)\\w*")
+            "|\\b%2\\w*\\s+(?:прав\\w*\\s+)?%3"
+            "|(?:%3|задолженност|долг|сч[её]тчик|прибор\\w*\\s+уч[её]т)\\p{L}*"
+            "(?:\\s+[\\p{L}\\p{N}]+){0,2}\\s+%2\\w*"
+            "|перешл\\w*\\s+к\\s+(?:(?:(?:нынешнему|настоящему|текущему)\\s+)?"
+            "(?:собственник|правообладател|владельц)\\w*|(?:не[йм]|нему|ним)(?!\\p{L}))")
             .arg(endingNoun, ending, encumbranceHeading),
         wordOptions);
     // A record's status that is not the current one.
     static const QString status = QStringLiteral(
         "статус\\w*(?:\\s+(?:запис|прав)\\w*)?\\s*:\\s*(?:архивн|не\\s*актуальн|не\\s*действующ)");
     static const QRegularExpression ended(
-        QStringLiteral("\\b(?:%1|прекр\\.|признан\\w*\\s+недействительн|перешл\\w*\\s+к\\b|%2|%3)")
+        QStringLiteral("\\b(?:%1|прекр\\.|признан\\w*\\s+недействительн|перешл\\w*\\s+к\\b|%2|%3"
+                       "|архивн\\w*\\s+запис|запис\\w*\\s+архивн)")
             .arg(ending, status, formerOwner),
         wordOptions);
     static const QRegularExpression deniedBefore(
@@ -368,12 +386,34 @@ bool aboutSomethingElse(const QString &label)
         || (ofADocument.match(words).hasMatch() && !onTheEnd.match(words).hasMatch());
 }
 
-// Whether a header or a label names the right's end or its record's status.
+// Whether a header or a label names the right's end or its record's status: each of its words is
+// one of an end or a status, of the right or its record, of a day or a term, or a little word
+// between them. Another word names the end or the state of something else ("Дата снятия
+// показаний", "Статус собственника", "Актуальная площадь", "Дата актуализации").
 bool namesTheEnd(const QString &label)
 {
     static const QRegularExpression onTheEnd(
         QStringLiteral("%1|%2").arg(endLabelWords, statusLabelWords), wordOptions);
-    return !aboutSomethingElse(label) && onTheEnd.match(labelWords(label)).hasMatch();
+    static const QRegularExpression word(QStringLiteral("\\p{L}+"), wordOptions);
+    static const QRegularExpression ofTheEnd(
+        QStringLiteral(
+            "^(?:(?:прекр|окончан|погаш|аннулир|утрат|утрач|снят|исключ|отчужд|удал|архив|выбы"
+            "|продаж|продан|закрыт|переход|статус|актуал(?!из)|состояни|действ|недейств|текущ"
+            "|сведени|основани|регистрац|государствен|дат|срок"
+            "|отметк|признак)\\p{L}*|прав(?:о|а|у|ом|е)?|запис(?:ь|и|ью|ей)|собственност(?:ь|и)|уч["
+            "её]т(?:а|е)?"
+            "|лицу"
+            "|друг(?:ому|ое)|ин(?:ому|ое)|нов(?:ому|ое)|ли|с|со|о|об|к|на|по|до|и|в|от|егрн)$"),
+        wordOptions);
+    const QString words = labelWords(label);
+    if (aboutSomethingElse(label) || !onTheEnd.match(words).hasMatch())
+        return false;
+    QRegularExpressionMatchIterator each = word.globalMatch(words);
+    while (each.hasNext()) {
+        if (!ofTheEnd.match(each.next().captured()).hasMatch())
+            return false;
+    }
+    return true;
 }
 
 // What a label on a right's end or its record's status says with its value.
@@ -390,12 +430,32 @@ bool isEndWord(const QString &said)
     return endWord.match(said.trimmed()).hasMatch();
 }
 
-// The day a text begins with: "15.05.2021", "15/05/21", "2021-05-15"; invalid without one.
+// The day a text begins with: "15.05.2021", "15/05/21", "2021-05-15", "2021.05.15", "3 марта
+// 2020 г.";
+// invalid without one. A month without its day is read as its first day ("марта 2020"), a year
+// alone as its last ("2019 г."), so that a right held until then is not taken as ended early; a
+// year that a word follows is of something else ("1917 г. постройки").
 QDate dateWritten(const QString &text)
 {
     static const QRegularExpression date(
         QStringLiteral("^\\s*(?:(\\d{1,2})[./-](\\d{1,2})[./-](\\d{4}|\\d{2})"
-                       "|(\\d{4})-(\\d{2})-(\\d{2}))(?!\\d)"));
+                       "|(\\d{4})[-.](\\d{2})[-.](\\d{2}))(?!\\d)"));
+    static const QStringList months { "январ", "феврал", "март",    "апрел",  "ма",    "июн",
+                                      "июл",   "август", "сентябр", "октябр", "ноябр", "декабр" };
+    static const QRegularExpression inWords(
+        QStringLiteral("^\\s*(?:(\\d{1,2})\\s+)?(январ|феврал|март|апрел|ма|июн|июл|август|сентябр"
+                       "|октябр|ноябр|декабр)(?:[яе]|а|ь)?\\s+(\\d{4})(?!\\d)"),
+        wordOptions);
+    static const QRegularExpression yearAlone(
+        QStringLiteral("^\\s*(\\d{4})\\s*(?:г\\.?|года?)(?!\\p{L})(?=\\s*(?:$|[,;)\\]\\n]))"),
+        wordOptions);
+    const QRegularExpressionMatch words = inWords.match(text);
+    if (words.hasMatch())
+        return QDate(words.captured(3).toInt(), months.indexOf(words.captured(2).toLower()) + 1,
+                     words.captured(1).isEmpty() ? 1 : words.captured(1).toInt());
+    const QRegularExpressionMatch alone = yearAlone.match(text);
+    if (alone.hasMatch())
+        return QDate(alone.captured(1).toInt(), 12, 31);
     const QRegularExpressionMatch found = date.match(text);
     if (!found.hasMatch())
         return QDate();
@@ -414,12 +474,15 @@ EndSaid heldUntil(const QDate &day)
     return day <= QDate::currentDate() ? EndSaid::Ended : EndSaid::InDoubt;
 }
 
-// The day a right's entry says it is held until ("до 15.05.2021", "с 01.02.2010 по 15.05.2021");
-// invalid when it names none. A basis names none of the right.
+// The day a right's entry says it is held until ("до 15.05.2021", "с 01.02.2010 по 15.05.2021",
+// "до марта 2020 г.", "дата окончания 01.02.2020"); invalid when it names none. A basis names none
+// of the right.
 QDate termEnd(const QString &entry)
 {
-    static const QRegularExpression until(QStringLiteral("(?<!\\p{L})(?:до|по)\\s+(?=\\d)"),
-                                          wordOptions);
+    static const QRegularExpression until(
+        QStringLiteral("(?<!\\p{L})(?:до|по|(?:дата\\s+)?(?:окончани|прекращени)\\p{L}*"
+                       "(?:\\s+прав\\p{L}*)?)\\s+"),
+        wordOptions);
     const QString text = withoutBasis(entry);
     QRegularExpressionMatchIterator terms = until.globalMatch(text);
     while (terms.hasNext()) {
@@ -445,22 +508,26 @@ EndSaid endSaid(const QString &header, const QString &value)
     static const QRegularExpression status(statusLabelWords, wordOptions);
     static const QRegularExpression inForceAsked(
         QStringLiteral("(?<!не)(?<!не )(?:актуал|действу|действител|текущ)"), wordOptions);
-    static const QRegularExpression inForceWord(
-        QStringLiteral("^(?:(?:актуал|действующ|действует|действител|зарегистрирован)\\w*"
-                       "|(?:ранее\\s+)?учт[её]нн\\w*)$"),
+    // A status in force in words of a record in force, the record named before or after them
+    // ("Актуальная запись", "Запись актуальна", "Актуальная (зарегистрирована)").
+    static const QRegularExpression inForceWords(
+        QStringLiteral("^(?:запис\\w*\\s+)?(?:(?:(?:актуал|действующ|действует|действител"
+                       "|зарегистрирован)\\w*|(?:ранее\\s+)?учт[её]нн\\w*)(?:\\s+|$))+"
+                       "(?:запис\\w*)?$"),
         wordOptions);
     static const QRegularExpression none(
         QStringLiteral("^(?:[-\\x{2010}-\\x{2015}\\x{2212}]*|нет\\s+(?:данных|сведений)"
                        "|(?:(?:данные|сведения)\\s+)?отсутству\\w*"
                        "|не\\s+(?:прекращ|погаш|аннулир|утрач|снят|окончен|исключ)\\w*)$"),
         wordOptions);
-    static const QRegularExpression date(
-        QStringLiteral("^(?:\\d{1,2}[./-]\\d{1,2}[./-]\\d{2,4}|\\d{4}-\\d{2}-\\d{2})(?!\\d)"));
     static const QRegularExpression pointAfter(QStringLiteral("\\.$"));
-    const QString said = value.simplified().remove(pointAfter).toLower();
+    static const QRegularExpression aside(QStringLiteral("[(),]"));
+    const QString said
+        = value.toLower().replace(aside, QStringLiteral(" ")).simplified().remove(pointAfter);
     const QString label = labelWords(header);
     const bool asksInForce = inForceAsked.match(label).hasMatch();
-    if (isEndWord(said))
+    static const QRegularExpression recordFirst(QStringLiteral("^запис\\w*\\s+"), wordOptions);
+    if (isEndWord(QString(said).remove(recordFirst)))
         return EndSaid::Ended;
     if (said == QStringLiteral("да") || said == QStringLiteral("истина"))
         return asksInForce ? EndSaid::InForce : EndSaid::Ended;
@@ -475,10 +542,10 @@ EndSaid endSaid(const QString &header, const QString &value)
     // right but in the words of a right's status: "удовлетворительное" is the premises' state.
     static const QRegularExpression bare(QStringLiteral("^(?:статус|состояние)$"), wordOptions);
     if (status.match(label).hasMatch())
-        return inForceWord.match(said).hasMatch() || bare.match(label).hasMatch()
+        return inForceWords.match(said).hasMatch() || bare.match(label).hasMatch()
             ? EndSaid::InForce
             : EndSaid::InDoubt;
-    return date.match(said).hasMatch() ? EndSaid::Ended : EndSaid::InDoubt;
+    return dateWritten(said).isValid() ? EndSaid::Ended : EndSaid::InDoubt;
 }
 
 // What the labels on the right's end or its record's status in a right's entry say:
@@ -629,13 +696,17 @@ bool namesSomebody(const QString &name)
 const QString blank
     = QStringLiteral("[ \\t\\x{00A0}\\x{2000}-\\x{200A}\\x{202F}\\x{205F}\\x{3000}]");
 
-// An owner's cell as it is read: without invisible characters, each line break a line feed,
-// the quotes a CSV export doubles single, look-alike letters folded.
+// An owner's cell as it is read: its letters composed ("й" typed as "и" and its mark) and without
+// stress marks, without invisible characters, each line break a line feed, the quotes a CSV
+// export doubles single, look-alike letters folded.
 QString ownerCellText(const QString &cell)
 {
     static const QRegularExpression lineBreaks(
         QStringLiteral("\\r\\n|[\\r\\x{000B}\\x{000C}\\x{0085}\\x{2028}\\x{2029}]"));
-    return withLookAlikesFolded(withoutInvisible(cell))
+    static const QRegularExpression marks(QStringLiteral("\\p{Mn}"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    return withLookAlikesFolded(
+               withoutInvisible(cell.normalized(QString::NormalizationForm_C).remove(marks)))
         .replace(QStringLiteral("\"\""), QStringLiteral("\""))
         .replace(lineBreaks, QStringLiteral("\n"));
 }
@@ -674,29 +745,45 @@ bool isPersonName(const QString &text, NameForm form)
     static const QRegularExpression particles(
         QStringLiteral("(?<!\\S)(?:ван|фон|дер|ден|де|дель|делла|ди|да|дю|дос|ла|ле|тер|тен|аль|эль"
                        "|ибн|бен|бин|van|von|der|den|de|di|da|du|la|le)\\s+(?=\\p{L})"));
+    // Or with a capital as the name's first word or after the initials ("Де Лука М.", "Ибн Сина
+    // Абу Али", "М.Де Лука").
+    static const QRegularExpression firstParticle(
+        QStringLiteral("(?:^|(?<=\\p{Lu}\\.))\\s*(?:Ван|Фон|Де|Дель|Делла|Ди|Да|Дю|Ла|Ле|Аль|Эль|"
+                       "Ибн|Бен)\\s+(?=\\p{Lu}\\p{Ll})"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    // A particle written close after the initials ("П.Г.ван дер Линден").
+    static const QRegularExpression particleAfterInitials(
+        QStringLiteral("(?<=\\p{Lu}\\.)(?=\\p{Ll})"),
+        QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression endingPoint(QStringLiteral("(?<=\\p{L}{2})[.,;:]+$"));
     static const QString word
         = QStringLiteral("(?:\\p{Ll}{1,3}['’-])?\\p{Lu}['’]?\\p{L}+(?:[-'’]\\p{L}+)*");
     static const QString initial = QStringLiteral("\\p{Lu}(?:\\.|(?=\\s|$))");
     static const QString patronymic
-        = QStringLiteral("\\p{Lu}\\p{L}+(?:вич|вна|чна|ична|ич)(?:\\s+(?:оглы|кызы|угли|улы|уулу))?"
-                         "|%1\\s+(?:оглы|кызы|угли|улы|уулу)")
+        = QStringLiteral(
+              "\\p{Lu}\\p{L}+(?:вич|вна|чна|ична|ич)(?:\\s+(?:оглы|кызы|гызы|кизи|угли|улы|уулу))?"
+              "|%1\\s+(?:оглы|кызы|гызы|кизи|угли|улы|уулу)")
               .arg(word);
     static const QRegularExpression full(
-        QStringLiteral(
-            "^(?:(?:%1|\\p{Lu})\\s+%1\\s+(?:%3)|%1\\s+%2\\s*(?:%2)?|%2\\s*(?:%2\\s*)?%1)$")
+        QStringLiteral("^(?:(?:%1|\\p{Lu})\\s+%1\\s+(?:%3)|%1\\s+%2\\s*(?:%2)?|\\p{Lu}\\s+\\p{Lu}"
+                       "\\.\\s*\\p{Lu}\\."
+                       "|%2\\s*(?:%2\\s*)?%1|\\p{Lu}\\.\\s*\\p{Lu}\\.\\s+\\p{Lu})$")
             .arg(word, initial, patronymic),
         QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression words(
-        QStringLiteral("^(?:%1(?:\\s+%1){1,2}(?:\\s+(?:оглы|кызы|угли|улы|уулу))?"
+        QStringLiteral("^(?:%1(?:\\s+%1){1,2}(?:\\s+(?:оглы|кызы|гызы|кизи|угли|улы|уулу))?"
                        "|\\p{Lu}\\s+%1\\s+%1)$")
             .arg(word),
         QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression patronymicSuffix(
-        QStringLiteral("\\s(?:оглы|кызы|угли|улы|уулу)$"), wordOptions);
+        QStringLiteral("\\s(?:оглы|кызы|гызы|кизи|угли|улы|уулу)$"), wordOptions);
     static const QRegularExpression alone(QStringLiteral("^%1$").arg(word),
                                           QRegularExpression::UseUnicodePropertiesOption);
-    QString said = text.simplified().remove(title).remove(particles);
+    QString said = text.simplified()
+                       .remove(title)
+                       .replace(particleAfterInitials, QStringLiteral(" "))
+                       .remove(firstParticle)
+                       .remove(particles);
     said.replace(formerSurname, QStringLiteral("\\1"));
     for (QRegularExpressionMatch found; (found = after.match(said)).hasMatch();)
         said.truncate(found.capturedStart());
@@ -727,6 +814,8 @@ const QString bodyWord = QStringLiteral(
     "|объединение|организация|служба|федерация|образование|субъект|округ|поселение"
     "|предприниматель|коллегия|союз|ассоциация|город|область|край|республика|район|поселок"
     "|посёлок|село|сельсовет)");
+// The cities that are regions of their own, owners by their bare names.
+const QString federalCity = QStringLiteral("(?:москва|санкт-петербург|севастополь)");
 
 // Whether a part of an owner's cell begins with the name of an organisation: its legal form,
 // or a word that names a body or a public owner ("Муниципальное образование", "Российская
@@ -735,9 +824,9 @@ const QString bodyWord = QStringLiteral(
 bool beginsAsOrganisation(const QString &part)
 {
     static const QRegularExpression organisation(
-        QStringLiteral(
-            "^%1(?!\\p{L})|\\(%1\\)$|^(?:[\\p{L}-]+\\s+){0,2}%2(?!\\p{L})|^г\\.\\s*(?=\\p{L})")
-            .arg(legalForm, bodyWord),
+        QStringLiteral("^%1(?!\\p{L})|\\(%1\\)$|^(?:[\\p{L}-]+\\s+){0,2}%2(?!\\p{L})"
+                       "|^г\\.\\s*(?=\\p{L})|^%3(?!\\p{L})")
+            .arg(legalForm, bodyWord, federalCity),
         wordOptions);
     return organisation.match(part.simplified()).hasMatch();
 }
@@ -760,8 +849,9 @@ bool isPublicOwner(const QString &part)
     static const QRegularExpression owner(
         QStringLiteral(
             "^(?:российская\\s+федерация|субъект|муниципальн\\w*\\s+образовани|город|г\\."
-            "|(?:[\\p{L}-]+\\s+){0,2}(?:область|край|республика|округ|район|поселение))"
-            "(?!\\p{L})"),
+            "|(?:[\\p{L}-]+\\s+){0,2}(?:область|край|республика|округ|район|поселение)|%1)"
+            "(?!\\p{L})")
+            .arg(federalCity),
         wordOptions);
     return owner.match(part.simplified()).hasMatch();
 }
@@ -829,11 +919,16 @@ QList<CellPart> ownerCellParts(const QString &text)
     static const QRegularExpression apart(
         QStringLiteral(
             "%1*\\t%1*|%1{2,}|%1*(?:\\n|[,;&+]|(?<![\\d\\s])%1*+[/\\\\\\x{2044}\\x{2215}]"
-            "%1*+(?![\\d\\s])|(?<=\\s)[иИ](?=%1)|(?<=\\s)\\d{1,3}[.)](?=%1)"
-            "|(?<=[»”\"])(?=%1+\\p{Lu}))%1*")
+            "%1*+(?![\\d\\s])|(?<=\\s)[иИ](?=%1)"
+            "|(?<=\\s)(?:\\d{1,3}[.)]|(?:[IVXLC]{2,8}|[VX])\\.|\\p{Ll}\\))(?=%1)"
+            "|(?<=[»”\"])(?=%1+\\p{Lu})"
+            "|(?:(?<=\\p{L}{2}%1\\p{Lu}\\.\\p{Lu}\\.)|(?<=\\p{L}{2}%1\\p{Lu}\\.%1\\p{Lu}\\.))"
+            "(?=%1+\\p{Lu}\\p{Ll}))%1*")
             .arg(blank),
         QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression listNumber(QStringLiteral("^\\d{1,3}[.)]\\s*"));
+    static const QRegularExpression listNumber(
+        QStringLiteral("^(?:\\d{1,3}[.)]|[IVXLC]{1,8}\\.|\\p{Ll}\\))\\s*"),
+        QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression lower(QStringLiteral("\\p{Ll}"),
                                           QRegularExpression::UseUnicodePropertiesOption);
     const bool capitals = !lower.match(text).hasMatch();
@@ -906,7 +1001,9 @@ QString ownerCellRefusal(const QString &cell, bool legalEntity)
         return isPersonName(noCapitals ? part.toUpper() : part, form);
     };
     const bool family = namesAFamily(text);
-    if (!family && isPerson(text, NameForm::SurnameAlone))
+    // A public owner and a person's name after it may read as one name's words ("Москва\nде ла
+    // Крус Мария").
+    if (!family && !beginsAsOrganisation(text) && isPerson(text, NameForm::SurnameAlone))
         return QString();
     const QList<CellPart> parts = ownerCellParts(text);
     if (parts.isEmpty())
@@ -928,7 +1025,10 @@ QString ownerCellRefusal(const QString &cell, bool legalEntity)
         for (int at = 1; at < parts.size(); ++at) {
             const CellPart &part = parts.at(at);
             const QString &before = parts.at(at - 1).text;
-            if (isFormAlone(before) || (!noCapitals && part.text.at(0).isLower()))
+            // A person's surname may begin in lower case with its particle ("ван Дейк Питер").
+            if (isFormAlone(before)
+                || (!noCapitals && part.text.at(0).isLower()
+                    && !isPerson(part.text, NameForm::Words)))
                 continue;
             if ((part.joiner == QStringLiteral("/") || part.joiner == QStringLiteral("\n"))
                 && isPublicOwner(first) && isPublicBody(part.text))
@@ -1101,12 +1201,25 @@ QString rightKind(const QString &right)
     // Ownership may say that it is one owner's ("Единоличная", "Личная", "Муниципальная"), or
     // that it is common and how ("Общая долевая", "совместной"), and whose it is after the word
     // ("супругов", "Российской Федерации", "муниципального образования").
+    // A common kind may be written as one word ("Общедолевая") or without the word
+    // "собственность" ("Общая совместная").
     static const QRegularExpression owned(
-        QStringLiteral("^(?:%1\\s+|(?:общ\\w*\\s+)?(долев|совместн)\\w*\\s+)?собственност\\w*"
-                       "(?:\\s+(?:супруг|граждан|(?:субъекта\\s+)?российской\\s+федерации"
-                       "|муниципальн\\w*\\s+образовани|город|област|кра[яй]|республик"
-                       "|физическ\\w*\\s+лиц|юридическ\\w*\\s+лиц|%1)\\w*.*)?$")
-            .arg(soleOwnershipWord),
+        QStringLiteral("^(?:(?:%1\\s+)?собственност\\w*%2|(?:общ\\p{L}*?\\s*)?(долев|совместн)\\w*"
+                       "(?:\\s+собственност\\w*%2)?)$")
+            .arg(soleOwnershipWord,
+                 QStringLiteral("(?:\\s+(?:супруг|граждан|(?:субъекта\\s+)?российской\\s+"
+                                "федерации|(?:субъекта\\s+)?рф(?!\\p{L})|муниципальн\\w*\\s+"
+                                "образовани|город|област|кра[яй]|республик|физическ\\w*\\s+лиц"
+                                "|юридическ\\w*\\s+лиц|%1)\\w*.*)?")
+                     .arg(soleOwnershipWord)),
+        wordOptions);
+    // A share in the right with nothing else of its kind is a share of common ownership ("Доля в
+    // праве 1/4", "1/4 доли").
+    static const QRegularExpression shareAlone(
+        QStringLiteral(
+            "^\\s*(?:(?:\\d+\\s*[/\\x{2044}\\x{2215}]\\s*\\d+|[½⅓¼⅔¾])\\s*)?дол(?:я|и)"
+            "(?:\\s+в\\s+праве)?\\s*:?\\s*(?:\\d+\\s*[/\\x{2044}\\x{2215}]\\s*\\d+|[½⅓¼⅔¾])?"
+            "\\s*$"),
         wordOptions);
     const QString kind = rightLines(withoutBasis(right))
                              .value(0)
@@ -1115,8 +1228,11 @@ QString rightKind(const QString &right)
                              .simplified()
                              .toLower();
     const QRegularExpressionMatch found = owned.match(kind);
-    if (!found.hasMatch())
-        return kind;
+    if (!found.hasMatch()) {
+        return shareAlone.match(rightLines(withoutBasis(right)).value(0)).hasMatch()
+            ? QStringLiteral("общая долевая собственность")
+            : kind;
+    }
     if (found.captured(1).isEmpty())
         return QStringLiteral("собственность");
     return found.captured(1) == QStringLiteral("долев")

@@ -500,6 +500,8 @@ private slots:
             owner("35:7", "7", "50", "Банк", "", "", "Ипотека; собственность, № 35-11"),
             owner("35:8", "8", "50", "Петрова", "", "",
                   "общая  долевая собственность (доля в праве 1/2), № 35-12"),
+            owner("35:9", "9", "50", "Дольщик", "1", "2", "Долевое участие в строительстве"),
+            owner("35:10", "10", "50", "Арендатор", "", "", "Доля в праве аренды 1/2"),
         };
         readExtract(workbook("rights.xlsx", Rows { extractHeader() } + rows));
         const auto line = [&rows](int shown, int row, const QString &share) {
@@ -512,7 +514,8 @@ private slots:
                                line(2, 6, "совместная собственность"),
                                line(3, 7, "1/2 (0.5000000000000000000)"), line(0, 8, none),
                                line(0, 9, none), line(0, 10, none), line(0, 11, none),
-                               line(4, 12, "1/2 (0.5000000000000000000)") }));
+                               line(4, 12, "1/2 (0.5000000000000000000)"), line(0, 13, none),
+                               line(0, 14, none) }));
     }
 
     void sharesOutsideTheRule_data()
@@ -1537,6 +1540,30 @@ private slots:
             QTest::addRow("%s, then %s on the next line", qPrintable(owners.at(0)),
                           qPrintable(owners.at(1)))
                 << owners.join("\n") << owners;
+        // A person whose surname begins in lower case with its particle, after an organisation
+        // or a public owner.
+        for (const QStringList &owners :
+             { QStringList { "Российская Федерация", "ван Дейк Питер" },
+               QStringList { "ООО «Восток»", "ван дер Линден Питер" },
+               QStringList { "Муниципальное образование «Город Энск»", "фон Браун Вернер" },
+               QStringList { "Санкт-Петербург", "ООО «Нева»" },
+               QStringList { "Москва", "де ла Крус Мария" } })
+            for (const char *joiner : { "\n", ", ", " / " })
+                QTest::addRow("%s, then %s joined by «%s»", qPrintable(owners.at(0)),
+                              qPrintable(owners.at(1)), joiner)
+                    << owners.join(QString::fromUtf8(joiner)) << owners;
+        // Persons numbered as a list of Roman numbers or letters, and names with initials
+        // written one after the other.
+        const QStringList kims { "Ким Ен Су", "Пак Со Ён" };
+        QTest::newRow("numbered in Roman, on two lines") << "I. " + kims.join("\nII. ") << kims;
+        QTest::newRow("numbered in Roman, on one line") << "I. " + kims.join(" II. ") << kims;
+        QTest::newRow("numbered in Roman from XIV") << "XIV. " + kims.join("\nXV. ") << kims;
+        QTest::newRow("lettered, on two lines") << "а) " + kims.join("\nб) ") << kims;
+        QTest::newRow("lettered, on one line") << "а) " + kims.join(" б) ") << kims;
+        QTest::newRow("initials, a single blank between")
+            << "Ким Е.С. Ли Д.В." << QStringList { "Ким Е.С.", "Ли Д.В." };
+        QTest::newRow("initials apart, a single blank between")
+            << "Орлов О. О. Орлова О. О." << QStringList { "Орлов О. О.", "Орлова О. О." };
         for (const char *joiner : { " / ", "; ", " и ", ", " })
             QTest::addRow("two organisations joined by «%s»", joiner)
                 << "АО «Альфа»" + QString::fromUtf8(joiner) + "ООО «Бета»"
@@ -1588,6 +1615,10 @@ private slots:
                "Муниципальное образование «Город Энск»",
                "Муниципальное образование город Энск",
                "Санкт-Петербург",
+               "Москва",
+               "Севастополь",
+               "ООО «Восток»\nв лице директора Иванова И.И.",
+               "Иванов И.И. Паспорт 1234 567890",
                "Российская Федерация\nМинистерство обороны Российской Федерации",
                "Ханты-Мансийский автономный округ - Югра",
                "Муниципальное образование «Город Энск» Энской области",
@@ -1600,8 +1631,22 @@ private slots:
              { "О Сон Ми", "Ли Ен Хо", "ван дер Берг Ханс", "фон Браун Вернер", "де ла Крус Мария",
                "аль-Фаси Ахмед", "Иванов Иван Иванович.", "Иванова М.П.", "И.И. Иванов.",
                "Петров Пётр Петрович;", "Ким Ир Сен", "Ван дер Берг Ханс", "д'Артаньян Шарль",
-               "Иванов Иван Иванович, ИП" })
+               "Иванов Иван Иванович, ИП",
+               // A surname of one letter with initials, a particle with a capital or close after
+               // the initials, the patronymic endings of Azerbaijani and Uzbek names.
+               "О С.М.", "Ли Д.В.", "Ле В.Т.", "Де Лука М.", "Ди Маттео Роберто Карлович",
+               "Ибн Сина Абу Али", "П.Г.ван дер Линден", "П.ван дер Линден", "М.де Лука",
+               "М.Де Лука", "М. Де Лука", "С.М. О", "Алиева Айгюн Рафик гызы",
+               "Шарипова Гулнора Бахтиёр кизи", "Каримов Рустам Бахтиёр угли" })
             QTest::addRow("one person: %s", name) << QString::fromUtf8(name) << QStringList();
+        // Letters written as a letter and its mark, and a stress mark.
+        for (const QString &name : { QString::fromUtf8("Кии\u0306ко Сергеи\u0306 Андреевич"),
+                                     QString::fromUtf8("Фе\u0308доров Пе\u0308тр Семе\u0308нович"),
+                                     QString::fromUtf8("Ива\u0301нов Иван Иванович") })
+            QTest::addRow("one person: %s", qPrintable(name)) << name << QStringList();
+        QTest::newRow("two persons, a letter and its mark")
+            << QString::fromUtf8("Кии\u0306ко С.А.\nКии\u0306ко М.П.")
+            << QStringList { QString::fromUtf8("Кийко С.А."), QString::fromUtf8("Кийко М.П.") };
     }
 
     // Several owners in one cell are refused however the cell parts them, whatever the owner's
@@ -1636,6 +1681,18 @@ private slots:
                                              << "Бывший собственник" << true;
         QTest::newRow("denied") << "Иванов И.И. (не бывший собственник)"
                                 << "Физическое лицо" << false;
+        // The mark in short or with the day it ended, or the owner said to have sold or left.
+        for (const char *name : { "Иванов Иван Иванович (быв. собственник)",
+                                  "Иванов Иван Иванович (прежний собственник до 2019 г.)",
+                                  "Иванов И.И., прежний владелец по 01.02.2020",
+                                  "Иванов И.И., продал 01.02.2020", "Иванова И.И. (продала)",
+                                  "Иванов И.И. (выбыл 01.02.2020)", "Иванов И.И., подарил сыну" })
+            QTest::addRow("marked: %s", name)
+                << QString::fromUtf8(name) << "Физическое лицо" << true;
+        for (const char *name : { "Бывшев Илья Сергеевич", "Продалов Иван Иванович",
+                                  "Иванов И.И. (не продал)", "Иванов И.И. (новый собственник)" })
+            QTest::addRow("not marked: %s", name)
+                << QString::fromUtf8(name) << "Физическое лицо" << false;
         QTest::newRow("a former owner named")
             << "Иванов И.И."
             << "Физическое лицо, бывший собственник Петров" << false;
@@ -1666,6 +1723,7 @@ private slots:
             QTest::addRow("«%s»: «%s»", header, value)
                 << QString::fromUtf8(header) << QString::fromUtf8(value) << listed;
         };
+        const QString doubt = QStringLiteral("не известно, действует ли право: «%1: %2»");
         // The words an end or a status is named by.
         add("Дата прекращения права", "01.02.2020", ended);
         add("Дата прекращения права", "-", inForce);
@@ -1696,6 +1754,17 @@ private slots:
         add("Aктуален", "нет", ended);
         add("Статус записи", "неактуален", ended);
         add("Статус записи", "актуален", inForce);
+        // A status in more words than one, the record named in it.
+        add("Статус записи", "Актуальная запись", inForce);
+        add("Статус записи", "Запись актуальна", inForce);
+        add("Статус записи", "Актуальная (зарегистрирована)", inForce);
+        add("Статус записи", "Действующая, зарегистрирована", inForce);
+        add("Статус записи", "Запись действующая.", inForce);
+        add("Статус записи", "Запись неактуальна", ended);
+        add("Статус записи", "Запись погашена", ended);
+        add("Статус записи", "Неактуальная запись", ended);
+        add("Статус записи", "Актуальная запись погашена",
+            doubt.arg("Статус записи", "Актуальная запись погашена"));
         add("Действителен", "нет", ended);
         add("Дата выбытия", "01.02.2020", ended);
         add("Дата выбытия", "-", inForce);
@@ -1731,7 +1800,6 @@ private slots:
         add("Дата прекращения права (при наличии)", "-", inForce);
         add("Дата прекращения/погашения", "-", inForce);
         // What the reader does not know leaves the right's end in doubt.
-        const QString doubt = QStringLiteral("не известно, действует ли право: «%1: %2»");
         add("Статус записи", "на регистрации", doubt.arg("Статус записи", "на регистрации"));
         add("Статус записи", "X", doubt.arg("Статус записи", "X"));
         add("Дата прекращения права", "см. примечание",
@@ -1759,7 +1827,33 @@ private slots:
         add("Закрытые сведения", "да", notRead);
         add("Закрыто", "01.02.2020", notRead);
         add("Закрытый перечень", "нет", notRead);
+        // Headers of other registers that hold a word of an end or a status but name the end or
+        // the state of something else.
+        add("Дата снятия показаний", "25.11.2024", notRead);
+        add("Срок действия доверенности", "до 01.02.2020", notRead);
+        add("Дата удаления из рассылки", "01.02.2020", notRead);
+        add("Выбытие жильцов", "01.02.2020", notRead);
+        add("Кадастровый статус", "Временный", notRead);
+        add("Актуальная площадь", "52.4", notRead);
+        add("Статус собственника", "Собственник", notRead);
+        add("Статус правообладателя", "Собственник", notRead);
+        add("Статус лица", "Гражданин РФ", notRead);
+        add("Текущий собственник", "Ли Ен Хо", notRead);
+        add("Актуальный номер телефона", "+7 916 123-45-67", notRead);
+        add("Действующий лицевой счёт", "1234567", notRead);
+        add("Состояние расчётов", "долг", notRead);
+        add("Текущие показания", "12345", notRead);
+        add("Дата актуализации", "01.12.2024", notRead);
+        // The right's own end, with its day written otherwise.
+        add("Дата прекращения права", "1 февраля 2020 г.", ended);
+        add("Дата прекращения права", "2020.02.01", ended);
+        add("Отметка о прекращении права", "да", ended);
+        add("Дата государственной регистрации прекращения права", "01.02.2020", ended);
         add("Дата регистрации перехода права", "01.02.2015", notRead);
+        // A remark on the end of something else.
+        add("Примечание", "Ипотека погашена", notRead);
+        add("Примечание", "Задолженность погашена 01.02.2020", notRead);
+        add("Примечание", "Счётчик ХВС снят с учёта 12.05.2023", notRead);
         add("Дата перехода права", "01.02.2020", notRead);
         add("Переход права", "зарегистрирован 01.02.2015", notRead);
         add("Статус записи об ипотеке", "погашена", notRead);
@@ -1933,6 +2027,16 @@ private slots:
             << sole + ", право перешло к правообладателю на основании договора"
             << ""
             << "" << whole;
+        for (const char *passed :
+             { "; право перешло к ней в порядке наследования",
+               " (право перешло к нему по договору дарения от 01.02.2015)",
+               "\nПраво перешло к ним по договору мены", ", право к нему перешло 01.02.2015",
+               " (приобретено у прежнего собственника)",
+               ", получено от бывшего правообладателя по договору" })
+            QTest::addRow("passed to the owner: %s",
+                          qPrintable(QString::fromUtf8(passed).simplified()))
+                << sole + QString::fromUtf8(passed) << ""
+                << "" << whole;
         // Ownership in the words registers and management companies write it in.
         for (const char *kind :
              { "Единоличная собственность", "Личная собственность",
@@ -1956,18 +2060,57 @@ private slots:
             << "Общая долевая собственность граждан, доля в праве 1/2"
             << ""
             << "" << half;
-        // Entries numbered in Roman numbers of four and five letters.
+        // A common kind written as one word or without the word of ownership, a share in the
+        // right alone, whose ownership it is in short.
+        for (const char *kind : { "Общедолевая собственность", "Общая долевая", "Долевая",
+                                  "Общедолевая", "общая долевая, № 35-2" })
+            QTest::addRow("«%s»", kind) << QString::fromUtf8(kind) << "1"
+                                        << "2" << half;
+        for (const char *kind : { "Доля в праве 1/2", "1/2 доли", "Доля 1/2", "Доля в праве: 1/2",
+                                  "Общая долевая, доля в праве 1/2" })
+            QTest::addRow("«%s»", kind) << QString::fromUtf8(kind) << ""
+                                        << "" << half;
+        for (const char *kind : { "Общая совместная", "Совместная", "Общесовместная собственность",
+                                  "общая совместная, № 35-3" })
+            QTest::addRow("«%s»", kind) << QString::fromUtf8(kind) << ""
+                                        << ""
+                                        << "совместная собственность";
+        for (const char *kind :
+             { "Собственность РФ", "Собственность субъекта РФ", "Собственность РФ, № 35-1" })
+            QTest::addRow("«%s»", kind) << QString::fromUtf8(kind) << ""
+                                        << "" << whole;
+        // Entries numbered in Roman numbers of four letters and more.
         for (const char *right :
              { "VIII. Собственность, № 35-1", "XVIII. Собственность", "XXIII) Собственность",
                "VII. Ипотека в силу закона VIII. Собственность, № 1",
                "XVII. Ипотека в силу закона\nXVIII. Собственность, № 1",
-               "XVIII. Ипотека в силу закона XXIII. Собственность" })
+               "XVIII. Ипотека в силу закона XXIII. Собственность",
+               // Of six letters and more, up to a hundred, a ten typed as the Cyrillic letter.
+               "XXVIII. Собственность", "XXXIII. Собственность", "XXXVIII. Собственность, № 35-1",
+               "LII. Собственность", "LXXXVIII) Собственность", "XCIX. Собственность",
+               "C. Собственность", "ХIV. Собственность", "ХХVIII. Собственность",
+               "XLVII. Ипотека в силу закона XLVIII. Собственность, № 1" })
             QTest::addRow("«%s»", qPrintable(QString::fromUtf8(right).replace('\n', "⏎")))
                 << QString::fromUtf8(right) << ""
                 << "" << whole;
         QTest::newRow("«VIII.», a shared right") << "VIII. Общая долевая собственность, доля 1/2"
                                                  << ""
                                                  << "" << half;
+        // A title with words before its kind, and the end of an encumbrance, a debt or a meter,
+        // end nothing of the right.
+        for (const char *said :
+             { "; Брачный договор о прекращении режима совместной собственности от 01.02.2015",
+               "\nНотариально удостоверенное соглашение о прекращении права общей совместной "
+               "собственности от 01.02.2015",
+               "; Дополнительное соглашение о прекращении права общей долевой собственности",
+               "\nЗаочное решение Энского районного суда о прекращении права общей долевой "
+               "собственности от 01.02.2016",
+               ", запись об ипотеке погашена 01.02.2021", "\nИпотека погашена 01.02.2021",
+               ", задолженность погашена", "\nСчётчик ХВС снят с учёта 12.05.2023",
+               ", прекращено право аренды" })
+            QTest::addRow("ends nothing: %s", qPrintable(QString::fromUtf8(said).simplified()))
+                << sole + QString::fromUtf8(said) << ""
+                << "" << whole;
         // The title of the document a right rests on ends nothing of it, nor names its share.
         const QString agreement = QStringLiteral(
             "Соглашение о прекращении права общей совместной собственности и определении долей "
@@ -2052,6 +2195,17 @@ private slots:
                                                 << "ended";
         QTest::newRow("passed to another") << sole + "\nПраво перешло к Петрову П.П."
                                            << "ended";
+        QTest::newRow("passed to another, a name like a pronoun")
+            << sole + "\nПраво перешло к Нечаеву П.П."
+            << "ended";
+        QTest::newRow("ended, and its mortgage too")
+            << sole + ", право прекращено 01.02.2020; ипотека погашена"
+            << "ended";
+        QTest::newRow("ended by a court's decision")
+            << sole + ", прекращено 01.02.2020 Заочным решением суда"
+            << "ended";
+        QTest::newRow("passed to the heirs") << sole + ", право перешло к наследникам"
+                                             << "ended";
         QTest::newRow("left, labelled") << sole + "\nДата выбытия: 01.02.2020"
                                         << "ended";
         QTest::newRow("left, in words") << sole + ", выбыл 01.02.2020"
@@ -2069,9 +2223,23 @@ private slots:
              { " (до 15.05.2021)", " до 15.05.2021", ", бывший собственник",
                " (бывший собственник)", "\nБывший правообладатель", ", прежний собственник",
                " (бывш. собственник)", ", с 01.02.2010 по 15.05.2021",
-               "\nСрок действия права: до 15.05.2021" })
+               "\nСрок действия права: до 15.05.2021",
+               // An end date in words, a year alone, an end named without a colon, an archived
+               // record in words.
+               " (до 3 марта 2020 г.)", " (до марта 2020 г.)", " (по 15 мая 2021 года)",
+               " (дата окончания 01.02.2020)", " (дата прекращения права 01.02.2020)",
+               " (с 2005 г. по 2019 г.)", " (до 2020 г.)", ", архивная запись",
+               "\nЗапись архивная" })
             QTest::addRow("ended: %s", qPrintable(QString::fromUtf8(end).simplified()))
                 << sole + QString::fromUtf8(end) << "ended";
+        for (const char *end : { " (до 2099 г.)", " (до марта 2099 г.)" })
+            QTest::addRow("an end to come: %s", qPrintable(QString::fromUtf8(end).simplified()))
+                << sole + QString::fromUtf8(end)
+                << "не известно, действует ли право: «" + sole + QString::fromUtf8(end) + "»";
+        QTest::newRow("a year of something else") << sole + " (дом до 1917 г. постройки)"
+                                                  << "not ended";
+        QTest::newRow("an archived record denied") << sole + ", не архивная запись"
+                                                   << "not ended";
         QTest::newRow("an end date to come")
             << sole + " (до 15.05.2099)"
             << "не известно, действует ли право: «" + sole + " (до 15.05.2099)»";
@@ -2120,7 +2288,12 @@ private slots:
                                     "Кузнецов Пётр Сергеевич.",
                                     "Ли Ен Хо",
                                     "Фёдорова Анна",
-                                    "аль-Фаси Ахмед" };
+                                    "аль-Фаси Ахмед",
+                                    "С.М. О",
+                                    "М.Де Лука",
+                                    "П.Г.ван дер Линден",
+                                    "Алиева Айгюн Рафик гызы",
+                                    "Ди Маттео Роберто Карлович" };
         const QStringList bodies {
             "ООО «Рога, копыта и К»",
             "ЗАО Иванов и Сыновья",
@@ -2143,15 +2316,23 @@ private slots:
             "Свидетельство о праве на наследство по закону от 01.06.2018",
             "Договор передачи жилого помещения в собственность граждан от 05.11.1993"
         };
-        const QStringList soleRights { "Собственность", "Единоличная собственность",
-                                       "Личная собственность", "VIII. Собственность",
-                                       "Право собственности" };
+        const QStringList soleRights { "Собственность",
+                                       "Единоличная собственность",
+                                       "Личная собственность",
+                                       "VIII. Собственность",
+                                       "Право собственности",
+                                       "XXXVIII. Собственность",
+                                       "Собственность; право перешло к нему по наследству" };
         const QStringList objectColumns { "Статус объекта",
                                           "Документ, подтверждающий право собственности",
                                           "Дата регистрации перехода права",
                                           "Состояние помещения",
                                           "Действует с",
-                                          "Дата актуальности сведений" };
+                                          "Дата актуальности сведений",
+                                          "Актуальная площадь",
+                                          "Дата снятия показаний" };
+        const QStringList statuses { "Актуальная", "Актуальная запись", "Запись актуальна",
+                                     "Актуальная (зарегистрирована)" };
         Rows rows;
         QStringList listed;
         const auto add = [&](int premises, const QString &name, const QString &kind,
@@ -2167,9 +2348,16 @@ private slots:
                 << document << "15.03.2016"
                 << "Удовлетворительное"
                 << "15.03.2016"
-                << "01.12.2024";
+                << "01.12.2024"
+                << "45.5"
+                << "25.11.2024";
+            // The record's status, read with the right.
+            const QString status = statuses.at(rows.size() % statuses.size());
+            row << status;
+            QStringList shown = row.mid(0, 10);
+            shown[9] += QStringLiteral("\nСтатус записи: ") + status;
             rows << row;
-            listed << ownerLine(rows.size(), rows.size(), row, listedShare);
+            listed << ownerLine(rows.size(), rows.size(), shown, listedShare);
         };
         const QString whole = QStringLiteral("1/1 (1.0000000000000000000)");
         const QString person = QStringLiteral("Физическое лицо");
@@ -2216,8 +2404,9 @@ private slots:
         for (int at = 0; at < objectColumns.size(); ++at)
             unread << QStringLiteral("%1 «%2»").arg(QChar('L' + at), objectColumns.at(at));
         listed << "Не прочитаны столбцы: " + unread.join(QStringLiteral(", "));
-        readExtract(workbook("register.xlsx",
-                             Rows { QStringList(extractHeader()) << objectColumns } + rows));
+        readExtract(workbook(
+            "register.xlsx",
+            Rows { QStringList(extractHeader()) << objectColumns << "Статус записи" } + rows));
         const QStringList read = m_reader->listing();
         for (int at = 0; at < qMin(read.size(), listed.size()); ++at)
             QCOMPARE(read.at(at), listed.at(at));
