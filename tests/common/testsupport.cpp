@@ -259,6 +259,19 @@ QString typedAddressNumber(int length)
     return number.repeated(length / number.size() + 1).left(length);
 }
 
+void addAddressFieldLengthRows(const QStringList &fields)
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("held");
+    for (int field = 0; field < fields.size(); ++field) {
+        const int held = fields.at(field) == QLatin1String("index") ? 6 : 20;
+        for (const int length : { held, held + 1, 50 })
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(fields.at(field)).arg(length)))
+                << field << length << held;
+    }
+}
+
 void sendFocusEvent(QWidget *widget, QEvent::Type type)
 {
     QFocusEvent event(type, Qt::TabFocusReason);

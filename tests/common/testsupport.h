@@ -168,6 +168,10 @@ void typeText(QWidget *widget, const QString &text);
 // Cyrillic letters, a slash and a dash.
 QString typedAddressNumber(int length);
 
+// The rows of an address dialog's fields typed at their column's size, one past it and far
+// past it: "index" holds 6 characters, the others 20.
+void addAddressFieldLengthRows(const QStringList &fields);
+
 // Delivers a focus change as the window system reports it, with no window shown.
 void sendFocusEvent(QWidget *widget, QEvent::Type type);
 

@@ -220,16 +220,7 @@ private slots:
     // it shows: a server would refuse a longer value.
     void numberFieldsTakeNoMoreThanTheirColumns_data()
     {
-        QTest::addColumn<int>("field");
-        QTest::addColumn<int>("length");
-        QTest::addColumn<int>("held");
-        const QStringList names { "house", "building", "flat", "room", "index" };
-        for (int field = 0; field < names.size(); ++field) {
-            const int held = field == 4 ? 6 : 20;
-            for (const int length : { held, held + 1, 50 })
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(names.at(field)).arg(length)))
-                    << field << length << held;
-        }
+        addAddressFieldLengthRows({ "house", "building", "flat", "room", "index" });
     }
     void numberFieldsTakeNoMoreThanTheirColumns()
     {

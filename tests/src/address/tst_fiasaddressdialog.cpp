@@ -319,16 +319,7 @@ private slots:
     // on what it shows: a server would refuse a longer value.
     void textFieldsTakeNoMoreThanTheirColumns_data()
     {
-        QTest::addColumn<int>("field");
-        QTest::addColumn<int>("length");
-        QTest::addColumn<int>("held");
-        const QStringList names { "house", "building", "structure", "flat", "room", "index" };
-        for (int field = 0; field < names.size(); ++field) {
-            const int held = field == 5 ? 6 : 20;
-            for (const int length : { held, held + 1, 50 })
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(names.at(field)).arg(length)))
-                    << field << length << held;
-        }
+        addAddressFieldLengthRows({ "house", "building", "structure", "flat", "room", "index" });
     }
     void textFieldsTakeNoMoreThanTheirColumns()
     {
