@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
@@ -530,14 +531,28 @@ int cellTextWidth(const QAbstractItemView *view, const QStringList &texts)
 int widestWordWidth(const QAbstractItemView *view, int column)
 {
     const QAbstractItemModel *model = view->model();
-    QStringList words;
-    for (int row = 0; model && row < model->rowCount(); ++row)
-        words << model->index(row, column)
-                     .data()
-                     .toString()
-                     .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // Words recur from row to row; the item's margins are the same for each, so only the
+    // widest word goes through the style's measure.
+    QSet<QString> words;
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        for (const QString &word : model->index(row, column)
+                                       .data()
+                                       .toString()
+                                       .split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            words.insert(word);
+    }
+    const QFontMetrics metrics = view->fontMetrics();
+    QString widest;
+    int widestAdvance = -1;
+    for (const QString &word : qAsConst(words)) {
+        const int advance = metrics.horizontalAdvance(word);
+        if (advance > widestAdvance) {
+            widestAdvance = advance;
+            widest = word;
+        }
+    }
     // The advance is rounded: a pixel more keeps a word whose width rounds down from breaking.
-    return cellTextWidth(view, words) + 1;
+    return cellTextWidth(view, words.isEmpty() ? QStringList() : QStringList { widest }) + 1;
 }
 
 void moveToScreenCentre(QWidget *window, const QScreen *screen)
