@@ -225,10 +225,15 @@ void QAbstractPopComboBox::focusOutEvent(QFocusEvent *event)
     const int leftRow = currentIndex();
     const QString leftText = currentText();
 
-    // An exact name first, else the upper-most name that begins with the text in any case.
-    int found = findText(leftText, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    if (found < 0)
-        found = findText(leftText, Qt::MatchStartsWith);
+    // The row shown keeps its own name, which other rows may share: an owner of two premises,
+    // namesakes. Only a changed text is looked up: an exact name first, else the upper-most name
+    // that begins with the text in any case.
+    int found = leftRow;
+    if (leftRow < 0 || leftText != itemText(leftRow)) {
+        found = findText(leftText, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (found < 0)
+            found = findText(leftText, Qt::MatchStartsWith);
+    }
     if (leftText.isEmpty())
         setCurrentIndex(-1);
     else if (clearInvalidateText)

@@ -112,9 +112,17 @@ private slots:
                 << QVariantList { 2, "zzz" };
             QTest::addRow("%s: text cleared", mode)
                 << clear << 1 << "" << -1 << "" << QVariantList { 1, "" };
+            // The row shown keeps a name that another row shares; typed anew over another
+            // row, the name takes the upper-most.
             QTest::addRow("%s: second of two names", mode)
-                << clear << 3 << QString() << (clear ? 2 : 3) << "Beta"
-                << QVariantList { 3, "Beta" };
+                << clear << 3 << QString() << 3 << "Beta" << QVariantList();
+            QTest::addRow("%s: second of two names typed over", mode)
+                << clear << 3 << "Beta" << 3 << "Beta" << QVariantList();
+            QTest::addRow("%s: shared name typed anew", mode)
+                << clear << 0 << "Beta" << (clear ? 2 : 0) << "Beta" << QVariantList { 0, "Beta" };
+            QTest::addRow("%s: beginning of a shared name", mode)
+                << clear << 3 << "bet" << (clear ? 2 : 3) << (clear ? "Beta" : "bet")
+                << QVariantList { 3, "bet" };
             QTest::addRow("%s: unchanged row", mode)
                 << clear << 1 << QString() << 1 << "alpine" << QVariantList();
             QTest::addRow("%s: empty field over a list", mode)
