@@ -21,6 +21,9 @@ using namespace FiasFixture;
 namespace {
 
 const char otherCityCode[] = "00000000-0000-0000-0000-000000000005";
+// A second Садовая ул of the city and a second house 9 of the first.
+const char sameNameStreetCode[] = "00000000-0000-0000-0000-000000000076";
+const char sameNumberHouseCode[] = "00000000-0000-0000-0000-000000000119";
 
 // A second city with a street of its own, so that the city can change.
 const char otherCity[]
@@ -207,6 +210,66 @@ private slots:
         dialog->edFlat->setText(QStringLiteral("1"));
         dialog->pbOk->click();
         QCOMPARE(address.houseCode, QLatin1String(house12Code));
+    }
+
+    // A street of the city listed twice under one name, a house listed twice under one number:
+    // the lower one chosen is the one written.
+    void aNameListedTwiceKeepsTheRowChosen_data()
+    {
+        QTest::addColumn<bool>("street");
+        QTest::addColumn<bool>("byArrows");
+        QTest::addColumn<bool>("byTab");
+        for (const bool street : { true, false }) {
+            for (const bool arrows : { false, true }) {
+                for (const bool tab : { false, true }) {
+                    QTest::addRow("%s, %s, %s", street ? "street" : "house",
+                                  arrows ? "arrows" : "list", tab ? "Tab" : "click")
+                        << street << arrows << tab;
+                }
+            }
+        }
+    }
+
+    void aNameListedTwiceKeepsTheRowChosen()
+    {
+        QFETCH(bool, street);
+        QFETCH(bool, byArrows);
+        QFETCH(bool, byTab);
+        QVERIFY(TestDb::runSql(
+            fiasDatabase,
+            QStringLiteral(
+                "INSERT INTO AddrOb (AOGUID, AOLevel, ParentGUID, OffName, ShortName, PlainCode, "
+                "PostalCode, OKTMO, ActStatus, CentStatus) VALUES ('%1', 7, '%2', 'Садовая', "
+                "'ул', '350000010000046', '162603', 'ok-162603', 1, 0);"
+                "INSERT INTO House (AOGUID, HouseGUID, HouseNum, EstStatus, EndDate, PostalCode, "
+                "OKTMO) VALUES ('%3', '%4', '9', 2, '2079-06-06', '162609', 'hk-162609');")
+                .arg(QLatin1String(sameNameStreetCode), QLatin1String(cityCode),
+                     QLatin1String(gardenStreetCode), QLatin1String(sameNumberHouseCode))));
+        address.setFromObject(QLatin1String(street ? cityCode : gardenStreetCode));
+        open();
+        QPopComboBox *combo = street ? dialog->cmbStreet : dialog->cmbHouse;
+        const int upper
+            = combo->findText(street ? QStringLiteral("Садовая ул") : QStringLiteral("9"));
+        QVERIFY(upper >= 0);
+        QCOMPARE(combo->itemText(upper + 1), combo->itemText(upper));
+        const QString chosen = combo->model()->index(upper + 1, 1).data().toString();
+
+        combo->setFocus();
+        if (byArrows) {
+            combo->setCurrentIndex(upper);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        } else {
+            QVERIFY(chooseFromList(combo, upper + 1, ListChoice::Mouse));
+        }
+        QCOMPARE(combo->currentIndex(), upper + 1);
+        if (byTab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        else
+            QTest::mouseClick(dialog->edFlat, Qt::LeftButton);
+        QVERIFY(!combo->hasFocus());
+        QCOMPARE(combo->currentCode(), chosen);
+        dialog->pbOk->click();
+        QCOMPARE(street ? address.streetCode : address.houseCode, chosen);
     }
 
     void typedUnknownHouse()

@@ -94,6 +94,28 @@ private slots:
         QCOMPARE(combo->currentCode(), QStringLiteral("3500000000000"));
     }
 
+    // Two streets of one name under the city: the lower one chosen stays chosen on leaving.
+    void aRepeatedNameKeepsTheRowChosen()
+    {
+        QStandardItemModel addrObs;
+        addrObs.appendRow(addrOb(1, "first", 7, "Садовая", "city", "ул"));
+        addrObs.appendRow(addrOb(1, "second", 7, "Садовая", "city", "ул"));
+        QWidget card;
+        auto *layout = new QHBoxLayout(&card);
+        auto *combo = new QPopAdrComboBox(&card);
+        auto *next = new QLineEdit(&card);
+        layout->addWidget(combo);
+        layout->addWidget(next);
+        combo->populate(&addrObs, 4, "city");
+        QCOMPARE(comboTexts(combo), (QStringList { "Садовая ул", "Садовая ул" }));
+        const QString lower = combo->model()->index(1, 1).data().toString();
+        QVERIFY(showActive(&card));
+        combo->setFocus();
+        QVERIFY(chooseFromList(combo, 1, ListChoice::Mouse));
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(combo->currentCode(), lower);
+    }
+
     void sameParentKeepsTheChoice()
     {
         QPopAdrComboBox combo(nullptr);

@@ -342,6 +342,27 @@ private slots:
                  QStringList { chosen });
     }
 
+    // A premises typed anew names its first owner, whose name the window then shows.
+    void sharedPremisesTypedAnewOpensItsFirstOwner()
+    {
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        auto *panel = new PanelOwnerVoiting(window.get(), QStringLiteral("97"), QString());
+        layout->addWidget(panel);
+        QVERIFY(showActive(window.get()));
+        QPopComboBox *premises = panel->cmbAccountCode;
+        const int first = rowOfText(premises, QStringLiteral("2"));
+        QVERIFY(first >= 0);
+        QCOMPARE(premises->itemText(first + 1), QStringLiteral("2"));
+        QVERIFY(bring(premises, rowOfText(premises, QStringLiteral("1")), Way::Shown));
+        premises->lineEdit()->selectAll();
+        typeText(premises->lineEdit(), QStringLiteral("2"));
+        QVERIFY(leave(premises, Leaving::Tab, nullptr));
+        QCOMPARE(premises->currentIndex(), first);
+        QCOMPARE(panel->cmbPersonCode->currentIndex(), first);
+        QCOMPARE(panel->cmbPersonCode->currentText(), panel->cmbPersonCode->itemText(first));
+    }
+
     // The premises box lists a premises once for each of its owners: the owner chosen keeps
     // the ballot when the box is left, and his are the votes saved.
     void ownerOfSharedPremisesVotes_data()
