@@ -5,7 +5,6 @@
 #include "testsupport.h"
 
 #include <QDate>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -78,18 +77,14 @@ private slots:
     // goes on to the next field.
     void aLevelChosenFromItsListIsToldOnLeaving()
     {
-        QWidget card;
-        auto *layout = new QHBoxLayout(&card);
-        auto *combo = new QPopAdrComboBox(&card);
-        auto *next = new QLineEdit(&card);
-        layout->addWidget(combo);
-        layout->addWidget(next);
+        FieldForm<QPopAdrComboBox> form(new QPopAdrComboBox(nullptr));
+        QPopAdrComboBox *combo = form.field;
         combo->populate(&index, 0, QString(), nullptr);
-        QVERIFY(showActive(&card));
+        QVERIFY(form.ready());
         combo->setFocus();
         QSignalSpy changed(combo, &QAbstractPopComboBox::selectionChanged);
         QVERIFY(chooseFromList(combo, 2, ListChoice::Mouse));
-        QTest::mouseClick(next, Qt::LeftButton);
+        QTest::mouseClick(form.next, Qt::LeftButton);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(combo->currentCode(), QStringLiteral("3500000000000"));
     }
@@ -100,19 +95,15 @@ private slots:
         QStandardItemModel addrObs;
         addrObs.appendRow(addrOb(1, "first", 7, "Садовая", "city", "ул"));
         addrObs.appendRow(addrOb(1, "second", 7, "Садовая", "city", "ул"));
-        QWidget card;
-        auto *layout = new QHBoxLayout(&card);
-        auto *combo = new QPopAdrComboBox(&card);
-        auto *next = new QLineEdit(&card);
-        layout->addWidget(combo);
-        layout->addWidget(next);
+        FieldForm<QPopAdrComboBox> form(new QPopAdrComboBox(nullptr));
+        QPopAdrComboBox *combo = form.field;
         combo->populate(&addrObs, 4, "city");
         QCOMPARE(comboTexts(combo), (QStringList { "Садовая ул", "Садовая ул" }));
         const QString lower = combo->model()->index(1, 1).data().toString();
-        QVERIFY(showActive(&card));
+        QVERIFY(form.ready());
         combo->setFocus();
         QVERIFY(chooseFromList(combo, 1, ListChoice::Mouse));
-        QTest::mouseClick(next, Qt::LeftButton);
+        QTest::mouseClick(form.next, Qt::LeftButton);
         QCOMPARE(combo->currentCode(), lower);
     }
 

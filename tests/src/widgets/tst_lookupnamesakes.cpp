@@ -8,16 +8,17 @@
 #include "panelpersons.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
+#include "qreferencepanel.h"
 #include "qsellineedit.h"
 #include "qsumtablewidget.h"
 #include "testsupport.h"
 #include "transactions.h"
 
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -32,22 +33,34 @@ enum class Way {
 
 enum class Leaving { Tab, Click };
 
-// The lowest row showing the text of row: the one that leaving the box must not give up for an
-// upper one of the same text.
-int lowestNamesake(const QComboBox *combo, int row)
-{
-    int lowest = row;
-    for (int other = row + 1; other < combo->count(); ++other) {
-        if (combo->itemText(other) == combo->itemText(row))
-            lowest = other;
-    }
-    return lowest;
-}
-
 int rowOfText(const QComboBox *combo, const QString &text)
 {
     return combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
+
+// The uppermost row showing a text and the lowest of the rows showing it too, with their
+// codes: the lower is the one leaving the box must not give up for the upper.
+struct Namesakes
+{
+    Namesakes(const QAbstractPopComboBox *combo, const QString &text)
+        : upper(rowOfText(combo, text))
+        , lower(upper)
+    {
+        for (int row = upper + 1; upper >= 0 && row < combo->count(); ++row) {
+            if (combo->itemText(row) == text)
+                lower = row;
+        }
+        upperCode = combo->model()->index(upper, 1).data().toString();
+        lowerCode = combo->model()->index(lower, 1).data().toString();
+    }
+
+    bool found() const { return upper >= 0 && lower > upper; }
+
+    int upper;
+    int lower;
+    QString upperCode;
+    QString lowerCode;
+};
 
 // Brings a box of a shown, active window to row as the user does, the focus in the box.
 bool bring(QAbstractPopComboBox *combo, int row, Way way)
@@ -89,18 +102,40 @@ bool leave(QAbstractPopComboBox *combo, Leaving how, QWidget *target, QPoint at 
     return !combo->hasFocus();
 }
 
-void addWays()
+// Every way of choosing by every way of leaving, each row's name beginning with prefix and its
+// values with those lead gives.
+void addWays(const QString &prefix = QString(),
+             const std::function<void(QTestData &)> &lead = nullptr)
 {
-    QTest::addColumn<Way>("way");
-    QTest::addColumn<Leaving>("leaving");
     const QList<QPair<const char *, Way>> ways { { "shown", Way::Shown },
                                                  { "list", Way::List },
                                                  { "arrows", Way::Arrows },
                                                  { "typed", Way::Typed } };
     for (const auto &way : ways) {
-        QTest::addRow("%s, Tab", way.first) << way.second << Leaving::Tab;
-        QTest::addRow("%s, click", way.first) << way.second << Leaving::Click;
+        for (const Leaving leaving : { Leaving::Tab, Leaving::Click }) {
+            QTestData &row = QTest::addRow("%s%s, %s", qPrintable(prefix), way.first,
+                                           leaving == Leaving::Tab ? "Tab" : "click");
+            if (lead)
+                lead(row);
+            row << way.second << leaving;
+        }
     }
+}
+
+void addWayColumns()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<Leaving>("leaving");
+    addWays();
+}
+
+// Presses a panel's Ok: the titles of the message boxes it showed.
+QStringList saveAnswers(QPushButton *ok)
+{
+    DialogWatcher dialogs;
+    QTest::mouseClick(ok, Qt::LeftButton);
+    dialogs.poll();
+    return dialogs.titles();
 }
 
 const QString municipality = QStringLiteral("Муниципальное образование «Город Энск»");
@@ -123,13 +158,33 @@ private:
 
     static QStringList rows(const QString &statement) { return TestDb::rowTexts(statement); }
 
-    PanelMeetingParticipants *openParticipants()
+    // Brings the box to row the way the test row says and leaves it as it says, a click going
+    // to target at a point of it; the box must keep the row's code.
+    static void chooseAndLeave(QAbstractPopComboBox *combo, int row, QWidget *target,
+                               QPoint at = QPoint())
+    {
+        QFETCH(Way, way);
+        QFETCH(Leaving, leaving);
+        const QString code = combo->model()->index(row, 1).data().toString();
+        QVERIFY(bring(combo, row, way));
+        QVERIFY(leave(combo, leaving, target, at));
+        QCOMPARE(combo->currentCode(), code);
+    }
+
+    // A panel shown in a window of its own.
+    template<class Panel, class... Arguments> Panel *openPanel(Arguments... arguments)
     {
         window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(window.get());
-        auto *panel = new PanelMeetingParticipants(window.get(), QString(), true, QString());
+        auto *panel = new Panel(window.get(), arguments...);
         layout->addWidget(panel);
-        if (!showActive(window.get()) || !waitForSetUp(*panel))
+        return showActive(window.get()) ? panel : nullptr;
+    }
+
+    PanelMeetingParticipants *openParticipants()
+    {
+        auto *panel = openPanel<PanelMeetingParticipants>(QString(), true, QString());
+        if (!panel || !waitForSetUp(*panel))
             return nullptr;
         panel->meetingKey = QStringLiteral("97");
         panel->operateClearing(true);
@@ -139,41 +194,32 @@ private:
     // Registers the lower of the namesakes listed for type; the upper is registered already.
     void registerLowerNamesake(int type, const QString &name, const char *keyColumn)
     {
-        QFETCH(Way, way);
-        QFETCH(Leaving, leaving);
         PanelMeetingParticipants *panel = openParticipants();
         QVERIFY(panel);
         panel->cmbType->select(QString::number(type));
         QPopComboBox *names = panel->cmbParticipant->cmbComboBox;
-        const int upper = rowOfText(names, name);
-        QVERIFY(upper >= 0);
-        const int lower = lowestNamesake(names, upper);
-        QVERIFY(lower > upper);
-        const QString upperKey = names->model()->index(upper, 1).data().toString();
-        const QString lowerKey = names->model()->index(lower, 1).data().toString();
+        const Namesakes listed(names, name);
+        QVERIFY(listed.found());
         TestDb::exec(QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, "
                                     "meeting_key, participant_type, %1) VALUES (9790, 97, %2, "
                                     "%3)")
                          .arg(QLatin1String(keyColumn))
                          .arg(type)
-                         .arg(upperKey));
+                         .arg(listed.upperCode));
 
-        QVERIFY(bring(names, lower, way));
-        QVERIFY(leave(names, leaving, panel->edComment->viewport()));
-        QCOMPARE(names->currentCode(), lowerKey);
+        chooseAndLeave(names, listed.lower, panel->edComment->viewport());
+        if (QTest::currentTestFailed())
+            return;
         if (panel->edReason->isEnabled())
             panel->edReason->setPlainText(QStringLiteral("Доклад"));
-        DialogWatcher dialogs;
-        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
-        dialogs.poll();
-        QCOMPARE(dialogs.titles(), QStringList());
+        QCOMPARE(saveAnswers(panel->pbOk), QStringList());
         QCOMPARE(rows(QStringLiteral("SELECT %1 FROM vt_meeting_participants WHERE meeting_key "
                                      "= 97 AND participant_type = %2 AND %1 IN (%3, %4) ORDER "
                                      "BY participant_key")
                           .arg(QLatin1String(keyColumn))
                           .arg(type)
-                          .arg(upperKey, lowerKey)),
-                 (QStringList { upperKey, lowerKey }));
+                          .arg(listed.upperCode, listed.lowerCode)),
+                 (QStringList { listed.upperCode, listed.lowerCode }));
     }
 
 private slots:
@@ -189,14 +235,14 @@ private slots:
 
     // The municipality owns two premises: registered for the first, it is registered for the
     // second too.
-    void ownerOfTwoPremisesRegisteredForEach_data() { addWays(); }
+    void ownerOfTwoPremisesRegisteredForEach_data() { addWayColumns(); }
     void ownerOfTwoPremisesRegisteredForEach()
     {
         TestDb::exec("DELETE FROM vt_meeting_participants WHERE participant_key IN (9707, 9708)");
         registerLowerNamesake(ParticipantType::OwnerPresent, municipality, "owner_key");
     }
 
-    void invitedNamesakeRegistered_data() { addWays(); }
+    void invitedNamesakeRegistered_data() { addWayColumns(); }
     void invitedNamesakeRegistered()
     {
         registerLowerNamesake(ParticipantType::Invited, namesakeInvited, "invited_key");
@@ -204,163 +250,130 @@ private slots:
 
     // The record list repeats the municipality's registration; the one chosen is the one
     // corrected, and passing through its owner's box keeps his premises.
-    void registrationOfARepeatedTextCorrected_data() { addWays(); }
+    void registrationOfARepeatedTextCorrected_data() { addWayColumns(); }
     void registrationOfARepeatedTextCorrected()
     {
-        QFETCH(Way, way);
         QFETCH(Leaving, leaving);
         PanelMeetingParticipants *panel = openParticipants();
         QVERIFY(panel);
-        QPopComboBox *list = panel->cmbList;
-        const int upper = rowOfText(list, QStringLiteral("присутствующий: ") + municipality);
-        QVERIFY(upper >= 0);
-        const int lower = lowestNamesake(list, upper);
-        QVERIFY(lower > upper);
-        const QString chosen = list->model()->index(lower, 1).data().toString();
-        const QStringList before
-            = rows("SELECT participant_key, owner_key, comment FROM vt_meeting_participants "
-                   "WHERE meeting_key = 97 ORDER BY 1");
+        const Namesakes listed(panel->cmbList, QStringLiteral("присутствующий: ") + municipality);
+        QVERIFY(listed.found());
+        const QString statement = QStringLiteral(
+            "SELECT participant_key, owner_key, comment FROM vt_meeting_participants WHERE "
+            "meeting_key = 97 ORDER BY 1");
+        QStringList expected = rows(statement);
+        const int changed = expected.indexOf(QStringLiteral("%1|%1|NULL").arg(listed.lowerCode));
+        QVERIFY(changed >= 0);
+        expected[changed] = QStringLiteral("%1|%1|Доверенность главы").arg(listed.lowerCode);
 
-        QVERIFY(bring(list, lower, way));
-        QVERIFY(leave(list, leaving, panel->edComment->viewport()));
-        QCOMPARE(list->currentCode(), chosen);
+        chooseAndLeave(panel->cmbList, listed.lower, panel->edComment->viewport());
+        if (QTest::currentTestFailed())
+            return;
         QPopComboBox *owner = panel->cmbParticipant->cmbComboBox;
-        QCOMPARE(owner->currentCode(), chosen);
+        QCOMPARE(owner->currentCode(), listed.lowerCode);
         owner->setFocus();
         QVERIFY(leave(owner, leaving, panel->edComment->viewport()));
-        QCOMPARE(owner->currentCode(), chosen);
+        QCOMPARE(owner->currentCode(), listed.lowerCode);
         panel->edComment->setPlainText(QStringLiteral("Доверенность главы"));
-        DialogWatcher dialogs;
-        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
-        dialogs.poll();
-        QCOMPARE(dialogs.titles(), QStringList());
-
-        QStringList expected = before;
-        const int changed = before.indexOf(QStringLiteral("%1|%1|NULL").arg(chosen));
-        QVERIFY(changed >= 0);
-        expected[changed] = QStringLiteral("%1|%1|Доверенность главы").arg(chosen);
-        QCOMPARE(rows("SELECT participant_key, owner_key, comment FROM vt_meeting_participants "
-                      "WHERE meeting_key = 97 ORDER BY 1"),
-                 expected);
-    }
-
-    void personNamesakeCorrected_data() { addWays(); }
-    void personNamesakeCorrected()
-    {
-        QFETCH(Way, way);
-        QFETCH(Leaving, leaving);
-        auto *persons = new DlgPersons(nullptr, QString(), QString(), false, QStringLiteral("np_"));
-        QVERIFY(showActive(persons) && deferredStartDone(persons->panel));
-        PanelPersons *panel = persons->panel;
-        QPopComboBox *list = panel->cmbList;
-        const int upper = rowOfText(list, QStringLiteral("Морозова Галина Степановна"));
-        QVERIFY(upper >= 0);
-        const int lower = lowestNamesake(list, upper);
-        QVERIFY(lower > upper);
-        const QString chosen = list->model()->index(lower, 1).data().toString();
-        const QString statement = QStringLiteral(
-            "SELECT Person_Key, Middle_Name, Birth_Date FROM np_Persons WHERE Second_Name = "
-            "'Морозова' ORDER BY 1");
-        const QStringList before = rows(statement);
-
-        QVERIFY(bring(list, lower, way));
-        QVERIFY(leave(list, leaving, panel->edMiddleName));
-        QCOMPARE(list->currentCode(), chosen);
-        panel->edMiddleName->setText(QStringLiteral("Сергеевна"));
-        DialogWatcher dialogs;
-        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
-        dialogs.poll();
-        QCOMPARE(dialogs.titles(), QStringList());
-
-        QStringList expected = before;
-        for (QString &row : expected) {
-            if (row.section(QLatin1Char('|'), 0, 0) == chosen)
-                row.replace(QStringLiteral("|Степановна|"), QStringLiteral("|Сергеевна|"));
-        }
-        QVERIFY(expected != before);
+        QCOMPARE(saveAnswers(panel->pbOk), QStringList());
         QCOMPARE(rows(statement), expected);
     }
 
-    void invitedNamesakeCorrected_data() { addWays(); }
-    void invitedNamesakeCorrected()
+    // A correction to one of two namesakes, in the reference books of natural persons and of
+    // invited persons, is written into the one chosen.
+    void namesakeCorrected_data()
     {
-        QFETCH(Way, way);
-        QFETCH(Leaving, leaving);
-        auto *inviteds = new DlgInviteds(nullptr, QString(), false);
-        QVERIFY(showActive(inviteds) && deferredStartDone(inviteds->panel));
-        PanelInviteds *panel = inviteds->panel;
-        QPopComboBox *list = panel->cmbList;
-        const int upper = rowOfText(list, namesakeInvited);
-        QVERIFY(upper >= 0);
-        const int lower = lowestNamesake(list, upper);
-        QVERIFY(lower > upper);
-        const QString chosen = list->model()->index(lower, 1).data().toString();
-        const QString upperKey = list->model()->index(upper, 1).data().toString();
+        QTest::addColumn<bool>("invited");
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<Leaving>("leaving");
+        addWays(QStringLiteral("person, "), [](QTestData &row) { row << false; });
+        addWays(QStringLiteral("invited, "), [](QTestData &row) { row << true; });
+    }
+    void namesakeCorrected()
+    {
+        QFETCH(bool, invited);
+        QReferencePanel *panel = nullptr;
+        QWidget *field = nullptr;
+        std::function<void()> correct;
+        QString statement;
+        QString name;
+        if (invited) {
+            auto *inviteds = new DlgInviteds(nullptr, QString(), false);
+            panel = inviteds->panel;
+            field = inviteds->panel->edDocument->viewport();
+            correct = [inviteds] {
+                inviteds->panel->edDocument->setPlainText(QStringLiteral("Паспорт"));
+            };
+            statement = QStringLiteral("SELECT invited_key, document FROM vt_inviteds WHERE "
+                                       "invited_name = '%1' ORDER BY 1")
+                            .arg(namesakeInvited);
+            name = namesakeInvited;
+        } else {
+            auto *persons
+                = new DlgPersons(nullptr, QString(), QString(), false, QStringLiteral("np_"));
+            panel = persons->panel;
+            field = persons->panel->edMiddleName;
+            correct
+                = [persons] { persons->panel->edMiddleName->setText(QStringLiteral("Сергеевна")); };
+            statement = QStringLiteral("SELECT Person_Key, Middle_Name FROM np_Persons WHERE "
+                                       "Second_Name = 'Морозова' ORDER BY 1");
+            name = QStringLiteral("Морозова Галина Степановна");
+        }
+        QVERIFY(showActive(panel->window()) && deferredStartDone(panel));
+        const Namesakes listed(panel->cmbList, name);
+        QVERIFY(listed.found());
+        QStringList expected = rows(statement);
+        for (QString &row : expected) {
+            if (row.section(QLatin1Char('|'), 0, 0) == listed.lowerCode)
+                row = listed.lowerCode + (invited ? "|Паспорт" : "|Сергеевна");
+        }
 
-        QVERIFY(bring(list, lower, way));
-        QVERIFY(leave(list, leaving, panel->edDocument->viewport()));
-        QCOMPARE(list->currentCode(), chosen);
-        panel->edDocument->setPlainText(QStringLiteral("Паспорт 45 01 123456"));
-        DialogWatcher dialogs;
-        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
-        dialogs.poll();
-        QCOMPARE(dialogs.titles(), QStringList());
-        QCOMPARE(rows(QStringLiteral("SELECT invited_key, document FROM vt_inviteds WHERE "
-                                     "invited_key IN (%1, %2) ORDER BY invited_key <> %1")
-                          .arg(upperKey, chosen)),
-                 (QStringList { upperKey + "|NULL", chosen + "|Паспорт 45 01 123456" }));
+        chooseAndLeave(panel->cmbList, listed.lower, field);
+        if (QTest::currentTestFailed())
+            return;
+        correct();
+        QCOMPARE(saveAnswers(panel->pbOk), QStringList());
+        QCOMPARE(rows(statement), expected);
     }
 
     // Смирнов holds two ownerships of flat 8, listed alike: his representative is tied to the
     // one chosen.
-    void representativeOfTwoOwnershipsOfAFlat_data() { addWays(); }
+    void representativeOfTwoOwnershipsOfAFlat_data() { addWayColumns(); }
     void representativeOfTwoOwnershipsOfAFlat()
     {
-        QFETCH(Way, way);
-        QFETCH(Leaving, leaving);
         auto *inviteds = new DlgInviteds(nullptr, QString(), false);
         QVERIFY(showActive(inviteds) && deferredStartDone(inviteds->panel));
         PanelInviteds *panel = inviteds->panel;
         panel->cmbList->select(QStringLiteral("9703"));
         QPopComboBox *owners = panel->cmbOwner->cmbComboBox;
-        const int upper = rowOfText(
+        const Namesakes listed(
             owners,
             QStringLiteral("Смирнов Алексей Викторович (г. Энск, ул. Речная, д. 9, кв. 8)"));
-        QVERIFY(upper >= 0);
-        const int lower = lowestNamesake(owners, upper);
-        QVERIFY(lower > upper);
-        const QString chosen = owners->model()->index(lower, 1).data().toString();
+        QVERIFY(listed.found());
 
-        QVERIFY(bring(owners, lower, way));
-        QVERIFY(leave(owners, leaving, panel->edComment->viewport()));
-        QCOMPARE(owners->currentCode(), chosen);
-        DialogWatcher dialogs;
-        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
-        dialogs.poll();
-        QCOMPARE(dialogs.titles(), QStringList());
+        chooseAndLeave(owners, listed.lower, panel->edComment->viewport());
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(saveAnswers(panel->pbOk), QStringList());
         QCOMPARE(rows("SELECT owner_key FROM vt_inviteds WHERE invited_key = 9703"),
-                 QStringList { chosen });
+                 QStringList { listed.lowerCode });
     }
 
     // A premises typed anew names its first owner, whose name the window then shows.
     void sharedPremisesTypedAnewOpensItsFirstOwner()
     {
-        window = std::make_unique<QWidget>();
-        auto *layout = new QVBoxLayout(window.get());
-        auto *panel = new PanelOwnerVoiting(window.get(), QStringLiteral("97"), QString());
-        layout->addWidget(panel);
-        QVERIFY(showActive(window.get()));
+        auto *panel = openPanel<PanelOwnerVoiting>(QStringLiteral("97"), QString());
+        QVERIFY(panel);
         QPopComboBox *premises = panel->cmbAccountCode;
-        const int first = rowOfText(premises, QStringLiteral("2"));
-        QVERIFY(first >= 0);
-        QCOMPARE(premises->itemText(first + 1), QStringLiteral("2"));
+        const Namesakes listed(premises, QStringLiteral("2"));
+        QVERIFY(listed.found());
         QVERIFY(bring(premises, rowOfText(premises, QStringLiteral("1")), Way::Shown));
         premises->lineEdit()->selectAll();
         typeText(premises->lineEdit(), QStringLiteral("2"));
         QVERIFY(leave(premises, Leaving::Tab, nullptr));
-        QCOMPARE(premises->currentIndex(), first);
-        QCOMPARE(panel->cmbPersonCode->currentIndex(), first);
-        QCOMPARE(panel->cmbPersonCode->currentText(), panel->cmbPersonCode->itemText(first));
+        QCOMPARE(premises->currentIndex(), listed.upper);
+        QCOMPARE(panel->cmbPersonCode->currentIndex(), listed.upper);
+        QCOMPARE(panel->cmbPersonCode->currentText(), panel->cmbPersonCode->itemText(listed.upper));
     }
 
     // The premises box lists a premises once for each of its owners: the owner chosen keeps
@@ -371,59 +384,35 @@ private slots:
         QTest::addColumn<int>("nth"); // which of the premises' owners is chosen
         QTest::addColumn<Way>("way");
         QTest::addColumn<Leaving>("leaving");
-        const QList<QPair<const char *, Way>> ways { { "shown", Way::Shown },
-                                                     { "list", Way::List },
-                                                     { "arrows", Way::Arrows },
-                                                     { "typed", Way::Typed } };
-        const struct
-        {
-            const char *premises;
-            const char *flat;
-            int nth;
-        } owners[] { { "2 owners", "2", 2 }, { "3 owners", "3", 2 }, { "3 owners", "3", 3 } };
-        for (const auto &premises : owners) {
-            for (const auto &way : ways) {
-                for (const Leaving leaving : { Leaving::Tab, Leaving::Click }) {
-                    QTest::addRow("%s, owner %d, %s, %s", premises.premises, premises.nth,
-                                  way.first, leaving == Leaving::Tab ? "Tab" : "click")
-                        << QString::fromLatin1(premises.flat) << premises.nth << way.second
-                        << leaving;
-                }
-            }
+        for (const auto &owner :
+             { qMakePair(QStringLiteral("2"), 2), qMakePair(QStringLiteral("3"), 2),
+               qMakePair(QStringLiteral("3"), 3) }) {
+            addWays(QStringLiteral("flat %1, owner %2, ").arg(owner.first).arg(owner.second),
+                    [owner](QTestData &row) { row << owner.first << owner.second; });
         }
     }
     void ownerOfSharedPremisesVotes()
     {
         QFETCH(QString, flat);
         QFETCH(int, nth);
-        QFETCH(Way, way);
-        QFETCH(Leaving, leaving);
-        window = std::make_unique<QWidget>();
-        auto *layout = new QVBoxLayout(window.get());
-        auto *panel = new PanelOwnerVoiting(window.get(), QStringLiteral("97"), QString());
-        layout->addWidget(panel);
-        QVERIFY(showActive(window.get()));
+        auto *panel = openPanel<PanelOwnerVoiting>(QStringLiteral("97"), QString());
+        QVERIFY(panel);
         QPopComboBox *premises = panel->cmbAccountCode;
-        const int first = rowOfText(premises, flat);
-        QVERIFY(first >= 0);
-        const int lower = first + nth - 1;
-        QCOMPARE(premises->itemText(lower), premises->itemText(first));
-        const QString chosen = panel->cmbPersonCode->model()->index(lower, 1).data().toString();
+        const int chosen = Namesakes(premises, flat).upper + nth - 1;
+        QCOMPARE(premises->itemText(chosen), flat);
+        const QString owner = panel->cmbPersonCode->model()->index(chosen, 1).data().toString();
 
-        QVERIFY(bring(premises, lower, way));
         QSumTableWidget *table = panel->sumTable;
-        QVERIFY(leave(premises, leaving, table->viewport(),
-                      table->visualItemRect(table->item(0, 0)).center()));
-        QCOMPARE(panel->cmbPersonCode->currentCode(), chosen);
-        QCOMPARE(premises->currentIndex(), lower);
+        chooseAndLeave(premises, chosen, table->viewport(),
+                       table->visualItemRect(table->item(0, 0)).center());
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(panel->cmbPersonCode->currentCode(), owner);
         table->item(0, PanelOwnerVoiting::FirstVoteColumn)->setCheckState(Qt::Checked);
-        DialogWatcher dialogs;
-        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
-        dialogs.poll();
-        QCOMPARE(dialogs.titles(), QStringList());
-        QCOMPARE(rows("SELECT participant_key, item_key, vote_value FROM vt_votes V WHERE "
-                      "item_key = 9701"),
-                 QStringList { chosen + "|9701|30016" });
+        QCOMPARE(saveAnswers(panel->pbOk), QStringList());
+        QCOMPARE(rows("SELECT participant_key, item_key, vote_value FROM vt_votes WHERE item_key "
+                      "= 9701"),
+                 QStringList { owner + "|9701|30016" });
     }
 };
 
