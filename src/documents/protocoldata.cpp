@@ -12,6 +12,8 @@
 
 #include <QStandardItemModel>
 
+#include <algorithm>
+
 namespace {
 
 const int itemColumns = 23;
@@ -95,10 +97,16 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
     loadListModel(model, 11, statement);
     if (!model)
         return;
-    // The votes of the meeting's roll in place of the participant they were read by.
+    model->insertColumn(ReestrTakesPartColumn);
+    // The votes of the meeting's roll in place of the participant they were read by, and whether
+    // he takes part as the quorum counts him.
     const MeetingVotes votes(meetingKey);
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex cell = model->index(row, 3);
+        const RegisteredOwner *owner = votes.owner(cell.data().toString());
+        model->setData(model->index(row, ReestrTakesPartColumn),
+                       owner && owner->takesPart ? QStringLiteral("1") : QStringLiteral("0"),
+                       Qt::EditRole);
         model->setData(cell, ownerVotesFigure(votes.ofParticipant(cell.data().toString())),
                        Qt::EditRole);
     }
@@ -272,8 +280,11 @@ QList<MeetingOfficer> meetingOfficers(const QString &participantType, const QStr
 QStringList LoadProtocolElected(QString participantType, QString meetingKey, bool *byItem,
                                 ElectingItems *items)
 {
-    const QList<MeetingOfficer> officers
-        = meetingOfficers(participantType, meetingKey, nullptr, items);
+    QList<MeetingOfficer> officers = meetingOfficers(participantType, meetingKey, nullptr, items);
+    // Of two holders of a role, the one an item elected with its decision taken is the meeting's
+    // choice over one merely registered.
+    std::stable_partition(officers.begin(), officers.end(),
+                          [](const MeetingOfficer &officer) { return officer.byItem; });
     // Another holder of the role whose item failed does not make the one named elected by it.
     if (byItem)
         *byItem = !officers.isEmpty() && officers.first().byItem;

@@ -103,6 +103,7 @@ const QString electionWording = QStringLiteral(
     "секретарём Павлову П. П.");
 
 enum Election { Unticked, Extended, Kept };
+enum Outcome { Accepted, NotAccepted, NotVoted };
 
 const QString ivanov = QStringLiteral("Иванов Иван Петрович");
 
@@ -313,39 +314,55 @@ void TestOfficerElectionPaths::guideOrder()
 }
 
 // Two of one role: Орлов put to item 1 kept as worded ("Нет"), Сидоров registered with the box
-// unticked, in either order; item 1 taken or not. Сидоров is a registered officer: named among
-// the officers and signing, as a single one registered unticked is; Орлов only by item 1's
-// decision when it was taken.
+// unticked, in either order; item 1 taken, not taken or not voted on. Where item 1 took its
+// decision, Орлов is the chairman or the secretary the papers name, by item 1's decision, and
+// who signs; else Сидоров, a registered officer, as a single one registered unticked is. A
+// counting member elected by item 1 signs beside Сидоров, named with the heading of the
+// commission wherever he stands.
 void TestOfficerElectionPaths::twoOfARole_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("registeredFirst");
-    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("outcome");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("signers");
     QTest::addColumn<QStringList>("results");
 
+    const struct
+    {
+        const char *name;
+        Outcome outcome;
+    } outcomes[] = { { "item taken", Accepted },
+                     { "item not taken", NotAccepted },
+                     { "item not voted on", NotVoted } };
     for (const bool registeredFirst : { false, true }) {
-        // Item 1 not taken when Орлов comes first, taken when Сидоров does: the protocol names
-        // one chairman and one secretary, the first registered of those it names.
-        const bool accepted = registeredFirst;
-        const char *order
-            = registeredFirst ? "unticked first, item taken" : "kept first, item not taken";
-        QTest::addRow("chairmen, %s", order)
-            << 30007 << registeredFirst << accepted << QStringList { chairmanLine + sidorov }
-            << QStringList { chairmanSigns + sidorov, initiator }
-            << QStringList { resultsChairman + ' ' + sidorov, resultsSecretary };
-        QTest::addRow("secretaries, %s", order)
-            << 30008 << registeredFirst << accepted << QStringList { secretaryLine + sidorov }
-            << QStringList { initiator, secretarySigns + sidorov }
-            << QStringList { resultsChairman, resultsSecretary + ' ' + sidorov };
-        QStringList members { commission + sidorov };
-        if (accepted)
-            members << orlov;
-        QTest::addRow("counting members, %s", order)
-            << 30010 << registeredFirst << accepted << QStringList { commission + sidorov }
-            << QStringList { initiator } + members
-            << QStringList { resultsChairman, resultsSecretary };
+        const char *order = registeredFirst ? "unticked first" : "kept first";
+        for (const auto &outcome : outcomes) {
+            const bool byItem = outcome.outcome == Accepted;
+            const QString named = byItem ? orlov : sidorov;
+            QTest::addRow("chairmen, %s, %s", order, outcome.name)
+                << 30007 << registeredFirst << int(outcome.outcome)
+                << (byItem ? QStringList() : QStringList { chairmanLine + sidorov })
+                << QStringList { chairmanSigns + named, initiator }
+                << QStringList { resultsChairman + ' ' + named, resultsSecretary };
+            QTest::addRow("secretaries, %s, %s", order, outcome.name)
+                << 30008 << registeredFirst << int(outcome.outcome)
+                << (byItem ? QStringList() : QStringList { secretaryLine + sidorov })
+                << QStringList { initiator, secretarySigns + named }
+                << QStringList { resultsChairman, resultsSecretary + ' ' + named };
+            QStringList members { sidorov };
+            if (byItem) {
+                if (registeredFirst)
+                    members.append(orlov);
+                else
+                    members.prepend(orlov);
+            }
+            members.first().prepend(commission);
+            QTest::addRow("counting members, %s, %s", order, outcome.name)
+                << 30010 << registeredFirst << int(outcome.outcome)
+                << QStringList { commission + sidorov } << QStringList { initiator } + members
+                << QStringList { resultsChairman, resultsSecretary };
+        }
     }
 }
 
@@ -353,7 +370,7 @@ void TestOfficerElectionPaths::twoOfARole()
 {
     QFETCH(int, type);
     QFETCH(bool, registeredFirst);
-    QFETCH(bool, accepted);
+    QFETCH(int, outcome);
     QFETCH(QStringList, lines);
     QFETCH(QStringList, signers);
     QFETCH(QStringList, results);
@@ -366,7 +383,10 @@ void TestOfficerElectionPaths::twoOfARole()
             QCOMPARE(linkOf(tab.add(type, sidorov, Unticked)), QStringLiteral("0"));
     }
     QCOMPARE(electingWording(), electionWording);
-    voteMeeting(QStringLiteral("1"), accepted);
+    if (outcome == NotVoted)
+        voteOnTab(itemNumbered(2), { { orlov, 0 }, { pavlova, 0 }, { sidorov, 0 } });
+    else
+        voteMeeting(QStringLiteral("1"), outcome == Accepted);
     const Papers papers = readPapers();
     QVERIFY2(papers.lines == lines, qPrintable(dump(papers)));
     QVERIFY2(papers.signers == signers, qPrintable(dump(papers)));
