@@ -1,4 +1,5 @@
 #include "documentfixture.h"
+#include "meetingcodes.h"
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
 #include "panelownervoiting.h"
@@ -56,6 +57,8 @@ private slots:
     void officersAreOwners_data();
     void officersAreOwners();
     void storedInvitedChairman();
+    void withoutAQuorum();
+    void linkToAnotherMeetingsNumber();
     void protocolPdf();
 };
 
@@ -793,18 +796,26 @@ void TestOfficerElectionPaths::deletedAfterNo()
 
 // Item 1 is the user's own: a decision of 2/3 of all owners' votes, its minutes written. The
 // chairman is kept on it ("Нет"), then unticked or deleted; the user keeps the item and takes
-// both texts the rewording offers as they stand. The item is then what it was: its rule and its
-// minutes' proposal are not the user's to lose by confirming its wording.
+// both texts the rewording offers as they stand, or rewords the proposal alone. Taken as they
+// stand, the item is then what it was: its rule and its minutes' proposal are not the user's to
+// lose by confirming its wording. Reworded, the new proposal is stored, put to the vote by a
+// simple majority as every election the tab words.
 void TestOfficerElectionPaths::rewordedAfterNo_data()
 {
     QTest::addColumn<bool>("deleted");
-    QTest::newRow("unticked") << false;
-    QTest::newRow("deleted") << true;
+    QTest::addColumn<QString>("proposal");
+    const QString kept = electionWording.section('|', 1, 1);
+    const QString reworded = QStringLiteral("Избрать председателем Павлову П. П.");
+    QTest::newRow("unticked") << false << kept;
+    QTest::newRow("deleted") << true << kept;
+    QTest::newRow("unticked, the proposal reworded") << false << reworded;
+    QTest::newRow("deleted, the proposal reworded") << true << reworded;
 }
 
 void TestOfficerElectionPaths::rewordedAfterNo()
 {
     QFETCH(bool, deleted);
+    QFETCH(QString, proposal);
     TestDb::exec("UPDATE vt_meeting_items SET decision_type = 30015, listen = 'Иванова И. П.', "
                  "propose = 'Избрать председателем Орлова О. О. на три года', decide = "
                  "'Избрать' WHERE item_key = 1");
@@ -821,7 +832,7 @@ void TestOfficerElectionPaths::rewordedAfterNo()
     DialogWatcher boxes;
     boxes.answerNext(QDialogButtonBox::No);
     boxes.answerNextInput(electionWording.section('|', 0, 0));
-    boxes.answerNextInput(electionWording.section('|', 1, 1));
+    boxes.answerNextInput(proposal);
     if (deleted) {
         boxes.answerNext(QDialogButtonBox::Yes);
         tab.panel.operateDeletion();
@@ -833,9 +844,13 @@ void TestOfficerElectionPaths::rewordedAfterNo()
     QCOMPARE(boxes.titles().mid(0, 3),
              (QStringList { "Изменение вопроса повестки дня", "Редактирование вопроса повестки дня",
                             "Редактирование вопроса повестки дня" }));
-    QVERIFY2(
-        item() == before,
-        qPrintable(item().join(QString()) + QStringLiteral(" / was ") + before.join(QString())));
+    const QStringList expected = proposal == electionWording.section('|', 1, 1)
+        ? before
+        : QStringList { QStringLiteral("30013|%1|%2|%3%2")
+                            .arg(electionWording.section('|', 0, 0), proposal, StandardPropose) };
+    QVERIFY2(item() == expected,
+             qPrintable(item().join(QString()) + QStringLiteral(" / expected ")
+                        + expected.join(QString())));
 }
 
 // The tab offers only owners for a chairman, secretary or counting member: an invited person
@@ -878,6 +893,45 @@ void TestOfficerElectionPaths::storedInvitedChairman()
     QVERIFY2(papers.lines.isEmpty(), qPrintable(dump(papers)));
     QVERIFY2(papers.signers == QStringList { initiator }, qPrintable(dump(papers)));
     QCOMPARE(papers.results, (QStringList { resultsChairman, resultsSecretary }));
+}
+
+// A chairman and a secretary registered, the meeting held by ballot and none handed in: without
+// a quorum the meeting had no officers, and the results sheet's lines to sign carry no names, as
+// the protocol names none.
+void TestOfficerElectionPaths::withoutAQuorum()
+{
+    {
+        ParticipantsTab tab;
+        QCOMPARE(linkOf(tab.add(30007, orlov, Unticked)), QStringLiteral("0"));
+        QCOMPARE(linkOf(tab.add(30008, pavlova, Unticked)), QStringLiteral("0"));
+    }
+    TestDb::exec("UPDATE vt_meetings SET voting_form = 30002 WHERE meeting_key = 1");
+    const Papers papers = readPapers();
+    QVERIFY(papers.protocol.contains(QStringLiteral("Кворум для проведения общего собрания "
+                                                    "собственников помещений и принятия решений "
+                                                    "по вопросам, поставленным на голосование, "
+                                                    "отсутствует. Собрание не правомочно.")));
+    QVERIFY2(papers.lines.isEmpty(), qPrintable(dump(papers)));
+    QVERIFY2(papers.signers == QStringList { initiator }, qPrintable(dump(papers)));
+    QCOMPARE(papers.results, (QStringList { resultsChairman, resultsSecretary }));
+}
+
+// Meeting 3's chairman stored with the link 2, a number its agenda of one item does not hold (as
+// after another copy deleted the item), though meeting 1 has an item 2: no item elects him, and
+// the tab shows the election unticked.
+void TestOfficerElectionPaths::linkToAnotherMeetingsNumber()
+{
+    TestDb::exec("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                 "participant_type, owner_key, election_in_current) VALUES (9, 3, 30007, 5, 2)");
+    QVERIFY(!itemNumbered(2).isEmpty());
+    PanelMeetingParticipants panel(nullptr, QString(), true, QString());
+    QVERIFY(waitForSetUp(panel));
+    panel.meetingKey = QStringLiteral("3");
+    panel.operateClearing(true);
+    panel.cmbList->select(QStringLiteral("9"));
+    QCOMPARE(panel.cmbList->currentCode(), QStringLiteral("9"));
+    QCOMPARE(panel.cmbType->currentCode(), QStringLiteral("30007"));
+    QVERIFY(!panel.cbCurrent->isChecked());
 }
 
 // One person in two roles, printed through the program's PDF route and read back.
