@@ -242,6 +242,7 @@ struct MeetingOfficer
 {
     QString name;
     bool byItem = false;
+    QString participantKey;
 };
 
 // The officers LoadProtocolElected names, each with whether an item elected him.
@@ -254,8 +255,8 @@ QList<MeetingOfficer> meetingOfficers(const QString &participantType, const QStr
     ElectingItems &judged = items && items->meetingKey() == meetingKey ? *items : ownItems;
     QStandardItemModel participants;
     loadListModel(
-        &participants, 2,
-        QStringLiteral("SELECT person_name, election_in_current FROM "
+        &participants, 3,
+        QStringLiteral("SELECT person_name, election_in_current, MP.participant_key FROM "
                        "%1VT_meeting_participants MP JOIN %1VT_owners O ON O.owner_key "
                        "= MP.owner_key JOIN %1persons P ON P.person_code = "
                        "O.person_code WHERE meeting_key = %2 AND participant_type = %3 ORDER "
@@ -270,7 +271,8 @@ QList<MeetingOfficer> meetingOfficers(const QString &participantType, const QStr
         if (elected && byItem)
             *byItem = true;
         if (!elected || judged.accepted(link))
-            officers.append({ modelText(&participants, row, 0), elected });
+            officers.append(
+                { modelText(&participants, row, 0), elected, modelText(&participants, row, 2) });
     }
     return officers;
 }
@@ -278,7 +280,7 @@ QList<MeetingOfficer> meetingOfficers(const QString &participantType, const QStr
 } // namespace
 
 QStringList LoadProtocolElected(QString participantType, QString meetingKey, bool *byItem,
-                                ElectingItems *items)
+                                ElectingItems *items, QStringList *participantKeys)
 {
     QList<MeetingOfficer> officers = meetingOfficers(participantType, meetingKey, nullptr, items);
     // Of two holders of a role, the one an item elected with its decision taken is the meeting's
@@ -289,8 +291,13 @@ QStringList LoadProtocolElected(QString participantType, QString meetingKey, boo
     if (byItem)
         *byItem = !officers.isEmpty() && officers.first().byItem;
     QStringList names;
-    for (const MeetingOfficer &officer : officers)
+    if (participantKeys)
+        participantKeys->clear();
+    for (const MeetingOfficer &officer : officers) {
         names << officer.name;
+        if (participantKeys)
+            *participantKeys << officer.participantKey;
+    }
     return names;
 }
 

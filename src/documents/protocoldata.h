@@ -82,9 +82,10 @@ private:
 // the meeting had votes, the number was not given, the item was deleted) is no election by an
 // item. *byItem tells whether an item of the agenda elects the first one listed, the one a
 // paper names; items, when given for the same meeting, keeps the items judged for the next
-// elections.
+// elections. participantKeys, when given, gets their participants' keys in the same order.
 QStringList LoadProtocolElected(QString participantType, QString meetingKey, bool *byItem,
-                                ElectingItems *items = nullptr);
+                                ElectingItems *items = nullptr,
+                                QStringList *participantKeys = nullptr);
 
 // The members of the counting commission named, one per row: the name, then "1" when an item
 // elected him, else "0".

@@ -169,12 +169,15 @@ private:
         m_counters.clear();
         if (!hasQuorum())
             return;
+        QStringList keys;
         m_chairmanName = LoadProtocolElected(code(ParticipantType::Chairman), m_key,
-                                             &m_chairmanByItem, &m_electing)
+                                             &m_chairmanByItem, &m_electing, &keys)
                              .value(0);
+        m_chairmanKey = keys.value(0);
         m_secretaryName = LoadProtocolElected(code(ParticipantType::Secretary), m_key,
-                                              &m_secretaryByItem, &m_electing)
+                                              &m_secretaryByItem, &m_electing, &keys)
                               .value(0);
+        m_secretaryKey = keys.value(0);
         LoadProtocolCounters(&m_counters, m_key, nullptr, &m_electing);
     }
 
@@ -661,10 +664,11 @@ private:
     QString ownerRoles(const QVariant &ownerKey)
     {
         m_rolesQuery.prepare(QStringLiteral("SELECT Il.internal_list_name, MP.participant_type, "
-                                            "MP.election_in_current FROM %1Internal_lists IL JOIN "
-                                            "%1vt_meeting_participants MP ON IL.internal_list_key "
-                                            "= MP.participant_type WHERE meeting_key = %2 AND "
-                                            "owner_key = ? AND (MP.participant_type < %3)")
+                                            "MP.election_in_current, MP.participant_key FROM "
+                                            "%1Internal_lists IL JOIN %1vt_meeting_participants MP "
+                                            "ON IL.internal_list_key = MP.participant_type WHERE "
+                                            "meeting_key = %2 AND owner_key = ? AND "
+                                            "(MP.participant_type < %3)")
                                  .arg(schemaPrefix, m_key, code(ParticipantType::Invited)));
         m_rolesQuery.addBindValue(ownerKey);
         QStringList roles;
@@ -675,10 +679,14 @@ private:
         while (m_rolesQuery.next()) {
             const int type = m_rolesQuery.value(1).toInt();
             const QString link = variantText(m_rolesQuery.value(2));
-            // An officer whom an item elects without taking its decision holds no office.
-            if ((type == ParticipantType::Chairman || type == ParticipantType::Secretary
-                 || type == ParticipantType::CountingMember)
-                && m_electing.carries(link) && !m_electing.accepted(link))
+            const QString participant = variantText(m_rolesQuery.value(3));
+            // The meeting has one chairman and one secretary, those the protocol names.
+            if ((type == ParticipantType::Chairman && participant != m_chairmanKey)
+                || (type == ParticipantType::Secretary && participant != m_secretaryKey))
+                continue;
+            // A member whom an item elects without taking its decision holds no office.
+            if (type == ParticipantType::CountingMember && m_electing.carries(link)
+                && !m_electing.accepted(link))
                 continue;
             roles << variantText(m_rolesQuery.value(0));
         }
@@ -861,6 +869,9 @@ private:
     QHash<QString, QString> m_personsTakingPart;
     QString m_chairmanName;
     QString m_secretaryName;
+    // The participants named chairman and secretary; empty without one.
+    QString m_chairmanKey;
+    QString m_secretaryKey;
     bool m_chairmanByItem = false;
     bool m_secretaryByItem = false;
     QString m_appHeadText;

@@ -37,6 +37,8 @@ private slots:
     void guideOrder();
     void twoOfARole_data();
     void twoOfARole();
+    void rolesOfTheOneNamed_data();
+    void rolesOfTheOneNamed();
     void onePersonTwoRoles_data();
     void onePersonTwoRoles();
     void initiatorAsChairman_data();
@@ -394,6 +396,40 @@ void TestOfficerElectionPaths::twoOfARole()
     QVERIFY2(papers.lines == lines, qPrintable(dump(papers)));
     QVERIFY2(papers.signers == signers, qPrintable(dump(papers)));
     QCOMPARE(papers.results, results);
+}
+
+// Two of one role as above, Сидоров registered first; item 2 is signed by the owners who voted
+// for it, each with his roles. The role is his whom the papers name.
+void TestOfficerElectionPaths::rolesOfTheOneNamed_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("role");
+    for (const bool accepted : { true, false }) {
+        const char *outcome = accepted ? "item taken" : "item not taken";
+        QTest::addRow("chairmen, %s", outcome) << 30007 << accepted << "Председатель собрания";
+        QTest::addRow("secretaries, %s", outcome) << 30008 << accepted << "Секретарь собрания";
+    }
+}
+
+void TestOfficerElectionPaths::rolesOfTheOneNamed()
+{
+    QFETCH(int, type);
+    QFETCH(bool, accepted);
+    QFETCH(QString, role);
+    TestDb::exec(
+        QStringLiteral("UPDATE vt_meeting_items SET for_signature = 1 WHERE item_key = 2"));
+    {
+        ParticipantsTab tab;
+        QCOMPARE(linkOf(tab.add(type, sidorov, Unticked)), QStringLiteral("0"));
+        QCOMPARE(linkOf(tab.add(type, orlov, Kept)), QStringLiteral("1"));
+    }
+    voteMeeting(QStringLiteral("1"), accepted);
+    const Papers papers = readPapers();
+    const QString named = accepted ? orlov : sidorov;
+    QVERIFY2(papers.ownersSigning.filter(role)
+                 == QStringList { named + QStringLiteral(" | ") + role },
+             qPrintable(papers.ownersSigning.join('\n')));
 }
 
 // Орлов the chairman elected by item 1 kept as worded, and the secretary registered unticked;
