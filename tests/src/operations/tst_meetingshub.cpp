@@ -124,6 +124,23 @@ private:
         return items;
     }
 
+    // The window of individual voting a double click on the owner's row of the participants tab
+    // opens; null when not one window opened.
+    DlgOwnerVoiting *openOwnerWindow(const QString &participant) const
+    {
+        PanelMeetingParticipants *participants = hub->participants;
+        hub->tabWidget->setCurrentWidget(participants);
+        participants->cbAll->setChecked(true);
+        QPopTableView *table = participants->tblReference;
+        for (int row = 0; row < table->model->rowCount(); ++row) {
+            if (table->model->index(row, 1).data().toString() == participant)
+                table->setCurrentIndex(table->model->index(row, 2));
+        }
+        participants->DblClick();
+        const QList<DlgOwnerVoiting *> windows = topLevelWindows<DlgOwnerVoiting>();
+        return windows.size() == 1 ? windows.first() : nullptr;
+    }
+
 private slots:
     void init()
     {
@@ -850,18 +867,8 @@ private slots:
 
         QPointer<DlgOwnerVoiting> window;
         if (savedIn == QLatin1String("window")) {
-            PanelMeetingParticipants *participants = hub->participants;
-            hub->tabWidget->setCurrentWidget(participants);
-            participants->cbAll->setChecked(true);
-            QPopTableView *table = participants->tblReference;
-            for (int row = 0; row < table->model->rowCount(); ++row) {
-                if (table->model->index(row, 1).data().toString() == participant)
-                    table->setCurrentIndex(table->model->index(row, 2));
-            }
-            participants->DblClick();
-            const QList<DlgOwnerVoiting *> windows = topLevelWindows<DlgOwnerVoiting>();
-            QCOMPARE(windows.size(), 1);
-            window = windows.first();
+            window = openOwnerWindow(participant);
+            QVERIFY(window);
             QTRY_COMPARE(window->panel->sumTable->rowCount(), agendaBefore.size());
         } else {
             hub->tabWidget->setCurrentWidget(
@@ -1030,20 +1037,12 @@ private slots:
         };
         DialogWatcher boxes;
         if (savedIn == QLatin1String("window")) {
-            participants->cbAll->setChecked(true);
-            QPopTableView *table = participants->tblReference;
-            for (int row = 0; row < table->model->rowCount(); ++row) {
-                if (table->model->index(row, 1).data().toString() == morozov)
-                    table->setCurrentIndex(table->model->index(row, 2));
-            }
-            participants->DblClick();
-            const QList<DlgOwnerVoiting *> windows = topLevelWindows<DlgOwnerVoiting>();
-            QCOMPARE(windows.size(), 1);
-            PanelOwnerVoiting *ballot = windows.first()->panel;
-            QTRY_COMPARE(ballot->sumTable->rowCount(), 2);
-            tickFor(ballot->sumTable, PanelOwnerVoiting::FirstVoteColumn, -1);
-            ballot->pbOk->click();
-            windows.first()->close();
+            DlgOwnerVoiting *window = openOwnerWindow(morozov);
+            QVERIFY(window);
+            QTRY_COMPARE(window->panel->sumTable->rowCount(), 2);
+            tickFor(window->panel->sumTable, PanelOwnerVoiting::FirstVoteColumn, -1);
+            window->panel->pbOk->click();
+            window->close();
         } else if (savedIn == QLatin1String("owner")) {
             hub->tabWidget->setCurrentWidget(hub->ownerVoting);
             hub->ownerVoting->cmbPersonCode->select(morozov);
