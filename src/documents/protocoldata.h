@@ -78,11 +78,11 @@ private:
 
 // The owners registered with the participant type, but for those an item of the agenda elects
 // whose decision was not taken: first those an item elected, then the others, each in the order
-// of registering. A link to no item (none ticked, or
-// the meeting had votes, the number was not given, the item was deleted) is no election by an
-// item. *byItem tells whether an item of the agenda elects the first one listed, the one a
-// paper names; items, when given for the same meeting, keeps the items judged for the next
-// elections. participantKeys, when given, gets their participants' keys in the same order.
+// of registering. A link to no item (none ticked, or the meeting had votes, the number was not
+// given, the item was deleted) is no election by an item. *byItem tells whether an item of the
+// agenda elects the first one listed, the one a paper names; items, when given for the same
+// meeting, keeps the items judged for the next elections. participantKeys, when given, gets
+// their participants' keys in the same order.
 QStringList LoadProtocolElected(QString participantType, QString meetingKey, bool *byItem,
                                 ElectingItems *items = nullptr,
                                 QStringList *participantKeys = nullptr);
