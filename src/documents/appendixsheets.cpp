@@ -4,6 +4,7 @@
 #include "documentframe.h"
 #include "globals.h"
 #include "meetingcodes.h"
+#include "protocoldata.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -15,9 +16,6 @@ namespace {
 const int maxBlankCopies = 500;
 
 const QString headingMarker = QStringLiteral("#AppHeadText#");
-// The register's column of the participant type (LoadProtocolReestr).
-const int participantTypeColumn = 10;
-const QString absentOwner = QString::number(ParticipantType::OwnerAbsent);
 
 QString detailMarker(int number)
 {
@@ -198,10 +196,12 @@ void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport re
     } else {
         int listed = 0;
         for (int row = 0; row < rowCount(reestr); ++row) {
-            // Owners listed as absent were not present, but got their ballots as every owner the
-            // meeting registered; a represented owner was present, and got his ballot, only
-            // through the representative, who is listed beside him or in a list of his own.
-            if ((!secondLayout && modelText(reestr, row, participantTypeColumn) == absentOwner)
+            // Those present are the owners taking part, as the quorum counts them; every owner
+            // the meeting registered got his ballot. A represented owner was present, and got his
+            // ballot, only through the representative, who is listed beside him or in a list of
+            // his own.
+            if ((!secondLayout
+                 && modelText(reestr, row, ReestrTakesPartColumn) != QLatin1String("1"))
                 || (!withRepresentatives && !modelText(reestr, row, 8).isEmpty()))
                 continue;
             list.printRow(

@@ -12,6 +12,8 @@
 
 #include <QStandardItemModel>
 
+#include <algorithm>
+
 namespace {
 
 const int itemColumns = 23;
@@ -95,10 +97,16 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
     loadListModel(model, 11, statement);
     if (!model)
         return;
-    // The votes of the meeting's roll in place of the participant they were read by.
+    model->insertColumn(ReestrTakesPartColumn);
+    // The votes of the meeting's roll in place of the participant they were read by, and whether
+    // he takes part as the quorum counts him.
     const MeetingVotes votes(meetingKey);
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex cell = model->index(row, 3);
+        const RegisteredOwner *owner = votes.owner(cell.data().toString());
+        model->setData(model->index(row, ReestrTakesPartColumn),
+                       owner && owner->takesPart ? QStringLiteral("1") : QStringLiteral("0"),
+                       Qt::EditRole);
         model->setData(cell, ownerVotesFigure(votes.ofParticipant(cell.data().toString())),
                        Qt::EditRole);
     }
@@ -234,6 +242,7 @@ struct MeetingOfficer
 {
     QString name;
     bool byItem = false;
+    QString participantKey;
 };
 
 // The officers LoadProtocolElected names, each with whether an item elected him.
@@ -246,8 +255,8 @@ QList<MeetingOfficer> meetingOfficers(const QString &participantType, const QStr
     ElectingItems &judged = items && items->meetingKey() == meetingKey ? *items : ownItems;
     QStandardItemModel participants;
     loadListModel(
-        &participants, 2,
-        QStringLiteral("SELECT person_name, election_in_current FROM "
+        &participants, 3,
+        QStringLiteral("SELECT person_name, election_in_current, MP.participant_key FROM "
                        "%1VT_meeting_participants MP JOIN %1VT_owners O ON O.owner_key "
                        "= MP.owner_key JOIN %1persons P ON P.person_code = "
                        "O.person_code WHERE meeting_key = %2 AND participant_type = %3 ORDER "
@@ -262,7 +271,8 @@ QList<MeetingOfficer> meetingOfficers(const QString &participantType, const QStr
         if (elected && byItem)
             *byItem = true;
         if (!elected || judged.accepted(link))
-            officers.append({ modelText(&participants, row, 0), elected });
+            officers.append(
+                { modelText(&participants, row, 0), elected, modelText(&participants, row, 2) });
     }
     return officers;
 }
@@ -270,16 +280,24 @@ QList<MeetingOfficer> meetingOfficers(const QString &participantType, const QStr
 } // namespace
 
 QStringList LoadProtocolElected(QString participantType, QString meetingKey, bool *byItem,
-                                ElectingItems *items)
+                                ElectingItems *items, QStringList *participantKeys)
 {
-    const QList<MeetingOfficer> officers
-        = meetingOfficers(participantType, meetingKey, nullptr, items);
+    QList<MeetingOfficer> officers = meetingOfficers(participantType, meetingKey, nullptr, items);
+    // Of two holders of a role, the one an item elected with its decision taken is the meeting's
+    // choice over one merely registered.
+    std::stable_partition(officers.begin(), officers.end(),
+                          [](const MeetingOfficer &officer) { return officer.byItem; });
     // Another holder of the role whose item failed does not make the one named elected by it.
     if (byItem)
         *byItem = !officers.isEmpty() && officers.first().byItem;
     QStringList names;
-    for (const MeetingOfficer &officer : officers)
+    if (participantKeys)
+        participantKeys->clear();
+    for (const MeetingOfficer &officer : officers) {
         names << officer.name;
+        if (participantKeys)
+            *participantKeys << officer.participantKey;
+    }
     return names;
 }
 

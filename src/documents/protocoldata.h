@@ -25,8 +25,10 @@ void LoadProtocolInitiators(QStandardItemModel *model, QString meetingKey, QStri
 
 // One row per owner taking part, and per representative of an owner present: name, premises,
 // share, votes, ownership date and document, sort key, number of decisions cast, "; " and the
-// representative's name, "; " and the representative's document, the participant type.
+// representative's name, "; " and the representative's document, the participant type, and "1"
+// where the owner takes part as the quorum counts him (else "0").
 void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey);
+const int ReestrTakesPartColumn = 11;
 
 // The votes of the owners taking part whose kind (is_juristic) and uninhabited flag are the
 // given ones; empty when there is none.
@@ -74,14 +76,16 @@ private:
     QHash<QString, bool> m_accepted;
 };
 
-// The owners registered with the participant type, in the order of registering, but for those an
-// item of the agenda elects whose decision was not taken. A link to no item (none ticked, or
-// the meeting had votes, the number was not given, the item was deleted) is no election by an
-// item. *byItem tells whether an item of the agenda elects the first one listed, the one a
-// paper names; items, when given for the same meeting, keeps the items judged for the next
-// elections.
+// The owners registered with the participant type, but for those an item of the agenda elects
+// whose decision was not taken: first those an item elected, then the others, each in the order
+// of registering. A link to no item (none ticked, or the meeting had votes, the number was not
+// given, the item was deleted) is no election by an item. *byItem tells whether an item of the
+// agenda elects the first one listed, the one a paper names; items, when given for the same
+// meeting, keeps the items judged for the next elections. participantKeys, when given, gets
+// their participants' keys in the same order.
 QStringList LoadProtocolElected(QString participantType, QString meetingKey, bool *byItem,
-                                ElectingItems *items = nullptr);
+                                ElectingItems *items = nullptr,
+                                QStringList *participantKeys = nullptr);
 
 // The members of the counting commission named, one per row: the name, then "1" when an item
 // elected him, else "0".

@@ -14,7 +14,9 @@
 #include "protocoltexts.h"
 #include "xmlreport.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 
@@ -142,9 +144,13 @@ private:
         m_allOwnerVotes = votes.allOwners();
         // The owners' decisions handed in: one per owner with a vote recorded.
         int voted = 0;
-        for (const RegisteredOwner &owner : votes.owners())
+        m_personsTakingPart.clear();
+        for (const RegisteredOwner &owner : votes.owners()) {
             if (!owner.itemVotes.isEmpty())
                 ++voted;
+            if (owner.takesPart)
+                m_personsTakingPart.insert(owner.ownerKey, owner.personCode);
+        }
         m_votedCount = QString::number(voted);
         m_takingPartCount = QString::number(votes.takingPartCount());
         m_quorum = votes.hasQuorum();
@@ -163,12 +169,15 @@ private:
         m_counters.clear();
         if (!hasQuorum())
             return;
+        QStringList keys;
         m_chairmanName = LoadProtocolElected(code(ParticipantType::Chairman), m_key,
-                                             &m_chairmanByItem, &m_electing)
+                                             &m_chairmanByItem, &m_electing, &keys)
                              .value(0);
+        m_chairmanKey = keys.value(0);
         m_secretaryName = LoadProtocolElected(code(ParticipantType::Secretary), m_key,
-                                              &m_secretaryByItem, &m_electing)
+                                              &m_secretaryByItem, &m_electing, &keys)
                               .value(0);
+        m_secretaryKey = keys.value(0);
         LoadProtocolCounters(&m_counters, m_key, nullptr, &m_electing);
     }
 
@@ -408,39 +417,54 @@ private:
         selectProtocol();
     }
 
-    // Each person present counted once: an owner whose representative came is counted as the
-    // representative, one representing several owners once, an owner of several premises once.
+    // Each person present counted once, the owners as the quorum counts them: an owner whose
+    // representative came is counted as the representative, one representing several owners
+    // once, an owner of several premises once.
     void readAttendance()
     {
-        const QString invitedOf = QStringLiteral(
-            "SELECT %3 FROM %1vt_meeting_participants MP2 JOIN %1vt_inviteds MI2 ON "
-            "MP2.invited_key = MI2.invited_key WHERE MP2.meeting_key = %2 AND "
-            "MP2.participant_type = %4 AND MI2.owner_key IS NOT NULL AND %3 IS NOT NULL");
-        const QString invited = code(ParticipantType::Invited);
+        m_attendance = Attendance();
         const QString statement
             = QStringLiteral(
-                  "SELECT count(distinct case when MP.invited_key IS NULL AND MP.owner_key NOT IN "
-                  "(%5) then O.person_code end), count(distinct case when MI.owner_key IS NOT NULL "
-                  "then MI.invited_name end), count(distinct "
-                  "case when MI.owner_key IS NULL AND MI.invited_name NOT IN (%6) then "
-                  "coalesce(MI.delegate_name || ' / ', '') || MI.invited_name end) FROM "
-                  "%1vt_meeting_participants MP LEFT JOIN %1vt_inviteds MI ON MP.invited_key = "
-                  "MI.invited_key LEFT JOIN %1vt_owners O ON O.owner_key = MP.owner_key WHERE "
-                  "MP.meeting_key = %2 AND (MP.participant_type = %3 OR MP.participant_type = "
-                  "%4)")
-                  .arg(schemaPrefix, m_key, invited, code(ParticipantType::OwnerPresent),
-                       invitedOf.arg(schemaPrefix, m_key, QStringLiteral("MI2.owner_key"), invited),
-                       invitedOf.arg(schemaPrefix, m_key, QStringLiteral("MI2.invited_name"),
-                                     invited));
-        m_attendance = Attendance();
-        if (!m_attendanceQuery.exec(statement) || !m_attendanceQuery.next()) {
+                  "SELECT MI.owner_key, MI.invited_name, coalesce(MI.delegate_name || ' / ', '') "
+                  "|| MI.invited_name FROM %1vt_meeting_participants MP JOIN %1vt_inviteds MI ON "
+                  "MP.invited_key = MI.invited_key WHERE MP.meeting_key = %2 AND "
+                  "MP.participant_type = %3")
+                  .arg(schemaPrefix, m_key, code(ParticipantType::Invited));
+        if (!m_attendanceQuery.exec(statement)) {
             databaseFailureBox(nullptr, m_attendanceQuery);
             return;
         }
+        QSet<QString> represented;
+        QSet<QString> representatives;
+        // Each invited person's own name and his name as listed.
+        QList<QPair<QString, QString>> invited;
+        while (m_attendanceQuery.next()) {
+            const QString owner = variantText(m_attendanceQuery.value(0));
+            const QString name = variantText(m_attendanceQuery.value(1));
+            if (owner.isEmpty()) {
+                invited.append({ name, variantText(m_attendanceQuery.value(2)) });
+                continue;
+            }
+            represented.insert(owner);
+            if (m_personsTakingPart.contains(owner))
+                representatives.insert(name);
+        }
+        QSet<QString> owners;
+        for (auto owner = m_personsTakingPart.cbegin(); owner != m_personsTakingPart.cend();
+             ++owner) {
+            if (!represented.contains(owner.key()))
+                owners.insert(owner.value());
+        }
+        // One invited who represents an owner as well is counted as the representative.
+        QSet<QString> invitedPersons;
+        for (const auto &person : qAsConst(invited)) {
+            if (!representatives.contains(person.first))
+                invitedPersons.insert(person.second);
+        }
         m_attendance.read = true;
-        m_attendance.owners = m_attendanceQuery.value(0).toInt();
-        m_attendance.representatives = m_attendanceQuery.value(1).toInt();
-        m_attendance.invited = m_attendanceQuery.value(2).toInt();
+        m_attendance.owners = owners.size();
+        m_attendance.representatives = representatives.size();
+        m_attendance.invited = invitedPersons.size();
     }
 
     QString attendance() const
@@ -640,10 +664,11 @@ private:
     QString ownerRoles(const QVariant &ownerKey)
     {
         m_rolesQuery.prepare(QStringLiteral("SELECT Il.internal_list_name, MP.participant_type, "
-                                            "MP.election_in_current FROM %1Internal_lists IL JOIN "
-                                            "%1vt_meeting_participants MP ON IL.internal_list_key "
-                                            "= MP.participant_type WHERE meeting_key = %2 AND "
-                                            "owner_key = ? AND (MP.participant_type < %3)")
+                                            "MP.election_in_current, MP.participant_key FROM "
+                                            "%1Internal_lists IL JOIN %1vt_meeting_participants MP "
+                                            "ON IL.internal_list_key = MP.participant_type WHERE "
+                                            "meeting_key = %2 AND owner_key = ? AND "
+                                            "(MP.participant_type < %3)")
                                  .arg(schemaPrefix, m_key, code(ParticipantType::Invited)));
         m_rolesQuery.addBindValue(ownerKey);
         QStringList roles;
@@ -654,10 +679,14 @@ private:
         while (m_rolesQuery.next()) {
             const int type = m_rolesQuery.value(1).toInt();
             const QString link = variantText(m_rolesQuery.value(2));
-            // An officer whom an item elects without taking its decision holds no office.
-            if ((type == ParticipantType::Chairman || type == ParticipantType::Secretary
-                 || type == ParticipantType::CountingMember)
-                && m_electing.carries(link) && !m_electing.accepted(link))
+            const QString participant = variantText(m_rolesQuery.value(3));
+            // The meeting has one chairman and one secretary, those the protocol names.
+            if ((type == ParticipantType::Chairman && participant != m_chairmanKey)
+                || (type == ParticipantType::Secretary && participant != m_secretaryKey))
+                continue;
+            // A member whom an item elects without taking its decision holds no office.
+            if (type == ParticipantType::CountingMember && m_electing.carries(link)
+                && !m_electing.accepted(link))
                 continue;
             roles << variantText(m_rolesQuery.value(0));
         }
@@ -836,8 +865,13 @@ private:
     ExactVotes m_takingPartVotes;
     ExactVotes m_allOwnerVotes;
     bool m_quorum = false;
+    // The person of each registered owner who takes part, by owner key.
+    QHash<QString, QString> m_personsTakingPart;
     QString m_chairmanName;
     QString m_secretaryName;
+    // The participants named chairman and secretary; empty without one.
+    QString m_chairmanKey;
+    QString m_secretaryKey;
     bool m_chairmanByItem = false;
     bool m_secretaryByItem = false;
     QString m_appHeadText;

@@ -121,8 +121,9 @@ void PanelMeetings::RefreshTab()
 
 void PanelMeetings::RefreshVotes(QWidget *savedIn)
 {
-    // The first votes lock the agenda.
+    // The first votes lock the agenda; ballots handed in make the quorum of an absentee part.
     lines->operateClearing(true);
+    participants->GetQuorum();
     protocol->showVoteResult();
     // A voting tab starts again from no item or owner chosen, as it does whenever it is shown.
     if (savedIn != voting)

@@ -1,5 +1,6 @@
 #include "appendixsheets.h"
 #include "documentfixture.h"
+#include "protocoldata.h"
 #include "testsupport.h"
 #include "xmlreport.h"
 
@@ -46,11 +47,12 @@ INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_t
     (4, 1, 30011, 4, 'управляющая организация'), (5, 2, 30011, 3, NULL);
 )";
 
-// A register model of `count` rows, flat i + 1 each; decisions cast from `decisions` by row.
+// A register model of `count` rows, flat i + 1 each, owners present and taking part; decisions
+// cast from `decisions` by row.
 QStandardItemModel *registerModel(QObject *parent, int count,
                                   const QStringList &decisions = QStringList())
 {
-    auto *model = new QStandardItemModel(count, 10, parent);
+    auto *model = new QStandardItemModel(count, ReestrTakesPartColumn + 1, parent);
     for (int row = 0; row < count; ++row) {
         const QStringList cells { QStringLiteral("Собственник %1").arg(row + 1),
                                   QString::number(row + 1),
@@ -61,7 +63,9 @@ QStandardItemModel *registerModel(QObject *parent, int count,
                                   QString(),
                                   decisions.value(row, QStringLiteral("1")),
                                   QString(),
-                                  QString() };
+                                  QString(),
+                                  QStringLiteral("30012"),
+                                  QStringLiteral("1") };
         for (int column = 0; column < cells.size(); ++column)
             model->setData(model->index(row, column), cells.at(column));
     }
@@ -241,6 +245,16 @@ void TestAppendixSheets::representatives()
     const QStringList alone = ReportFile::rows(plain.save(), QStringLiteral("AppOwners"));
     QCOMPARE(alone.last(), QStringLiteral("1 | Собственник 2 | 2 | 30,0 | Свидетельство 2"));
     QVERIFY(!alone.join('\n').contains(QStringLiteral("Петров")));
+
+    // An owner who takes no part was not present, yet got his ballot.
+    model->setData(model->index(1, ReestrTakesPartColumn), QStringLiteral("0"));
+    for (const bool receipts : { false, true }) {
+        Workbook book(folder);
+        FillAppOwners(model, 2, book.report(), QString(), &pages, receipts, true, false);
+        QCOMPARE(ReportFile::text(book.save(), QStringLiteral("AppOwners"))
+                     .contains(QStringLiteral("Собственник 2")),
+                 receipts);
+    }
 }
 
 void TestAppendixSheets::invitedPersons()

@@ -1511,28 +1511,46 @@ void TestProtocolReport::presentWithoutAVoteRow_data()
     QTest::addColumn<bool>("quorum");
     QTest::addColumn<QString>("tally");
     QTest::addColumn<int>("takingPart");
+    QTest::addColumn<QString>("ballotSql");
+    QTest::addColumn<QStringList>("present");
+    const QString him = QStringLiteral("Гаврилов Гавриил Гаврилович");
+    const QString her = QStringLiteral("Дмитриева Дарья Дмитриевна");
     // Present where the meeting sits, the owner of flat 22 takes part: 634,57 of 1234,57.
     const QString withHim
         = QStringLiteral("Голосовали: 600 голосов - за; 34,57 голосов - не голосовавшие");
-    QTest::newRow("in person") << 30000 << true << withHim << 2;
-    QTest::newRow("mixed") << 30001 << true << withHim << 2;
+    QTest::newRow("in person") << 30000 << true << withHim << 2 << QString()
+                               << QStringList { him, her };
+    QTest::newRow("mixed") << 30001 << true << withHim << 2 << QString()
+                           << QStringList { him, her };
     // Absentee voting counts the decisions handed in: 600 of 1234,57.
     QTest::newRow("absentee") << 30002 << false << QStringLiteral("Голосовали: 600 голосов - за")
-                              << 1;
+                              << 1 << QString() << QStringList { him };
+    // The owner of flat 23, listed absent, hands in his ballot in the absentee part.
+    QTest::newRow("mixed, a ballot of an owner listed absent")
+        << 30001 << true
+        << QStringLiteral("Голосовали: 600 голосов - за; 500 голосов - против; 34,57 голосов - "
+                          "не голосовавшие")
+        << 3
+        << QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, participant_key, "
+                          "vote_value) VALUES (23, 21, 23, 30017), (24, 22, 23, 30017);")
+        << QStringList { him, her, QStringLiteral("Егоров Егор Егорович") };
 }
 
 // One rule of who takes part: the participants tab, the result texts and the protocol agree on
-// the quorum and on the votes of those taking part.
+// the quorum, on the votes of those taking part and on those present, counted and listed.
 void TestProtocolReport::presentWithoutAVoteRow()
 {
     QFETCH(int, form);
     QFETCH(bool, quorum);
     QFETCH(QString, tally);
     QFETCH(int, takingPart);
+    QFETCH(QString, ballotSql);
+    QFETCH(QStringList, present);
     TestDb::createMain(meetingFixtureSql() + QString::fromUtf8(presentWithoutVoteSql)
                        + QStringLiteral("UPDATE vt_meetings SET voting_form = %1 WHERE "
                                         "meeting_key = 2;")
-                             .arg(form));
+                             .arg(form)
+                       + ballotSql);
     DocumentFolder folder;
 
     PanelMeetingParticipants tab(nullptr, QString(), true, QString());
@@ -1547,14 +1565,15 @@ void TestProtocolReport::presentWithoutAVoteRow()
     for (const QString &item : { QStringLiteral("21"), QStringLiteral("22") }) {
         const QString result = voteResultText(item).value();
         QVERIFY2(result.startsWith(tally), qPrintable(result));
-        QCOMPARE(result.contains(QStringLiteral("не голосовавшие")), takingPart == 2);
+        QCOMPARE(result.contains(QStringLiteral("не голосовавшие")),
+                 tally.contains(QStringLiteral("не голосовавшие")));
         QCOMPARE(result.contains(noQuorum), !quorum);
         // 600 is no majority of all 1234,57 votes.
         QCOMPARE(result.contains(QStringLiteral("Решение принято")),
                  quorum && item == QLatin1String("21"));
     }
     // The simple majority's base is those taking part, the owner of flat 22 among them.
-    if (quorum)
+    if (quorum && ballotSql.isEmpty())
         QVERIFY2(voteResultText(QStringLiteral("21"))
                      .value()
                      .contains(QStringLiteral("'за' отдано 600 из 634,57 голосов")),
@@ -1568,6 +1587,15 @@ void TestProtocolReport::presentWithoutAVoteRow()
     QVERIFY2(protocol.contains(
                  QStringLiteral("помещений в количестве %1 человек, обладающие").arg(takingPart)),
              qPrintable(protocol));
+    QVERIFY2(protocol.contains(QStringLiteral("Присутствующие на собрании: всего - %1 чел., из "
+                                              "них: собственников - %1 чел., список прилагается "
+                                              "(приложение № 4 к настоящему протоколу).")
+                                   .arg(takingPart)),
+             qPrintable(protocol));
+    QStringList listed;
+    for (const QString &row : numberedRows(path, QStringLiteral("App_4_1")))
+        listed << row.section(QStringLiteral(" | "), 0, 0);
+    QCOMPARE(listed, present);
 }
 
 void TestProtocolReport::exactSharesAtThresholds_data()

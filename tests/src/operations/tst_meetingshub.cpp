@@ -124,6 +124,23 @@ private:
         return items;
     }
 
+    // The window of individual voting a double click on the owner's row of the participants tab
+    // opens; null when not one window opened.
+    DlgOwnerVoiting *openOwnerWindow(const QString &participant) const
+    {
+        PanelMeetingParticipants *participants = hub->participants;
+        hub->tabWidget->setCurrentWidget(participants);
+        participants->cbAll->setChecked(true);
+        QPopTableView *table = participants->tblReference;
+        for (int row = 0; row < table->model->rowCount(); ++row) {
+            if (table->model->index(row, 1).data().toString() == participant)
+                table->setCurrentIndex(table->model->index(row, 2));
+        }
+        participants->DblClick();
+        const QList<DlgOwnerVoiting *> windows = topLevelWindows<DlgOwnerVoiting>();
+        return windows.size() == 1 ? windows.first() : nullptr;
+    }
+
 private slots:
     void init()
     {
@@ -850,18 +867,8 @@ private slots:
 
         QPointer<DlgOwnerVoiting> window;
         if (savedIn == QLatin1String("window")) {
-            PanelMeetingParticipants *participants = hub->participants;
-            hub->tabWidget->setCurrentWidget(participants);
-            participants->cbAll->setChecked(true);
-            QPopTableView *table = participants->tblReference;
-            for (int row = 0; row < table->model->rowCount(); ++row) {
-                if (table->model->index(row, 1).data().toString() == participant)
-                    table->setCurrentIndex(table->model->index(row, 2));
-            }
-            participants->DblClick();
-            const QList<DlgOwnerVoiting *> windows = topLevelWindows<DlgOwnerVoiting>();
-            QCOMPARE(windows.size(), 1);
-            window = windows.first();
+            window = openOwnerWindow(participant);
+            QVERIFY(window);
             QTRY_COMPARE(window->panel->sumTable->rowCount(), agendaBefore.size());
         } else {
             hub->tabWidget->setCurrentWidget(
@@ -970,6 +977,107 @@ private slots:
                             + participant),
                  QString::number(VoteValue::For));
         QCOMPARE(shownVotes(), VotingFixture::rows(pairs));
+    }
+
+    // Meeting 2 by each voting form, three of its owners present with their ballots on item 2
+    // stored already (102,35 of the 267,5 votes of its house); Морозов's ballot (47,2), or those
+    // of all the owners present on item 1, saved in one view. The participants tab's quorum and
+    // roles lines then read as a fresh choice of the meeting shows them: on an absentee meeting
+    // the ballots saved give it its quorum.
+    void savedVotesReachTheQuorum_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QString>("savedIn");
+        const struct
+        {
+            const char *name;
+            int form;
+        } forms[] = { { "in person", VotingForm::InPerson },
+                      { "mixed", VotingForm::Mixed },
+                      { "absentee", VotingForm::Absentee } };
+        for (const auto &form : forms)
+            for (const char *way : { "window", "owner", "item", "unanimous" })
+                QTest::addRow("%s, %s", form.name, way) << form.form << QString::fromLatin1(way);
+    }
+
+    void savedVotesReachTheQuorum()
+    {
+        QFETCH(int, form);
+        QFETCH(QString, savedIn);
+        const QString morozov = QStringLiteral("77");
+        // Still being held: its protocol not yet drawn up.
+        TestDb::exec(QStringLiteral("UPDATE vt_meetings SET voting_form = %1, meeting_date = "
+                                    "'2124-09-14', protocol_date = '2124-09-30' WHERE meeting_key "
+                                    "= 2")
+                         .arg(form));
+        // In the meeting's month the house is the premises of the owners registered, whole:
+        // 267,5 votes.
+        TestDb::exec("INSERT INTO Room_Info (Room_Code, Area_Common, Current_Year, Current_Month) "
+                     "SELECT DISTINCT A.flat_code, case when A.flat_code < 207 then R.Area_Common "
+                     "else 0 end, 2124, 1 FROM accounts A JOIN Room_Info R ON R.Room_Code = "
+                     "A.flat_code AND R.Current_Year = 2019 WHERE A.house_code = 2");
+        TestDb::exec("UPDATE vt_owners SET share_numerator = 2, share_denominator = 3 WHERE "
+                     "owner_key = 65");
+        TestDb::exec("INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) "
+                     "VALUES (1001, 7, 72, 30016), (1002, 7, 73, 30016), (1003, 7, 79, 30016)");
+        PanelMeetingParticipants *participants = hub->participants;
+        const auto quorumLines = [participants] {
+            return participants->lblQuorum1->text() + QLatin1Char('|')
+                + participants->lblQuorum2->text();
+        };
+        hub->head->cmbList->select(QStringLiteral("2"));
+        hub->tabWidget->setCurrentWidget(participants);
+        const QString before = quorumLines();
+        // Every vote of a table "за", the owners listed absent left alone.
+        const auto tickFor = [](QSumTableWidget *table, int firstVote, int absent) {
+            for (int row = 0; row < table->rowCount(); ++row) {
+                if (absent < 0 || table->item(row, absent)->checkState() != Qt::Checked)
+                    table->item(row, firstVote)->setCheckState(Qt::Checked);
+            }
+        };
+        DialogWatcher boxes;
+        if (savedIn == QLatin1String("window")) {
+            DlgOwnerVoiting *window = openOwnerWindow(morozov);
+            QVERIFY(window);
+            QTRY_COMPARE(window->panel->sumTable->rowCount(), 2);
+            tickFor(window->panel->sumTable, PanelOwnerVoiting::FirstVoteColumn, -1);
+            window->panel->pbOk->click();
+            window->close();
+        } else if (savedIn == QLatin1String("owner")) {
+            hub->tabWidget->setCurrentWidget(hub->ownerVoting);
+            hub->ownerVoting->cmbPersonCode->select(morozov);
+            QCOMPARE(hub->ownerVoting->sumTable->rowCount(), 2);
+            tickFor(hub->ownerVoting->sumTable, PanelOwnerVoiting::FirstVoteColumn, -1);
+            hub->ownerVoting->pbOk->click();
+        } else {
+            PanelVoting *voting = hub->voting;
+            hub->tabWidget->setCurrentWidget(voting);
+            voting->cmbItem->select(QStringLiteral("6"));
+            QVERIFY(voting->sumTable->rowCount() > 0);
+            if (savedIn == QLatin1String("unanimous")) {
+                boxes.answerNextInput(QStringLiteral("за"));
+                voting->pbAll->click();
+            } else {
+                tickFor(voting->sumTable, PanelVoting::FirstVoteColumn, PanelVoting::AbsentColumn);
+            }
+            voting->pbOk->click();
+        }
+        boxes.poll();
+        QCOMPARE(selectText("SELECT vote_value FROM vt_votes WHERE item_key = 6 AND "
+                            "participant_key = "
+                            + morozov),
+                 QString::number(VoteValue::For));
+        hub->tabWidget->setCurrentWidget(participants);
+        const QString shown = quorumLines();
+        hub->head->cmbList->select(QStringLiteral("1"));
+        hub->head->cmbList->select(QStringLiteral("2"));
+        QCOMPARE(shown, quorumLines());
+        if (form == VotingForm::Absentee)
+            QVERIFY2(before.startsWith(QStringLiteral("Кворум отсутствует"))
+                         && shown.startsWith(QStringLiteral("Кворум имеется")),
+                     qPrintable(before + QStringLiteral(" / ") + shown));
+        else
+            QCOMPARE(shown, before);
     }
 
     void theTabInFrontTakesTheFocus()

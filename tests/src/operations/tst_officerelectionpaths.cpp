@@ -1,4 +1,5 @@
 #include "documentfixture.h"
+#include "meetingcodes.h"
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
 #include "panelownervoiting.h"
@@ -36,6 +37,8 @@ private slots:
     void guideOrder();
     void twoOfARole_data();
     void twoOfARole();
+    void rolesOfTheOneNamed_data();
+    void rolesOfTheOneNamed();
     void onePersonTwoRoles_data();
     void onePersonTwoRoles();
     void initiatorAsChairman_data();
@@ -56,6 +59,8 @@ private slots:
     void officersAreOwners_data();
     void officersAreOwners();
     void storedInvitedChairman();
+    void withoutAQuorum();
+    void linkToAnotherMeetingsNumber();
     void protocolPdf();
 };
 
@@ -103,6 +108,7 @@ const QString electionWording = QStringLiteral(
     "секретарём Павлову П. П.");
 
 enum Election { Unticked, Extended, Kept };
+enum Outcome { Accepted, NotAccepted, NotVoted };
 
 const QString ivanov = QStringLiteral("Иванов Иван Петрович");
 
@@ -313,39 +319,55 @@ void TestOfficerElectionPaths::guideOrder()
 }
 
 // Two of one role: Орлов put to item 1 kept as worded ("Нет"), Сидоров registered with the box
-// unticked, in either order; item 1 taken or not. Сидоров is a registered officer: named among
-// the officers and signing, as a single one registered unticked is; Орлов only by item 1's
-// decision when it was taken.
+// unticked, in either order; item 1 taken, not taken or not voted on. Where item 1 took its
+// decision, Орлов is the chairman or the secretary the papers name, by item 1's decision, and
+// who signs; else Сидоров, a registered officer, as a single one registered unticked is. A
+// counting member elected by item 1 signs beside Сидоров, named with the heading of the
+// commission wherever he stands.
 void TestOfficerElectionPaths::twoOfARole_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("registeredFirst");
-    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("outcome");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("signers");
     QTest::addColumn<QStringList>("results");
 
+    const struct
+    {
+        const char *name;
+        Outcome outcome;
+    } outcomes[] = { { "item taken", Accepted },
+                     { "item not taken", NotAccepted },
+                     { "item not voted on", NotVoted } };
     for (const bool registeredFirst : { false, true }) {
-        // Item 1 not taken when Орлов comes first, taken when Сидоров does: the protocol names
-        // one chairman and one secretary, the first registered of those it names.
-        const bool accepted = registeredFirst;
-        const char *order
-            = registeredFirst ? "unticked first, item taken" : "kept first, item not taken";
-        QTest::addRow("chairmen, %s", order)
-            << 30007 << registeredFirst << accepted << QStringList { chairmanLine + sidorov }
-            << QStringList { chairmanSigns + sidorov, initiator }
-            << QStringList { resultsChairman + ' ' + sidorov, resultsSecretary };
-        QTest::addRow("secretaries, %s", order)
-            << 30008 << registeredFirst << accepted << QStringList { secretaryLine + sidorov }
-            << QStringList { initiator, secretarySigns + sidorov }
-            << QStringList { resultsChairman, resultsSecretary + ' ' + sidorov };
-        QStringList members { commission + sidorov };
-        if (accepted)
-            members << orlov;
-        QTest::addRow("counting members, %s", order)
-            << 30010 << registeredFirst << accepted << QStringList { commission + sidorov }
-            << QStringList { initiator } + members
-            << QStringList { resultsChairman, resultsSecretary };
+        const char *order = registeredFirst ? "unticked first" : "kept first";
+        for (const auto &outcome : outcomes) {
+            const bool byItem = outcome.outcome == Accepted;
+            const QString named = byItem ? orlov : sidorov;
+            QTest::addRow("chairmen, %s, %s", order, outcome.name)
+                << 30007 << registeredFirst << int(outcome.outcome)
+                << (byItem ? QStringList() : QStringList { chairmanLine + sidorov })
+                << QStringList { chairmanSigns + named, initiator }
+                << QStringList { resultsChairman + ' ' + named, resultsSecretary };
+            QTest::addRow("secretaries, %s, %s", order, outcome.name)
+                << 30008 << registeredFirst << int(outcome.outcome)
+                << (byItem ? QStringList() : QStringList { secretaryLine + sidorov })
+                << QStringList { initiator, secretarySigns + named }
+                << QStringList { resultsChairman, resultsSecretary + ' ' + named };
+            QStringList members { sidorov };
+            if (byItem) {
+                if (registeredFirst)
+                    members.append(orlov);
+                else
+                    members.prepend(orlov);
+            }
+            members.first().prepend(commission);
+            QTest::addRow("counting members, %s, %s", order, outcome.name)
+                << 30010 << registeredFirst << int(outcome.outcome)
+                << QStringList { commission + sidorov } << QStringList { initiator } + members
+                << QStringList { resultsChairman, resultsSecretary };
+        }
     }
 }
 
@@ -353,7 +375,7 @@ void TestOfficerElectionPaths::twoOfARole()
 {
     QFETCH(int, type);
     QFETCH(bool, registeredFirst);
-    QFETCH(bool, accepted);
+    QFETCH(int, outcome);
     QFETCH(QStringList, lines);
     QFETCH(QStringList, signers);
     QFETCH(QStringList, results);
@@ -366,11 +388,48 @@ void TestOfficerElectionPaths::twoOfARole()
             QCOMPARE(linkOf(tab.add(type, sidorov, Unticked)), QStringLiteral("0"));
     }
     QCOMPARE(electingWording(), electionWording);
-    voteMeeting(QStringLiteral("1"), accepted);
+    if (outcome == NotVoted)
+        voteOnTab(itemNumbered(2), { { orlov, 0 }, { pavlova, 0 }, { sidorov, 0 } });
+    else
+        voteMeeting(QStringLiteral("1"), outcome == Accepted);
     const Papers papers = readPapers();
     QVERIFY2(papers.lines == lines, qPrintable(dump(papers)));
     QVERIFY2(papers.signers == signers, qPrintable(dump(papers)));
     QCOMPARE(papers.results, results);
+}
+
+// Two of one role as above, Сидоров registered first; item 2 is signed by the owners who voted
+// for it, each with his roles. The role is his whom the papers name.
+void TestOfficerElectionPaths::rolesOfTheOneNamed_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("role");
+    for (const bool accepted : { true, false }) {
+        const char *outcome = accepted ? "item taken" : "item not taken";
+        QTest::addRow("chairmen, %s", outcome) << 30007 << accepted << "Председатель собрания";
+        QTest::addRow("secretaries, %s", outcome) << 30008 << accepted << "Секретарь собрания";
+    }
+}
+
+void TestOfficerElectionPaths::rolesOfTheOneNamed()
+{
+    QFETCH(int, type);
+    QFETCH(bool, accepted);
+    QFETCH(QString, role);
+    TestDb::exec(
+        QStringLiteral("UPDATE vt_meeting_items SET for_signature = 1 WHERE item_key = 2"));
+    {
+        ParticipantsTab tab;
+        QCOMPARE(linkOf(tab.add(type, sidorov, Unticked)), QStringLiteral("0"));
+        QCOMPARE(linkOf(tab.add(type, orlov, Kept)), QStringLiteral("1"));
+    }
+    voteMeeting(QStringLiteral("1"), accepted);
+    const Papers papers = readPapers();
+    const QString named = accepted ? orlov : sidorov;
+    QVERIFY2(papers.ownersSigning.filter(role)
+                 == QStringList { named + QStringLiteral(" | ") + role },
+             qPrintable(papers.ownersSigning.join('\n')));
 }
 
 // Орлов the chairman elected by item 1 kept as worded, and the secretary registered unticked;
@@ -773,18 +832,26 @@ void TestOfficerElectionPaths::deletedAfterNo()
 
 // Item 1 is the user's own: a decision of 2/3 of all owners' votes, its minutes written. The
 // chairman is kept on it ("Нет"), then unticked or deleted; the user keeps the item and takes
-// both texts the rewording offers as they stand. The item is then what it was: its rule and its
-// minutes' proposal are not the user's to lose by confirming its wording.
+// both texts the rewording offers as they stand, or rewords the proposal alone. Taken as they
+// stand, the item is then what it was: its rule and its minutes' proposal are not the user's to
+// lose by confirming its wording. Reworded, the new proposal is stored, put to the vote by a
+// simple majority as every election the tab words.
 void TestOfficerElectionPaths::rewordedAfterNo_data()
 {
     QTest::addColumn<bool>("deleted");
-    QTest::newRow("unticked") << false;
-    QTest::newRow("deleted") << true;
+    QTest::addColumn<QString>("proposal");
+    const QString kept = electionWording.section('|', 1, 1);
+    const QString reworded = QStringLiteral("Избрать председателем Павлову П. П.");
+    QTest::newRow("unticked") << false << kept;
+    QTest::newRow("deleted") << true << kept;
+    QTest::newRow("unticked, the proposal reworded") << false << reworded;
+    QTest::newRow("deleted, the proposal reworded") << true << reworded;
 }
 
 void TestOfficerElectionPaths::rewordedAfterNo()
 {
     QFETCH(bool, deleted);
+    QFETCH(QString, proposal);
     TestDb::exec("UPDATE vt_meeting_items SET decision_type = 30015, listen = 'Иванова И. П.', "
                  "propose = 'Избрать председателем Орлова О. О. на три года', decide = "
                  "'Избрать' WHERE item_key = 1");
@@ -801,7 +868,7 @@ void TestOfficerElectionPaths::rewordedAfterNo()
     DialogWatcher boxes;
     boxes.answerNext(QDialogButtonBox::No);
     boxes.answerNextInput(electionWording.section('|', 0, 0));
-    boxes.answerNextInput(electionWording.section('|', 1, 1));
+    boxes.answerNextInput(proposal);
     if (deleted) {
         boxes.answerNext(QDialogButtonBox::Yes);
         tab.panel.operateDeletion();
@@ -813,9 +880,13 @@ void TestOfficerElectionPaths::rewordedAfterNo()
     QCOMPARE(boxes.titles().mid(0, 3),
              (QStringList { "Изменение вопроса повестки дня", "Редактирование вопроса повестки дня",
                             "Редактирование вопроса повестки дня" }));
-    QVERIFY2(
-        item() == before,
-        qPrintable(item().join(QString()) + QStringLiteral(" / was ") + before.join(QString())));
+    const QStringList expected = proposal == electionWording.section('|', 1, 1)
+        ? before
+        : QStringList { QStringLiteral("30013|%1|%2|%3%2")
+                            .arg(electionWording.section('|', 0, 0), proposal, StandardPropose) };
+    QVERIFY2(item() == expected,
+             qPrintable(item().join(QString()) + QStringLiteral(" / expected ")
+                        + expected.join(QString())));
 }
 
 // The tab offers only owners for a chairman, secretary or counting member: an invited person
@@ -858,6 +929,45 @@ void TestOfficerElectionPaths::storedInvitedChairman()
     QVERIFY2(papers.lines.isEmpty(), qPrintable(dump(papers)));
     QVERIFY2(papers.signers == QStringList { initiator }, qPrintable(dump(papers)));
     QCOMPARE(papers.results, (QStringList { resultsChairman, resultsSecretary }));
+}
+
+// A chairman and a secretary registered, the meeting held by ballot and none handed in: without
+// a quorum the meeting had no officers, and the results sheet's lines to sign carry no names, as
+// the protocol names none.
+void TestOfficerElectionPaths::withoutAQuorum()
+{
+    {
+        ParticipantsTab tab;
+        QCOMPARE(linkOf(tab.add(30007, orlov, Unticked)), QStringLiteral("0"));
+        QCOMPARE(linkOf(tab.add(30008, pavlova, Unticked)), QStringLiteral("0"));
+    }
+    TestDb::exec("UPDATE vt_meetings SET voting_form = 30002 WHERE meeting_key = 1");
+    const Papers papers = readPapers();
+    QVERIFY(papers.protocol.contains(QStringLiteral("Кворум для проведения общего собрания "
+                                                    "собственников помещений и принятия решений "
+                                                    "по вопросам, поставленным на голосование, "
+                                                    "отсутствует. Собрание не правомочно.")));
+    QVERIFY2(papers.lines.isEmpty(), qPrintable(dump(papers)));
+    QVERIFY2(papers.signers == QStringList { initiator }, qPrintable(dump(papers)));
+    QCOMPARE(papers.results, (QStringList { resultsChairman, resultsSecretary }));
+}
+
+// Meeting 3's chairman stored with the link 2, a number its agenda of one item does not hold (as
+// after another copy deleted the item), though meeting 1 has an item 2: no item elects him, and
+// the tab shows the election unticked.
+void TestOfficerElectionPaths::linkToAnotherMeetingsNumber()
+{
+    TestDb::exec("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                 "participant_type, owner_key, election_in_current) VALUES (9, 3, 30007, 5, 2)");
+    QVERIFY(!itemNumbered(2).isEmpty());
+    PanelMeetingParticipants panel(nullptr, QString(), true, QString());
+    QVERIFY(waitForSetUp(panel));
+    panel.meetingKey = QStringLiteral("3");
+    panel.operateClearing(true);
+    panel.cmbList->select(QStringLiteral("9"));
+    QCOMPARE(panel.cmbList->currentCode(), QStringLiteral("9"));
+    QCOMPARE(panel.cmbType->currentCode(), QStringLiteral("30007"));
+    QVERIFY(!panel.cbCurrent->isChecked());
 }
 
 // One person in two roles, printed through the program's PDF route and read back.
