@@ -5,6 +5,7 @@
 #include "qerrdialog.h"
 #include "transactions.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
@@ -20,6 +21,8 @@
 #include <QStringList>
 
 #include <sqlite3.h>
+
+#include <optional>
 
 QSqlDatabase mainDatabase;
 QSqlDatabase fiasDatabase;
@@ -346,6 +349,14 @@ bool &storedChangeTold()
     return told;
 }
 
+// A change was committed on the main connection since the user's last press and since its last
+// transaction began: a read that fails now fails to show a stored change.
+bool &changeCommitted()
+{
+    static thread_local bool committed = false;
+    return committed;
+}
+
 // A statement ran on the main connection: the server answers again. The address register's file
 // answers beside a main database another copy holds, and proves nothing of it.
 void forgetToldOnAnswer(const QSqlDatabase &db)
@@ -365,6 +376,9 @@ protected:
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
             kindsTold() = 0;
             storedChangeTold() = false;
+            // A message shown after the commit is answered within the press that committed.
+            if (!QApplication::activeModalWidget())
+                changeCommitted() = false;
         }
         return QObject::eventFilter(watched, event);
     }
@@ -415,29 +429,32 @@ SqlFailureToldOnce::~SqlFailureToldOnce()
 
 namespace {
 
-int &storedChangeScopes()
+bool isMainConnection(const QSqlDatabase &db)
 {
-    static thread_local int open = 0;
-    return open;
+    return db.driver() == mainDatabase.driver();
 }
 
 // The failed statement only read what a change committed before it shows.
 bool showsStoredChange(const QString &statement)
 {
-    return storedChangeScopes() > 0 && transactionDepth(mainDatabase) == 0
+    return changeCommitted() && transactionDepth(mainDatabase) == 0
         && statement.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
 }
 
 } // namespace
 
-SqlShowingStoredChange::SqlShowingStoredChange()
+void noteTransactionBegun(const QSqlDatabase &db)
 {
-    ++storedChangeScopes();
+    if (isMainConnection(db))
+        changeCommitted() = false;
 }
 
-SqlShowingStoredChange::~SqlShowingStoredChange()
+void noteChangeCommitted(const QSqlDatabase &db)
 {
-    --storedChangeScopes();
+    if (!isMainConnection(db))
+        return;
+    changeCommitted() = true;
+    watchUserInput();
 }
 
 SqlFailureWatch::SqlFailureWatch()
@@ -541,12 +558,15 @@ qint64 connectionOpenings(const QString &connectionName)
 
 namespace {
 
-// changeStored: the failure only kept a committed change from being shown; the user who
-// repeated the action would make the change twice.
-QString failureAdvice(FailureKind kind, bool changeStored = false)
+// What the failure did to the user's change: kept it from being made, only from being shown
+// once committed (the user who repeated the action would make the change twice), or left unknown
+// whether it was made (the answer to its commit was lost).
+enum class ChangeState { NotMade, Stored, Unknown };
+
+QString failureAdvice(FailureKind kind, ChangeState change = ChangeState::NotMade)
 {
     if (kind == FailureKind::LockWait) {
-        if (changeStored)
+        if (change == ChangeState::Stored)
             return QObject::tr("База данных занята другой копией программы, которая сейчас "
                                "сохраняет свои данные. Изменения сохранены, но показать их не "
                                "удалось: повторять действие не нужно.");
@@ -555,17 +575,28 @@ QString failureAdvice(FailureKind kind, bool changeStored = false)
     }
     if (kind != FailureKind::ConnectionLost)
         return QString();
-    const QString lost = changeStored
-        ? QObject::tr("Соединение с сервером потеряно. Изменения сохранены, но показать их не "
-                      "удалось: повторять действие не нужно.")
-        : QObject::tr("Соединение с сервером потеряно, действие не выполнено.");
+    QString lost;
+    switch (change) {
+    case ChangeState::NotMade:
+        lost = QObject::tr("Соединение с сервером потеряно, действие не выполнено.");
+        break;
+    case ChangeState::Stored:
+        lost = QObject::tr("Соединение с сервером потеряно. Изменения сохранены, но показать их "
+                           "не удалось: повторять действие не нужно.");
+        break;
+    case ChangeState::Unknown:
+        lost = QObject::tr("Соединение с сервером потеряно в момент сохранения, поэтому "
+                           "неизвестно, сохранены ли изменения: проверьте, прежде чем повторять "
+                           "действие.");
+        break;
+    }
     if (transactionDepth(mainDatabase) > 0)
         return lost + QLatin1Char(' ') + QObject::tr("Повторите действие.");
     // Every connection the server ended: the rest of the press reads on, the loss once said.
     bool restored = true;
     for (const QSqlDatabase &db : { mainDatabase, fiasDatabase })
         restored = (!db.isValid() || restoreConnection(db)) && restored;
-    if (changeStored)
+    if (change != ChangeState::NotMade)
         return lost + QLatin1Char(' ')
             + (restored ? QObject::tr("Соединение восстановлено.")
                         : QObject::tr("Сервер недоступен: если он не заработает, перезапустите "
@@ -578,20 +609,29 @@ QString failureAdvice(FailureKind kind, bool changeStored = false)
                       "перезапустите программу.");
 }
 
+// The change a failure of the statement concerns: a read that shows a committed change failed
+// to show it alone.
+ChangeState changeOf(FailureKind kind, const QString &statement)
+{
+    return kind != FailureKind::Other && showsStoredChange(statement) ? ChangeState::Stored
+                                                                      : ChangeState::NotMade;
+}
+
 // The report's debug half always; its window only when the failure is one to show.
 void reportFailure(QWidget *parent, const QString &statement, const QSqlError &error,
-                   const QString &otherAdvice = QString(), const QSqlDatabase &db = mainDatabase)
+                   const QString &otherAdvice = QString(), const QSqlDatabase &db = mainDatabase,
+                   std::optional<ChangeState> change = std::nullopt)
 {
     if (!debugSqlError(statement, error)) {
         forgetToldOnAnswer(db);
         return;
     }
     const FailureKind kind = failureKind(error, db);
-    const bool changeStored = kind != FailureKind::Other && showsStoredChange(statement);
-    if (!failureShown(kind, changeStored))
+    const ChangeState changed = change.value_or(changeOf(kind, statement));
+    if (!failureShown(kind, changed == ChangeState::Stored))
         return;
     const QString advice = otherAdvice.isEmpty() || kind != FailureKind::Other
-        ? failureAdvice(kind, changeStored)
+        ? failureAdvice(kind, changed)
         : otherAdvice;
     auto *dialog = new QErrDialog(parent, error.text(), advice);
     if (kind != FailureKind::Other) {
@@ -627,6 +667,12 @@ QString databaseFailureText(const QSqlError &error, const QString &otherwise)
 void errorMessage(QWidget *parent, const QString &statement, const QSqlError &error)
 {
     reportFailure(parent, statement, error);
+}
+
+void commitAnswerLostMessage(const QSqlError &error)
+{
+    reportFailure(nullptr, QStringLiteral("COMMIT"), error, QString(), mainDatabase,
+                  ChangeState::Unknown);
 }
 
 void newKeyInsertFailureMessage(QWidget *parent, const QString &statement, const QSqlError &error)
@@ -665,11 +711,11 @@ bool databaseFailureBox(QWidget *parent, const QSqlQuery &query)
         return false;
     }
     const FailureKind kind = failureKind(failure, db);
-    const bool changeStored = kind != FailureKind::Other && showsStoredChange(query.lastQuery());
-    if (failureShown(kind, changeStored))
+    const ChangeState change = changeOf(kind, query.lastQuery());
+    if (failureShown(kind, change == ChangeState::Stored))
         QMessageBox::critical(parent, QObject::tr("Ошибка"),
                               kind == FailureKind::Other ? failure.text()
-                                                         : failureAdvice(kind, changeStored),
+                                                         : failureAdvice(kind, change),
                               QMessageBox::Ok);
     return true;
 }

@@ -114,18 +114,16 @@ public:
     SqlFailureToldOnce &operator=(const SqlFailureToldOnce &) = delete;
 };
 
-// Opened once a change is committed, around the reads that only show it: a lost server or busy
-// database such a read meets outside a transaction is told, once a press, as a change stored but
-// not shown, which the user must not make again. A failed write keeps the words of a refusal.
-class SqlShowingStoredChange
-{
-public:
-    SqlShowingStoredChange();
-    ~SqlShowingStoredChange();
-
-    SqlShowingStoredChange(const SqlShowingStoredChange &) = delete;
-    SqlShowingStoredChange &operator=(const SqlShowingStoredChange &) = delete;
-};
+// What the transactions of the main connection did, for the words of a failure: a change
+// committed makes a lost server or busy database that a read meets after it, outside a
+// transaction, until the user's next key or mouse press (one that answers a message excepted) or
+// the next transaction, a change stored but not shown, which the user must not make again. A
+// failed write keeps the words of a refusal.
+void noteTransactionBegun(const QSqlDatabase &db);
+void noteChangeCommitted(const QSqlDatabase &db);
+// The report of a commit whose answer a lost connection kept: the change may be stored or not,
+// and the user is told to look before doing it again.
+void commitAnswerLostMessage(const QSqlError &error);
 
 // SQL fragments for the expressions whose spelling depends on the database: SQLite's, or
 // PostgreSQL's when the main connection is a server one.

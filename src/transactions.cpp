@@ -74,7 +74,8 @@ bool beginTransaction(const QSqlDatabase &db)
     } else if (!execStatement(db, QStringLiteral("SAVEPOINT ") + savepointName(state.depth + 1))) {
         return false;
     }
-    ++state.depth;
+    if (state.depth++ == 0)
+        noteTransactionBegun(db);
     return true;
 }
 
@@ -85,7 +86,10 @@ bool commitTransaction(const QSqlDatabase &db)
         return false;
     QSqlDatabase connection = db;
     bool ok;
-    if (state.depth == 1) {
+    if (state.depth == 1 && db.driverName() == QLatin1String("QSQLITE")) {
+        // The driver's own commit drops SQLite's code, which tells a busy file.
+        ok = execStatement(db, QStringLiteral("COMMIT"));
+    } else if (state.depth == 1) {
         ok = connection.commit();
         if (!ok)
             state.error = connection.lastError();
@@ -93,12 +97,19 @@ bool commitTransaction(const QSqlDatabase &db)
         ok = execStatement(db, QStringLiteral("RELEASE SAVEPOINT ") + savepointName(state.depth));
     }
     if (ok) {
-        --state.depth;
+        if (--state.depth == 0)
+            noteChangeCommitted(db);
         return true;
     }
     const QSqlError commitError = state.error;
+    // The server may have committed before the connection was lost with its answer.
+    const bool answerLost = state.depth == 1 && connectionLost(connection);
     rollbackLevel(connection, state);
     state.error = commitError;
+    if (answerLost) {
+        commitAnswerLostMessage(commitError);
+        return true;
+    }
     return false;
 }
 

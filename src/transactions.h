@@ -13,7 +13,9 @@
 // level takes the write lock at its BEGIN (BEGIN IMMEDIATE), so that a key read inside cannot be
 // taken by another copy of the program before the row is stored. Every result is checked: false
 // means the step failed. A level whose commit fails is rolled back and closed, so the caller's data
-// is never half written.
+// is never half written. A commit whose answer a lost server connection kept may have taken
+// effect: the user is told that it is unknown, and the level counts as committed, so that the
+// caller shows what is stored, read anew, instead of taking the change for one not made.
 bool beginTransaction(const QSqlDatabase &db = mainDatabase);
 bool commitTransaction(const QSqlDatabase &db = mainDatabase);
 bool rollbackTransaction(const QSqlDatabase &db = mainDatabase);

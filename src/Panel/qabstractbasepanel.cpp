@@ -71,7 +71,6 @@ void QAbstractBasePanel::operateSaving()
     // Disabled for the whole save, its message boxes included, so no second save can start.
     pbOk->setEnabled(false);
     if (validate() && transactSave()) {
-        const SqlShowingStoredChange stored;
         operateClearing(true);
         if (flags & EmitSignals)
             emit saved();
@@ -92,7 +91,6 @@ void QAbstractBasePanel::operateDeletion()
         return;
     if (!transactDel())
         return;
-    const SqlShowingStoredChange stored;
     operateClearing(true);
     if (flags & EmitSignals)
         emit deleted();
@@ -157,10 +155,8 @@ bool QAbstractBasePanel::transactSave()
         showRefusal();
         return false;
     }
-    if (needPostCommit()) {
-        const SqlShowingStoredChange stored;
+    if (needPostCommit())
         postCommit();
-    }
     return true;
 }
 

@@ -13,8 +13,6 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
-#include <optional>
-
 namespace {
 
 // A caption at least 100 pixels wide, and never narrower than its text: a fixed minimum
@@ -160,7 +158,6 @@ void QReferencePanel::operateDeletion()
     if (!confirmed(tr("Будет произведено групповое удаление из справочника. Продолжать?"))
         || !confirmed(tr("Уверены?")))
         return;
-    bool removed = false;
     for (const QModelIndex &row : rows) {
         operateSelection(row);
         if (!okToDelete())
@@ -168,11 +165,7 @@ void QReferencePanel::operateDeletion()
         // Each row is committed on its own; the first failure stops the rest.
         if (!transactDel())
             return;
-        removed = true;
     }
-    std::optional<SqlShowingStoredChange> stored;
-    if (removed)
-        stored.emplace();
     operateClearing(true);
     if (flags & EmitSignals)
         emit deleted();
@@ -288,10 +281,8 @@ bool QReferencePanel::transactSave()
     currentCode = cmbList->currentCode();
     if (!QAbstractBasePanel::transactSave())
         return false;
-    if (flags & EmitSignals) {
-        const SqlShowingStoredChange stored;
+    if (flags & EmitSignals)
         emit rowSaved(currentCode);
-    }
     return true;
 }
 

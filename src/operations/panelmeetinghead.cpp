@@ -471,7 +471,6 @@ void PanelMeetingHead::operateSaving()
     const bool newMeeting = cmbList->currentCode().isEmpty();
     if (!transactSave())
         return;
-    const SqlShowingStoredChange stored;
     const QString saved = currentCode;
     populate();
     cmbList->select(saved);
@@ -552,9 +551,7 @@ void PanelMeetingHead::operateCopyingFromCalendar(QDate NewDate)
     // meeting; the written copy alone is announced, so the other tabs never name a meeting
     // that is not stored.
     const bool written = validate() && transactSave();
-    std::optional<SqlShowingStoredChange> stored;
     if (written) {
-        stored.emplace();
         populate();
         cmbList->select(meetingKey);
     }

@@ -458,7 +458,6 @@ void PanelMeetingLines::ReNumerator(bool pred)
                 databaseFailureText(failure, tr("Переместить вопрос повестки дня не удалось")));
         return;
     }
-    const SqlShowingStoredChange stored;
     // Before the moved item is chosen again: the other tabs' refresh clears this one as well.
     emit ItemAdded();
     populate();
@@ -493,7 +492,6 @@ bool PanelMeetingLines::transactDel()
 {
     if (!QReferencePanel::transactDel())
         return false;
-    const SqlShowingStoredChange stored;
     emit ItemAdded();
     return true;
 }

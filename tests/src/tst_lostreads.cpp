@@ -412,9 +412,9 @@ private slots:
         QVERIFY2(ReportFile::text(path, sheet).contains(wholeHolds), qPrintable(wholeHolds));
     }
 
-    // A failed statement is told as a change stored and not shown only where it read what a
-    // committed change shows, outside a transaction: a write, a read inside a transaction, or a
-    // read of no stored change keeps the words of a refusal.
+    // A failed statement is told as a change stored and not shown only where it read after a
+    // change was committed in the same press, outside a transaction: a write, a read inside a
+    // transaction, or a read of a press that committed nothing keeps the words of a refusal.
     void onlyAReadShowingAStoredChangeIsToldSo_data()
     {
         QTest::addColumn<QString>("statement");
@@ -440,16 +440,19 @@ private slots:
         QVERIFY(OtherCopy::loseAtReadsOf(QStringLiteral("vt_meetings"),
                                          QStringLiteral("meeting_key"),
                                          QStringLiteral("lost_here")));
+        // A press of its own: what an earlier one committed is no change of this one.
+        QWidget pressed;
+        QTest::keyClick(&pressed, Qt::Key_Shift);
         DialogWatcher watcher;
-        {
-            std::optional<SqlShowingStoredChange> shown;
-            if (showing)
-                shown.emplace();
-            QVERIFY(!inTransaction || beginTransaction());
-            QVERIFY(!execSql(statement));
-            if (inTransaction)
-                rollbackTransaction();
-        }
+        if (showing)
+            QVERIFY(runTransaction(nullptr, [] {
+                return execSql(QStringLiteral("UPDATE vt_meeting_participants SET "
+                                              "participant_type = participant_type"));
+            }));
+        QVERIFY(!inTransaction || beginTransaction());
+        QVERIFY(!execSql(statement));
+        if (inTransaction)
+            rollbackTransaction();
         OtherCopy::keepReads();
         watcher.poll();
         const QStringList told = said(watcher);
