@@ -293,16 +293,17 @@ const QString recordNotInForce = QStringLiteral(
 
 // Whether a right's entry says the right has ended ("прекращено 14.03.2017", "право перешло к
 // Петрову", "прекратилось", "отчуждено", "право окончено", "утрачено", "снято с учёта", "Дата
-// окончания права: 01.02.2020"), or its owner is a former one ("бывший собственник"),
-// or its record is void ("запись погашена", "аннулирована", "признана недействительной",
-// "утратила силу", "Статус записи: архивная"). Wording that denies the end ("не прекращено",
-// "сведения о прекращении отсутствуют", "Дата прекращения права: -", "прекращение права не
-// зарегистрировано") marks none, and neither does the end of an encumbrance named right after the
-// word ("прекращение ипотеки", "прекращено право аренды") or named before it ("запись об ипотеке
-// погашена"), nor of a debt or a meter ("Задолженность погашена", "Счётчик ХВС снят с учёта"),
-// nor a basis or a document's title ("Соглашение о прекращении
-// общей долевой собственности"), nor how the owner came by the right ("право перешло к
-// собственнику").
+// окончания права: 01.02.2020"), or its owner is a former one ("бывший собственник", "продал
+// квартиру", "Собственник сменился"), or its record is void or not in force ("запись погашена",
+// "аннулирована", "признана недействительной", "утратила силу", "Статус записи: архивная",
+// "(архив)", "(неактуально)"). Wording that denies the end ("не прекращено", "сведения о
+// прекращении отсутствуют", "Дата прекращения права: -", "прекращение права не
+// зарегистрировано") marks none, and neither does the end of another right named right after the
+// word ("прекращение ипотеки", "прекращено право аренды", "прекращено право хозяйственного
+// ведения") or named before it ("запись об ипотеке погашена"), nor of a debt or a meter
+// ("Задолженность погашена", "Счётчик ХВС снят с учёта"), nor a basis or a document's title
+// ("Соглашение о прекращении общей долевой собственности"), nor how the owner came by the right
+// ("право перешло к собственнику").
 bool entryEndsRight(const QString &entry)
 {
     static const QString ending = QStringLiteral(
@@ -325,14 +326,19 @@ bool entryEndsRight(const QString &entry)
             "(?:собственник|правообладател|владельц)\\w*|(?:не[йм]|нему|ним)(?!\\p{L}))")
             .arg(endingNoun, ending, otherRightHeading),
         wordOptions);
+    // The owner changed, not the owner's name ("Собственник сменился", "смена собственника").
+    static const QString ownerChanged = QStringLiteral(
+        "(?:собственник|правообладател|владел)\\p{L}*\\s+(?:с|по)?мен(?:ил|ял)(?:ся|ась|ось|ись)"
+        "|(?:с|по)?мен(?:ил|ял)(?:ся|ась|ось|ись)\\s+(?:собственник|правообладател|владел)"
+        "|смен\\p{L}*\\s+(?:собственник|правообладател|владел)");
     // A record's status that is not the current one.
     static const QString status = QStringLiteral(
         "статус\\w*(?:\\s+(?:запис|прав)\\w*)?\\s*:\\s*(?:архивн|не\\s*актуальн|не\\s*действующ)");
     static const QRegularExpression ended(
         QStringLiteral("\\b(?:%1|прекр\\.|признан\\w*\\s+недействительн|перешл\\w*\\s+к\\b|%2|%3"
                        "|архивн\\w*\\s+запис|запис\\w*\\s+архивн|(?:прода|подари)л[аи]?(?!\\p{L})"
-                       "|сменил\\p{L}*|смен\\p{L}*\\s+собственник)|%4")
-            .arg(ending, status, formerOwner, recordNotInForce),
+                       "|%5)|%4")
+            .arg(ending, status, formerOwner, recordNotInForce, ownerChanged),
         wordOptions);
     static const QRegularExpression deniedBefore(
         QStringLiteral("\\bне\\s+(?:(?:было|ещё|еще)\\s+)*$"), wordOptions);
@@ -495,8 +501,8 @@ bool marksFormerOwnerUnder(const QString &label, const QString &value)
 // The day a text begins with: "15.05.2021", "15/05/21", "2021-05-15", "2021.05.15", "3 марта
 // 2020 г.";
 // invalid without one. A month without its day is read as its first day ("марта 2020"), a year
-// alone as its last ("2019 г."), so that a right held until then is not taken as ended early; a
-// year that a word follows is of something else ("1917 г. постройки").
+// alone as its last ("2019 г.", "2019"), so that a right held until then is not taken as ended
+// early; a year that a word follows is of something else ("1917 г. постройки").
 QDate dateWritten(const QString &text)
 {
     static const QRegularExpression date(

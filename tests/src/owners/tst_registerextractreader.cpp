@@ -86,7 +86,6 @@ private:
     }
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
-
     void twentyThreeRows_data()
     {
         QTest::addColumn<bool>("inlineStrings");
@@ -1965,6 +1964,10 @@ private slots:
         add("Примечание", "продал квартиру 15.05.2021", ended);
         add("Примечание", "Собственник сменился 15.05.2021", ended);
         add("Комментарий", "Продала 15.05.2021", ended);
+        add("Примечание", "Сменился собственник 15.05.2021", ended);
+        add("Примечание", "смена собственника 15.05.2021", ended);
+        add("Примечание", "Собственник сменил фамилию 15.05.2021", notRead);
+        add("Примечание", "Сменила фамилию", notRead);
         add("Статус собственника", "бывший", ended);
         add("Статус собственника", "прежний", ended);
         add("Статус собственника", "продал 15.05.2021", ended);
@@ -2381,7 +2384,8 @@ private slots:
                " (до 2021)", ", Архивная", "\nНеактуальна", " (по 2020)" })
             QTest::addRow("marked: %s", qPrintable(QString::fromUtf8(mark).simplified()))
                 << sole + QString::fromUtf8(mark) << "ended";
-        for (const char *mark : { " (не архив)", ", архивный номер 12", " (неактуальный телефон)" })
+        for (const char *mark : { " (не архив)", ", архивный номер 12", " (неактуальный телефон)",
+                                  ", сменила фамилию 01.02.2020", ", не продал" })
             QTest::addRow("not marked: %s", qPrintable(QString::fromUtf8(mark).simplified()))
                 << sole + QString::fromUtf8(mark) << "not ended";
         // A day of the end that is today has come; a year alone is held to its last day.
