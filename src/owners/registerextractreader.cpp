@@ -576,6 +576,19 @@ QDate dayNamed(const QString &text)
     return QDate();
 }
 
+// Whether a right's entry names a day it is held until, read or not: "до 31.02.2021" and "по
+// 15.05" are terms whose end cannot be placed. A share ("по 1/2 доле") is none.
+bool namesATerm(const QString &entry)
+{
+    static const QRegularExpression term(
+        QStringLiteral(
+            "(?<!\\p{L})(?:до|по)\\s+(?:\\d{1,2}\\.\\d{1,2}(?!\\d)|\\d{1,2}[/-]\\d{1,2}[/-]\\d"
+            "|\\d{1,2}\\s+(?:январ|феврал|март|апрел|ма[йя]|июн|июл|август|сентябр|октябр"
+            "|ноябр|декабр))"),
+        wordOptions);
+    return term.match(withoutBasis(entry)).hasMatch();
+}
+
 // A label on the end says it with a date or a word of an end, a status with a word of an end
 // or of a record in force; "да" and "нет" answer the label's question ("Действует", "Архив").
 // Nothing, a dash or the words for no data say no end. A term says the day the right is held
@@ -727,7 +740,8 @@ RightRead readRight(const QString &written)
             || (until.isValid() && heldUntil(until) == EndSaid::Ended))
             continue;
         read.standing << entry.text;
-        if (doubt.isEmpty() && (entrySaysDisposed(unlabelled) || until.isValid()))
+        if (doubt.isEmpty()
+            && (entrySaysDisposed(unlabelled) || until.isValid() || namesATerm(unlabelled)))
             doubt = entry.text.simplified();
         if (read.doubt.isEmpty())
             read.doubt = doubt;

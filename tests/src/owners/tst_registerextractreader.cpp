@@ -2364,6 +2364,12 @@ private slots:
             QTest::addRow("an end to come: %s", qPrintable(QString::fromUtf8(end).simplified()))
                 << sole + QString::fromUtf8(end)
                 << "не известно, действует ли право: «" + sole + QString::fromUtf8(end) + "»";
+        // A term whose day cannot be placed.
+        for (const char *end :
+             { " (до 31.02.2021)", " (до 15.05)", " по 15 мая", " до 32.01.2021" })
+            QTest::addRow("a term not placed: %s", qPrintable(QString::fromUtf8(end).simplified()))
+                << sole + QString::fromUtf8(end)
+                << "не известно, действует ли право: «" + sole + QString::fromUtf8(end) + "»";
         QTest::newRow("a year of something else") << sole + " (дом до 1917 г. постройки)"
                                                   << "not ended";
         QTest::newRow("an archived record denied") << sole + ", не архивная запись"
