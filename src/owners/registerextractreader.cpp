@@ -377,13 +377,14 @@ const QString statusLabelWords
     = QStringLiteral("статус|актуал|состояни|действу|действител|недейств|текущ");
 
 // The things other than the ownership whose end or state a label may name anywhere in it: another
-// right, a meter, a debt, a power of attorney ("Дата прекращения права аренды", "Дата снятия
-// счётчика с учёта").
+// right, a meter, a debt, a power of attorney, a resident's registration ("Дата прекращения права
+// аренды", "Дата снятия счётчика с учёта", "Дата прекращения регистрации по месту жительства").
 const QRegularExpression &otherSubject()
 {
     static const QRegularExpression subject(
         QStringLiteral("(?<!\\p{L})(?:%1|сч[её]тчик|прибор\\p{L}*\\s+уч[её]т|показани|задолженност"
-                       "|доверенност)")
+                       "|доверенност|мест\\p{L}*\\s+(?:жительств|пребывани)|регистрационн\\p{L}*"
+                       "\\s+уч[её]т|прописк|проживани|жил(?:ец|ьц))")
             .arg(otherRightHeading),
         wordOptions);
     return subject;
