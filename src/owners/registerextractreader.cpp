@@ -487,12 +487,14 @@ bool isEndWord(const QString &said)
     return endWord.match(said.trimmed()).hasMatch() && !otherSubject().match(said).hasMatch();
 }
 
-// Whether a value under a label of the owner ("Статус собственника", "Отметка о собственнике")
-// marks the owner as a former one: "бывший", "прежний", "продал 15.05.2021".
+// Whether a value under a label of the owner or of a status ("Статус собственника", "Отметка о
+// собственнике", "Статус") marks the owner as a former one: "бывший", "прежний", "продал
+// 15.05.2021".
 bool marksFormerOwnerUnder(const QString &label, const QString &value)
 {
     static const QRegularExpression ofTheOwner(
-        QStringLiteral("(?<!\\p{L})(?:собственник|правообладател|владел)"), wordOptions);
+        QStringLiteral("(?<!\\p{L})(?:собственник|правообладател|владел|статус|отметк|признак)"),
+        wordOptions);
     static const QRegularExpression former(QStringLiteral("^(?:быв|прежн|предыдущ)\\p{L}*\\.?$"),
                                            wordOptions);
     return ofTheOwner.match(labelWords(label)).hasMatch()
