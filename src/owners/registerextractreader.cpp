@@ -546,6 +546,18 @@ EndSaid heldUntil(const QDate &day)
     return day <= QDate::currentDate() ? EndSaid::Ended : EndSaid::InDoubt;
 }
 
+// The first day written right after a match of the pattern in the text; invalid when none is.
+QDate firstDayAfter(const QString &text, const QRegularExpression &pattern)
+{
+    QRegularExpressionMatchIterator matches = pattern.globalMatch(text);
+    while (matches.hasNext()) {
+        const QDate day = dateWritten(text.mid(matches.next().capturedEnd()));
+        if (day.isValid())
+            return day;
+    }
+    return QDate();
+}
+
 // The day a right's entry says it is held until ("до 15.05.2021", "с 01.02.2010 по 15.05.2021",
 // "до марта 2020 г.", "дата окончания 01.02.2020"); invalid when it names none. A basis names none
 // of the right.
@@ -555,14 +567,7 @@ QDate termEnd(const QString &entry)
         QStringLiteral("(?<!\\p{L})(?:до|по|(?:дата\\s+)?(?:окончани|прекращени)\\p{L}*"
                        "(?:\\s+прав\\p{L}*)?)\\s+"),
         wordOptions);
-    const QString text = withoutBasis(entry);
-    QRegularExpressionMatchIterator terms = until.globalMatch(text);
-    while (terms.hasNext()) {
-        const QDate day = dateWritten(text.mid(terms.next().capturedEnd()));
-        if (day.isValid())
-            return day;
-    }
-    return QDate();
+    return firstDayAfter(withoutBasis(entry), until);
 }
 
 // The first day a text names anywhere ("№ 35-1 от 15.05.2021"); invalid when it names none.
@@ -570,13 +575,7 @@ QDate dayNamed(const QString &text)
 {
     static const QRegularExpression dayBegins(QStringLiteral("(?<![\\p{L}\\d./-])(?=\\d)"),
                                               wordOptions);
-    QRegularExpressionMatchIterator starts = dayBegins.globalMatch(text);
-    while (starts.hasNext()) {
-        const QDate day = dateWritten(text.mid(starts.next().capturedStart()));
-        if (day.isValid())
-            return day;
-    }
-    return QDate();
+    return firstDayAfter(text, dayBegins);
 }
 
 // Whether a right's entry names a day it is held until, read or not: "до 31.02.2021" and "по
