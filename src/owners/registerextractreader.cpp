@@ -832,6 +832,12 @@ enum class NameForm {
     SurnameAlone
 };
 
+// A citizenship after a person's name names a state, not another person: "гражданин
+// Азербайджанской Республики", "гражданка РФ".
+const QString citizenship = QStringLiteral(
+    "(?:гражданин|гражданка|гражданство|подданн\\p{L}*)\\s+(?:[\\p{L}-]+\\s+)*?(?:республик"
+    "|федераци|королевств|государств|штат|эмират|рф(?!\\p{L})|росси)[\\p{L}-]*(?:\\s+[\\p{L}-]+)*");
+
 // One person's name: a surname, a given name and perhaps a patronymic ("Алиев Рашид Гасан
 // оглы"), or a surname with initials, with or without points ("Иванов И.И.", "И. И. Иванов",
 // "Иванов И И"); perhaps "гр." before it, a former surname in brackets after the surname, and a
@@ -850,7 +856,8 @@ bool isPersonName(const QString &text, NameForm form)
                        "\\d{4}(?:\\s*г\\.?)?(?:\\s*(?:г\\.\\s*р\\.?|года\\s+рождения))?"
                        "|\\d{4}\\s*(?:г\\.?\\s*р\\.?|года\\s+рождения)"
                        "|(?:дол\\p{L}*\\s*(?:в\\s+праве\\s*)?:?\\s*)?\\d+\\s*[/\\x{2044}\\x{2215}]"
-                       "\\s*\\d+(?:\\s+дол\\p{L}*)?)$"),
+                       "\\s*\\d+(?:\\s+дол\\p{L}*)?|%1)$")
+            .arg(citizenship),
         wordOptions);
     // The particles a surname may begin with, written in lower case.
     static const QRegularExpression particles(
@@ -1027,12 +1034,9 @@ bool namesOthers(const QString &part)
 // lower case. A part that begins with the word of a remark is one, whatever follows.
 bool isRemark(const QString &part, bool *remarkWord)
 {
-    // A citizenship names a state, not a person: "гражданин Азербайджанской Республики".
     static const QRegularExpression word(
-        QStringLiteral(
-            "^(?:ИНН|СНИЛС|ОГРН|ОГРНИП|КПП|паспорт|дата|д\\.|г\\.)(?!\\p{L})"
-            "|^(?:гражданин|гражданка|гражданство|подданн\\p{L}*)\\s.*(?:республик|федераци"
-            "|королевств|государств|штат|эмират|рф(?!\\p{L})|росси)"),
+        QStringLiteral("^(?:ИНН|СНИЛС|ОГРН|ОГРНИП|КПП|паспорт|дата|д\\.|г\\.)(?!\\p{L})|^%1$")
+            .arg(citizenship),
         wordOptions);
     static const QRegularExpression remark(QStringLiteral("^(?:[\\d(\\[]|\\p{Ll})"),
                                            QRegularExpression::UseUnicodePropertiesOption);
