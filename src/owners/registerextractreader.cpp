@@ -90,6 +90,12 @@ QString labelWords(const QString &label)
 const QString encumbranceHeading = QStringLiteral(
     "(?:ипотек|обременени|ограничени|арест|запре(?:т|щ)|доверительн\\w*\\s+управлени|"
     "аренд|субаренд|залог|сервитут|прочи\\w*\\s+ограничени|рент(?:а|ы|у|е|ой)\\b)");
+// The rights other than ownership whose end ends nothing of the ownership beside them: an
+// encumbrance, economic management, operational management, use.
+const QString otherRightHeading
+    = QStringLiteral("(?:%1|хозяйственн\\p{L}*\\s+ведени|оперативн\\p{L}*\\s+управлени"
+                     "|(?:безвозмездн|бессрочн)\\p{L}*\\s+пользовани)")
+          .arg(encumbranceHeading);
 // The words sole ownership is named with: whose it is, or that it is one owner's.
 const QString soleOwnershipWord = QStringLiteral(
     "(?:единоличн|личн|частн|индивидуальн|муниципальн|государственн|федеральн)\\p{L}*");
@@ -279,18 +285,25 @@ bool marksFormerOwner(const QString &cell)
     return former.match(withCyrillicWords(withoutInvisible(cell))).hasMatch();
 }
 
+// A mark of its own that the record is no longer in force: "(архив)", ", архивная", "[архив]",
+// "(неактуальная запись)", "(запись неактуальна)", ", недействующая", "(недействительна)".
+const QString recordNotInForce = QStringLiteral(
+    "(?:^|(?<=[,;(\\[\\n]))\\s*(?:запис\\p{L}*\\s+)?(?:архив|не\\s*актуальн|не\\s*действующ"
+    "|не\\s*действительн)\\p{L}*(?:\\s+запис\\p{L}*)?\\s*(?=$|[,;.)\\]\\n])");
+
 // Whether a right's entry says the right has ended ("прекращено 14.03.2017", "право перешло к
 // Петрову", "прекратилось", "отчуждено", "право окончено", "утрачено", "снято с учёта", "Дата
-// окончания права: 01.02.2020"), or its owner is a former one ("бывший собственник"),
-// or its record is void ("запись погашена", "аннулирована", "признана недействительной",
-// "утратила силу", "Статус записи: архивная"). Wording that denies the end ("не прекращено",
-// "сведения о прекращении отсутствуют", "Дата прекращения права: -", "прекращение права не
-// зарегистрировано") marks none, and neither does the end of an encumbrance named right after the
-// word ("прекращение ипотеки", "прекращено право аренды") or named before it ("запись об ипотеке
-// погашена"), nor of a debt or a meter ("Задолженность погашена", "Счётчик ХВС снят с учёта"),
-// nor a basis or a document's title ("Соглашение о прекращении
-// общей долевой собственности"), nor how the owner came by the right ("право перешло к
-// собственнику").
+// окончания права: 01.02.2020"), or its owner is a former one ("бывший собственник", "продал
+// квартиру", "Собственник сменился"), or its record is void or not in force ("запись погашена",
+// "аннулирована", "признана недействительной", "утратила силу", "Статус записи: архивная",
+// "(архив)", "(неактуально)"). Wording that denies the end ("не прекращено", "сведения о
+// прекращении отсутствуют", "Дата прекращения права: -", "прекращение права не
+// зарегистрировано") marks none, and neither does the end of another right named right after the
+// word ("прекращение ипотеки", "прекращено право аренды", "прекращено право хозяйственного
+// ведения") or named before it ("запись об ипотеке погашена"), nor of a debt or a meter
+// ("Задолженность погашена", "Счётчик ХВС снят с учёта"), nor a basis or a document's title
+// ("Соглашение о прекращении общей долевой собственности"), nor how the owner came by the right
+// ("право перешло к собственнику").
 bool entryEndsRight(const QString &entry)
 {
     static const QString ending = QStringLiteral(
@@ -311,15 +324,21 @@ bool entryEndsRight(const QString &entry)
             "(?:\\s+[\\p{L}\\p{N}]+){0,2}\\s+%2\\w*"
             "|перешл\\w*\\s+к\\s+(?:(?:(?:нынешнему|настоящему|текущему)\\s+)?"
             "(?:собственник|правообладател|владельц)\\w*|(?:не[йм]|нему|ним)(?!\\p{L}))")
-            .arg(endingNoun, ending, encumbranceHeading),
+            .arg(endingNoun, ending, otherRightHeading),
         wordOptions);
+    // The owner changed, not the owner's name ("Собственник сменился", "смена собственника").
+    static const QString ownerChanged = QStringLiteral(
+        "(?:собственник|правообладател|владел)\\p{L}*\\s+(?:с|по)?мен(?:ил|ял)(?:ся|ась|ось|ись)"
+        "|(?:с|по)?мен(?:ил|ял)(?:ся|ась|ось|ись)\\s+(?:собственник|правообладател|владел)"
+        "|смен\\p{L}*\\s+(?:собственник|правообладател|владел)");
     // A record's status that is not the current one.
     static const QString status = QStringLiteral(
         "статус\\w*(?:\\s+(?:запис|прав)\\w*)?\\s*:\\s*(?:архивн|не\\s*актуальн|не\\s*действующ)");
     static const QRegularExpression ended(
         QStringLiteral("\\b(?:%1|прекр\\.|признан\\w*\\s+недействительн|перешл\\w*\\s+к\\b|%2|%3"
-                       "|архивн\\w*\\s+запис|запис\\w*\\s+архивн)")
-            .arg(ending, status, formerOwner),
+                       "|архивн\\w*\\s+запис|запис\\w*\\s+архивн|(?:прода|подари)л[аи]?(?!\\p{L})"
+                       "|%5)|%4")
+            .arg(ending, status, formerOwner, recordNotInForce, ownerChanged),
         wordOptions);
     static const QRegularExpression deniedBefore(
         QStringLiteral("\\bне\\s+(?:(?:было|ещё|еще)\\s+)*$"), wordOptions);
@@ -338,7 +357,7 @@ bool entryEndsRight(const QString &entry)
 bool entrySaysDisposed(const QString &entry)
 {
     static const QRegularExpression disposed(
-        QStringLiteral("(?<!\\p{L})(?<!не )(?:продан|подарен|передан|обменян)\\p{L}*"
+        QStringLiteral("(?<!\\p{L})(?<!не )(?:продан|подарен|передан|обменян)\\p{L}*+"
                        "(?!\\s+в\\s+собственност)"),
         wordOptions);
     return disposed.match(withoutBasis(entry)).hasMatch();
@@ -356,6 +375,20 @@ const QString endLabelWords = QStringLiteral(
     "|(?:прав|запис)\\w*\\s+закрыт|переход\\w*(?:\\s+прав\\w*)?\\s+к\\s+(?:друг|ин|нов)");
 const QString statusLabelWords
     = QStringLiteral("статус|актуал|состояни|действу|действител|недейств|текущ");
+
+// The things other than the ownership whose end or state a label may name anywhere in it: another
+// right, a meter, a debt, a power of attorney, a resident's registration ("Дата прекращения права
+// аренды", "Дата снятия счётчика с учёта", "Дата прекращения регистрации по месту жительства").
+const QRegularExpression &otherSubject()
+{
+    static const QRegularExpression subject(
+        QStringLiteral("(?<!\\p{L})(?:%1|сч[её]тчик|прибор\\p{L}*\\s+уч[её]т|показани|задолженност"
+                       "|доверенност|мест\\p{L}*\\s+(?:жительств|пребывани)|регистрационн\\p{L}*"
+                       "\\s+уч[её]т|прописк|проживани|жил(?:ец|ьц))")
+            .arg(otherRightHeading),
+        wordOptions);
+    return subject;
+}
 
 // Whether a label is about a thing other than the right and its record, though it holds a word of
 // an end or a status: it begins with the object, the premises or an encumbrance, or names their
@@ -382,14 +415,34 @@ bool aboutSomethingElse(const QString &label)
     static const QRegularExpression ofADocument(document, wordOptions);
     static const QRegularExpression onTheEnd(endLabelWords, wordOptions);
     const QString words = labelWords(label);
-    return other.match(words).hasMatch()
+    return other.match(words).hasMatch() || otherSubject().match(words).hasMatch()
         || (ofADocument.match(words).hasMatch() && !onTheEnd.match(words).hasMatch());
 }
 
-// Whether a header or a label names the right's end or its record's status: each of its words is
-// one of an end or a status, of the right or its record, of a day or a term, or a little word
-// between them. Another word names the end or the state of something else ("Дата снятия
-// показаний", "Статус собственника", "Актуальная площадь", "Дата актуализации").
+// Whether a header or a label speaks of the end of the right, its registration, record or
+// document, or of the owner's leaving, whatever other words it holds ("Дата гос. рег. прекращения",
+// "Дата прекращения права, номер записи", "Реквизиты документа о прекращении права", "Дата
+// выбытия собственника", "Собственник до").
+bool speaksOfTheRightsEnd(const QString &words)
+{
+    static const QRegularExpression end(
+        QStringLiteral("(?<!\\p{L})(?:прекр|окончани|погаш|аннулир|утрат|утрач|отчужд|выбы)"),
+        wordOptions);
+    static const QRegularExpression ofTheRight(
+        QStringLiteral("(?<!\\p{L})(?:прав(?:о|а|у|ом|е)?(?!\\p{L})|собственност|собственник"
+                       "|правообладател|владел|владени|регистрац|рег\\.|запис)"),
+        wordOptions);
+    static const QRegularExpression ownerUntil(
+        QStringLiteral("^(?:собственник|правообладател|владел)\\p{L}*\\s+(?:до|по)$"), wordOptions);
+    return (end.match(words).hasMatch() && ofTheRight.match(words).hasMatch())
+        || ownerUntil.match(words).hasMatch();
+}
+
+// Whether a header or a label names the right's end or its record's status: it speaks of the
+// right's end, or each of its words is one of an end or a status, of the right or its record, of
+// a day or a term, or a little word between them. Another word names the end or the state of
+// something else ("Дата снятия показаний", "Статус собственника", "Актуальная площадь", "Дата
+// актуализации").
 bool namesTheEnd(const QString &label)
 {
     static const QRegularExpression onTheEnd(
@@ -406,7 +459,11 @@ bool namesTheEnd(const QString &label)
             "|друг(?:ому|ое)|ин(?:ому|ое)|нов(?:ому|ое)|ли|с|со|о|об|к|на|по|до|и|в|от|егрн)$"),
         wordOptions);
     const QString words = labelWords(label);
-    if (aboutSomethingElse(label) || !onTheEnd.match(words).hasMatch())
+    if (aboutSomethingElse(label))
+        return false;
+    if (speaksOfTheRightsEnd(words))
+        return true;
+    if (!onTheEnd.match(words).hasMatch())
         return false;
     QRegularExpressionMatchIterator each = word.globalMatch(words);
     while (each.hasNext()) {
@@ -420,21 +477,35 @@ bool namesTheEnd(const QString &label)
 enum class EndSaid { InForce, Ended, InDoubt };
 
 // Whether a value begins with a word of an end or of a record not in force ("погашена",
-// "архивная", "неактуальна").
+// "архивная", "неактуальна"), but for the end of another right ("Прекращено право аренды").
 bool isEndWord(const QString &said)
 {
     static const QRegularExpression endWord(
         QStringLiteral("^(?:прекращ|погаш|аннулир|утрач|утрат|снят|исключ|архив|закрыт|окончен"
                        "|выбы|не\\s*актуал|не\\s*действ|недейств)"),
         wordOptions);
-    return endWord.match(said.trimmed()).hasMatch();
+    return endWord.match(said.trimmed()).hasMatch() && !otherSubject().match(said).hasMatch();
+}
+
+// Whether a value under a label of the owner or of a status ("Статус собственника", "Отметка о
+// собственнике", "Статус") marks the owner as a former one: "бывший", "прежний", "продал
+// 15.05.2021".
+bool marksFormerOwnerUnder(const QString &label, const QString &value)
+{
+    static const QRegularExpression ofTheOwner(
+        QStringLiteral("(?<!\\p{L})(?:собственник|правообладател|владел|статус|отметк|признак)"),
+        wordOptions);
+    static const QRegularExpression former(QStringLiteral("^(?:быв|прежн|предыдущ)\\p{L}*\\.?$"),
+                                           wordOptions);
+    return ofTheOwner.match(labelWords(label)).hasMatch()
+        && (former.match(value.simplified()).hasMatch() || marksFormerOwner(value));
 }
 
 // The day a text begins with: "15.05.2021", "15/05/21", "2021-05-15", "2021.05.15", "3 марта
 // 2020 г.";
 // invalid without one. A month without its day is read as its first day ("марта 2020"), a year
-// alone as its last ("2019 г."), so that a right held until then is not taken as ended early; a
-// year that a word follows is of something else ("1917 г. постройки").
+// alone as its last ("2019 г.", "2019"), so that a right held until then is not taken as ended
+// early; a year that a word follows is of something else ("1917 г. постройки").
 QDate dateWritten(const QString &text)
 {
     static const QRegularExpression date(
@@ -447,7 +518,8 @@ QDate dateWritten(const QString &text)
                        "|октябр|ноябр|декабр)(?:[яе]|а|ь)?\\s+(\\d{4})(?!\\d)"),
         wordOptions);
     static const QRegularExpression yearAlone(
-        QStringLiteral("^\\s*(\\d{4})\\s*(?:г\\.?|года?)(?!\\p{L})(?=\\s*(?:$|[,;)\\]\\n]))"),
+        QStringLiteral(
+            "^\\s*(\\d{4})(?:\\s*(?:г\\.?|года?))?(?![\\p{L}\\d])(?=\\s*(?:$|[,;)\\]\\n]))"),
         wordOptions);
     const QRegularExpressionMatch words = inWords.match(text);
     if (words.hasMatch())
@@ -474,6 +546,18 @@ EndSaid heldUntil(const QDate &day)
     return day <= QDate::currentDate() ? EndSaid::Ended : EndSaid::InDoubt;
 }
 
+// The first day written right after a match of the pattern in the text; invalid when none is.
+QDate firstDayAfter(const QString &text, const QRegularExpression &pattern)
+{
+    QRegularExpressionMatchIterator matches = pattern.globalMatch(text);
+    while (matches.hasNext()) {
+        const QDate day = dateWritten(text.mid(matches.next().capturedEnd()));
+        if (day.isValid())
+            return day;
+    }
+    return QDate();
+}
+
 // The day a right's entry says it is held until ("до 15.05.2021", "с 01.02.2010 по 15.05.2021",
 // "до марта 2020 г.", "дата окончания 01.02.2020"); invalid when it names none. A basis names none
 // of the right.
@@ -483,27 +567,47 @@ QDate termEnd(const QString &entry)
         QStringLiteral("(?<!\\p{L})(?:до|по|(?:дата\\s+)?(?:окончани|прекращени)\\p{L}*"
                        "(?:\\s+прав\\p{L}*)?)\\s+"),
         wordOptions);
-    const QString text = withoutBasis(entry);
-    QRegularExpressionMatchIterator terms = until.globalMatch(text);
-    while (terms.hasNext()) {
-        const QDate day = dateWritten(text.mid(terms.next().capturedEnd()));
-        if (day.isValid())
-            return day;
-    }
-    return QDate();
+    return firstDayAfter(withoutBasis(entry), until);
+}
+
+// The first day a text names anywhere ("№ 35-1 от 15.05.2021"); invalid when it names none.
+QDate dayNamed(const QString &text)
+{
+    static const QRegularExpression dayBegins(QStringLiteral("(?<![\\p{L}\\d./-])(?=\\d)"),
+                                              wordOptions);
+    return firstDayAfter(text, dayBegins);
+}
+
+// Whether a right's entry names a day it is held until, read or not: "до 31.02.2021" and "по
+// 15.05" are terms whose end cannot be placed. A share ("по 1/2 доле") is none.
+bool namesATerm(const QString &entry)
+{
+    static const QRegularExpression term(
+        QStringLiteral(
+            "(?<!\\p{L})(?:до|по)\\s+(?:\\d{1,2}\\.\\d{1,2}(?!\\d)|\\d{1,2}[/-]\\d{1,2}[/-]\\d"
+            "|\\d{1,2}\\s+(?:январ|феврал|март|апрел|ма[йя]|июн|июл|август|сентябр|октябр"
+            "|ноябр|декабр))"),
+        wordOptions);
+    return term.match(withoutBasis(entry)).hasMatch();
 }
 
 // A label on the end says it with a date or a word of an end, a status with a word of an end
 // or of a record in force; "да" and "нет" answer the label's question ("Действует", "Архив").
 // Nothing, a dash or the words for no data say no end. A term says the day the right is held
-// until ("Срок действия права: до 15.05.2021", "Действует до: 15.05.2021"). Any other value
-// leaves the end in doubt, but under a status that names nothing else.
+// until ("Срок действия права: до 15.05.2021", "Действует до: 15.05.2021", "Собственник до:
+// 15.05.2021"), and so does the day of the end: one to come leaves the end in doubt. A document
+// of the end ("Документ о прекращении права: Договор купли-продажи от 15.05.2021") says it. Any
+// other value leaves the end in doubt, but under a status that names nothing else.
 EndSaid endSaid(const QString &header, const QString &value)
 {
     static const QRegularExpression term(
-        QStringLiteral(
-            "срок\\w*\\s+действ|(?:действу|действител|актуал)\\w*\\s+(?:до|по)(?!\\p{L})"),
+        QStringLiteral("срок\\w*\\s+действ|(?:действу|действител|актуал)\\w*\\s+(?:до|по)(?!\\p{L})"
+                       "|^(?:собственник|правообладател|владел)\\p{L}*\\s+(?:до|по)$"),
         wordOptions);
+    static const QRegularExpression document(QStringLiteral("^(?:документ|основани|реквизит)"),
+                                             wordOptions);
+    static const QRegularExpression documentNamed(
+        QStringLiteral("(?<!\\p{L})(?:%1)|№").arg(documentTitle), wordOptions);
     static const QRegularExpression until(QStringLiteral("^(?:до|по)\\s+(?=\\d)"), wordOptions);
     static const QRegularExpression status(statusLabelWords, wordOptions);
     static const QRegularExpression inForceAsked(
@@ -545,7 +649,12 @@ EndSaid endSaid(const QString &header, const QString &value)
         return inForceWords.match(said).hasMatch() || bare.match(label).hasMatch()
             ? EndSaid::InForce
             : EndSaid::InDoubt;
-    return dateWritten(said).isValid() ? EndSaid::Ended : EndSaid::InDoubt;
+    const QDate named = dateWritten(said).isValid() ? dateWritten(said) : dayNamed(said);
+    if (named.isValid())
+        return heldUntil(named);
+    return document.match(label).hasMatch() && documentNamed.match(said).hasMatch()
+        ? EndSaid::Ended
+        : EndSaid::InDoubt;
 }
 
 // What the labels on the right's end or its record's status in a right's entry say:
@@ -556,9 +665,9 @@ EndSaid endSaid(const QString &header, const QString &value)
 EndSaid labelledEnd(const QString &entry, QString *doubt, QString *rest)
 {
     static const QRegularExpression labelled(
-        QStringLiteral(
-            "(?:^|(?<=[\\n,;(]))[ \\t]*((?:[\\p{L}\\p{N}.\\-/?]+[ \\t]+){0,6}[\\p{L}\\p{N}.\\-/?]+"
-            "(?:[ \\t]*\\([^()\\n:]*\\))?)[ \\t]*:[ \\t]*([^\\n,;)]*)"),
+        QStringLiteral("(?:^|(?<=[\\n,;(]))[ \\t]*((?:[\\p{L}\\p{N}.\\-/?]+,?[ "
+                       "\\t]+){0,8}[\\p{L}\\p{N}.\\-/?]+"
+                       "(?:[ \\t]*\\([^()\\n:]*\\))?)[ \\t]*:[ \\t]*([^\\n,;)]*)"),
         wordOptions);
     static const QRegularExpression basis(
         QStringLiteral("^(?:основани|документ|реквизит|правоустанавлива|правоудостоверя"
@@ -576,14 +685,15 @@ EndSaid labelledEnd(const QString &entry, QString *doubt, QString *rest)
         // A value in the words of an end says it under any label ("Вид записи: архивная"), but
         // one about something else says nothing of the right.
         const bool other = aboutSomethingElse(label);
-        if (!other && !namesTheEnd(label) && !isEndWord(found.captured(2)))
+        const bool former = marksFormerOwnerUnder(label, found.captured(2));
+        if (!other && !former && !namesTheEnd(label) && !isEndWord(found.captured(2)))
             continue;
         rest->remove(found.capturedStart(1) - removed,
                      found.capturedEnd(2) - found.capturedStart(1));
         removed += found.capturedEnd(2) - found.capturedStart(1);
         if (other)
             continue;
-        const EndSaid one = endSaid(label, found.captured(2));
+        const EndSaid one = former ? EndSaid::Ended : endSaid(label, found.captured(2));
         if (one == EndSaid::Ended)
             said = one;
         else if (one == EndSaid::InDoubt && said == EndSaid::InForce) {
@@ -632,7 +742,8 @@ RightRead readRight(const QString &written)
             || (until.isValid() && heldUntil(until) == EndSaid::Ended))
             continue;
         read.standing << entry.text;
-        if (doubt.isEmpty() && (entrySaysDisposed(unlabelled) || until.isValid()))
+        if (doubt.isEmpty()
+            && (entrySaysDisposed(unlabelled) || until.isValid() || namesATerm(unlabelled)))
             doubt = entry.text.simplified();
         if (read.doubt.isEmpty())
             read.doubt = doubt;
@@ -721,6 +832,12 @@ enum class NameForm {
     SurnameAlone
 };
 
+// A citizenship after a person's name names a state, not another person: "гражданин
+// Азербайджанской Республики", "гражданка РФ".
+const QString citizenship = QStringLiteral(
+    "(?:гражданин|гражданка|гражданство|подданн\\p{L}*)\\s+(?:[\\p{L}-]+\\s+)*?(?:республик"
+    "|федераци|королевств|государств|штат|эмират|рф(?!\\p{L})|росси)[\\p{L}-]*(?:\\s+[\\p{L}-]+)*");
+
 // One person's name: a surname, a given name and perhaps a patronymic ("Алиев Рашид Гасан
 // оглы"), or a surname with initials, with or without points ("Иванов И.И.", "И. И. Иванов",
 // "Иванов И И"); perhaps "гр." before it, a former surname in brackets after the surname, and a
@@ -739,7 +856,8 @@ bool isPersonName(const QString &text, NameForm form)
                        "\\d{4}(?:\\s*г\\.?)?(?:\\s*(?:г\\.\\s*р\\.?|года\\s+рождения))?"
                        "|\\d{4}\\s*(?:г\\.?\\s*р\\.?|года\\s+рождения)"
                        "|(?:дол\\p{L}*\\s*(?:в\\s+праве\\s*)?:?\\s*)?\\d+\\s*[/\\x{2044}\\x{2215}]"
-                       "\\s*\\d+(?:\\s+дол\\p{L}*)?)$"),
+                       "\\s*\\d+(?:\\s+дол\\p{L}*)?|%1)$")
+            .arg(citizenship),
         wordOptions);
     // The particles a surname may begin with, written in lower case.
     static const QRegularExpression particles(
@@ -765,16 +883,24 @@ bool isPersonName(const QString &text, NameForm form)
               "|%1\\s+(?:оглы|кызы|гызы|кизи|угли|улы|уулу)")
               .arg(word);
     static const QRegularExpression full(
-        QStringLiteral("^(?:(?:%1|\\p{Lu})\\s+%1\\s+(?:%3)|%1\\s+%2\\s*(?:%2)?|\\p{Lu}\\s+\\p{Lu}"
-                       "\\.\\s*\\p{Lu}\\."
-                       "|%2\\s*(?:%2\\s*)?%1|\\p{Lu}\\.\\s*\\p{Lu}\\.\\s+\\p{Lu})$")
-            .arg(word, initial, patronymic),
+        QStringLiteral(
+            "^(?:(?:%1|\\p{Lu})\\s+%1(?:\\s+%1)?\\s+(?:%3)|%1\\s+%2\\s*(?:%2)?%4|\\p{Lu}\\s+\\p{Lu}"
+            "\\.\\s*\\p{Lu}\\."
+            "|%2\\s*(?:%2\\s*)?%1|\\p{Lu}\\.\\s*\\p{Lu}\\.\\s+\\p{Lu})$")
+            .arg(word, initial, patronymic,
+                 QStringLiteral("(?:\\s+(?:оглы|кызы|гызы|кизи|угли|улы|уулу))?")),
         QRegularExpression::UseUnicodePropertiesOption);
+    // Two, three or four words ("Гарсия Лопес Хуан Карлос"), a one-letter surname or given name
+    // among them ("О Сон Ми", "Ан Е Ли").
     static const QRegularExpression words(
-        QStringLiteral("^(?:%1(?:\\s+%1){1,2}(?:\\s+(?:оглы|кызы|гызы|кизи|угли|улы|уулу))?"
-                       "|\\p{Lu}\\s+%1\\s+%1)$")
+        QStringLiteral("^(?:%1(?:\\s+%1){1,3}(?:\\s+(?:оглы|кызы|гызы|кизи|угли|улы|уулу))?"
+                       "|\\p{Lu}\\s+%1\\s+%1|%1\\s+\\p{Lu}\\s+%1)$")
             .arg(word),
         QRegularExpression::UseUnicodePropertiesOption);
+    // Four words are two persons when the third is a surname: the first again, or one in the
+    // form of a Russian surname ("Смит Джон Смит Мэри", "Иванов Иван Петрова Анна").
+    static const QRegularExpression surnameForm(
+        QStringLiteral("(?:ов|ев|ёв|ин|ын|ова|ева|ёва|ина|ына|ский|ская|цкий|цкая)$"), wordOptions);
     static const QRegularExpression patronymicSuffix(
         QStringLiteral("\\s(?:оглы|кызы|гызы|кизи|угли|улы|уулу)$"), wordOptions);
     static const QRegularExpression alone(QStringLiteral("^%1$").arg(word),
@@ -795,6 +921,12 @@ bool isPersonName(const QString &text, NameForm form)
     if (full.match(said).hasMatch())
         return true;
     if (form == NameForm::Full)
+        return false;
+    const QStringList parts = said.split(QLatin1Char(' '));
+    if (parts.size() == 4 && words.match(said).hasMatch()
+        && (parts.at(2).startsWith(parts.at(0).left(qMax(2, parts.at(0).size() - 1)),
+                                   Qt::CaseInsensitive)
+            || surnameForm.match(parts.at(2)).hasMatch()))
         return false;
     return words.match(said).hasMatch()
         || (form == NameForm::SurnameAlone && alone.match(said).hasMatch());
@@ -841,6 +973,15 @@ bool isFormAlone(const QString &part)
             .arg(legalForm, formWord),
         wordOptions);
     return form.match(part.simplified()).hasMatch();
+}
+
+// Whether a part names an organisation by its legal form and a word of its kind ("ПАО Банк",
+// "АО Страховая компания"): the organisation is named, and a person after it is another owner.
+bool namedByKindWord(const QString &part)
+{
+    static const QRegularExpression named(
+        QStringLiteral("^%1\\s+(?:[\\p{L}-]+\\s+){0,1}%2$").arg(legalForm, formWord), wordOptions);
+    return named.match(part.simplified()).hasMatch();
 }
 
 // Whether a part names a public owner: the state, a region, a city or a municipality.
@@ -894,7 +1035,8 @@ bool namesOthers(const QString &part)
 bool isRemark(const QString &part, bool *remarkWord)
 {
     static const QRegularExpression word(
-        QStringLiteral("^(?:ИНН|СНИЛС|ОГРН|ОГРНИП|КПП|паспорт|дата|д\\.|г\\.)(?!\\p{L})"),
+        QStringLiteral("^(?:ИНН|СНИЛС|ОГРН|ОГРНИП|КПП|паспорт|дата|д\\.|г\\.)(?!\\p{L})|^%1$")
+            .arg(citizenship),
         wordOptions);
     static const QRegularExpression remark(QStringLiteral("^(?:[\\d(\\[]|\\p{Ll})"),
                                            QRegularExpression::UseUnicodePropertiesOption);
@@ -1026,7 +1168,9 @@ QString ownerCellRefusal(const QString &cell, bool legalEntity)
             const CellPart &part = parts.at(at);
             const QString &before = parts.at(at - 1).text;
             // A person's surname may begin in lower case with its particle ("ван Дейк Питер").
-            if (isFormAlone(before)
+            const bool nameFollows = isFormAlone(before)
+                && !(namedByKindWord(before) && isPerson(part.text, NameForm::Words));
+            if (nameFollows
                 || (!noCapitals && part.text.at(0).isLower()
                     && !isPerson(part.text, NameForm::Words)))
                 continue;
@@ -1202,10 +1346,14 @@ QString rightKind(const QString &right)
     // that it is common and how ("Общая долевая", "совместной"), and whose it is after the word
     // ("супругов", "Российской Федерации", "муниципального образования").
     // A common kind may be written as one word ("Общедолевая") or without the word
-    // "собственность" ("Общая совместная").
+    // "собственность" ("Общая совместная"), sole ownership in short ("Собств.") or by whose it
+    // is alone ("Индивидуальная"). Its start, its basis or its registration may follow it ("с
+    // 12.03.2018", "по наследству", "на основании договора", "зарегистрировано").
     static const QRegularExpression owned(
-        QStringLiteral("^(?:(?:%1\\s+)?собственност\\w*%2|(?:общ\\p{L}*?\\s*)?(долев|совместн)\\w*"
-                       "(?:\\s+собственност\\w*%2)?)$")
+        QStringLiteral(
+            "^(?:(?:%1\\s+)?собств(?:енност\\w*)?%2|%1|(?:общ\\p{L}*?\\s*)?(долев|совместн)"
+            "\\w*(?:\\s+собственност\\w*%2)?)(?:\\s+(?:с|со|от|по|на|согласно"
+            "|зарегистрирован\\p{L}*)(?!\\p{L}).*)?$")
             .arg(soleOwnershipWord,
                  QStringLiteral("(?:\\s+(?:супруг|граждан|(?:субъекта\\s+)?российской\\s+"
                                 "федерации|(?:субъекта\\s+)?рф(?!\\p{L})|муниципальн\\w*\\s+"
@@ -1801,13 +1949,15 @@ bool RegisterExtractReader::headedAsRight(int column) const
 
 bool RegisterExtractReader::valuesSayEnded(int column) const
 {
+    const QString header = m_file.read(1, column).toString();
     for (int row = 2; row <= m_file.lastRow(); ++row) {
         const QVariant cell = m_file.read(row, column);
         if (!cell.isValid())
             continue;
         const QString value = cellText(cell);
         const QString words = withCyrillicWords(withoutInvisible(value));
-        if (isEndWord(value) || entryEndsRight(words) || entrySaysDisposed(words))
+        if (isEndWord(value) || entryEndsRight(words) || entrySaysDisposed(words)
+            || marksFormerOwnerUnder(header, words))
             return true;
     }
     return false;

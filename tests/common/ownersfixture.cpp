@@ -207,6 +207,164 @@ QString extractLine(int shown, int row, const QString &number, const QString &fl
         .arg(QString::number(shown), QString::number(row), number, flat, denominator, quotient);
 }
 
+CompanyRegister companyRegister()
+{
+    const QStringList extras { "Дата гос. рег. прекращения права", "Примечание",
+                               "Статус собственника", "Тел.", "Дата рег. права" };
+    CompanyRegister made;
+    made.rows << (extractHeader() << extras);
+    made.unread << "O «Тел.»"
+                << "P «Дата рег. права»";
+    const QStringList persons { "Гарсия Лопес Хуан Карлос",
+                                "Ким Ен Сук Ринатович",
+                                "Ан Е Ли",
+                                "Шарипов Ш.Ш. угли",
+                                "Мамедов Ахмед Рашид оглы, гражданин Азербайджанской Республики",
+                                "Иванов Иван Иванович",
+                                "Петрова А.С.",
+                                "Мухаммад Али Хасан Ахмед",
+                                "Алиева Айгюн Рафик гызы",
+                                "Ли Ен Хо",
+                                "О Сон Ми" };
+    const QStringList bodies { "ПАО Банк",
+                               "АО Страховая компания",
+                               "ООО «Иванов и Петров»",
+                               "Город федерального значения Севастополь",
+                               "Севастополь / Департамент городского имущества",
+                               "Муниципальное образование «Город Энск»" };
+    const QStringList soleRights { "Собственность с 12.03.2018",
+                                   "Собств.",
+                                   "Индивидуальная",
+                                   "Собственность по наследству",
+                                   "Право собственности зарегистрировано",
+                                   "Собственность на основании договора купли-продажи от "
+                                   "01.02.2015",
+                                   "Собственность с 2018 г.",
+                                   "Собственность\nПрекращено право хозяйственного ведения МУП "
+                                   "«ЖКХ»" };
+    const QStringList marks { " (архив)",
+                              ", архивная",
+                              " [архив]",
+                              " (неактуальная запись)",
+                              " (запись неактуальна)",
+                              " (неактуально)",
+                              ", недействующая",
+                              " (недействительна)",
+                              " (до 2021)" };
+    const QString whole = QStringLiteral("1/1 (1.0000000000000000000)");
+    const QString half = QStringLiteral("1/2 (0.5000000000000000000)");
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    const QString nextYear = QString::number(QDate::currentDate().year() + 1);
+    // end, remark and status are the cells of the columns L, M and N.
+    const auto add = [&](int premises, const QString &name, const QString &kind,
+                         const QString &right, const QString &end, const QString &remark,
+                         const QString &status, const QString &listed) {
+        const QString flat = QString::number(premises);
+        made.rows << QStringList {
+            QStringLiteral("77:01:0002002:%1").arg(premises + 100),
+            flat,
+            QStringLiteral("52.4"),
+            "-",
+            "Жилое помещение",
+            name,
+            kind,
+            "",
+            "",
+            right,
+            "",
+            end,
+            remark,
+            status,
+            QStringLiteral("+7 900 000-%1").arg(premises, 2, 10, QLatin1Char('0')),
+            "12.03.2018"
+        };
+        QString shown = right;
+        const QStringList said { end, remark, status };
+        for (int at = 0; at < said.size(); ++at) {
+            if (!said.at(at).isEmpty())
+                shown += QLatin1Char('\n') + extras.at(at) + QStringLiteral(": ") + said.at(at);
+        }
+        made.right << shown;
+        made.listed << listed;
+    };
+    const QString person = QStringLiteral("Физическое лицо");
+    const QString body = QStringLiteral("Юридическое лицо");
+    const QString ended = QStringLiteral("ended");
+    for (int premises = 1; premises <= 200; ++premises) {
+        const QString name = persons.at(premises % persons.size());
+        const QString former = persons.at((premises + 3) % persons.size());
+        const QString sole = soleRights.at(premises % soleRights.size());
+        const QString lease = premises % 3 ? QString()
+                                           : QStringLiteral("Прекращено право аренды "
+                                                            "01.02.2020");
+        switch (premises % 10) {
+        case 0:
+            add(premises, name, person, sole, "", lease, "Собственник", whole);
+            break;
+        case 1:
+            add(premises, bodies.at(premises / 10 % bodies.size()), body, sole, "-", "", "", whole);
+            break;
+        case 2: {
+            const QString right = "Общая долевая собственность с 12.03.2018, доля в праве 1/2";
+            add(premises, name, person, right, "", "", "", half);
+            add(premises, bodies.at(premises % bodies.size()), body, right, "", lease, "", half);
+            break;
+        }
+        case 3: {
+            const QString right = QStringLiteral("Общая совместная собственность с 12.03.2018, "
+                                                 "№ 77-77/001/2018-%1")
+                                      .arg(premises);
+            add(premises, name, person, right, "", "", "", "совместная собственность");
+            add(premises, former, person, right, "", "", "", "совместная собственность");
+            break;
+        }
+        case 4:
+            // The former owner's end in the end column, dated in the past or today.
+            add(premises, former, person, "Собственность",
+                premises % 20 == 4 ? QStringLiteral("15.05.2021") : today, "", "", ended);
+            add(premises, name, person, sole, "", "", "", whole);
+            break;
+        case 5:
+            add(premises, former, person, "Собственность" + marks.at(premises / 10 % marks.size()),
+                "", "", "", ended);
+            add(premises, name, person, sole, "", "Новый собственник с 15.05.2021", "", whole);
+            break;
+        case 6:
+            add(premises, former, person, "Собственность", "",
+                premises % 20 == 6 ? QStringLiteral("продал квартиру 15.05.2021")
+                                   : QStringLiteral("Собственник сменился 15.05.2021"),
+                "", ended);
+            add(premises, name, person, sole, "", "", "Собственник", whole);
+            break;
+        case 7: {
+            const QStringList statuses { "бывший", "прежний", "продал 15.05.2021" };
+            add(premises, former, person, "Собственность", "", "",
+                statuses.at(premises / 10 % statuses.size()), ended);
+            add(premises, name, person, sole, "", "", "Собственник", whole);
+            break;
+        }
+        case 8:
+            add(premises, former + " (бывший собственник)", person, "Собственность", "", "", "",
+                ended);
+            add(premises, name, person, sole, "", lease, "", whole);
+            break;
+        default: {
+            // Ends that cannot be placed: a day to come, words, a year to come.
+            const int way = premises / 10 % 3;
+            const QString end = way == 0 ? QStringLiteral("15.05.2099")
+                : way == 1               ? QStringLiteral("см. примечание")
+                                         : QString();
+            const QString right = way == 2 ? "Собственность (по " + nextYear + " г.)"
+                                           : QStringLiteral("Собственность");
+            add(premises, name, person, right, end, "", "",
+                QStringLiteral("не известно, действует ли право: «%1»")
+                    .arg(way == 2 ? right : extras.at(0) + QStringLiteral(": ") + end));
+        }
+        }
+    }
+    return made;
+}
+
 } // namespace OwnersFixture
 
 void OwnersTest::init()

@@ -61,6 +61,21 @@ QStringList extractRow(const QString &number, const QString &denominator);
 QString extractLine(int shown, int row, const QString &number, const QString &flat,
                     const QString &denominator, const QString &quotient);
 
+// A register of several hundred rows as a management company keeps it: the extract's columns
+// with an abbreviated end column, a remark, the owner's status, a phone and the day of the
+// registration; current owners of every sort, former owners marked in each way beside their
+// successors, and ends that cannot be placed. rows holds the header row first; for each data
+// row, right is its right as the listing shows it (the end, remark and status said after it) and
+// listed its share, "ended", or why it is not read; unread names the columns not read.
+struct CompanyRegister
+{
+    QList<QStringList> rows;
+    QStringList right;
+    QStringList listed;
+    QStringList unread;
+};
+CompanyRegister companyRegister();
+
 } // namespace OwnersFixture
 
 // A test of the owners' editing: each test function starts on a fresh database of the register

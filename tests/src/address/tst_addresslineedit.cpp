@@ -139,6 +139,30 @@ private slots:
         QCOMPARE(loaded.addressKey, field.addressKey);
     }
 
+    void addressLineHoldsItsColumn_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("250") << 250;
+        QTest::newRow("251") << 251;
+    }
+
+    // An address typed into the line is stored as the line shows it: the line takes no more
+    // than the column holds.
+    void addressLineHoldsItsColumn()
+    {
+        QFETCH(int, length);
+        QAddressLineEdit field(&index, nullptr, 3);
+        QString typed;
+        for (int at = 0; at < length; ++at)
+            typed += QStringLiteral("Садовая ул, д. 5").at(at % 16);
+        QVERIFY(showActive(&field));
+        field.line->setFocus();
+        typeText(field.line, typed);
+        QCOMPARE(field.line->text(), typed.left(250));
+        QVERIFY(field.saveAddress());
+        QCOMPARE(storedRow(field.addressKey).at(5), field.line->text());
+    }
+
     void failedInsertForgetsTheKey()
     {
         QAddressLineEdit field(&index, nullptr, 2);

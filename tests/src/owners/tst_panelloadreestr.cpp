@@ -6,7 +6,9 @@
 #include "qerrdialog.h"
 #include "qpopcombobox.h"
 #include "qprogresspanel.h"
+#include "registerextractreader.h"
 #include "testsupport.h"
+#include "xlsxdocument.h"
 
 #include <QAction>
 #include <QDir>
@@ -145,6 +147,20 @@ private slots:
                                extractLine(3, 5, "", "12", "4", "0.2500000000000000000"),
                                extractLine(4, 6, "35:6", "12", "2", "0.5000000000000000000") }));
         QVERIFY(logs().isEmpty());
+    }
+
+    // The window lists a management company's register of several hundred rows as the reader
+    // reads it: its current owners, its former ones left out and its ends not placed.
+    void listsACompanysRegisterAsTheReader()
+    {
+        const QString file = workbook("company.xlsx", OwnersFixture::companyRegister().rows);
+        const XlsxReader sheet(file, RegisterExtractReader::columnsRead);
+        const RegisterExtractReader reader(sheet);
+        QVERIFY(reader.refusal().isEmpty());
+        QVERIFY(reader.listing().size() > 300);
+        choose(file);
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        QCOMPARE(m_panel->edListing->toPlainText(), reader.listing().join(QLatin1Char('\n')));
     }
 
     // Sets the file's time of change, which writing it anew has moved on.

@@ -86,7 +86,6 @@ private:
     }
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
-
     void twentyThreeRows_data()
     {
         QTest::addColumn<bool>("inlineStrings");
@@ -1585,6 +1584,57 @@ private slots:
         QTest::newRow("a public owner, its body and a person after slashes")
             << "Российская Федерация / Министерство обороны / Иванов И.И."
             << QStringList { "Российская Федерация", "Министерство обороны", "Иванов И.И." };
+        // A person after an organisation named by a word of its kind, in every separation.
+        for (const char *organisation :
+             { "ПАО Банк", "АО Банк", "ООО Компания", "АО Страховая компания", "ПАО Сбербанк" })
+            for (const char *joiner : { "\n", "\n\n", ", ", " и ", " / ", "; " })
+                QTest::addRow("%s, then a person joined by «%s»", organisation,
+                              qPrintable(QString::fromUtf8(joiner).replace('\n', "⏎")))
+                    << QString::fromUtf8(organisation) + QString::fromUtf8(joiner) + "Петров П.П."
+                    << QStringList { QString::fromUtf8(organisation), "Петров П.П." };
+        QTest::newRow("an organisation named by its kind, then a person in full")
+            << "ООО Компания\nИванов Иван Иванович"
+            << QStringList { "ООО Компания", "Иванов Иван Иванович" };
+        // Names of one person, and of two beside them.
+        QTest::newRow("a four-word name, then a person")
+            << "Гарсия Лопес Хуан Карлос\nГарсия Лопес Мария"
+            << QStringList { "Гарсия Лопес Хуан Карлос", "Гарсия Лопес Мария" };
+        QTest::newRow("a two-word given name with a patronymic, then a person")
+            << "Ким Ен Сук Ринатович и Ким Ми Ра"
+            << QStringList { "Ким Ен Сук Ринатович", "Ким Ми Ра" };
+        QTest::newRow("two persons with citizenships")
+            << "Мамедов Ахмед Рашид оглы, гражданин Азербайджанской Республики; Мамедова Айгюн "
+               "Рафик кызы, гражданка Азербайджанской Республики"
+            << QStringList { "Мамедов Ахмед Рашид оглы", "гражданин Азербайджанской Республики",
+                             "Мамедова Айгюн Рафик кызы", "гражданка Азербайджанской Республики" };
+        QTest::newRow("a person and a citizen named, without a comma")
+            << "Иванов Иван Иванович гражданин Российской Федерации\nПетров П.П."
+            << QStringList { "Иванов Иван Иванович гражданин Российской Федерации", "Петров П.П." };
+        QTest::newRow("a person and a citizen named")
+            << "Иванов Иван Иванович, гражданин Петров Пётр Петрович"
+            << QStringList { "Иванов Иван Иванович", "гражданин Петров Пётр Петрович" };
+        for (const char *name :
+             { "Гарсия Лопес Хуан Карлос", "Мухаммад Али Хасан Ахмед", "Ким Ен Сук Ринатович",
+               "Ан Е Ли", "Шарипов Ш.Ш. угли", "Алиева А.А. кызы", "Шарипов Ш. Ш. угли",
+               "Мамедов Ахмед Рашид оглы, гражданин Азербайджанской Республики",
+               "Иванов Иван Иванович, гражданин Российской Федерации",
+               "Ли Мин Хо, гражданин Республики Корея",
+               "Иванов Иван Иванович гражданин Республики Казахстан", "Петрова А.С. гражданка РФ",
+               "Смит Джон, подданный Соединённого Королевства", "ГАРСИЯ ЛОПЕС ХУАН КАРЛОС",
+               "Ким Ен Сук Ринатовна" })
+            QTest::addRow("one person: %s", name) << QString::fromUtf8(name) << QStringList();
+        // An organisation's quoted name holds persons' names; a public owner with its body.
+        for (const char *name :
+             { "ООО «Иванов и Петров»", "АО «Петров П.П. и сыновья»", "ПАО Банк «Иванов И.И.»",
+               "Севастополь\nДепартамент городского имущества",
+               "Севастополь / Департамент городского имущества",
+               "Москва / Департамент городского имущества",
+               "Санкт-Петербург\nКомитет имущественных отношений",
+               "город федерального значения Севастополь" })
+            QTest::addRow("one owner: %s", qPrintable(QString::fromUtf8(name).replace('\n', "⏎")))
+                << QString::fromUtf8(name) << QStringList();
+        QTest::newRow("Севастополь, then a person")
+            << "Севастополь\nИванов И.И." << QStringList { "Севастополь", "Иванов И.И." };
         // A family named as one.
         QTest::newRow("a family: Муж и жена Ивановы")
             << "Муж и жена Ивановы" << QStringList { "Муж", "жена Ивановы" };
@@ -1724,6 +1774,7 @@ private slots:
                 << QString::fromUtf8(header) << QString::fromUtf8(value) << listed;
         };
         const QString doubt = QStringLiteral("не известно, действует ли право: «%1: %2»");
+        const QString notRead = QStringLiteral("not read");
         // The words an end or a status is named by.
         add("Дата прекращения права", "01.02.2020", ended);
         add("Дата прекращения права", "-", inForce);
@@ -1813,7 +1864,6 @@ private slots:
         add("Действует до", "01.02.2020", ended);
         // Headers that name the object, the premises, a document, an encumbrance, the data or
         // the start of the right: what they say is no end of the right.
-        const QString notRead = QStringLiteral("not read");
         add("Статус объекта", "Учтенный", notRead);
         add("Статус объекта", "Ранее учтенный", notRead);
         add("Статус объекта недвижимости", "Архивный", notRead);
@@ -1869,10 +1919,73 @@ private slots:
         add("Основание государственной регистрации",
             "Соглашение об определении долей и прекращении совместной собственности", notRead);
         add("Правоустанавливающий документ", "Договор об отчуждении от 01.02.2015", notRead);
-        // The basis of the right's end is on its end.
-        add("Основание прекращения права", "Договор купли-продажи от 01.02.2020",
-            doubt.arg("Основание прекращения права", "Договор купли-продажи от 01.02.2020"));
+        // The basis of the right's end is on its end: a document of it says the right ended.
+        add("Основание прекращения права", "Договор купли-продажи от 01.02.2020", ended);
         add("Основание прекращения права", "-", inForce);
+        // A header that speaks of the end of the right, its registration or its document, or of
+        // the owner's leaving, whatever other words it holds: a day past or today ends the
+        // right, a day to come leaves its end in doubt, a dash says none.
+        const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+        for (const char *header :
+             { "Дата гос. регистрации прекращения права", "Дата гос.регистрации прекращения права",
+               "Дата рег. прекращения права", "Дата гос. рег. прекращения",
+               "Номер и дата государственной регистрации прекращения права",
+               "Дата и номер регистрации прекращения права", "Дата прекращения права, номер записи",
+               "Дата прекращения права собственника", "Дата прекращения права у собственника",
+               "Дата прекращения права собственности на помещение",
+               "Дата прекращения права на квартиру",
+               "Дата прекращения права собственности гражданина", "Дата выбытия собственника",
+               "Собственник до", "Правообладатель по", "Дата окончания владения",
+               "Дата отчуждения права собственности" }) {
+            add(header, "15.05.2021", ended);
+            add(header, "-", inForce);
+            add(header, "15.05.2099", doubt.arg(QString::fromUtf8(header), "15.05.2099"));
+            QTest::addRow("«%s»: today", header) << QString::fromUtf8(header) << today << ended;
+        }
+        add("Номер и дата государственной регистрации прекращения права",
+            "35-35/001/2021-5 от 15.05.2021", ended);
+        add("Дата прекращения права", "15.05.2099",
+            doubt.arg("Дата прекращения права", "15.05.2099"));
+        QTest::newRow("«Дата прекращения права»: today")
+            << "Дата прекращения права" << today << ended;
+        for (const char *header :
+             { "Документ о прекращении права", "Документ, подтверждающий прекращение права",
+               "Реквизиты документа о прекращении права" }) {
+            add(header, "Договор купли-продажи от 15.05.2021", ended);
+            add(header, "Свидетельство о праве на наследство № 35-1", ended);
+            add(header, "-", inForce);
+            add(header, "см. примечание", doubt.arg(QString::fromUtf8(header), "см. примечание"));
+        }
+        // The end of another right or thing, whatever words of the right it holds.
+        for (const char *header :
+             { "Дата прекращения права аренды", "Дата прекращения ипотеки",
+               "Дата прекращения права хозяйственного ведения",
+               "Дата прекращения права оперативного управления", "Дата окончания аренды",
+               "Дата снятия счётчика с учёта", "Дата прекращения статуса объекта",
+               "Дата прекращения регистрации по месту жительства",
+               "Дата снятия с регистрационного учёта", "Дата окончания проживания",
+               "Документ о прекращении обременения" })
+            add(header, "15.05.2021", notRead);
+        // Remarks and the owner's status that say the owner is a former one.
+        add("Примечание", "продал квартиру 15.05.2021", ended);
+        add("Примечание", "Собственник сменился 15.05.2021", ended);
+        add("Комментарий", "Продала 15.05.2021", ended);
+        add("Примечание", "Сменился собственник 15.05.2021", ended);
+        add("Примечание", "смена собственника 15.05.2021", ended);
+        add("Примечание", "Собственник сменил фамилию 15.05.2021", notRead);
+        add("Примечание", "Сменила фамилию", notRead);
+        add("Статус собственника", "бывший", ended);
+        add("Статус собственника", "прежний", ended);
+        add("Статус собственника", "продал 15.05.2021", ended);
+        add("Статус правообладателя", "Бывший", ended);
+        add("Отметка о собственнике", "предыдущий", ended);
+        add("Статус", "бывший", ended);
+        add("Статус", "Собственник", inForce);
+        add("Статус объекта", "бывший", notRead);
+        // The end of a right that is not ownership ends nothing.
+        add("Примечание", "Прекращено право аренды 01.02.2020", notRead);
+        add("Примечание", "Прекращено право хозяйственного ведения 01.02.2020", notRead);
+        add("Примечание", "Право оперативного управления прекращено", notRead);
         // The right's own record and status, named otherwise.
         add("Закрыта запись", "да", ended);
         add("Дата закрытия права", "01.02.2020", ended);
@@ -2156,6 +2269,30 @@ private slots:
                "10.10.2015"
             << "1"
             << "2" << half;
+        // Plain ownership with its start, basis or registration after it.
+        for (const char *right :
+             { "Собственность с 12.03.2018", "Собственность с 2018 г.",
+               "Собственность от 12.03.2018",
+               "Собственность на основании договора купли-продажи … от 01.02.2015",
+               "Собственность по наследству", "Право собственности зарегистрировано",
+               "Собственность зарегистрирована 12.03.2018", "Собств.", "Собств", "Индивидуальная",
+               "Частная", "Единоличная собственность с 12.03.2018",
+               "Собственность согласно договору дарения", "Собственность со 2 марта 2018 г." })
+            QTest::addRow("«%s»", right) << QString::fromUtf8(right) << ""
+                                         << "" << whole;
+        QTest::newRow("«Общая долевая собственность с 12.03.2018, доля в праве 1/2»")
+            << "Общая долевая собственность с 12.03.2018, доля в праве 1/2"
+            << ""
+            << "" << half;
+        QTest::newRow("«Общая долевая собственность от 12.03.2018», its share in the cells")
+            << "Общая долевая собственность от 12.03.2018"
+            << "1"
+            << "2" << half;
+        for (const char *right : { "Общая совместная собственность с 12.03.2018",
+                                   "Совместная собственность супругов с 2018 г." })
+            QTest::addRow("«%s»", right) << QString::fromUtf8(right) << ""
+                                         << ""
+                                         << "совместная собственность";
         QTest::newRow("a sole right by a contract ending a joint one")
             << "Собственность, № 35-1 по договору о прекращении совместной собственности"
             << ""
@@ -2236,6 +2373,12 @@ private slots:
             QTest::addRow("an end to come: %s", qPrintable(QString::fromUtf8(end).simplified()))
                 << sole + QString::fromUtf8(end)
                 << "не известно, действует ли право: «" + sole + QString::fromUtf8(end) + "»";
+        // A term whose day cannot be placed.
+        for (const char *end :
+             { " (до 31.02.2021)", " (до 15.05)", " по 15 мая", " до 32.01.2021" })
+            QTest::addRow("a term not placed: %s", qPrintable(QString::fromUtf8(end).simplified()))
+                << sole + QString::fromUtf8(end)
+                << "не известно, действует ли право: «" + sole + QString::fromUtf8(end) + "»";
         QTest::newRow("a year of something else") << sole + " (дом до 1917 г. постройки)"
                                                   << "not ended";
         QTest::newRow("an archived record denied") << sole + ", не архивная запись"
@@ -2248,8 +2391,53 @@ private slots:
                                                 << "not ended";
         QTest::newRow("the basis of the right's end")
             << sole + "\nОснование прекращения права: Договор купли-продажи от 01.02.2020"
-            << "не известно, действует ли право: «Основание прекращения права: Договор "
-               "купли-продажи от 01.02.2020»";
+            << "ended";
+        // Marks that the record is no longer in force.
+        for (const char *mark :
+             { " (архив)", " (архивная)", ", архив", " [архив]", " (неактуальная запись)",
+               " (запись неактуальна)", " (неактуально)", ", недействующая", " (недействительна)",
+               " (до 2021)", ", Архивная", "\nНеактуальна", " (по 2020)" })
+            QTest::addRow("marked: %s", qPrintable(QString::fromUtf8(mark).simplified()))
+                << sole + QString::fromUtf8(mark) << "ended";
+        for (const char *mark : { " (не архив)", ", архивный номер 12", " (неактуальный телефон)",
+                                  ", сменила фамилию 01.02.2020", ", не продал" })
+            QTest::addRow("not marked: %s", qPrintable(QString::fromUtf8(mark).simplified()))
+                << sole + QString::fromUtf8(mark) << "not ended";
+        // A day of the end that is today has come; a year alone is held to its last day.
+        const QDate today = QDate::currentDate();
+        for (const QString &end :
+             { " (до " + today.toString(QStringLiteral("dd.MM.yyyy")) + ")",
+               ", по " + today.toString(QStringLiteral("dd.MM.yyyy")),
+               "\nДата прекращения права: " + today.toString(QStringLiteral("dd.MM.yyyy")) })
+            QTest::addRow("ended today: %s", qPrintable(end.simplified())) << sole + end << "ended";
+        for (const QString &end : { QStringLiteral(" (по %1 г.)"), QStringLiteral(" (до %1)") }) {
+            const QString right = sole + end.arg(today.year());
+            QTest::addRow("held to this year: %s", qPrintable(end.arg(today.year())))
+                << right
+                << (today.month() == 12 && today.day() == 31
+                        ? QStringLiteral("ended")
+                        : "не известно, действует ли право: «" + right + "»");
+        }
+        // Other rights stay none of ownership, whatever follows them.
+        for (const char *right : { "Аренда с 12.03.2018", "Хозяйственное ведение с 12.03.2018",
+                                   "Собственник с 12.03.2018", "Собственности нет" })
+            QTest::addRow("«%s»", right)
+                << QString::fromUtf8(right) << "не является правом собственности";
+        // Premises passed into ownership are no sign they were given away.
+        QTest::newRow("passed into ownership")
+            << "Собственность (передана в собственность по договору приватизации)"
+            << "not ended";
+        QTest::newRow("passed into ownership, a sole right")
+            << sole + ", квартира передана в собственность гражданина"
+            << "not ended";
+        // The end of a right that is not ownership ends nothing of the ownership.
+        for (const char *said :
+             { "\nПрекращено право хозяйственного ведения МУП «ЖКХ»",
+               ", прекращено право оперативного управления ГБУ «Жилищник»",
+               "\nПраво хозяйственного ведения прекращено 01.02.2020",
+               "; прекращено право безвозмездного пользования", "\nАренда прекращена 01.02.2020" })
+            QTest::addRow("ends nothing: %s", qPrintable(QString::fromUtf8(said).simplified()))
+                << sole + QString::fromUtf8(said) << "not ended";
         QTest::newRow("an encumbrance's term") << sole + "\nИпотека в силу закона до 15.05.2021"
                                                << "not ended";
         // The encumbrance's own line says what it encumbers: no right of the row's owner.
@@ -2407,6 +2595,34 @@ private slots:
         readExtract(workbook(
             "register.xlsx",
             Rows { QStringList(extractHeader()) << objectColumns << "Статус записи" } + rows));
+        const QStringList read = m_reader->listing();
+        for (int at = 0; at < qMin(read.size(), listed.size()); ++at)
+            QCOMPARE(read.at(at), listed.at(at));
+        QCOMPARE(read.size(), listed.size());
+    }
+
+    // A register as a management company keeps it, its owners' rights ended, marked or said in
+    // its own columns and words: every current owner is counted, no former one, and every end
+    // that cannot be placed leaves its row not read.
+    void aManagementCompanysRegister()
+    {
+        const OwnersFixture::CompanyRegister made = OwnersFixture::companyRegister();
+        QVERIFY(made.listed.size() >= 200);
+        QStringList listed;
+        int shown = 0;
+        for (int row = 1; row < made.rows.size(); ++row) {
+            QStringList values = made.rows.at(row);
+            values[9] = made.right.at(row - 1);
+            const QString &said = made.listed.at(row - 1);
+            if (said == QLatin1String("ended"))
+                listed << endedLine(row, values);
+            else if (said.startsWith(QStringLiteral("не известно")))
+                listed << ownerLine(0, row, values, said);
+            else
+                listed << ownerLine(++shown, row, values, said);
+        }
+        listed << "Не прочитаны столбцы: " + made.unread.join(QStringLiteral(", "));
+        readExtract(workbook("company.xlsx", made.rows));
         const QStringList read = m_reader->listing();
         for (int at = 0; at < qMin(read.size(), listed.size()); ++at)
             QCOMPARE(read.at(at), listed.at(at));
