@@ -7,6 +7,7 @@
 #include "kladraddress.h"
 #include "qpopadrcombobox.h"
 #include "qpopcombobox.h"
+#include "qpopstandarditemmodel.h"
 #include "qsellineedit.h"
 
 #include <QCoreApplication>
@@ -229,7 +230,7 @@ void QAddressDialog::loadChoice(int level)
                                &address->townName, &address->streetName };
     for (int chosen = level; chosen <= StreetLevel; ++chosen) {
         fillLevel(chosen);
-        levelCombo(chosen)->selectByName(levelText(*names[chosen]));
+        selectLevel(chosen, levelText(*names[chosen]));
         populateLevel(chosen);
     }
     edHouse->setText(address->house);
@@ -240,6 +241,34 @@ void QAddressDialog::loadChoice(int level)
         address->postalCode = postalCode;
         edIndex->setText(postalCode);
     }
+}
+
+// The row of a level named name. Two streets or settlements of one name under one parent are
+// told apart by the address's code: the one it lies in, or is, is chosen.
+void QAddressDialog::selectLevel(int level, const QString &name)
+{
+    QPopAdrComboBox *combo = levelCombo(level);
+    combo->selectByName(name);
+    const int found = combo->currentIndex();
+    // The digits of the code up to and including the level's own.
+    const int levelDigits[] = { 2, 5, 8, 11, 15 };
+    const QString &code = address->code;
+    if (found < 0 || code.size() < levelDigits[level])
+        return;
+    int within = -1;
+    // The list is sorted by name: the namesakes follow the first.
+    for (int row = found; row < combo->count() && combo->itemText(row) == combo->itemText(found);
+         ++row) {
+        const QString rowCode = combo->model()->index(row, PopCodeColumn).data().toString();
+        if (rowCode == code) {
+            within = row;
+            break;
+        }
+        if (within < 0 && rowCode.left(levelDigits[level]) == code.left(levelDigits[level]))
+            within = row;
+    }
+    if (within >= 0)
+        combo->select(within);
 }
 
 QString QAddressDialog::levelText(const QString &text) const

@@ -90,6 +90,7 @@ private:
     QString chosenCode(int level) const;
     // Fills level under the deepest choice above it (the regions under none).
     void fillLevel(int level);
+    void selectLevel(int level, const QString &name);
     void notifyOwner(bool accepted);
 };
 

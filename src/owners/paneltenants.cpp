@@ -55,7 +55,8 @@ enum ListColumn {
     ListAccount = 9,
     ListPremisesOrder = 10,
     ListComment = 11,
-    ListDateOrder = 12
+    ListDateOrder = 12,
+    ListPersonCode = 13
 };
 
 // The lengths of the text columns: persons.person_name, vt_owners.ownership_document and
@@ -339,9 +340,11 @@ void PanelTenants::setUpList()
                                          tr("account_code"),
                                          tr("Адрес для упорядочивания"),
                                          tr("comment"),
-                                         tr("Дата для упорядочивания") };
-    tblReference->hiddenColumns = QList<int> { ListText,          ListKey,     ListAccount,
-                                               ListPremisesOrder, ListComment, ListDateOrder };
+                                         tr("Дата для упорядочивания"),
+                                         tr("person_code") };
+    tblReference->hiddenColumns
+        = QList<int> { ListText,    ListKey,       ListAccount,   ListPremisesOrder,
+                       ListComment, ListDateOrder, ListPersonCode };
     // No column is sorted until the user clicks one: the list keeps the statement's order.
     tblReference->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     tblReference->setSortingEnabled(true);
@@ -352,9 +355,9 @@ void PanelTenants::setUpList()
     const int archiveWidth = QFontMetrics(titleFont).horizontalAdvance(tr("Архив")) + 16;
     tblReference->widths = widenToCaptions(
         tblReference->horizontalHeader(),
-        fitColumnWidths(QList<int> { 3, 3, 200, 200, 80, 80, 80, 200, archiveWidth, 5, 5, 5, 20 },
-                        QList<int> { ListDocument, ListArchive }, tblReference->hiddenColumns, 1200,
-                        25),
+        fitColumnWidths(
+            QList<int> { 3, 3, 200, 200, 80, 80, 80, 200, archiveWidth, 5, 5, 5, 20, 3 },
+            QList<int> { ListDocument, ListArchive }, tblReference->hiddenColumns, 1200, 25),
         tblReference->titles, { ListArea, ListShare, ListDate });
     // Every value whole: the documents, then names and premises, take more lines where the
     // window is too narrow for them on one.
@@ -366,8 +369,8 @@ void PanelTenants::setUpList()
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
     const int right = Qt::AlignRight | Qt::AlignVCenter;
     const int centre = Qt::AlignCenter;
-    tblReference->setColumnsAlignment(
-        { left, right, left, left, right, centre, centre, left, centre, right, left, left, left });
+    tblReference->setColumnsAlignment({ left, right, left, left, right, centre, centre, left,
+                                        centre, right, left, left, left, right });
 }
 
 void PanelTenants::connectForm()
@@ -909,14 +912,14 @@ void PanelTenants::cmbPersonCode_changed()
     cmbPersonCode->lineEdit()->setCursorPosition(0);
     clearInputs(this, edShareNumerator);
     cmbOwnerKind->setCurrentIndex(0);
-    QString name = editedPersonName(cmbPersonCode->currentCode());
-    if (name == QLatin1String("NIL"))
-        name.clear();
+    // The person's own ownership, by his code: a father and his son of one name may share the
+    // premises.
+    const QString person = cmbPersonCode->currentCode();
     const QString premises = cmbAccountCode->currentCode();
     QPopStandardItemModel *list = tblReference->model;
     int found = -1;
-    for (int row = list->rowCount() - 1; row >= 0 && found < 0; --row) {
-        if (list->index(row, ListPerson).data().toString() == name
+    for (int row = list->rowCount() - 1; row >= 0 && found < 0 && !person.isEmpty(); --row) {
+        if (list->index(row, ListPersonCode).data().toString() == person
             && list->index(row, ListAccount).data().toString() == premises
             && !list->isChecked(row, ListArchive))
             found = row;
@@ -1063,8 +1066,9 @@ QString PanelTenants::listQuery()
                "SELECT P.person_name || '  -  ' || %4, T.owner_key, P.person_name, %4, "
                "replace(%6, '.', ','), T.share_numerator || '/'|| "
                "T.share_denominator, T.ownership_date, T.ownership_document, T.archive, "
-               "T.account_code, %5, T.comment, replace(cast(T.ownership_date as text), '-', '') "
-               "FROM %1vt_owners T JOIN %1persons P ON P.person_code = T.person_code JOIN "
+               "T.account_code, %5, T.comment, replace(cast(T.ownership_date as text), '-', ''), "
+               "T.person_code FROM %1vt_owners T JOIN %1persons P ON P.person_code = T.person_code "
+               "JOIN "
                "%1accounts A ON A.account_code = T.account_code JOIN %1houses H ON H.house_code "
                "= A.house_code WHERE 1=1 %3 %2 ORDER BY 9, 11, 3")
         .arg(schemaPrefix, inHouse, current, houseAddress(), order,

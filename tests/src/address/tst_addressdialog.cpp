@@ -201,6 +201,50 @@ private slots:
         QCOMPARE(owner.findChildren<QAddressDialog *>().size(), 1);
     }
 
+    // A city with two streets of one name: an address on either opens on its own street, left
+    // as it is, and Ok keeps it; the lower one chosen in the list is the one written.
+    void aStreetNamedTwiceKeepsItsCode_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("chosenInList");
+        QTest::addRow("first, opened") << "35000001000004500" << false;
+        QTest::addRow("second, opened") << "35000001000004600" << false;
+        QTest::addRow("second, chosen in the list") << "35000001000004600" << true;
+    }
+    void aStreetNamedTwiceKeepsItsCode()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, chosenInList);
+        QTemporaryDir folder;
+        QList<KladrRow> streets = KladrFixture::sampleStreets();
+        streets << KladrRow { "Садовая", "ул", "35000001000004600", "162604" };
+        QVERIFY(KladrFixture::writeObjects(folder.filePath("kladr.dbf"),
+                                           KladrFixture::sampleObjects()));
+        QVERIFY(KladrFixture::writeStreets(folder.filePath("street.dbf"), streets));
+        KladrIndex twice;
+        QVERIFY(twice.load(QFile::encodeName(folder.path() + QLatin1Char('/')).constData()));
+        KladrAddress address(&twice);
+        address.setAddress(chosenInList ? "35000001000001200" : code, "5", "", "27", "");
+        Owner owner;
+        QAddressDialog dialog(&address, &owner, QString(), 0);
+        QVERIFY(showActive(&dialog));
+        QCOMPARE(comboTexts(dialog.cmbStreet),
+                 (QStringList { "Ленина ул", "Садовая ул", "Садовая ул" }));
+        QPopAdrComboBox *street = dialog.cmbStreet;
+        street->setFocus();
+        if (chosenInList) {
+            const int row = street->findText("Садовая ул") + 1;
+            QCOMPARE(street->model()->index(row, 1).data().toString(), code);
+            QVERIFY(chooseFromList(street, row, ListChoice::Mouse));
+        }
+        QCOMPARE(street->currentCode(), code);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!street->hasFocus());
+        QCOMPARE(dialog.edCode->text(), code);
+        dialog.pbOk->click();
+        QCOMPARE(address.code, code);
+    }
+
     void okOnAnEmptyIndexKeepsTheCode()
     {
         KladrIndex empty;

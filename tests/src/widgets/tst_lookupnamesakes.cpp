@@ -1,3 +1,4 @@
+#include "QGUIExtenderGui.h"
 #include "dlginviteds.h"
 #include "dlgpersons.h"
 #include "houseshapes.h"
@@ -6,6 +7,8 @@
 #include "panelmeetingparticipants.h"
 #include "panelownervoiting.h"
 #include "panelpersons.h"
+#include "paneltenants.h"
+#include "qmodmainwindow.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "qreferencepanel.h"
@@ -27,11 +30,13 @@ namespace {
 enum class Way {
     Shown, // the box already shows it (a stored record opened): the focus merely passes
     List, // a click in the opened list
+    ListKeys, // the list opened, walked and closed by the keyboard, Enter choosing
     Arrows, // the row above shown, the down arrow
     Typed, // its text typed anew over it
+    Anew, // its text typed into the box without a row: a text of one row only
 };
 
-enum class Leaving { Tab, Click };
+enum class Leaving { Tab, Enter, Click };
 
 int rowOfText(const QComboBox *combo, const QString &text)
 {
@@ -71,8 +76,10 @@ bool bring(QAbstractPopComboBox *combo, int row, Way way)
         combo->setFocus();
         break;
     case Way::List:
+    case Way::ListKeys:
         combo->setFocus();
-        if (!chooseFromList(combo, row, ListChoice::Mouse))
+        if (!chooseFromList(combo, row,
+                            way == Way::List ? ListChoice::Mouse : ListChoice::Keyboard))
             return false;
         break;
     case Way::Arrows:
@@ -86,16 +93,26 @@ bool bring(QAbstractPopComboBox *combo, int row, Way way)
         combo->lineEdit()->selectAll();
         typeText(combo->lineEdit(), combo->itemText(row));
         break;
+    case Way::Anew: {
+        const QString text = combo->itemText(row);
+        combo->setCurrentIndex(-1);
+        combo->setFocus();
+        typeText(combo->lineEdit(), text);
+        // The text is resolved when the box is left.
+        return combo->hasFocus();
+    }
     }
     return combo->hasFocus() && combo->currentIndex() == row;
 }
 
-// Leaves the box by Tab or by a click on target at a point of it (its middle when none); true
-// when the focus has left the box.
+// Leaves the box by Tab, by Enter or by a click on target at a point of it (its middle when
+// none); true when the focus has left the box.
 bool leave(QAbstractPopComboBox *combo, Leaving how, QWidget *target, QPoint at = QPoint())
 {
     if (how == Leaving::Tab)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    else if (how == Leaving::Enter)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     else
         QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier,
                           at.isNull() ? target->rect().center() : at);
@@ -103,21 +120,27 @@ bool leave(QAbstractPopComboBox *combo, Leaving how, QWidget *target, QPoint at 
 }
 
 // Every way of choosing by every way of leaving, each row's name beginning with prefix and its
-// values with those lead gives.
+// values with those lead gives; typed into a box without a row too where the text is one row's.
 void addWays(const QString &prefix = QString(),
-             const std::function<void(QTestData &)> &lead = nullptr)
+             const std::function<void(QTestData &)> &lead = nullptr, bool anew = false)
 {
-    const QList<QPair<const char *, Way>> ways { { "shown", Way::Shown },
-                                                 { "list", Way::List },
-                                                 { "arrows", Way::Arrows },
-                                                 { "typed", Way::Typed } };
+    QList<QPair<const char *, Way>> ways { { "shown", Way::Shown },
+                                           { "list", Way::List },
+                                           { "list by keys", Way::ListKeys },
+                                           { "arrows", Way::Arrows },
+                                           { "typed", Way::Typed } };
+    if (anew)
+        ways.append({ "anew", Way::Anew });
+    const QList<QPair<const char *, Leaving>> leavings { { "Tab", Leaving::Tab },
+                                                         { "Enter", Leaving::Enter },
+                                                         { "click", Leaving::Click } };
     for (const auto &way : ways) {
-        for (const Leaving leaving : { Leaving::Tab, Leaving::Click }) {
-            QTestData &row = QTest::addRow("%s%s, %s", qPrintable(prefix), way.first,
-                                           leaving == Leaving::Tab ? "Tab" : "click");
+        for (const auto &leaving : leavings) {
+            QTestData &row
+                = QTest::addRow("%s%s, %s", qPrintable(prefix), way.first, leaving.first);
             if (lead)
                 lead(row);
-            row << way.second << leaving;
+            row << way.second << leaving.second;
         }
     }
 }
@@ -171,14 +194,17 @@ private:
         QCOMPARE(combo->currentCode(), code);
     }
 
-    // A panel shown in a window of its own.
+    // A panel shown in a window of the program's kind, where Enter moves on as Tab does.
     template<class Panel, class... Arguments> Panel *openPanel(Arguments... arguments)
     {
-        window = std::make_unique<QWidget>();
-        auto *layout = new QVBoxLayout(window.get());
-        auto *panel = new Panel(window.get(), arguments...);
-        layout->addWidget(panel);
-        return showActive(window.get()) ? panel : nullptr;
+        auto *host = new QModMainWindow(nullptr, 800, 600);
+        window.reset(host);
+        auto *panel = new Panel(host, arguments...);
+        host->setCentralWidget(panel);
+        if (!showActive(host))
+            return nullptr;
+        installFilterOnChildren(host, host);
+        return panel;
     }
 
     PanelMeetingParticipants *openParticipants()
@@ -186,6 +212,8 @@ private:
         auto *panel = openPanel<PanelMeetingParticipants>(QString(), true, QString());
         if (!panel || !waitForSetUp(*panel))
             return nullptr;
+        // The fields made once the tab stands hear the keys too.
+        installFilterOnChildren(window.get(), window.get());
         panel->meetingKey = QStringLiteral("97");
         panel->operateClearing(true);
         return panel;
@@ -376,43 +404,130 @@ private slots:
         QCOMPARE(panel->cmbPersonCode->currentText(), panel->cmbPersonCode->itemText(listed.upper));
     }
 
-    // The premises box lists a premises once for each of its owners: the owner chosen keeps
-    // the ballot when the box is left, and his are the votes saved.
+    // The premises box lists a premises once for each of its owners, the owners' box two
+    // namesakes: whichever box the ballot is chosen in, by its number too, the owner chosen keeps
+    // the ballot when the box is left and the table clicked, and his are the votes saved.
     void ownerOfSharedPremisesVotes_data()
     {
+        QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("flat");
         QTest::addColumn<int>("nth"); // which of the premises' owners is chosen
         QTest::addColumn<Way>("way");
         QTest::addColumn<Leaving>("leaving");
-        for (const auto &owner :
-             { qMakePair(QStringLiteral("2"), 2), qMakePair(QStringLiteral("3"), 2),
-               qMakePair(QStringLiteral("3"), 3) }) {
-            addWays(QStringLiteral("flat %1, owner %2, ").arg(owner.first).arg(owner.second),
-                    [owner](QTestData &row) { row << owner.first << owner.second; });
+        const QList<QPair<QString, int>> owners { { "2", 2 }, { "3", 2 }, { "3", 3 }, { "7", 1 } };
+        for (const QString box : { "cmbBulletinCode", "cmbAccountCode", "cmbPersonCode" }) {
+            for (const auto &owner : owners) {
+                // A ballot's number, an owner's name of his own, is typed as the paper gives it.
+                const bool ownText = box == QLatin1String("cmbBulletinCode")
+                    || (box == QLatin1String("cmbPersonCode") && owner.first != "7");
+                addWays(
+                    QStringLiteral("%1, flat %2, owner %3, ")
+                        .arg(box, owner.first)
+                        .arg(owner.second),
+                    [box, owner](QTestData &row) { row << box << owner.first << owner.second; },
+                    ownText);
+            }
         }
     }
     void ownerOfSharedPremisesVotes()
     {
+        QFETCH(QString, box);
         QFETCH(QString, flat);
         QFETCH(int, nth);
+        QFETCH(Way, way);
         auto *panel = openPanel<PanelOwnerVoiting>(QStringLiteral("97"), QString());
         QVERIFY(panel);
-        QPopComboBox *premises = panel->cmbAccountCode;
-        const int chosen = Namesakes(premises, flat).upper + nth - 1;
-        QCOMPARE(premises->itemText(chosen), flat);
+        auto *combo = panel->findChild<QPopComboBox *>(box);
+        QVERIFY(combo);
+        const int chosen = Namesakes(panel->cmbAccountCode, flat).upper + nth - 1;
+        QCOMPARE(panel->cmbAccountCode->itemText(chosen), flat);
         const QString owner = panel->cmbPersonCode->model()->index(chosen, 1).data().toString();
 
+        QFETCH(Leaving, leaving);
         QSumTableWidget *table = panel->sumTable;
-        chooseAndLeave(premises, chosen, table->viewport(),
-                       table->visualItemRect(table->item(0, 0)).center());
-        if (QTest::currentTestFailed())
-            return;
+        QVERIFY(bring(combo, chosen, way));
+        // The question of the ballot open, or the empty table when none is open yet.
+        const QPoint question = table->item(0, 0)
+            ? table->visualItemRect(table->item(0, 0)).center()
+            : table->viewport()->rect().center();
+        QVERIFY(leave(combo, leaving, table->viewport(), question));
+        QCOMPARE(combo->currentIndex(), chosen);
+        // Whichever box holds the focus now is left for the table.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualItemRect(table->item(0, 0)).center());
         QCOMPARE(panel->cmbPersonCode->currentCode(), owner);
+        QCOMPARE(panel->cmbBulletinCode->currentIndex(), chosen);
+        QCOMPARE(panel->cmbAccountCode->currentIndex(), chosen);
         table->item(0, PanelOwnerVoiting::FirstVoteColumn)->setCheckState(Qt::Checked);
         QCOMPARE(saveAnswers(panel->pbOk), QStringList());
         QCOMPARE(rows("SELECT participant_key, item_key, vote_value FROM vt_votes WHERE item_key "
                       "= 9701"),
                  QStringList { owner + "|9701|30016" });
+    }
+
+    // A father and his son of one name own a flat together: whichever of them is chosen in the
+    // owners' window, with their birth dates shown or not, his own ownership is the one opened
+    // and corrected, and each keeps his.
+    void namesakesOfOneFlatKeepTheirOwnerships_data()
+    {
+        QTest::addColumn<bool>("birthDates");
+        QTest::addColumn<int>("nth"); // which of the two is chosen
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<Leaving>("leaving");
+        for (const bool birthDates : { true, false }) {
+            for (const int nth : { 1, 2 }) {
+                addWays(QStringLiteral("%1, %2, ")
+                            .arg(birthDates ? "birth dates" : "no birth dates",
+                                 nth == 1 ? "first" : "second"),
+                        [birthDates, nth](QTestData &row) { row << birthDates << nth; });
+            }
+        }
+    }
+    void namesakesOfOneFlatKeepTheirOwnerships()
+    {
+        QFETCH(bool, birthDates);
+        QFETCH(int, nth);
+        QFETCH(Way, way);
+        TestDb::exec(QStringLiteral(
+            "INSERT INTO accounts (account_code, house_code, building, flat, room, flat_code) "
+            "VALUES (9709, 97, NULL, '9', NULL, 9)"));
+        const QString name = QStringLiteral("'Соколов Пётр Иванович'");
+        TestDb::exec(QStringLiteral("INSERT INTO persons (person_code, person_name, account_code, "
+                                    "ownership_code, birth_date) VALUES (9711, %1, 9709, 1310, "
+                                    "%2), (9712, %1, 9709, 1310, %3)")
+                         .arg(name, birthDates ? "'1950-02-03'" : "NULL",
+                              birthDates ? "'1979-08-09'" : "NULL"));
+        TestDb::exec(QStringLiteral(
+            "INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, "
+            "share_numerator, share_denominator, ownership_date, ownership_document) VALUES "
+            "(9713, 9711, 9709, 0, 70, 1, 2, '2010-05-05', 'Свидетельство 1'), (9714, 9712, 9709, "
+            "0, 70, 1, 2, '2012-06-06', 'Свидетельство 2')"));
+        auto *panel = openPanel<PanelTenants>(QString(), false);
+        QVERIFY(panel && QTest::qWaitFor([panel] { return panel->actDelete != nullptr; }));
+        panel->cmbHouseCode->select(QStringLiteral("97"));
+        panel->cmbAccountCode->select(QStringLiteral("9709"));
+        QPopComboBox *persons = panel->cmbPersonCode;
+        QCOMPARE(persons->count(), 2);
+        const int chosen = nth - 1;
+        const QString person = persons->model()->index(chosen, 1).data().toString();
+        const QString ownership = person == QLatin1String("9711") ? "9713" : "9714";
+        const QString statement = QStringLiteral(
+            "SELECT owner_key, person_code, ownership_document, comment FROM vt_owners WHERE "
+            "account_code = 9709 ORDER BY 1");
+        QStringList expected = rows(statement);
+        for (QString &row : expected) {
+            if (row.startsWith(ownership))
+                row.replace(QStringLiteral("|NULL"), QStringLiteral("|Исправлено"));
+        }
+
+        QFETCH(Leaving, leaving);
+        QVERIFY(bring(persons, chosen, way));
+        QVERIFY(leave(persons, leaving, panel->edComment->viewport()));
+        QCOMPARE(persons->currentCode(), person);
+        QCOMPARE(panel->cmbList->currentCode(), ownership);
+        panel->edComment->setPlainText(QStringLiteral("Исправлено"));
+        QCOMPARE(saveAnswers(panel->pbOk), QStringList());
+        QCOMPARE(rows(statement), expected);
     }
 };
 
