@@ -92,6 +92,16 @@ CREATE TABLE vt_votes (
 );
 CREATE INDEX vt_votes_participant ON vt_votes (participant_key);
 
+-- The number each owner's ballot carries in a meeting, kept from its first print: a later
+-- registration, an heir or a deleted participant renumbers no ballot on paper.
+CREATE TABLE vt_meeting_ballots (
+    meeting_key   INTEGER NOT NULL,
+    owner_key     INTEGER NOT NULL,
+    ballot_number INTEGER NOT NULL,
+    PRIMARY KEY (meeting_key, owner_key),
+    UNIQUE (meeting_key, ballot_number)
+);
+
 CREATE TABLE vt_protocol_app (
     app_key     INTEGER NOT NULL PRIMARY KEY,
     meeting_key INTEGER,

@@ -8,7 +8,10 @@
 #include "qsqlquerywithlog.h"
 #include "transactions.h"
 
+#include <QDate>
 #include <QSet>
+
+#include <algorithm>
 
 #include <optional>
 
@@ -446,31 +449,162 @@ FigureDecimals MeetingVotes::figureDecimals()
     return decimals;
 }
 
-std::optional<QVector<RegisteredOwner>> meetingAddressees(const QString &meetingKey)
+namespace {
+
+// Whether the meeting's voting has ended: the day decisions were last taken (the decision date
+// of a meeting taking them by ballot, else the meeting's date) has passed, or the protocol is
+// drawn up. None when the read failed (said).
+std::optional<bool> votingEnded(const QString &meetingKey)
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return isNonEmptyCount(
+        QStringLiteral("SELECT count(*) FROM %1vt_meetings WHERE meeting_key = %2 AND (case when "
+                       "voting_form > %3 AND decision_date IS NOT NULL then decision_date else "
+                       "meeting_date end < '%4' OR protocol_date < '%4')")
+            .arg(schemaPrefix, meetingKey)
+            .arg(VotingForm::InPerson)
+            .arg(today));
+}
+
+// The ballot numbers kept for the meeting, by owner key; false when the read failed (said).
+bool readBallotNumbers(const QString &meetingKey, QHash<QString, int> *numbers)
+{
+    QSqlQuery query(liveDatabase());
+    if (!query.exec(QStringLiteral("SELECT owner_key, ballot_number FROM %1vt_meeting_ballots "
+                                   "WHERE meeting_key = %2")
+                        .arg(schemaPrefix, meetingKey))) {
+        errorMessage(nullptr, query);
+        return false;
+    }
+    numbers->clear();
+    while (query.next())
+        numbers->insert(variantText(query.value(0)), query.value(1).toInt());
+    return true;
+}
+
+// Gives the owners their kept numbers and those without one the numbers after the last, in
+// their order; the owners numbered anew are returned.
+QVector<const RegisteredOwner *> numberBallots(QVector<RegisteredOwner> &owners,
+                                               const QHash<QString, int> &kept)
+{
+    int last = 0;
+    for (const int number : kept)
+        last = qMax(last, number);
+    QVector<const RegisteredOwner *> added;
+    for (RegisteredOwner &owner : owners) {
+        owner.ballot = kept.value(owner.ownerKey);
+        if (owner.ballot == 0) {
+            owner.ballot = ++last;
+            added << &owner;
+        }
+    }
+    return added;
+}
+
+// Numbers the owners and keeps the numbers given anew: the meeting's row is taken first, so that
+// two copies printing at once number one after the other.
+bool keepBallotNumbers(const QString &meetingKey, QVector<RegisteredOwner> &owners)
+{
+    return runTransaction(nullptr, [&] {
+        QSqlError error;
+        if (!lockRowForWriting(QStringLiteral("vt_meetings"), QStringLiteral("meeting_key"),
+                               meetingKey, &error)) {
+            errorMessage(nullptr, QStringLiteral("vt_meetings"), error);
+            return false;
+        }
+        QHash<QString, int> numbers;
+        if (!readBallotNumbers(meetingKey, &numbers))
+            return false;
+        const QVector<const RegisteredOwner *> added = numberBallots(owners, numbers);
+        QSqlQueryWithLog query(liveDatabase());
+        // A few hundred rows a statement: a large house's numbers go in at once.
+        const int rowsPerStatement = 500;
+        for (int first = 0; first < added.size(); first += rowsPerStatement) {
+            QStringList rows;
+            for (const RegisteredOwner *owner : added.mid(first, rowsPerStatement)) {
+                if (isIntegerKey(owner->ownerKey))
+                    rows << QStringLiteral("(%1, %2, %3)")
+                                .arg(meetingKey, owner->ownerKey)
+                                .arg(owner->ballot);
+            }
+            if (!rows.isEmpty()
+                && !query.exec(QStringLiteral("INSERT INTO %1vt_meeting_ballots (meeting_key, "
+                                              "owner_key, ballot_number) VALUES %2")
+                                   .arg(schemaPrefix, rows.join(QStringLiteral(", "))))) {
+                errorMessage(nullptr, query);
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+} // namespace
+
+std::optional<QVector<RegisteredOwner>> meetingAddressees(const QString &meetingKey,
+                                                          bool keepNumbers)
 {
     const MeetingVotes roll(meetingKey);
     if (!roll.isRead())
         return std::nullopt;
-    if (!roll.owners().isEmpty())
-        return roll.owners();
+    return meetingAddressees(roll, keepNumbers);
+}
+
+std::optional<QVector<RegisteredOwner>> meetingAddressees(const MeetingVotes &roll,
+                                                          bool keepNumbers)
+{
+    const QString &meetingKey = roll.meetingKey();
     QVector<RegisteredOwner> owners;
-    QString houseCode;
-    QString period;
     if (!isIntegerKey(meetingKey))
         return owners;
-    if (!readMeetingPeriod(meetingKey, &houseCode, &period))
+    const std::optional<bool> ended = votingEnded(meetingKey);
+    if (!ended)
         return std::nullopt;
-    if (!isIntegerKey(houseCode))
-        return owners;
-    QSqlQuery query(liveDatabase());
-    if (!query.exec(rollStatement(
-            period, QStringLiteral("NULL, NULL, O.owner_key"), schemaPrefix + "vt_owners O",
-            QStringLiteral("A.house_code = %1 AND O.archive = 0").arg(houseCode)))) {
-        errorMessage(nullptr, query);
-        return std::nullopt;
+    if (*ended && !roll.owners().isEmpty()) {
+        owners = roll.owners();
+    } else {
+        QString houseCode;
+        QString period;
+        if (!readMeetingPeriod(meetingKey, &houseCode, &period))
+            return std::nullopt;
+        QSqlQuery query(liveDatabase());
+        // The owners registered come as the roll counts them, archived since or of another
+        // house as well.
+        const QString registered
+            = QStringLiteral("O.owner_key IN (SELECT owner_key FROM %1VT_meeting_participants "
+                             "WHERE meeting_key = %2 AND participant_type IN (%3, %4))")
+                  .arg(schemaPrefix, meetingKey)
+                  .arg(ParticipantType::OwnerPresent)
+                  .arg(ParticipantType::OwnerAbsent);
+        const QString house = isIntegerKey(houseCode)
+            ? QStringLiteral("(A.house_code = %1 AND O.archive = 0) OR ").arg(houseCode)
+            : QString();
+        if (!query.exec(rollStatement(period, QStringLiteral("NULL, NULL, O.owner_key"),
+                                      schemaPrefix + "vt_owners O", house + registered))) {
+            errorMessage(nullptr, query);
+            return std::nullopt;
+        }
+        QHash<QString, const RegisteredOwner *> rolled;
+        for (const RegisteredOwner &owner : roll.owners())
+            rolled.insert(owner.ownerKey, &owner);
+        while (query.next()) {
+            const RegisteredOwner owner = rollOwner(query);
+            const RegisteredOwner *registeredOwner = rolled.value(owner.ownerKey);
+            owners << (registeredOwner ? *registeredOwner : owner);
+        }
     }
-    while (query.next())
-        owners << rollOwner(query);
+    if (keepNumbers) {
+        if (!keepBallotNumbers(meetingKey, owners))
+            return std::nullopt;
+    } else {
+        QHash<QString, int> kept;
+        if (!readBallotNumbers(meetingKey, &kept))
+            return std::nullopt;
+        numberBallots(owners, kept);
+    }
+    std::stable_sort(
+        owners.begin(), owners.end(),
+        [](const RegisteredOwner &a, const RegisteredOwner &b) { return a.ballot < b.ballot; });
     return owners;
 }
 

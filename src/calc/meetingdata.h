@@ -41,6 +41,8 @@ struct RegisteredOwner
     bool uninhabited = false;
     // Listed present; else listed absent.
     bool present = false;
+    // The number of his ballot among the meeting's papers (meetingAddressees); 0 unnumbered.
+    int ballot = 0;
     bool takesPart = false;
     // The VoteValue recorded on each agenda item, by item key.
     QHash<QString, int> itemVotes;
@@ -128,10 +130,19 @@ private:
     bool m_read = false;
 };
 
-// Those a meeting's papers address: its registered owners once it has any, else the current
-// owners of its house (not archived), each with his votes of the meeting's month. None when a
-// read failed.
-std::optional<QVector<RegisteredOwner>> meetingAddressees(const QString &meetingKey);
+// Those a meeting's papers address, each with his votes of the meeting's month and the number of
+// his ballot, in the order of the numbers: until its voting ends (the last day of taking its
+// decisions has passed, or its protocol is drawn up) every current owner of its house (not
+// archived) and every owner it registered (those registered carry their participant key);
+// afterwards its registered owners alone, where it registered any. A number
+// once kept names its owner for the whole meeting, whoever is registered, added or removed
+// afterwards; the others follow the last number in the premises' order. keepNumbers keeps
+// theirs too, as a print does. None when a read or the keeping failed (said).
+std::optional<QVector<RegisteredOwner>> meetingAddressees(const QString &meetingKey,
+                                                          bool keepNumbers = false);
+// The same of a roll read already.
+std::optional<QVector<RegisteredOwner>> meetingAddressees(const MeetingVotes &roll,
+                                                          bool keepNumbers = false);
 
 // The result of an agenda item's vote as the protocol prints it: the tally of the owners' votes
 // by vote value, the majority the item's decision type asks for, and the outcome, which begins

@@ -121,6 +121,7 @@ QString CreateBulletinsReport(QString meetingKey)
     for (int owner = 0; owner < owners.rowCount(); ++owner) {
         const QString name = modelText(&owners, owner, 0);
         const QString premises = modelText(&owners, owner, 1);
+        const QString number = modelText(&owners, owner, AddresseeBallot);
         printDocumentBlock(
             report, QStringLiteral("#BLOCK#HEADER_INDIVID#"),
             { { QStringLiteral("#House_address#"), meeting(HouseName), fittedValue },
@@ -130,7 +131,7 @@ QString CreateBulletinsReport(QString meetingKey)
               { QStringLiteral("#owner_document#"), modelText(&owners, owner, 3), fittedValue } });
         printDocumentBlock(report, QStringLiteral("#BLOCK#HEADER#"),
                            { { QStringLiteral("#header_text#"), headerText, fittedValue },
-                             { QStringLiteral("#k#"), QString::number(owner + 1), fittedValue } });
+                             { QStringLiteral("#k#"), number, fittedValue } });
         printDocumentBlock(report, QStringLiteral("#BLOCK#APPEAL#"),
                            { { QStringLiteral("#appeal_name#"), appealText(name), fittedValue } });
         printDocumentBlock(report, QStringLiteral("#BLOCK#GENERAL_PART#"),
@@ -142,7 +143,7 @@ QString CreateBulletinsReport(QString meetingKey)
                            { { QStringLiteral("#review_place#"),
                                reviewPlaceText(meeting(ReviewPlace)), fittedValue } });
         printDocumentBlock(report, QStringLiteral("#BLOCK#ORDER_HEADER#"));
-        BallotPages pages(report, QString::number(owner + 1), name, premises);
+        BallotPages pages(report, number, name, premises);
         pages.printAgenda(items);
         printDocumentBlock(report, QStringLiteral("#BLOCK#REPORT_FOOTER#"),
                            { { QStringLiteral("#flat_num#"), premises, fittedValue },

@@ -105,16 +105,16 @@ void loadAddresseesModel(QStandardItemModel *model, const QString &meetingKey)
 {
     if (!model)
         return;
-    resetModel(model, 4);
+    resetModel(model, AddresseeColumns);
     // Those that were not read leave the list empty; the document is refused for the failure.
     const QVector<RegisteredOwner> owners
-        = meetingAddressees(statementKey(meetingKey)).value_or(QVector<RegisteredOwner>());
+        = meetingAddressees(statementKey(meetingKey), true).value_or(QVector<RegisteredOwner>());
     for (const RegisteredOwner &owner : owners) {
         const int row = model->rowCount();
         model->insertRow(row);
         const QString cells[] = { owner.name, owner.premises, ownerVotesFigure(owner.votes),
-                                  owner.ownershipDocument };
-        for (int column = 0; column < 4; ++column)
+                                  owner.ownershipDocument, QString::number(owner.ballot) };
+        for (int column = 0; column < AddresseeColumns; ++column)
             model->setData(model->index(row, column), cells[column], Qt::EditRole);
     }
 }

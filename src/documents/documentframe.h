@@ -34,8 +34,10 @@ bool loadListModel(QStandardItemModel *model, int columns, const QString &statem
 bool loadOneRowModel(QStandardItemModel *model, int columns, const QString &statement,
                      const QVariantList &values = QVariantList());
 
-// Those the meeting's papers address (meetingAddressees), one row each: name, premises, votes as
-// the protocol prints them, and the ownership document with its date.
+// Those the meeting's papers address (meetingAddressees), one row each in the order of their
+// ballots: name, premises, votes as the protocol prints them, the ownership document with its
+// date and the number of the ballot, which the print keeps for the meeting.
+enum AddresseeColumn { AddresseeBallot = 4, AddresseeColumns };
 void loadAddresseesModel(QStandardItemModel *model, const QString &meetingKey);
 
 // The display text of a model cell; empty outside the model.

@@ -25,8 +25,9 @@ void LoadMessageHeader(QStandardItemModel *model, QString meetingKey);
 void LoadMessageInitiators(QStandardItemModel *model, QString meetingKey, QString meetingDate);
 // Number and text of each agenda item.
 void LoadMessageItems(QStandardItemModel *model, QString meetingKey);
-// Name, premises, votes and ownership document of each owner the meeting addresses (its
-// registered owners once it has any), by premises as written, then by name.
+// Name, premises, votes, ownership document and ballot number of each owner the meeting addresses
+// (every owner of its house until its voting ends, then its registered owners), by premises as
+// written, then by name.
 void LoadMessageOwners(QStandardItemModel *model, QString meetingKey);
 
 #endif // MESSAGEREPORT_H

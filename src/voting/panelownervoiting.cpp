@@ -112,7 +112,7 @@ void PanelOwnerVoiting::createWidgets()
     connectCombos(true);
     for (QPopComboBox *combo : { cmbBulletinCode, cmbAccountCode, cmbPersonCode })
         connect(combo, &QAbstractPopComboBox::selectionChanged, this,
-                [this, combo] { resolveTypedOwner(combo); });
+                [this, combo](int, const QString &typed) { resolveTypedOwner(combo, typed); });
     connect(pbAll, &QPushButton::clicked, this, &PanelOwnerVoiting::pbAll_clicked);
     connectCellRule(true);
     connect(pbOk, &QPushButton::clicked, this, &PanelOwnerVoiting::SaveVotes);
@@ -175,22 +175,79 @@ void PanelOwnerVoiting::emptyTable()
     loadedParticipant.clear();
 }
 
-// A text typed into a combo chooses the owner it names in all three combos; a text naming no
-// owner gives way to the owner loaded, so that the votes on screen always belong to the owner
-// shown. Ballot numbers are matched whole: "2" never chooses ballot 20.
-void PanelOwnerVoiting::resolveTypedOwner(QPopComboBox *combo)
+// A text typed into a combo chooses the owner it names in all three combos. A text naming no
+// offered ballot is refused, saying why, and leaves no owner chosen: the marks of another
+// ballot never go to the owner loaded. Ballot numbers are matched whole: "2" never chooses
+// ballot 20.
+void PanelOwnerVoiting::resolveTypedOwner(QPopComboBox *combo, const QString &typed)
 {
-    const QString typed = combo->currentText();
     if (typed.isEmpty() || typed == combo->itemText(combo->currentIndex()))
         return;
+    // A whole text first, offered or not; else the beginning of a premises or a name.
     int row = combo->findText(typed, Qt::MatchFixedString);
-    if (row < 0 && combo != cmbBulletinCode)
+    QString refusal = row < 0 ? refusalOf(combo, typed, false) : QString();
+    if (row < 0 && refusal.isEmpty() && combo != cmbBulletinCode) {
         row = combo->findText(typed, Qt::MatchStartsWith);
-    if (row >= 0 && row != combo->currentIndex()) {
-        cmbItem_changed(row);
+        if (row < 0)
+            refusal = refusalOf(combo, typed, true);
+    }
+    if (row >= 0) {
+        if (row != combo->currentIndex())
+            cmbItem_changed(row);
+        else
+            combo->lineEdit()->setText(combo->itemText(row));
         return;
     }
-    combo->lineEdit()->setText(combo->itemText(combo->currentIndex()));
+    cmbItem_changed(-1);
+    combo->lineEdit()->clear();
+    QMessageBox::critical(nullptr, tr("Ошибка"),
+                          refusal.isEmpty() ? unknownBallotText(combo, typed) : refusal);
+    // The next ballot is typed where this one was.
+    QMetaObject::invokeMethod(
+        combo, [combo] { combo->setFocus(); }, Qt::QueuedConnection);
+}
+
+// Why the ballots not offered that the typed text names, whole or by its beginning, take no
+// votes; empty when it names none.
+QString PanelOwnerVoiting::refusalOf(const QPopComboBox *combo, const QString &typed,
+                                     bool beginning) const
+{
+    const auto names = [&typed, beginning](const QString &text) {
+        return beginning ? text.startsWith(typed, Qt::CaseInsensitive)
+                         : text.compare(typed, Qt::CaseInsensitive) == 0;
+    };
+    QStringList absent;
+    QStringList unregistered;
+    for (const RegisteredOwner &owner : ballots) {
+        const bool named = combo == cmbBulletinCode ? QString::number(owner.ballot) == typed
+            : combo == cmbAccountCode               ? names(owner.premises)
+                                                    : names(owner.name);
+        if (!named || (owner.present && !owner.participantKey.isEmpty()))
+            continue;
+        const QString ballot = tr("Бюллетень № %1 (%2, помещение %3)")
+                                   .arg(owner.ballot)
+                                   .arg(owner.name, owner.premises);
+        (owner.participantKey.isEmpty() ? unregistered : absent) << ballot;
+    }
+    QStringList reasons;
+    if (!absent.isEmpty())
+        reasons << absent.join(QLatin1Char('\n'))
+                + tr(": собственник зарегистрирован на собрании отсутствующим. Чтобы ввести его "
+                     "голоса, отметьте его присутствующим на вкладке \"Участники собрания\".");
+    if (!unregistered.isEmpty())
+        reasons << unregistered.join(QLatin1Char('\n'))
+                + tr(": собственник не зарегистрирован на собрании. Чтобы ввести его голоса, "
+                     "зарегистрируйте его на вкладке \"Участники собрания\".");
+    return reasons.join(QStringLiteral("\n\n"));
+}
+
+QString PanelOwnerVoiting::unknownBallotText(const QPopComboBox *combo, const QString &typed) const
+{
+    if (combo == cmbBulletinCode)
+        return tr("Бюллетеня № %1 у собрания нет.").arg(typed);
+    if (combo == cmbAccountCode)
+        return tr("Помещения \"%1\" нет среди бюллетеней собрания.").arg(typed);
+    return tr("Собственника \"%1\" нет среди бюллетеней собрания.").arg(typed);
 }
 
 bool PanelOwnerVoiting::showsLoadedOwner() const
@@ -213,30 +270,30 @@ bool PanelOwnerVoiting::okToLoad()
     return checkNecessaryFields(this);
 }
 
-// Ballot numbers count every owner participant, absent ones too, so that they match the ballots
-// printed for the meeting; only present owners are offered.
+// The ballots are numbered as the meeting's papers number them, whoever has been registered
+// since they were printed; only the owners registered present are offered.
 void PanelOwnerVoiting::populate()
 {
-    QStringList ballots;
+    QStringList numbers;
     QStringList premises;
     QStringList owners;
-    // The meeting's roll, in the order its ballots are printed; a roll read in part offers no
-    // owner, whose ballot number might not be the printed one.
+    // A roll read in part offers no owner, whose ballot number might not be the printed one.
     const MeetingVotes roll(meetingKey);
-    rollUnread = !roll.isRead();
-    const int rollSize = rollUnread ? 0 : roll.owners().size();
-    for (int ballot = 1; ballot <= rollSize; ++ballot) {
-        const RegisteredOwner &owner = roll.owners().at(ballot - 1);
-        if (!owner.present)
+    const std::optional<QVector<RegisteredOwner>> addressees
+        = roll.isRead() ? meetingAddressees(roll) : std::nullopt;
+    rollUnread = !addressees;
+    ballots = addressees.value_or(QVector<RegisteredOwner>());
+    for (const RegisteredOwner &owner : qAsConst(ballots)) {
+        if (owner.participantKey.isEmpty() || !owner.present)
             continue;
-        const QString number = QString::number(ballot);
-        ballots << number << number;
+        const QString number = QString::number(owner.ballot);
+        numbers << number << number;
         premises << owner.premises << number;
         owners << owner.name << owner.participantKey;
     }
     settleUnsavedVotes(false);
     connectCombos(false);
-    cmbBulletinCode->populate(ballots, 2);
+    cmbBulletinCode->populate(numbers, 2);
     cmbAccountCode->populate(premises, 2);
     cmbPersonCode->populate(owners, 2);
     emptyTable();

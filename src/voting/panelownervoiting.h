@@ -1,15 +1,17 @@
 #ifndef PANELOWNERVOITING_H
 #define PANELOWNERVOITING_H
 
+#include "meetingdata.h"
 #include "qsummaritypanel.h"
 #include "voteentry.h"
 
 class QPopComboBox;
 
 // The votes of one present owner on every agenda item of a meeting, entered from the owner's
-// ballot. The owner is found by ballot number, premises or name: the three combos always show
-// the same owner. On the hub's tab no owner is fixed; in the window of one participant the
-// owner combo is fixed to it, while the ballot and premises combos may still switch owners.
+// ballot, which the panel names by the number printed on it. The owner is found by ballot number,
+// premises or name: the three combos always show the same owner. On the hub's tab no owner is
+// fixed; in the window of one participant the owner combo is fixed to it, while the ballot and
+// premises combos may still switch owners.
 class PanelOwnerVoiting : public QSummarityPanel
 {
     Q_OBJECT
@@ -79,12 +81,16 @@ private:
     void connectCellRule(bool on);
     void emptyTable();
     void showNoVotes();
-    void resolveTypedOwner(QPopComboBox *combo);
+    void resolveTypedOwner(QPopComboBox *combo, const QString &typed);
+    QString refusalOf(const QPopComboBox *combo, const QString &typed, bool beginning) const;
+    QString unknownBallotText(const QPopComboBox *combo, const QString &typed) const;
     // The three combos name one owner and the table holds that owner's votes.
     bool showsLoadedOwner() const;
     VoteEntry::SaveResult saveRowsOf(const QString &participant);
 
     VoteEntry votes;
+    // Every ballot of the meeting, offered or not, in the order of the numbers.
+    QVector<RegisteredOwner> ballots;
     QString loadedParticipant; // whose votes the table holds
     // The roll's last read failed: the user's next press on the tab reads it again.
     bool rollUnread = false;

@@ -468,9 +468,9 @@ private slots:
         QTest::newRow("no protocol date") << "NULL" << false;
     }
 
-    // A meeting with an agenda and a list of appendices, nobody registered and no votes: once
-    // its protocol is drawn up it is not deleted; until then it goes with its agenda and its
-    // list, leaving no row of them behind.
+    // A meeting with an agenda, a list of appendices and printed ballots, nobody registered and
+    // no votes: once its protocol is drawn up it is not deleted; until then it goes with its
+    // agenda, its list and its ballot numbers, leaving no row of them behind.
     void aDrawnUpMeetingIsNotDeleted()
     {
         QFETCH(QString, protocolDate);
@@ -484,10 +484,13 @@ private slots:
                      "30013, 2, 'Второй вопрос')");
         TestDb::exec("INSERT INTO vt_protocol_app (app_key, meeting_key, app_type, app_number, "
                      "name) VALUES (500, 50, 1, 1, 'Реестр')");
+        TestDb::exec("INSERT INTO vt_meeting_ballots (meeting_key, owner_key, ballot_number) "
+                     "VALUES (50, 1, 1)");
         const QString rows = QStringLiteral(
             "SELECT (SELECT count(*) FROM vt_meetings WHERE meeting_key = 50) || '/' || (SELECT "
             "count(*) FROM vt_meeting_items WHERE meeting_key = 50) || '/' || (SELECT count(*) "
-            "FROM vt_protocol_app WHERE meeting_key = 50)");
+            "FROM vt_protocol_app WHERE meeting_key = 50) || '/' || (SELECT count(*) FROM "
+            "vt_meeting_ballots WHERE meeting_key = 50)");
         const QString othersBefore = meetingCount();
         panel->operateClearing(true);
         load("50");
@@ -500,12 +503,12 @@ private slots:
             QCOMPARE(boxes.last().text,
                      QStringLiteral("Протокол собрания № 7 от 15.03.2020 уже составлен: собрание "
                                     "удалить нельзя!"));
-            QCOMPARE(selectText(rows), QStringLiteral("1/2/1"));
+            QCOMPARE(selectText(rows), QStringLiteral("1/2/1/1"));
             QCOMPARE(panel->meetingKey, QStringLiteral("50"));
         } else {
             QCOMPARE(boxes.titles(), QStringList { "Внимание!" });
             QCOMPARE(boxes.last().text, QStringLiteral("Удалить собрание?"));
-            QCOMPARE(selectText(rows), QStringLiteral("0/0/0"));
+            QCOMPARE(selectText(rows), QStringLiteral("0/0/0/0"));
             QCOMPARE(meetingCount().toInt(), othersBefore.toInt() - 1);
         }
         QCOMPARE(selectText("SELECT count(*) FROM vt_meeting_items"),

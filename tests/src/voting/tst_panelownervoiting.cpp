@@ -139,7 +139,7 @@ private slots:
     }
 
     // A typed ballot number chooses that ballot only: "1", on the ballot of an absent owner,
-    // does not load ballot 10.
+    // does not load ballot 10, nor leaves ballot 2 loaded.
     void ballotNumbersMatchedWhole()
     {
         TestDb::exec("INSERT INTO vt_meetings (meeting_key, house_code, meeting_number, "
@@ -158,9 +158,13 @@ private slots:
         typeOwner(panel->cmbBulletinCode, QStringLiteral("2"));
         QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Белова Анна Сергеевна"));
 
+        DialogWatcher watcher;
         typeOwner(panel->cmbBulletinCode, QStringLiteral("1"));
-        QCOMPARE(panel->cmbBulletinCode->currentText(), QStringLiteral("2"));
-        QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Белова Анна Сергеевна"));
+        watcher.poll();
+        QCOMPARE(watcher.count(), 1);
+        QVERIFY(watcher.last().text.contains(QStringLiteral("зарегистрирован на собрании "
+                                                            "отсутствующим")));
+        QCOMPARE(panel->cmbPersonCode->currentIndex(), -1);
         typeOwner(panel->cmbBulletinCode, QStringLiteral("10"));
         QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Морозов Юрий Олегович"));
     }
@@ -288,21 +292,33 @@ private slots:
                                                "FROM vt_votes WHERE item_key <= 5 ORDER BY 1, 2")),
             (QStringList { "1|1|30016", "1|2|30021", "2|1|30021", "4|1|30017" }));
 
-        // A number on no ballot or a name of no owner gives way to the owner loaded.
+        // A number on no ballot or a name of no owner is refused and leaves no owner loaded.
         QVERIFY(showActive(window.get()));
         typeInto(panel->cmbBulletinCode, QStringLiteral("9"));
         QTest::keyClick(panel->cmbBulletinCode->lineEdit(), Qt::Key_Return);
-        QCOMPARE(panel->cmbBulletinCode->currentText(), QStringLiteral("4"));
-        QCOMPARE(panel->cmbPersonCode->currentCode(), QStringLiteral("4"));
+        watcher.poll();
+        QCOMPARE(watcher.last().text, QStringLiteral("Бюллетеня № 9 у собрания нет."));
+        QCOMPARE(panel->cmbPersonCode->currentIndex(), -1);
+        QCOMPARE(table->rowCount(), 0);
+        QVERIFY(showActive(window.get()));
+        typeInto(panel->cmbBulletinCode, QStringLiteral("4"));
+        QTest::keyClick(panel->cmbBulletinCode->lineEdit(), Qt::Key_Return);
         QCOMPARE(checkedVotes(table).first(), QStringLiteral(".X..."));
         typeInto(panel->cmbPersonCode, QStringLiteral("Щукин"));
         QTest::keyClick(panel->cmbPersonCode->lineEdit(), Qt::Key_Return);
-        QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Громова Ольга Ивановна"));
+        watcher.poll();
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral("Собственника \"Щукин\" нет среди бюллетеней собрания."));
+        QCOMPARE(panel->cmbPersonCode->currentIndex(), -1);
+        QCOMPARE(watcher.count(), 3);
 
         // Saved before the typed text is settled, the votes would go to the owner loaded.
+        QVERIFY(showActive(window.get()));
+        typeInto(panel->cmbBulletinCode, QStringLiteral("4"));
+        QTest::keyClick(panel->cmbBulletinCode->lineEdit(), Qt::Key_Return);
         typeInto(panel->cmbBulletinCode, QStringLiteral("2"));
         panel->SaveVotes();
-        QCOMPARE(watcher.count(), 2);
+        QCOMPARE(watcher.count(), 4);
         QCOMPARE(watcher.last().text, QStringLiteral("Не выбран голосующий"));
         QCOMPARE(VotingFixture::rows(QStringLiteral("SELECT count(*) FROM vt_votes")),
                  QStringList { "5" });
