@@ -239,16 +239,14 @@ INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, shar
         QTest::addColumn<QString>("participant");
         QTest::addColumn<int>("leaveKey");
         QTest::addColumn<bool>("click");
-        QTest::addColumn<bool>("firstOfPremises");
-        const QList<QStringList> ballots { { "1", "1", "first" }, { "4", "5", "first" },
-                                           { "5", "6" },          { "6", "7", "first" },
-                                           { "7", "9" },          { "8", "8" } };
+        const QList<QStringList> ballots { { "1", "1" }, { "4", "5" }, { "5", "6" },
+                                           { "6", "7" }, { "7", "9" }, { "8", "8" } };
         for (const QStringList &ballot : ballots) {
             for (const int key : { int(Qt::Key_Return), int(Qt::Key_Tab) }) {
                 for (const bool click : { true, false })
                     QTest::addRow("ballot %s, %s, %s", qPrintable(ballot.at(0)),
                                   key == Qt::Key_Tab ? "Tab" : "Return", click ? "click" : "key")
-                        << ballot.at(0) << ballot.at(1) << key << click << (ballot.size() > 2);
+                        << ballot.at(0) << ballot.at(1) << key << click;
             }
         }
     }
@@ -259,7 +257,6 @@ INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, shar
         QFETCH(QString, participant);
         QFETCH(int, leaveKey);
         QFETCH(bool, click);
-        QFETCH(bool, firstOfPremises);
         registerOwners(QStringLiteral("1 2 3 5 6 7 8 9"));
         // Everyone abstained on both items before.
         TestDb::exec("INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) "
@@ -291,8 +288,6 @@ INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, shar
             table->setFocus();
             QTest::keyClick(table, Qt::Key_Space);
         }
-        if (!firstOfPremises)
-            QEXPECT_FAIL("", "the premises box left takes the first owner of its premises", Abort);
         QCOMPARE(panel->cmbPersonCode->currentCode(), participant);
         DialogWatcher watcher;
         QTest::mouseClick(panel->pbOk, Qt::LeftButton);
