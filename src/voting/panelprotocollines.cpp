@@ -335,12 +335,8 @@ bool PanelProtocolLines::settleUnsavedMinutes(bool cancellable)
 {
     if (!hasUnsavedMinutes())
         return true;
-    QMessageBox::StandardButtons buttons = QMessageBox::Save | QMessageBox::Discard;
-    if (cancellable)
-        buttons |= QMessageBox::Cancel;
-    const auto answer = QMessageBox::question(
-        this, tr("Протокол"), tr("Записи по вопросу изменены. Сохранить изменения?"), buttons,
-        QMessageBox::Save);
+    const int answer = askToSaveChanges(
+        this, tr("Протокол"), tr("Записи по вопросу изменены. Сохранить изменения?"), cancellable);
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Save) {
@@ -378,6 +374,12 @@ void PanelProtocolLines::operateSelection(int index)
         return;
     }
     QReferencePanel::operateSelection(index);
+}
+
+void PanelProtocolLines::clearRecord()
+{
+    QReferencePanel::clearRecord();
+    loadedItem.clear();
 }
 
 bool PanelProtocolLines::transactSave()

@@ -54,6 +54,7 @@ public:
     bool settleUnsavedMinutes(bool cancellable);
 
     void fillFields(const QSqlQuery &query) override;
+    void clearRecord() override;
     bool transactSave() override;
     // The minutes of a protocol drawn up stay as it printed them.
     bool preSave() override;

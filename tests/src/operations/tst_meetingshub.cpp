@@ -435,6 +435,8 @@ private slots:
         hub->head->cmbList->select(QStringLiteral("2"));
         hub->tabWidget->setCurrentWidget(hub->protocol);
         PanelProtocolLines *protocol = hub->protocol;
+        // The tab's deferred start clears it once: the minutes are typed after it.
+        QVERIFY(deferredStartDone(protocol));
         protocol->cmbList->select(QStringLiteral("6"));
         const QString decide
             = QStringLiteral("SELECT decide FROM vt_meeting_items WHERE item_key = 6");
@@ -448,6 +450,8 @@ private slots:
         // The other minutes are required for a save.
         protocol->edListen->setPlainText(QStringLiteral("Доклад"));
         protocol->edDecide->setPlainText(QStringLiteral("Решили 'как предложено'"));
+        QVERIFY(protocol->hasUnsavedMinutes());
+        QCOMPARE(hub->tabWidget->currentWidget(), hub->protocol);
 
         QString question;
         WhenShown<QMessageBox> reply([&](QMessageBox *box) {
