@@ -451,6 +451,7 @@ private slots:
         protocol->edListen->setPlainText(QStringLiteral("Доклад"));
         protocol->edDecide->setPlainText(QStringLiteral("Решили 'как предложено'"));
         QVERIFY(protocol->hasUnsavedMinutes());
+        QCOMPARE(protocol->cmbList->currentCode(), QStringLiteral("6"));
         QCOMPARE(hub->tabWidget->currentWidget(), hub->protocol);
 
         QString question;
