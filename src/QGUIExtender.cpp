@@ -36,34 +36,12 @@ QString quotedOrNull(const QString &text)
 
 QString sqlQuoted(const QString &text)
 {
-    return quotedOrNull(QString(text).replace(QLatin1Char('\''), QLatin1String("''")));
+    return quotedOrNull(sqlDoubledQuotes(text));
 }
 
-QString sqlCut(const QString &text, int length)
+QString sqlDoubledQuotes(const QString &text)
 {
-    if (length < 0 || text.size() <= length)
-        return text;
-    // Never leave half of a surrogate pair behind.
-    if (length > 0 && text.at(length - 1).isHighSurrogate())
-        --length;
-    return text.left(length);
-}
-
-QString sqlDoubledCut(const QString &text, int length)
-{
-    QString result;
-    for (const QChar c : text) {
-        const int size = c == QLatin1Char('\'') ? 2 : 1;
-        if (result.size() + size > length)
-            break;
-        result += c;
-        if (size == 2)
-            result += c;
-    }
-    // Never leave half of a surrogate pair behind.
-    if (!result.isEmpty() && result.at(result.size() - 1).isHighSurrogate())
-        result.chop(1);
-    return result;
+    return QString(text).replace(QLatin1Char('\''), QLatin1String("''"));
 }
 
 bool isIntegerKey(const QString &text)

@@ -16,11 +16,9 @@ extern QSqlDatabase fiasDatabase;
 // rely on that); sqlQuoted doubles the quotes of raw text first.
 QString quotedOrNull(const QString &text);
 QString sqlQuoted(const QString &text);
-// Raw text cut to a column's length; cut before quoting so no doubled quote is ever split.
-QString sqlCut(const QString &text, int length);
-// Typed text for a quoted literal: quotes doubled, then cut to a column's length, a doubled
-// quote counting twice and never split. Quote the result with quotedOrNull.
-QString sqlDoubledCut(const QString &text, int length);
+// Raw text for a literal the caller quotes itself: its quotes doubled. Nothing is cut: a
+// field keeps within its column while it is typed in (keepWithinLength, maxLength).
+QString sqlDoubledQuotes(const QString &text);
 // A key spliced into SQL must be a whole number.
 bool isIntegerKey(const QString &text);
 // A key for SQL: the whole number itself, or NULL for anything else (an empty key included).

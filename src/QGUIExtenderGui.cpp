@@ -412,6 +412,15 @@ void showWholeField(QScrollArea *area, const QWidget *field)
                         place.height() / 2 + 1);
 }
 
+int askToSaveChanges(QWidget *parent, const QString &title, const QString &question,
+                     bool cancellable)
+{
+    QMessageBox::StandardButtons buttons = QMessageBox::Save | QMessageBox::Discard;
+    if (cancellable)
+        buttons |= QMessageBox::Cancel;
+    return QMessageBox::question(parent, title, question, buttons, QMessageBox::Save);
+}
+
 QString requiredTextInput(QWidget *parent, const QString &title, const QString &label,
                           const QString &text, const QString &prompt, bool *accepted)
 {

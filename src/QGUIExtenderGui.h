@@ -85,6 +85,10 @@ void keepWithinLength(QPlainTextEdit *edit, int length);
 // a text of blanks is refused as checkNecessaryFields refuses it, with the prompt.
 QString requiredTextInput(QWidget *parent, const QString &title, const QString &label,
                           const QString &text, const QString &prompt, bool *accepted);
+// Asks whether to save work not saved before it is replaced: "Сохранить", "Отклонить" and, when
+// cancellable, "Отмена"; the QMessageBox::StandardButton chosen.
+int askToSaveChanges(QWidget *parent, const QString &title, const QString &question,
+                     bool cancellable);
 void openHelp(const QString &windowName);
 
 // Gives the widget its own font of the weight (QFont::Weight).

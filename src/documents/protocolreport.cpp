@@ -97,7 +97,7 @@ public:
         , m_rolesQuery(mainDatabase)
     { }
 
-    QString build(const QString &sheetKey)
+    QString build(const QString &sheetKey, QString *refusal)
     {
         if (!loadDocumentTemplate(m_report, QStringLiteral("WP.xml")))
             return QString();
@@ -116,6 +116,12 @@ public:
                 return QString();
         }
         m_report.setPrintArea(m_report.rowCount(), m_report.columnCount(), false);
+        const bool single = !sheetKey.isEmpty() && sheetKey != QLatin1String("0");
+        if (single && !m_filledSheets.contains(sheetKey)) {
+            if (refusal)
+                *refusal = missingListText(sheetKey);
+            return QString();
+        }
         return output(sheetKey);
     }
 
@@ -817,6 +823,31 @@ private:
         m_sheetNumbers.removeAt(index);
     }
 
+    // Why a list asked for alone was not made.
+    QString missingListText(const QString &sheetKey) const
+    {
+        const QString notListed = QObject::tr(
+            "%1 нет среди приложений к протоколу: отметьте его в окне \"Приложения\" и "
+            "сохраните список приложений.");
+        if (sheetKey == QLatin1String("AppInvitedes"))
+            return m_attendance.invited == 0 ? QObject::tr("Приглашённых на собрании нет")
+                                             : notListed.arg(QObject::tr("Списка приглашённых"));
+        if (sheetKey == QLatin1String("AppDelegates")) {
+            if (m_attendance.representatives == 0)
+                return QObject::tr("Представителей собственников на собрании нет");
+            if (hasAppendixRow(AppendixType::DelegatesInPresent))
+                return QObject::tr("Представители собственников перечислены в списке "
+                                   "присутствующих: отдельного списка нет.");
+            if (hasAppendixRow(AppendixType::DelegatesInInvited))
+                return QObject::tr("Представители собственников перечислены в списке "
+                                   "приглашённых: отдельного списка нет.");
+            return notListed.arg(QObject::tr("Отдельного списка представителей собственников"));
+        }
+        if (m_attendance.owners + m_attendance.representatives == 0)
+            return QObject::tr("Присутствующих на собрании нет");
+        return notListed.arg(QObject::tr("Списка присутствующих"));
+    }
+
     QString output(const QString &sheetKey)
     {
         QString filePart = protocolSheet;
@@ -824,6 +855,10 @@ private:
             for (const char *name : { "AppOwners", "AppDelivery", "AppInvitedes", "AppDelegates" })
                 if (sheetKey != QLatin1String(name))
                     dropSheet(QLatin1String(name));
+            // The voting list is a part of the list of those present only; a blank form
+            // carries no names.
+            if (sheetKey != QLatin1String("AppOwners") || m_blank)
+                dropSheet(QStringLiteral("AppVotes"));
             for (const QString &name : { QStringLiteral("Reestr"), QStringLiteral("AppMessage"),
                                          QStringLiteral("AppInitiators"), receiptSheet })
                 dropSheet(name);
@@ -897,8 +932,8 @@ private:
 
 } // namespace
 
-QString CreateProtocolReport(QString meetingKey, QString sheetKey, bool blank)
+QString CreateProtocolReport(QString meetingKey, QString sheetKey, bool blank, QString *refusal)
 {
     ProtocolBuilder builder(meetingKey, blank);
-    return builder.build(sheetKey);
+    return builder.build(sheetKey, refusal);
 }

@@ -96,9 +96,9 @@ QPlainTextEdit *yieldingTextEdit(QWidget *parent, const QString &name, int minHe
     return edit;
 }
 
-QString typedTextLiteral(const QPlainTextEdit *edit, int limit)
+QString typedTextLiteral(const QPlainTextEdit *edit)
 {
-    return quotedOrNull(sqlDoubledCut(optionalText(edit->toPlainText()), limit));
+    return sqlQuoted(optionalText(edit->toPlainText()));
 }
 
 QString internalListQuery(int listType, int orderColumn)

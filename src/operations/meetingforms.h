@@ -32,9 +32,9 @@ QPlainTextEdit *fixedTextEdit(QWidget *parent, const QString &name, int height);
 // the form is low; Tab leaves it.
 QPlainTextEdit *yieldingTextEdit(QWidget *parent, const QString &name, int minHeight,
                                  int maxHeight);
-// The typed text as an SQL literal for a column of limit characters, NULL when it shows
-// nothing.
-QString typedTextLiteral(const QPlainTextEdit *edit, int limit);
+// The typed text as an SQL literal, NULL when it shows nothing. The field keeps within its
+// column (keepWithinLength), so the text is stored whole.
+QString typedTextLiteral(const QPlainTextEdit *edit);
 // The codes of one list of Internal_Lists (InternalListType) for a lookup combo box, ordered
 // by the name (column 1) or by the code (column 2).
 QString internalListQuery(int listType, int orderColumn);

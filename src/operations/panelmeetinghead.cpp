@@ -266,6 +266,7 @@ void PanelMeetingHead::buildInputs()
         = [this](int row, QLabel *label, QPlainTextEdit *edit, const QString &prompt) {
               gridLayout->addWidget(label, row, 0);
               gridLayout->addWidget(edit, row, 1, 1, 14);
+              keepWithinLength(edit, textLimit);
               if (!prompt.isEmpty())
                   edit->setProperty("necessary", prompt);
           };
@@ -858,9 +859,7 @@ void PanelMeetingHead::fillFields(const QSqlQuery &query)
 
 QStringList PanelMeetingHead::columnValues() const
 {
-    const auto line = [](const QLineEdit *edit) {
-        return quotedOrNull(sqlDoubledCut(optionalText(edit->text()), edit->maxLength()));
-    };
+    const auto line = [](const QLineEdit *edit) { return sqlQuoted(optionalText(edit->text())); };
     const auto date = [](const QDateLineEditWithCalendar *field) {
         return quotedOrNull(field->dateEdit->dateText(true));
     };
@@ -870,16 +869,16 @@ QStringList PanelMeetingHead::columnValues() const
         date(edMeetingDate),
         date(edProtocolDate),
         line(edTimeStart),
-        typedTextLiteral(edMeetingPlace, textLimit),
+        typedTextLiteral(edMeetingPlace),
         quotedOrNull(cmbVotingForm->currentCode()),
         quotedOrNull(cmbKind->currentCode()),
         quotedOrNull(cmbNotification->currentCode()),
         date(edDecisionDate),
-        typedTextLiteral(edDecisionPlace, textLimit),
-        typedTextLiteral(edReviewPlace, textLimit),
-        typedTextLiteral(edStoragePlace, textLimit),
-        typedTextLiteral(edStoragePlaceCopy, textLimit),
-        typedTextLiteral(edComment, textLimit),
+        typedTextLiteral(edDecisionPlace),
+        typedTextLiteral(edReviewPlace),
+        typedTextLiteral(edStoragePlace),
+        typedTextLiteral(edStoragePlaceCopy),
+        typedTextLiteral(edComment),
         line(edDecisionTime),
     };
 }

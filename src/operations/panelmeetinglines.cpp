@@ -122,17 +122,20 @@ void PanelMeetingLines::buildWidgets()
                                        Qt::AlignRight | Qt::AlignTop),
                           TextRow, 0);
     edItemText = fixedTextEdit(this, QStringLiteral("edItemText"), 74);
+    keepWithinLength(edItemText, itemTextLimit);
     edItemText->setProperty("necessary", tr("Введите формулировку вопроса повестки дня"));
     gridLayout->addWidget(edItemText, TextRow, 1, 1, 7);
     gridLayout->addWidget(fieldCaption(this, tr("Формулировка\nрешения\nдля голосования"), true,
                                        Qt::AlignRight | Qt::AlignTop),
                           ProposeRow, 0);
     edVotingPropose = fixedTextEdit(this, QStringLiteral("edVotingPropose"), 150);
+    keepWithinLength(edVotingPropose, wordingLimit);
     edVotingPropose->setProperty("necessary", tr("Введите формулировку для голосования"));
     gridLayout->addWidget(edVotingPropose, ProposeRow, 1, 1, 7);
     gridLayout->addWidget(
         fieldCaption(this, tr("Примечание"), false, Qt::AlignRight | Qt::AlignTop), CommentRow, 0);
     edComment = fixedTextEdit(this, QStringLiteral("edComment"), 48);
+    keepWithinLength(edComment, commentLimit);
     gridLayout->addWidget(edComment, CommentRow, 1, 1, 7);
 
     cmbPrintKind = new QPopComboBox(this, true);
@@ -513,7 +516,7 @@ void PanelMeetingLines::fillFields(const QSqlQuery &query)
 
 QString PanelMeetingLines::votingWording() const
 {
-    return sqlDoubledCut(optionalText(edVotingPropose->toPlainText()), wordingLimit);
+    return sqlDoubledQuotes(optionalText(edVotingPropose->toPlainText()));
 }
 
 QString PanelMeetingLines::updateQuery()
@@ -525,8 +528,8 @@ QString PanelMeetingLines::updateQuery()
                           "comment, propose, voiting_propose, for_signature) = (%2, %3, %4, %5, "
                           "'%6%7', '%7', %8) WHERE item_key = %9")
         .arg(schemaPrefix, quotedOrNull(cmbDecisionType->currentCode()),
-             quotedOrNull(edItemNumber->text()), typedTextLiteral(edItemText, itemTextLimit),
-             typedTextLiteral(edComment, commentLimit), StandardPropose, wording,
+             quotedOrNull(edItemNumber->text()), typedTextLiteral(edItemText),
+             typedTextLiteral(edComment), StandardPropose, wording,
              cbForSignature->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), currentCode);
 }
 
@@ -542,8 +545,8 @@ QString PanelMeetingLines::insertQuery()
                           "comment, for_signature) VALUES (%2, %3, %4, %5, %6, ' ', '%7%8', ' ', "
                           "'%8', %9, %10)")
         .arg(schemaPrefix, currentCode, meetingKey, quotedOrNull(cmbDecisionType->currentCode()),
-             quotedOrNull(edItemNumber->text()), typedTextLiteral(edItemText, itemTextLimit),
-             StandardPropose, wording, typedTextLiteral(edComment, commentLimit),
+             quotedOrNull(edItemNumber->text()), typedTextLiteral(edItemText), StandardPropose,
+             wording, typedTextLiteral(edComment),
              cbForSignature->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 

@@ -150,21 +150,24 @@ void PanelMeetingParticipants::buildWidgets()
     cbFirm->hide();
     new NarrowRows(this, gridLayout,
                    { { cmbList, ListRow, 1, 3, ListRow, 1, 4 },
-                     { cbAll, ListRow, 4, 1, ListNarrowRow, 0, 5, Qt::AlignRight },
-                     { cbCurrent, TypeRow, 4, 1, TypeNarrowRow, 0, 5, Qt::AlignRight },
-                     { cbFirm, TypeRow, 4, 1, TypeNarrowRow, 0, 5, Qt::AlignRight } });
+                     { cbAll, ListRow, 4, 1, ListNarrowRow, 0, 5, Qt::AlignRight } });
+    // Under the name, which keeps the row's room for itself and the type on every screen.
+    gridLayout->addWidget(cbCurrent, TypeNarrowRow, 0, 1, 5, Qt::AlignRight);
+    gridLayout->addWidget(cbFirm, TypeNarrowRow, 0, 1, 5, Qt::AlignRight);
 
     lblReason = wrappedCaption(this, tr("Цель присутствия на собрании"), false);
     lblReason->setObjectName(QStringLiteral("lblReason"));
     lblReason->setAlignment(Qt::AlignRight | Qt::AlignTop);
     gridLayout->addWidget(lblReason, ReasonRow, 0, Qt::AlignTop);
     edReason = fixedTextEdit(this, QStringLiteral("edReason"), 48);
+    keepWithinLength(edReason, reasonLimit);
     edReason->setEnabled(false);
     gridLayout->addWidget(edReason, ReasonRow, 1, 1, 4);
     gridLayout->addWidget(
         fieldCaption(this, tr("Примечание"), false, Qt::AlignRight | Qt::AlignTop), CommentRow, 0,
         Qt::AlignTop);
     edComment = fixedTextEdit(this, QStringLiteral("edComment"), 48);
+    keepWithinLength(edComment, commentLimit);
     gridLayout->addWidget(edComment, CommentRow, 1, 1, 4);
 
     // The quorum and the roles are read whole, on more lines where the window is narrow.
@@ -299,8 +302,6 @@ void PanelMeetingParticipants::TypeChanged()
     cbFirm->setVisible(initiator);
     if (!initiator)
         cbFirm->setChecked(false);
-    gridLayout->removeWidget(cmbParticipant);
-    gridLayout->addWidget(cmbParticipant, TypeRow, 3, 1, initiator || !caption.isEmpty() ? 1 : 2);
     if (!caption.isEmpty())
         cbCurrent->setText(caption);
 
@@ -588,9 +589,9 @@ bool PanelMeetingParticipants::storedAsTyped(bool printedToo)
                                      participantKey(ParticipantSource::Owner),
                                      participantKey(ParticipantSource::Invited),
                                      participantKey(ParticipantSource::Firm))
-                       + (printedToo ? printed.arg(
-                              typedTextLiteral(edReason, reasonLimit), electedByItem(),
-                              cbCurrent->isChecked() ? QStringLiteral("1") : QStringLiteral("0"))
+                       + (printedToo ? printed.arg(typedTextLiteral(edReason), electedByItem(),
+                                                   cbCurrent->isChecked() ? QStringLiteral("1")
+                                                                          : QStringLiteral("0"))
                                      : QString()))
                 .isEmpty();
 }
@@ -706,9 +707,9 @@ QString PanelMeetingParticipants::participantValues(const QString &link)
     return QStringList { keyOrNull(cmbType->currentCode()),
                          participantKey(ParticipantSource::Owner),
                          participantKey(ParticipantSource::Invited),
-                         typedTextLiteral(edReason, reasonLimit),
+                         typedTextLiteral(edReason),
                          representative ? QStringLiteral("0") : QStringLiteral("1"),
-                         typedTextLiteral(edComment, commentLimit),
+                         typedTextLiteral(edComment),
                          isIntegerKey(link) ? link : QStringLiteral("0"),
                          participantKey(ParticipantSource::Firm) }
         .join(QStringLiteral(", "));

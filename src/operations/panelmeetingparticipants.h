@@ -140,6 +140,7 @@ private:
     // report, when it cannot be read.
     bool storedLink(QString *link);
     // Writes the item with the new wording; false when the statement failed.
+    bool electionItemFits(const QString &itemText, const QString &proposal);
     bool writeElectionItem(const QString &itemKey, const QString &itemText,
                            const QString &proposal);
     // Removes the election item and closes the gap, inside the election's transaction; false

@@ -168,9 +168,11 @@ bool PanelMeetingParticipants::AddItemChoise(QString itemText, QString ItemPropo
 
     if (Updating)
         return writeElectionItem(ItemKey, itemText, ItemPropose);
+    if (!electionItemFits(itemText, ItemPropose))
+        return false;
     if (!isIntegerKey(meetingKey) || !isIntegerKey(ItemNumber))
         return false;
-    const QString wording = sqlDoubledCut(ItemPropose, wordingLimit);
+    const QString wording = sqlDoubledQuotes(ItemPropose);
     QString statement;
     QSqlError error;
     bool numberTaken = false;
@@ -179,15 +181,14 @@ bool PanelMeetingParticipants::AddItemChoise(QString itemText, QString ItemPropo
     if (insertWithNewKey(
             QStringLiteral("SELECT max(item_key) FROM %1vt_meeting_items").arg(schemaPrefix),
             [&](const QString &key) {
-                statement
-                    = QStringLiteral(
-                          "INSERT INTO %1VT_meeting_items (item_key, meeting_key, "
-                          "decision_type, item_number, item_text, listen, propose, decide, "
-                          "voiting_propose, comment) VALUES (%2, %3, %4, %5, '%6', ' ', "
-                          "'%7%8', ' ', '%8', '')")
-                          .arg(schemaPrefix, key, meetingKey,
-                               QString::number(DecisionType::SimpleMajority), ItemNumber,
-                               sqlDoubledCut(itemText, itemTextLimit), StandardPropose, wording);
+                statement = QStringLiteral(
+                                "INSERT INTO %1VT_meeting_items (item_key, meeting_key, "
+                                "decision_type, item_number, item_text, listen, propose, decide, "
+                                "voiting_propose, comment) VALUES (%2, %3, %4, %5, '%6', ' ', "
+                                "'%7%8', ' ', '%8', '')")
+                                .arg(schemaPrefix, key, meetingKey,
+                                     QString::number(DecisionType::SimpleMajority), ItemNumber,
+                                     sqlDoubledQuotes(itemText), StandardPropose, wording);
                 return statement;
             },
             [&](bool *taken, QSqlError *failure) {
@@ -215,17 +216,34 @@ bool PanelMeetingParticipants::AddItemChoise(QString itemText, QString ItemPropo
     return false;
 }
 
+// The item's texts are stored whole or not at all.
+bool PanelMeetingParticipants::electionItemFits(const QString &itemText, const QString &proposal)
+{
+    const bool textOver = itemText.size() > itemTextLimit;
+    if (!textOver && proposal.size() <= wordingLimit)
+        return true;
+    refuseSave(tr("Ошибка сохранения"),
+               tr("%1 вопроса о выборах длиннее %2 знаков. Участник не сохранён: сократите её "
+                  "на вкладке \"Повестка дня\" или включите выборы в другой вопрос.")
+                   .arg(textOver ? tr("Формулировка") : tr("Формулировка для голосования"))
+                   .arg(textOver ? itemTextLimit : wordingLimit),
+               cbCurrent);
+    return false;
+}
+
 bool PanelMeetingParticipants::writeElectionItem(const QString &itemKey, const QString &itemText,
                                                  const QString &proposal)
 {
+    if (!electionItemFits(itemText, proposal))
+        return false;
     // A number no item carries leaves the key empty: the statement fails and says so.
-    const QString wording = sqlDoubledCut(proposal, wordingLimit);
+    const QString wording = sqlDoubledQuotes(proposal);
     QSqlQueryWithLog query(mainDatabase);
     if (query.exec(QStringLiteral("UPDATE %1VT_meeting_items SET (decision_type, item_text, "
                                   "propose, voiting_propose) = (%2, '%3', '%4%5', '%5') WHERE "
                                   "item_key = %6")
                        .arg(schemaPrefix, QString::number(DecisionType::SimpleMajority),
-                            sqlDoubledCut(itemText, itemTextLimit), StandardPropose, wording,
+                            sqlDoubledQuotes(itemText), StandardPropose, wording,
                             isIntegerKey(itemKey) ? itemKey : QString())))
         return true;
     showStatementError(this, query);

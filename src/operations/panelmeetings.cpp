@@ -167,12 +167,14 @@ bool PanelMeetings::settleVotesOf(QWidget *tab)
         return settledForLeaving(ownerVoting);
     if (tab == voting)
         return settledForLeaving(voting);
+    if (tab == protocol)
+        return protocol->settleUnsavedMinutes(true);
     return true;
 }
 
 bool PanelMeetings::settleUnsavedChanges()
 {
-    return settleVotesOf(ownerVoting) && settleVotesOf(voting);
+    return settleVotesOf(ownerVoting) && settleVotesOf(voting) && settleVotesOf(protocol);
 }
 
 void PanelMeetings::operateTabChanged()

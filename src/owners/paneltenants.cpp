@@ -144,10 +144,11 @@ QPlainTextEdit *textField(QWidget *parent, const QString &name, int length)
     return field;
 }
 
-// A free text as an SQL literal: cut to its column, quotes doubled, NULL when it shows nothing.
-QString textLiteral(const QString &text, int length)
+// A free text as an SQL literal, NULL when it shows nothing; its field keeps it within its
+// column.
+QString textLiteral(const QString &text)
 {
-    return sqlQuoted(sqlCut(optionalText(text), length));
+    return sqlQuoted(optionalText(text));
 }
 
 bool holdsFocus(const QWidget *widget)
@@ -702,7 +703,7 @@ bool PanelTenants::heldMeetingRefusal(QString *text, QWidget **field)
                                            cmbOwnerKind->currentCode(),
                                            uninhabitedCode(),
                                            quotedOrNull(edOwnershipDate->dateEdit->dateText(true)),
-                                           textLiteral(edDocument->toPlainText(), documentLength) };
+                                           textLiteral(edDocument->toPlainText()) };
     QString meeting;
     if (!HeldMeetings::countingOwnership(owner, values, &meeting))
         return false;
@@ -901,7 +902,7 @@ bool PanelTenants::renamePerson(const QString &personCode, const QString &name)
     QSqlQueryWithLog rename(mainDatabase);
     const bool done
         = rename.exec(QStringLiteral("UPDATE %3persons SET person_name = %1 WHERE person_code = %2")
-                          .arg(textLiteral(name, personNameLength), key(personCode), schemaPrefix));
+                          .arg(textLiteral(name), key(personCode), schemaPrefix));
     errorMessage(rename, 0);
     return done;
 }
@@ -1002,8 +1003,8 @@ QString PanelTenants::rowValues()
     return QStringList { quotedKey(cmbPersonCode->currentCode()),
                          quotedKey(cmbAccountCode->currentCode()),
                          quotedOrNull(edOwnershipDate->dateEdit->dateText(true)),
-                         textLiteral(edDocument->toPlainText(), documentLength),
-                         textLiteral(edComment->toPlainText(), commentLength),
+                         textLiteral(edDocument->toPlainText()),
+                         textLiteral(edComment->toPlainText()),
                          cbArchive->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
                          quotedOrNull(edArea->numberText()), key(edShareNumerator->text()),
                          key(edShareDenominator->text()), uninhabitedCode(),

@@ -27,6 +27,7 @@
 
 namespace {
 
+const int documentNameLength = 2500;
 const QString shownDateFormat = QStringLiteral("dd.MM.yyyy");
 
 // The columns hold ISO dates under every driver; an empty field is NULL.
@@ -130,6 +131,7 @@ void PanelContracts::setupUi()
     gridLayout->addWidget(lblDocumentName, 4, 0, 3, 1, Qt::AlignTop);
     edDocumentName = new QPlainTextEdit(this);
     edDocumentName->setMaximumHeight(50);
+    keepWithinLength(edDocumentName, documentNameLength);
     gridLayout->addWidget(edDocumentName, 4, 1, 2, 3);
     lblDocumentNumber = formCaption(this, tr("№ документа"), false);
     gridLayout->addWidget(lblDocumentNumber, 4, 4);
@@ -208,7 +210,7 @@ QStringList PanelContracts::contractValues() const
 {
     return { sqlQuoted(optionalText(edName->text())),
              dateValue(edStartDate),
-             sqlQuoted(sqlCut(optionalText(edDocumentName->toPlainText()), 2500)),
+             sqlQuoted(optionalText(edDocumentName->toPlainText())),
              dateValue(edDocumentDate),
              sqlQuoted(optionalText(edDocumentNumber->text())),
              dateValue(edContractDate),

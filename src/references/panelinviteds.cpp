@@ -25,11 +25,11 @@ namespace {
 // The length of every text column of the table.
 const int textLength = 500;
 
-// Typed text as the literal of a text column: quotes doubled, cut to the column, NULL when
-// it shows nothing.
+// Typed text as the literal of a text column, NULL when it shows nothing. Every field keeps
+// within its column, so the text is stored whole.
 QString textValue(const QString &text)
 {
-    return quotedOrNull(sqlDoubledCut(optionalText(text), textLength));
+    return sqlQuoted(optionalText(text));
 }
 
 } // namespace
@@ -85,6 +85,7 @@ void PanelInviteds::setupUi()
     lblInvitedName = formCaption(this, tr("Имя ФЛ/ наименование ЮЛ"), true);
     gridLayout->addWidget(lblInvitedName, 2, 0, leftCentred);
     edInvitedName = new QSelLineEdit(this, 0);
+    edInvitedName->setMaxLength(textLength);
     // A firm's full name shows both its ends, whole in the tooltip.
     new MiddleElidedText(edInvitedName);
     edInvitedName->setProperty(
@@ -94,6 +95,7 @@ void PanelInviteds::setupUi()
     lblDelegateName = formCaption(this, tr("Представитель ЮЛ"), false);
     gridLayout->addWidget(lblDelegateName, 2, 2, leftCentred);
     edDelegateName = new QSelLineEdit(this, 0);
+    edDelegateName->setMaxLength(textLength);
     gridLayout->addWidget(edDelegateName, 2, 3);
 
     lblOwner = formCaption(this, tr("Собственник"), false);
@@ -119,6 +121,7 @@ void PanelInviteds::setupUi()
               gridLayout->addWidget(label, row, 0, Qt::AlignTop);
               field = new QPlainTextEdit(this);
               field->setMaximumHeight(40);
+              keepWithinLength(field, textLength);
               gridLayout->addWidget(field, row, 1, 1, 3);
           };
     addText(4, tr("Документ"), lblDocument, edDocument);

@@ -29,6 +29,7 @@
 
 namespace {
 
+const int commentLength = 1000;
 const char firmTypeList[] = "57";
 const char managementType[] = "721";
 const char associationType[] = "722";
@@ -158,6 +159,7 @@ void PanelSelf::setupUi()
     gridLayout->addWidget(lblComment, 11, 0, Qt::AlignTop);
     edComment = new QPlainTextEdit(this);
     edComment->setMaximumHeight(50);
+    keepWithinLength(edComment, commentLength);
     gridLayout->addWidget(edComment, 11, 1, 1, 5);
 
     divContracts = new QDivider(this, QString());
@@ -283,7 +285,7 @@ QStringList PanelSelf::firmValues() const
     values.append(cbArchive->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     values.append(sqlQuoted(optionalText(edOKTMO->text())));
     values.append(sqlQuoted(optionalText(edKBK->text())));
-    values.append(sqlQuoted(sqlCut(optionalText(edComment->toPlainText()), 1000)));
+    values.append(sqlQuoted(optionalText(edComment->toPlainText())));
     const FiasAddress &address = edAddress->address;
     for (const QString *part :
          { &address.regionCode, &address.areaCode, &address.cityCode, &address.townCode,

@@ -15,13 +15,15 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <algorithm>
 
 namespace {
 
 const int sequenceRole = Qt::UserRole + 16; // on the type cell: the row's place in the list
-const int sheetsLimit = 50;
+// Sheet counts the papers print: a whole number of up to four digits.
+const QRegularExpression sheetCount(QStringLiteral("^[0-9]{1,4}$"));
 const QString automatic = QStringLiteral("авто");
 const QString participantListName = QStringLiteral("Список принявших участие в собрании");
 
@@ -492,6 +494,23 @@ bool PanelApps::AllName()
     return true;
 }
 
+bool PanelApps::allSheetCounts()
+{
+    for (const int row : rowsInListOrder()) {
+        const QString sheets = sumTable->item(row, SheetsColumn)->text().trimmed();
+        if (!isChecked(row) || sheets.isEmpty() || sheets == automatic
+            || sheetCount.match(sheets).hasMatch())
+            continue;
+        QMessageBox::critical(this, tr("Ошибка"),
+                              tr("Количество листов приложения № %1 вводится цифрами (не более "
+                                 "четырёх), без слов: \"%2\" не сохранено.")
+                                  .arg(sumTable->item(row, NumberColumn)->text(), sheets));
+        sumTable->setCurrentCell(row, SheetsColumn);
+        return false;
+    }
+    return true;
+}
+
 bool PanelApps::storeList(const QString &meetingKey, const QList<Appendix> &appendices,
                           QSqlError *error, const QSqlDatabase &db)
 {
@@ -518,7 +537,7 @@ bool PanelApps::storeList(const QString &meetingKey, const QList<Appendix> &appe
                              keyOrNull(appendix.number), sqlQuoted(appendix.name),
                              appendix.sheets == automatic
                                  ? QStringLiteral("NULL")
-                                 : sqlQuoted(sqlCut(optionalText(appendix.sheets), sheetsLimit)));
+                                 : sqlQuoted(optionalText(appendix.sheets)));
                 };
                 if (!insertWithNewKey(QStringLiteral("SELECT max(app_key) FROM %1vt_protocol_app")
                                           .arg(schemaPrefix),
@@ -532,7 +551,7 @@ bool PanelApps::storeList(const QString &meetingKey, const QList<Appendix> &appe
 
 void PanelApps::SaveApps()
 {
-    if (!loaded || !AllName())
+    if (!loaded || !AllName() || !allSheetCounts())
         return;
     // The protocol drawn up lists its appendices as they were.
     QString meeting;
@@ -552,7 +571,7 @@ void PanelApps::SaveApps()
             continue;
         appendices.append({ type, sumTable->item(row, NumberColumn)->text(),
                             sumTable->item(row, NameColumn)->text(),
-                            sumTable->item(row, SheetsColumn)->text() });
+                            sumTable->item(row, SheetsColumn)->text().trimmed() });
     }
     QSqlError error;
     // The whole list or none of it: a list half written loses the user's appendices.

@@ -79,6 +79,8 @@ public slots:
     void setRowNocheckEditable(int row);
     // False after the message for the first row without a name.
     bool AllName();
+    // A sheet count in words is refused: the papers print digits only.
+    bool allSheetCounts();
 
     // The rows in the order the list was loaded and added to, whatever order the user sorted
     // it into: numbering and saving follow it.

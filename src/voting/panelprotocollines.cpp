@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -42,6 +43,7 @@ QPlainTextEdit *minuteEdit(QWidget *parent, const QString &name, const QString &
 {
     QPlainTextEdit *edit = yieldingTextEdit(parent, name, 60, 150);
     edit->setProperty("necessary", prompt);
+    keepWithinLength(edit, minuteLimit);
     return edit;
 }
 
@@ -177,6 +179,8 @@ QStringList PanelProtocolLines::printKeys() const
 
 void PanelProtocolLines::operateClearing(bool changeFocus)
 {
+    if (!settleUnsavedMinutes(true))
+        return;
     populate();
     cmbPrintType->populate(printKeys(), 2);
     clearInputs(this);
@@ -186,6 +190,8 @@ void PanelProtocolLines::operateClearing(bool changeFocus)
     cmbList->setCurrentIndex(-1);
     cmbPrintType->setCurrentIndex(0);
     cmbPrintType_changed();
+    // The list's refill loads the item again before the form is cleared.
+    loadedItem.clear();
     if (changeFocus)
         cmbList->setFocus();
 }
@@ -207,9 +213,15 @@ void PanelProtocolLines::pbPrint_clicked()
                       &settings)
         != 1)
         return;
-    printReportFile(underProgress(tr("Формируется протокол…"),
-                                  [&] { return CreateProtocolReport(meetingKey, sheet, blank); }),
-                    &settings);
+    QString refusal;
+    const QString path = underProgress(tr("Формируется протокол…"), [&] {
+        return CreateProtocolReport(meetingKey, sheet, blank, &refusal);
+    });
+    if (!refusal.isEmpty()) {
+        QMessageBox::information(this, tr("Протокол"), refusal);
+        return;
+    }
+    printReportFile(path, &settings);
 }
 
 void PanelProtocolLines::pbApps_clicked()
@@ -295,6 +307,8 @@ void PanelProtocolLines::fillFields(const QSqlQuery &query)
     edListen->setPlainText(variantText(query.value(1)));
     edPropose->setPlainText(variantText(query.value(2)));
     edDecide->setPlainText(variantText(query.value(3)));
+    loadedItem = cmbList->currentCode();
+    loadedMinutes = typedMinutes();
     pbAddInDecide->setEnabled(!cmbList->currentCode().isEmpty());
     showVoteResult();
 }
@@ -305,6 +319,75 @@ void PanelProtocolLines::showVoteResult()
     // A result whose reads failed, said already, shows nothing.
     voteResult->setText(itemKey.isEmpty() ? QString()
                                           : voteResultText(itemKey, nullptr).value_or(QString()));
+}
+
+QStringList PanelProtocolLines::typedMinutes() const
+{
+    return { edListen->toPlainText(), edPropose->toPlainText(), edDecide->toPlainText() };
+}
+
+bool PanelProtocolLines::hasUnsavedMinutes() const
+{
+    return !loadedItem.isEmpty() && typedMinutes() != loadedMinutes;
+}
+
+bool PanelProtocolLines::settleUnsavedMinutes(bool cancellable)
+{
+    if (!hasUnsavedMinutes())
+        return true;
+    const int answer = askToSaveChanges(
+        this, tr("Протокол"), tr("Записи по вопросу изменены. Сохранить изменения?"), cancellable);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Save) {
+        // The minutes go to the item they were typed for, whatever the list shows by now.
+        if (cmbList->currentCode() != loadedItem) {
+            const QSignalBlocker quiet(cmbList);
+            cmbList->select(loadedItem);
+        }
+        operateSaving();
+        // A save refused or failed keeps the minutes where the user may stay with them.
+        if (cancellable && hasUnsavedMinutes())
+            return false;
+    } else {
+        // Dropped, the minutes give way to the stored ones.
+        edListen->setPlainText(loadedMinutes.at(0));
+        edPropose->setPlainText(loadedMinutes.at(1));
+        edDecide->setPlainText(loadedMinutes.at(2));
+    }
+    loadedItem.clear();
+    return true;
+}
+
+void PanelProtocolLines::operateSelection(int index)
+{
+    const QString chosen = cmbList->currentCode();
+    if (chosen != loadedItem && !settleUnsavedMinutes(true)) {
+        const QSignalBlocker quiet(cmbList);
+        cmbList->select(loadedItem);
+        tblReference->selectRow(cmbList->currentIndex());
+        return;
+    }
+    // A save clears the form: the item chosen is chosen again.
+    if (cmbList->currentCode() != chosen) {
+        cmbList->select(chosen);
+        return;
+    }
+    QReferencePanel::operateSelection(index);
+}
+
+void PanelProtocolLines::clearRecord()
+{
+    QReferencePanel::clearRecord();
+    loadedItem.clear();
+}
+
+bool PanelProtocolLines::transactSave()
+{
+    if (!QReferencePanel::transactSave())
+        return false;
+    loadedItem.clear();
+    return true;
 }
 
 bool PanelProtocolLines::preSave()
@@ -330,9 +413,8 @@ QString PanelProtocolLines::updateQuery()
         return QString();
     return QStringLiteral("UPDATE %5VT_meeting_items SET (listen, propose, decide) = (%2, %3, %4) "
                           "WHERE item_key = %1")
-        .arg(itemKey, typedTextLiteral(edListen, minuteLimit),
-             typedTextLiteral(edPropose, minuteLimit), typedTextLiteral(edDecide, minuteLimit),
-             schemaPrefix);
+        .arg(itemKey, typedTextLiteral(edListen), typedTextLiteral(edPropose),
+             typedTextLiteral(edDecide), schemaPrefix);
 }
 
 QString PanelProtocolLines::insertQuery()

@@ -44,9 +44,18 @@ public slots:
     void cmbPrintType_changed();
     // The chosen item's result as its votes stand stored; the minutes typed stay.
     void showVoteResult();
+    // Another item chosen: minutes typed and not saved are asked about first.
+    void operateSelection(int index) override;
 
 public:
+    bool hasUnsavedMinutes() const;
+    // Asks whether to save minutes typed and not saved, to drop them or, when cancellable, to
+    // stay with them; false to stay: cancelled, or a save that did not go through.
+    bool settleUnsavedMinutes(bool cancellable);
+
     void fillFields(const QSqlQuery &query) override;
+    void clearRecord() override;
+    bool transactSave() override;
     // The minutes of a protocol drawn up stay as it printed them.
     bool preSave() override;
     QString updateQuery() override;
@@ -64,7 +73,11 @@ private:
     // failed.
     std::optional<QString> readinessMessage() const;
 
+    QStringList typedMinutes() const;
+
     WrappedTextArea *voteResult; // holds lblVoteResult, and sets its text
+    QString loadedItem; // the item whose minutes the fields show, empty when none
+    QStringList loadedMinutes; // its minutes as loaded
 };
 
 #endif // PANELPROTOCOLLINES_H

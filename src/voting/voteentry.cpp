@@ -237,11 +237,8 @@ bool VoteEntry::settleChanges(QWidget *parent, const QString &title, bool cancel
 {
     if (!hasUnsavedChanges())
         return true;
-    QMessageBox::StandardButtons buttons = QMessageBox::Save | QMessageBox::Discard;
-    if (cancellable)
-        buttons |= QMessageBox::Cancel;
-    const auto answer = QMessageBox::question(
-        parent, title, tr("Голоса изменены. Сохранить изменения?"), buttons, QMessageBox::Save);
+    const int answer
+        = askToSaveChanges(parent, title, tr("Голоса изменены. Сохранить изменения?"), cancellable);
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Save) {

@@ -17,6 +17,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QPrinter>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QStandardItemModel>
@@ -54,6 +55,20 @@ void usePageSize(int width, int height)
     metrics.resolution = 96;
     metrics.printableWidth = width;
     metrics.printableHeight = height;
+    setPageMetrics(metrics);
+}
+
+void usePrintableA4()
+{
+    // The printer the painter writes a PDF with, whatever printer the machine has.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    PageMetrics metrics;
+    metrics.resolution = printer.resolution();
+    const QRect printable = printer.pageLayout().paintRectPixels(metrics.resolution);
+    metrics.printableWidth = printable.width();
+    metrics.printableHeight = printable.height();
     setPageMetrics(metrics);
 }
 

@@ -37,6 +37,10 @@ private:
 // `height` printer dots high and `width` wide.
 void usePageSize(int width = 794, int height = 1123);
 
+// Pages of the printable rectangle the program paints an A4 sheet on: the sheet less the edge
+// a printer keeps.
+void usePrintableA4();
+
 // A4 pages over the main database with the demo data.
 void useDemoMeetings();
 

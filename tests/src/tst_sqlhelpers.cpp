@@ -111,41 +111,16 @@ private slots:
         QCOMPARE(sqlQuoted(text), expected);
     }
 
-    void cutNeverSplitsADoubledQuote()
+    // A text of a column's length is stored whole, a quote counting once against it.
+    void quotesCountOnceAgainstTheColumn()
     {
-        QCOMPARE(sqlCut(QStringLiteral("abcd'e"), 5), QStringLiteral("abcd'"));
-        QCOMPARE(sqlQuoted(sqlCut(QStringLiteral("abcd'e"), 5)), QStringLiteral("'abcd'''"));
-        QCOMPARE(sqlCut(QStringLiteral("abc"), 5), QStringLiteral("abc"));
-        const QString emoji = QStringLiteral("ab\U0001F600");
-        QCOMPARE(sqlCut(emoji, 3), QStringLiteral("ab"));
-
-        freshMain(QStringLiteral("CREATE TABLE cut (v VARCHAR(5))"));
+        QCOMPARE(sqlDoubledQuotes(QStringLiteral("ab'c'")), QStringLiteral("ab''c''"));
+        freshMain(QStringLiteral("CREATE TABLE notes (v VARCHAR(5))"));
         QSqlQueryWithLog query(mainDatabase);
-        QVERIFY(query.exec(QStringLiteral("INSERT INTO cut (v) VALUES (%1)")
-                               .arg(sqlQuoted(sqlCut(QStringLiteral("abcd'e"), 5)))));
-        QCOMPARE(selectText(QStringLiteral("SELECT v FROM cut")), QStringLiteral("abcd'"));
-    }
-
-    // A quote counts twice against the limit and its pair is never split.
-    void doubledCutCountsAQuoteTwice_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("length");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("fits") << "abc" << 5 << "abc";
-        QTest::newRow("plain cut") << "abcdef" << 5 << "abcde";
-        QTest::newRow("quote inside") << "ab'cdef" << 5 << "ab''c";
-        QTest::newRow("pair at the limit") << "abcd'e" << 5 << "abcd";
-        QTest::newRow("pair just fits") << "abc'e" << 5 << "abc''";
-        QTest::newRow("surrogate pair") << QStringLiteral("ab\U0001F600") << 3 << "ab";
-        QTest::newRow("empty") << "" << 5 << "";
-    }
-    void doubledCutCountsAQuoteTwice()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, length);
-        QFETCH(QString, expected);
-        QCOMPARE(sqlDoubledCut(text, length), expected);
+        const QString quotes(5, QLatin1Char('\''));
+        QVERIFY(query.exec(
+            QStringLiteral("INSERT INTO notes (v) VALUES ('%1')").arg(sqlDoubledQuotes(quotes))));
+        QCOMPARE(selectText(QStringLiteral("SELECT v FROM notes")), quotes);
     }
 
     void typedTextIsStoredVerbatim_data()

@@ -222,6 +222,13 @@ private:
         return cut;
     }
 
+    // The chosen entry of a combo, when its closed box cuts it.
+    static QStringList cutCurrentEntry(const QComboBox *combo)
+    {
+        return cutEntries(combo).filter(QRegularExpression(
+            QLatin1Char('^') + QRegularExpression::escape(combo->currentText()) + " \\("));
+    }
+
     // The entries of a combo that its closed box cuts.
     static QStringList cutEntries(const QComboBox *combo)
     {
@@ -373,10 +380,7 @@ private:
     // Every entry whole, or only the chosen one where the screen leaves no room for more.
     static void checkCombo(const QComboBox *combo, bool everyEntry)
     {
-        QStringList cut = cutEntries(combo);
-        if (!everyEntry)
-            cut = cut.filter(QRegularExpression(
-                QLatin1Char('^') + QRegularExpression::escape(combo->currentText()) + " \\("));
+        const QStringList cut = everyEntry ? cutEntries(combo) : cutCurrentEntry(combo);
         QVERIFY2(
             cut.isEmpty(),
             qPrintable(combo->objectName() + QLatin1String(": ") + cut.join(QStringLiteral(", "))));
@@ -1380,6 +1384,61 @@ private slots:
         checkElidedRecord(list);
         checkElidedRecord(hub->participants->cmbParticipant->cmbComboBox);
         shoot(window, QStringLiteral("5-participants-long"));
+    }
+
+    // The participants' card on the small screens it is laid out for, each kind of participant
+    // of demo meeting 1 loaded: an officer's election box beside "ФИО" leaves the name and the
+    // type whole.
+    void theParticipantsCardShowsEveryKindWhole_data()
+    {
+        addDesignScreens();
+        if (!onRealDisplay())
+            QTest::newRow("1280x800 120 dpi") << QSize(1280, 800) << 11;
+    }
+    void theParticipantsCardShowsEveryKindWhole()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, points);
+        const auto restoreFont = fontInPoints(points);
+        // Built anew in that font, as the program starts at that dpi.
+        delete window;
+        QVERIFY(openMainWindow());
+        QVERIFY(showMeetingTab(screen, hub->participants));
+        PanelMeetingParticipants *card = hub->participants;
+        const QList<QPair<QString, QString>> kinds {
+            { QStringLiteral("1"), QStringLiteral("owner") },
+            { QStringLiteral("69"), QStringLiteral("representative") },
+            { QStringLiteral("61"), QStringLiteral("initiator") },
+            { QStringLiteral("63"), QStringLiteral("chairman") },
+            { QStringLiteral("64"), QStringLiteral("secretary") },
+            { QStringLiteral("65"), QStringLiteral("counting-member") }
+        };
+        QStringList faults;
+        for (const auto &kind : kinds) {
+            card->cmbList->select(kind.first);
+            processPostedEvents();
+            if (card->cmbParticipant->cmbComboBox->currentText().isEmpty()
+                || card->cmbType->currentText().isEmpty()) {
+                faults << kind.second + QStringLiteral(": not loaded");
+                continue;
+            }
+            const bool officer = kind.second == QLatin1String("chairman")
+                || kind.second == QLatin1String("secretary")
+                || kind.second == QLatin1String("counting-member");
+            if (card->cbCurrent->isVisible() != officer)
+                faults << kind.second + QStringLiteral(": the election box shown or not wrongly");
+            const auto prefixed = [&kind](const QStringList &cut) {
+                QStringList named;
+                for (const QString &text : cut)
+                    named << kind.second + QStringLiteral(": ") + text;
+                return named;
+            };
+            faults << prefixed(cutCurrentEntry(card->cmbParticipant->cmbComboBox))
+                   << prefixed(cutCurrentEntry(card->cmbType)) << prefixed(cutTexts(card))
+                   << prefixed(overlappingWidgets(card));
+            shoot(window, QStringLiteral("5-participant-%1-%2pt").arg(kind.second).arg(points));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n  "))));
     }
 
     void theVoteTallyWrapsToTheWindow()

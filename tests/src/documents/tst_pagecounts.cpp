@@ -7,7 +7,8 @@
 #include <QtTest>
 
 // The pages every document of both demo meetings and of a house with a twelve-item agenda
-// prints on our painter and through LibreOffice, from the report file and from its .xlsx copy:
+// prints on our painter and through LibreOffice, from the report file and from its .xlsx copy,
+// its pages broken on the printable rectangle of A4 the program paints on:
 // as many as the table says, none more than the documents took before their texts were laid out
 // at their true size, and every figure whole on its page. One test function a meeting, so that
 // each stays within its time on a slow machine.
@@ -51,6 +52,8 @@ void TestPageCounts::initTestCase()
     // LibreOffice's profile for the spreadsheet print goes to a test data folder.
     QStandardPaths::setTestModeEnabled(true);
     useDemoMeetings();
+    // The pages break where the program's own print breaks them.
+    usePrintableA4();
     // Ten premises hold every kind of ownership record of the generated house: fourteen
     // ballots.
     QVERIFY(addGeneratedHouse(10));
@@ -70,7 +73,7 @@ void TestPageCounts::meetingOne_data()
     for (int item = 1; item <= 5; ++item)
         addDocument(QStringLiteral("results"), QStringLiteral("1"), QString::number(item), 3);
     // The receipt list names the owners listed absent too.
-    addDocument(QStringLiteral("protocol"), QStringLiteral("1"), QString(), 31);
+    addDocument(QStringLiteral("protocol"), QStringLiteral("1"), QString(), 32);
 }
 
 void TestPageCounts::meetingOne()
@@ -82,7 +85,7 @@ void TestPageCounts::meetingOne()
 void TestPageCounts::meetingTwo_data()
 {
     addColumns();
-    addDocument(QStringLiteral("register"), QStringLiteral("2"), QString(), 2);
+    addDocument(QStringLiteral("register"), QStringLiteral("2"), QString(), 3);
     addDocument(QStringLiteral("notice"), QStringLiteral("2"), QString(), 9);
     addDocument(QStringLiteral("ballots"), QStringLiteral("2"), QString(), 8);
     addDocument(QStringLiteral("results"), QStringLiteral("2"), QStringLiteral("6"), 1);
@@ -105,7 +108,7 @@ void TestPageCounts::twelveItems_data()
     addDocument(QStringLiteral("ballots"), QStringLiteral("900"), QString(), 14);
     addDocument(QStringLiteral("results"), QStringLiteral("900"), QStringLiteral("9001"), 1);
     addDocument(QStringLiteral("results"), QStringLiteral("900"), QStringLiteral("9012"), 1);
-    addDocument(QStringLiteral("protocol"), QStringLiteral("900"), QString(), 11);
+    addDocument(QStringLiteral("protocol"), QStringLiteral("900"), QString(), 12);
 }
 
 void TestPageCounts::twelveItems()

@@ -681,44 +681,97 @@ void TestProtocolReport::attendanceNamesTheListsAttached()
 
 void TestProtocolReport::singleAppendix_data()
 {
+    QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("sheetKey");
     QTest::addColumn<bool>("blank");
     QTest::addColumn<QStringList>("sheets");
     QTest::addColumn<QString>("listed");
+    QTest::addColumn<QString>("refusal");
 
-    // The voting list stays beside the chosen list under its number in the whole protocol.
+    // Those present, the voting list, the invited persons and the representatives apart.
+    const QString lists
+        = appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL", "53, 4, 'Голосовали', NULL",
+                    "54, 4, 'Приглашённые', NULL", "57, 4, 'Представители', NULL" });
+    const QString withGuests = QString::fromUtf8(invitedSql) + lists;
+    // Nobody invited: the appendix list has no row of invited persons or representatives.
+    const QString withoutGuests = appRows(
+        { noticeDocuments, "51, 4, 'Присутствовали', NULL", "53, 4, 'Голосовали', NULL" });
+    // Representatives registered, listed among those present.
+    const QString besideOwners = QString::fromUtf8(invitedSql)
+        + appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL", "53, 4, 'Голосовали', NULL",
+                    "55, 4, 'Представители среди', NULL" });
+    const QString noGuests = QStringLiteral("Приглашённых на собрании нет");
+    const QString noDelegates = QStringLiteral("Представителей собственников на собрании нет");
+
+    // The list of those present is one appendix with the voting list, its second part.
+    QTest::newRow("those present") << withGuests << "AppOwners" << false
+                                   << QStringList { "App_4_1", "App_4_2" } << "Орлов" << QString();
+    QTest::newRow("those present, blank")
+        << withGuests << "AppOwners" << true << QStringList { "App_4_1" } << QString() << QString();
     QTest::newRow("invited persons")
-        << "AppInvitedes" << false << QStringList { "App_4_2", "App_4_3" }
-        << "Гостев Глеб Глебович";
-    QTest::newRow("blank list of those present")
-        << "AppOwners" << true << QStringList { "App_4_1", "App_4_2" } << QString();
+        << withGuests << "AppInvitedes" << false << QStringList { "App_4_4" }
+        << "Гостев Глеб Глебович" << QString();
+    QTest::newRow("invited persons, blank") << withGuests << "AppInvitedes" << true
+                                            << QStringList { "App_4_4" } << QString() << QString();
+    QTest::newRow("representatives")
+        << withGuests << "AppDelegates" << false << QStringList { "App_4_3" }
+        << "Сидоров Семён Семёнович" << QString();
+    QTest::newRow("representatives, blank") << withGuests << "AppDelegates" << true
+                                            << QStringList { "App_4_3" } << QString() << QString();
+    for (const bool blank : { false, true }) {
+        const QString form = blank ? QStringLiteral(", blank") : QString();
+        QTest::newRow(qPrintable("nobody invited" + form))
+            << withoutGuests << "AppInvitedes" << blank << QStringList() << QString() << noGuests;
+        QTest::newRow(qPrintable("no representatives" + form))
+            << withoutGuests << "AppDelegates" << blank << QStringList() << QString()
+            << noDelegates;
+        QTest::newRow(qPrintable("representatives among those present" + form))
+            << besideOwners << "AppDelegates" << blank << QStringList() << QString()
+            << "Представители собственников перечислены в списке присутствующих: отдельного "
+               "списка нет.";
+        QTest::newRow(qPrintable("invited persons not among the appendices" + form))
+            << QString::fromUtf8(invitedSql) + withoutGuests << "AppInvitedes" << blank
+            << QStringList() << QString()
+            << "Списка приглашённых нет среди приложений к протоколу: отметьте его в окне "
+               "\"Приложения\" и сохраните список приложений.";
+    }
 }
 
+// Each list the protocol tab prints alone is the paper it names, under its number in the whole
+// protocol, or a word why it is not made; a blank form carries no names.
 void TestProtocolReport::singleAppendix()
 {
+    QFETCH(QString, sql);
     QFETCH(QString, sheetKey);
     QFETCH(bool, blank);
     QFETCH(QStringList, sheets);
     QFETCH(QString, listed);
-    TestDb::createMain(meetingFixtureSql() + voters() + voteSql + invitedSql
-                       + appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL",
-                                   "53, 4, 'Голосовали', NULL", "54, 4, 'Приглашённые', NULL" }));
+    QFETCH(QString, refusal);
+    TestDb::createMain(meetingFixtureSql() + voters() + voteSql + sql);
     DocumentFolder folder;
 
-    const QString path = CreateProtocolReport(QStringLiteral("1"), sheetKey, blank);
+    QString said;
+    const QString path = CreateProtocolReport(QStringLiteral("1"), sheetKey, blank, &said);
 
+    QCOMPARE(said, refusal);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(path, QString());
+        QCOMPARE(folder.reports(), QStringList());
+        return;
+    }
     QCOMPARE(QFileInfo(path).fileName(), sheetKey + QStringLiteral("_20190415.xml"));
     QCOMPARE(ReportFile::sheets(path), sheets);
-    const QString list = ReportFile::text(
-        path, sheets.last() == QLatin1String("App_4_3") ? sheets.last() : sheets.first());
+    QString text;
+    for (const QString &sheet : sheets)
+        text += ReportFile::text(path, sheet);
     if (blank) {
         // An empty form over two pages, whatever the register holds.
-        QVERIFY(!list.contains(QStringLiteral("Орлов")));
+        for (const char *name : { "Орлов", "Сидоров", "Гостев" })
+            QVERIFY2(!text.contains(QString::fromUtf8(name)), name);
         QCOMPARE(ReportFile::rowBreaks(path, sheets.first()).size(), 1);
     } else {
-        QVERIFY(list.contains(listed));
+        QVERIFY(text.contains(listed));
     }
-    QVERIFY(ReportFile::text(path, QStringLiteral("App_4_2")).contains(QStringLiteral("Орлов")));
     verifyPrintAreas(path);
 }
 

@@ -193,14 +193,17 @@ private slots:
                  QStringLiteral("двор 'у клёна'\nвторая строка"));
     }
 
-    void placesAreCutWithAQuoteCountingTwice()
+    // A place takes no more than its column holds, a quote counting once; what it shows is
+    // stored.
+    void placesKeepWithinTheirColumnAQuoteCountingOnce()
     {
         fillNewCard(QStringLiteral("01.06.2024"), QStringLiteral("4"));
-        panel->edMeetingPlace->setPlainText(QString(499, QLatin1Char('x')) + "'y");
+        panel->edMeetingPlace->setPlainText(QString(498, QLatin1Char('x')) + "'y");
         panel->edComment->setPlainText(QString(501, QLatin1Char('z')));
+        QCOMPARE(panel->edComment->toPlainText(), QString(500, QLatin1Char('z')));
         panel->operateSaving();
         QCOMPARE(selectText("SELECT meeting_place FROM vt_meetings WHERE meeting_key = 3"),
-                 QString(499, QLatin1Char('x')));
+                 QString(498, QLatin1Char('x')) + "'y");
         QCOMPARE(selectText("SELECT length(comment) FROM vt_meetings WHERE meeting_key = 3"),
                  QStringLiteral("500"));
     }

@@ -505,7 +505,9 @@ private slots:
                  QStringLiteral("Девяносто девятый99"));
     }
 
-    void textsAreCutAndKeepTheirLines()
+    // The texts take no more than their columns hold, a quote counting once, and keep their
+    // lines.
+    void textsKeepWithinTheirColumnsAndTheirLines()
     {
         typeItem(QString(1001, QLatin1Char('a')), QStringLiteral("первая строка\nвторая"));
         panel->edComment->setPlainText(QString(501, QLatin1Char('c')));
@@ -522,11 +524,11 @@ private slots:
 
         const QString key = column("SELECT item_key FROM vt_meeting_items WHERE meeting_key = 3");
         selectItem(key);
-        panel->edItemText->setPlainText(QString(999, QLatin1Char('b')) + "'b");
+        panel->edItemText->setPlainText(QString(998, QLatin1Char('b')) + "'b");
         panel->edVotingPropose->setPlainText(QStringLiteral("it's\nдве  строки"));
         panel->operateSaving();
         QCOMPARE(column("SELECT item_text FROM vt_meeting_items WHERE meeting_key = 3"),
-                 QString(999, QLatin1Char('b')));
+                 QString(998, QLatin1Char('b')) + "'b");
         QCOMPARE(column("SELECT voiting_propose FROM vt_meeting_items WHERE meeting_key = 3"),
                  QStringLiteral("it's\nдве  строки"));
         QCOMPARE(column("SELECT propose FROM vt_meeting_items WHERE meeting_key = 3"),

@@ -330,14 +330,14 @@ private slots:
         QCOMPARE(boxes.titles(), QStringList { "Не введено обязательное поле" });
         QCOMPARE(boxes.last().text, QStringLiteral("Введите цель присутствия на собрании"));
 
-        // Quotes count twice towards the limit and a doubled pair is never split.
-        const QString reason = QString(499, QLatin1Char('a')) + "'b";
-        panel->edReason->setPlainText(reason);
+        // The reason takes no more than its column holds, a quote counting once.
+        panel->edReason->setPlainText(QString(498, QLatin1Char('a')) + "'bc");
+        QCOMPARE(panel->edReason->toPlainText(), QString(498, QLatin1Char('a')) + "'b");
         panel->edComment->setPlainText(QStringLiteral("O'Neil"));
         QVERIFY(saveNew());
         QCOMPARE(TestDb::rowTexts("SELECT reason, comment, self FROM vt_meeting_participants "
                                   "WHERE invited_key = 91"),
-                 QStringList { QString(499, QLatin1Char('a')) + "|O'Neil|1" });
+                 QStringList { QString(498, QLatin1Char('a')) + "'b|O'Neil|1" });
 
         // A representative's reason is given; an owner has none.
         choose(30011, "92");

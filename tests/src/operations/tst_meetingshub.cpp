@@ -428,6 +428,81 @@ private slots:
         }
     }
 
+    // Minutes typed and not saved are asked about when another item is chosen, another tab or
+    // the program's end: saved, dropped or kept with the user as answered.
+    void unsavedMinutesAreAskedAbout_data()
+    {
+        QTest::addColumn<QString>("leaving");
+        QTest::addColumn<int>("answer");
+        for (const char *leaving : { "item", "tab", "end" }) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, save").arg(leaving)))
+                << leaving << int(QMessageBox::Save);
+            QTest::newRow(qPrintable(QStringLiteral("%1, drop").arg(leaving)))
+                << leaving << int(QMessageBox::Discard);
+            QTest::newRow(qPrintable(QStringLiteral("%1, stay").arg(leaving)))
+                << leaving << int(QMessageBox::Cancel);
+        }
+    }
+    void unsavedMinutesAreAskedAbout()
+    {
+        QFETCH(QString, leaving);
+        QFETCH(int, answer);
+        TestDb::exec("UPDATE vt_meetings SET protocol_date = '2124-09-20' WHERE meeting_key = 2");
+        QVERIFY(showActive(hub));
+        hub->head->cmbList->select(QStringLiteral("2"));
+        hub->tabWidget->setCurrentWidget(hub->protocol);
+        PanelProtocolLines *protocol = hub->protocol;
+        // The tab's deferred start clears it once: the minutes are typed after it.
+        QVERIFY(deferredStartDone(protocol));
+        protocol->cmbList->select(QStringLiteral("6"));
+        const QString decide
+            = QStringLiteral("SELECT decide FROM vt_meeting_items WHERE item_key = 6");
+        const QString before = selectText(decide);
+        // Chosen again with nothing typed, nothing is asked.
+        DialogWatcher quiet;
+        protocol->cmbList->select(QStringLiteral("7"));
+        protocol->cmbList->select(QStringLiteral("6"));
+        quiet.poll();
+        QCOMPARE(quiet.count(), 0);
+        // The other minutes are required for a save.
+        protocol->edListen->setPlainText(QStringLiteral("Доклад"));
+        protocol->edDecide->setPlainText(QStringLiteral("Решили 'как предложено'"));
+        QVERIFY(protocol->hasUnsavedMinutes());
+        QCOMPARE(protocol->cmbList->currentCode(), QStringLiteral("6"));
+        QCOMPARE(hub->tabWidget->currentWidget(), hub->protocol);
+
+        QString question;
+        WhenShown<QMessageBox> reply([&](QMessageBox *box) {
+            question = box->text();
+            box->button(QMessageBox::StandardButton(answer))->click();
+        });
+        bool left = true;
+        if (leaving == QLatin1String("item")) {
+            protocol->cmbList->select(QStringLiteral("7"));
+            left = protocol->cmbList->currentCode() == QLatin1String("7");
+        } else if (leaving == QLatin1String("tab")) {
+            hub->tabWidget->setCurrentWidget(hub->lines);
+            left = hub->tabWidget->currentWidget() == hub->lines;
+        } else {
+            left = hub->settleUnsavedChanges();
+        }
+        QVERIFY(reply.done());
+        QCOMPARE(question, QStringLiteral("Записи по вопросу изменены. Сохранить изменения?"));
+        const bool stays = answer == QMessageBox::Cancel;
+        QCOMPARE(left, !stays);
+        QCOMPARE(selectText(decide),
+                 answer == QMessageBox::Save ? QStringLiteral("Решили 'как предложено'") : before);
+        if (stays) {
+            QCOMPARE(protocol->cmbList->currentCode(), QStringLiteral("6"));
+            QCOMPARE(protocol->edDecide->toPlainText(), QStringLiteral("Решили 'как предложено'"));
+        }
+        if (leaving == QLatin1String("item") && !stays)
+            QCOMPARE(
+                protocol->edDecide->toPlainText(),
+                selectText(QStringLiteral("SELECT decide FROM vt_meeting_items WHERE item_key = 7"))
+                    .trimmed());
+    }
+
     // A click on another tab with unsaved ticks asks once: "Отмена" takes the user back to them.
     void aClickOnAnotherTabAsksOnce()
     {

@@ -22,6 +22,8 @@ private slots:
     void cleanup();
     void officers_data();
     void officers();
+    void anElectionTooLongForItsItemIsRefused_data();
+    void anElectionTooLongForItsItemIsRefused();
 };
 
 namespace {
@@ -298,6 +300,52 @@ void TestOfficerElections::officers()
                  + rowsStarting(sheet, QStringLiteral("Секретарь собрания")),
              results);
     boxes.poll();
+}
+
+// An election added to an item whose wording would then outgrow its column is refused in
+// words: neither the item nor the participant is written, nothing is cut.
+void TestOfficerElections::anElectionTooLongForItsItemIsRefused_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("wording") << "item_text" << 990 << "Формулировка вопроса о выборах длиннее 1000";
+    QTest::newRow("wording for the ballot")
+        << "voiting_propose" << 490 << "Формулировка для голосования вопроса о выборах длиннее 500";
+}
+
+void TestOfficerElections::anElectionTooLongForItsItemIsRefused()
+{
+    QFETCH(QString, column);
+    QFETCH(int, length);
+    QFETCH(QString, said);
+    TestDb::createMain(meetingFixtureSql() + QString::fromUtf8(meetingSql));
+    TestDb::exec(QStringLiteral("UPDATE vt_meeting_items SET %1 = '%2' WHERE item_key = 1")
+                     .arg(column, QStringLiteral("Д''Артаньян").repeated(length / 10)));
+    const QString items = QStringLiteral("SELECT item_text || '|' || voiting_propose || '|' || "
+                                         "propose FROM vt_meeting_items ORDER BY item_key");
+    const QStringList agendaBefore = TestDb::rowTexts(items);
+    const QString participants = QStringLiteral("SELECT count(*) FROM vt_meeting_participants");
+    const QStringList participantsBefore = TestDb::rowTexts(participants);
+
+    PanelMeetingParticipants panel(nullptr, QString(), true, QString());
+    QVERIFY(waitForSetUp(panel));
+    panel.meetingKey = QStringLiteral("1");
+    panel.operateClearing(true);
+    panel.cmbType->select(QStringLiteral("30007"));
+    panel.cmbParticipant->cmbComboBox->select(QStringLiteral("5"));
+    panel.cbCurrent->setChecked(true);
+    DialogWatcher boxes;
+    boxes.answerNextInput(QStringLiteral("1"));
+    boxes.answerNext(QDialogButtonBox::Yes);
+    panel.operateSaving();
+    boxes.poll();
+    QCOMPARE(boxes.titles(),
+             (QStringList { "Добавить выборы в повестку дня", "Изменение вопроса повестки дня",
+                            "Ошибка сохранения" }));
+    QVERIFY2(boxes.last().text.startsWith(said), qPrintable(boxes.last().text));
+    QCOMPARE(TestDb::rowTexts(items), agendaBefore);
+    QCOMPARE(TestDb::rowTexts(participants), participantsBefore);
 }
 
 QTEST_MAIN(TestOfficerElections)

@@ -167,21 +167,21 @@ private slots:
                                         << "" << letters600 << ""
                                         << ""
                                         << "1|Иванов|NULL|" + letters600.left(500) + "|NULL|NULL";
-        // Doubled, the last quote would be cut in half and open a literal that swallows the
-        // next value.
-        QTest::newRow("quote at the cut")
+        // A quote at the column's end counts once: stored, it does not open a literal that
+        // swallows the next value.
+        QTest::newRow("quote at the end")
             << QString(499, QLatin1Char('a')) + "'"
             << "next"
             << ""
             << ""
             << ""
-            << "1|" + QString(499, QLatin1Char('a')) + "|next|NULL|NULL|NULL";
-        QTest::newRow("quotes counted twice")
-            << QString(300, QLatin1Char('\'')) << ""
+            << "1|" + QString(499, QLatin1Char('a')) + "'|next|NULL|NULL|NULL";
+        QTest::newRow("quotes count once")
+            << QString(600, QLatin1Char('\'')) << ""
             << ""
             << ""
             << ""
-            << "1|" + QString(250, QLatin1Char('\'')) + "|NULL|NULL|NULL|NULL";
+            << "1|" + QString(500, QLatin1Char('\'')) + "|NULL|NULL|NULL|NULL";
     }
 
     void save()

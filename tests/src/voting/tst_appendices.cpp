@@ -335,6 +335,59 @@ private slots:
         }
     }
 
+    // A sheet count in words is refused in words, the row's cell then current and nothing
+    // stored; digits are stored as typed.
+    void sheetCountsTakeDigitsOnly_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("sheets");
+        QTest::addColumn<bool>("accepted");
+        for (const int type :
+             { int(AppendixType::PowersOfAttorney), int(AppendixType::UserAppendix) }) {
+            const QString kind = type == AppendixType::UserAppendix ? QStringLiteral("added")
+                                                                    : QStringLiteral("powers");
+            QTest::newRow(qPrintable(kind + " digits")) << type << "12" << true;
+            QTest::newRow(qPrintable(kind + " a word after")) << type << "2 л." << false;
+            QTest::newRow(qPrintable(kind + " a word")) << type << "два" << false;
+            QTest::newRow(qPrintable(kind + " a fraction")) << type << "1,5" << false;
+            QTest::newRow(qPrintable(kind + " five digits")) << type << "10000" << false;
+        }
+    }
+    void sheetCountsTakeDigitsOnly()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, sheets);
+        QFETCH(bool, accepted);
+        open(initiator + invitedNonOwner);
+        if (type == AppendixType::UserAppendix) {
+            panel->Add_row();
+            panel->sumTable->currentItem()->setText(QStringLiteral("Акт осмотра"));
+        }
+        const int changed = row(type);
+        panel->sumTable->item(changed, PanelApps::SheetsColumn)->setText(sheets);
+        panel->sumTable->setCurrentCell(0, 0);
+        const QStringList before = stored();
+        DialogWatcher watcher;
+        panel->SaveApps();
+        watcher.poll();
+        if (accepted) {
+            QCOMPARE(watcher.count(), 0);
+            QVERIFY2(stored()
+                         .filter(QRegularExpression(QStringLiteral("^%1\\|").arg(type)))
+                         .value(0)
+                         .endsWith(QLatin1Char('|') + sheets),
+                     qPrintable(stored().join('\n')));
+            return;
+        }
+        QCOMPARE(watcher.titles(), QStringList { "Ошибка" });
+        QVERIFY2(watcher.last().text.contains(QStringLiteral("цифрами")),
+                 qPrintable(watcher.last().text));
+        QVERIFY(watcher.last().text.contains(sheets));
+        QCOMPARE(panel->sumTable->currentRow(), changed);
+        QCOMPARE(panel->sumTable->currentColumn(), int(PanelApps::SheetsColumn));
+        QCOMPARE(stored(), before);
+    }
+
     void unnamedRowStopsTheSave()
     {
         open(QString());

@@ -232,6 +232,31 @@ private slots:
         QVERIFY(viewer.opened.first().toLocalFile().endsWith(report + ".pdf"));
     }
 
+    // A list that is not made is not printed: the tab says why, and no paper goes out.
+    void aListNotMadeIsSaid()
+    {
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        ViewerRecorder viewer;
+        open(QStringLiteral("1"),
+             QStringLiteral("DELETE FROM vt_meeting_participants WHERE meeting_key = 1 AND "
+                            "participant_type = 30011; DELETE FROM vt_protocol_app WHERE "
+                            "meeting_key = 1 AND app_type = 54;"));
+        panel->cmbPrintType->select(QStringLiteral("AppInvitedes"));
+        const WhenShown<QPrnDialog> dialog([&](QPrnDialog *shown) {
+            shown->lstOptions->setCheckedFlags(PrnSavePdf);
+            QTest::mouseClick(shown->pbPrint, Qt::LeftButton);
+        });
+        DialogWatcher watcher;
+        panel->pbPrint->click();
+        watcher.poll();
+        QVERIFY(dialog.done());
+        QCOMPARE(watcher.titles(), QStringList { "Протокол" });
+        QCOMPARE(watcher.last().text, QStringLiteral("Приглашённых на собрании нет"));
+        QCOMPARE(folder.reports(), QStringList());
+        QVERIFY(viewer.opened.isEmpty());
+    }
+
     void listShowsEveryItemWhole()
     {
         open(QStringLiteral("2"),

@@ -1,0 +1,216 @@
+#include "QGUIExtender.h"
+#include "dlginviteds.h"
+#include "panelinviteds.h"
+#include "panelmeetinghead.h"
+#include "panelmeetinglines.h"
+#include "panelmeetingparticipants.h"
+#include "panelprotocollines.h"
+#include "qpopcombobox.h"
+#include "qsellineedit.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+// Every free text of the meeting's forms and of the invited person's card is stored as the
+// field shows it: a field takes no more than its column holds, a quote counting once, typed or
+// pasted, and the save never cuts it. On both databases.
+class TestTextLimits : public QObject
+{
+    Q_OBJECT
+
+private:
+    QPointer<QWidget> window;
+
+    // A form of demo meeting 2, whose protocol is still to be drawn up, with a record loaded.
+    template<class Panel> Panel *meetingForm(Panel *panel, const QString &record)
+    {
+        window = panel;
+        panel->meetingKey = QStringLiteral("2");
+        if (!showExposed(panel, QSize(1200, 900)) || !waitForSetUp(*panel))
+            return nullptr;
+        panel->operateClearing(true);
+        panel->cmbList->select(record);
+        return panel->cmbList->currentCode() == record ? panel : nullptr;
+    }
+
+    // The field of that form with its record loaded, and the statement that reads it back.
+    QWidget *openField(const QString &field, QString *stored)
+    {
+        const QString item = QStringLiteral("SELECT %1 FROM vt_meeting_items WHERE item_key = 6");
+        if (field.startsWith(QLatin1String("minutes "))) {
+            auto *panel = meetingForm(new PanelProtocolLines(nullptr, QString(), true, QString()),
+                                      QStringLiteral("6"));
+            if (!panel)
+                return nullptr;
+            // The three minutes are required.
+            for (QPlainTextEdit *minute : { panel->edListen, panel->edPropose, panel->edDecide })
+                minute->setPlainText(QStringLiteral("x"));
+            const QString column = field.section(QLatin1Char(' '), 1);
+            *stored = item.arg(column);
+            return column == QLatin1String("listen") ? panel->edListen
+                : column == QLatin1String("propose") ? panel->edPropose
+                                                     : panel->edDecide;
+        }
+        if (field.startsWith(QLatin1String("agenda "))) {
+            auto *panel = meetingForm(new PanelMeetingLines(nullptr, QString(), true, QString()),
+                                      QStringLiteral("6"));
+            if (!panel)
+                return nullptr;
+            const QString column = field.section(QLatin1Char(' '), 1);
+            *stored = item.arg(column);
+            return column == QLatin1String("item_text")      ? panel->edItemText
+                : column == QLatin1String("voiting_propose") ? panel->edVotingPropose
+                                                             : panel->edComment;
+        }
+        if (field.startsWith(QLatin1String("participant "))) {
+            auto *panel
+                = meetingForm(new PanelMeetingParticipants(nullptr, QString(), true, QString()),
+                              QStringLiteral("75"));
+            if (!panel)
+                return nullptr;
+            *stored = QStringLiteral("SELECT comment FROM vt_meeting_participants WHERE "
+                                     "participant_key = 75");
+            return panel->edComment;
+        }
+        if (field.startsWith(QLatin1String("card "))) {
+            auto *panel = new PanelMeetingHead(nullptr, QString(), true, QString());
+            window = panel;
+            if (!showExposed(panel, QSize(1200, 900)))
+                return nullptr;
+            panel->operateClearing(true);
+            panel->cmbList->select(QStringLiteral("2"));
+            if (panel->cmbList->currentCode() != QLatin1String("2"))
+                return nullptr;
+            const QString column = field.section(QLatin1Char(' '), 1);
+            *stored
+                = QStringLiteral("SELECT %1 FROM vt_meetings WHERE meeting_key = 2").arg(column);
+            return panel->findChild<QPlainTextEdit *>(column == QLatin1String("meeting_place")
+                                                          ? QStringLiteral("edMeetingPlace")
+                                                          : QStringLiteral("edComment"));
+        }
+        auto *invited = new DlgInviteds(nullptr, QString(), false);
+        window = invited;
+        if (!showExposed(invited, QSize(1200, 800)) || !deferredStartDone(invited->panel))
+            return nullptr;
+        PanelInviteds *panel = invited->panel;
+        // Invited to no meeting yet: a protocol drawn up keeps the names it printed.
+        TestDb::exec("INSERT INTO vt_inviteds (invited_key, invited_name) VALUES (9, 'Гость')");
+        panel->populateList();
+        panel->cmbList->select(QStringLiteral("9"));
+        const QString column = field.section(QLatin1Char(' '), 1);
+        *stored = QStringLiteral("SELECT %1 FROM vt_inviteds WHERE invited_key = 9").arg(column);
+        if (column == QLatin1String("invited_name"))
+            return panel->edInvitedName;
+        if (column == QLatin1String("delegate_name"))
+            return panel->edDelegateName;
+        return column == QLatin1String("document") ? panel->edDocument : panel->edComment;
+    }
+
+    static QString shownText(const QWidget *field)
+    {
+        if (const auto *line = qobject_cast<const QLineEdit *>(field))
+            return line->text();
+        return qobject_cast<const QPlainTextEdit *>(field)->toPlainText();
+    }
+
+    static QPushButton *okButton(QWidget *field)
+    {
+        for (QWidget *up = field; up; up = up->parentWidget()) {
+            if (auto *ok = up->findChild<QPushButton *>(QStringLiteral("pbOk")))
+                return ok;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        TestDb::createMain(QString(), true);
+        TestDb::exec(
+            "UPDATE vt_meetings SET meeting_date = '2124-09-14', protocol_date = '2124-09-20' "
+            "WHERE meeting_key = 2");
+    }
+
+    void cleanup()
+    {
+        delete window;
+        deleteTopLevelWidgets();
+        TestDb::drop(QStringLiteral("VT_BASE"));
+    }
+
+    void fieldsKeepWithinTheirColumns_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<int>("length");
+        const QList<QPair<QString, int>> fields {
+            { QStringLiteral("minutes listen"), 2000 },
+            { QStringLiteral("minutes propose"), 2000 },
+            { QStringLiteral("minutes decide"), 2000 },
+            { QStringLiteral("agenda item_text"), 1000 },
+            { QStringLiteral("agenda voiting_propose"), 500 },
+            { QStringLiteral("agenda comment"), 500 },
+            { QStringLiteral("participant comment"), 500 },
+            { QStringLiteral("card meeting_place"), 500 },
+            { QStringLiteral("card comment"), 500 },
+            { QStringLiteral("invited invited_name"), 500 },
+            { QStringLiteral("invited delegate_name"), 500 },
+            { QStringLiteral("invited document"), 500 },
+            { QStringLiteral("invited comment"), 500 },
+        };
+        for (const auto &field : fields) {
+            for (const bool typed : { false, true }) {
+                for (const int extra : { 0, 1, 100 }) {
+                    QTest::newRow(qPrintable(
+                        QStringLiteral("%1, %2 %3")
+                            .arg(field.first,
+                                 typed ? QStringLiteral("typed") : QStringLiteral("pasted"))
+                            .arg(field.second + extra)))
+                        << field.first << field.second << typed << field.second + extra;
+                }
+            }
+        }
+    }
+
+    // The text holds a quote in every ten characters; the last characters are typed one by one
+    // or the whole text is pasted over what the field held.
+    void fieldsKeepWithinTheirColumns()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, limit);
+        QFETCH(bool, typed);
+        QFETCH(int, length);
+        QString stored;
+        QWidget *edit = openField(field, &stored);
+        QVERIFY(edit);
+        QVERIFY(edit->isEnabled());
+        QString text = QStringLiteral("Д'Артаньян").repeated(length / 10 + 1).left(length);
+        const int typedPart = typed ? 3 : 0;
+        edit->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(edit))
+            line->selectAll();
+        else
+            qobject_cast<QPlainTextEdit *>(edit)->selectAll();
+        QApplication::clipboard()->setText(text.left(text.size() - typedPart));
+        QMetaObject::invokeMethod(edit, "paste");
+        typeText(edit, text.right(typedPart));
+        const QString shown = shownText(edit);
+        QVERIFY2(shown.size() <= limit, qPrintable(QString::number(shown.size())));
+        QCOMPARE(shown, text.left(limit));
+
+        DialogWatcher watcher;
+        okButton(edit)->click();
+        watcher.poll();
+        QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
+        QCOMPARE(TestDb::rowTexts(stored).value(0), text.left(limit));
+    }
+};
+
+QTEST_MAIN(TestTextLimits)
+#include "tst_textlimits.moc"
