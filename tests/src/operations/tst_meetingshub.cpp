@@ -141,6 +141,55 @@ private:
         return windows.size() == 1 ? windows.first() : nullptr;
     }
 
+    // The voting forms a meeting's quorum is judged by, each with its row's name.
+    struct VotingFormRow
+    {
+        const char *name;
+        int form;
+    };
+    static constexpr VotingFormRow votingForms[] = { { "in person", VotingForm::InPerson },
+                                                     { "mixed", VotingForm::Mixed },
+                                                     { "absentee", VotingForm::Absentee } };
+
+    // Meeting 2 still being held in the voting form, its house of 267,5 votes and three of its
+    // owners present with their ballots on item 2 stored (102,35 votes); chosen, with the
+    // participants tab in front.
+    void prepareQuorumOfMeetingTwo(int form)
+    {
+        // Still being held: its protocol not yet drawn up.
+        TestDb::exec(QStringLiteral("UPDATE vt_meetings SET voting_form = %1, meeting_date = "
+                                    "'2124-09-14', protocol_date = '2124-09-30' WHERE meeting_key "
+                                    "= 2")
+                         .arg(form));
+        // In the meeting's month the house is the premises of the owners registered, whole:
+        // 267,5 votes.
+        TestDb::exec("INSERT INTO Room_Info (Room_Code, Area_Common, Current_Year, Current_Month) "
+                     "SELECT DISTINCT A.flat_code, case when A.flat_code < 207 then R.Area_Common "
+                     "else 0 end, 2124, 1 FROM accounts A JOIN Room_Info R ON R.Room_Code = "
+                     "A.flat_code AND R.Current_Year = 2019 WHERE A.house_code = 2");
+        TestDb::exec("UPDATE vt_owners SET share_numerator = 2, share_denominator = 3 WHERE "
+                     "owner_key = 65");
+        TestDb::exec("INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) "
+                     "VALUES (1001, 7, 72, 30016), (1002, 7, 73, 30016), (1003, 7, 79, 30016)");
+        hub->head->cmbList->select(QStringLiteral("2"));
+        hub->tabWidget->setCurrentWidget(hub->participants);
+    }
+
+    // The participants tab's quorum and roles lines.
+    QString quorumLines() const
+    {
+        return hub->participants->lblQuorum1->text() + QLatin1Char('|')
+            + hub->participants->lblQuorum2->text();
+    }
+
+    // The quorum and roles lines as a fresh choice of meeting 2 shows them.
+    QString freshQuorumLines()
+    {
+        hub->head->cmbList->select(QStringLiteral("1"));
+        hub->head->cmbList->select(QStringLiteral("2"));
+        return quorumLines();
+    }
+
 private slots:
     void init()
     {
@@ -988,55 +1037,9 @@ private slots:
     {
         QTest::addColumn<int>("form");
         QTest::addColumn<QString>("savedIn");
-        const struct
-        {
-            const char *name;
-            int form;
-        } forms[] = { { "in person", VotingForm::InPerson },
-                      { "mixed", VotingForm::Mixed },
-                      { "absentee", VotingForm::Absentee } };
-        for (const auto &form : forms)
+        for (const VotingFormRow &form : votingForms)
             for (const char *way : { "window", "owner", "item", "unanimous" })
                 QTest::addRow("%s, %s", form.name, way) << form.form << QString::fromLatin1(way);
-    }
-
-    // Meeting 2 still being held in the voting form, its house of 267,5 votes and three of its
-    // owners present with their ballots on item 2 stored (102,35 votes); chosen, with the
-    // participants tab in front.
-    void prepareQuorumOfMeetingTwo(int form)
-    {
-        // Still being held: its protocol not yet drawn up.
-        TestDb::exec(QStringLiteral("UPDATE vt_meetings SET voting_form = %1, meeting_date = "
-                                    "'2124-09-14', protocol_date = '2124-09-30' WHERE meeting_key "
-                                    "= 2")
-                         .arg(form));
-        // In the meeting's month the house is the premises of the owners registered, whole:
-        // 267,5 votes.
-        TestDb::exec("INSERT INTO Room_Info (Room_Code, Area_Common, Current_Year, Current_Month) "
-                     "SELECT DISTINCT A.flat_code, case when A.flat_code < 207 then R.Area_Common "
-                     "else 0 end, 2124, 1 FROM accounts A JOIN Room_Info R ON R.Room_Code = "
-                     "A.flat_code AND R.Current_Year = 2019 WHERE A.house_code = 2");
-        TestDb::exec("UPDATE vt_owners SET share_numerator = 2, share_denominator = 3 WHERE "
-                     "owner_key = 65");
-        TestDb::exec("INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) "
-                     "VALUES (1001, 7, 72, 30016), (1002, 7, 73, 30016), (1003, 7, 79, 30016)");
-        hub->head->cmbList->select(QStringLiteral("2"));
-        hub->tabWidget->setCurrentWidget(hub->participants);
-    }
-
-    // The participants tab's quorum and roles lines.
-    QString quorumLines() const
-    {
-        return hub->participants->lblQuorum1->text() + QLatin1Char('|')
-            + hub->participants->lblQuorum2->text();
-    }
-
-    // The quorum and roles lines as a fresh choice of meeting 2 shows them.
-    QString freshQuorumLines()
-    {
-        hub->head->cmbList->select(QStringLiteral("1"));
-        hub->head->cmbList->select(QStringLiteral("2"));
-        return quorumLines();
     }
 
     void savedVotesReachTheQuorum()
@@ -1107,14 +1110,7 @@ private slots:
         QTest::addColumn<int>("form");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
-        const struct
-        {
-            const char *name;
-            int form;
-        } forms[] = { { "in person", VotingForm::InPerson },
-                      { "mixed", VotingForm::Mixed },
-                      { "absentee", VotingForm::Absentee } };
-        for (const auto &form : forms) {
+        for (const VotingFormRow &form : votingForms) {
             QTest::addRow("%s, to absent", form.name)
                 << form.form << int(ParticipantType::OwnerPresent)
                 << int(ParticipantType::OwnerAbsent);
