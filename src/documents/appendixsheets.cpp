@@ -7,6 +7,7 @@
 #include "protocoldata.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 
@@ -102,10 +103,11 @@ QString withRepresentative(const QStandardItemModel *reestr, int row, int column
     return withRepresentatives ? text + modelText(reestr, row, representativeColumn) : text;
 }
 
-// One row per person of the query's rows (name, document, whom or why), in the order of their
-// first row: a person on several rows, as one representing several owners, is listed once with
-// the documents and purposes of all of them.
-QList<QStringList> personRows(QSqlQuery &query)
+// One row per person of the query's rows (name, document, whom or why, the owner represented),
+// in the order of their first row: a person on several rows, as one representing several owners,
+// is listed once with the documents and purposes of all of them. A representative of an owner
+// not among ownersTakingPart, when given, was not present for him.
+QList<QStringList> personRows(QSqlQuery &query, const QSet<QString> *ownersTakingPart)
 {
     QList<QStringList> rows;
     QHash<QString, int> rowOfName;
@@ -116,6 +118,9 @@ QList<QStringList> personRows(QSqlQuery &query)
         cell += cell.isEmpty() ? text : separator + text;
     };
     while (query.next()) {
+        const QString owner = variantText(query.value(3));
+        if (ownersTakingPart && !owner.isEmpty() && !ownersTakingPart->contains(owner))
+            continue;
         const QString name = variantText(query.value(0));
         auto known = rowOfName.constFind(name);
         if (known == rowOfName.constEnd()) {
@@ -251,7 +256,8 @@ void FillAppVotes(const QStandardItemModel *reestr, int appNumber, XmlReport rep
 }
 
 void FillAppDelegates(int appNumber, XmlReport report, QString meetingKey, QString heading,
-                      int *pages, bool representatives, bool withOwnersRepresentatives, bool blank)
+                      int *pages, bool representatives, bool withOwnersRepresentatives, bool blank,
+                      const QSet<QString> *ownersTakingPart)
 {
     const QString prefix
         = representatives ? QStringLiteral("DELEGATES") : QStringLiteral("INVITED");
@@ -288,16 +294,16 @@ void FillAppDelegates(int appNumber, XmlReport report, QString meetingKey, QStri
         : withOwnersRepresentatives           ? QString()
                                               : QStringLiteral("AND VTI.owner_key IS NULL");
     const QString statement
-        = QStringLiteral("SELECT %5 FROM %1VT_meeting_participants MP JOIN %1VT_inviteds VTI ON "
-                         "VTI.invited_key = MP.invited_key LEFT JOIN %1VT_owners O ON "
-                         "O.owner_key = VTI.owner_key LEFT JOIN %1persons P ON P.person_code = "
-                         "O.person_code LEFT JOIN %1accounts A ON A.account_code = "
+        = QStringLiteral("SELECT %5, VTI.owner_key FROM %1VT_meeting_participants MP JOIN "
+                         "%1VT_inviteds VTI ON VTI.invited_key = MP.invited_key LEFT JOIN "
+                         "%1VT_owners O ON O.owner_key = VTI.owner_key LEFT JOIN %1persons P ON "
+                         "P.person_code = O.person_code LEFT JOIN %1accounts A ON A.account_code = "
                          "O.account_code WHERE meeting_key = %2 AND participant_type = %3 %4")
               .arg(schemaPrefix, statementKey(meetingKey),
                    QString::number(ParticipantType::Invited), condition, columns);
     QSqlQuery query(liveDatabase());
     if (query.exec(statement) && queryRowCount(query, mainDatabase) > 0) {
-        const QList<QStringList> persons = personRows(query);
+        const QList<QStringList> persons = personRows(query, ownersTakingPart);
         for (int row = 0; row < persons.size(); ++row) {
             const QStringList &person = persons.at(row);
             const bool shown

@@ -3,6 +3,7 @@
 
 #include "xmlreport.h"
 
+#include <QSet>
 #include <QString>
 
 class QStandardItemModel;
@@ -34,8 +35,10 @@ void FillAppVotes(const QStandardItemModel *reestr, int appNumber, XmlReport rep
 
 // Sheet "AppDelegates" (representatives) or "AppInvitedes" (invited persons, with the owners'
 // representatives when withOwnersRepresentatives), read from the meeting, each person once;
-// or a blank form.
+// or a blank form. Given ownersTakingPart (owner keys), a representative is listed for those
+// owners only; else for every owner.
 void FillAppDelegates(int appNumber, XmlReport report, QString meetingKey, QString heading,
-                      int *pages, bool representatives, bool withOwnersRepresentatives, bool blank);
+                      int *pages, bool representatives, bool withOwnersRepresentatives, bool blank,
+                      const QSet<QString> *ownersTakingPart = nullptr);
 
 #endif // APPENDIXSHEETS_H

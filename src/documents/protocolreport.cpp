@@ -375,6 +375,11 @@ private:
         const bool receipts = hasAppendixRow(AppendixType::BallotReceiptList);
         if (receipts)
             m_report.copyWorksheet(QStringLiteral("AppOwners"), receiptSheet);
+        // The representatives are listed as counted present, for the owners taking part; where
+        // ballots were received through them, for every owner they represent.
+        const QList<QString> owners = m_personsTakingPart.keys();
+        const QSet<QString> ownersTakingPart(owners.cbegin(), owners.cend());
+        const QSet<QString> *representedListed = receipts ? nullptr : &ownersTakingPart;
         // Those present are listed even where the saved list of appendices leaves them out,
         // unless a list of those who voted stands for them.
         if (hasAppendixRow(AppendixType::PresenceList)
@@ -405,7 +410,8 @@ private:
         }
         if (mode == AppendixType::DelegatesSeparate) {
             addSheetEntry(QStringLiteral("AppDelegates"), sheetName(++part));
-            FillAppDelegates(number, m_report, m_key, m_appHeadText, &pages, true, true, m_blank);
+            FillAppDelegates(number, m_report, m_key, m_appHeadText, &pages, true, true, m_blank,
+                             representedListed);
             m_listPages += pages;
             m_attendanceLists.representatives = true;
         } else {
@@ -413,7 +419,7 @@ private:
         }
         if (hasAppendixRow(AppendixType::InvitedList)) {
             FillAppDelegates(number, m_report, m_key, m_appHeadText, &pages, false,
-                             mode == AppendixType::DelegatesInInvited, m_blank);
+                             mode == AppendixType::DelegatesInInvited, m_blank, representedListed);
             m_listPages += pages;
             addSheetEntry(QStringLiteral("AppInvitedes"), sheetName(++part));
             m_attendanceLists.invited = true;

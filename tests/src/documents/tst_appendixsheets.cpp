@@ -287,6 +287,23 @@ void TestAppendixSheets::invitedPersons()
                            "4 | Зуев З.З. / ООО \"Уют\" | Доверенность "
                            "3 | управляющая организация" }));
 
+    // Андреева takes no part: her representative was present for no one.
+    Workbook petrovOnly(folder);
+    const QSet<QString> petrov { QStringLiteral("1") };
+    FillAppDelegates(7, petrovOnly.report(), QStringLiteral("1"), QString(), &delegatesPages, true,
+                     false, false, &petrov);
+    FillAppDelegates(8, petrovOnly.report(), QStringLiteral("1"), QString(), &invitedPages, false,
+                     true, false, &petrov);
+    const QString petrovPath = petrovOnly.save();
+    QCOMPARE(ReportFile::rows(petrovPath, QStringLiteral("AppDelegates")).last(),
+             QStringLiteral("1 | Сидоров С.С. | Доверенность 1 | Петров Пётр Петрович, кв. 9"));
+    QCOMPARE(ReportFile::rows(petrovPath, QStringLiteral("AppInvitedes")).mid(invited.size() - 4),
+             QStringList({ "1 | Сидоров С.С. | Доверенность 1 | представитель собственника "
+                           "(Петров Пётр Петрович, кв. 9)",
+                           "2 | Гость Г.Г. | Паспорт",
+                           "3 | Зуев З.З. / ООО \"Уют\" | Доверенность 3 | управляющая "
+                           "организация" }));
+
     // Only those who represent no owner; a meeting without them: headers only.
     Workbook others(folder);
     FillAppDelegates(8, others.report(), QStringLiteral("1"), QString(), &invitedPages, false,

@@ -54,6 +54,8 @@ private slots:
     void mixedMeetingWithoutAQuorum();
     void personsPresentCountedAndListedOnce();
     void eachPersonOnceWhateverHisRows();
+    void representativesOfOwnersTakingPart_data();
+    void representativesOfOwnersTakingPart();
     void noQuorumTextWithoutItsBlock();
     void demoListsKeepHeadsAndTitles();
     void heldMeetingKeepsItsFigures_data();
@@ -1288,6 +1290,68 @@ void TestProtocolReport::eachPersonOnceWhateverHisRows()
     QCOMPARE(numberedRows(path, QStringLiteral("App_4_2")),
              QStringList { "Сидоров Семён Семёнович | Доверенность 1 | Иванова Мария Петровна, "
                            "кв. 2; Орлов Олег Олегович, кв. 5" });
+}
+
+// Сидоров represents Иванова and Орлов, who take part; Петров represents Ким Ли, listed absent,
+// with or without her ballot handed in. The representatives listed apart or among the invited
+// are those the protocol counts: Петров only where Ким Ли takes part. With a list of the
+// ballots received, through him as well, he is listed whatever she did.
+void TestProtocolReport::representativesOfOwnersTakingPart_data()
+{
+    QTest::addColumn<bool>("ballot");
+    QTest::addColumn<QString>("appendices");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<bool>("receipts");
+    const QString invitedList
+        = appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL", "54, 4, 'Приглашённые', NULL",
+                    "56, 4, 'Представители среди приглашённых', NULL" });
+    const QString withReceipts
+        = appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL",
+                    "52, 4, 'Получили бюллетени', NULL", "57, 4, 'Представители отдельно', NULL" });
+    for (const bool ballot : { false, true }) {
+        const char *her = ballot ? "her ballot handed in" : "no ballot of hers";
+        QTest::addRow("listed apart, %s", her)
+            << ballot << presentListedApart() << "App_4_2" << false;
+        QTest::addRow("among the invited, %s", her) << ballot << invitedList << "App_4_2" << false;
+        QTest::addRow("ballots received, %s", her) << ballot << withReceipts << "App_4_3" << true;
+    }
+}
+
+void TestProtocolReport::representativesOfOwnersTakingPart()
+{
+    QFETCH(bool, ballot);
+    QFETCH(QString, appendices);
+    QFETCH(QString, sheet);
+    QFETCH(bool, receipts);
+    TestDb::createMain(
+        meetingFixtureSql() + QString::fromUtf8(mixedMeetingSql) + QString::fromUtf8(mixedVotesSql)
+        + "INSERT INTO vt_inviteds (invited_key, invited_name, document, owner_key) VALUES "
+          "(2, 'Сидоров Семён Семёнович', 'Доверенность 5', 5), "
+          "(3, 'Петров Пётр Петрович', 'Доверенность 3', 3);"
+          "INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, "
+          "invited_key) VALUES (11, 1, 30011, 2), (12, 1, 30011, 3);"
+        + (ballot ? QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, participant_key, "
+                                   "vote_value) VALUES (9, 1, 3, 30017);")
+                  : QString())
+        + appendices);
+    DocumentFolder folder;
+
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+
+    const QString protocol = ReportFile::text(path, QStringLiteral("Protocol"));
+    const QString counted = ballot
+        ? QStringLiteral("Присутствующие на собрании: всего - 4 чел., из них: собственников - 2 "
+                         "чел., представителей собственников - 2 чел., список прилагается")
+        : twoOwnersAndARepresentative;
+    QVERIFY2(protocol.contains(counted), qPrintable(protocol));
+    QStringList listed;
+    for (const QString &row : numberedRows(path, sheet))
+        listed << row.section(QStringLiteral(" | "), 0, 0);
+    listed.sort();
+    const QStringList representatives = ballot || receipts
+        ? QStringList { "Петров Пётр Петрович", "Сидоров Семён Семёнович" }
+        : QStringList { "Сидоров Семён Семёнович" };
+    QCOMPARE(listed, representatives);
 }
 
 void TestProtocolReport::noQuorumTextWithoutItsBlock()

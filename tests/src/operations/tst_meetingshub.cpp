@@ -141,6 +141,55 @@ private:
         return windows.size() == 1 ? windows.first() : nullptr;
     }
 
+    // The voting forms a meeting's quorum is judged by, each with its row's name.
+    struct VotingFormRow
+    {
+        const char *name;
+        int form;
+    };
+    static constexpr VotingFormRow votingForms[] = { { "in person", VotingForm::InPerson },
+                                                     { "mixed", VotingForm::Mixed },
+                                                     { "absentee", VotingForm::Absentee } };
+
+    // Meeting 2 still being held in the voting form, its house of 267,5 votes and three of its
+    // owners present with their ballots on item 2 stored (102,35 votes); chosen, with the
+    // participants tab in front.
+    void prepareQuorumOfMeetingTwo(int form)
+    {
+        // Still being held: its protocol not yet drawn up.
+        TestDb::exec(QStringLiteral("UPDATE vt_meetings SET voting_form = %1, meeting_date = "
+                                    "'2124-09-14', protocol_date = '2124-09-30' WHERE meeting_key "
+                                    "= 2")
+                         .arg(form));
+        // In the meeting's month the house is the premises of the owners registered, whole:
+        // 267,5 votes.
+        TestDb::exec("INSERT INTO Room_Info (Room_Code, Area_Common, Current_Year, Current_Month) "
+                     "SELECT DISTINCT A.flat_code, case when A.flat_code < 207 then R.Area_Common "
+                     "else 0 end, 2124, 1 FROM accounts A JOIN Room_Info R ON R.Room_Code = "
+                     "A.flat_code AND R.Current_Year = 2019 WHERE A.house_code = 2");
+        TestDb::exec("UPDATE vt_owners SET share_numerator = 2, share_denominator = 3 WHERE "
+                     "owner_key = 65");
+        TestDb::exec("INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) "
+                     "VALUES (1001, 7, 72, 30016), (1002, 7, 73, 30016), (1003, 7, 79, 30016)");
+        hub->head->cmbList->select(QStringLiteral("2"));
+        hub->tabWidget->setCurrentWidget(hub->participants);
+    }
+
+    // The participants tab's quorum and roles lines.
+    QString quorumLines() const
+    {
+        return hub->participants->lblQuorum1->text() + QLatin1Char('|')
+            + hub->participants->lblQuorum2->text();
+    }
+
+    // The quorum and roles lines as a fresh choice of meeting 2 shows them.
+    QString freshQuorumLines()
+    {
+        hub->head->cmbList->select(QStringLiteral("1"));
+        hub->head->cmbList->select(QStringLiteral("2"));
+        return quorumLines();
+    }
+
 private slots:
     void init()
     {
@@ -1063,14 +1112,7 @@ private slots:
     {
         QTest::addColumn<int>("form");
         QTest::addColumn<QString>("savedIn");
-        const struct
-        {
-            const char *name;
-            int form;
-        } forms[] = { { "in person", VotingForm::InPerson },
-                      { "mixed", VotingForm::Mixed },
-                      { "absentee", VotingForm::Absentee } };
-        for (const auto &form : forms)
+        for (const VotingFormRow &form : votingForms)
             for (const char *way : { "window", "owner", "item", "unanimous" })
                 QTest::addRow("%s, %s", form.name, way) << form.form << QString::fromLatin1(way);
     }
@@ -1080,28 +1122,8 @@ private slots:
         QFETCH(int, form);
         QFETCH(QString, savedIn);
         const QString morozov = QStringLiteral("77");
-        // Still being held: its protocol not yet drawn up.
-        TestDb::exec(QStringLiteral("UPDATE vt_meetings SET voting_form = %1, meeting_date = "
-                                    "'2124-09-14', protocol_date = '2124-09-30' WHERE meeting_key "
-                                    "= 2")
-                         .arg(form));
-        // In the meeting's month the house is the premises of the owners registered, whole:
-        // 267,5 votes.
-        TestDb::exec("INSERT INTO Room_Info (Room_Code, Area_Common, Current_Year, Current_Month) "
-                     "SELECT DISTINCT A.flat_code, case when A.flat_code < 207 then R.Area_Common "
-                     "else 0 end, 2124, 1 FROM accounts A JOIN Room_Info R ON R.Room_Code = "
-                     "A.flat_code AND R.Current_Year = 2019 WHERE A.house_code = 2");
-        TestDb::exec("UPDATE vt_owners SET share_numerator = 2, share_denominator = 3 WHERE "
-                     "owner_key = 65");
-        TestDb::exec("INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) "
-                     "VALUES (1001, 7, 72, 30016), (1002, 7, 73, 30016), (1003, 7, 79, 30016)");
+        prepareQuorumOfMeetingTwo(form);
         PanelMeetingParticipants *participants = hub->participants;
-        const auto quorumLines = [participants] {
-            return participants->lblQuorum1->text() + QLatin1Char('|')
-                + participants->lblQuorum2->text();
-        };
-        hub->head->cmbList->select(QStringLiteral("2"));
-        hub->tabWidget->setCurrentWidget(participants);
         const QString before = quorumLines();
         // Every vote of a table "за", the owners listed absent left alone.
         const auto tickFor = [](QSumTableWidget *table, int firstVote, int absent) {
@@ -1144,15 +1166,65 @@ private slots:
                  QString::number(VoteValue::For));
         hub->tabWidget->setCurrentWidget(participants);
         const QString shown = quorumLines();
-        hub->head->cmbList->select(QStringLiteral("1"));
-        hub->head->cmbList->select(QStringLiteral("2"));
-        QCOMPARE(shown, quorumLines());
+        QCOMPARE(shown, freshQuorumLines());
         if (form == VotingForm::Absentee)
             QVERIFY2(before.startsWith(QStringLiteral("Кворум отсутствует"))
                          && shown.startsWith(QStringLiteral("Кворум имеется")),
                      qPrintable(before + QStringLiteral(" / ") + shown));
         else
             QCOMPARE(shown, before);
+    }
+
+    // Meeting 2 as above, but Лебедев (participant 76, 20,6 votes) listed absent; Морозов
+    // (participant 77, 47,2 votes, no ballot) turned from present to absent (172,6 votes present
+    // before, 125,4 after) or back, on the participants tab. The quorum and roles lines then read
+    // as a fresh choice of the meeting shows them: the quorum of a meeting that sits goes or
+    // comes with him; an absentee one counts the same ballots.
+    void presenceChangedReachesTheQuorum_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        for (const VotingFormRow &form : votingForms) {
+            QTest::addRow("%s, to absent", form.name)
+                << form.form << int(ParticipantType::OwnerPresent)
+                << int(ParticipantType::OwnerAbsent);
+            QTest::addRow("%s, to present", form.name)
+                << form.form << int(ParticipantType::OwnerAbsent)
+                << int(ParticipantType::OwnerPresent);
+        }
+    }
+
+    void presenceChangedReachesTheQuorum()
+    {
+        QFETCH(int, form);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        TestDb::exec(QStringLiteral("UPDATE vt_meeting_participants SET participant_type = %1 "
+                                    "WHERE participant_key = 76")
+                         .arg(ParticipantType::OwnerAbsent));
+        TestDb::exec(QStringLiteral("UPDATE vt_meeting_participants SET participant_type = %1 "
+                                    "WHERE participant_key = 77")
+                         .arg(from));
+        prepareQuorumOfMeetingTwo(form);
+        const QString before = quorumLines();
+        PanelMeetingParticipants *participants = hub->participants;
+        participants->cmbList->select(QStringLiteral("77"));
+        QCOMPARE(participants->cmbList->currentCode(), QStringLiteral("77"));
+        participants->cmbType->select(QString::number(to));
+        DialogWatcher boxes;
+        participants->operateSaving();
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList());
+        QCOMPARE(selectText("SELECT participant_type FROM vt_meeting_participants WHERE "
+                            "participant_key = 77"),
+                 QString::number(to));
+        const QString shown = quorumLines();
+        QCOMPARE(shown, freshQuorumLines());
+        const QString quorum = QStringLiteral("Кворум имеется");
+        const bool sits = form != VotingForm::Absentee;
+        QCOMPARE(before.startsWith(quorum), sits && from == ParticipantType::OwnerPresent);
+        QCOMPARE(shown.startsWith(quorum), sits && to == ParticipantType::OwnerPresent);
     }
 
     void theTabInFrontTakesTheFocus()

@@ -508,15 +508,17 @@ void TestOfficerElectionPaths::initiatorAsChairman()
     QVERIFY2(papers.signers == signers, qPrintable(dump(papers)));
 }
 
-// The chairman put to item 1 kept as worded; on the agenda tab the item is then moved down, up,
-// or an item before or after it deleted. His election follows the item wherever it stands, the
-// tab keeps it ticked, the voting tab lists the items as they stand, and the protocol judges him
-// by that item's vote.
+// The chairman put to item 1 kept as worded, alone or after Сидоров registered chairman with
+// the box unticked; on the agenda tab the item is then moved down, up, or an item before or
+// after it deleted. His election follows the item wherever it stands, the tab keeps it ticked,
+// the voting tab lists the items as they stand, and the protocol judges him by that item's
+// vote: taken, he is the chairman the papers name; else Сидоров, where registered.
 void TestOfficerElectionPaths::electingItemMoved_data()
 {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("twoChairmen");
 
     const struct
     {
@@ -531,9 +533,11 @@ void TestOfficerElectionPaths::electingItemMoved_data()
         { "a later item deleted", { "delete 2" }, "1" },
     };
     for (const auto &move : moves)
-        for (const bool accepted : { true, false })
-            QTest::addRow("%s, %s", move.name, accepted ? "taken" : "not taken")
-                << move.steps << accepted << QString::fromLatin1(move.number);
+        for (const bool twoChairmen : { false, true })
+            for (const bool accepted : { true, false })
+                QTest::addRow("%s, %s%s", move.name, accepted ? "taken" : "not taken",
+                              twoChairmen ? ", two chairmen" : "")
+                    << move.steps << accepted << QString::fromLatin1(move.number) << twoChairmen;
 }
 
 void TestOfficerElectionPaths::electingItemMoved()
@@ -541,7 +545,10 @@ void TestOfficerElectionPaths::electingItemMoved()
     QFETCH(QStringList, steps);
     QFETCH(bool, accepted);
     QFETCH(QString, number);
+    QFETCH(bool, twoChairmen);
     ParticipantsTab tab;
+    if (twoChairmen)
+        QCOMPARE(linkOf(tab.add(30007, sidorov, Unticked)), QStringLiteral("0"));
     const QString chairman = tab.add(30007, orlov, Kept);
     {
         PanelMeetingLines agenda(nullptr, QString(), false, QString());
@@ -584,10 +591,15 @@ void TestOfficerElectionPaths::electingItemMoved()
     }
     voteMeeting(QStringLiteral("1"), accepted);
     const Papers papers = readPapers();
-    QVERIFY2(papers.lines.isEmpty(), qPrintable(dump(papers)));
-    const QStringList signers
-        = accepted ? QStringList { chairmanSigns + orlov, initiator } : QStringList { initiator };
+    const bool registered = twoChairmen && !accepted;
+    QVERIFY2(papers.lines == (registered ? QStringList { chairmanLine + sidorov } : QStringList()),
+             qPrintable(dump(papers)));
+    const QString named = accepted ? orlov : registered ? sidorov : QString();
+    const QStringList signers = named.isEmpty() ? QStringList { initiator }
+                                                : QStringList { chairmanSigns + named, initiator };
     QVERIFY2(papers.signers == signers, qPrintable(dump(papers)));
+    QCOMPARE(papers.results.value(0),
+             named.isEmpty() ? resultsChairman : resultsChairman + ' ' + named);
 }
 
 // The item kept as the chairman's election is made a decision of all owners' votes on the
