@@ -91,10 +91,15 @@ const QString encumbranceHeading = QStringLiteral(
     "(?:ипотек|обременени|ограничени|арест|запре(?:т|щ)|доверительн\\w*\\s+управлени|"
     "аренд|субаренд|залог|сервитут|прочи\\w*\\s+ограничени|рент(?:а|ы|у|е|ой)\\b)");
 // The rights other than ownership whose end ends nothing of the ownership beside them: an
-// encumbrance, economic management, operational management, use.
+// encumbrance, economic management, operational management, use, a tenancy, in full or in short
+// ("хоз. ведения", "право пользования жилым помещением", "наниматель"); a use named with the
+// possession and disposal is the ownership itself.
 const QString otherRightHeading
-    = QStringLiteral("(?:%1|хозяйственн\\p{L}*\\s+ведени|оперативн\\p{L}*\\s+управлени"
-                     "|(?:безвозмездн|бессрочн)\\p{L}*\\s+пользовани)")
+    = QStringLiteral(
+          "(?:%1|хоз(?:яйственн\\p{L}*|\\.)\\s*ведени|опер(?:ативн\\p{L}*|\\.)\\s*управлени"
+          "|(?:безвозмездн|бессрочн)\\p{L}*\\s+пользовани|(?<=право |права |правом )пользовани"
+          "(?!\\p{L}*(?:\\s*,\\s*|\\s+и\\s+)(?:владени|распоряжени))"
+          "|пользовани\\p{L}*\\s+(?:жил|помещени|квартир)|на[йёе]м|наним)")
           .arg(encumbranceHeading);
 // The words sole ownership is named with: whose it is, or that it is one owner's.
 const QString soleOwnershipWord = QStringLiteral(
@@ -271,7 +276,7 @@ QList<RightEntry> rightEntries(const QString &cell)
 const QString formerOwner
     = QStringLiteral("(?<!(?<!\\p{L})у )(?<!(?<!\\p{L})от )(?:быв|прежн|предыдущ)\\w*\\.?\\s+"
                      "(?:собственник|правообладател|владел)\\w*"
-                     "(?=\\s*(?:$|[,;.)\\]\\n])|\\s+(?:до|по)\\s+\\d)");
+                     "(?=\\s*(?:$|[,;.)\\]\\n])|\\s+(?:до|по|с)\\s+\\d)");
 
 // Whether an owner's cell, or the cell of the owner's kind, marks the owner as a former one, or
 // says the owner sold, gave away or left the premises ("продал 01.02.2020", "выбыл").
@@ -285,11 +290,28 @@ bool marksFormerOwner(const QString &cell)
     return former.match(withCyrillicWords(withoutInvisible(cell))).hasMatch();
 }
 
-// A mark of its own that the record is no longer in force: "(архив)", ", архивная", "[архив]",
-// "(неактуальная запись)", "(запись неактуальна)", ", недействующая", "(недействительна)".
+// A mark of its own that the record or the right is no longer in force: "(архив)", ", архивная",
+// "[архив]", "- архив", "(неактуальная запись)", "(запись неактуальна)", ", недействующая",
+// "(не действует)", "(недействительна)", "(бывшая)", "(снята)".
 const QString recordNotInForce = QStringLiteral(
-    "(?:^|(?<=[,;(\\[\\n]))\\s*(?:запис\\p{L}*\\s+)?(?:архив|не\\s*актуальн|не\\s*действующ"
-    "|не\\s*действительн)\\p{L}*(?:\\s+запис\\p{L}*)?\\s*(?=$|[,;.)\\]\\n])");
+    "(?:^|(?<=[,;(\\[\\n\\x{2010}-\\x{2015}-]))\\s*(?:запис\\p{L}*\\s+)?(?:архив|не\\s*актуальн"
+    "|не\\s*действ|быв|прежн|снят)\\p{L}*\\.?(?:\\s+запис\\p{L}*)?\\s*(?=$|[,;.)\\]\\n])");
+
+// The things other than the ownership whose end or state a label may name anywhere in it: another
+// right, a meter, a debt, a power of attorney, a resident's registration ("Дата прекращения права
+// аренды", "Дата снятия счётчика с учёта", "Дата прекращения регистрации по месту жительства").
+const QString otherSubjectWords
+    = QStringLiteral(
+          "(?:%1|сч[её]тчик|прибор\\p{L}*\\s+уч[её]т|показани|задолженност"
+          "|доверенност|мест\\p{L}*\\s+(?:жительств|пребывани)|(?:регистрационн\\p{L}*|рег\\.)"
+          "\\s*уч[её]т|прописк|проживани|жил(?:ец|ьц))")
+          .arg(otherRightHeading);
+const QRegularExpression &otherSubject()
+{
+    static const QRegularExpression subject(QStringLiteral("(?<!\\p{L})%1").arg(otherSubjectWords),
+                                            wordOptions);
+    return subject;
+}
 
 // Whether a right's entry says the right has ended ("прекращено 14.03.2017", "право перешло к
 // Петрову", "прекратилось", "отчуждено", "право окончено", "утрачено", "снято с учёта", "Дата
@@ -319,18 +341,21 @@ bool entryEndsRight(const QString &entry)
             "(?:нет(?:\\s+(?:данных|сведений))?|(?:(?:данные|сведения)\\s+)?отсутству\\w*"
             "|[-\\x{2010}-\\x{2015}\\x{2212}]+)?(?=[ \\t]*(?:$|[,;.)\\n]))"
             "|\\b%1\\w*\\b.*\\bне\\s+зарегистрирован"
-            "|\\b%2\\w*\\s+(?:прав\\w*\\s+)?%3"
-            "|(?:%3|задолженност|долг|сч[её]тчик|прибор\\w*\\s+уч[её]т)\\p{L}*"
-            "(?:\\s+[\\p{L}\\p{N}]+){0,2}\\s+%2\\w*"
+            "|\\b%2\\w*\\.?\\s+(?:(?:прав|договор|регистрац|запис)\\w*\\s+){0,2}(?:(?:о|об)\\s+)?"
+            "(?:\\p{L}+(?:ого|его|ой|ей)\\s+)?%3"
+            "|(?<!\\p{L})(?:%3|долг)\\p{L}*(?:\\s+[\\p{L}\\p{N}]+){0,2}\\s+%2\\w*"
+            "|снят\\w*\\s+с\\s+%3"
             "|перешл\\w*\\s+к\\s+(?:(?:(?:нынешнему|настоящему|текущему)\\s+)?"
             "(?:собственник|правообладател|владельц)\\w*|(?:не[йм]|нему|ним)(?!\\p{L}))")
-            .arg(endingNoun, ending, otherRightHeading),
+            .arg(endingNoun, ending, otherSubjectWords),
         wordOptions);
     // The owner changed, not the owner's name ("Собственник сменился", "смена собственника").
     static const QString ownerChanged = QStringLiteral(
         "(?:собственник|правообладател|владел)\\p{L}*\\s+(?:с|по)?мен(?:ил|ял)(?:ся|ась|ось|ись)"
         "|(?:с|по)?мен(?:ил|ял)(?:ся|ась|ось|ись)\\s+(?:собственник|правообладател|владел)"
-        "|смен\\p{L}*\\s+(?:собственник|правообладател|владел)");
+        "|смен\\p{L}*\\s+(?:собственник|правообладател|владел)"
+        "|(?:пере)?оформлен\\p{L}*\\s+на\\s+(?:нов|друг|ин)\\p{L}*\\s+(?:собственник|правообладател"
+        "|владел|лиц)");
     // A record's status that is not the current one.
     static const QString status = QStringLiteral(
         "статус\\w*(?:\\s+(?:запис|прав)\\w*)?\\s*:\\s*(?:архивн|не\\s*актуальн|не\\s*действующ)");
@@ -342,7 +367,7 @@ bool entryEndsRight(const QString &entry)
         wordOptions);
     static const QRegularExpression deniedBefore(
         QStringLiteral("\\bне\\s+(?:(?:было|ещё|еще)\\s+)*$"), wordOptions);
-    const QString text = withoutBasis(entry).remove(denials);
+    const QString text = withoutBasis(QString(entry).remove(denials));
     QRegularExpressionMatchIterator ends = ended.globalMatch(text);
     while (ends.hasNext()) {
         if (!deniedBefore.match(text.left(ends.next().capturedStart())).hasMatch())
@@ -376,18 +401,16 @@ const QString endLabelWords = QStringLiteral(
 const QString statusLabelWords
     = QStringLiteral("статус|актуал|состояни|действу|действител|недейств|текущ");
 
-// The things other than the ownership whose end or state a label may name anywhere in it: another
-// right, a meter, a debt, a power of attorney, a resident's registration ("Дата прекращения права
-// аренды", "Дата снятия счётчика с учёта", "Дата прекращения регистрации по месту жительства").
-const QRegularExpression &otherSubject()
+// A sale or an alienation of the premises or a share: its owner's leaving ("Дата продажи
+// квартиры", "Дата отчуждения помещения").
+const QRegularExpression &premisesDisposed()
 {
-    static const QRegularExpression subject(
-        QStringLiteral("(?<!\\p{L})(?:%1|сч[её]тчик|прибор\\p{L}*\\s+уч[её]т|показани|задолженност"
-                       "|доверенност|мест\\p{L}*\\s+(?:жительств|пребывани)|регистрационн\\p{L}*"
-                       "\\s+уч[её]т|прописк|проживани|жил(?:ец|ьц))")
-            .arg(otherRightHeading),
+    static const QRegularExpression disposed(
+        QStringLiteral(
+            "(?<!\\p{L})(?:продаж|продан|отчужд)\\p{L}*\\s+(?:квартир|кв\\.|помещени|комнат"
+            "|объект|дол)"),
         wordOptions);
-    return subject;
+    return disposed;
 }
 
 // Whether a label is about a thing other than the right and its record, though it holds a word of
@@ -415,6 +438,8 @@ bool aboutSomethingElse(const QString &label)
     static const QRegularExpression ofADocument(document, wordOptions);
     static const QRegularExpression onTheEnd(endLabelWords, wordOptions);
     const QString words = labelWords(label);
+    if (premisesDisposed().match(words).hasMatch())
+        return false;
     return other.match(words).hasMatch() || otherSubject().match(words).hasMatch()
         || (ofADocument.match(words).hasMatch() && !onTheEnd.match(words).hasMatch());
 }
@@ -435,7 +460,7 @@ bool speaksOfTheRightsEnd(const QString &words)
     static const QRegularExpression ownerUntil(
         QStringLiteral("^(?:собственник|правообладател|владел)\\p{L}*\\s+(?:до|по)$"), wordOptions);
     return (end.match(words).hasMatch() && ofTheRight.match(words).hasMatch())
-        || ownerUntil.match(words).hasMatch();
+        || ownerUntil.match(words).hasMatch() || premisesDisposed().match(words).hasMatch();
 }
 
 // Whether a header or a label names the right's end or its record's status: it speaks of the
@@ -495,8 +520,11 @@ bool marksFormerOwnerUnder(const QString &label, const QString &value)
     static const QRegularExpression ofTheOwner(
         QStringLiteral("(?<!\\p{L})(?:собственник|правообладател|владел|статус|отметк|признак)"),
         wordOptions);
-    static const QRegularExpression former(QStringLiteral("^(?:быв|прежн|предыдущ)\\p{L}*\\.?$"),
-                                           wordOptions);
+    static const QRegularExpression former(
+        QStringLiteral("^(?:(?:быв|прежн|предыдущ)\\p{L}*\\.?"
+                       "|не\\s+(?:является\\s+)?(?:собственник|правообладател|владел)\\p{L}*(?:\\s*"
+                       "\\(.*\\))?)$"),
+        wordOptions);
     return ofTheOwner.match(labelWords(label)).hasMatch()
         && (former.match(value.simplified()).hasMatch() || marksFormerOwner(value));
 }
@@ -559,13 +587,14 @@ QDate firstDayAfter(const QString &text, const QRegularExpression &pattern)
 }
 
 // The day a right's entry says it is held until ("до 15.05.2021", "с 01.02.2010 по 15.05.2021",
-// "до марта 2020 г.", "дата окончания 01.02.2020"); invalid when it names none. A basis names none
-// of the right.
+// "до марта 2020 г.", "дата окончания 01.02.2020", "(2015-2021)"); invalid when it names none. A
+// basis names none of the right.
 QDate termEnd(const QString &entry)
 {
     static const QRegularExpression until(
-        QStringLiteral("(?<!\\p{L})(?:до|по|(?:дата\\s+)?(?:окончани|прекращени)\\p{L}*"
-                       "(?:\\s+прав\\p{L}*)?)\\s+"),
+        QStringLiteral(
+            "(?<!\\p{L})(?:до|по|(?:дата\\s+)?(?:окончани|прекращени)\\p{L}*"
+            "(?:\\s+прав\\p{L}*)?)\\s+|\\(\\s*\\d{4}\\s*[-\\x{2010}-\\x{2015}]\\s*(?=\\d{4}\\b)"),
         wordOptions);
     return firstDayAfter(withoutBasis(entry), until);
 }
@@ -652,6 +681,11 @@ EndSaid endSaid(const QString &header, const QString &value)
     const QDate named = dateWritten(said).isValid() ? dateWritten(said) : dayNamed(said);
     if (named.isValid())
         return heldUntil(named);
+    // The number of the end's record is written only once the end is registered.
+    static const QRegularExpression numbered(QStringLiteral("№|(?<!\\p{L})номер"), wordOptions);
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    if (numbered.match(label).hasMatch() && digit.match(said).hasMatch())
+        return EndSaid::Ended;
     return document.match(label).hasMatch() && documentNamed.match(said).hasMatch()
         ? EndSaid::Ended
         : EndSaid::InDoubt;
@@ -665,8 +699,8 @@ EndSaid endSaid(const QString &header, const QString &value)
 EndSaid labelledEnd(const QString &entry, QString *doubt, QString *rest)
 {
     static const QRegularExpression labelled(
-        QStringLiteral("(?:^|(?<=[\\n,;(]))[ \\t]*((?:[\\p{L}\\p{N}.\\-/?]+,?[ "
-                       "\\t]+){0,8}[\\p{L}\\p{N}.\\-/?]+"
+        QStringLiteral("(?:^|(?<=[\\n,;(]))[ \\t]*((?:[\\p{L}\\p{N}.\\-/?№]+,?[ "
+                       "\\t]+){0,8}[\\p{L}\\p{N}.\\-/?№]+"
                        "(?:[ \\t]*\\([^()\\n:]*\\))?)[ \\t]*:[ \\t]*([^\\n,;)]*)"),
         wordOptions);
     static const QRegularExpression basis(
@@ -1666,9 +1700,13 @@ bool RegisterExtractReader::rowShare(const QStringList &values, const QString &s
         numerator.clear();
     if (dash.match(denominator).hasMatch())
         denominator.clear();
-    // A document's title names no share of the right ("определение долей").
+    // A document's title names no share of the right ("определение долей"), nor does a label on
+    // its end ("Дата прекращения права на долю: -").
     QStringList named;
-    if (!shareInRight(withoutBasis(right), &named, reason))
+    QString doubt;
+    QString unlabelled;
+    labelledEnd(right, &doubt, &unlabelled);
+    if (!shareInRight(withoutBasis(unlabelled), &named, reason))
         return false;
     // Each joint owner holds the whole premises together with the others: a share of it says
     // the right is another.

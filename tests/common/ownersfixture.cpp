@@ -250,7 +250,15 @@ CompanyRegister companyRegister()
                               " (неактуально)",
                               ", недействующая",
                               " (недействительна)",
-                              " (до 2021)" };
+                              " (до 2021)",
+                              " - архив",
+                              " (не действует)",
+                              " (бывшая)",
+                              " (2015-2021)" };
+    // The end of another thing than the ownership.
+    const QStringList otherEnds { "Прекращено право аренды 01.02.2020",
+                                  "Прекращено право хоз. ведения", "Жилец выбыл 01.02.2020",
+                                  "Прекращен договор найма", "Снят с рег. учёта 01.02.2020" };
     const QString whole = QStringLiteral("1/1 (1.0000000000000000000)");
     const QString half = QStringLiteral("1/2 (0.5000000000000000000)");
     const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
@@ -294,9 +302,8 @@ CompanyRegister companyRegister()
         const QString name = persons.at(premises % persons.size());
         const QString former = persons.at((premises + 3) % persons.size());
         const QString sole = soleRights.at(premises % soleRights.size());
-        const QString lease = premises % 3 ? QString()
-                                           : QStringLiteral("Прекращено право аренды "
-                                                            "01.02.2020");
+        const QString lease
+            = premises % 3 ? QString() : otherEnds.at(premises / 3 % otherEnds.size());
         switch (premises % 10) {
         case 0:
             add(premises, name, person, sole, "", lease, "Собственник", whole);
@@ -329,15 +336,19 @@ CompanyRegister companyRegister()
                 "", "", "", ended);
             add(premises, name, person, sole, "", "Новый собственник с 15.05.2021", "", whole);
             break;
-        case 6:
+        case 6: {
+            const QStringList remarks { "продал квартиру 15.05.2021",
+                                        "Собственник сменился 15.05.2021",
+                                        "Бывший собственник с 15.05.2021",
+                                        "переоформлено на нового собственника 15.05.2021" };
             add(premises, former, person, "Собственность", "",
-                premises % 20 == 6 ? QStringLiteral("продал квартиру 15.05.2021")
-                                   : QStringLiteral("Собственник сменился 15.05.2021"),
-                "", ended);
+                remarks.at(premises / 10 % remarks.size()), "", ended);
             add(premises, name, person, sole, "", "", "Собственник", whole);
             break;
+        }
         case 7: {
-            const QStringList statuses { "бывший", "прежний", "продал 15.05.2021" };
+            const QStringList statuses { "бывший", "прежний", "продал 15.05.2021",
+                                         "не собственник" };
             add(premises, former, person, "Собственность", "", "",
                 statuses.at(premises / 10 % statuses.size()), ended);
             add(premises, name, person, sole, "", "", "Собственник", whole);
