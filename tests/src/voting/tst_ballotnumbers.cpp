@@ -1,7 +1,10 @@
 #include "bulletinsreport.h"
 #include "documentfixture.h"
+#include "lostconnection.h"
 #include "messagereport.h"
+#include "othercopy.h"
 #include "panelownervoiting.h"
+#include "paneltenants.h"
 #include "printoutput.h"
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
@@ -298,6 +301,72 @@ INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, shar
             QRegularExpression(QStringLiteral("^(%1:1):30018$").arg(participant)),
             QStringLiteral("\\1:30016"));
         QCOMPARE(votes(), expected);
+    }
+
+    // An owner deleted from the house after the print, then another entered in the owners'
+    // window: the newcomer takes the number after the last, never the deleted owner's, whose
+    // paper ballot is out; every other printed number keeps its owner. Owner 9 holds the highest
+    // key, whose successor the window would give the newcomer.
+    void aNewOwnerTakesNoDeletedOwnersNumber_data()
+    {
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<int>("deletedNumber");
+        QTest::newRow("the highest key") << QStringLiteral("9") << 7;
+        QTest::newRow("another key") << QStringLiteral("8") << 8;
+    }
+
+    void aNewOwnerTakesNoDeletedOwnersNumber()
+    {
+        QFETCH(QString, deleted);
+        QFETCH(int, deletedNumber);
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        QMap<int, QString> printed = printedBallots(QStringLiteral("1"));
+        QCOMPARE(printed.size(), 8);
+        TestDb::exec(QStringLiteral("DELETE FROM vt_owners WHERE owner_key = %1").arg(deleted));
+        PanelTenants owners(nullptr, QString(), false);
+        owners.newKey();
+        QVERIFY(!owners.currentCode.isEmpty());
+        TestDb::exec(QStringLiteral("INSERT INTO vt_owners (owner_key, person_code, account_code, "
+                                    "archive, area, share_numerator, share_denominator) VALUES "
+                                    "(%1, 10, 16, 0, 90.00, 1, 3)")
+                         .arg(owners.currentCode));
+        QStringList registered { "1", "2", "3", "5", "6", "7", "8", "9" };
+        registered.removeOne(deleted);
+        registerOwners(registered.join(QLatin1Char(' ')) + QLatin1Char(' ') + owners.currentCode);
+        printed.remove(deletedNumber);
+        printed.insert(9, QStringLiteral("6|Петров Илья Николаевич"));
+        QCOMPARE(offeredBallots(), printed);
+        QCOMPARE(printedBallots(QStringLiteral("1")), printed);
+    }
+
+    // The numbers a print gives cannot be kept (a full disk, the server gone at the write): the
+    // papers are refused in words, not printed under numbers nobody keeps.
+    void aPrintWhoseNumbersAreNotKeptIsRefused_data()
+    {
+        QTest::addColumn<bool>("ballots");
+        QTest::newRow("ballots") << true;
+        QTest::newRow("individual notices") << false;
+    }
+
+    void aPrintWhoseNumbersAreNotKeptIsRefused()
+    {
+        QFETCH(bool, ballots);
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(OtherCopy::failInsertsFrom(QStringLiteral("vt_meeting_ballots"), 1));
+        QString report = QStringLiteral("not built");
+        const QStringList told = LostConnection::toldBy([&report, ballots] {
+            report = ballots
+                ? CreateBulletinsReport(QStringLiteral("1"))
+                : CreateMessageReport(QStringLiteral("1"), false, true, false, QString());
+        });
+        LostConnection::closeTold();
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(report, QString());
+        QCOMPARE(folder.reports(), QStringList());
+        QCOMPARE(TestDb::rowTexts(QStringLiteral("SELECT ballot_number FROM vt_meeting_ballots")),
+                 QStringList());
     }
 
     // Registered in person before any print: the papers of a mixed meeting still go to every
