@@ -1076,8 +1076,12 @@ QString PanelTenants::listQuery()
              sqlNumericText(QStringLiteral("T.area")));
 }
 
+// A key a printed ballot was kept under is never given again: the owner entered under it would
+// take the number of a deleted owner's paper ballot.
 void PanelTenants::newKey()
 {
-    currentCode
-        = nextKey(QStringLiteral("SELECT MAX(owner_key) FROM %1vt_owners").arg(schemaPrefix));
+    currentCode = nextKey(QStringLiteral("SELECT MAX(owner_key) FROM (SELECT MAX(owner_key) AS "
+                                         "owner_key FROM %1vt_owners UNION ALL SELECT "
+                                         "MAX(owner_key) FROM %1vt_meeting_ballots) K")
+                              .arg(schemaPrefix));
 }

@@ -68,9 +68,11 @@ void PanelOwnerVoiting::createWidgets()
         gridLayout->setColumnStretch(column, column % 2);
 
     cmbBulletinCode = newOwnerCombo(QStringLiteral("cmbBulletinCode"), false, 100, this);
-    // A ballot is chosen by its whole number: completed as typed, "1" would become "10".
-    cmbBulletinCode->setCompleter(nullptr);
     cmbAccountCode = newOwnerCombo(QStringLiteral("cmbAccountCode"), true, 100, this);
+    // A ballot is chosen by its whole number and a premises by its whole text or its flat:
+    // completed as typed, "1" would become "10".
+    cmbBulletinCode->setCompleter(nullptr);
+    cmbAccountCode->setCompleter(nullptr);
     cmbPersonCode = newOwnerCombo(QStringLiteral("cmbPersonCode"), false, 0, this);
     // A long name does not widen the window: the name takes what the ballot and the premises
     // leave.
@@ -187,7 +189,7 @@ void PanelOwnerVoiting::resolveTypedOwner(QPopComboBox *combo, const QString &ty
     int row = combo->findText(typed, Qt::MatchFixedString);
     QString refusal = row < 0 ? refusalOf(combo, typed, false) : QString();
     if (row < 0 && refusal.isEmpty() && combo != cmbBulletinCode) {
-        row = combo->findText(typed, Qt::MatchStartsWith);
+        row = combo->findText(typedBeginning(combo, typed), Qt::MatchStartsWith);
         if (row < 0)
             refusal = refusalOf(combo, typed, true);
     }
@@ -212,8 +214,9 @@ void PanelOwnerVoiting::resolveTypedOwner(QPopComboBox *combo, const QString &ty
 QString PanelOwnerVoiting::refusalOf(const QPopComboBox *combo, const QString &typed,
                                      bool beginning) const
 {
-    const auto names = [&typed, beginning](const QString &text) {
-        return beginning ? text.startsWith(typed, Qt::CaseInsensitive)
+    const QString start = typedBeginning(combo, typed);
+    const auto names = [&typed, &start, beginning](const QString &text) {
+        return beginning ? text.startsWith(start, Qt::CaseInsensitive)
                          : text.compare(typed, Qt::CaseInsensitive) == 0;
     };
     QStringList absent;
@@ -239,6 +242,13 @@ QString PanelOwnerVoiting::refusalOf(const QPopComboBox *combo, const QString &t
                 + tr(": собственник не зарегистрирован на собрании. Чтобы ввести его голоса, "
                      "зарегистрируйте его на вкладке \"Участники собрания\".");
     return reasons.join(QStringLiteral("\n\n"));
+}
+
+// A name is found by its beginning, a surname alone; a premises only as the flat of its rooms,
+// so that flat 4, missing from the ballots, never chooses flat 40.
+QString PanelOwnerVoiting::typedBeginning(const QPopComboBox *combo, const QString &typed) const
+{
+    return combo == cmbAccountCode ? typed + QStringLiteral(", ") : typed;
 }
 
 QString PanelOwnerVoiting::unknownBallotText(const QPopComboBox *combo, const QString &typed) const

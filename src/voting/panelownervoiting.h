@@ -83,6 +83,7 @@ private:
     void showNoVotes();
     void resolveTypedOwner(QPopComboBox *combo, const QString &typed);
     QString refusalOf(const QPopComboBox *combo, const QString &typed, bool beginning) const;
+    QString typedBeginning(const QPopComboBox *combo, const QString &typed) const;
     QString unknownBallotText(const QPopComboBox *combo, const QString &typed) const;
     // The three combos name one owner and the table holds that owner's votes.
     bool showsLoadedOwner() const;

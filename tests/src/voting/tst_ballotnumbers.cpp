@@ -1,7 +1,10 @@
 #include "bulletinsreport.h"
 #include "documentfixture.h"
+#include "lostconnection.h"
 #include "messagereport.h"
+#include "othercopy.h"
 #include "panelownervoiting.h"
+#include "paneltenants.h"
 #include "printoutput.h"
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
@@ -91,13 +94,10 @@ class TestBallotNumbers : public QObject
             "BY participant_key, item_key"));
     }
 
-private slots:
-    void initTestCase() { usePageSize(); }
-
-    void init()
+    // Flat 5 of two owners, flat 6 of three; flats 1 to 3 of one each.
+    static QString houseSql()
     {
-        // Flat 5 of two owners, flat 6 of three; flats 1 to 3 of one each.
-        TestDb::createMain(meetingFixtureSql() + QStringLiteral(R"(
+        return meetingFixtureSql() + QStringLiteral(R"(
 INSERT INTO accounts (account_code, house_code, flat, room) VALUES (15, 1, '5', NULL),
     (16, 1, '6', NULL);
 INSERT INTO persons (person_code, person_name) VALUES (5, 'Петров Николай Сергеевич'),
@@ -107,13 +107,26 @@ INSERT INTO persons (person_code, person_name) VALUES (5, 'Петров Нико
 INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, share_numerator,
     share_denominator) VALUES (5, 5, 15, 0, 60.00, 1, 2), (6, 6, 15, 0, 60.00, 1, 2),
     (7, 7, 16, 0, 90.00, 1, 3), (8, 8, 16, 0, 90.00, 1, 3), (9, 9, 16, 0, 90.00, 1, 3);
-)"));
-        // The meeting is yet to come: its voting runs.
+)");
+    }
+
+    // The meeting is yet to come: its voting runs.
+    static void meetingRunning()
+    {
         const QDate today = QDate::currentDate();
         TestDb::exec(QStringLiteral("UPDATE vt_meetings SET meeting_date = '%1', decision_date = "
                                     "'%2' WHERE meeting_key = 1")
                          .arg(today.addDays(10).toString(Qt::ISODate),
                               today.addDays(20).toString(Qt::ISODate)));
+    }
+
+private slots:
+    void initTestCase() { usePageSize(); }
+
+    void init()
+    {
+        TestDb::createMain(houseSql());
+        meetingRunning();
         window = std::make_unique<QWidget>();
         panel = new PanelOwnerVoiting(window.get(), QStringLiteral("1"), QString());
         QVERIFY(showActive(window.get()));
@@ -298,6 +311,143 @@ INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, shar
             QRegularExpression(QStringLiteral("^(%1:1):30018$").arg(participant)),
             QStringLiteral("\\1:30016"));
         QCOMPARE(votes(), expected);
+    }
+
+    // An owner deleted from the house after the print, then another entered in the owners'
+    // window: the newcomer takes the number after the last, never the deleted owner's, whose
+    // paper ballot is out; every other printed number keeps its owner. Owner 9 holds the highest
+    // key, whose successor the window would give the newcomer.
+    void aNewOwnerTakesNoDeletedOwnersNumber_data()
+    {
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<int>("deletedNumber");
+        QTest::newRow("the highest key") << QStringLiteral("9") << 7;
+        QTest::newRow("another key") << QStringLiteral("8") << 8;
+    }
+
+    void aNewOwnerTakesNoDeletedOwnersNumber()
+    {
+        QFETCH(QString, deleted);
+        QFETCH(int, deletedNumber);
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        QMap<int, QString> printed = printedBallots(QStringLiteral("1"));
+        QCOMPARE(printed.size(), 8);
+        TestDb::exec(QStringLiteral("DELETE FROM vt_owners WHERE owner_key = %1").arg(deleted));
+        PanelTenants owners(nullptr, QString(), false);
+        owners.newKey();
+        QVERIFY(!owners.currentCode.isEmpty());
+        TestDb::exec(QStringLiteral("INSERT INTO vt_owners (owner_key, person_code, account_code, "
+                                    "archive, area, share_numerator, share_denominator) VALUES "
+                                    "(%1, 10, 16, 0, 90.00, 1, 3)")
+                         .arg(owners.currentCode));
+        QStringList registered { "1", "2", "3", "5", "6", "7", "8", "9" };
+        registered.removeOne(deleted);
+        registerOwners(registered.join(QLatin1Char(' ')) + QLatin1Char(' ') + owners.currentCode);
+        printed.remove(deletedNumber);
+        printed.insert(9, QStringLiteral("6|Петров Илья Николаевич"));
+        QCOMPARE(offeredBallots(), printed);
+        QCOMPARE(printedBallots(QStringLiteral("1")), printed);
+    }
+
+    // The numbers a print gives cannot be kept (a full disk, the server gone at the write): the
+    // papers are refused in words, not printed under numbers nobody keeps.
+    void aPrintWhoseNumbersAreNotKeptIsRefused_data()
+    {
+        QTest::addColumn<bool>("ballots");
+        QTest::newRow("ballots") << true;
+        QTest::newRow("individual notices") << false;
+    }
+
+    void aPrintWhoseNumbersAreNotKeptIsRefused()
+    {
+        QFETCH(bool, ballots);
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(OtherCopy::failInsertsFrom(QStringLiteral("vt_meeting_ballots"), 1));
+        QString report = QStringLiteral("not built");
+        const QStringList told = LostConnection::toldBy([&report, ballots] {
+            report = ballots
+                ? CreateBulletinsReport(QStringLiteral("1"))
+                : CreateMessageReport(QStringLiteral("1"), false, true, false, QString());
+        });
+        LostConnection::closeTold();
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(report, QString());
+        QCOMPARE(folder.reports(), QStringList());
+        QCOMPARE(TestDb::rowTexts(QStringLiteral("SELECT ballot_number FROM vt_meeting_ballots")),
+                 QStringList());
+    }
+
+    // Another copy prints the meeting's papers meanwhile and keeps the numbers of flat 5's owners
+    // first: this print waits for them and numbers the others after, so that no number is given
+    // twice and none is refused.
+    void twoCopiesPrintingAtOnceGiveEachNumberOnce()
+    {
+        window.reset();
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(TestDb::createMainFile(dir.filePath(QStringLiteral("main.sqlite")), houseSql())
+                    .isOpen());
+        meetingRunning();
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        QMap<int, QString> printed;
+        QVERIFY(OtherCopy::writtenWhileSaving(
+            QStringLiteral("INSERT INTO vt_meeting_ballots (meeting_key, owner_key, "
+                           "ballot_number) VALUES (1, 6, 1), (1, 5, 2)"),
+            [&printed] { printed = printedBallots(QStringLiteral("1")); },
+            { QStringLiteral("vt_meetings"), QStringLiteral("meeting_key"), QStringLiteral("1") }));
+        QCOMPARE(printed,
+                 (QMap<int, QString> { { 1, "5|Петрова Анна Михайловна" },
+                                       { 2, "5|Петров Николай Сергеевич" },
+                                       { 3, "1|Иванов Иван Петрович" },
+                                       { 4, "2|Иванова Мария Петровна" },
+                                       { 5, "3|Ким Ли" },
+                                       { 6, "6|Кузнецов Дмитрий Андреевич" },
+                                       { 7, "6|Кузнецов Максим Дмитриевич" },
+                                       { 8, "6|Кузнецова Елена Викторовна" } }));
+    }
+
+    // A premises typed is looked up whole, or as the flat of a room: "4" names no flat 40, whose
+    // owner a ballot of a flat 4 missing from the roll would otherwise reach.
+    void aTypedPremisesNamesNoOtherFlat_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("the flat whole") << "40"
+                                        << "Петров Илья Николаевич" << QString();
+        QTest::newRow("the flat of a room") << "7"
+                                            << "Орлов Олег Олегович" << QString();
+        QTest::newRow("the beginning of another flat")
+            << "4" << QString() << "Помещения \"4\" нет среди бюллетеней собрания.";
+    }
+
+    void aTypedPremisesNamesNoOtherFlat()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, owner);
+        QFETCH(QString, refusal);
+        TestDb::exec("INSERT INTO accounts (account_code, house_code, flat, room) VALUES (17, 1, "
+                     "'40', NULL), (18, 1, '7', '1')");
+        TestDb::exec("INSERT INTO persons (person_code, person_name) VALUES (11, 'Орлов Олег "
+                     "Олегович')");
+        TestDb::exec("INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, "
+                     "share_numerator, share_denominator) VALUES (10, 10, 17, 0, 40.00, 1, 1), "
+                     "(11, 11, 18, 0, 20.00, 1, 1)");
+        registerOwners(QStringLiteral("1 2 3 5 6 7 8 9 10 11"));
+        panel->populate();
+        DialogWatcher watcher;
+        typeInto(panel->cmbAccountCode, typed);
+        watcher.poll();
+        if (refusal.isEmpty()) {
+            QCOMPARE(watcher.count(), 0);
+            QCOMPARE(panel->cmbPersonCode->currentText(), owner);
+        } else {
+            QCOMPARE(watcher.last().text, refusal);
+            QCOMPARE(panel->cmbPersonCode->currentIndex(), -1);
+        }
     }
 
     // Registered in person before any print: the papers of a mixed meeting still go to every
