@@ -357,6 +357,14 @@ bool &changeCommitted()
     return committed;
 }
 
+// The modal window open as the change was committed: a message opened over it after the commit
+// is answered within the press that committed, while a press in the window itself is the next.
+QPointer<QWidget> &modalWindowAtCommit()
+{
+    static thread_local QPointer<QWidget> window;
+    return window;
+}
+
 // A statement ran on the main connection: the server answers again. The address register's file
 // answers beside a main database another copy holds, and proves nothing of it.
 void forgetToldOnAnswer(const QSqlDatabase &db)
@@ -376,8 +384,7 @@ protected:
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
             kindsTold() = 0;
             storedChangeTold() = false;
-            // A message shown after the commit is answered within the press that committed.
-            if (!QApplication::activeModalWidget())
+            if (QApplication::activeModalWidget() == modalWindowAtCommit())
                 changeCommitted() = false;
         }
         return QObject::eventFilter(watched, event);
@@ -454,6 +461,7 @@ void noteChangeCommitted(const QSqlDatabase &db)
     if (!isMainConnection(db))
         return;
     changeCommitted() = true;
+    modalWindowAtCommit() = QApplication::activeModalWidget();
     watchUserInput();
 }
 

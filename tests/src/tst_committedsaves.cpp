@@ -1,5 +1,6 @@
 #include "QGUIExtender.h"
 #include "dlgapps.h"
+#include "dlgsimplelist.h"
 #include "fiasfixture.h"
 #include "firmfixture.h"
 #include "frmsumowners.h"
@@ -12,6 +13,7 @@
 #include "panelmeetingparticipants.h"
 #include "panelownervoiting.h"
 #include "panelself.h"
+#include "panelsimplelist.h"
 #include "panelsumowners.h"
 #include "paneltenants.h"
 #include "panelvoting.h"
@@ -457,6 +459,44 @@ private slots:
         QCOMPARE(TestDb::rowTexts(QStringLiteral("SELECT item_text FROM vt_meeting_items WHERE "
                                                  "meeting_key = 50 ORDER BY item_number")),
                  (QStringList { "Вопрос", "Первый", "Второй" }));
+    }
+
+    // An entry saved in a window that keeps the rest of the program waiting, then another one
+    // chosen by a press of its own whose read is lost: that press stored nothing, and the user
+    // is not told it did.
+    void aReadAfterASaveInAModalWindowStoresNothing()
+    {
+        QVERIFY(createDatabase(
+            QStringLiteral("INSERT INTO Simple_List_Types (Simple_List_Type_Key, "
+                           "Simple_List_Type_Name, Need_External_Code) VALUES (1, 'Документы', "
+                           "0); INSERT INTO Simple_Lists (Simple_List_Key, Simple_List_Type_Key, "
+                           "Simple_List_Name, Simple_List_Code) VALUES (1, 1, 'Выписка', ''), "
+                           "(2, 1, 'Договор', '');"),
+            false));
+        QVERIFY(SaveFault::prepare());
+        auto *window = new DlgSimpleList(nullptr, QString(), QString(), false, QString(), QString());
+        m_window.reset(window);
+        PanelSimpleList *panel = window->panel;
+        QVERIFY(showActive(window) && deferredStartDone(panel));
+        QCOMPARE(QApplication::activeModalWidget(), window);
+        panel->cmbType->select(QStringLiteral("1"));
+        panel->edName->setText(QStringLiteral("Акт"));
+        m_press = [panel] { QTest::mouseClick(panel->pbOk, Qt::LeftButton); };
+        QCOMPARE(pressed(), QStringList());
+        m_stored = QStringLiteral("SELECT Simple_List_Name FROM Simple_Lists ORDER BY 1");
+        QCOMPARE(TestDb::rowTexts(m_stored), (QStringList { "Акт", "Выписка", "Договор" }));
+
+        QVERIFY(SaveFault::arm(SaveFault::AfterCommit, 0));
+        m_press = [panel] { panel->cmbList->select(QStringLiteral("2")); };
+        const QStringList told = pressed();
+
+        QVERIFY(SaveFault::happened());
+        SaveFault::disarm();
+        QVERIFY(restoreConnection(mainDatabase));
+        const QString all = told.join(QStringLiteral("\n---\n"));
+        QVERIFY2(told.size() == 1 && told.first().contains(lossWords()), qPrintable(all));
+        QVERIFY2(!told.first().contains(storedNotShown), qPrintable(all));
+        QCOMPARE(TestDb::rowTexts(m_stored), (QStringList { "Акт", "Выписка", "Договор" }));
     }
 };
 
