@@ -474,7 +474,8 @@ private slots:
                            "(2, 1, 'Договор', '');"),
             false));
         QVERIFY(SaveFault::prepare());
-        auto *window = new DlgSimpleList(nullptr, QString(), QString(), false, QString(), QString());
+        auto *window
+            = new DlgSimpleList(nullptr, QString(), QString(), false, QString(), QString());
         m_window.reset(window);
         PanelSimpleList *panel = window->panel;
         QVERIFY(showActive(window) && deferredStartDone(panel));
