@@ -12,6 +12,7 @@
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
 #include "panelownervoiting.h"
+#include "panelprotocollines.h"
 #include "panelself.h"
 #include "panelsimplelist.h"
 #include "panelsumowners.h"
@@ -57,6 +58,7 @@ const QString unknown
 enum Save {
     AgendaItemAdded,
     AgendaItemDeleted,
+    MinutesSaved,
     MeetingCardSaved,
     VotesByItem,
     VotesByOwner,
@@ -65,9 +67,11 @@ enum Save {
     AppendixList,
     OwnerRegistered,
     ParticipantElected,
+    ParticipantDeletedWithItem,
     FirmCardSaved,
     FirmContractSaved,
     ReferenceGroupDeletion,
+    SimpleListEntryInItsWindow,
 };
 
 } // namespace
@@ -151,6 +155,20 @@ private:
             m_answers << QDialogButtonBox::Yes;
             m_press = [lines] { lines->operateDeletion(); };
             return lines->cmbList->currentCode() == QLatin1String("500");
+        }
+        case MinutesSaved: {
+            if (!agenda())
+                return false;
+            auto *minutes = new PanelProtocolLines(nullptr, QString(), false, QStringLiteral("50"));
+            m_window.reset(minutes);
+            if (!waitForSetUp(*minutes))
+                return false;
+            minutes->operateClearing(true);
+            minutes->cmbList->select(QStringLiteral("500"));
+            minutes->edDecide->setPlainText(QStringLiteral("Решено"));
+            m_stored = QStringLiteral("SELECT item_key, decide FROM vt_meeting_items ORDER BY 1");
+            m_press = [minutes] { QTest::mouseClick(minutes->pbOk, Qt::LeftButton); };
+            return minutes->cmbList->currentCode() == QLatin1String("500");
         }
         case MeetingCardSaved: {
             if (!createDatabase(QString(), true))
@@ -268,6 +286,23 @@ private:
             m_press = [tab] { QTest::mouseClick(tab->pbOk, Qt::LeftButton); };
             return tab->cmbParticipant->cmbComboBox->currentIndex() == 0;
         }
+        case ParticipantDeletedWithItem: {
+            if (!setUp(ParticipantElected) || !pressed().isEmpty())
+                return false;
+            auto *tab = static_cast<PanelMeetingParticipants *>(m_window.get());
+            const QStringList elected = TestDb::rowTexts(
+                QStringLiteral("SELECT participant_key FROM vt_meeting_participants WHERE "
+                               "meeting_key = 50 AND participant_type = 30008"));
+            if (elected.size() != 1)
+                return false;
+            tab->cmbList->select(elected.first());
+            m_inputs.clear();
+            // The item electing him is removed, committed, before he is.
+            m_answers = { QDialogButtonBox::Yes, QDialogButtonBox::Yes };
+            m_commits = 2;
+            m_press = [tab] { tab->operateDeletion(); };
+            return tab->cmbList->currentCode() == elected.first() && tab->cbCurrent->isChecked();
+        }
         case FirmCardSaved:
         case FirmContractSaved: {
             if (!createDatabase(FirmFixture::sql(), false))
@@ -320,8 +355,40 @@ private:
             m_press = [panel] { panel->operateDeletion(); };
             return true;
         }
+        case SimpleListEntryInItsWindow: {
+            PanelSimpleList *panel = simpleList();
+            if (!panel)
+                return false;
+            panel->edName->setText(QStringLiteral("Акт"));
+            m_press = [panel] { QTest::mouseClick(panel->pbOk, Qt::LeftButton); };
+            return true;
+        }
         }
         return false;
+    }
+
+    // The window of the simple lists, which keeps the rest of the program waiting, open on a
+    // list of two entries.
+    PanelSimpleList *simpleList()
+    {
+        if (!createDatabase(
+                QStringLiteral("INSERT INTO Simple_List_Types (Simple_List_Type_Key, "
+                               "Simple_List_Type_Name, Need_External_Code) VALUES (1, "
+                               "'Документы', 0); INSERT INTO Simple_Lists (Simple_List_Key, "
+                               "Simple_List_Type_Key, Simple_List_Name, Simple_List_Code) VALUES "
+                               "(1, 1, 'Выписка', ''), (2, 1, 'Договор', '');"),
+                false))
+            return nullptr;
+        auto *window
+            = new DlgSimpleList(nullptr, QString(), QString(), false, QString(), QString());
+        m_window.reset(window);
+        PanelSimpleList *panel = window->panel;
+        if (!showActive(window) || !deferredStartDone(panel)
+            || QApplication::activeModalWidget() != window)
+            return nullptr;
+        panel->cmbType->select(QStringLiteral("1"));
+        m_stored = QStringLiteral("SELECT Simple_List_Name FROM Simple_Lists ORDER BY 1");
+        return panel;
     }
 
     // What the press told, questions left out.
@@ -353,6 +420,7 @@ private:
         const QList<QPair<const char *, Save>> saves {
             { "agenda item added", AgendaItemAdded },
             { "agenda item deleted", AgendaItemDeleted },
+            { "minutes saved", MinutesSaved },
             { "meeting card saved", MeetingCardSaved },
             { "votes by item", VotesByItem },
             { "votes by owner", VotesByOwner },
@@ -361,9 +429,11 @@ private:
             { "appendix list", AppendixList },
             { "owner registered", OwnerRegistered },
             { "participant elected", ParticipantElected },
+            { "participant deleted with the item electing him", ParticipantDeletedWithItem },
             { "firm card saved", FirmCardSaved },
             { "firm contract saved", FirmContractSaved },
             { "group deletion", ReferenceGroupDeletion },
+            { "simple list entry in its window", SimpleListEntryInItsWindow },
         };
         const QList<QPair<const char *, SaveFault::Point>> points {
             { "lost before the commit", SaveFault::BeforeCommit },
@@ -466,25 +536,10 @@ private slots:
     // is not told it did.
     void aReadAfterASaveInAModalWindowStoresNothing()
     {
-        QVERIFY(createDatabase(
-            QStringLiteral("INSERT INTO Simple_List_Types (Simple_List_Type_Key, "
-                           "Simple_List_Type_Name, Need_External_Code) VALUES (1, 'Документы', "
-                           "0); INSERT INTO Simple_Lists (Simple_List_Key, Simple_List_Type_Key, "
-                           "Simple_List_Name, Simple_List_Code) VALUES (1, 1, 'Выписка', ''), "
-                           "(2, 1, 'Договор', '');"),
-            false));
+        QVERIFY(setUp(SimpleListEntryInItsWindow));
         QVERIFY(SaveFault::prepare());
-        auto *window
-            = new DlgSimpleList(nullptr, QString(), QString(), false, QString(), QString());
-        m_window.reset(window);
-        PanelSimpleList *panel = window->panel;
-        QVERIFY(showActive(window) && deferredStartDone(panel));
-        QCOMPARE(QApplication::activeModalWidget(), window);
-        panel->cmbType->select(QStringLiteral("1"));
-        panel->edName->setText(QStringLiteral("Акт"));
-        m_press = [panel] { QTest::mouseClick(panel->pbOk, Qt::LeftButton); };
+        auto *panel = static_cast<DlgSimpleList *>(m_window.get())->panel;
         QCOMPARE(pressed(), QStringList());
-        m_stored = QStringLiteral("SELECT Simple_List_Name FROM Simple_Lists ORDER BY 1");
         QCOMPARE(TestDb::rowTexts(m_stored), (QStringList { "Акт", "Выписка", "Договор" }));
 
         QVERIFY(SaveFault::arm(SaveFault::AfterCommit, 0));
