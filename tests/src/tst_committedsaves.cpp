@@ -58,6 +58,7 @@ const QString unknown
 enum Save {
     AgendaItemAdded,
     AgendaItemDeleted,
+    AgendaItemMoved,
     MinutesSaved,
     MeetingCardSaved,
     VotesByItem,
@@ -66,6 +67,7 @@ enum Save {
     OwnersTakenIntoMeeting,
     AppendixList,
     OwnerRegistered,
+    OwnerDeleted,
     ParticipantElected,
     ParticipantDeletedWithItem,
     FirmCardSaved,
@@ -155,6 +157,18 @@ private:
             m_answers << QDialogButtonBox::Yes;
             m_press = [lines] { lines->operateDeletion(); };
             return lines->cmbList->currentCode() == QLatin1String("500");
+        }
+        case AgendaItemMoved: {
+            if (!agenda())
+                return false;
+            TestDb::exec(QStringLiteral("INSERT INTO vt_meeting_items (item_key, meeting_key, "
+                                        "decision_type, item_number, item_text) VALUES (501, 50, "
+                                        "30013, 2, 'Второй')"));
+            auto *lines = static_cast<PanelMeetingLines *>(m_window.get());
+            lines->operateClearing(true);
+            lines->cmbList->select(QStringLiteral("500"));
+            m_press = [lines] { QTest::mouseClick(lines->pbSucc, Qt::LeftButton); };
+            return lines->pbSucc->isEnabled();
         }
         case MinutesSaved: {
             if (!agenda())
@@ -262,6 +276,21 @@ private:
                                       "vt_owners ORDER BY 1");
             m_press = [panel] { QTest::mouseClick(panel->pbOk, Qt::LeftButton); };
             return true;
+        }
+        case OwnerDeleted: {
+            if (!createDatabase(OwnersFixture::registerSql() + OwnersFixture::ownersInsert()
+                                    + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 1, 1, 0, 0);",
+                                false))
+                return false;
+            auto *panel = new PanelTenants(nullptr, QString(), false);
+            m_window.reset(panel);
+            if (!OwnersFixture::ready(panel))
+                return false;
+            panel->cmbList->setCurrentIndex(0);
+            m_answers << QDialogButtonBox::Yes;
+            m_stored = QStringLiteral("SELECT owner_key FROM vt_owners ORDER BY 1");
+            m_press = [panel] { panel->operateDeletion(); };
+            return panel->cmbList->currentCode() == QLatin1String("1");
         }
         case ParticipantElected: {
             if (!agenda())
@@ -420,6 +449,7 @@ private:
         const QList<QPair<const char *, Save>> saves {
             { "agenda item added", AgendaItemAdded },
             { "agenda item deleted", AgendaItemDeleted },
+            { "agenda item moved", AgendaItemMoved },
             { "minutes saved", MinutesSaved },
             { "meeting card saved", MeetingCardSaved },
             { "votes by item", VotesByItem },
@@ -428,6 +458,7 @@ private:
             { "owners taken into the meeting", OwnersTakenIntoMeeting },
             { "appendix list", AppendixList },
             { "owner registered", OwnerRegistered },
+            { "owner deleted", OwnerDeleted },
             { "participant elected", ParticipantElected },
             { "participant deleted with the item electing him", ParticipantDeletedWithItem },
             { "firm card saved", FirmCardSaved },
