@@ -562,6 +562,31 @@ private slots:
                  (QStringList { "Вопрос", "Первый", "Второй" }));
     }
 
+    // The item electing a participant removed, committed, and the participants' list lost as it
+    // is read after it: the removal is told as stored, and the participant, left, as not deleted.
+    void aParticipantLeftAfterHisItemsRemovalIsToldSo()
+    {
+        QVERIFY(setUp(ParticipantDeletedWithItem));
+        QVERIFY(SaveFault::prepare());
+        QVERIFY(SaveFault::arm(SaveFault::AfterCommit, 1));
+
+        const QStringList told = pressed();
+
+        QVERIFY(SaveFault::happened());
+        SaveFault::disarm();
+        QVERIFY(restoreConnection(mainDatabase));
+        const QString all = told.join(QStringLiteral("\n---\n"));
+        QVERIFY2(told.size() == 2 && told.filter(storedNotShown).size() == 1
+                     && told.filter(QStringLiteral("Запись не удалена!")).size() == 1,
+                 qPrintable(all));
+        QCOMPARE(TestDb::rowTexts(m_stored).join(QLatin1Char(' ')),
+                 TestDb::rowTexts(QStringLiteral("SELECT 'P', participant_key, "
+                                                 "participant_type FROM vt_meeting_participants "
+                                                 "WHERE meeting_key = 50 AND participant_type = "
+                                                 "30008"))
+                     .join(QLatin1Char(' ')));
+    }
+
     // An entry saved in a window that keeps the rest of the program waiting, then another one
     // chosen by a press of its own whose read is lost: that press stored nothing, and the user
     // is not told it did.
