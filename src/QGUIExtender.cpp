@@ -357,8 +357,9 @@ bool &changeCommitted()
     return committed;
 }
 
-// The modal window open as the change was committed: a message opened over it after the commit
-// is answered within the press that committed, while a press in the window itself is the next.
+// The modal window open as the change was committed: a message opened after the commit is
+// answered within the press that committed, while a press in that window itself, or with no
+// modal window open, is the next.
 QPointer<QWidget> &modalWindowAtCommit()
 {
     static thread_local QPointer<QWidget> window;
@@ -384,7 +385,8 @@ protected:
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
             kindsTold() = 0;
             storedChangeTold() = false;
-            if (QApplication::activeModalWidget() == modalWindowAtCommit())
+            const QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == modalWindowAtCommit())
                 changeCommitted() = false;
         }
         return QObject::eventFilter(watched, event);

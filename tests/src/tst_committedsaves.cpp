@@ -1,5 +1,6 @@
 #include "QGUIExtender.h"
 #include "dlgapps.h"
+#include "dlgcalendar.h"
 #include "dlgsimplelist.h"
 #include "fiasfixture.h"
 #include "firmfixture.h"
@@ -7,6 +8,7 @@
 #include "lostconnection.h"
 #include "meetingcard.h"
 #include "ownersfixture.h"
+#include "panelcalendar.h"
 #include "panelcontracts.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
@@ -61,6 +63,7 @@ enum Save {
     AgendaItemMoved,
     MinutesSaved,
     MeetingCardSaved,
+    MeetingCopied,
     VotesByItem,
     VotesByOwner,
     Unanimous,
@@ -194,6 +197,19 @@ private:
                                       "meeting_date FROM vt_meetings ORDER BY 1");
             m_press = [card] { QTest::mouseClick(card->pbOk, Qt::LeftButton); };
             return true;
+        }
+        case MeetingCopied: {
+            if (!setUp(MeetingCardSaved) || !pressed().isEmpty())
+                return false;
+            // The meeting just saved, copied to the day chosen in the calendar.
+            auto *card = static_cast<PanelMeetingHead *>(m_window.get());
+            m_press = [card] {
+                card->operateCopying();
+                const QList<DlgCalendarr *> calendars = topLevelWindows<DlgCalendarr>();
+                if (calendars.size() == 1)
+                    emit calendars.first()->panel->CalendarrClose(QDate(2024, 9, 2));
+            };
+            return !card->cmbList->currentCode().isEmpty();
         }
         case VotesByItem:
         case Unanimous: {
@@ -452,6 +468,7 @@ private:
             { "agenda item moved", AgendaItemMoved },
             { "minutes saved", MinutesSaved },
             { "meeting card saved", MeetingCardSaved },
+            { "meeting copied", MeetingCopied },
             { "votes by item", VotesByItem },
             { "votes by owner", VotesByOwner },
             { "unanimous", Unanimous },
