@@ -1,6 +1,7 @@
 #include "QGUIExtender.h"
 #include "dlgapps.h"
 #include "dlgcalendar.h"
+#include "dlginviteds.h"
 #include "dlgsimplelist.h"
 #include "fiasfixture.h"
 #include "firmfixture.h"
@@ -10,6 +11,7 @@
 #include "ownersfixture.h"
 #include "panelcalendar.h"
 #include "panelcontracts.h"
+#include "panelinviteds.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
@@ -77,6 +79,7 @@ enum Save {
     FirmContractSaved,
     ReferenceGroupDeletion,
     SimpleListEntryInItsWindow,
+    InvitedPersonInItsWindow,
 };
 
 } // namespace
@@ -408,6 +411,20 @@ private:
             m_press = [panel] { QTest::mouseClick(panel->pbOk, Qt::LeftButton); };
             return true;
         }
+        case InvitedPersonInItsWindow: {
+            if (!createDatabase(OwnersFixture::registerSql(), false))
+                return false;
+            auto *window = new DlgInviteds(nullptr, QString(), false);
+            m_window.reset(window);
+            PanelInviteds *panel = window->panel;
+            if (!showActive(window) || !deferredStartDone(panel))
+                return false;
+            panel->edInvitedName->setText(QStringLiteral("Белова Ирина"));
+            panel->edDocument->setPlainText(QStringLiteral("Доверенность"));
+            m_stored = QStringLiteral("SELECT invited_key, invited_name FROM vt_inviteds");
+            m_press = [panel] { QTest::mouseClick(panel->pbOk, Qt::LeftButton); };
+            return true;
+        }
         }
         return false;
     }
@@ -482,6 +499,7 @@ private:
             { "firm contract saved", FirmContractSaved },
             { "group deletion", ReferenceGroupDeletion },
             { "simple list entry in its window", SimpleListEntryInItsWindow },
+            { "invited person in its window", InvitedPersonInItsWindow },
         };
         const QList<QPair<const char *, SaveFault::Point>> points {
             { "lost before the commit", SaveFault::BeforeCommit },
