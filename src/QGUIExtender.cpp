@@ -335,6 +335,15 @@ bool &changeCommitted()
     return committed;
 }
 
+// The modal window open as the change was committed: a message opened after the commit is
+// answered within the press that committed, while a press in that window itself, or with no
+// modal window open, is the next.
+QPointer<QWidget> &modalWindowAtCommit()
+{
+    static thread_local QPointer<QWidget> window;
+    return window;
+}
+
 // A statement ran on the main connection: the server answers again. The address register's file
 // answers beside a main database another copy holds, and proves nothing of it.
 void forgetToldOnAnswer(const QSqlDatabase &db)
@@ -354,8 +363,8 @@ protected:
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
             kindsTold() = 0;
             storedChangeTold() = false;
-            // A message shown after the commit is answered within the press that committed.
-            if (!QApplication::activeModalWidget())
+            const QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == modalWindowAtCommit())
                 changeCommitted() = false;
         }
         return QObject::eventFilter(watched, event);
@@ -432,6 +441,7 @@ void noteChangeCommitted(const QSqlDatabase &db)
     if (!isMainConnection(db))
         return;
     changeCommitted() = true;
+    modalWindowAtCommit() = QApplication::activeModalWidget();
     watchUserInput();
 }
 

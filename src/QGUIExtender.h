@@ -114,9 +114,9 @@ public:
 
 // What the transactions of the main connection did, for the words of a failure: a change
 // committed makes a lost server or busy database that a read meets after it, outside a
-// transaction, until the user's next key or mouse press (one that answers a message excepted) or
-// the next transaction, a change stored but not shown, which the user must not make again. A
-// failed write keeps the words of a refusal.
+// transaction, until the user's next key or mouse press (one in a message opened after the commit
+// excepted) or the next transaction, a change stored but not shown, which the user must not make
+// again. A failed write keeps the words of a refusal.
 void noteTransactionBegun(const QSqlDatabase &db);
 void noteChangeCommitted(const QSqlDatabase &db);
 // The report of a commit whose answer a lost connection kept: the change may be stored or not,

@@ -139,11 +139,16 @@ bool QAbstractBasePanel::chosenRecordUnread(const QString &refusedAction)
 {
     if (!recordUnread)
         return false;
+    unreadRecordRefusal(refusedAction);
+    return true;
+}
+
+void QAbstractBasePanel::unreadRecordRefusal(const QString &refusedAction)
+{
     QMessageBox::critical(this, tr("Ошибка"),
                           tr("Выбранная запись не прочитана из базы данных: выберите ее снова. "
                              "%1")
                               .arg(refusedAction));
-    return true;
 }
 
 bool QAbstractBasePanel::transactSave()

@@ -108,6 +108,8 @@ protected:
     void showRefusal();
     // No record is chosen any more: the one whose reading failed is no longer in the editors.
     void forgetUnreadRecord();
+    // Says that the chosen record, which could not be read, is not saved or deleted.
+    void unreadRecordRefusal(const QString &refusedAction);
 
 private:
     bool insertUnderNewKey(QSqlQueryWithLog &query);

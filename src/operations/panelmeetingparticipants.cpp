@@ -523,6 +523,7 @@ void PanelMeetingParticipants::operateDeletion()
         = cbCurrent->isChecked() ? hasVotes(QStringLiteral("Meeting"), meetingKey) : true;
     if (!meetingVoted)
         return;
+    const QString participant = cmbList->currentCode();
     if (!*meetingVoted) {
         electionWrite = nullptr;
         QString link;
@@ -533,7 +534,12 @@ void PanelMeetingParticipants::operateDeletion()
         if (!writeDecidedElection())
             return;
     }
-    QReferencePanel::operateDeletion();
+    // The list read anew after the item's removal failed: the participant is chosen no more,
+    // and the user learns that he stays.
+    if (cmbList->currentCode() == participant)
+        QReferencePanel::operateDeletion();
+    else
+        unreadRecordRefusal(tr("Запись не удалена!"));
     emit ItemAdded();
 }
 

@@ -208,7 +208,7 @@ private:
                 ? message.mid(5, size - 6).trimmed().toUpper()
                 : QByteArray();
             const int armed = point;
-            if (armed == AfterCommit && session.committed)
+            if (armed == AfterCommit && (session.committed || commitsToCome <= 0))
                 return fault(session);
             if (armed == BeforeCommit
                 && (statement.startsWith("INSERT") || statement.startsWith("UPDATE")

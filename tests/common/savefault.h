@@ -24,7 +24,7 @@ enum Point {
 // the relay, for good.
 bool prepare();
 // The fault comes at the point of the save pressed next, once; after the commit, after as many
-// commits as the press makes.
+// commits as the press makes: none, at the next statement.
 bool arm(Point point, int commits = 1);
 // Whether the fault came since it was armed.
 bool happened();

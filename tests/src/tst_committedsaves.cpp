@@ -1,17 +1,24 @@
 #include "QGUIExtender.h"
 #include "dlgapps.h"
+#include "dlgcalendar.h"
+#include "dlginviteds.h"
+#include "dlgsimplelist.h"
 #include "fiasfixture.h"
 #include "firmfixture.h"
 #include "frmsumowners.h"
 #include "lostconnection.h"
 #include "meetingcard.h"
 #include "ownersfixture.h"
+#include "panelcalendar.h"
 #include "panelcontracts.h"
+#include "panelinviteds.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
 #include "panelownervoiting.h"
+#include "panelprotocollines.h"
 #include "panelself.h"
+#include "panelsimplelist.h"
 #include "panelsumowners.h"
 #include "paneltenants.h"
 #include "panelvoting.h"
@@ -55,17 +62,24 @@ const QString unknown
 enum Save {
     AgendaItemAdded,
     AgendaItemDeleted,
+    AgendaItemMoved,
+    MinutesSaved,
     MeetingCardSaved,
+    MeetingCopied,
     VotesByItem,
     VotesByOwner,
     Unanimous,
     OwnersTakenIntoMeeting,
     AppendixList,
     OwnerRegistered,
+    OwnerDeleted,
     ParticipantElected,
+    ParticipantDeletedWithItem,
     FirmCardSaved,
     FirmContractSaved,
     ReferenceGroupDeletion,
+    SimpleListEntryInItsWindow,
+    InvitedPersonInItsWindow,
 };
 
 } // namespace
@@ -150,6 +164,32 @@ private:
             m_press = [lines] { lines->operateDeletion(); };
             return lines->cmbList->currentCode() == QLatin1String("500");
         }
+        case AgendaItemMoved: {
+            if (!agenda())
+                return false;
+            TestDb::exec(QStringLiteral("INSERT INTO vt_meeting_items (item_key, meeting_key, "
+                                        "decision_type, item_number, item_text) VALUES (501, 50, "
+                                        "30013, 2, 'Второй')"));
+            auto *lines = static_cast<PanelMeetingLines *>(m_window.get());
+            lines->operateClearing(true);
+            lines->cmbList->select(QStringLiteral("500"));
+            m_press = [lines] { QTest::mouseClick(lines->pbSucc, Qt::LeftButton); };
+            return lines->pbSucc->isEnabled();
+        }
+        case MinutesSaved: {
+            if (!agenda())
+                return false;
+            auto *minutes = new PanelProtocolLines(nullptr, QString(), false, QStringLiteral("50"));
+            m_window.reset(minutes);
+            if (!waitForSetUp(*minutes))
+                return false;
+            minutes->operateClearing(true);
+            minutes->cmbList->select(QStringLiteral("500"));
+            minutes->edDecide->setPlainText(QStringLiteral("Решено"));
+            m_stored = QStringLiteral("SELECT item_key, decide FROM vt_meeting_items ORDER BY 1");
+            m_press = [minutes] { QTest::mouseClick(minutes->pbOk, Qt::LeftButton); };
+            return minutes->cmbList->currentCode() == QLatin1String("500");
+        }
         case MeetingCardSaved: {
             if (!createDatabase(QString(), true))
                 return false;
@@ -160,6 +200,19 @@ private:
                                       "meeting_date FROM vt_meetings ORDER BY 1");
             m_press = [card] { QTest::mouseClick(card->pbOk, Qt::LeftButton); };
             return true;
+        }
+        case MeetingCopied: {
+            if (!setUp(MeetingCardSaved) || !pressed().isEmpty())
+                return false;
+            // The meeting just saved, copied to the day chosen in the calendar.
+            auto *card = static_cast<PanelMeetingHead *>(m_window.get());
+            m_press = [card] {
+                card->operateCopying();
+                const QList<DlgCalendarr *> calendars = topLevelWindows<DlgCalendarr>();
+                if (calendars.size() == 1)
+                    emit calendars.first()->panel->CalendarrClose(QDate(2024, 9, 2));
+            };
+            return !card->cmbList->currentCode().isEmpty();
         }
         case VotesByItem:
         case Unanimous: {
@@ -243,6 +296,21 @@ private:
             m_press = [panel] { QTest::mouseClick(panel->pbOk, Qt::LeftButton); };
             return true;
         }
+        case OwnerDeleted: {
+            if (!createDatabase(OwnersFixture::registerSql() + OwnersFixture::ownersInsert()
+                                    + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 1, 1, 0, 0);",
+                                false))
+                return false;
+            auto *panel = new PanelTenants(nullptr, QString(), false);
+            m_window.reset(panel);
+            if (!OwnersFixture::ready(panel))
+                return false;
+            panel->cmbList->setCurrentIndex(0);
+            m_answers << QDialogButtonBox::Yes;
+            m_stored = QStringLiteral("SELECT owner_key FROM vt_owners ORDER BY 1");
+            m_press = [panel] { panel->operateDeletion(); };
+            return panel->cmbList->currentCode() == QLatin1String("1");
+        }
         case ParticipantElected: {
             if (!agenda())
                 return false;
@@ -265,6 +333,23 @@ private:
                 "vt_meeting_items WHERE meeting_key = 50 ORDER BY 1, 2");
             m_press = [tab] { QTest::mouseClick(tab->pbOk, Qt::LeftButton); };
             return tab->cmbParticipant->cmbComboBox->currentIndex() == 0;
+        }
+        case ParticipantDeletedWithItem: {
+            if (!setUp(ParticipantElected) || !pressed().isEmpty())
+                return false;
+            auto *tab = static_cast<PanelMeetingParticipants *>(m_window.get());
+            const QStringList elected = TestDb::rowTexts(
+                QStringLiteral("SELECT participant_key FROM vt_meeting_participants WHERE "
+                               "meeting_key = 50 AND participant_type = 30008"));
+            if (elected.size() != 1)
+                return false;
+            tab->cmbList->select(elected.first());
+            m_inputs.clear();
+            // The item electing him is removed, committed, before he is.
+            m_answers = { QDialogButtonBox::Yes, QDialogButtonBox::Yes };
+            m_commits = 2;
+            m_press = [tab] { tab->operateDeletion(); };
+            return tab->cmbList->currentCode() == elected.first() && tab->cbCurrent->isChecked();
         }
         case FirmCardSaved:
         case FirmContractSaved: {
@@ -318,8 +403,54 @@ private:
             m_press = [panel] { panel->operateDeletion(); };
             return true;
         }
+        case SimpleListEntryInItsWindow: {
+            PanelSimpleList *panel = simpleList();
+            if (!panel)
+                return false;
+            panel->edName->setText(QStringLiteral("Акт"));
+            m_press = [panel] { QTest::mouseClick(panel->pbOk, Qt::LeftButton); };
+            return true;
+        }
+        case InvitedPersonInItsWindow: {
+            if (!createDatabase(OwnersFixture::registerSql(), false))
+                return false;
+            auto *window = new DlgInviteds(nullptr, QString(), false);
+            m_window.reset(window);
+            PanelInviteds *panel = window->panel;
+            if (!showActive(window) || !deferredStartDone(panel))
+                return false;
+            panel->edInvitedName->setText(QStringLiteral("Белова Ирина"));
+            panel->edDocument->setPlainText(QStringLiteral("Доверенность"));
+            m_stored = QStringLiteral("SELECT invited_key, invited_name FROM vt_inviteds");
+            m_press = [panel] { QTest::mouseClick(panel->pbOk, Qt::LeftButton); };
+            return true;
+        }
         }
         return false;
+    }
+
+    // The window of the simple lists, which keeps the rest of the program waiting, open on a
+    // list of two entries.
+    PanelSimpleList *simpleList()
+    {
+        if (!createDatabase(
+                QStringLiteral("INSERT INTO Simple_List_Types (Simple_List_Type_Key, "
+                               "Simple_List_Type_Name, Need_External_Code) VALUES (1, "
+                               "'Документы', 0); INSERT INTO Simple_Lists (Simple_List_Key, "
+                               "Simple_List_Type_Key, Simple_List_Name, Simple_List_Code) VALUES "
+                               "(1, 1, 'Выписка', ''), (2, 1, 'Договор', '');"),
+                false))
+            return nullptr;
+        auto *window
+            = new DlgSimpleList(nullptr, QString(), QString(), false, QString(), QString());
+        m_window.reset(window);
+        PanelSimpleList *panel = window->panel;
+        if (!showActive(window) || !deferredStartDone(panel)
+            || QApplication::activeModalWidget() != window)
+            return nullptr;
+        panel->cmbType->select(QStringLiteral("1"));
+        m_stored = QStringLiteral("SELECT Simple_List_Name FROM Simple_Lists ORDER BY 1");
+        return panel;
     }
 
     // What the press told, questions left out.
@@ -351,17 +482,24 @@ private:
         const QList<QPair<const char *, Save>> saves {
             { "agenda item added", AgendaItemAdded },
             { "agenda item deleted", AgendaItemDeleted },
+            { "agenda item moved", AgendaItemMoved },
+            { "minutes saved", MinutesSaved },
             { "meeting card saved", MeetingCardSaved },
+            { "meeting copied", MeetingCopied },
             { "votes by item", VotesByItem },
             { "votes by owner", VotesByOwner },
             { "unanimous", Unanimous },
             { "owners taken into the meeting", OwnersTakenIntoMeeting },
             { "appendix list", AppendixList },
             { "owner registered", OwnerRegistered },
+            { "owner deleted", OwnerDeleted },
             { "participant elected", ParticipantElected },
+            { "participant deleted with the item electing him", ParticipantDeletedWithItem },
             { "firm card saved", FirmCardSaved },
             { "firm contract saved", FirmContractSaved },
             { "group deletion", ReferenceGroupDeletion },
+            { "simple list entry in its window", SimpleListEntryInItsWindow },
+            { "invited person in its window", InvitedPersonInItsWindow },
         };
         const QList<QPair<const char *, SaveFault::Point>> points {
             { "lost before the commit", SaveFault::BeforeCommit },
@@ -457,6 +595,55 @@ private slots:
         QCOMPARE(TestDb::rowTexts(QStringLiteral("SELECT item_text FROM vt_meeting_items WHERE "
                                                  "meeting_key = 50 ORDER BY item_number")),
                  (QStringList { "Вопрос", "Первый", "Второй" }));
+    }
+
+    // The item electing a participant removed, committed, and the participants' list lost as it
+    // is read after it: the removal is told as stored, and the participant, left, as not deleted.
+    void aParticipantLeftAfterHisItemsRemovalIsToldSo()
+    {
+        QVERIFY(setUp(ParticipantDeletedWithItem));
+        QVERIFY(SaveFault::prepare());
+        QVERIFY(SaveFault::arm(SaveFault::AfterCommit, 1));
+
+        const QStringList told = pressed();
+
+        QVERIFY(SaveFault::happened());
+        SaveFault::disarm();
+        QVERIFY(restoreConnection(mainDatabase));
+        const QString all = told.join(QStringLiteral("\n---\n"));
+        QVERIFY2(told.size() == 2 && told.filter(storedNotShown).size() == 1
+                     && told.filter(QStringLiteral("Запись не удалена!")).size() == 1,
+                 qPrintable(all));
+        QCOMPARE(TestDb::rowTexts(m_stored).join(QLatin1Char(' ')),
+                 TestDb::rowTexts(QStringLiteral("SELECT 'P', participant_key, "
+                                                 "participant_type FROM vt_meeting_participants "
+                                                 "WHERE meeting_key = 50 AND participant_type = "
+                                                 "30008"))
+                     .join(QLatin1Char(' ')));
+    }
+
+    // An entry saved in a window that keeps the rest of the program waiting, then another one
+    // chosen by a press of its own whose read is lost: that press stored nothing, and the user
+    // is not told it did.
+    void aReadAfterASaveInAModalWindowStoresNothing()
+    {
+        QVERIFY(setUp(SimpleListEntryInItsWindow));
+        QVERIFY(SaveFault::prepare());
+        auto *panel = static_cast<DlgSimpleList *>(m_window.get())->panel;
+        QCOMPARE(pressed(), QStringList());
+        QCOMPARE(TestDb::rowTexts(m_stored), (QStringList { "Акт", "Выписка", "Договор" }));
+
+        QVERIFY(SaveFault::arm(SaveFault::AfterCommit, 0));
+        m_press = [panel] { panel->cmbList->select(QStringLiteral("2")); };
+        const QStringList told = pressed();
+
+        QVERIFY(SaveFault::happened());
+        SaveFault::disarm();
+        QVERIFY(restoreConnection(mainDatabase));
+        const QString all = told.join(QStringLiteral("\n---\n"));
+        QVERIFY2(told.size() == 1 && told.first().contains(lossWords()), qPrintable(all));
+        QVERIFY2(!told.first().contains(storedNotShown), qPrintable(all));
+        QCOMPARE(TestDb::rowTexts(m_stored), (QStringList { "Акт", "Выписка", "Договор" }));
     }
 };
 
