@@ -445,6 +445,17 @@ void noteChangeCommitted(const QSqlDatabase &db)
     watchUserInput();
 }
 
+SqlBookkeepingWrites::SqlBookkeepingWrites()
+    : m_userChangeCommitted(changeCommitted())
+    , m_modalWindowAtCommit(modalWindowAtCommit())
+{ }
+
+SqlBookkeepingWrites::~SqlBookkeepingWrites()
+{
+    changeCommitted() = m_userChangeCommitted;
+    modalWindowAtCommit() = m_modalWindowAtCommit;
+}
+
 SqlFailureWatch::SqlFailureWatch()
     : m_reportedBefore(reportedFailures())
 { }

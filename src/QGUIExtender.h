@@ -1,6 +1,7 @@
 #ifndef QGUIEXTENDER_H
 #define QGUIEXTENDER_H
 
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -119,6 +120,22 @@ public:
 // again. A failed write keeps the words of a refusal.
 void noteTransactionBegun(const QSqlDatabase &db);
 void noteChangeCommitted(const QSqlDatabase &db);
+// While one lives, what the transactions commit is the program's own bookkeeping (the numbers a
+// print keeps), no change the user made: a read failing after it keeps the words of a refusal,
+// and the change the user committed before, if any, still counts.
+class SqlBookkeepingWrites
+{
+public:
+    SqlBookkeepingWrites();
+    ~SqlBookkeepingWrites();
+
+    SqlBookkeepingWrites(const SqlBookkeepingWrites &) = delete;
+    SqlBookkeepingWrites &operator=(const SqlBookkeepingWrites &) = delete;
+
+private:
+    bool m_userChangeCommitted;
+    QPointer<QWidget> m_modalWindowAtCommit;
+};
 // The report of a commit whose answer a lost connection kept: the change may be stored or not,
 // and the user is told to look before doing it again.
 void commitAnswerLostMessage(const QSqlError &error);

@@ -505,6 +505,7 @@ QVector<const RegisteredOwner *> numberBallots(QVector<RegisteredOwner> &owners,
 // two copies printing at once number one after the other.
 bool keepBallotNumbers(const QString &meetingKey, QVector<RegisteredOwner> &owners)
 {
+    const SqlBookkeepingWrites bookkeeping;
     return runTransaction(nullptr, [&] {
         QSqlError error;
         if (!lockRowForWriting(QStringLiteral("vt_meetings"), QStringLiteral("meeting_key"),
