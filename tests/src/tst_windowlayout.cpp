@@ -1387,8 +1387,8 @@ private slots:
     }
 
     // The participants' card on the small screens it is laid out for, each kind of participant
-    // of demo meeting 1 loaded: an officer's election box beside "ФИО" leaves the name and the
-    // type whole.
+    // of demo meeting 1 loaded: an officer's election box, shown for officers alone, leaves the
+    // name and the type whole.
     void theParticipantsCardShowsEveryKindWhole_data()
     {
         addDesignScreens();
