@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -209,6 +210,52 @@ private slots:
         watcher.poll();
         QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
         QCOMPARE(TestDb::rowTexts(stored).value(0), text.left(limit));
+    }
+
+    // "Добавить в ПОСТАНОВИЛИ" adds the vote's result whole on a line of its own, or says in
+    // words that the decision has no room left for it: never the result's first letters alone.
+    void addedResultStaysWhole_data()
+    {
+        QTest::addColumn<int>("shortBy");
+        QTest::newRow("room for it") << 0;
+        QTest::newRow("one character short") << 1;
+        QTest::newRow("the decision full") << 20;
+    }
+
+    void addedResultStaysWhole()
+    {
+        QFETCH(int, shortBy);
+        QString stored;
+        auto *decide
+            = qobject_cast<QPlainTextEdit *>(openField(QStringLiteral("minutes decide"), &stored));
+        QVERIFY(decide);
+        auto *panel = qobject_cast<PanelProtocolLines *>(window.data());
+        const QString result = panel->lblVoteResult->text();
+        QVERIFY(!result.isEmpty());
+        const QString before
+            = QStringLiteral("Д'Артаньян\n").repeated(200).left(2000 - 1 - result.size() + shortBy);
+        decide->setPlainText(before);
+        QCOMPARE(decide->toPlainText(), before);
+        const QString expected = shortBy == 0 ? before + QLatin1Char('\n') + result : before;
+        {
+            DialogWatcher watcher;
+            panel->pbAddInDecide->click();
+            watcher.poll();
+            if (shortBy == 0) {
+                QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
+            } else {
+                QCOMPARE(watcher.count(), 1);
+                QVERIFY2(watcher.last().text.contains(QStringLiteral("\"ПОСТАНОВИЛИ\""))
+                             && watcher.last().text.contains(QStringLiteral("2000")),
+                         qPrintable(watcher.last().text));
+            }
+        }
+        QCOMPARE(decide->toPlainText(), expected);
+        DialogWatcher watcher;
+        panel->pbOk->click();
+        watcher.poll();
+        QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
+        QCOMPARE(TestDb::rowTexts(stored).value(0), expected);
     }
 };
 
