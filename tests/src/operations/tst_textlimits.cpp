@@ -1,10 +1,12 @@
 #include "QGUIExtender.h"
 #include "dlginviteds.h"
+#include "dlgsimplelist.h"
 #include "panelinviteds.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
 #include "panelprotocollines.h"
+#include "panelsimplelist.h"
 #include "qpopcombobox.h"
 #include "qsellineedit.h"
 #include "testsupport.h"
@@ -210,6 +212,55 @@ private slots:
         watcher.poll();
         QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
         QCOMPARE(TestDb::rowTexts(stored).value(0), text.left(limit));
+    }
+
+    // "Скопировать" stores the name with its mark "(копия)" whole, or makes no copy and says the
+    // field's limit.
+    void copiedNameStaysWhole_data()
+    {
+        QTest::addColumn<int>("length");
+        const int room = 250 - QStringLiteral(" (копия)").size();
+        QTest::newRow("room for the mark") << room;
+        QTest::newRow("one past") << room + 1;
+        QTest::newRow("the field full") << 250;
+    }
+
+    void copiedNameStaysWhole()
+    {
+        QFETCH(int, length);
+        const QString name = QStringLiteral("Д'Артаньян").repeated(25).left(length);
+        TestDb::exec(QStringLiteral("INSERT INTO Simple_List_Types (Simple_List_Type_Key, "
+                                    "Simple_List_Type_Name, Need_External_Code) VALUES (901, "
+                                    "'Документы', 0)"));
+        TestDb::exec(QStringLiteral("INSERT INTO Simple_Lists (Simple_List_Key, "
+                                    "Simple_List_Type_Key, Simple_List_Name, Simple_List_Code) "
+                                    "VALUES (901, 901, %1, '')")
+                         .arg(sqlQuoted(name)));
+        auto *dialog = new DlgSimpleList(nullptr, QStringLiteral("901"), QString(), false,
+                                         QString(), QString());
+        window = dialog;
+        QVERIFY(showActive(dialog) && deferredStartDone(dialog->panel));
+        PanelSimpleList *panel = dialog->panel;
+        panel->cmbList->select(QStringLiteral("901"));
+        QCOMPARE(panel->edName->text(), name);
+
+        DialogWatcher watcher;
+        panel->operateCopying();
+        watcher.poll();
+        const QStringList stored
+            = TestDb::rowTexts(QStringLiteral("SELECT Simple_List_Name FROM Simple_Lists WHERE "
+                                              "Simple_List_Type_Key = 901 ORDER BY 1"));
+        const QString copy = name + QStringLiteral(" (копия)");
+        if (copy.size() <= 250) {
+            QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
+            QCOMPARE(stored, (QStringList { name, copy }));
+        } else {
+            QCOMPARE(watcher.count(), 1);
+            QVERIFY2(watcher.last().text.contains(QStringLiteral("\"Наименование\""))
+                         && watcher.last().text.contains(QStringLiteral("250")),
+                     qPrintable(watcher.last().text));
+            QCOMPARE(stored, QStringList { name });
+        }
     }
 
     // "Добавить в ПОСТАНОВИЛИ" adds the vote's result whole on a line of its own, or says in
