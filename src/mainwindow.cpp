@@ -231,14 +231,30 @@ void MainWindow::closeEvent(QCloseEvent *event)
 bool MainWindow::docksSettled()
 {
     for (QDockWidget *dock : qAsConst(docks)) {
-        QWidget *panel = dock->widget();
-        bool settled = true;
-        if (panel && panel->metaObject()->indexOfMethod("settleUnsavedChanges()") >= 0
-            && QMetaObject::invokeMethod(panel, "settleUnsavedChanges", Q_RETURN_ARG(bool, settled))
-            && !settled)
+        if (!panelSettled(dock->widget()))
             return false;
     }
     return true;
+}
+
+bool MainWindow::panelSettled(QWidget *panel)
+{
+    bool settled = true;
+    return !(
+        panel && panel->metaObject()->indexOfMethod("settleUnsavedChanges()") >= 0
+        && QMetaObject::invokeMethod(panel, "settleUnsavedChanges", Q_RETURN_ARG(bool, settled))
+        && !settled);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *dock = qobject_cast<QDockWidget *>(watched);
+    if (event->type() == QEvent::Close && dock && docks.contains(dock)
+        && !panelSettled(dock->widget())) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::setTitle()
@@ -279,6 +295,7 @@ void MainWindow::openDock(const QString &key)
         dock->setObjectName(QLatin1String(summarityDockName));
         dock->setAllowedAreas(Qt::LeftDockWidgetArea);
         dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+        dock->installEventFilter(this);
         addDockWidget(Qt::LeftDockWidgetArea, dock);
         if (!docks.isEmpty())
             tabifyDockWidget(docks.last(), dock);
@@ -362,7 +379,8 @@ void MainWindow::tabCloseClicked(int tabIndex)
     const int position = dockPosition(bar, tabIndex);
     if (position >= 0) {
         QDockWidget *dock = docks.at(position);
-        if (QString::number(quintptr(dock->widget())) == dockWidgetIds.at(position)) {
+        if (QString::number(quintptr(dock->widget())) == dockWidgetIds.at(position)
+            && panelSettled(dock->widget())) {
             delete dock;
             dockKeys.removeAt(position);
             docks.removeAt(position);

@@ -49,6 +49,8 @@ public slots:
 protected:
     // The run ends with this window: every other window closes with it.
     void closeEvent(QCloseEvent *event) override;
+    // A dock closed by its title-bar button settles its panel first.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void childFocusIn(QWidget *widget);
@@ -77,6 +79,7 @@ private:
     // Each dock's panel that keeps entries not yet saved settles them (its slot
     // settleUnsavedChanges); false when its user stays with them.
     bool docksSettled();
+    static bool panelSettled(QWidget *panel);
 
     QList<QDockWidget *> docks;
     QTabBar *tabBar = nullptr;

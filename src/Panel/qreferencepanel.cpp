@@ -10,6 +10,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
@@ -175,6 +176,15 @@ void QReferencePanel::operateCopying()
 {
     if (!copyQuestion.isEmpty() && !confirmed(copyQuestion))
         return;
+    // The copy's name is stored whole or no copy is made: the field would drop its mark.
+    const QString copyName = tr("%1 (копия)").arg(edName->text());
+    if (!isBlankText(edName->text()) && copyName.size() > edName->maxLength()) {
+        QMessageBox::warning(this, tr("Копирование"),
+                             tr("Поле \"%1\" вмещает не более %2 знаков: наименование с пометкой "
+                                "\"(копия)\" в него не помещается. Копия не сделана.")
+                                 .arg(lblName->text(), QString::number(edName->maxLength())));
+        return;
+    }
     preCopy();
     currentCode.clear();
     // The editors keep the loaded record while the list loses its current row.
@@ -183,7 +193,7 @@ void QReferencePanel::operateCopying()
     cmbList->setCurrentIndex(-1);
     // A name of blanks stays blank, so that the save refuses it as it refuses it on Ok.
     if (!isBlankText(edName->text()))
-        edName->setText(tr("%1 (копия)").arg(edName->text()));
+        edName->setText(copyName);
     copyFields();
     operateSaving();
     followList(true);

@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace {
@@ -75,4 +76,24 @@ void showAsNotTyped(QWidget *field)
     palette.setColor(QPalette::Active, QPalette::Base, disabledBase);
     palette.setColor(QPalette::Inactive, QPalette::Base, disabledBase);
     field->setPalette(palette);
+}
+
+void showComposedAddress(QLineEdit *line, const QString &text)
+{
+    line->setMaxLength(qMax(AddressColumns::TextLength, text.size()));
+    line->setText(text);
+}
+
+bool addressTextFits(QLineEdit *line)
+{
+    if (line->text().size() <= AddressColumns::TextLength)
+        return true;
+    line->parentWidget()->setFocus();
+    QMessageBox::critical(nullptr, QObject::tr("Ошибка ввода"),
+                          QObject::tr("Поле \"Адрес\" вмещает не более %1 знаков, а адрес "
+                                      "из справочника длиннее (%2): сократите номера дома, "
+                                      "корпуса, квартиры или комнаты.")
+                              .arg(AddressColumns::TextLength)
+                              .arg(line->text().size()));
+    return false;
 }

@@ -24,6 +24,13 @@ struct AddressFieldWidgets
 AddressFieldWidgets setUpAddressField(QWidget *field, const QString &objectName,
                                       bool lineTakesFocus, bool chooseTakesFocus);
 
+// Shows an address the program composed from its parts whole, however long: the line's length
+// stops typing alone, and a text longer than its column is refused at the save in words.
+void showComposedAddress(QLineEdit *line, const QString &text);
+
+// Whether the line's text fits its column; when not, says so and takes the user to the field.
+bool addressTextFits(QLineEdit *line);
+
 // Gives a read-only field the background of a disabled one: the address dialogs show codes there
 // that are not typed.
 void showAsNotTyped(QWidget *field);

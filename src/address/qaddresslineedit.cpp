@@ -93,7 +93,7 @@ void QAddressLineEdit::setObjectFilters(const QStringList *towns, const QStringL
 
 void QAddressLineEdit::setAddress()
 {
-    line->setText(address.toText(flags & FullText ? 0 : NoUpperLevels | KeepCity));
+    showComposedAddress(line, address.toText(flags & FullText ? 0 : NoUpperLevels | KeepCity));
 }
 
 void QAddressLineEdit::setText(const QString &str)

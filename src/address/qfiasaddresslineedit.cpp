@@ -53,7 +53,7 @@ void QFIASAddressLineEdit::pbAddress_clicked()
 
 void QFIASAddressLineEdit::setAddress()
 {
-    edText->setText(address.toText((flags & FullText) ? 0 : NoUpperLevels | KeepCity));
+    showComposedAddress(edText, address.toText((flags & FullText) ? 0 : NoUpperLevels | KeepCity));
 }
 
 void QFIASAddressLineEdit::setText(const QString &str)

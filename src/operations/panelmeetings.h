@@ -45,8 +45,8 @@ public slots:
     void SetEnabledTab(bool enabledTab);
     void GoToLines();
     void operateTabChanged();
-    // Before the program ends: ticks not saved in the voting tabs are saved or dropped on the
-    // user's word; false when the user stays with them.
+    // Before the program ends or the hub's dock closes: ticks and minutes not saved are saved
+    // or dropped on the user's word; false when the user stays with them.
     bool settleUnsavedChanges();
 
 public:

@@ -2,6 +2,7 @@
 
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
+#include "addressfield.h"
 #include "formcaption.h"
 #include "globals.h"
 #include "qaddresslineedit.h"
@@ -276,7 +277,7 @@ bool PanelPersons::addedBeside(const Duplicates &found)
 
 bool PanelPersons::validate()
 {
-    if (!QReferencePanel::validate())
+    if (!QReferencePanel::validate() || !addressTextFits(edAddress->line))
         return false;
     acceptedDuplicates.clear();
     // An existing person is being edited.

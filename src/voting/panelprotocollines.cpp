@@ -198,7 +198,18 @@ void PanelProtocolLines::operateClearing(bool changeFocus)
 
 void PanelProtocolLines::AddInDecide()
 {
-    edDecide->appendPlainText(lblVoteResult->text());
+    const QString result = lblVoteResult->text();
+    // The result goes in whole or not at all: the field would drop its end without a word. It
+    // opens a paragraph of its own after any text.
+    const int separator = edDecide->document()->isEmpty() ? 0 : 1;
+    if (edDecide->toPlainText().size() + separator + result.size() > minuteLimit) {
+        QMessageBox::warning(this, tr("Протокол"),
+                             tr("Поле \"ПОСТАНОВИЛИ\" вмещает не более %1 знаков: итог "
+                                "голосования в него не помещается. Сократите запись.")
+                                 .arg(minuteLimit));
+        return;
+    }
+    edDecide->appendPlainText(result);
 }
 
 void PanelProtocolLines::pbPrint_clicked()

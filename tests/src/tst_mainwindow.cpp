@@ -522,6 +522,51 @@ private slots:
         QCOMPARE(help.isVisible(), userStays);
     }
 
+    // A dock closed by its tab or by its title-bar button settles its panel's unsaved entries
+    // first: a user who stays with them keeps the dock and its panel.
+    void closingADockSettlesItsPanel_data()
+    {
+        QTest::addColumn<bool>("byTab");
+        QTest::addColumn<bool>("userStays");
+        for (const bool byTab : { true, false }) {
+            const QString way = byTab ? QStringLiteral("tab") : QStringLiteral("title bar");
+            QTest::newRow(qPrintable(way + QStringLiteral(", saved or dropped"))) << byTab << false;
+            QTest::newRow(qPrintable(way + QStringLiteral(", kept"))) << byTab << true;
+        }
+    }
+
+    void closingADockSettlesItsPanel()
+    {
+        QFETCH(bool, byTab);
+        QFETCH(bool, userStays);
+        MainWindow window(testPanels());
+        QVERIFY(byTab ? showWithBothDocks(window) : showExposed(&window, QSize(700, 500)));
+        QPointer<QDockWidget> dock = dockTitled(window, meetingsTitle);
+        QPointer<MeetingsTestPanel> meetings = window.findChild<MeetingsTestPanel *>();
+        QVERIFY(dock && meetings);
+        meetings->keepsUnsavedChanges = userStays;
+        if (byTab) {
+            QTabBar *bar = visibleTabBar(window);
+            emit bar->tabCloseRequested(tabIndexOf(bar, meetingsTitle));
+        } else {
+            QCOMPARE(dock->close(), !userStays);
+        }
+        QCOMPARE(meetings ? meetings->settleRequests : 1, 1);
+        QCOMPARE(bool(meetings), !byTab || userStays);
+        QCOMPARE(dock && dock->isVisible(), userStays);
+        // The user who dropped the entries is not asked again when the run ends.
+        if (meetings)
+            meetings->keepsUnsavedChanges = false;
+        window.openDock(QStringLiteral("1"));
+        QWidget *shown = nullptr;
+        for (QDockWidget *open : dockWidgets(window)) {
+            if (open->isVisible() && open->windowTitle() == meetingsTitle)
+                shown = open->widget();
+        }
+        QVERIFY(shown);
+        QCOMPARE(shown == meetings.data(), userStays);
+    }
+
     // The run itself ends there: the program leaves, though the user had the housing code and the
     // user guide open and minimised.
     void closingTheMainWindowEndsTheRun()

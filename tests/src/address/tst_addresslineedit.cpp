@@ -1,5 +1,6 @@
 #include "QGUIExtender.h"
 #include "QGUIExtenderGui.h"
+#include "addressfield.h"
 #include "kladrfixture.h"
 #include "kladrindex.h"
 #include "qaddressdialog.h"
@@ -161,6 +162,57 @@ private slots:
         QCOMPARE(field.line->text(), typed.left(250));
         QVERIFY(field.saveAddress());
         QCOMPARE(storedRow(field.addressKey).at(5), field.line->text());
+    }
+
+    // An address composed from the classifier's longest names and the longest numbers is shown
+    // whole; longer than its column, the save is refused in words, never stored cut.
+    void composedAddressStaysWhole_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("250") << 250;
+        QTest::newRow("251") << 251;
+        QTest::newRow("261") << 261;
+    }
+
+    void composedAddressStaysWhole()
+    {
+        QFETCH(int, length);
+        QTemporaryDir folder;
+        const QString name(40, QChar(0x44F));
+        const QString abbreviation = QStringLiteral("территория");
+        QVERIFY(KladrFixture::writeObjects(
+            folder.filePath(QStringLiteral("kladr.dbf")),
+            { { QStringLiteral("Энская"), QStringLiteral("обл"), "3500000000000", "162000" },
+              { name, abbreviation, "3500000200000", "162600" },
+              { name, abbreviation, "3500000200100", "162601" } }));
+        QVERIFY(
+            KladrFixture::writeStreets(folder.filePath(QStringLiteral("street.dbf")),
+                                       { { name, abbreviation, "35000002001000100", "162601" } }));
+        KladrIndex longNames;
+        QVERIFY(longNames.load(QFile::encodeName(folder.path() + QLatin1Char('/')).constData()));
+        QAddressLineEdit field(&longNames, nullptr, QAddressLineEdit::ButtonFocus);
+        const QString number(20, QChar(0x44F));
+        // City, settlement and street of 51 characters each, house, building and flat of 20.
+        const int withoutRoom = 3 * 51 + 2 * 2 + 25 + 28 + 26 + 8;
+        field.setAddressParts("35000002001000100", number, number, number,
+                              number.left(length - withoutRoom));
+        const QString composed = field.address.toText(NoUpperLevels | KeepCity);
+        QCOMPARE(composed.size(), length);
+        QCOMPARE(field.line->text(), composed);
+
+        DialogWatcher watcher;
+        QCOMPARE(addressTextFits(field.line), length <= 250);
+        watcher.poll();
+        if (length > 250) {
+            QCOMPARE(watcher.count(), 1);
+            QVERIFY2(watcher.last().text.contains(QStringLiteral("\"Адрес\""))
+                         && watcher.last().text.contains(QStringLiteral("250")),
+                     qPrintable(watcher.last().text));
+            return;
+        }
+        QCOMPARE(watcher.count(), 0);
+        QVERIFY(field.saveAddress());
+        QCOMPARE(storedRow(field.addressKey).at(5), composed);
     }
 
     void failedInsertForgetsTheKey()

@@ -1,16 +1,19 @@
 #include "QGUIExtender.h"
 #include "dlginviteds.h"
+#include "dlgsimplelist.h"
 #include "panelinviteds.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
 #include "panelprotocollines.h"
+#include "panelsimplelist.h"
 #include "qpopcombobox.h"
 #include "qsellineedit.h"
 #include "testsupport.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -209,6 +212,101 @@ private slots:
         watcher.poll();
         QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
         QCOMPARE(TestDb::rowTexts(stored).value(0), text.left(limit));
+    }
+
+    // "Скопировать" stores the name with its mark "(копия)" whole, or makes no copy and says the
+    // field's limit.
+    void copiedNameStaysWhole_data()
+    {
+        QTest::addColumn<int>("length");
+        const int room = 250 - QStringLiteral(" (копия)").size();
+        QTest::newRow("room for the mark") << room;
+        QTest::newRow("one past") << room + 1;
+        QTest::newRow("the field full") << 250;
+    }
+
+    void copiedNameStaysWhole()
+    {
+        QFETCH(int, length);
+        const QString name = QStringLiteral("Д'Артаньян").repeated(25).left(length);
+        TestDb::exec(QStringLiteral("INSERT INTO Simple_List_Types (Simple_List_Type_Key, "
+                                    "Simple_List_Type_Name, Need_External_Code) VALUES (901, "
+                                    "'Документы', 0)"));
+        TestDb::exec(QStringLiteral("INSERT INTO Simple_Lists (Simple_List_Key, "
+                                    "Simple_List_Type_Key, Simple_List_Name, Simple_List_Code) "
+                                    "VALUES (901, 901, %1, '')")
+                         .arg(sqlQuoted(name)));
+        auto *dialog = new DlgSimpleList(nullptr, QStringLiteral("901"), QString(), false,
+                                         QString(), QString());
+        window = dialog;
+        QVERIFY(showActive(dialog) && deferredStartDone(dialog->panel));
+        PanelSimpleList *panel = dialog->panel;
+        panel->cmbList->select(QStringLiteral("901"));
+        QCOMPARE(panel->edName->text(), name);
+
+        DialogWatcher watcher;
+        panel->operateCopying();
+        watcher.poll();
+        const QStringList stored
+            = TestDb::rowTexts(QStringLiteral("SELECT Simple_List_Name FROM Simple_Lists WHERE "
+                                              "Simple_List_Type_Key = 901 ORDER BY 1"));
+        const QString copy = name + QStringLiteral(" (копия)");
+        if (copy.size() <= 250) {
+            QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
+            QCOMPARE(stored, (QStringList { name, copy }));
+        } else {
+            QCOMPARE(watcher.count(), 1);
+            QVERIFY2(watcher.last().text.contains(QStringLiteral("\"Наименование\""))
+                         && watcher.last().text.contains(QStringLiteral("250")),
+                     qPrintable(watcher.last().text));
+            QCOMPARE(stored, QStringList { name });
+        }
+    }
+
+    // "Добавить в ПОСТАНОВИЛИ" adds the vote's result whole on a line of its own, or says in
+    // words that the decision has no room left for it: never the result's first letters alone.
+    void addedResultStaysWhole_data()
+    {
+        QTest::addColumn<int>("shortBy");
+        QTest::newRow("room for it") << 0;
+        QTest::newRow("one character short") << 1;
+        QTest::newRow("the decision full") << 20;
+    }
+
+    void addedResultStaysWhole()
+    {
+        QFETCH(int, shortBy);
+        QString stored;
+        auto *decide
+            = qobject_cast<QPlainTextEdit *>(openField(QStringLiteral("minutes decide"), &stored));
+        QVERIFY(decide);
+        auto *panel = qobject_cast<PanelProtocolLines *>(window.data());
+        const QString result = panel->lblVoteResult->text();
+        QVERIFY(!result.isEmpty());
+        const QString before
+            = QStringLiteral("Д'Артаньян\n").repeated(200).left(2000 - 1 - result.size() + shortBy);
+        decide->setPlainText(before);
+        QCOMPARE(decide->toPlainText(), before);
+        const QString expected = shortBy == 0 ? before + QLatin1Char('\n') + result : before;
+        {
+            DialogWatcher watcher;
+            panel->pbAddInDecide->click();
+            watcher.poll();
+            if (shortBy == 0) {
+                QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
+            } else {
+                QCOMPARE(watcher.count(), 1);
+                QVERIFY2(watcher.last().text.contains(QStringLiteral("\"ПОСТАНОВИЛИ\""))
+                             && watcher.last().text.contains(QStringLiteral("2000")),
+                         qPrintable(watcher.last().text));
+            }
+        }
+        QCOMPARE(decide->toPlainText(), expected);
+        DialogWatcher watcher;
+        panel->pbOk->click();
+        watcher.poll();
+        QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
+        QCOMPARE(TestDb::rowTexts(stored).value(0), expected);
     }
 };
 
