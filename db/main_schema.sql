@@ -1,8 +1,11 @@
 -- Main database of Veltrana (connection VT_BASE).
 --
--- The program creates no tables: this file is the schema it expects. It loads into SQLite and
--- into PostgreSQL alike, so identifiers are unquoted (PostgreSQL folds them to lower case, and
--- the program spells the same table in several letter cases) and only portable types are used.
+-- This file is the schema the program expects, marked with its version (vt_schema_version).
+-- The program creates no tables but those it brings to a database of an earlier build at start
+-- (src/mainschema.cpp, one numbered step a change): this file is their end state. It loads
+-- into SQLite and into PostgreSQL alike, so identifiers are unquoted (PostgreSQL folds them to
+-- lower case, and the program spells the same table in several letter cases) and only portable
+-- types are used.
 --
 -- Conventions:
 --   * Keys are MAX(key)+1 taken by the program right before an INSERT: no sequences.
@@ -101,6 +104,12 @@ CREATE TABLE vt_meeting_ballots (
     PRIMARY KEY (meeting_key, owner_key),
     UNIQUE (meeting_key, ballot_number)
 );
+
+-- The number of the last change of the schema the database holds (src/mainschema.cpp).
+CREATE TABLE vt_schema_version (
+    version INTEGER NOT NULL
+);
+INSERT INTO vt_schema_version (version) VALUES (2);
 
 CREATE TABLE vt_protocol_app (
     app_key     INTEGER NOT NULL PRIMARY KEY,

@@ -4,6 +4,7 @@
 #include "commonSupport.h"
 #include "globals.h"
 #include "kladrindex.h"
+#include "mainschema.h"
 #include "mainwindow.h"
 #include "qinifile.h"
 #include "startup.h"
@@ -113,6 +114,9 @@ int runApplication(int argc, char **argv)
         if (!openProgramDatabase(driver, &connection, QStringLiteral("VT_BASE"), mainTables))
             return 1;
     }
+    // A database of an earlier build is brought up before anything reads it.
+    if (!MainSchema::bringUpAtStart(QSqlDatabase::database(QStringLiteral("VT_BASE"), false)))
+        return 1;
     spaceCommonSupport::initMonthNames();
     setCurrentDatabase(QStringLiteral("VT_BASE"));
 

@@ -449,21 +449,23 @@ FigureDecimals MeetingVotes::figureDecimals()
     return decimals;
 }
 
-namespace {
-
-// Whether the meeting's voting has ended: the day decisions were last taken (the decision date
-// of a meeting taking them by ballot, else the meeting's date) has passed, or the protocol is
-// drawn up. None when the read failed (said).
-std::optional<bool> votingEnded(const QString &meetingKey)
+QString votingEndedCondition()
 {
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return QStringLiteral("(case when voting_form > %1 AND decision_date IS NOT NULL then "
+                          "decision_date else meeting_date end < '%2' OR protocol_date < '%2')")
+        .arg(VotingForm::InPerson)
+        .arg(today);
+}
+
+namespace {
+
+// Whether the meeting's voting has ended. None when the read failed (said).
+std::optional<bool> votingEnded(const QString &meetingKey)
+{
     return isNonEmptyCount(
-        QStringLiteral("SELECT count(*) FROM %1vt_meetings WHERE meeting_key = %2 AND (case when "
-                       "voting_form > %3 AND decision_date IS NOT NULL then decision_date else "
-                       "meeting_date end < '%4' OR protocol_date < '%4')")
-            .arg(schemaPrefix, meetingKey)
-            .arg(VotingForm::InPerson)
-            .arg(today));
+        QStringLiteral("SELECT count(*) FROM %1vt_meetings WHERE meeting_key = %2 AND %3")
+            .arg(schemaPrefix, meetingKey, votingEndedCondition()));
 }
 
 // The ballot numbers kept for the meeting, by owner key; false when the read failed (said).

@@ -40,6 +40,8 @@ public:
     // The first value of a query, as psql prints it unaligned.
     QString value(const QString &database, const QString &sql);
 
+    // A new database made by the SQL files of the source tree, in their order.
+    bool createDatabase(const QString &name, const QStringList &sqlFiles);
     // A new database holding the main schema (and the demo data when asked).
     bool createMainDatabase(const QString &name, bool withDemoData);
     bool createFiasDatabase(const QString &name, bool withDemoData);
@@ -52,7 +54,6 @@ public:
     static QString archiveContents(const QString &path);
 
 private:
-    bool createDatabase(const QString &name, const QStringList &sqlFiles);
     bool runScript(const QStringList &arguments);
     bool fail(const QString &message);
 

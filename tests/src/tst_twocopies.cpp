@@ -4,6 +4,7 @@
 #include "fiasfixture.h"
 #include "firmfixture.h"
 #include "frmsumowners.h"
+#include "mainschema.h"
 #include "meetingcard.h"
 #include "meetingcodes.h"
 #include "meetingowners.h"
@@ -307,13 +308,13 @@ private slots:
         QCOMPARE(refused(script), refusal);
     }
 
-    // A database made before the unique indexes gets them from the upgrade script, which may
-    // run again.
+    // A database made before the unique indexes gets them when it is brought up, once.
     void anOlderDatabaseIsUpgraded()
     {
         QVERIFY(createDemoDatabase());
         QVERIFY(TestDb::runSql(mainDatabase,
-                               QStringLiteral("DROP INDEX vt_meeting_items_number;"
+                               QStringLiteral("DROP TABLE vt_schema_version;"
+                                              "DROP INDEX vt_meeting_items_number;"
                                               "DROP INDEX vt_meeting_participants_owner_once;"
                                               "DROP INDEX vt_owners_ownership_once;"
                                               "DROP INDEX vt_meetings_number_once;"
@@ -324,9 +325,8 @@ private slots:
                              "decision_type, item_number) VALUES (9001, 1, 30013, 1)");
         QVERIFY(!refused(duplicate));
         TestDb::exec(QStringLiteral("DELETE FROM vt_meeting_items WHERE item_key = 9001"));
-        for (int run = 0; run < 2; ++run)
-            QVERIFY(TestDb::runSqlFile(mainDatabase,
-                                       TestDb::sourcePath(QStringLiteral("db/upgrade_main.sql"))));
+        QCOMPARE(MainSchema::bringUpToDate(mainDatabase).outcome, MainSchema::Upgrade::BroughtUp);
+        QCOMPARE(MainSchema::bringUpToDate(mainDatabase).outcome, MainSchema::Upgrade::Current);
         QVERIFY(refused(duplicate));
         QVERIFY(refused(QStringLiteral(
             "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "

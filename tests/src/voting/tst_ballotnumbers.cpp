@@ -1,6 +1,7 @@
 #include "bulletinsreport.h"
 #include "documentfixture.h"
 #include "lostconnection.h"
+#include "mainschema.h"
 #include "messagereport.h"
 #include "othercopy.h"
 #include "panelownervoiting.h"
@@ -470,6 +471,101 @@ private slots:
                      .size(),
                  8);
         QCOMPARE(offeredBallots(), offered);
+    }
+
+    // The previous release printed a meeting's ballots over its registered owners, present or
+    // absent, numbered in the order of their premises, names and keys, and kept no number. A
+    // demo database of that release (this schema less the kept numbers and the version mark)
+    // holds meeting 3 of house 1, its voting running, eleven owners registered in another
+    // order: brought up, every number on its papers names the same owner.
+    void numbersThePreviousReleasePrintedAreKept()
+    {
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        TestDb::createMain(QString(), true);
+        TestDb::exec("DROP TABLE vt_meeting_ballots");
+        TestDb::exec("DROP TABLE vt_schema_version");
+        const QDate today = QDate::currentDate();
+        TestDb::exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, "
+                                    "meeting_number, meeting_date, decision_date, voting_form) "
+                                    "VALUES (3, 1, 3, '%1', '%2', 30001)")
+                         .arg(today.addDays(10).toString(Qt::ISODate),
+                              today.addDays(20).toString(Qt::ISODate)));
+        TestDb::exec("INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, "
+                     "item_number, item_text) VALUES (9001, 3, 30013, 1, 'Вопрос')");
+        // Owner key and whether registered present, in the order of registration.
+        const QList<QPair<int, bool>> registered { { 55, true },  { 61, true }, { 58, false },
+                                                   { 9, true },   { 8, true },  { 20, true },
+                                                   { 21, false }, { 1, true },  { 17, true },
+                                                   { 60, true },  { 59, true } };
+        for (int row = 0; row < registered.size(); ++row)
+            TestDb::exec(QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, "
+                                        "meeting_key, participant_type, owner_key) VALUES (%1, "
+                                        "3, %2, %3)")
+                             .arg(9001 + row)
+                             .arg(registered.at(row).second ? 30012 : 30020)
+                             .arg(registered.at(row).first));
+        // An invited person takes no number.
+        TestDb::exec("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                     "participant_type, invited_key) VALUES (9100, 3, 30011, 1)");
+        const QMap<int, QString> previous {
+            { 1, "1|Иванов Сергей Петрович" },
+            { 2, "6|Петров Николай Сергеевич" },
+            { 3, "6|Петрова Анна Михайловна" },
+            { 4, "7, комн. 1|Морозов Виктор Степанович" },
+            { 5, "7, комн. 2|Волков Игорь Борисович" },
+            { 6, "7, комн. 2|Волкова Надежда Васильевна" },
+            { 7, "7, комн. 3|Алексеева Екатерина Олеговна" },
+            { 8, "12|Муниципальное образование «Город Энск»" },
+            { 9, "15|Степанов Максим Сергеевич" },
+            { 10, "15|Степанова Вера Дмитриевна" },
+            { 11, "Н1|Общество с ограниченной ответственностью «Аптека «Здоровье»" }
+        };
+
+        const MainSchema::Upgrade upgrade = MainSchema::bringUpToDate(mainDatabase);
+        QCOMPARE(upgrade.outcome, MainSchema::Upgrade::BroughtUp);
+
+        panel->meetingKey = QStringLiteral("3");
+        QMap<int, QString> present = previous;
+        present.remove(4);
+        present.remove(10);
+        QCOMPARE(offeredBallots(), present);
+        DialogWatcher watcher;
+        typeBallot(QStringLiteral("2"));
+        QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Петров Николай Сергеевич"));
+        QCOMPARE(panel->sumTable->rowCount(), 1);
+        typeBallot(QStringLiteral("4"));
+        watcher.poll();
+        QVERIFY2(watcher.last().text.startsWith(
+                     QStringLiteral("Бюллетень № 4 (Морозов Виктор Степанович, помещение 7, "
+                                    "комн. 1): собственник зарегистрирован на собрании "
+                                    "отсутствующим")),
+                 qPrintable(watcher.last().text));
+
+        // A new print goes to every current owner of the house: the registered keep their
+        // numbers, the others follow the last.
+        const QMap<int, QString> printed = printedBallots(QStringLiteral("3"));
+        QCOMPARE(printed.size(), 60);
+        QCOMPARE(printed.lastKey(), 60);
+        for (auto ballot = previous.cbegin(); ballot != previous.cend(); ++ballot)
+            QCOMPARE(printed.value(ballot.key()), ballot.value());
+
+        // An heir entered and registered afterwards takes the number after the last.
+        TestDb::exec("INSERT INTO persons (person_code, person_name) VALUES (9001, 'Иванов Пётр "
+                     "Сергеевич')");
+        TestDb::exec(
+            "INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, "
+            "share_numerator, share_denominator) VALUES (900, 9001, 1001, 0, 30.00, 1, 4)");
+        TestDb::exec("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                     "participant_type, owner_key) VALUES (9200, 3, 30012, 900)");
+        present.insert(61, QStringLiteral("1|Иванов Пётр Сергеевич"));
+        const QMap<int, QString> offered = offeredBallots();
+        for (auto ballot = present.cbegin(); ballot != present.cend(); ++ballot)
+            QCOMPARE(offered.value(ballot.key()), ballot.value());
+        QCOMPARE(printedBallots(QStringLiteral("3")).value(61),
+                 QStringLiteral("1|Иванов Пётр Сергеевич"));
+        // The user is told of the numbers kept.
+        QVERIFY2(upgrade.text.contains(QStringLiteral("(собраний: 1)")), qPrintable(upgrade.text));
     }
 };
 

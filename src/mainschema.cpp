@@ -1,0 +1,526 @@
+#include "mainschema.h"
+
+#include "QGUIExtender.h"
+#include "globals.h"
+#include "meetingcodes.h"
+#include "meetingdata.h"
+#include "qsqlquerywithlog.h"
+#include "transactions.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <functional>
+
+namespace MainSchema {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MainSchema", text);
+}
+
+bool isSqlite(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String("QSQLITE");
+}
+
+bool hasTable(const QSqlDatabase &db, const QString &table)
+{
+    return db.tables().contains(table, Qt::CaseInsensitive);
+}
+
+// An index of the database's own schema; none, with *error, when the catalogue cannot be read.
+std::optional<bool> hasIndex(const QSqlDatabase &db, const QString &index, QSqlError *error)
+{
+    QSqlQuery query(db);
+    const QString catalogue = isSqlite(db)
+        ? QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = %1")
+        : QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = %1");
+    if (!query.exec(catalogue.arg(sqlQuoted(index))) || !query.next()) {
+        *error = query.lastError();
+        return std::nullopt;
+    }
+    return query.value(0).toInt() > 0;
+}
+
+// A stored date as a field shows it.
+QString shownDate(const QVariant &value)
+{
+    const QDate date = QDate::fromString(value.toString().left(10), Qt::ISODate);
+    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : value.toString();
+}
+
+// One step's run: where it writes, what failed, and what the user is told of it.
+struct StepRun
+{
+    const QSqlDatabase &db;
+    QSqlError error;
+    // Rows the step cannot take as they are, in words; the step is refused.
+    QStringList repeats;
+    // What the step kept, for the message of the update.
+    QString note;
+
+    bool exec(const QString &statement)
+    {
+        QSqlQueryWithLog query(db);
+        if (query.exec(statement))
+            return true;
+        error = query.lastError();
+        return false;
+    }
+};
+
+// A unique index that keeps two copies of the program from storing one thing twice, and the
+// rows it would refuse, each said in words from the first columns of the statement's rows
+// (their count last).
+struct UniqueIndex
+{
+    QString name;
+    QString definition;
+    QString repeatsStatement;
+    std::function<QString(const QSqlQuery &)> repeatText;
+};
+
+QList<UniqueIndex> uniqueIndexes()
+{
+    const auto owner = [](const QSqlQuery &row, int column) {
+        return tr("«%1», помещение %2")
+            .arg(variantText(row.value(column)), variantText(row.value(column + 1)));
+    };
+    return {
+        { QStringLiteral("vt_meetings_number_once"),
+          QStringLiteral("vt_meetings (house_code, meeting_date, meeting_number)"),
+          QStringLiteral("SELECT H.house_name, M.meeting_number, M.meeting_date, count(*) FROM "
+                         "%1vt_meetings M LEFT JOIN %1houses H ON H.house_code = M.house_code "
+                         "WHERE M.house_code IS NOT NULL AND M.meeting_date IS NOT NULL AND "
+                         "M.meeting_number IS NOT NULL GROUP BY M.house_code, H.house_name, "
+                         "M.meeting_number, M.meeting_date HAVING count(*) > 1")
+              .arg(schemaPrefix),
+          [](const QSqlQuery &row) {
+              return tr("собрание № %1 от %2, дом %3")
+                  .arg(variantText(row.value(1)), shownDate(row.value(2)),
+                       variantText(row.value(0)));
+          } },
+        { QStringLiteral("vt_meeting_items_number"),
+          QStringLiteral("vt_meeting_items (meeting_key, item_number)"),
+          QStringLiteral("SELECT meeting_key, item_number, count(*) FROM %1vt_meeting_items WHERE "
+                         "meeting_key IS NOT NULL AND item_number IS NOT NULL GROUP BY "
+                         "meeting_key, item_number HAVING count(*) > 1")
+              .arg(schemaPrefix),
+          [](const QSqlQuery &row) {
+              return tr("собрание с кодом %1: вопрос повестки № %2")
+                  .arg(variantText(row.value(0)), variantText(row.value(1)));
+          } },
+        { QStringLiteral("vt_meeting_participants_owner_once"),
+          QStringLiteral("vt_meeting_participants (meeting_key, owner_key) WHERE "
+                         "participant_type > %1")
+              .arg(ParticipantType::Invited),
+          QStringLiteral("SELECT MP.meeting_key, P.person_name, A.flat, count(*) FROM "
+                         "%1vt_meeting_participants MP LEFT JOIN %1vt_owners O ON O.owner_key = "
+                         "MP.owner_key LEFT JOIN %1persons P ON P.person_code = O.person_code "
+                         "LEFT JOIN %1accounts A ON A.account_code = O.account_code WHERE "
+                         "MP.participant_type > %2 AND MP.meeting_key IS NOT NULL AND "
+                         "MP.owner_key IS NOT NULL GROUP BY MP.meeting_key, MP.owner_key, "
+                         "P.person_name, A.flat HAVING count(*) > 1")
+              .arg(schemaPrefix)
+              .arg(ParticipantType::Invited),
+          [owner](const QSqlQuery &row) {
+              return tr("собрание с кодом %1: собственник %2 зарегистрирован")
+                  .arg(variantText(row.value(0)), owner(row, 1));
+          } },
+        { QStringLiteral("vt_owners_ownership_once"),
+          QStringLiteral("vt_owners (person_code, account_code, ownership_date) WHERE archive = 0"),
+          QStringLiteral("SELECT P.person_name, A.flat, O.ownership_date, count(*) FROM "
+                         "%1vt_owners O LEFT JOIN %1persons P ON P.person_code = O.person_code "
+                         "LEFT JOIN %1accounts A ON A.account_code = O.account_code WHERE "
+                         "O.archive = 0 AND O.person_code IS NOT NULL AND O.account_code IS NOT "
+                         "NULL AND O.ownership_date IS NOT NULL GROUP BY O.person_code, "
+                         "O.account_code, O.ownership_date, P.person_name, A.flat HAVING "
+                         "count(*) > 1")
+              .arg(schemaPrefix),
+          [owner](const QSqlQuery &row) {
+              return tr("собственность %1 с %2").arg(owner(row, 0), shownDate(row.value(2)));
+          } },
+    };
+}
+
+// The index the unique item numbers replaced.
+const QString formerItemsIndex = QStringLiteral("vt_meeting_items_meeting");
+
+std::optional<bool> lacksUniqueIndexes(const QSqlDatabase &db, QSqlError *error)
+{
+    for (const UniqueIndex &index : uniqueIndexes()) {
+        const std::optional<bool> has = hasIndex(db, index.name, error);
+        if (!has || !*has)
+            return has ? std::optional<bool>(true) : std::nullopt;
+    }
+    return false;
+}
+
+bool makeUniqueIndexes(StepRun &run)
+{
+    const QList<UniqueIndex> indexes = uniqueIndexes();
+    for (const UniqueIndex &index : indexes) {
+        QSqlQuery repeats(run.db);
+        if (!repeats.exec(index.repeatsStatement)) {
+            run.error = repeats.lastError();
+            return false;
+        }
+        while (repeats.next())
+            run.repeats << tr("%1 (записей: %2)")
+                               .arg(index.repeatText(repeats),
+                                    variantText(repeats.value(repeats.record().count() - 1)));
+    }
+    if (!run.repeats.isEmpty())
+        return false;
+    const std::optional<bool> former = hasIndex(run.db, formerItemsIndex, &run.error);
+    if (!former)
+        return false;
+    if (*former && !run.exec(QStringLiteral("DROP INDEX %1").arg(formerItemsIndex)))
+        return false;
+    for (const UniqueIndex &index : indexes) {
+        if (!run.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2%3")
+                          .arg(index.name, schemaPrefix, index.definition)))
+            return false;
+    }
+    return true;
+}
+
+const QString ballotsTable = QStringLiteral("vt_meeting_ballots");
+
+// The numbers the previous release printed on the ballots of a meeting whose voting runs: it
+// numbered the owners registered in the meeting, present or absent, in the order of their
+// premises, names and keys, anew at every print. Kept as its rule had them, so that the papers
+// already with the owners name the same owners; that rule stays as it was whatever later builds
+// print.
+bool keepPreviousBallotNumbers(StepRun &run)
+{
+    const QString padded = QStringLiteral("case when A.%1 IS NULL then '' else A.%1  end");
+    QSqlQuery owners(run.db);
+    owners.setForwardOnly(true);
+    if (!owners.exec(
+            QStringLiteral(
+                "SELECT MP.meeting_key, O.owner_key FROM %1vt_meeting_participants MP JOIN "
+                "%1vt_owners O ON O.owner_key = MP.owner_key LEFT JOIN %1accounts A ON "
+                "A.account_code = O.account_code LEFT JOIN %1persons P ON P.person_code = "
+                "O.person_code WHERE MP.participant_type IN (%2, %3) AND MP.meeting_key IN "
+                "(SELECT meeting_key FROM %1vt_meetings) AND MP.meeting_key NOT IN (SELECT "
+                "meeting_key FROM %1vt_meetings WHERE %4) ORDER BY MP.meeting_key, %5 || %6, "
+                "P.person_name, O.owner_key")
+                .arg(schemaPrefix)
+                .arg(ParticipantType::OwnerPresent)
+                .arg(ParticipantType::OwnerAbsent)
+                .arg(votingEndedCondition(),
+                     sqlPadLeft(padded.arg(QStringLiteral("flat")), 50, QLatin1Char(' ')),
+                     sqlPadLeft(padded.arg(QStringLiteral("room")), 50, QLatin1Char(' '))))) {
+        run.error = owners.lastError();
+        return false;
+    }
+    QStringList rows;
+    QString meeting;
+    int number = 0;
+    int meetings = 0;
+    while (owners.next()) {
+        const QString meetingKey = variantText(owners.value(0));
+        const QString ownerKey = variantText(owners.value(1));
+        if (!isIntegerKey(meetingKey) || !isIntegerKey(ownerKey))
+            continue;
+        if (meetingKey != meeting) {
+            meeting = meetingKey;
+            number = 0;
+            ++meetings;
+        }
+        rows << QStringLiteral("(%1, %2, %3)").arg(meetingKey, ownerKey).arg(++number);
+    }
+    // A few hundred rows a statement: a large house's numbers go in at once.
+    const int rowsPerStatement = 500;
+    for (int first = 0; first < rows.size(); first += rowsPerStatement) {
+        if (!run.exec(QStringLiteral("INSERT INTO %1%2 (meeting_key, owner_key, ballot_number) "
+                                     "VALUES %3")
+                          .arg(schemaPrefix, ballotsTable,
+                               rows.mid(first, rowsPerStatement).join(QStringLiteral(", ")))))
+            return false;
+    }
+    if (meetings > 0)
+        run.note = tr("номера бюллетеней, которые прежняя версия напечатала для собраний, чьё "
+                      "голосование ещё идёт (собраний: %1), закреплены за теми же "
+                      "собственниками; собственник, добавленный позже, получит номер после "
+                      "последнего")
+                       .arg(meetings);
+    return true;
+}
+
+bool makeBallotsTable(StepRun &run)
+{
+    return run.exec(QStringLiteral("CREATE TABLE %1%2 (meeting_key INTEGER NOT NULL, owner_key "
+                                   "INTEGER NOT NULL, ballot_number INTEGER NOT NULL, PRIMARY KEY "
+                                   "(meeting_key, owner_key), UNIQUE (meeting_key, "
+                                   "ballot_number))")
+                        .arg(schemaPrefix, ballotsTable))
+        && keepPreviousBallotNumbers(run);
+}
+
+// One change of the schema: what it brings, in words; whether the database lacks it (none when
+// that cannot be read); the change itself.
+struct Step
+{
+    QString what;
+    std::function<std::optional<bool>(const QSqlDatabase &, QSqlError *)> lacks;
+    std::function<bool(StepRun &)> make;
+};
+
+// Every change since the previous release, in order; step N brings a database to version N.
+// A later change of the schema is one more step here and the same change in db/main_schema.sql,
+// whose mark follows the number of steps.
+const QList<Step> &steps()
+{
+    static const QList<Step> list {
+        { tr("уникальные индексы, которые не дают двум копиям программы записать дважды одно "
+             "собрание, вопрос повестки, участника или право собственности"),
+          lacksUniqueIndexes, makeUniqueIndexes },
+        { tr("таблица номеров бюллетеней vt_meeting_ballots: номер, напечатанный на бюллетене, "
+             "закреплён за собственником до конца собрания"),
+          [](const QSqlDatabase &db, QSqlError *) {
+              return std::optional<bool>(!hasTable(db, ballotsTable));
+          },
+          makeBallotsTable },
+    };
+    return list;
+}
+
+const QString markTable = QStringLiteral("vt_schema_version");
+
+bool markCurrent(StepRun &run)
+{
+    if (!hasTable(run.db, markTable))
+        return run.exec(QStringLiteral("CREATE TABLE %1%2 (version INTEGER NOT NULL)")
+                            .arg(schemaPrefix, markTable))
+            && run.exec(QStringLiteral("INSERT INTO %1%2 (version) VALUES (%3)")
+                            .arg(schemaPrefix, markTable)
+                            .arg(currentVersion()));
+    return run.exec(QStringLiteral("DELETE FROM %1%2").arg(schemaPrefix, markTable))
+        && run.exec(QStringLiteral("INSERT INTO %1%2 (version) VALUES (%3)")
+                        .arg(schemaPrefix, markTable)
+                        .arg(currentVersion()));
+}
+
+// A free name next to the database file for its copy: "<file>.<date>.bak", numbered when taken.
+QString copyName(const QString &file)
+{
+    const QString stem
+        = file + QLatin1Char('.') + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QString name = stem + QStringLiteral(".bak");
+    for (int number = 2; QFileInfo::exists(name); ++number)
+        name = stem + QStringLiteral("-%1.bak").arg(number);
+    return name;
+}
+
+QString listed(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += QStringLiteral("\n– ") + line;
+    return text;
+}
+
+QString databaseTitle(const QSqlDatabase &db)
+{
+    return QFileInfo(db.databaseName()).fileName();
+}
+
+// The database's own words for the failure, without the statement it quotes.
+QString failureText(const QSqlError &error)
+{
+    QString text = error.databaseText().section(QLatin1Char('\n'), 0, 0).trimmed();
+    text.remove(QRegularExpression(QStringLiteral("^ERROR:\\s*")));
+    return text.isEmpty() ? error.text() : text;
+}
+
+// Why the steps were not made, and what the user does about it.
+QString refusalReason(const QSqlDatabase &db, const StepRun &run, const QString &copyFailure)
+{
+    if (!run.repeats.isEmpty())
+        return tr("Эта версия хранит каждую из этих записей один раз, а в базе они "
+                  "повторяются:%1\nУдалите лишние записи (в прежней версии программы или "
+                  "средствами базы данных) и запустите программу снова.")
+            .arg(listed(run.repeats));
+    if (!copyFailure.isEmpty())
+        return copyFailure;
+    if (isSqlite(db))
+        return tr("Дополнить базу не удалось: %1\nПроверьте, что файл базы и его папка "
+                  "доступны для записи, и запустите программу снова.")
+            .arg(failureText(run.error));
+    return tr("Пользователь «%1» не может дополнить базу: %2\nЗапустите программу один раз под "
+              "пользователем, которому разрешено создавать таблицы и индексы в базе «%3» "
+              "(например, под её владельцем): программа дополнит базу сама. Если права на "
+              "таблицы выдаются каждому пользователю отдельно, выдайте пользователю «%1» права "
+              "и на новые таблицы.")
+        .arg(db.userName(), failureText(run.error), databaseTitle(db));
+}
+
+} // namespace
+
+int currentVersion()
+{
+    return steps().size();
+}
+
+int storedVersion(const QSqlDatabase &db)
+{
+    if (!hasTable(db, markTable))
+        return 0;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT max(version) FROM %1%2").arg(schemaPrefix, markTable))
+        || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+namespace {
+
+// What the steps after `version` would bring to the database, in words; none when the
+// catalogue cannot be read (*error).
+std::optional<QStringList> lacking(const QSqlDatabase &db, int version, QSqlError *error)
+{
+    QStringList lacked;
+    for (int step = version; step < currentVersion(); ++step) {
+        const std::optional<bool> lacks = steps().at(step).lacks(db, error);
+        if (!lacks)
+            return std::nullopt;
+        if (*lacks)
+            lacked << steps().at(step).what;
+    }
+    return lacked;
+}
+
+// The steps the database lacks, made under the transaction's write lock, which also keeps a
+// second copy starting at once waiting until it finds the database up. On SQLite the file is
+// copied first, nothing written yet.
+bool makeLackingSteps(StepRun &run, QStringList *made, QStringList *notes, QString *copy,
+                      QString *copyFailure)
+{
+    if (!lockTableForInserts(QStringLiteral("vt_meeting_participants"), &run.error, run.db))
+        return false;
+    const int version = storedVersion(run.db);
+    if (version < 0) {
+        run.error = QSqlError(tr("версию базы не удалось прочитать"), QString(),
+                              QSqlError::StatementError);
+        return false;
+    }
+    const std::optional<QStringList> lacked = lacking(run.db, version, &run.error);
+    if (!lacked)
+        return false;
+    *made = *lacked;
+    if (!made->isEmpty() && isSqlite(run.db) && QFileInfo(run.db.databaseName()).isFile()) {
+        const QString name = copyName(run.db.databaseName());
+        if (!QFile::copy(run.db.databaseName(), name)) {
+            *copyFailure = tr("Копию базы перед обновлением не удалось сохранить в файл «%1». "
+                              "Проверьте, что папка базы доступна для записи и на диске есть "
+                              "место, и запустите программу снова.")
+                               .arg(QFileInfo(name).fileName());
+            return false;
+        }
+        *copy = name;
+    }
+    for (int step = version; step < currentVersion(); ++step) {
+        if (!made->contains(steps().at(step).what))
+            continue;
+        run.note.clear();
+        if (!steps().at(step).make(run))
+            return false;
+        if (!run.note.isEmpty())
+            *notes << run.note;
+    }
+    return version == currentVersion() || markCurrent(run);
+}
+
+QString broughtUpText(const QSqlDatabase &db, const QStringList &made, const QStringList &notes,
+                      const QString &copy)
+{
+    QString text = tr("База данных «%1» создана прежней версией программы. Программа дополнила "
+                      "её тем, что нужно этой версии:%2")
+                       .arg(databaseTitle(db), listed(made));
+    if (!notes.isEmpty())
+        text += QStringLiteral("\n\n") + tr("Сохранено: %1.").arg(notes.join(QStringLiteral("; ")));
+    text += QStringLiteral("\n\n") + tr("Остальные данные не изменены.");
+    if (!copy.isEmpty())
+        text += QLatin1Char(' ')
+            + tr("Копия базы в прежнем виде сохранена рядом с ней в файле «%1».")
+                  .arg(QFileInfo(copy).fileName());
+    return text;
+}
+
+} // namespace
+
+Upgrade bringUpToDate(const QSqlDatabase &db)
+{
+    Upgrade upgrade;
+    const int version = storedVersion(db);
+    if (version == currentVersion())
+        return upgrade;
+    upgrade.outcome = Upgrade::Refused;
+    if (version > currentVersion()) {
+        upgrade.text = tr("База данных «%1» изменена более новой версией программы (версия "
+                          "базы %2, эта программа знает версии до %3). Запустите более новую "
+                          "версию программы.")
+                           .arg(databaseTitle(db))
+                           .arg(version)
+                           .arg(currentVersion());
+        return upgrade;
+    }
+    StepRun run { db, QSqlError(), QStringList(), QString() };
+    const std::optional<QStringList> lacked
+        = version < 0 ? std::nullopt : lacking(db, version, &run.error);
+    if (!lacked) {
+        upgrade.text = tr("База данных «%1» не прочитана: %2")
+                           .arg(databaseTitle(db), failureText(run.error));
+        return upgrade;
+    }
+    QStringList made;
+    QStringList notes;
+    QString copy;
+    QString copyFailure;
+    const bool committed = runTransaction(
+        [&] { return makeLackingSteps(run, &made, &notes, &copy, &copyFailure); }, &run.error, db);
+    if (committed) {
+        upgrade.outcome = made.isEmpty() ? Upgrade::Current : Upgrade::BroughtUp;
+        if (!made.isEmpty())
+            upgrade.text = broughtUpText(db, made, notes, copy);
+        return upgrade;
+    }
+    if (!copy.isEmpty())
+        QFile::remove(copy);
+    // A database made by this build before its version was marked lacks nothing but the mark.
+    if (lacked->isEmpty() && made.isEmpty() && run.repeats.isEmpty() && copyFailure.isEmpty()) {
+        upgrade.outcome = Upgrade::Current;
+        return upgrade;
+    }
+    upgrade.text = tr("База данных «%1» создана прежней версией программы, и в ней нет того, что "
+                      "нужно этой версии:%2")
+                       .arg(databaseTitle(db), listed(made.isEmpty() ? *lacked : made))
+        + QStringLiteral("\n\n") + refusalReason(db, run, copyFailure) + QStringLiteral("\n\n")
+        + tr("База не изменена.");
+    return upgrade;
+}
+
+bool bringUpAtStart(const QSqlDatabase &db)
+{
+    const Upgrade upgrade = bringUpToDate(db);
+    if (upgrade.outcome == Upgrade::BroughtUp)
+        QMessageBox::information(nullptr, tr("Обновление базы данных"), upgrade.text);
+    if (upgrade.outcome != Upgrade::Refused)
+        return true;
+    QMessageBox::critical(nullptr, tr("Ошибка"), upgrade.text, QMessageBox::Ok);
+    return false;
+}
+
+} // namespace MainSchema

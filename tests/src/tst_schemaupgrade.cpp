@@ -1,0 +1,422 @@
+#include "QGUIExtender.h"
+#include "application.h"
+#include "documentfixture.h"
+#include "mainschema.h"
+#include "meetingcard.h"
+#include "ownersfixture.h"
+#include "panelmeetinghead.h"
+#include "panelmeetings.h"
+#include "paneltenants.h"
+#include "pgtestserver.h"
+#include "programrun.h"
+#include "qpopcombobox.h"
+#include "startup.h"
+#include "testsupport.h"
+#include "transactions.h"
+#include "votingfixture.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// The main database of the previous release (tests/db/previous: its schema and demo data as it
+// shipped them), on SQLite or, run as the _pg twin, on a PostgreSQL server: the program started
+// on it brings it up and says so, or refuses in words and changes nothing.
+class TestSchemaUpgrade : public QObject
+{
+    Q_OBJECT
+
+private:
+    PgTestServer m_server;
+    std::unique_ptr<QTemporaryDir> m_folder;
+
+    static QString boxLine(QMessageBox::Icon icon, const QString &title)
+    {
+        return QStringLiteral("box|%1|%2|").arg(int(icon)).arg(title);
+    }
+
+    QString databasePath() const { return m_folder->filePath(QStringLiteral("vt_demo")); }
+
+    // The previous release's database with extraSql run on it, beside the demo address
+    // database, in a fresh working folder.
+    bool makePreviousDatabase(const QString &extraSql = QString())
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        const QStringList files { QStringLiteral("tests/db/previous/main_schema.sql"),
+                                  QStringLiteral("tests/db/previous/demo_main.sql") };
+        if (!ProgramRun::buildSqliteDatabase(
+                m_folder->filePath(QStringLiteral("fias_demo")),
+                { QStringLiteral("db/fias_schema.sql"), QStringLiteral("db/demo_fias.sql") }))
+            return false;
+        if (TestDb::onServer()) {
+            if (!m_server.execute(QStringLiteral("postgres"),
+                                  QStringLiteral("DROP DATABASE IF EXISTS vt_demo WITH (FORCE)"))
+                || !m_server.createDatabase(QStringLiteral("vt_demo"), files))
+                return false;
+        } else if (!ProgramRun::buildSqliteDatabase(databasePath(), files)) {
+            return false;
+        }
+        if (extraSql.isEmpty())
+            return true;
+        const bool ran = TestDb::runSql(open(QStringLiteral("SETUP")), extraSql);
+        closeConnection(QStringLiteral("SETUP"));
+        return ran;
+    }
+
+    // A connection to the database made above, as its owner.
+    QSqlDatabase open(const QString &connectionName) const
+    {
+        const bool server = TestDb::onServer();
+        QSqlDatabase db = QSqlDatabase::addDatabase(
+            server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), connectionName);
+        if (server) {
+            db.setHostName(PgTestServer::host());
+            db.setPort(m_server.port());
+            db.setUserName(QStringLiteral("postgres"));
+            db.setDatabaseName(QStringLiteral("vt_demo"));
+        } else {
+            db.setDatabaseName(databasePath());
+        }
+        if (db.open())
+            registerUnicodeFunctions(db);
+        return db;
+    }
+
+    // The program started in the folder, on the server as the login when it runs there.
+    ProgramRun::Result startProgram(const QString &login = QStringLiteral("postgres")) const
+    {
+        QString settings = QStringLiteral("[Main]\nAutoUnload=0\n");
+        if (TestDb::onServer())
+            settings += QStringLiteral("AutoLogin=1\nServer=%1\nBase=vt_demo\nUser=%2\nPassword=\n")
+                            .arg(PgTestServer::host(), login);
+        if (!TestFiles::write(m_folder->filePath(QStringLiteral("Veltrana.ini")),
+                              settings.toUtf8()))
+            return ProgramRun::Result();
+        // The test program's own server, not the one the other tests' databases live on.
+        if (TestDb::onServer())
+            qputenv("PGPORT", QByteArray::number(m_server.port()));
+        return ProgramRun::run(m_folder->path(),
+                               TestDb::onServer() ? QStringList { serverSwitch } : QStringList());
+    }
+
+    // Every row of every table, by table: "table|value|value...", sorted.
+    static QStringList rowsOf(const QSqlDatabase &db, const QStringList &tables)
+    {
+        QStringList rows;
+        for (const QString &table : tables) {
+            QSqlQuery query(db);
+            if (!query.exec(QStringLiteral("SELECT * FROM %1").arg(table)))
+                return { query.lastError().text() };
+            while (query.next()) {
+                QStringList values { table };
+                for (int column = 0; column < query.record().count(); ++column)
+                    values << (query.isNull(column) ? QStringLiteral("NULL")
+                                                    : query.value(column).toString());
+                rows << values.join(QLatin1Char('|'));
+            }
+        }
+        rows.sort();
+        return rows;
+    }
+
+    static QStringList tablesOf(const QSqlDatabase &db)
+    {
+        QStringList tables;
+        for (const QString &table : db.tables())
+            tables << table.toLower();
+        tables.sort();
+        return tables;
+    }
+
+    // The tables, their columns and the indexes as the database describes them, each statement
+    // without comments and with its white space cut to the words.
+    static QStringList schemaOf(const QSqlDatabase &db)
+    {
+        const QString statement = db.driverName() == QLatin1String("QSQLITE")
+            ? QStringLiteral("SELECT type || ' ' || name || ': ' || sql FROM sqlite_master WHERE "
+                             "sql IS NOT NULL")
+            : QStringLiteral("SELECT 'index ' || indexname || ': ' || indexdef FROM pg_indexes "
+                             "WHERE schemaname = 'public' UNION ALL SELECT 'column ' || "
+                             "table_name || '.' || column_name || ': ' || data_type || ' ' || "
+                             "is_nullable || ' ' || coalesce(column_default, '') FROM "
+                             "information_schema.columns WHERE table_schema = 'public'");
+        QSqlQuery query(db);
+        if (!query.exec(statement))
+            return { query.lastError().text() };
+        QStringList schema;
+        while (query.next()) {
+            QString text = query.value(0).toString();
+            text.remove(QRegularExpression(QStringLiteral("--[^\n]*")));
+            text.remove(QStringLiteral("IF NOT EXISTS "));
+            text = text.simplified();
+            text.replace(QRegularExpression(QStringLiteral(" ?([(),]) ?")), QStringLiteral("\\1"));
+            schema << text;
+        }
+        schema.sort();
+        return schema;
+    }
+
+    // The schema of a database made anew from db/main_schema.sql.
+    QStringList freshSchema()
+    {
+        if (TestDb::onServer()) {
+            m_server.execute(QStringLiteral("postgres"),
+                             QStringLiteral("DROP DATABASE IF EXISTS vt_fresh WITH (FORCE)"));
+            if (!m_server.createMainDatabase(QStringLiteral("vt_fresh"), false))
+                return { m_server.errorString() };
+            QSqlDatabase db
+                = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("FRESH"));
+            db.setHostName(PgTestServer::host());
+            db.setPort(m_server.port());
+            db.setUserName(QStringLiteral("postgres"));
+            db.setDatabaseName(QStringLiteral("vt_fresh"));
+            const QStringList schema = db.open() ? schemaOf(db) : QStringList();
+            closeConnection(QStringLiteral("FRESH"));
+            return schema;
+        }
+        const QString path = m_folder->filePath(QStringLiteral("fresh"));
+        if (!ProgramRun::buildSqliteDatabase(path, { QStringLiteral("db/main_schema.sql") }))
+            return {};
+        QSqlDatabase db
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("FRESH"));
+        db.setDatabaseName(path);
+        const QStringList schema = db.open() ? schemaOf(db) : QStringList();
+        closeConnection(QStringLiteral("FRESH"));
+        return schema;
+    }
+
+    // The database as it stands: its schema and its rows.
+    struct State
+    {
+        QStringList tables;
+        QStringList schema;
+        QStringList rows;
+    };
+    State state(const QStringList &tables = QStringList())
+    {
+        State seen;
+        {
+            QSqlDatabase db = open(QStringLiteral("STATE"));
+            seen.tables = tablesOf(db);
+            seen.schema = schemaOf(db);
+            seen.rows = rowsOf(db, tables.isEmpty() ? seen.tables : tables);
+        }
+        closeConnection(QStringLiteral("STATE"));
+        return seen;
+    }
+
+    QStringList copiesBeside() const
+    {
+        return QDir(m_folder->path())
+            .entryList({ QStringLiteral("vt_demo.*.bak") }, QDir::Files, QDir::Name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        usePageSize();
+        if (TestDb::onServer())
+            QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+    }
+
+    void cleanupTestCase() { m_server.stop(); }
+
+    void cleanup()
+    {
+        deleteTopLevelWidgets();
+        TestDb::drop(QStringLiteral("VT_BASE"));
+    }
+
+    // A database made anew is current: nothing to bring up, nothing said.
+    void aNewDatabaseIsCurrent()
+    {
+        QSqlDatabase db = TestDb::createMain(QString(), true);
+        QCOMPARE(MainSchema::storedVersion(db), MainSchema::currentVersion());
+        QCOMPARE(MainSchema::bringUpToDate(db).outcome, MainSchema::Upgrade::Current);
+    }
+
+    // Started on it, the program brings the database up once, says so, keeps every row and
+    // reaches the schema of a new database; on SQLite the file as it was lies beside it.
+    void theProgramBringsThePreviousDatabaseUp()
+    {
+        QVERIFY(makePreviousDatabase());
+        const State before = state();
+        QVERIFY(!before.tables.contains(QStringLiteral("vt_meeting_ballots")));
+        const QByteArray file = TestFiles::read(databasePath());
+
+        const ProgramRun::Result run = startProgram();
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 0);
+        // The box's text runs over several lines.
+        QString box = run.seen.join(QLatin1Char('\n'));
+        QVERIFY2(box.endsWith(QStringLiteral("\nmain window")), qPrintable(box));
+        box.chop(12);
+        QCOMPARE(box.count(QStringLiteral("box|")), 1);
+        QVERIFY2(box.startsWith(boxLine(QMessageBox::Information, "Обновление базы данных")
+                                + QStringLiteral("База данных «vt_demo» создана прежней версией "
+                                                 "программы. Программа дополнила её тем, что "
+                                                 "нужно этой версии:\n– таблица номеров "
+                                                 "бюллетеней vt_meeting_ballots")),
+                 qPrintable(box));
+        QVERIFY2(box.contains(QStringLiteral("Остальные данные не изменены.")), qPrintable(box));
+
+        const State after = state(before.tables);
+        QCOMPARE(after.rows, before.rows);
+        QCOMPARE(after.schema, freshSchema());
+        if (TestDb::onServer()) {
+            QVERIFY(copiesBeside().isEmpty());
+        } else {
+            const QStringList copies = copiesBeside();
+            QCOMPARE(copies.size(), 1);
+            QVERIFY2(box.endsWith(QStringLiteral("Копия базы в прежнем виде сохранена рядом с ней "
+                                                 "в файле «%1».")
+                                      .arg(copies.first())),
+                     qPrintable(box));
+            QVERIFY(TestFiles::read(m_folder->filePath(copies.first())) == file);
+        }
+
+        // Brought up once: the next start says nothing.
+        const ProgramRun::Result again = startProgram();
+        QVERIFY(again.finished);
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(again.seen, QStringList { QStringLiteral("main window") });
+    }
+
+    // Brought up, meetings 1 and 2 are chosen, printed, and a new meeting deleted and an owner
+    // added, with no database-error window.
+    void everyWindowAndPaperWorksAfterIt()
+    {
+        QVERIFY(makePreviousDatabase());
+        {
+            QSqlDatabase db = open(QStringLiteral("VT_BASE"));
+            setCurrentDatabase(QStringLiteral("VT_BASE"));
+            QCOMPARE(MainSchema::bringUpToDate(db).outcome, MainSchema::Upgrade::BroughtUp);
+        }
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        DialogWatcher boxes;
+        auto *hub = new PanelMeetings(nullptr);
+        QVERIFY(VotingFixture::hubReady(*hub));
+        for (const QString meeting : { QStringLiteral("1"), QStringLiteral("2") }) {
+            hub->head->cmbList->select(meeting);
+            QCOMPARE(hub->head->meetingKey, meeting);
+            for (const QString document : { QStringLiteral("notice"), QStringLiteral("ballots"),
+                                            QStringLiteral("protocol") })
+                QVERIFY2(!buildMeetingDocument(document, meeting).isEmpty(),
+                         qPrintable(meeting + document));
+        }
+        QCOMPARE(errorWindowMessages(), QStringList());
+
+        // A new meeting of house 3, yet to be held, saved and deleted again.
+        PanelMeetingHead *card = hub->head;
+        card->operateClearing(true);
+        MeetingCard::fillNew(card, QStringLiteral("3"), QStringLiteral("01.06.2124"),
+                             QStringLiteral("4"));
+        QTest::mouseClick(card->pbOk, Qt::LeftButton);
+        const QString added
+            = selectText(QStringLiteral("SELECT max(meeting_key) FROM vt_meetings"));
+        QCOMPARE(added, QStringLiteral("3"));
+        card->cmbList->select(added);
+        boxes.clear();
+        boxes.answerNext(QDialogButtonBox::Yes);
+        card->operateDeletion();
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Внимание!" });
+        QCOMPARE(selectText(QStringLiteral("SELECT count(*) FROM vt_meetings")),
+                 QStringLiteral("2"));
+        delete hub;
+
+        // An owner of a premises of house 2 that has none.
+        PanelTenants tenants(nullptr, QString(), false);
+        QVERIFY(OwnersFixture::ready(&tenants));
+        OwnersFixture::choosePremises(&tenants, QStringLiteral("2"), QStringLiteral("2012"));
+        QCOMPARE(tenants.cmbPersonCode->currentText().section(QLatin1Char(' '), 0, 0),
+                 QStringLiteral("Шубин"));
+        OwnersFixture::fillOwner(&tenants, QStringLiteral("1"), QStringLiteral("1"),
+                                 QStringLiteral("40"), QStringLiteral("01.02.2020"));
+        boxes.clear();
+        OwnersFixture::okAnswering(&tenants, &boxes, QDialogButtonBox::Yes);
+        QCOMPARE(selectText(QStringLiteral("SELECT count(*) FROM vt_owners WHERE account_code = "
+                                           "2012")),
+                 QStringLiteral("1"));
+        QCOMPARE(errorWindowMessages(), QStringList());
+        QCOMPARE(transactionDepth(), 0);
+    }
+
+    // What the upgrade cannot make: refused at start in words saying what is missing and what
+    // to do, exit code 1, the database as it was and no copy left.
+    void whatCannotBeBroughtUpIsRefused_data()
+    {
+        QTest::addColumn<QString>("extraSql");
+        QTest::addColumn<QString>("login"); // on a server
+        QTest::addColumn<QStringList>("said");
+        // A database made before the unique indexes, which its users let repeat.
+        const QString unindexed = QStringLiteral(
+            "DROP INDEX vt_meeting_items_number; DROP INDEX vt_meeting_participants_owner_once; "
+            "DROP INDEX vt_owners_ownership_once; DROP INDEX vt_meetings_number_once; CREATE "
+            "INDEX vt_meeting_items_meeting ON vt_meeting_items (meeting_key, item_number);");
+        QTest::newRow("rows repeated") << unindexed
+                + QStringLiteral("INSERT INTO vt_meeting_items (item_key, meeting_key, "
+                                 "decision_type, item_number, item_text) VALUES (9001, 2, "
+                                 "30013, 1, 'Повтор');")
+                                       << QStringLiteral("postgres")
+                                       << QStringList { "– уникальные индексы",
+                                                        "– таблица номеров бюллетеней "
+                                                        "vt_meeting_ballots",
+                                                        "– собрание с кодом 2: вопрос повестки № 1 "
+                                                        "(записей: 2)",
+                                                        "Удалите лишние записи" };
+        if (TestDb::onServer())
+            QTest::newRow("login may not create tables")
+                << QString() << QStringLiteral("vt_clerk")
+                << QStringList { "– таблица номеров бюллетеней vt_meeting_ballots",
+                                 "Пользователь «vt_clerk» не может дополнить базу",
+                                 "Запустите программу один раз под пользователем, которому "
+                                 "разрешено создавать таблицы и индексы в базе «vt_demo»" };
+    }
+
+    void whatCannotBeBroughtUpIsRefused()
+    {
+        QFETCH(QString, extraSql);
+        QFETCH(QString, login);
+        QFETCH(QStringList, said);
+        QVERIFY(makePreviousDatabase(extraSql));
+        if (login == QLatin1String("vt_clerk"))
+            QVERIFY(m_server.execute(QStringLiteral("postgres"),
+                                     QStringLiteral("DROP ROLE IF EXISTS vt_clerk; CREATE ROLE "
+                                                    "vt_clerk LOGIN; GRANT pg_read_all_data, "
+                                                    "pg_write_all_data TO vt_clerk")));
+        const State before = state();
+
+        const ProgramRun::Result run = startProgram(login);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
+        const QString seen = run.seen.join(QLatin1Char('\n'));
+        QVERIFY2(seen.startsWith(boxLine(QMessageBox::Critical, QStringLiteral("Ошибка"))
+                                 + QStringLiteral("База данных «vt_demo» создана прежней версией "
+                                                  "программы, и в ней нет того, что нужно этой "
+                                                  "версии:")),
+                 qPrintable(seen));
+        for (const QString &words : said)
+            QVERIFY2(seen.contains(words), qPrintable(seen));
+        QVERIFY2(seen.endsWith(QStringLiteral("База не изменена.")), qPrintable(seen));
+        QCOMPARE(seen.count(QStringLiteral("box|")), 1);
+        QVERIFY(!seen.contains(QStringLiteral("main window")));
+
+        const State after = state(before.tables);
+        QCOMPARE(after.tables, before.tables);
+        QCOMPARE(after.schema, before.schema);
+        QCOMPARE(after.rows, before.rows);
+        QCOMPARE(copiesBeside(), QStringList());
+    }
+};
+
+VT_PROGRAM_RUN_MAIN(TestSchemaUpgrade)
+#include "tst_schemaupgrade.moc"
