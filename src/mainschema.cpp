@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -259,6 +260,36 @@ bool keepPreviousBallotNumbers(StepRun &run)
     return true;
 }
 
+// A table made on a server is its maker's alone: every other login is given on it what it may
+// do on the program's participants, so that the operators go on working once an administrator
+// brought the database up.
+bool grantAsParticipants(StepRun &run, const QString &table)
+{
+    if (isSqlite(run.db))
+        return true;
+    static const QStringList privileges { "SELECT", "INSERT", "UPDATE", "DELETE" };
+    QSqlQuery grants(run.db);
+    if (!grants.exec(QStringLiteral("SELECT grantee, privilege_type FROM "
+                                    "information_schema.role_table_grants WHERE table_name = "
+                                    "'vt_meeting_participants' AND grantee <> current_user"))) {
+        run.error = grants.lastError();
+        return false;
+    }
+    while (grants.next()) {
+        const QString privilege = grants.value(1).toString();
+        if (!privileges.contains(privilege))
+            continue;
+        const QString role = grants.value(0).toString();
+        const QString grantee = role == QLatin1String("PUBLIC")
+            ? role
+            : run.db.driver()->escapeIdentifier(role, QSqlDriver::TableName);
+        if (!run.exec(QStringLiteral("GRANT %1 ON %2%3 TO %4")
+                          .arg(privilege, schemaPrefix, table, grantee)))
+            return false;
+    }
+    return true;
+}
+
 bool makeBallotsTable(StepRun &run)
 {
     return run.exec(QStringLiteral("CREATE TABLE %1%2 (meeting_key INTEGER NOT NULL, owner_key "
@@ -266,7 +297,7 @@ bool makeBallotsTable(StepRun &run)
                                    "(meeting_key, owner_key), UNIQUE (meeting_key, "
                                    "ballot_number))")
                         .arg(schemaPrefix, ballotsTable))
-        && keepPreviousBallotNumbers(run);
+        && grantAsParticipants(run, ballotsTable) && keepPreviousBallotNumbers(run);
 }
 
 // One change of the schema: what it brings, in words; whether the database lacks it (none when
@@ -304,6 +335,7 @@ bool markCurrent(StepRun &run)
     if (!hasTable(run.db, markTable))
         return run.exec(QStringLiteral("CREATE TABLE %1%2 (version INTEGER NOT NULL)")
                             .arg(schemaPrefix, markTable))
+            && grantAsParticipants(run, markTable)
             && run.exec(QStringLiteral("INSERT INTO %1%2 (version) VALUES (%3)")
                             .arg(schemaPrefix, markTable)
                             .arg(currentVersion()));

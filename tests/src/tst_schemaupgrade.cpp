@@ -63,6 +63,11 @@ private:
         } else if (!ProgramRun::buildSqliteDatabase(databasePath(), files)) {
             return false;
         }
+        if (TestDb::onServer()
+            && !m_server.execute(QStringLiteral("vt_demo"),
+                                 QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL "
+                                                "TABLES IN SCHEMA public TO vt_operator")))
+            return false;
         if (extraSql.isEmpty())
             return true;
         const bool ran = TestDb::runSql(open(QStringLiteral("SETUP")), extraSql);
@@ -222,8 +227,12 @@ private slots:
     void initTestCase()
     {
         usePageSize();
-        if (TestDb::onServer())
+        if (TestDb::onServer()) {
             QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+            // An operator given his rights table by table, as an administrator does.
+            QVERIFY(m_server.execute(QStringLiteral("postgres"),
+                                     QStringLiteral("CREATE ROLE vt_operator LOGIN")));
+        }
     }
 
     void cleanupTestCase() { m_server.stop(); }
@@ -234,12 +243,19 @@ private slots:
         TestDb::drop(QStringLiteral("VT_BASE"));
     }
 
-    // A database made anew is current: nothing to bring up, nothing said.
+    // A database made anew is current: nothing to bring up, nothing said. One a later build
+    // marked is not worked on.
     void aNewDatabaseIsCurrent()
     {
         QSqlDatabase db = TestDb::createMain(QString(), true);
         QCOMPARE(MainSchema::storedVersion(db), MainSchema::currentVersion());
         QCOMPARE(MainSchema::bringUpToDate(db).outcome, MainSchema::Upgrade::Current);
+        TestDb::exec(QStringLiteral("UPDATE vt_schema_version SET version = %1")
+                         .arg(MainSchema::currentVersion() + 1));
+        const MainSchema::Upgrade newer = MainSchema::bringUpToDate(db);
+        QCOMPARE(newer.outcome, MainSchema::Upgrade::Refused);
+        QVERIFY2(newer.text.contains(QStringLiteral("Запустите более новую версию программы.")),
+                 qPrintable(newer.text));
     }
 
     // Started on it, the program brings the database up once, says so, keeps every row and
@@ -282,8 +298,9 @@ private slots:
             QVERIFY(TestFiles::read(m_folder->filePath(copies.first())) == file);
         }
 
-        // Brought up once: the next start says nothing.
-        const ProgramRun::Result again = startProgram();
+        // Brought up once: the next start says nothing; on a server an operator's neither, the
+        // new tables his as the others are.
+        const ProgramRun::Result again = startProgram(QStringLiteral("vt_operator"));
         QVERIFY(again.finished);
         QCOMPARE(again.exitCode, 0);
         QCOMPARE(again.seen, QStringList { QStringLiteral("main window") });
