@@ -406,15 +406,28 @@ int currentVersion()
     return steps().size();
 }
 
-int storedVersion(const QSqlDatabase &db)
+namespace {
+
+// The stored version as storedVersion reads it, with *error when it cannot.
+int readVersion(const QSqlDatabase &db, QSqlError *error)
 {
     if (!hasTable(db, markTable))
         return 0;
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT max(version) FROM %1%2").arg(schemaPrefix, markTable))
-        || !query.next())
+        || !query.next()) {
+        *error = query.lastError();
         return -1;
+    }
     return query.value(0).toInt();
+}
+
+} // namespace
+
+int storedVersion(const QSqlDatabase &db)
+{
+    QSqlError error;
+    return readVersion(db, &error);
 }
 
 namespace {
@@ -442,12 +455,9 @@ bool makeLackingSteps(StepRun &run, QStringList *made, QStringList *notes, QStri
 {
     if (!lockTableForInserts(QStringLiteral("vt_meeting_participants"), &run.error, run.db))
         return false;
-    const int version = storedVersion(run.db);
-    if (version < 0) {
-        run.error = QSqlError(tr("версию базы не удалось прочитать"), QString(),
-                              QSqlError::StatementError);
+    const int version = readVersion(run.db, &run.error);
+    if (version < 0)
         return false;
-    }
     const std::optional<QStringList> lacked = lacking(run.db, version, &run.error);
     if (!lacked)
         return false;
@@ -472,7 +482,7 @@ bool makeLackingSteps(StepRun &run, QStringList *made, QStringList *notes, QStri
         if (!run.note.isEmpty())
             *notes << run.note;
     }
-    return version == currentVersion() || markCurrent(run);
+    return version >= currentVersion() || markCurrent(run);
 }
 
 QString broughtUpText(const QSqlDatabase &db, const QStringList &made, const QStringList &notes,
@@ -496,7 +506,8 @@ QString broughtUpText(const QSqlDatabase &db, const QStringList &made, const QSt
 Upgrade bringUpToDate(const QSqlDatabase &db)
 {
     Upgrade upgrade;
-    const int version = storedVersion(db);
+    StepRun run { db, QSqlError(), QStringList(), QString() };
+    const int version = readVersion(db, &run.error);
     if (version == currentVersion())
         return upgrade;
     upgrade.outcome = Upgrade::Refused;
@@ -509,7 +520,6 @@ Upgrade bringUpToDate(const QSqlDatabase &db)
                            .arg(currentVersion());
         return upgrade;
     }
-    StepRun run { db, QSqlError(), QStringList(), QString() };
     const std::optional<QStringList> lacked
         = version < 0 ? std::nullopt : lacking(db, version, &run.error);
     if (!lacked) {
