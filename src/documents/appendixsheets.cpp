@@ -198,26 +198,46 @@ void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport re
                                     : QStringLiteral("#BLOCK#OWNER_HEADER_2#"));
     if (blank) {
         list.printBlankForm(5);
-    } else {
-        int listed = 0;
-        for (int row = 0; row < rowCount(reestr); ++row) {
-            // Those present are the owners taking part, as the quorum counts them; every owner
-            // the meeting registered got his ballot. A represented owner was present, and got his
-            // ballot, only through the representative, who is listed beside him or in a list of
-            // his own.
-            if ((!secondLayout
-                 && modelText(reestr, row, ReestrTakesPartColumn) != QLatin1String("1"))
-                || (!withRepresentatives && !modelText(reestr, row, 8).isEmpty()))
+        list.finish(pages);
+        return;
+    }
+    // Name, premises, votes and document of each row listed.
+    QList<QStringList> listed;
+    QHash<QString, int> rowOfPerson;
+    for (int row = 0; row < rowCount(reestr); ++row) {
+        // Those present are the owners taking part, as the quorum counts them; every owner
+        // the meeting registered got his ballot. A represented owner was present, and got his
+        // ballot, only through the representative, who is listed beside him or in a list of
+        // his own.
+        const bool represented = !modelText(reestr, row, 8).isEmpty();
+        if ((!secondLayout && modelText(reestr, row, ReestrTakesPartColumn) != QLatin1String("1"))
+            || (!withRepresentatives && represented))
+            continue;
+        const QStringList cells { withRepresentative(reestr, row, 0, 8, withRepresentatives),
+                                  modelText(reestr, row, 1), modelText(reestr, row, 3),
+                                  withRepresentative(reestr, row, 5, 9, withRepresentatives) };
+        // A person present for several premises is listed once, beside all of them, as the
+        // protocol counts him; each ballot is received apart.
+        const QString person = modelText(reestr, row, ReestrPersonColumn);
+        if (!secondLayout && !represented && !person.isEmpty()) {
+            const auto known = rowOfPerson.constFind(person);
+            if (known != rowOfPerson.constEnd()) {
+                QStringList &first = listed[*known];
+                for (int column = 1; column < cells.size(); ++column)
+                    first[column] += QStringLiteral("; ") + cells.at(column);
                 continue;
-            list.printRow(
-                { { detailMarker(1), QString::number(++listed), fittedValue },
-                  { detailMarker(2), withRepresentative(reestr, row, 0, 8, withRepresentatives),
-                    fittedValue },
-                  { detailMarker(3), modelText(reestr, row, 1), fittedValue },
-                  { detailMarker(4), modelText(reestr, row, 3), fittedValue },
-                  { detailMarker(5), withRepresentative(reestr, row, 5, 9, withRepresentatives),
-                    fittedValue } });
+            }
+            rowOfPerson.insert(person, listed.size());
         }
+        listed << cells;
+    }
+    for (int row = 0; row < listed.size(); ++row) {
+        const QStringList &cells = listed.at(row);
+        list.printRow({ { detailMarker(1), QString::number(row + 1), fittedValue },
+                        { detailMarker(2), cells.at(0), fittedValue },
+                        { detailMarker(3), cells.at(1), fittedValue },
+                        { detailMarker(4), cells.at(2), fittedValue },
+                        { detailMarker(5), cells.at(3), fittedValue } });
     }
     list.finish(pages);
 }
