@@ -30,8 +30,9 @@ void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport re
                    QString heading, int *pages, bool secondLayout, bool withRepresentatives,
                    bool blank, const QString &sheet = QStringLiteral("AppOwners"));
 
-// Sheet "AppVotes": the owners who cast at least one decision, with their register numbers;
-// *pages is 0 when there is none. `continuation` chooses the heading of a continued list.
+// Sheet "AppVotes": the owners who cast at least one decision, with their register numbers, an
+// owner of several premises on one row as in FillAppOwners; *pages is 0 when there is none.
+// `continuation` chooses the heading of a continued list.
 void FillAppVotes(const QStandardItemModel *reestr, int appNumber, XmlReport report,
                   QString heading, int *pages, bool withRepresentatives, bool continuation);
 

@@ -1463,7 +1463,8 @@ void TestProtocolReport::personsCountedOnceWhateverTheirRows()
                          "SELECT participant_key, 1, participant_key, 30016 FROM "
                          "vt_meeting_participants WHERE participant_type = 30012;")
               .arg(form)
-        + presentListedApart());
+        + appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL", "53, 4, 'Голосовали', NULL",
+                    "57, 4, 'Представители отдельно', NULL" }));
     DocumentFolder folder;
 
     const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
@@ -1481,11 +1482,13 @@ void TestProtocolReport::personsCountedOnceWhateverTheirRows()
     const QStringList present = numberedRows(path, QStringLiteral("App_4_1"));
     QCOMPARE(present.size(), ownersPresent);
     QVERIFY2(present.contains(listed), qPrintable(present.join(QLatin1Char('\n'))));
+    // Those who voted, each once, are those taking part.
+    QCOMPARE(numberedRows(path, QStringLiteral("App_4_2")).size(), takingPart);
     // A representative listed apart is one of them.
     QStringList presentNames;
     for (const QString &row : present)
         presentNames << comparedName(row.section(QStringLiteral(" | "), 0, 0));
-    for (const QString &row : numberedRows(path, QStringLiteral("App_4_2")))
+    for (const QString &row : numberedRows(path, QStringLiteral("App_4_3")))
         QVERIFY2(presentNames.contains(comparedName(row.section(QStringLiteral(" | "), 0, 0))),
                  qPrintable(row));
 }
