@@ -27,6 +27,9 @@ namespace NotificationForm {
 enum Code { HandDelivery = 30004 };
 }
 
+// vt_owners.is_juristic: who owns. Any kind but a natural person is an organisation.
+enum OwnerKind { NaturalPerson = 0, JuristicPerson = 1, PublicProperty = 2 };
+
 namespace ParticipantType {
 enum Code {
     Initiator = 30006,

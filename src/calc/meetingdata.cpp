@@ -9,6 +9,7 @@
 #include "transactions.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -228,6 +229,50 @@ RegisteredOwner rollOwner(const QSqlQuery &query)
 
 } // namespace
 
+QString comparedName(const QString &name)
+{
+    static const QRegularExpression quotes(QStringLiteral("[\"'«»„“”‘’]"));
+    return QString(name).remove(quotes).simplified().toCaseFolded();
+}
+
+namespace {
+
+// RegisteredOwner::person of each owner: the ownerships that share a person row or, of an
+// organisation, its kind and name belong to one person, known by the first key found of him.
+void assignPersons(QVector<RegisteredOwner> &owners)
+{
+    QHash<QString, QString> joinedTo;
+    const auto root = [&joinedTo](QString key) {
+        for (auto next = joinedTo.constFind(key); next != joinedTo.constEnd();
+             next = joinedTo.constFind(key))
+            key = *next;
+        return key;
+    };
+    QVector<QStringList> keys;
+    for (const RegisteredOwner &owner : qAsConst(owners)) {
+        QStringList own;
+        if (!owner.personCode.isEmpty())
+            own << QStringLiteral("person ") + owner.personCode;
+        if (owner.ownerKind != NaturalPerson && !comparedName(owner.name).isEmpty())
+            own << QStringLiteral("organisation %1 %2")
+                       .arg(owner.ownerKind)
+                       .arg(comparedName(owner.name));
+        if (own.isEmpty())
+            own << QStringLiteral("ownership ") + owner.ownerKey;
+        const QString first = root(own.constFirst());
+        for (const QString &key : qAsConst(own)) {
+            const QString other = root(key);
+            if (other != first)
+                joinedTo.insert(other, first);
+        }
+        keys << own;
+    }
+    for (int row = 0; row < owners.size(); ++row)
+        owners[row].person = root(keys.at(row).constFirst());
+}
+
+} // namespace
+
 MeetingVotes::MeetingVotes(const QString &meetingKey)
     : m_meetingKey(meetingKey)
 {
@@ -285,13 +330,14 @@ MeetingVotes::MeetingVotes(const QString &meetingKey)
         m_owners[*row].itemVotes.insert(*itemKey, query.value(2).toInt());
     }
     // A person owning two premises is one person taking part.
+    assignPersons(m_owners);
     QSet<QString> takingPartPersons;
     for (RegisteredOwner &owner : m_owners) {
         owner.takesPart = !owner.itemVotes.isEmpty() || (owner.present && sits);
         m_registered += owner.votes;
         if (owner.takesPart) {
             m_takingPart += owner.votes;
-            takingPartPersons.insert(owner.personCode);
+            takingPartPersons.insert(owner.person);
         }
     }
     m_takingPartCount = takingPartPersons.size();

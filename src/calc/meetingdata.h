@@ -20,12 +20,20 @@ class QSqlError;
 // owners. Empty when the house has no area (or only 0) for that month; none when a read failed.
 std::optional<QString> meetingHouseArea(const QString &meetingKey);
 
+// A name as two are compared: its words in one case, its quotes left out.
+QString comparedName(const QString &name);
+
 // An owner registered in a meeting, as the meeting counts him.
 struct RegisteredOwner
 {
     QString participantKey;
     QString ownerKey;
     QString personCode;
+    // Who owns, one text for all the ownerships of one person in a meeting's roll: those of one
+    // person row, and an organisation's (any OwnerKind but a natural person) of one kind and
+    // name, as the housing register keeps a person row per account. Natural persons are never
+    // joined by their names: namesakes are two.
+    QString person;
     QString name;
     // The flat, followed by ", комн. " and the room when the account has one.
     QString premises;
@@ -82,7 +90,8 @@ public:
     // sits (held in person, or the in-person part of a mixed one), or with a decision handed in
     // (in person, by a representative, by ballot).
     ExactVotes takingPart() const { return m_takingPart; }
-    // How many persons take part among the registered owners: one for several premises.
+    // How many persons (ownerPerson) take part among the registered owners: one for several
+    // premises.
     int takingPartCount() const { return m_takingPartCount; }
     // The owners registered, present and absent.
     ExactVotes registered() const { return m_registered; }

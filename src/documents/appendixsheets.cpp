@@ -103,6 +103,42 @@ QString withRepresentative(const QStandardItemModel *reestr, int row, int column
     return withRepresentatives ? text + modelText(reestr, row, representativeColumn) : text;
 }
 
+// The rows of a list of owners, the name first in each: a person on several premises, who
+// signs once, has one row beside all of them, each of its other cells joined by "; ".
+class OwnerRows
+{
+public:
+    // A row of the person (RegisteredOwner::person); a row of its own without one.
+    void add(const QString &person, const QStringList &cells)
+    {
+        if (!person.isEmpty()) {
+            const auto known = m_rowOfPerson.constFind(person);
+            if (known != m_rowOfPerson.constEnd()) {
+                QStringList &first = m_rows[*known];
+                for (int column = 1; column < cells.size(); ++column)
+                    first[column] += QStringLiteral("; ") + cells.at(column);
+                return;
+            }
+            m_rowOfPerson.insert(person, m_rows.size());
+        }
+        m_rows << cells;
+    }
+    const QList<QStringList> &rows() const { return m_rows; }
+
+private:
+    QList<QStringList> m_rows;
+    QHash<QString, int> m_rowOfPerson;
+};
+
+// The person of a register row listed with a representative beside: none, as the row stands
+// for the representative too.
+QString listedPerson(const QStandardItemModel *reestr, int row, bool withRepresentatives)
+{
+    return withRepresentatives && !modelText(reestr, row, 8).isEmpty()
+        ? QString()
+        : modelText(reestr, row, ReestrPersonColumn);
+}
+
 // One row per person of the query's rows (name, document, whom or why, the owner represented),
 // in the order of their first row: a person on several rows, as one representing several owners,
 // is listed once with the documents and purposes of all of them. A representative of an owner
@@ -198,26 +234,34 @@ void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport re
                                     : QStringLiteral("#BLOCK#OWNER_HEADER_2#"));
     if (blank) {
         list.printBlankForm(5);
-    } else {
-        int listed = 0;
-        for (int row = 0; row < rowCount(reestr); ++row) {
-            // Those present are the owners taking part, as the quorum counts them; every owner
-            // the meeting registered got his ballot. A represented owner was present, and got his
-            // ballot, only through the representative, who is listed beside him or in a list of
-            // his own.
-            if ((!secondLayout
-                 && modelText(reestr, row, ReestrTakesPartColumn) != QLatin1String("1"))
-                || (!withRepresentatives && !modelText(reestr, row, 8).isEmpty()))
-                continue;
-            list.printRow(
-                { { detailMarker(1), QString::number(++listed), fittedValue },
-                  { detailMarker(2), withRepresentative(reestr, row, 0, 8, withRepresentatives),
-                    fittedValue },
-                  { detailMarker(3), modelText(reestr, row, 1), fittedValue },
-                  { detailMarker(4), modelText(reestr, row, 3), fittedValue },
-                  { detailMarker(5), withRepresentative(reestr, row, 5, 9, withRepresentatives),
-                    fittedValue } });
-        }
+        list.finish(pages);
+        return;
+    }
+    // Name, premises, votes and document of each row listed.
+    OwnerRows listed;
+    for (int row = 0; row < rowCount(reestr); ++row) {
+        // Those present are the owners taking part, as the quorum counts them; every owner
+        // the meeting registered got his ballot. A represented owner was present, and got his
+        // ballot, only through the representative, who is listed beside him or in a list of
+        // his own.
+        if ((!secondLayout && modelText(reestr, row, ReestrTakesPartColumn) != QLatin1String("1"))
+            || (!withRepresentatives && !modelText(reestr, row, 8).isEmpty()))
+            continue;
+        const QStringList cells { withRepresentative(reestr, row, 0, 8, withRepresentatives),
+                                  modelText(reestr, row, 1), modelText(reestr, row, 3),
+                                  withRepresentative(reestr, row, 5, 9, withRepresentatives) };
+        // A person present for several premises is listed once, as the protocol counts him;
+        // each ballot is received apart.
+        listed.add(secondLayout ? QString() : listedPerson(reestr, row, withRepresentatives),
+                   cells);
+    }
+    for (int row = 0; row < listed.rows().size(); ++row) {
+        const QStringList &cells = listed.rows().at(row);
+        list.printRow({ { detailMarker(1), QString::number(row + 1), fittedValue },
+                        { detailMarker(2), cells.at(0), fittedValue },
+                        { detailMarker(3), cells.at(1), fittedValue },
+                        { detailMarker(4), cells.at(2), fittedValue },
+                        { detailMarker(5), cells.at(3), fittedValue } });
     }
     list.finish(pages);
 }
@@ -236,19 +280,26 @@ void FillAppVotes(const QStandardItemModel *reestr, int appNumber, XmlReport rep
     printDocumentBlock(report, QStringLiteral("#BLOCK#VOTES_HEADER_03#"));
     printDocumentBlock(report, pageHead);
     printDocumentBlock(report, QStringLiteral("#BLOCK#VOTES_HEADER_2#"));
-    int printed = 0;
+    // Name, register number, premises, votes and document of each row listed; a person who
+    // voted for several premises once, as the protocol counts him.
+    OwnerRows listed;
     for (int row = 0; row < rowCount(reestr); ++row) {
         if (modelText(reestr, row, 7) == QStringLiteral("0"))
             continue;
-        const bool shown = list.printRow(
-            { { detailMarker(1), QString::number(printed + 1), fittedValue },
-              { detailMarker(2), QString::number(row + 1), fittedValue },
-              { detailMarker(3), withRepresentative(reestr, row, 0, 8, withRepresentatives),
-                fittedValue },
-              { detailMarker(4), modelText(reestr, row, 1), fittedValue },
-              { detailMarker(5), modelText(reestr, row, 3), fittedValue },
-              { detailMarker(6), withRepresentative(reestr, row, 5, 9, withRepresentatives),
-                fittedValue } });
+        listed.add(listedPerson(reestr, row, withRepresentatives),
+                   { withRepresentative(reestr, row, 0, 8, withRepresentatives),
+                     QString::number(row + 1), modelText(reestr, row, 1), modelText(reestr, row, 3),
+                     withRepresentative(reestr, row, 5, 9, withRepresentatives) });
+    }
+    int printed = 0;
+    for (const QStringList &cells : listed.rows()) {
+        const bool shown
+            = list.printRow({ { detailMarker(1), QString::number(printed + 1), fittedValue },
+                              { detailMarker(2), cells.at(1), fittedValue },
+                              { detailMarker(3), cells.at(0), fittedValue },
+                              { detailMarker(4), cells.at(2), fittedValue },
+                              { detailMarker(5), cells.at(3), fittedValue },
+                              { detailMarker(6), cells.at(4), fittedValue } });
         if (shown)
             ++printed;
     }

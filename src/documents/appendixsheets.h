@@ -23,13 +23,16 @@ void FillAppDelivery(const QStandardItemModel *reestr, XmlReport report, QString
 // Sheet "AppOwners", or a copy of it named sheet: the owners present with a signature of
 // presence (the first layout) or of the receipt of a ballot (the second), with the
 // representatives next to the owners (without them, represented owners are not listed), or as
-// a blank form of two pages. The rows are numbered 1..n as printed.
+// a blank form of two pages. The rows are numbered 1..n as printed; an owner present for
+// several premises has one row of presence, with his premises, votes and documents each joined
+// by "; ".
 void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport report,
                    QString heading, int *pages, bool secondLayout, bool withRepresentatives,
                    bool blank, const QString &sheet = QStringLiteral("AppOwners"));
 
-// Sheet "AppVotes": the owners who cast at least one decision, with their register numbers;
-// *pages is 0 when there is none. `continuation` chooses the heading of a continued list.
+// Sheet "AppVotes": the owners who cast at least one decision, with their register numbers, an
+// owner of several premises on one row as in FillAppOwners; *pages is 0 when there is none.
+// `continuation` chooses the heading of a continued list.
 void FillAppVotes(const QStandardItemModel *reestr, int appNumber, XmlReport report,
                   QString heading, int *pages, bool withRepresentatives, bool continuation);
 

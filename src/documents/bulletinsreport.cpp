@@ -133,7 +133,8 @@ QString CreateBulletinsReport(QString meetingKey)
                            { { QStringLiteral("#header_text#"), headerText, fittedValue },
                              { QStringLiteral("#k#"), number, fittedValue } });
         printDocumentBlock(report, QStringLiteral("#BLOCK#APPEAL#"),
-                           { { QStringLiteral("#appeal_name#"), appealText(name), fittedValue } });
+                           { { QStringLiteral("#appeal_name#"), addresseeAppealText(owners, owner),
+                               fittedValue } });
         printDocumentBlock(report, QStringLiteral("#BLOCK#GENERAL_PART#"),
                            { { QStringLiteral("#general_text#"), generalText, fittedValue } });
         if (!decisionDate.isEmpty())

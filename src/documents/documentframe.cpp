@@ -112,8 +112,12 @@ void loadAddresseesModel(QStandardItemModel *model, const QString &meetingKey)
     for (const RegisteredOwner &owner : owners) {
         const int row = model->rowCount();
         model->insertRow(row);
-        const QString cells[] = { owner.name, owner.premises, ownerVotesFigure(owner.votes),
-                                  owner.ownershipDocument, QString::number(owner.ballot) };
+        const QString cells[] = { owner.name,
+                                  owner.premises,
+                                  ownerVotesFigure(owner.votes),
+                                  owner.ownershipDocument,
+                                  QString::number(owner.ballot),
+                                  QString::number(owner.ownerKind) };
         for (int column = 0; column < AddresseeColumns; ++column)
             model->setData(model->index(row, column), cells[column], Qt::EditRole);
     }

@@ -36,8 +36,9 @@ bool loadOneRowModel(QStandardItemModel *model, int columns, const QString &stat
 
 // Those the meeting's papers address (meetingAddressees), one row each in the order of their
 // ballots: name, premises, votes as the protocol prints them, the ownership document with its
-// date and the number of the ballot, which the print keeps for the meeting.
-enum AddresseeColumn { AddresseeBallot = 4, AddresseeColumns };
+// date, the number of the ballot, which the print keeps for the meeting, and the owner's kind
+// (OwnerKind).
+enum AddresseeColumn { AddresseeBallot = 4, AddresseeOwnerKind, AddresseeColumns };
 void loadAddresseesModel(QStandardItemModel *model, const QString &meetingKey);
 
 // The display text of a model cell; empty outside the model.

@@ -1,6 +1,7 @@
 #include "meetingtexts.h"
 
 #include "documentframe.h"
+#include "meetingcodes.h"
 #include "russianfullname.h"
 
 #include <QStringList>
@@ -10,13 +11,14 @@ QString meetingKindStem(const QString &kind)
     return kind.left(kind.size() - 2);
 }
 
-QString appealText(const QString &fullName)
+QString appealText(const QString &fullName, bool organisation)
 {
-    QStringList parts = splitFullName(fullName);
+    QStringList parts
+        = organisation ? QStringList { fullName.simplified() } : splitFullName(fullName);
     if (parts.size() >= 2)
         parts.removeFirst();
     QString appeal = QStringLiteral("Уважаем");
-    switch (personSex(fullName)) {
+    switch (organisation ? -1 : personSex(fullName)) {
     case 1:
         appeal += QStringLiteral("ый ");
         break;
@@ -29,6 +31,12 @@ QString appealText(const QString &fullName)
     for (const QString &part : qAsConst(parts))
         appeal += part + QLatin1Char(' ');
     return appeal + QLatin1Char('!');
+}
+
+QString addresseeAppealText(const QStandardItemModel &addressees, int row)
+{
+    return appealText(modelText(&addressees, row, 0),
+                      modelText(&addressees, row, AddresseeOwnerKind).toInt() != NaturalPerson);
 }
 
 QString meetingPeriodText(const QString &meetingDate, const QString &decisionDate)

@@ -26,8 +26,11 @@ enum MeetingHeaderColumn {
 // "годовое" → "годов", the stem the headings decline.
 QString meetingKindStem(const QString &kind);
 
-// "Уважаемый Иван Петрович !": the ending by the name's sex, then the name without the surname.
-QString appealText(const QString &fullName);
+// "Уважаемый Иван Петрович !": the ending by the name's sex, then the name without the surname;
+// an organisation's name whole, after the ending of either sex.
+QString appealText(const QString &fullName, bool organisation);
+// appealText of an addressee row of loadAddresseesModel.
+QString addresseeAppealText(const QStandardItemModel &addressees, int row);
 
 // The meeting's date, or "C <date> по <decision date>" with a decision date (a Latin C, as the
 // printed forms always had it).

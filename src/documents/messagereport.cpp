@@ -260,9 +260,9 @@ void FillMessageReport(XmlReport report, QString meetingKey, bool announcement, 
         printDocumentBlock(report, block("HEADER"),
                            { { QStringLiteral("#header_text#"), texts.title(), fittedValue } });
         if (notice >= 1)
-            printDocumentBlock(
-                report, block("APPEAL"),
-                { { QStringLiteral("#appeal_name#"), appealText(ownerName), fittedValue } });
+            printDocumentBlock(report, block("APPEAL"),
+                               { { QStringLiteral("#appeal_name#"),
+                                   addresseeAppealText(owners, owner), fittedValue } });
         filler.printBody(items);
         filler.printInitiators(initiators);
         if (notice > 0 && notice < last)

@@ -97,15 +97,17 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
     loadListModel(model, 11, statement);
     if (!model)
         return;
-    model->insertColumn(ReestrTakesPartColumn);
-    // The votes of the meeting's roll in place of the participant they were read by, and whether
-    // he takes part as the quorum counts him.
+    model->insertColumns(ReestrTakesPartColumn, 2);
+    // The votes of the meeting's roll in place of the participant they were read by, whether
+    // he takes part as the quorum counts him, and who he is.
     const MeetingVotes votes(meetingKey);
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex cell = model->index(row, 3);
         const RegisteredOwner *owner = votes.owner(cell.data().toString());
         model->setData(model->index(row, ReestrTakesPartColumn),
                        owner && owner->takesPart ? QStringLiteral("1") : QStringLiteral("0"),
+                       Qt::EditRole);
+        model->setData(model->index(row, ReestrPersonColumn), owner ? owner->person : QString(),
                        Qt::EditRole);
         model->setData(cell, ownerVotesFigure(votes.ofParticipant(cell.data().toString())),
                        Qt::EditRole);

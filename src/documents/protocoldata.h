@@ -25,10 +25,12 @@ void LoadProtocolInitiators(QStandardItemModel *model, QString meetingKey, QStri
 
 // One row per owner taking part, and per representative of an owner present: name, premises,
 // share, votes, ownership date and document, sort key, number of decisions cast, "; " and the
-// representative's name, "; " and the representative's document, the participant type, and "1"
-// where the owner takes part as the quorum counts him (else "0").
+// representative's name, "; " and the representative's document, the participant type, "1"
+// where the owner takes part as the quorum counts him (else "0"), and who the owner is
+// (ownerPerson).
 void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey);
 const int ReestrTakesPartColumn = 11;
+const int ReestrPersonColumn = 12;
 
 // The votes of the owners taking part whose kind (is_juristic) and uninhabited flag are the
 // given ones; empty when there is none.

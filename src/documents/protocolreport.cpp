@@ -150,12 +150,12 @@ private:
         m_allOwnerVotes = votes.allOwners();
         // The owners' decisions handed in: one per owner with a vote recorded.
         int voted = 0;
-        m_personsTakingPart.clear();
+        m_ownersTakingPart.clear();
         for (const RegisteredOwner &owner : votes.owners()) {
             if (!owner.itemVotes.isEmpty())
                 ++voted;
             if (owner.takesPart)
-                m_personsTakingPart.insert(owner.ownerKey, owner.personCode);
+                m_ownersTakingPart.insert(owner.ownerKey, owner);
         }
         m_votedCount = QString::number(voted);
         m_takingPartCount = QString::number(votes.takingPartCount());
@@ -375,11 +375,11 @@ private:
         const bool receipts = hasAppendixRow(AppendixType::BallotReceiptList);
         if (receipts)
             m_report.copyWorksheet(QStringLiteral("AppOwners"), receiptSheet);
-        // The representatives are listed as counted present, for the owners taking part; where
-        // ballots were received through them, for every owner they represent.
-        const QList<QString> owners = m_personsTakingPart.keys();
+        // The representatives are listed as counted present: for the owners taking part, also
+        // where ballots were received through them.
+        const QList<QString> owners = m_ownersTakingPart.keys();
         const QSet<QString> ownersTakingPart(owners.cbegin(), owners.cend());
-        const QSet<QString> *representedListed = receipts ? nullptr : &ownersTakingPart;
+        const QSet<QString> *representedListed = &ownersTakingPart;
         // Those present are listed even where the saved list of appendices leaves them out,
         // unless a list of those who voted stands for them.
         if (hasAppendixRow(AppendixType::PresenceList)
@@ -431,7 +431,7 @@ private:
 
     // Each person present counted once, the owners as the quorum counts them: an owner whose
     // representative came is counted as the representative, one representing several owners
-    // once, an owner of several premises once.
+    // once, an owner of several premises once (ownerPerson).
     void readAttendance()
     {
         m_attendance = Attendance();
@@ -446,10 +446,11 @@ private:
             databaseFailureBox(nullptr, m_attendanceQuery);
             return;
         }
-        QSet<QString> represented;
-        QSet<QString> representatives;
+        // Who represents whom, by the representative's name.
+        QList<QPair<QString, QString>> representing;
         // Each invited person's own name and his name as listed.
         QList<QPair<QString, QString>> invited;
+        QSet<QString> represented;
         while (m_attendanceQuery.next()) {
             const QString owner = variantText(m_attendanceQuery.value(0));
             const QString name = variantText(m_attendanceQuery.value(1));
@@ -458,19 +459,39 @@ private:
                 continue;
             }
             represented.insert(owner);
-            if (m_personsTakingPart.contains(owner))
-                representatives.insert(name);
+            if (m_ownersTakingPart.contains(owner))
+                representing.append({ name, owner });
         }
         QSet<QString> owners;
-        for (auto owner = m_personsTakingPart.cbegin(); owner != m_personsTakingPart.cend();
-             ++owner) {
-            if (!represented.contains(owner.key()))
-                owners.insert(owner.value());
+        // The owners counted, by their compared names and premises: the only ties of two rows
+        // of natural persons the meeting itself makes.
+        QSet<QPair<QString, QString>> ownersPresent;
+        for (const RegisteredOwner &owner : qAsConst(m_ownersTakingPart)) {
+            if (represented.contains(owner.ownerKey))
+                continue;
+            owners.insert(owner.person);
+            if (!owner.premises.isEmpty())
+                ownersPresent.insert({ comparedName(owner.name), owner.premises });
         }
-        // One invited who represents an owner as well is counted as the representative.
+        // A co-owner present who represents another owner of her premises, as a mother her
+        // child, is counted as an owner, whomever else she represents.
+        QSet<QString> ownersRepresenting;
+        for (const auto &person : qAsConst(representing)) {
+            const QString compared = comparedName(person.first);
+            if (ownersPresent.contains({ compared, m_ownersTakingPart[person.second].premises }))
+                ownersRepresenting.insert(compared);
+        }
+        QSet<QString> representatives;
+        for (const auto &person : qAsConst(representing)) {
+            if (!ownersRepresenting.contains(comparedName(person.first)))
+                representatives.insert(person.first);
+        }
+        // One invited who represents an owner as well is counted as the representative (or as
+        // the owner she is).
         QSet<QString> invitedPersons;
         for (const auto &person : qAsConst(invited)) {
-            if (!representatives.contains(person.first))
+            if (!representatives.contains(person.first)
+                && !ownersRepresenting.contains(comparedName(person.first)))
                 invitedPersons.insert(person.second);
         }
         m_attendance.read = true;
@@ -906,8 +927,8 @@ private:
     ExactVotes m_takingPartVotes;
     ExactVotes m_allOwnerVotes;
     bool m_quorum = false;
-    // The person of each registered owner who takes part, by owner key.
-    QHash<QString, QString> m_personsTakingPart;
+    // The registered owners who take part, by owner key.
+    QHash<QString, RegisteredOwner> m_ownersTakingPart;
     QString m_chairmanName;
     QString m_secretaryName;
     // The participants named chairman and secretary; empty without one.

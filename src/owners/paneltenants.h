@@ -3,6 +3,7 @@
 
 #include "exactvotes.h"
 #include "heldmeetings.h"
+#include "meetingcodes.h"
 #include "qreferencepanel.h"
 
 #include <optional>
@@ -13,9 +14,6 @@ class QDoubleEdit;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-
-// The kinds of owner, the codes of vt_owners.is_juristic.
-enum OwnerKind { NaturalPerson = 0, JuristicPerson = 1, PublicProperty = 2 };
 
 // The owners of the premises of the houses: one row of vt_owners per ownership of a premises by
 // a person of the housing register, with the share, the area and the ownership data. Entry goes

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QStandardItemModel>
+#include <QtTest>
 
 DocumentFolder::DocumentFolder()
     : m_previous(QDir::currentPath())
@@ -125,6 +126,24 @@ INSERT INTO vt_meeting_items (item_key, meeting_key, item_number, item_text, voi
     VALUES (1, 1, 1, 'Об избрании председателя собрания', 'Избрать Иванова И. П.'),
     (2, 1, 2, 'О ремонте крыши', '0'), (3, 3, 1, 'О ремонте подъезда', 'Провести ремонт');
 )");
+}
+
+void addAppealRows()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("appeal");
+    QTest::newRow("man") << "Соколов Пётр Андреевич" << 0 << "Уважаемый Пётр Андреевич !";
+    QTest::newRow("woman") << "Соколова Анна Ивановна" << 0 << "Уважаемая Анна Ивановна !";
+    QTest::newRow("firm") << "Общество с ограниченной ответственностью «Аптека «Здоровье»" << 1
+                          << "Уважаемый (-ая) Общество с ограниченной ответственностью «Аптека "
+                             "«Здоровье» !";
+    // Its last word ends as a woman's patronymic.
+    QTest::newRow("partnership") << "Товарищество собственников  недвижимости Берёза" << 1
+                                 << "Уважаемый (-ая) Товарищество собственников недвижимости "
+                                    "Берёза !";
+    QTest::newRow("municipality") << "Муниципальное образование «Город Энск»" << 2
+                                  << "Уважаемый (-ая) Муниципальное образование «Город Энск» !";
 }
 
 QString buildMeetingDocument(const QString &document, const QString &meeting, const QString &item)

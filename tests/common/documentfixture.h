@@ -57,6 +57,10 @@ bool addGeneratedHouse(int premises);
 // decision date.
 QString meetingFixtureSql();
 
+// The appeals of a ballot or a notice to an owner, a QTest table: the owner's "name", his
+// "kind" (vt_owners.is_juristic) and the "appeal" printed; an organisation by its whole name.
+void addAppealRows();
+
 // One of a meeting's documents built as the program builds it: "register" (of the meeting's
 // house), "notice" (the announcement and the individual notices), "ballots", "results" (of the
 // item) or "protocol". The report file's path, empty when it was not made.

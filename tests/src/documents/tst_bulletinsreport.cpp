@@ -16,6 +16,8 @@ private slots:
     void cleanup();
     void oneBallotPerOwner();
     void ballotTexts();
+    void appealByOwnerKind_data();
+    void appealByOwnerKind();
     void withoutDecisionDate();
     void withoutOwners();
     void runningNumberWithoutBlock();
@@ -119,6 +121,31 @@ void TestBulletinsReport::ballotTexts()
 
     // The general text opens with a Latin C, as the forms always had it.
     QVERIFY(TestFiles::read(path).contains(">C 15.04.2019 "));
+}
+
+void TestBulletinsReport::appealByOwnerKind_data()
+{
+    addAppealRows();
+}
+
+// The third ballot, of flat 3, addresses its owner as his kind asks.
+void TestBulletinsReport::appealByOwnerKind()
+{
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    QFETCH(QString, appeal);
+    QVERIFY(TestDb::runSql(QSqlDatabase::database(QStringLiteral("VT_BASE")),
+                           QStringLiteral("UPDATE persons SET person_name = '%1' WHERE "
+                                          "person_code = 3; UPDATE vt_owners SET is_juristic = %2 "
+                                          "WHERE owner_key = 3;")
+                               .arg(name)
+                               .arg(kind)));
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    const QString path = CreateBulletinsReport(QStringLiteral("1"));
+    const QStringList ballot = ownerBallot(ReportFile::rows(path, QStringLiteral("Meeting")), 3);
+    QCOMPARE(ballot.filter(QStringLiteral("Уважаем")), QStringList { appeal });
+    QVERIFY(ballot.contains(QStringLiteral("Собственник: ") + name));
 }
 
 void TestBulletinsReport::withoutDecisionDate()

@@ -24,6 +24,8 @@ private slots:
     void initiators_data();
     void initiators();
     void individualNotices();
+    void appealByOwnerKind_data();
+    void appealByOwnerKind();
     void longOwnerNameInNoticeHead();
     void pagesCounted();
     void longInitiatorList();
@@ -323,6 +325,30 @@ void TestMessageReport::individualNotices()
     QCOMPARE(rows.filter(QStringLiteral("Уважаем")),
              QStringList({ "Уважаемый Иван Петрович !", "Уважаемая Мария Петровна !",
                            "Уважаемый (-ая) Ли  !", "Уважаемый Борис Борисович !" }));
+}
+
+void TestMessageReport::appealByOwnerKind_data()
+{
+    addAppealRows();
+}
+
+// Ким Ли's notice, the third, addresses the owner of flat 3 as his kind asks.
+void TestMessageReport::appealByOwnerKind()
+{
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    QFETCH(QString, appeal);
+    QVERIFY(runSql(QStringLiteral("UPDATE persons SET person_name = '%1' WHERE person_code = 3; "
+                                  "UPDATE vt_owners SET is_juristic = %2 WHERE owner_key = 3;")
+                       .arg(name)
+                       .arg(kind)));
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    const QString path = CreateMessageReport(QStringLiteral("1"), false, true, false, QString());
+    const QStringList rows = ReportFile::rows(path, individualSheet);
+    QCOMPARE(rows.filter(QStringLiteral("Уважаем")),
+             QStringList({ "Уважаемый Иван Петрович !", "Уважаемая Мария Петровна !", appeal }));
+    QVERIFY(rows.contains(name));
 }
 
 void TestMessageReport::longOwnerNameInNoticeHead()

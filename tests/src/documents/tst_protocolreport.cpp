@@ -56,6 +56,8 @@ private slots:
     void eachPersonOnceWhateverHisRows();
     void representativesOfOwnersTakingPart_data();
     void representativesOfOwnersTakingPart();
+    void personsCountedOnceWhateverTheirRows_data();
+    void personsCountedOnceWhateverTheirRows();
     void noQuorumTextWithoutItsBlock();
     void demoListsKeepHeadsAndTitles();
     void heldMeetingKeepsItsFigures_data();
@@ -1219,15 +1221,19 @@ void TestProtocolReport::mixedMeetingWithoutAQuorum()
                                              "(бюллетени)")));
     QVERIFY(receipts.contains(QStringLiteral("Дата и подпись о получении бюллетеня")));
     // Every owner registered got a ballot, those listed absent too; Иванова got hers through
-    // her representative, listed with the invited persons.
+    // her representative. Taking no part, she was not present through him: he is not among
+    // those present the protocol counts, nor listed with the invited persons.
     const QStringList receivers = numberedRows(path, QStringLiteral("App_4_2"));
     QCOMPARE(receivers.size(), 4);
     for (const QString &row : numberedRows(path, QStringLiteral("App_4_1")))
         QVERIFY2(receivers.contains(row), qPrintable(row));
     for (const char *absent : { "Иванов Иван Петрович", "Ким Ли" })
         QCOMPARE(receivers.filter(QString::fromUtf8(absent)).size(), 1);
+    QVERIFY2(protocol.contains(QStringLiteral("Присутствующие на собрании: всего - 2 чел., из "
+                                              "них: собственников - 2 чел., список прилагается")),
+             qPrintable(protocol));
     const QString invited = ReportFile::text(path, QStringLiteral("App_4_3"));
-    QVERIFY2(invited.contains(QStringLiteral("Сидоров Семён Семёнович")), qPrintable(invited));
+    QVERIFY2(!invited.contains(QStringLiteral("Сидоров Семён Семёнович")), qPrintable(invited));
 }
 
 // Сидоров represents Иванова and Орлов with two powers of attorney; Павлова, represented at
@@ -1294,26 +1300,29 @@ void TestProtocolReport::eachPersonOnceWhateverHisRows()
 
 // Сидоров represents Иванова and Орлов, who take part; Петров represents Ким Ли, listed absent,
 // with or without her ballot handed in. The representatives listed apart or among the invited
-// are those the protocol counts: Петров only where Ким Ли takes part. With a list of the
-// ballots received, through him as well, he is listed whatever she did.
+// are those the protocol counts: Петров only where Ким Ли takes part, also beside a list of the
+// ballots received.
 void TestProtocolReport::representativesOfOwnersTakingPart_data()
 {
     QTest::addColumn<bool>("ballot");
     QTest::addColumn<QString>("appendices");
     QTest::addColumn<QString>("sheet");
-    QTest::addColumn<bool>("receipts");
     const QString invitedList
         = appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL", "54, 4, 'Приглашённые', NULL",
                     "56, 4, 'Представители среди приглашённых', NULL" });
     const QString withReceipts
         = appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL",
                     "52, 4, 'Получили бюллетени', NULL", "57, 4, 'Представители отдельно', NULL" });
+    const QString receivedAmongInvited = appRows(
+        { noticeDocuments, "51, 4, 'Присутствовали', NULL", "52, 4, 'Получили бюллетени', NULL",
+          "54, 4, 'Приглашённые', NULL", "56, 4, 'Представители среди приглашённых', NULL" });
     for (const bool ballot : { false, true }) {
         const char *her = ballot ? "her ballot handed in" : "no ballot of hers";
-        QTest::addRow("listed apart, %s", her)
-            << ballot << presentListedApart() << "App_4_2" << false;
-        QTest::addRow("among the invited, %s", her) << ballot << invitedList << "App_4_2" << false;
-        QTest::addRow("ballots received, %s", her) << ballot << withReceipts << "App_4_3" << true;
+        QTest::addRow("listed apart, %s", her) << ballot << presentListedApart() << "App_4_2";
+        QTest::addRow("among the invited, %s", her) << ballot << invitedList << "App_4_2";
+        QTest::addRow("ballots received, %s", her) << ballot << withReceipts << "App_4_3";
+        QTest::addRow("ballots received, among the invited, %s", her)
+            << ballot << receivedAmongInvited << "App_4_3";
     }
 }
 
@@ -1322,7 +1331,6 @@ void TestProtocolReport::representativesOfOwnersTakingPart()
     QFETCH(bool, ballot);
     QFETCH(QString, appendices);
     QFETCH(QString, sheet);
-    QFETCH(bool, receipts);
     TestDb::createMain(
         meetingFixtureSql() + QString::fromUtf8(mixedMeetingSql) + QString::fromUtf8(mixedVotesSql)
         + "INSERT INTO vt_inviteds (invited_key, invited_name, document, owner_key) VALUES "
@@ -1348,10 +1356,141 @@ void TestProtocolReport::representativesOfOwnersTakingPart()
     for (const QString &row : numberedRows(path, sheet))
         listed << row.section(QStringLiteral(" | "), 0, 0);
     listed.sort();
-    const QStringList representatives = ballot || receipts
+    const QStringList representatives = ballot
         ? QStringList { "Петров Пётр Петрович", "Сидоров Семён Семёнович" }
         : QStringList { "Сидоров Семён Семёнович" };
     QCOMPARE(listed, representatives);
+}
+
+namespace {
+
+// Owners of house 1 beside Иванов (flat 1), each case its own: the municipality, one person row
+// per premises as the housing register keeps it, on one to three premises (the third named
+// with other quotes); Соколова present, who represents her son, a co-owner of her flat; two
+// namesakes on two flats. Every owner registered present votes on item 1.
+const char *const municipality = "Муниципальное образование «Город Энск»";
+
+QString ownerRowsSql(const QStringList &flats, const QStringList &names, int kind)
+{
+    QString sql;
+    for (int i = 0; i < flats.size(); ++i) {
+        const int key = 30 + i;
+        sql += QStringLiteral(
+                   "INSERT INTO accounts (account_code, house_code, flat, room) VALUES (%1, 1, "
+                   "'%2', NULL);"
+                   "INSERT INTO persons (person_code, person_name, account_code) VALUES (%1, "
+                   "'%3', %1);"
+                   "INSERT INTO vt_owners (owner_key, person_code, account_code, "
+                   "ownership_document, "
+                   "archive, area, share_numerator, share_denominator, is_juristic) VALUES (%1, "
+                   "%1, %1, 'Выписка %2', 0, 10, 1, 1, %4);"
+                   "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                   "participant_type, owner_key) VALUES (%1, 1, 30012, %1);")
+                   .arg(key)
+                   .arg(flats.at(i), names.value(i, names.constLast()))
+                   .arg(kind);
+    }
+    return sql;
+}
+
+} // namespace
+
+void TestProtocolReport::personsCountedOnceWhateverTheirRows_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("ownersPresent");
+    QTest::addColumn<int>("takingPart");
+    QTest::addColumn<QString>("listed");
+    const QString organisation = QString::fromUtf8(municipality);
+    const QString otherQuotes = QStringLiteral("Муниципальное образование \"город Энск\"");
+    // Соколова and her son are both owners of flat 40 on one account.
+    const QString motherAndSon = ownerRowsSql({ "40" }, { "Соколова Анна Ивановна" }, 0)
+        + "INSERT INTO persons (person_code, person_name, account_code) VALUES (41, 'Соколов "
+          "Пётр Андреевич', 30);"
+          "INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, "
+          "share_numerator, share_denominator, is_juristic) VALUES (41, 41, 30, 0, 10, 1, 2, 0);"
+          "UPDATE vt_owners SET share_denominator = 2 WHERE owner_key = 30;"
+          "INSERT INTO vt_inviteds (invited_key, invited_name, document, owner_key) VALUES "
+          "(41, 'Соколова  Анна ивановна', 'Свидетельство о рождении', 41);"
+          "INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, "
+          "owner_key, invited_key) VALUES (41, 1, 30012, 41, NULL), (42, 1, 30011, NULL, 41);";
+    const struct
+    {
+        const char *name;
+        QString sql;
+        int ownersPresent;
+        int takingPart;
+        QString listed;
+    } cases[] = {
+        { "organisation on one premises", ownerRowsSql({ "30" }, { organisation }, 2), 2, 2,
+          organisation + " | 30 | 10 | Выписка 30" },
+        { "organisation on two premises", ownerRowsSql({ "30", "31" }, { organisation }, 2), 2, 2,
+          organisation + " | 30; 31 | 10; 10 | Выписка 30; Выписка 31" },
+        { "organisation on three premises",
+          ownerRowsSql({ "30", "31", "32" }, { organisation, organisation, otherQuotes }, 2), 2, 2,
+          organisation + " | 30; 31; 32 | 10; 10; 10 | Выписка 30; Выписка 31; Выписка 32" },
+        { "mother representing her son", motherAndSon, 2, 3,
+          "Соколова Анна Ивановна | 40 | 5 | Выписка 40" },
+        { "namesakes on two flats", ownerRowsSql({ "50", "51" }, { "Петров Пётр Петрович" }, 0), 3,
+          3, "Петров Пётр Петрович | 50 | 10 | Выписка 50" },
+    };
+    for (const auto &row : cases) {
+        for (const auto &form : { std::make_pair("in person", VotingForm::InPerson),
+                                  std::make_pair("mixed", VotingForm::Mixed),
+                                  std::make_pair("absentee", VotingForm::Absentee) })
+            QTest::addRow("%s, %s", row.name, form.first)
+                << int(form.second) << row.sql << row.ownersPresent << row.takingPart << row.listed;
+    }
+}
+
+// Each person present is counted once, on the line and in the lists beside it: an organisation
+// of several person rows by its kind and name, a co-owner representing another owner of her
+// premises as the owner she is; namesakes, whom nothing but the name ties, stay two.
+void TestProtocolReport::personsCountedOnceWhateverTheirRows()
+{
+    QFETCH(int, form);
+    QFETCH(QString, sql);
+    QFETCH(int, ownersPresent);
+    QFETCH(int, takingPart);
+    QFETCH(QString, listed);
+    TestDb::createMain(
+        meetingFixtureSql() + sql
+        + QStringLiteral("UPDATE vt_meetings SET voting_form = %1 WHERE meeting_key = 1;"
+                         "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                         "participant_type, owner_key) VALUES (1, 1, 30012, 1);"
+                         "INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) "
+                         "SELECT participant_key, 1, participant_key, 30016 FROM "
+                         "vt_meeting_participants WHERE participant_type = 30012;")
+              .arg(form)
+        + appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL", "53, 4, 'Голосовали', NULL",
+                    "57, 4, 'Представители отдельно', NULL" }));
+    DocumentFolder folder;
+
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+
+    const QString protocol = ReportFile::text(path, QStringLiteral("Protocol"));
+    const QString line = QStringLiteral("Присутствующие на собрании: всего - %1 чел., из них: "
+                                        "собственников - %1 чел., список прилагается "
+                                        "(приложение № 4 к настоящему протоколу).")
+                             .arg(ownersPresent);
+    QVERIFY2(protocol.contains(line), qPrintable(protocol));
+    QVERIFY2(protocol.contains(
+                 QStringLiteral("помещений в количестве %1 человек, обладающие").arg(takingPart)),
+             qPrintable(protocol));
+    // The list of those present numbers the persons the line counts.
+    const QStringList present = numberedRows(path, QStringLiteral("App_4_1"));
+    QCOMPARE(present.size(), ownersPresent);
+    QVERIFY2(present.contains(listed), qPrintable(present.join(QLatin1Char('\n'))));
+    // Those who voted, each once, are those taking part.
+    QCOMPARE(numberedRows(path, QStringLiteral("App_4_2")).size(), takingPart);
+    // A representative listed apart is one of them.
+    QStringList presentNames;
+    for (const QString &row : present)
+        presentNames << comparedName(row.section(QStringLiteral(" | "), 0, 0));
+    for (const QString &row : numberedRows(path, QStringLiteral("App_4_3")))
+        QVERIFY2(presentNames.contains(comparedName(row.section(QStringLiteral(" | "), 0, 0))),
+                 qPrintable(row));
 }
 
 void TestProtocolReport::noQuorumTextWithoutItsBlock()
@@ -1412,19 +1551,27 @@ void TestProtocolReport::demoListsKeepHeadsAndTitles()
     QVERIFY(continued > 0);
 
     // Those present as counted are those listed: the owner of flat 22 came through her
-    // representative, listed apart with the invited person.
+    // representative, listed apart with the invited person; the municipality, present for
+    // flats 12 and Н3, is one owner.
     QVERIFY(rows.contains(QStringLiteral(
-        "Присутствующие на собрании: всего - 54 чел., из них: собственников - 52 чел., "
+        "Присутствующие на собрании: всего - 53 чел., из них: собственников - 51 чел., "
         "представителей собственников - 1 чел., приглашенных - 1 чел., список прилагается "
         "(приложение № 5 к настоящему протоколу).")));
+    QVERIFY(rows.filter(QStringLiteral("помещений в количестве 52 человек, обладающие")).size()
+            == 1);
     const QStringList owners = numberedRows(path, QStringLiteral("App_5_1"));
-    QCOMPARE(owners.size(), 52);
+    QCOMPARE(owners.size(), 51);
     QVERIFY(owners.filter(QStringLiteral("Белова Зинаида")).isEmpty());
-    // The ballots went to those present and to the 7 owners listed absent.
+    QCOMPARE(
+        owners.filter(QStringLiteral("Муниципальное образование «Город Энск» | 12; Н3 | ")).size(),
+        1);
+    // The ballots went to those present, one for each premises, and to the 7 owners listed
+    // absent.
     const QStringList receivers = numberedRows(path, QStringLiteral("App_5_2"));
     QCOMPARE(receivers.size(), 59);
     for (const QString &row : owners)
-        QVERIFY2(receivers.contains(row), qPrintable(row));
+        QVERIFY2(!receivers.filter(row.section(QStringLiteral(" | "), 0, 0)).isEmpty(),
+                 qPrintable(row));
     QVERIFY(receivers.filter(QStringLiteral("Белова Зинаида")).isEmpty());
     QCOMPARE(numberedRows(path, QStringLiteral("App_5_4")).size(), 1);
     QCOMPARE(numberedRows(path, QStringLiteral("App_5_5")).size(), 1);
