@@ -125,13 +125,13 @@ INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, shar
     }
 
     // The meeting is yet to come: its voting runs.
-    static void meetingRunning()
+    static void meetingRunning(const QString &meetingKey = QStringLiteral("1"))
     {
         const QDate today = QDate::currentDate();
         TestDb::exec(QStringLiteral("UPDATE vt_meetings SET meeting_date = '%1', decision_date = "
-                                    "'%2' WHERE meeting_key = 1")
+                                    "'%2' WHERE meeting_key = %3")
                          .arg(today.addDays(10).toString(Qt::ISODate),
-                              today.addDays(20).toString(Qt::ISODate)));
+                              today.addDays(20).toString(Qt::ISODate), meetingKey));
     }
 
 private slots:
@@ -612,11 +612,7 @@ private slots:
         TestDb::exec("INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, "
                      "share_numerator, share_denominator) VALUES "
                      + ownerships.join(QStringLiteral(", ")));
-        const QDate today = QDate::currentDate();
-        TestDb::exec(QStringLiteral("UPDATE vt_meetings SET meeting_date = '%1', decision_date = "
-                                    "'%2' WHERE meeting_key = 2")
-                         .arg(today.addDays(10).toString(Qt::ISODate),
-                              today.addDays(20).toString(Qt::ISODate)));
+        meetingRunning(QStringLiteral("2"));
         DocumentFolder folder;
         QVERIFY(folder.isValid());
         const QMap<int, QString> ballots = reportedBallots(QStringLiteral("2"));
