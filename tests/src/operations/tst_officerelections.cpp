@@ -1,3 +1,4 @@
+#include "QGUIExtender.h"
 #include "documentfixture.h"
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
@@ -22,8 +23,8 @@ private slots:
     void cleanup();
     void officers_data();
     void officers();
-    void anElectionTooLongForItsItemIsRefused_data();
-    void anElectionTooLongForItsItemIsRefused();
+    void anElectionItemKeepsWithinItsColumns_data();
+    void anElectionItemKeepsWithinItsColumns();
 };
 
 namespace {
@@ -302,26 +303,37 @@ void TestOfficerElections::officers()
     boxes.poll();
 }
 
-// An election added to an item whose wording would then outgrow its column is refused in
-// words: neither the item nor the participant is written, nothing is cut.
-void TestOfficerElections::anElectionTooLongForItsItemIsRefused_data()
+// An election added to an item fills each of its columns to the last character; one more and
+// it is refused in words: neither the item nor the participant is written, nothing is cut.
+void TestOfficerElections::anElectionItemKeepsWithinItsColumns_data()
 {
     QTest::addColumn<QString>("column");
     QTest::addColumn<int>("length");
     QTest::addColumn<QString>("said");
-    QTest::newRow("wording") << "item_text" << 990 << "Формулировка вопроса о выборах длиннее 1000";
-    QTest::newRow("wording for the ballot")
-        << "voiting_propose" << 490 << "Формулировка для голосования вопроса о выборах длиннее 500";
+    const QString wording = QStringLiteral("Формулировка вопроса о выборах длиннее 1000");
+    const QString ballot
+        = QStringLiteral("Формулировка для голосования вопроса о выборах длиннее 500");
+    QTest::newRow("wording, 1000") << "item_text" << 1000 << QString();
+    QTest::newRow("wording, 1001") << "item_text" << 1001 << wording;
+    QTest::newRow("wording, 1011") << "item_text" << 1011 << wording;
+    QTest::newRow("wording for the ballot, 500") << "voiting_propose" << 500 << QString();
+    QTest::newRow("wording for the ballot, 501") << "voiting_propose" << 501 << ballot;
 }
 
-void TestOfficerElections::anElectionTooLongForItsItemIsRefused()
+void TestOfficerElections::anElectionItemKeepsWithinItsColumns()
 {
     QFETCH(QString, column);
     QFETCH(int, length);
     QFETCH(QString, said);
     TestDb::createMain(meetingFixtureSql() + QString::fromUtf8(meetingSql));
-    TestDb::exec(QStringLiteral("UPDATE vt_meeting_items SET %1 = '%2' WHERE item_key = 1")
-                     .arg(column, QStringLiteral("Д''Артаньян").repeated(length / 10)));
+    // The item's wording, then what the election of Орлов as chairman adds to it, makes length.
+    const QString added = column == QLatin1String("item_text")
+        ? QStringLiteral(" Выборы председателя.")
+        : QStringLiteral(" Выбрать председателем собрания О. О. Орлова.");
+    const QString before
+        = QStringLiteral("Д'Артаньян").repeated(length / 10 + 1).left(length - added.size());
+    TestDb::exec(QStringLiteral("UPDATE vt_meeting_items SET %1 = %2 WHERE item_key = 1")
+                     .arg(column, sqlQuoted(before)));
     const QString items = QStringLiteral("SELECT item_text || '|' || voiting_propose || '|' || "
                                          "propose FROM vt_meeting_items ORDER BY item_key");
     const QStringList agendaBefore = TestDb::rowTexts(items);
@@ -340,9 +352,20 @@ void TestOfficerElections::anElectionTooLongForItsItemIsRefused()
     boxes.answerNext(QDialogButtonBox::Yes);
     panel.operateSaving();
     boxes.poll();
-    QCOMPARE(boxes.titles(),
-             (QStringList { "Добавить выборы в повестку дня", "Изменение вопроса повестки дня",
-                            "Ошибка сохранения" }));
+    const QStringList asked { "Добавить выборы в повестку дня", "Изменение вопроса повестки дня" };
+    if (said.isEmpty()) {
+        QCOMPARE(boxes.titles(), asked);
+        const QString stored = TestDb::rowTexts(QStringLiteral("SELECT %1 FROM vt_meeting_items "
+                                                               "WHERE item_key = 1")
+                                                    .arg(column))
+                                   .value(0);
+        QCOMPARE(stored.size(), length);
+        QCOMPARE(stored, before + added);
+        QCOMPARE(TestDb::rowTexts(participants).value(0).toInt(),
+                 participantsBefore.value(0).toInt() + 1);
+        return;
+    }
+    QCOMPARE(boxes.titles(), asked + QStringList { "Ошибка сохранения" });
     QVERIFY2(boxes.last().text.startsWith(said), qPrintable(boxes.last().text));
     QCOMPARE(TestDb::rowTexts(items), agendaBefore);
     QCOMPARE(TestDb::rowTexts(participants), participantsBefore);

@@ -34,7 +34,8 @@ private:
     {
         window = panel;
         panel->meetingKey = QStringLiteral("2");
-        if (!showExposed(panel, QSize(1200, 900)) || !waitForSetUp(*panel))
+        // Its set-up is awaited first: while a busy machine shows the window, it may have come.
+        if (!waitForSetUp(*panel) || !showExposed(panel, QSize(1200, 900)))
             return nullptr;
         panel->operateClearing(true);
         panel->cmbList->select(record);
@@ -71,14 +72,21 @@ private:
                                                              : panel->edComment;
         }
         if (field.startsWith(QLatin1String("participant "))) {
-            auto *panel
-                = meetingForm(new PanelMeetingParticipants(nullptr, QString(), true, QString()),
-                              QStringLiteral("75"));
+            // The reason is asked of an invited person who represents no owner.
+            const bool reason = field.endsWith(QLatin1String("reason"));
+            const QString participant = reason ? QStringLiteral("81") : QStringLiteral("75");
+            if (reason)
+                TestDb::exec("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                             "participant_type, invited_key, reason, self, election_in_current) "
+                             "VALUES (81, 2, 30011, 2, 'Доклад', 1, 0)");
+            auto *panel = meetingForm(
+                new PanelMeetingParticipants(nullptr, QString(), true, QString()), participant);
             if (!panel)
                 return nullptr;
-            *stored = QStringLiteral("SELECT comment FROM vt_meeting_participants WHERE "
-                                     "participant_key = 75");
-            return panel->edComment;
+            *stored = QStringLiteral("SELECT %1 FROM vt_meeting_participants WHERE "
+                                     "participant_key = %2")
+                          .arg(field.section(QLatin1Char(' '), 1), participant);
+            return reason ? panel->edReason : panel->edComment;
         }
         if (field.startsWith(QLatin1String("card "))) {
             auto *panel = new PanelMeetingHead(nullptr, QString(), true, QString());
@@ -159,6 +167,7 @@ private slots:
             { QStringLiteral("agenda item_text"), 1000 },
             { QStringLiteral("agenda voiting_propose"), 500 },
             { QStringLiteral("agenda comment"), 500 },
+            { QStringLiteral("participant reason"), 500 },
             { QStringLiteral("participant comment"), 500 },
             { QStringLiteral("card meeting_place"), 500 },
             { QStringLiteral("card comment"), 500 },

@@ -336,28 +336,41 @@ private slots:
     }
 
     // A sheet count in words is refused in words, the row's cell then current and nothing
-    // stored; digits are stored as typed.
+    // stored; digits are stored as typed, without the blanks around them. A row left out of the
+    // protocol is not stored, whatever its count says.
     void sheetCountsTakeDigitsOnly_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("sheets");
+        QTest::addColumn<bool>("ticked");
         QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("kept");
         for (const int type :
              { int(AppendixType::PowersOfAttorney), int(AppendixType::UserAppendix) }) {
             const QString kind = type == AppendixType::UserAppendix ? QStringLiteral("added")
                                                                     : QStringLiteral("powers");
-            QTest::newRow(qPrintable(kind + " digits")) << type << "12" << true;
-            QTest::newRow(qPrintable(kind + " a word after")) << type << "2 л." << false;
-            QTest::newRow(qPrintable(kind + " a word")) << type << "два" << false;
-            QTest::newRow(qPrintable(kind + " a fraction")) << type << "1,5" << false;
-            QTest::newRow(qPrintable(kind + " five digits")) << type << "10000" << false;
+            QTest::newRow(qPrintable(kind + " digits")) << type << "12" << true << true << "12";
+            QTest::newRow(qPrintable(kind + " digits in blanks"))
+                << type << " 12 " << true << true << "12";
+            QTest::newRow(qPrintable(kind + " a word after"))
+                << type << "2 л." << true << false << QString();
+            QTest::newRow(qPrintable(kind + " a word"))
+                << type << "два" << true << false << QString();
+            QTest::newRow(qPrintable(kind + " a fraction"))
+                << type << "1,5" << true << false << QString();
+            QTest::newRow(qPrintable(kind + " five digits"))
+                << type << "10000" << true << false << QString();
         }
+        QTest::newRow("added unticked, a word")
+            << int(AppendixType::UserAppendix) << "два" << false << true << QString();
     }
     void sheetCountsTakeDigitsOnly()
     {
         QFETCH(int, type);
         QFETCH(QString, sheets);
+        QFETCH(bool, ticked);
         QFETCH(bool, accepted);
+        QFETCH(QString, kept);
         open(initiator + invitedNonOwner);
         if (type == AppendixType::UserAppendix) {
             panel->Add_row();
@@ -365,18 +378,22 @@ private slots:
         }
         const int changed = row(type);
         panel->sumTable->item(changed, PanelApps::SheetsColumn)->setText(sheets);
+        if (!ticked)
+            click(type);
+        QCOMPARE(panel->isChecked(changed), ticked);
         panel->sumTable->setCurrentCell(0, 0);
         const QStringList before = stored();
         DialogWatcher watcher;
         panel->SaveApps();
         watcher.poll();
+        const QStringList storedOfType
+            = stored().filter(QRegularExpression(QStringLiteral("^%1\\|").arg(type)));
         if (accepted) {
-            QCOMPARE(watcher.count(), 0);
-            QVERIFY2(stored()
-                         .filter(QRegularExpression(QStringLiteral("^%1\\|").arg(type)))
-                         .value(0)
-                         .endsWith(QLatin1Char('|') + sheets),
-                     qPrintable(stored().join('\n')));
+            QVERIFY2(watcher.count() == 0, qPrintable(watcher.last().text));
+            if (ticked)
+                QCOMPARE(storedOfType.value(0).section(QLatin1Char('|'), 3), kept);
+            else
+                QCOMPARE(storedOfType, QStringList());
             return;
         }
         QCOMPARE(watcher.titles(), QStringList { "Ошибка" });

@@ -30,26 +30,40 @@ class TestBallotNumbers : public QObject
     std::unique_ptr<QWidget> window;
     PanelOwnerVoiting *panel = nullptr;
 
-    // "premises|name" by the number printed on each ballot, read back from our PDF.
-    static QMap<int, QString> printedBallots(const QString &meetingKey)
+    // "premises|name" by the number on each ballot of the lines of a print.
+    static QMap<int, QString> ballotsOf(const QStringList &lines)
     {
-        const QString report = CreateBulletinsReport(meetingKey);
-        const QString text = pdfText(ourPdf(report, QStringLiteral("Meeting")));
         QMap<int, QString> ballots;
         QString owner;
         QString premises;
         const QRegularExpression premisesLine(QStringLiteral("^Помещение № (.*), количество"));
-        for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QRegularExpression numberLine(QStringLiteral("^РЕШЕНИЕ \\(БЮЛЛЕТЕНЬ\\) № (\\d+)$"));
+        for (const QString &line : lines) {
             const QString trimmed = line.trimmed();
             if (trimmed.startsWith(QStringLiteral("Собственник: ")))
                 owner = trimmed.mid(13);
             const QRegularExpressionMatch match = premisesLine.match(trimmed);
             if (match.hasMatch())
                 premises = match.captured(1);
-            if (trimmed.startsWith(QStringLiteral("РЕШЕНИЕ (БЮЛЛЕТЕНЬ) № ")))
-                ballots.insert(trimmed.mid(22).toInt(), premises + QLatin1Char('|') + owner);
+            const QRegularExpressionMatch number = numberLine.match(trimmed);
+            if (number.hasMatch())
+                ballots.insert(number.captured(1).toInt(), premises + QLatin1Char('|') + owner);
         }
         return ballots;
+    }
+
+    // The ballots printed, read back from our PDF.
+    static QMap<int, QString> printedBallots(const QString &meetingKey)
+    {
+        const QString report = CreateBulletinsReport(meetingKey);
+        return ballotsOf(pdfText(ourPdf(report, QStringLiteral("Meeting"))).split('\n'));
+    }
+
+    // The ballots of the report file, as the print writes it.
+    static QMap<int, QString> reportedBallots(const QString &meetingKey)
+    {
+        return ballotsOf(
+            ReportFile::rows(CreateBulletinsReport(meetingKey), QStringLiteral("Meeting")));
     }
 
     // "premises|name" by the number the tab offers.
@@ -112,13 +126,13 @@ INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, shar
     }
 
     // The meeting is yet to come: its voting runs.
-    static void meetingRunning()
+    static void meetingRunning(const QString &meetingKey = QStringLiteral("1"))
     {
         const QDate today = QDate::currentDate();
         TestDb::exec(QStringLiteral("UPDATE vt_meetings SET meeting_date = '%1', decision_date = "
-                                    "'%2' WHERE meeting_key = 1")
+                                    "'%2' WHERE meeting_key = %3")
                          .arg(today.addDays(10).toString(Qt::ISODate),
-                              today.addDays(20).toString(Qt::ISODate)));
+                              today.addDays(20).toString(Qt::ISODate), meetingKey));
     }
 
 private slots:
@@ -566,6 +580,162 @@ private slots:
                  QStringLiteral("1|Иванов Пётр Сергеевич"));
         // The user is told of the numbers kept.
         QVERIFY2(upgrade.text.contains(QStringLiteral("(собраний: 1)")), qPrintable(upgrade.text));
+    }
+
+    // The papers go to every current owner until the voting ends, that is once the last day of
+    // taking decisions (the decision date of a meeting by ballot, else the meeting's date) has
+    // passed or the protocol is drawn up: on that day itself, and with the protocol dated today,
+    // not yet. Ended, they go to the owners registered, present (Ким, Петрова, Кузнецов М. Д.,
+    // Кузнецова) or absent (Кузнецов Д. А.).
+    void papersGoToEveryOwnerUntilTheVotingEnds_data()
+    {
+        QTest::addColumn<int>("votingForm");
+        QTest::addColumn<QString>("meetingDay");
+        QTest::addColumn<QString>("decisionDay");
+        QTest::addColumn<QString>("protocolDay");
+        QTest::addColumn<bool>("everyOwner");
+        const QDate today = QDate::currentDate();
+        const auto day = [&today](int days) {
+            return QLatin1Char('\'') + today.addDays(days).toString(Qt::ISODate)
+                + QLatin1Char('\'');
+        };
+        const QString none = QStringLiteral("NULL");
+        QTest::newRow("by ballot, the decision date today")
+            << 30001 << day(-10) << day(0) << day(5) << true;
+        QTest::newRow("by ballot, the decision date passed")
+            << 30001 << day(-10) << day(-1) << day(5) << false;
+        QTest::newRow("by ballot, the protocol dated today")
+            << 30001 << day(-10) << day(0) << day(0) << true;
+        QTest::newRow("by ballot, the protocol dated yesterday")
+            << 30001 << day(-10) << day(0) << day(-1) << false;
+        QTest::newRow("absentee without a decision date, the meeting today")
+            << 30002 << day(0) << none << none << true;
+        QTest::newRow("absentee without a decision date, the meeting passed")
+            << 30002 << day(-1) << none << none << false;
+        QTest::newRow("in person, the meeting today") << 30000 << day(0) << day(-5) << none << true;
+        QTest::newRow("in person, the meeting passed")
+            << 30000 << day(-1) << day(5) << none << false;
+    }
+
+    void papersGoToEveryOwnerUntilTheVotingEnds()
+    {
+        QFETCH(int, votingForm);
+        QFETCH(QString, meetingDay);
+        QFETCH(QString, decisionDay);
+        QFETCH(QString, protocolDay);
+        QFETCH(bool, everyOwner);
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        TestDb::exec(QStringLiteral("UPDATE vt_meetings SET voting_form = %1, meeting_date = %2, "
+                                    "decision_date = %3, protocol_date = %4 WHERE meeting_key = 1")
+                         .arg(QString::number(votingForm), meetingDay, decisionDay, protocolDay));
+        registerOwners(QStringLiteral("3 6 8 9"));
+        registerOwners(QStringLiteral("7"), 30020);
+        const QStringList every { "1|Иванов Иван Петрович",
+                                  "2|Иванова Мария Петровна",
+                                  "3|Ким Ли",
+                                  "5|Петров Николай Сергеевич",
+                                  "5|Петрова Анна Михайловна",
+                                  "6|Кузнецов Дмитрий Андреевич",
+                                  "6|Кузнецов Максим Дмитриевич",
+                                  "6|Кузнецова Елена Викторовна" };
+        const QStringList registered { "3|Ким Ли", "5|Петрова Анна Михайловна",
+                                       "6|Кузнецов Дмитрий Андреевич",
+                                       "6|Кузнецов Максим Дмитриевич",
+                                       "6|Кузнецова Елена Викторовна" };
+        const QMap<int, QString> ballots = reportedBallots(QStringLiteral("1"));
+        QCOMPARE(ballots.values(), everyOwner ? every : registered);
+        QCOMPARE(ballots.firstKey(), 1);
+        QCOMPARE(ballots.lastKey(), ballots.size());
+    }
+
+    // An owner registered and then archived (he sold his share of flat 6 to Петров И. Н.)
+    // keeps the ballot printed for him under its number, present or absent, on every later print
+    // before and after the voting ended; the buyer takes the number after the last.
+    void anArchivedRegisteredOwnerKeepsHisBallot_data()
+    {
+        QTest::addColumn<int>("registeredAs");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("absent, voting runs") << 30020 << false;
+        QTest::newRow("absent, voting ended") << 30020 << true;
+        QTest::newRow("present, voting runs") << 30012 << false;
+        QTest::newRow("present, voting ended") << 30012 << true;
+    }
+
+    void anArchivedRegisteredOwnerKeepsHisBallot()
+    {
+        QFETCH(int, registeredAs);
+        QFETCH(bool, ended);
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        QMap<int, QString> printed = reportedBallots(QStringLiteral("1"));
+        const QString seller = QStringLiteral("6|Кузнецов Дмитрий Андреевич");
+        QCOMPARE(printed.value(6), seller);
+        registerOwners(QStringLiteral("1 2 3 5 6 8 9"));
+        registerOwners(QStringLiteral("7"), registeredAs);
+        TestDb::exec("UPDATE vt_owners SET archive = 1 WHERE owner_key = 7");
+        TestDb::exec("INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, "
+                     "share_numerator, share_denominator) VALUES (10, 10, 16, 0, 90.00, 1, 3)");
+        if (ended)
+            TestDb::exec("UPDATE vt_meetings SET meeting_date = '2019-04-15', decision_date = "
+                         "'2019-04-25' WHERE meeting_key = 1");
+        else
+            printed.insert(9, QStringLiteral("6|Петров Илья Николаевич"));
+        QCOMPARE(reportedBallots(QStringLiteral("1")), printed);
+        if (registeredAs == 30012)
+            QCOMPARE(offeredBallots().value(6), seller);
+    }
+
+    // A house of more owners than one statement keeps: the print keeps a number for each of them,
+    // every number once, and prints each owner under his; printed again with a newcomer, it
+    // keeps every number and gives him the next.
+    void aLargeHouseKeepsANumberForEveryOwner()
+    {
+        const int owners = 1234;
+        QStringList accounts;
+        QStringList persons;
+        QStringList ownerships;
+        for (int flat = 1; flat <= owners; ++flat) {
+            const int key = 2000 + flat;
+            accounts << QStringLiteral("(%1, 2, '%2', NULL)").arg(key).arg(flat);
+            persons << QStringLiteral("(%1, 'Жилец %2')").arg(key).arg(flat);
+            ownerships << QStringLiteral("(%1, %1, %1, 0, 50.00, 1, 1)").arg(key);
+        }
+        TestDb::exec("INSERT INTO accounts (account_code, house_code, flat, room) VALUES "
+                     + accounts.join(QStringLiteral(", ")));
+        TestDb::exec("INSERT INTO persons (person_code, person_name) VALUES "
+                     + persons.join(QStringLiteral(", ")));
+        TestDb::exec("INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, "
+                     "share_numerator, share_denominator) VALUES "
+                     + ownerships.join(QStringLiteral(", ")));
+        meetingRunning(QStringLiteral("2"));
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        const QMap<int, QString> ballots = reportedBallots(QStringLiteral("2"));
+        QCOMPARE(ballots.size(), owners);
+        QCOMPARE(TestDb::rowTexts(QStringLiteral(
+                     "SELECT count(*) || '|' || count(DISTINCT ballot_number) || '|' || "
+                     "min(ballot_number) || '|' || max(ballot_number) FROM vt_meeting_ballots "
+                     "WHERE meeting_key = 2")),
+                 QStringList { QStringLiteral("%1|%1|1|%1").arg(owners) });
+        const QStringList kept = TestDb::rowTexts(QStringLiteral(
+            "SELECT B.ballot_number || '|' || A.flat || '|' || P.person_name FROM "
+            "vt_meeting_ballots B JOIN vt_owners O ON O.owner_key = B.owner_key JOIN accounts A "
+            "ON A.account_code = O.account_code JOIN persons P ON P.person_code = O.person_code "
+            "WHERE B.meeting_key = 2 ORDER BY B.ballot_number"));
+        const auto listed = [](const QMap<int, QString> &ballots) {
+            QStringList lines;
+            for (auto ballot = ballots.cbegin(); ballot != ballots.cend(); ++ballot)
+                lines << QString::number(ballot.key()) + QLatin1Char('|') + ballot.value();
+            return lines;
+        };
+        QCOMPARE(listed(ballots), kept);
+
+        TestDb::exec("INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, "
+                     "share_numerator, share_denominator) VALUES (1999, 10, 2001, 0, 50.00, 1, 2)");
+        QMap<int, QString> again = ballots;
+        again.insert(owners + 1, QStringLiteral("1|Петров Илья Николаевич"));
+        QCOMPARE(listed(reportedBallots(QStringLiteral("2"))), listed(again));
     }
 };
 
