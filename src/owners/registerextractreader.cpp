@@ -537,8 +537,9 @@ EndSubject endSubject(const QString &text)
     static const QRegularExpression registration(
         QStringLiteral("^(?:регистрац\\p{L}*|регистрационн\\p{L}*|рег|государственн\\p{L}*|гос)$"),
         wordOptions);
-    // The forms of a participle or an adjective that agree with "право" or "запись".
-    static const QRegularExpression agreeing(QStringLiteral("(?:[нт][оа]|[ая]я|ое|ось)$"),
+    // The forms of a participle or an adjective that agree with "право" or "запись", and the
+    // archive a record is in.
+    static const QRegularExpression agreeing(QStringLiteral("(?:[нт][оа]|[ая]я|ое|ось)$|^архив$"),
                                              wordOptions);
     static const QRegularExpression little(
         QStringLiteral(
@@ -731,26 +732,6 @@ bool marksFormerOwnerUnder(const QString &label, const QString &value)
             || (marksFormerOwner(value) && remarkSays(value) == RemarkSays::Ended));
 }
 
-// What a remark or an owner's status in a column of its own says of the right beside it.
-RemarkSays remarkBeside(const QString &label, const QString &value)
-{
-    return marksFormerOwnerUnder(label, value) ? RemarkSays::Ended : remarkSays(value);
-}
-
-// What a row's remarks, each with its column's label, say of its right; doubt, when empty, gets
-// the first that leaves the right's end in doubt, with its label.
-RemarkSays remarksSay(const QList<QPair<QString, QString>> &remarks, QString *doubt)
-{
-    RemarkSays said = RemarkSays::Nothing;
-    for (const auto &remark : remarks) {
-        const RemarkSays one = remarkBeside(remark.first, remark.second);
-        if (one == RemarkSays::InDoubt && doubt->isEmpty())
-            *doubt = QStringLiteral("%1: %2").arg(remark.first, remark.second.simplified());
-        said = qMax(said, one);
-    }
-    return said;
-}
-
 // A label on the end says it with a date or a word of an end, a status with a word of an end
 // or of a record in force; "да" and "нет" answer the label's question ("Действует", "Архив").
 // Nothing, a dash or the words for no data say no end. A term says the day the right is held
@@ -790,6 +771,17 @@ EndSaid endSaid(const QString &header, const QString &value)
     const QString said
         = value.toLower().replace(aside, QStringLiteral(" ")).simplified().remove(pointAfter);
     const QString label = labelWords(header);
+    // A status or a state named without whose it is ("Статус", "Состояние") says nothing of the
+    // right but in the words of its value that speak of the right or agree with it, as a remark
+    // does: "удовлетворительное" is the premises' state, "исключён из членов ТСЖ" the owner's
+    // state in another matter.
+    static const QRegularExpression bare(QStringLiteral("^(?:статус|состояние)$"), wordOptions);
+    if (bare.match(label).hasMatch()) {
+        const RemarkSays remark = remarkSays(value);
+        return remark == RemarkSays::Ended  ? EndSaid::Ended
+            : remark == RemarkSays::InDoubt ? EndSaid::InDoubt
+                                            : EndSaid::InForce;
+    }
     const bool asksInForce = inForceAsked.match(label).hasMatch();
     static const QRegularExpression recordFirst(QStringLiteral("^запис\\w*\\s+"), wordOptions);
     if (isEndWord(QString(said).remove(recordFirst)))
@@ -803,13 +795,8 @@ EndSaid endSaid(const QString &header, const QString &value)
     const QDate day = dateWritten(QString(said).remove(until));
     if (day.isValid() && (term.match(label).hasMatch() || until.match(said).hasMatch()))
         return heldUntil(day);
-    // A status or a state named without whose it is ("Статус", "Состояние") says nothing of the
-    // right but in the words of a right's status: "удовлетворительное" is the premises' state.
-    static const QRegularExpression bare(QStringLiteral("^(?:статус|состояние)$"), wordOptions);
     if (status.match(label).hasMatch())
-        return inForceWords.match(said).hasMatch() || bare.match(label).hasMatch()
-            ? EndSaid::InForce
-            : EndSaid::InDoubt;
+        return inForceWords.match(said).hasMatch() ? EndSaid::InForce : EndSaid::InDoubt;
     // A day beside words of another matter is no day of the right's end.
     if (!document.match(label).hasMatch() && endSubject(said).other)
         return EndSaid::InDoubt;
@@ -872,6 +859,28 @@ EndSaid labelledEnd(const QString &entry, QString *doubt, QString *rest)
         }
     }
     return said;
+}
+
+// What a cell of a column beside the right says of it (see
+// RegisterExtractReader::otherColumns): a remark or an owner's status by its own words, a column
+// on the end or on the record's status as its label reads the value; an owner marked former ends
+// the right under either.
+RemarkSays besideSays(const QString &label, const QString &cell, bool remark)
+{
+    const QString value = withCyrillicWords(withoutInvisible(cell));
+    if (marksFormerOwnerUnder(label, value))
+        return RemarkSays::Ended;
+    if (remark)
+        return remarkSays(value);
+    switch (endSaid(label, value)) {
+    case EndSaid::Ended:
+        return RemarkSays::Ended;
+    case EndSaid::InDoubt:
+        return RemarkSays::InDoubt;
+    case EndSaid::InForce:
+        break;
+    }
+    return RemarkSays::Nothing;
 }
 
 // How a right's cell reads: the right that stands, the rights in force where more than one
@@ -1960,8 +1969,8 @@ RegisterExtractReader::sheetRecords(const QList<int> &columns, const QList<int> 
                                      "текстовый формат и введите долю заново")
                                       .arg(read.values.last(), stored);
         }
-        // The columns on the right's end or its record's status are part of the right's text,
-        // after it in the sheet's order; a remark's column is shown with it, but read apart.
+        // The columns on the right's end or its record's status and of remarks on it are shown
+        // with the right's text, after it in the sheet's order, but read apart, each whole.
         QStringList shown;
         QStringList right;
         for (const int column : qAsConst(rightColumns)) {
@@ -1977,10 +1986,10 @@ RegisterExtractReader::sheetRecords(const QList<int> &columns, const QList<int> 
                 const QString label = header.isEmpty() ? columnName(column) : header;
                 shown << (headedAsRight(column) ? value
                                                 : QStringLiteral("%1: %2").arg(label, value));
-                if (remarkColumns.contains(column))
-                    read.remarks << qMakePair(label, value);
+                if (headedAsRight(column))
+                    right << value;
                 else
-                    right << shown.last();
+                    read.beside << BesideCell { label, value, remarkColumns.contains(column) };
             }
         }
         shown.removeAll(QString());
@@ -2005,7 +2014,7 @@ RegisterExtractReader::sheetRecords(const QList<int> &columns, const QList<int> 
         wrapped.lastRow = row;
         wrapped.values[HeaderRight] += QLatin1Char('\n') + read.values.at(HeaderRight);
         wrapped.right += QLatin1Char('\n') + read.right;
-        wrapped.remarks += read.remarks;
+        wrapped.beside += read.beside;
         if (wrapped.unreadableHeader.isEmpty())
             wrapped.unreadableHeader = read.unreadableHeader;
     }
@@ -2040,10 +2049,16 @@ QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
         text.prepend(tr("Строка %1. ").arg(row));
         const RightRead right = readRight(record.right);
         QString doubt = right.doubt;
-        const RemarkSays remarked = remarksSay(record.remarks, &doubt);
+        RemarkSays beside = RemarkSays::Nothing;
+        for (const BesideCell &cell : qAsConst(record.beside)) {
+            const RemarkSays one = besideSays(cell.label, cell.value, cell.remark);
+            if (one == RemarkSays::InDoubt && doubt.isEmpty())
+                doubt = QStringLiteral("%1: %2").arg(cell.label, cell.value.simplified());
+            beside = qMax(beside, one);
+        }
         // A former owner holds nothing now, yet the row is said to be left out.
         if (unreadableHeader.isEmpty()
-            && (right.ended || remarked == RemarkSays::Ended
+            && (right.ended || beside == RemarkSays::Ended
                 || marksFormerOwner(values.at(HeaderOwner))
                 || marksFormerOwner(values.at(HeaderOwnerKind)))) {
             lines << text + tr("Не учтена: право прекращено");
@@ -2144,8 +2159,7 @@ bool RegisterExtractReader::valuesSayEnded(int column) const
         const QVariant cell = m_file.read(row, column);
         if (!cell.isValid())
             continue;
-        if (remarkBeside(header, withCyrillicWords(withoutInvisible(cellText(cell))))
-            >= RemarkSays::InDoubt)
+        if (besideSays(header, cellText(cell), true) >= RemarkSays::InDoubt)
             return true;
     }
     return false;

@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QList>
-#include <QPair>
 #include <QStringList>
 
 class XlsxReader;
@@ -48,12 +47,19 @@ public:
     QStringList listing() const { return m_listing; }
 
 private:
+    // A cell of a column read beside the right: its column's label, its value, and whether the
+    // column is one of remarks or of the owner's status rather than on the right's end.
+    struct BesideCell
+    {
+        QString label;
+        QString value;
+        bool remark;
+    };
     // A record of the sheet: its first and last rows (a sheet made from an extract wraps a
     // long right onto rows of its own), its values in the order of `headers()` (the right as
-    // shown, with the columns read with it), why its share cells cannot be taken as the sheet
+    // shown, with the columns read beside it), why its share cells cannot be taken as the sheet
     // shows them, whether one of them cannot be read, the header of the first other cell that
-    // cannot be read, the right's text with the columns on its end, and the remarks beside it,
-    // each with its column's label, which speak of the right only by their own words.
+    // cannot be read, the right's text, and the cells read beside it.
     struct SheetRow
     {
         int row;
@@ -63,7 +69,7 @@ private:
         bool shareUnreadable;
         QString unreadableHeader;
         QString right;
-        QList<QPair<QString, QString>> remarks;
+        QList<BesideCell> beside;
     };
 
     // The headers looked for in the header row: the others stand right of one of them.
