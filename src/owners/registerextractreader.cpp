@@ -501,32 +501,82 @@ bool namesTheEnd(const QString &label)
 // What a label on a right's end or its record's status says with its value.
 enum class EndSaid { InForce, Ended, InDoubt };
 
+// What the words beside an end speak of: the right, its record, its owner or the premises, or
+// another matter ("членов ТСЖ", "лицевой счёт", "подача газа", "долг", "регистрации"). The words
+// of the end itself, of a day and the little words between them speak of neither; the words of a
+// registration speak of the right's only beside a word of the right ("регистрационная запись о
+// праве"), else of another's ("снят с регистрации"). An end word may agree with the right or its
+// record though neither is named ("прекращено", "погашена", "архивная"), not with a person or a
+// thing ("снят", "исключён", "закрыт").
+struct EndSubject
+{
+    bool right = false;
+    bool other = false;
+    bool agrees = false;
+};
+
+EndSubject endSubject(const QString &text)
+{
+    static const QRegularExpression word(QStringLiteral("\\p{L}+"), wordOptions);
+    // An owner who sold, gave away or is a former one speaks of himself.
+    static const QRegularExpression ownersOwn(
+        QStringLiteral("^(?:(?:прода|подари)л[аи]?|быв\\p{L}*|прежн\\p{L}*|предыдущ\\p{L}*)$"),
+        wordOptions);
+    static const QRegularExpression endWord(
+        QStringLiteral("^(?:прекр|погаш|аннулир|утрат|утрач|сил|окончен|окончани|отчужд|выбы|снят"
+                       "|исключ|архив|закрыт|актуал|неактуал|действ|недейств|признан|перешл"
+                       "|переход|прода|подар|передан|обменян|смен|поменял|переоформ|оформлен"
+                       "|уч[её]т|ист[её]к)"),
+        wordOptions);
+    static const QRegularExpression rightWord(
+        QStringLiteral("^(?:прав(?:о|а|у|ом|е)?|правообладател\\p{L}*|собственност\\p{L}*"
+                       "|собственник\\p{L}*|владел\\p{L}*|владени\\p{L}*|распоряжени\\p{L}*"
+                       "|запис\\p{L}*|квартир\\p{L}*|кв|помещени\\p{L}*|комнат\\p{L}*"
+                       "|дол(?:я|и|ю|е|ей)|объект\\p{L}*|лиц(?:о|а|у|ом))$"),
+        wordOptions);
+    static const QRegularExpression registration(
+        QStringLiteral("^(?:регистрац\\p{L}*|регистрационн\\p{L}*|рег|государственн\\p{L}*|гос)$"),
+        wordOptions);
+    // The forms of a participle or an adjective that agree with "право" or "запись", and the
+    // archive a record is in.
+    static const QRegularExpression agreeing(QStringLiteral("(?:[нт][оа]|[ая]я|ое|ось)$|^архив$"),
+                                             wordOptions);
+    static const QRegularExpression little(
+        QStringLiteral(
+            "^(?:с|со|по|до|от|на|в|во|из|о|об|к|ко|и|а|за|у|при|г|гг|год|года|году|связи|ранее"
+            "|уже|был|была|было|были|не|является|нов\\p{L}*|друг(?:ое|ому|ого)|ин(?:ое|ому|ого)"
+            "|январ\\p{L}*|феврал\\p{L}*|март\\p{L}*|апрел\\p{L}*|ма[йяе]|июн\\p{L}*|июл\\p{L}*"
+            "|август\\p{L}*|сентябр\\p{L}*|октябр\\p{L}*|ноябр\\p{L}*|декабр\\p{L}*)$"),
+        wordOptions);
+    EndSubject subject;
+    bool registered = false;
+    QRegularExpressionMatchIterator words = word.globalMatch(text);
+    while (words.hasNext()) {
+        const QString said = words.next().captured();
+        if (ownersOwn.match(said).hasMatch() || rightWord.match(said).hasMatch())
+            subject.right = true;
+        else if (registration.match(said).hasMatch())
+            registered = true;
+        else if (endWord.match(said).hasMatch())
+            subject.agrees = subject.agrees || agreeing.match(said).hasMatch();
+        else if (!little.match(said).hasMatch())
+            subject.other = true;
+    }
+    subject.other = subject.other || (registered && !subject.right);
+    return subject;
+}
+
 // Whether a value begins with a word of an end or of a record not in force ("погашена",
-// "архивная", "неактуальна"), but for the end of another right ("Прекращено право аренды").
+// "архивная", "неактуальна"), but for the end of another right or matter ("Прекращено право
+// аренды", "исключён из членов ТСЖ", "погашен долг").
 bool isEndWord(const QString &said)
 {
     static const QRegularExpression endWord(
         QStringLiteral("^(?:прекращ|погаш|аннулир|утрач|утрат|снят|исключ|архив|закрыт|окончен"
                        "|выбы|не\\s*актуал|не\\s*действ|недейств)"),
         wordOptions);
-    return endWord.match(said.trimmed()).hasMatch() && !otherSubject().match(said).hasMatch();
-}
-
-// Whether a value under a label of the owner or of a status ("Статус собственника", "Отметка о
-// собственнике", "Статус") marks the owner as a former one: "бывший", "прежний", "продал
-// 15.05.2021".
-bool marksFormerOwnerUnder(const QString &label, const QString &value)
-{
-    static const QRegularExpression ofTheOwner(
-        QStringLiteral("(?<!\\p{L})(?:собственник|правообладател|владел|статус|отметк|признак)"),
-        wordOptions);
-    static const QRegularExpression former(
-        QStringLiteral("^(?:(?:быв|прежн|предыдущ)\\p{L}*\\.?"
-                       "|не\\s+(?:является\\s+)?(?:собственник|правообладател|владел)\\p{L}*(?:\\s*"
-                       "\\(.*\\))?)$"),
-        wordOptions);
-    return ofTheOwner.match(labelWords(label)).hasMatch()
-        && (former.match(value.simplified()).hasMatch() || marksFormerOwner(value));
+    return endWord.match(said.trimmed()).hasMatch() && !otherSubject().match(said).hasMatch()
+        && !endSubject(said).other;
 }
 
 // The day a text begins with: "15.05.2021", "15/05/21", "2021-05-15", "2021.05.15", "3 марта
@@ -620,13 +670,76 @@ bool namesATerm(const QString &entry)
     return term.match(withoutBasis(entry)).hasMatch();
 }
 
+// What a remark written beside the right says of it, from saying nothing of an end to ending
+// the right.
+enum class RemarkSays { Nothing, OtherMatter, InDoubt, Ended };
+
+// What one clause of a remark says: an end, a sale or a term of another matter ends nothing
+// ("исключён из членов ТСЖ", "льгота до 01.02.2020"); one of the right, its record or its owner,
+// or one alone that agrees with them, ends the right ("Право собственности прекращено",
+// "прекращено 15.05.2021", "Архивная", "продал квартиру", "бывший", "Собственник сменился") or,
+// when it may not have come, leaves its end in doubt ("продана", a day to come). An end that
+// does not say whose it is ("снят", "исключён 15.05.2021") leaves the end in doubt, and so does
+// one whose words speak of the right and of another matter.
+RemarkSays clauseSays(const QString &clause)
+{
+    // The ends of a record or of a person's or thing's state that an entry of the right would
+    // not name.
+    static const QRegularExpression anotherEnd(
+        QStringLiteral("(?<!\\p{L})(?<!не )(?:снят|исключ|архив|закрыт|окончен|выбы|не\\s*актуал"
+                       "|не\\s*действ|недейств)"),
+        wordOptions);
+    const bool ends = entryEndsRight(clause) || anotherEnd.match(withoutBasis(clause)).hasMatch()
+        || marksFormerOwner(clause);
+    const QDate until = termEnd(clause);
+    if (!ends && !until.isValid() && !namesATerm(clause) && !entrySaysDisposed(clause))
+        return RemarkSays::Nothing;
+    const EndSubject subject = endSubject(withoutBasis(clause));
+    if (subject.other)
+        return subject.right ? RemarkSays::InDoubt : RemarkSays::OtherMatter;
+    if ((subject.right && (ends || (until.isValid() && heldUntil(until) == EndSaid::Ended)))
+        || (ends && subject.agrees))
+        return RemarkSays::Ended;
+    return RemarkSays::InDoubt;
+}
+
+// What a remark says of the right: the most its clauses say ("продал квартиру, снят с рег.
+// учета" ends it).
+RemarkSays remarkSays(const QString &remark)
+{
+    static const QRegularExpression clauses(QStringLiteral("[,;\\n]"));
+    RemarkSays said = RemarkSays::Nothing;
+    for (const QString &clause : withCyrillicWords(withoutInvisible(remark)).split(clauses))
+        said = qMax(said, clauseSays(clause));
+    return said;
+}
+
+// Whether a value under a label of the owner or of a status ("Статус собственника", "Отметка о
+// собственнике", "Статус") marks the owner as a former one: "бывший", "прежний", "не
+// собственник", "продал 15.05.2021".
+bool marksFormerOwnerUnder(const QString &label, const QString &value)
+{
+    static const QRegularExpression ofTheOwner(
+        QStringLiteral("(?<!\\p{L})(?:собственник|правообладател|владел|статус|отметк|признак)"),
+        wordOptions);
+    static const QRegularExpression former(
+        QStringLiteral("^(?:(?:быв|прежн|предыдущ)\\p{L}*\\.?"
+                       "|не\\s+(?:является\\s+)?(?:собственник|правообладател|владел)\\p{L}*(?:\\s*"
+                       "\\(.*\\))?)$"),
+        wordOptions);
+    return ofTheOwner.match(labelWords(label)).hasMatch()
+        && (former.match(value.simplified()).hasMatch()
+            || (marksFormerOwner(value) && remarkSays(value) == RemarkSays::Ended));
+}
+
 // A label on the end says it with a date or a word of an end, a status with a word of an end
 // or of a record in force; "да" and "нет" answer the label's question ("Действует", "Архив").
 // Nothing, a dash or the words for no data say no end. A term says the day the right is held
 // until ("Срок действия права: до 15.05.2021", "Действует до: 15.05.2021", "Собственник до:
 // 15.05.2021"), and so does the day of the end: one to come leaves the end in doubt. A document
 // of the end ("Документ о прекращении права: Договор купли-продажи от 15.05.2021") says it. Any
-// other value leaves the end in doubt, but under a status that names nothing else.
+// other value, a day beside words of another matter among them ("льгота до 01.02.2020"), leaves
+// the end in doubt, but under a status that names nothing else.
 EndSaid endSaid(const QString &header, const QString &value)
 {
     static const QRegularExpression term(
@@ -658,6 +771,17 @@ EndSaid endSaid(const QString &header, const QString &value)
     const QString said
         = value.toLower().replace(aside, QStringLiteral(" ")).simplified().remove(pointAfter);
     const QString label = labelWords(header);
+    // A status or a state named without whose it is ("Статус", "Состояние") says nothing of the
+    // right but in the words of its value that speak of the right or agree with it, as a remark
+    // does: "удовлетворительное" is the premises' state, "исключён из членов ТСЖ" the owner's
+    // state in another matter.
+    static const QRegularExpression bare(QStringLiteral("^(?:статус|состояние)$"), wordOptions);
+    if (bare.match(label).hasMatch()) {
+        const RemarkSays remark = remarkSays(value);
+        return remark == RemarkSays::Ended  ? EndSaid::Ended
+            : remark == RemarkSays::InDoubt ? EndSaid::InDoubt
+                                            : EndSaid::InForce;
+    }
     const bool asksInForce = inForceAsked.match(label).hasMatch();
     static const QRegularExpression recordFirst(QStringLiteral("^запис\\w*\\s+"), wordOptions);
     if (isEndWord(QString(said).remove(recordFirst)))
@@ -671,13 +795,11 @@ EndSaid endSaid(const QString &header, const QString &value)
     const QDate day = dateWritten(QString(said).remove(until));
     if (day.isValid() && (term.match(label).hasMatch() || until.match(said).hasMatch()))
         return heldUntil(day);
-    // A status or a state named without whose it is ("Статус", "Состояние") says nothing of the
-    // right but in the words of a right's status: "удовлетворительное" is the premises' state.
-    static const QRegularExpression bare(QStringLiteral("^(?:статус|состояние)$"), wordOptions);
     if (status.match(label).hasMatch())
-        return inForceWords.match(said).hasMatch() || bare.match(label).hasMatch()
-            ? EndSaid::InForce
-            : EndSaid::InDoubt;
+        return inForceWords.match(said).hasMatch() ? EndSaid::InForce : EndSaid::InDoubt;
+    // A day beside words of another matter is no day of the right's end.
+    if (!document.match(label).hasMatch() && endSubject(said).other)
+        return EndSaid::InDoubt;
     const QDate named = dateWritten(said).isValid() ? dateWritten(said) : dayNamed(said);
     if (named.isValid())
         return heldUntil(named);
@@ -737,6 +859,28 @@ EndSaid labelledEnd(const QString &entry, QString *doubt, QString *rest)
         }
     }
     return said;
+}
+
+// What a cell of a column beside the right says of it (see
+// RegisterExtractReader::otherColumns): a remark or an owner's status by its own words, a column
+// on the end or on the record's status as its label reads the value; an owner marked former ends
+// the right under either.
+RemarkSays besideSays(const QString &label, const QString &cell, bool remark)
+{
+    const QString value = withCyrillicWords(withoutInvisible(cell));
+    if (marksFormerOwnerUnder(label, value))
+        return RemarkSays::Ended;
+    if (remark)
+        return remarkSays(value);
+    switch (endSaid(label, value)) {
+    case EndSaid::Ended:
+        return RemarkSays::Ended;
+    case EndSaid::InDoubt:
+        return RemarkSays::InDoubt;
+    case EndSaid::InForce:
+        break;
+    }
+    return RemarkSays::Nothing;
 }
 
 // How a right's cell reads: the right that stands, the rights in force where more than one
@@ -1795,12 +1939,13 @@ bool RegisterExtractReader::rowShare(const QStringList &values, const QString &s
 }
 
 QList<RegisterExtractReader::SheetRow>
-RegisterExtractReader::sheetRecords(const QList<int> &columns, const QList<int> &rightColumns) const
+RegisterExtractReader::sheetRecords(const QList<int> &columns, const QList<int> &rightColumns,
+                                    const QList<int> &remarkColumns) const
 {
     QList<SheetRow> records;
     // Every row down to the last that holds a cell: an empty row between them ends nothing.
     for (int row = 1; row < m_file.lastRow(); ++row) {
-        SheetRow read { row, row, {}, {}, false, {} };
+        SheetRow read { row, row, {}, {}, false, {}, {}, {} };
         for (int index = 0; index < m_headers.size(); ++index) {
             const QVariant cell = m_file.read(row + 1, columns.at(index));
             const QString stored = m_file.storedOtherwise(row + 1, columns.at(index));
@@ -1824,26 +1969,33 @@ RegisterExtractReader::sheetRecords(const QList<int> &columns, const QList<int> 
                                      "текстовый формат и введите долю заново")
                                       .arg(read.values.last(), stored);
         }
-        // The columns on the right's end or its record's status are part of the right's text,
-        // after it in the sheet's order.
+        // The columns on the right's end or its record's status and of remarks on it are shown
+        // with the right's text, after it in the sheet's order, but read apart, each whole.
+        QStringList shown;
         QStringList right;
         for (const int column : qAsConst(rightColumns)) {
             const QString header = m_file.read(1, column).toString().simplified();
             const QString value = cellText(m_file.read(row + 1, column));
             if (column == columns.at(HeaderRight)) {
+                shown << read.values.at(HeaderRight);
                 right << read.values.at(HeaderRight);
             } else if (m_file.unreadable(row + 1, column) || isErrorText(value)) {
                 if (read.unreadableHeader.isEmpty())
                     read.unreadableHeader = header;
             } else if (!value.trimmed().isEmpty()) {
-                right << (headedAsRight(column)
-                              ? value
-                              : QStringLiteral("%1: %2").arg(
-                                  header.isEmpty() ? columnName(column) : header, value));
+                const QString label = header.isEmpty() ? columnName(column) : header;
+                shown << (headedAsRight(column) ? value
+                                                : QStringLiteral("%1: %2").arg(label, value));
+                if (headedAsRight(column))
+                    right << value;
+                else
+                    read.beside << BesideCell { label, value, remarkColumns.contains(column) };
             }
         }
+        shown.removeAll(QString());
         right.removeAll(QString());
-        read.values[HeaderRight] = right.join(QLatin1Char('\n'));
+        read.values[HeaderRight] = shown.join(QLatin1Char('\n'));
+        read.right = right.join(QLatin1Char('\n'));
         if (!read.shareUnreadable && read.unreadableHeader.isEmpty()
             && std::all_of(read.values.cbegin(), read.values.cend(),
                            [](const QString &value) { return value.isEmpty(); }))
@@ -1861,6 +2013,8 @@ RegisterExtractReader::sheetRecords(const QList<int> &columns, const QList<int> 
         SheetRow &wrapped = records.last();
         wrapped.lastRow = row;
         wrapped.values[HeaderRight] += QLatin1Char('\n') + read.values.at(HeaderRight);
+        wrapped.right += QLatin1Char('\n') + read.right;
+        wrapped.beside += read.beside;
         if (wrapped.unreadableHeader.isEmpty())
             wrapped.unreadableHeader = read.unreadableHeader;
     }
@@ -1870,8 +2024,9 @@ RegisterExtractReader::sheetRecords(const QList<int> &columns, const QList<int> 
 QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
 {
     QList<int> rightColumns;
+    QList<int> remarkColumns;
     QStringList unread;
-    otherColumns(columns, &rightColumns, &unread);
+    otherColumns(columns, &rightColumns, &remarkColumns, &unread);
     // What the columns on the end say is said of the right: they follow its text.
     rightColumns << columns.at(HeaderRight);
     std::sort(rightColumns.begin(), rightColumns.end());
@@ -1880,7 +2035,7 @@ QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
     QStringList lines;
     int shown = 0;
     QList<HeldShare> held;
-    for (SheetRow &record : sheetRecords(columns, rightColumns)) {
+    for (SheetRow &record : sheetRecords(columns, rightColumns, remarkColumns)) {
         const int row = record.row;
         QStringList &values = record.values;
         const QString &shareShown = record.shareShown;
@@ -1892,10 +2047,19 @@ QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
                 text += QStringLiteral("%1 : %2; ").arg(m_headers.at(index), values.at(index));
         }
         text.prepend(tr("Строка %1. ").arg(row));
-        const RightRead right = readRight(values.at(HeaderRight));
+        const RightRead right = readRight(record.right);
+        QString doubt = right.doubt;
+        RemarkSays beside = RemarkSays::Nothing;
+        for (const BesideCell &cell : qAsConst(record.beside)) {
+            const RemarkSays one = besideSays(cell.label, cell.value, cell.remark);
+            if (one == RemarkSays::InDoubt && doubt.isEmpty())
+                doubt = QStringLiteral("%1: %2").arg(cell.label, cell.value.simplified());
+            beside = qMax(beside, one);
+        }
         // A former owner holds nothing now, yet the row is said to be left out.
         if (unreadableHeader.isEmpty()
-            && (right.ended || marksFormerOwner(values.at(HeaderOwner))
+            && (right.ended || beside == RemarkSays::Ended
+                || marksFormerOwner(values.at(HeaderOwner))
                 || marksFormerOwner(values.at(HeaderOwnerKind)))) {
             lines << text + tr("Не учтена: право прекращено");
             continue;
@@ -1904,8 +2068,8 @@ QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
         QString fraction;
         QString reason;
         // A right that may have ended is not counted.
-        if (!right.doubt.isEmpty())
-            reason = tr("не известно, действует ли право: «%1»").arg(right.doubt);
+        if (!doubt.isEmpty())
+            reason = tr("не известно, действует ли право: «%1»").arg(doubt);
         // Which of several rights in force the row's owner and share are of is not guessed.
         if (reason.isEmpty() && right.standing.size() > 1) {
             QStringList named;
@@ -1954,7 +2118,7 @@ QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
 }
 
 void RegisterExtractReader::otherColumns(const QList<int> &columns, QList<int> *rightColumns,
-                                         QStringList *unread) const
+                                         QList<int> *remarkColumns, QStringList *unread) const
 {
     const QList<int> data = m_file.columnsFrom(2);
     for (const int column : m_file.columnsFrom(1)) {
@@ -1969,9 +2133,12 @@ void RegisterExtractReader::otherColumns(const QList<int> &columns, QList<int> *
             *rightColumns << column;
         else if (columns.contains(column))
             continue;
-        else if (!aboutSomethingElse(header) && (headedAsRight(column) || valuesSayEnded(column)))
+        else if (!aboutSomethingElse(header) && headedAsRight(column))
             *rightColumns << column;
-        else if (data.contains(column))
+        else if (!aboutSomethingElse(header) && valuesSayEnded(column)) {
+            *rightColumns << column;
+            *remarkColumns << column;
+        } else if (data.contains(column))
             *unread << (header.isEmpty()
                             ? columnName(column)
                             : QStringLiteral("%1 «%2»").arg(columnName(column), header));
@@ -1992,10 +2159,7 @@ bool RegisterExtractReader::valuesSayEnded(int column) const
         const QVariant cell = m_file.read(row, column);
         if (!cell.isValid())
             continue;
-        const QString value = cellText(cell);
-        const QString words = withCyrillicWords(withoutInvisible(value));
-        if (isEndWord(value) || entryEndsRight(words) || entrySaysDisposed(words)
-            || marksFormerOwnerUnder(header, words))
+        if (besideSays(header, cellText(cell), true) >= RemarkSays::InDoubt)
             return true;
     }
     return false;

@@ -47,10 +47,19 @@ public:
     QStringList listing() const { return m_listing; }
 
 private:
+    // A cell of a column read beside the right: its column's label, its value, and whether the
+    // column is one of remarks or of the owner's status rather than on the right's end.
+    struct BesideCell
+    {
+        QString label;
+        QString value;
+        bool remark;
+    };
     // A record of the sheet: its first and last rows (a sheet made from an extract wraps a
-    // long right onto rows of its own), its values in the order of `headers()`, why its share
-    // cells cannot be taken as the sheet shows them, whether one of them cannot be read, and
-    // the header of the first other cell that cannot be read.
+    // long right onto rows of its own), its values in the order of `headers()` (the right as
+    // shown, with the columns read beside it), why its share cells cannot be taken as the sheet
+    // shows them, whether one of them cannot be read, the header of the first other cell that
+    // cannot be read, the right's text, and the cells read beside it.
     struct SheetRow
     {
         int row;
@@ -59,6 +68,8 @@ private:
         QString shareShown;
         bool shareUnreadable;
         QString unreadableHeader;
+        QString right;
+        QList<BesideCell> beside;
     };
 
     // The headers looked for in the header row: the others stand right of one of them.
@@ -74,16 +85,20 @@ private:
     // The columns the headers leave unread: those on the right's end or its record's status,
     // read as part of the right's text, and the others that hold data, named for the listing.
     // Columns on the end, read right of another header's, are read as both. A column is on the
-    // end by its header, or by a value that says a right or its record has ended, or that the
-    // premises were sold or given away (a remark "продана"); a column about the object, the
-    // premises, a document or an encumbrance is not, whatever its header's words or its values.
+    // end by its header; a column of remarks or of the owner's status is shown with the right,
+    // and listed in remarkColumns, where one of its values says the right or its owner's holding
+    // has ended or may have ("продал 15.05.2021", "бывший", a remark "продана"), not where all
+    // speak of other matters ("исключён из членов ТСЖ", "льгота до 01.02.2020"); a column about
+    // the object, the premises, a document or an encumbrance is neither, whatever its header's
+    // words or its values.
     void otherColumns(const QList<int> &columns, QList<int> *rightColumns,
-                      QStringList *unread) const;
+                      QList<int> *remarkColumns, QStringList *unread) const;
     bool valuesSayEnded(int column) const;
     // Whether the column's header is the right's: a second column of the right.
     bool headedAsRight(int column) const;
     // The records of the sheet, a record wrapped onto the rows after it read as one.
-    QList<SheetRow> sheetRecords(const QList<int> &columns, const QList<int> &rightColumns) const;
+    QList<SheetRow> sheetRecords(const QList<int> &columns, const QList<int> &rightColumns,
+                                 const QList<int> &remarkColumns) const;
     QStringList listingLines(const QList<int> &columns) const;
     // The share of a row (values in the order of `headers()`) as the listing shows it, and as
     // a fraction to sum ("1" for a joint owner); false with the reason when it cannot be read

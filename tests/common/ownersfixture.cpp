@@ -255,10 +255,21 @@ CompanyRegister companyRegister()
                               " (не действует)",
                               " (бывшая)",
                               " (2015-2021)" };
-    // The end of another thing than the ownership.
+    // The end of another thing than the ownership, or a day of another matter, beside the
+    // former owners' sales in the same column.
     const QStringList otherEnds { "Прекращено право аренды 01.02.2020",
-                                  "Прекращено право хоз. ведения", "Жилец выбыл 01.02.2020",
-                                  "Прекращен договор найма", "Снят с рег. учёта 01.02.2020" };
+                                  "Прекращено право хоз. ведения",
+                                  "Жилец выбыл 01.02.2020",
+                                  "Прекращен договор найма",
+                                  "Снят с рег. учёта 01.02.2020",
+                                  "льгота до 01.02.2020",
+                                  "член ТСЖ с 2010 по 2019",
+                                  "исключён из членов ТСЖ",
+                                  "закрыт лицевой счёт",
+                                  "прекращена подача газа",
+                                  "погашен долг",
+                                  "снят с регистрации",
+                                  "прекращён договор с УК" };
     const QString whole = QStringLiteral("1/1 (1.0000000000000000000)");
     const QString half = QStringLiteral("1/2 (0.5000000000000000000)");
     const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));

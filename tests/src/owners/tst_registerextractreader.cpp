@@ -54,6 +54,15 @@ private:
     {
         return rowText(row, values) + QStringLiteral("Не учтена: право прекращено");
     }
+    // The values of a row with a cell of its own right of the extract's columns as listed: the
+    // cell, when not empty, after the right under its header.
+    static QStringList withRemark(const QStringList &row, const QString &header)
+    {
+        QStringList values = row.mid(0, 10);
+        if (!row.last().isEmpty())
+            values[9] += QLatin1Char('\n') + header + QStringLiteral(": ") + row.last();
+        return values;
+    }
     static QString rowText(int row, const QStringList &values)
     {
         return QStringLiteral("Строка %1. Кадастровый номер : %2; Квартира : %3; Площадь : %4; "
@@ -72,6 +81,19 @@ private:
                              "программе электронных таблиц заново");
     }
 
+    // Reads an extract of two owners, of flats 1 and 2, each with a cell under the header in
+    // column L; returns their rows.
+    Rows readTwoOwners(const QString &header, const QString &firstCell, const QString &secondCell)
+    {
+        QStringList headers = extractHeader().mid(0, 10);
+        headers << QString() << header;
+        Rows rows { owner("35:1", "1", "45", "Петров", "", "", "Собственность, № 35-1"),
+                    owner("35:2", "2", "45", "Иванов", "", "", "Собственность, № 35-2") };
+        rows[0] << QString() << firstCell;
+        rows[1] << QString() << secondCell;
+        readExtract(workbook("column.xlsx", Rows { headers } + rows));
+        return rows;
+    }
     // Reads the file as the window opens it.
     void readExtract(const QString &file)
     {
@@ -681,6 +703,7 @@ private slots:
         // A cell that is no one person's name nor one organisation's is not read as one owner.
         for (const char *name :
              { "Собственники помещений дома 5", "Иванов Иван Иванович Иванова Мария Петровна",
+               "Иванов Иван Петрова Анна", "Смит Джон Смит Мэри",
                "Иванов Иван Иванович \"старший\" и Иванова Мария Петровна" })
             QTest::addRow("owner named «%s»", name)
                 << QString::fromUtf8(name) << "1"
@@ -2041,10 +2064,22 @@ private slots:
         add("Сведения о прекращении права", "01.02.2020", ended);
         // A remark whose value says the premises were sold leaves the end in doubt as the
         // right's own cell would.
-        const QString disposed
-            = QStringLiteral("не известно, действует ли право: «Собственность, № 35-1 %1: %2»");
-        add("Комментарий", "продана", disposed.arg("Комментарий", "продана"));
-        add("Примечание", "подарено 01.02.2020", disposed.arg("Примечание", "подарено 01.02.2020"));
+        add("Комментарий", "продана", doubt.arg("Комментарий", "продана"));
+        add("Примечание", "подарено 01.02.2020", doubt.arg("Примечание", "подарено 01.02.2020"));
+        // A remark's end or term alone ends the right in the words of the right or its record;
+        // in others it does not say whose it is, nor does an end column's day beside words of
+        // another matter.
+        for (const char *remark : { "прекращено 15.05.2021", "погашена", "Архивная" })
+            add("Примечание", remark, ended);
+        for (const char *remark :
+             { "снят 15.05.2021", "исключён", "до 01.02.2020", "прекр. 15.05.2021" })
+            add("Примечание", remark, doubt.arg("Примечание", QString::fromUtf8(remark)));
+        add("Дата прекращения права", "льгота до 01.02.2020",
+            doubt.arg("Дата прекращения права", "льгота до 01.02.2020"));
+        // A bare status ends the right in the words of the right or its record, not in those of a
+        // person or thing it does not name.
+        for (const char *status : { "Закрыт", "выбыл 01.02.2020", "Квартира продана" })
+            add("Статус", status, doubt.arg("Статус", QString::fromUtf8(status)));
     }
 
     // A column on the right's end or its record's status is read as part of the right, its
@@ -2072,6 +2107,108 @@ private slots:
                             QStringLiteral("Не прочитан столбец: L «%1»").arg(header) }
             : QStringList { ownerLine(0, 1, shown, listed) };
         QCOMPARE(m_reader->listing(), expected);
+    }
+
+    void remarksOnOtherMatters_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<QString>("sold"); // another owner's cell in the column, empty for none
+        for (const char *header : { "Примечание", "Статус собственника", "Статус" }) {
+            for (const char *remark :
+                 { "льгота до 01.02.2020", "член ТСЖ с 2010 по 2019", "исключён из членов ТСЖ",
+                   "закрыт лицевой счёт", "прекращена подача газа", "погашен долг",
+                   "снят с регистрации", "прекращён договор с УК", "Исключен из членов ТСЖ 2019",
+                   "бывший член ТСЖ", "Снята с рег. учёта 01.02.2020",
+                   "Пенсионер, льгота до 01.02.2020", "Собственник, член ТСЖ с 2010 по 2019",
+                   "льгота до\n01.02.2020" }) {
+                for (const char *sold : { "", "продал 15.05.2021", "бывший" })
+                    QTest::addRow("«%s»: «%s», beside «%s»", header, remark, sold)
+                        << QString::fromUtf8(header) << QString::fromUtf8(remark)
+                        << QString::fromUtf8(sold);
+            }
+        }
+    }
+
+    // A remark or a status about another matter ends no right, whatever day it names and
+    // whatever the same column says of another owner who sold.
+    void remarksOnOtherMatters()
+    {
+        QFETCH(QString, header);
+        QFETCH(QString, remark);
+        QFETCH(QString, sold);
+        const Rows rows = readTwoOwners(header, remark, sold);
+        const QStringList &current = rows.at(0);
+        const QStringList &former = rows.at(1);
+        const QString whole = QStringLiteral("1/1 (1.0000000000000000000)");
+        // A status named so is the right's own column; a remark's column is read with the right
+        // only where a cell of it speaks of the right.
+        const bool read = !sold.isEmpty() || header == QStringLiteral("Статус");
+        QStringList expected;
+        if (read) {
+            expected << ownerLine(1, 1, withRemark(current, header), whole);
+            expected << (sold.isEmpty() ? ownerLine(2, 2, withRemark(former, header), whole)
+                                        : endedLine(2, withRemark(former, header)));
+        } else {
+            expected << ownerLine(1, 1, current.mid(0, 10), whole)
+                     << ownerLine(2, 2, former.mid(0, 10), whole)
+                     << QStringLiteral("Не прочитан столбец: L «%1»").arg(header);
+        }
+        QCOMPARE(m_reader->listing(), expected);
+    }
+
+    void endsBesideRemarksOnOtherMatters_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("remark"); // the current owner's cell in the same column
+        const auto add = [](const char *header, const char *end, const char *remark) {
+            QTest::addRow("«%s»: «%s», beside «%s»", header, end, remark)
+                << QString::fromUtf8(header) << QString::fromUtf8(end) << QString::fromUtf8(remark);
+        };
+        // A sale by the owner, the owner marked former or changed, the right or its record ended.
+        add("Примечание", "продал 15.05.2021", "льгота до 01.02.2020");
+        add("Примечание", "Продала 15.05.2021", "исключён из членов ТСЖ");
+        add("Примечание", "продал квартиру 15.05.2021", "член ТСЖ с 2010 по 2019");
+        add("Примечание", "бывший", "закрыт лицевой счёт");
+        add("Примечание", "Бывший собственник с 15.05.2021", "прекращена подача газа");
+        add("Примечание", "Собственник сменился 15.05.2021", "погашен долг");
+        add("Примечание", "Право собственности прекращено 15.05.2021", "снят с регистрации");
+        add("Примечание", "Запись о праве погашена 15.05.2021", "прекращён договор с УК");
+        add("Примечание", "Погашена регистрационная запись о праве", "льгота до 01.02.2020");
+        add("Примечание", "Собственник до 15.05.2021", "член ТСЖ с 2010 по 2019");
+        add("Примечание", "продал квартиру, снят с рег. учета", "погашен долг");
+        add("Примечание", "льгота до 01.02.2020, продал 15.05.2021",
+            "Пенсионер, льгота до 01.02.2020");
+        add("Статус собственника", "бывший", "льгота до 01.02.2020");
+        add("Статус собственника", "продал 15.05.2021", "член ТСЖ с 2010 по 2019");
+        add("Статус собственника", "не собственник", "исключён из членов ТСЖ");
+        add("Статус", "бывший", "прекращён договор с УК");
+        add("Статус", "продал 15.05.2021", "закрыт лицевой счёт");
+        add("Статус", "погашена", "погашен долг");
+        add("Статус", "Архив", "Пенсионер, льгота до 01.02.2020");
+        // A numbered record of the end and a real end column.
+        add("№ рег. записи о прекращении права", "35-35/001/2021-5", "-");
+        add("Дата прекращения права", "15.05.2021", "-");
+        add("Дата прекращения права", "прекр. 15.05.2021", "");
+        add("Дата прекращения права", "прекращено 15.05.2021", "нет");
+        add("Дата гос. рег. прекращения права", "15.05.2021", "");
+    }
+
+    // What speaks of the right or its owner still ends the right beside remarks about other
+    // matters in the same column, which leave their owner counted.
+    void endsBesideRemarksOnOtherMatters()
+    {
+        QFETCH(QString, header);
+        QFETCH(QString, end);
+        QFETCH(QString, remark);
+        const Rows rows = readTwoOwners(header, end, remark);
+        const QStringList &former = rows.at(0);
+        const QStringList &current = rows.at(1);
+        QCOMPARE(m_reader->listing(),
+                 QStringList({ endedLine(1, withRemark(former, header)),
+                               ownerLine(1, 2, withRemark(current, header),
+                                         "1/1 (1.0000000000000000000)") }));
     }
 
     void rightsInForceAsWritten_data()
