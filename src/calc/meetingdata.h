@@ -27,6 +27,8 @@ struct RegisteredOwner
     QString ownerKey;
     QString personCode;
     QString name;
+    // "dd.MM.yyyy"; empty where the register holds none.
+    QString birthDate;
     // The flat, followed by ", комн. " and the room when the account has one.
     QString premises;
     // "numerator/denominator".
