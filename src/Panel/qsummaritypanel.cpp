@@ -47,6 +47,8 @@ void QSummarityPanel::createWidgets()
     sumTable->setObjectName(QStringLiteral("sumTable"));
     sumTable->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     sumTable->setFocusPolicy(Qt::StrongFocus);
+    // The arrows walk the table; Tab and Enter go on to the next field, as everywhere.
+    sumTable->setTabKeyNavigation(false);
     sumTable->setSelectionMode(QAbstractItemView::SingleSelection);
     sumTable->treeColumn = 0;
     if (flags & ProgressInPanel)

@@ -197,7 +197,7 @@ QString rollStatement(const QString &period, const QString &participantColumns,
                "SELECT %2, P.person_name, case when A.flat IS NULL then '' else A.flat end || case "
                "when A.room IS NULL then '' else ', комн. ' || A.room end, O.share_numerator, "
                "O.share_denominator, %3, O.ownership_document || ' от ' || %4, O.is_juristic, "
-               "O.is_uninhabited, %5 || %6 AS premises_order, O.person_code FROM %7 LEFT JOIN "
+               "O.is_uninhabited, %5 || %6 AS premises_order, O.person_code, %9 FROM %7 LEFT JOIN "
                "%1accounts A ON "
                "A.account_code = O.account_code LEFT JOIN %1persons P ON P.person_code = "
                "O.person_code WHERE %8 ORDER BY premises_order, P.person_name, O.owner_key")
@@ -205,7 +205,7 @@ QString rollStatement(const QString &period, const QString &participantColumns,
              sqlDateText(QStringLiteral("O.ownership_date")),
              sqlPadLeft(padded.arg(QStringLiteral("flat")), 50, QLatin1Char(' ')),
              sqlPadLeft(padded.arg(QStringLiteral("room")), 50, QLatin1Char(' ')), source,
-             condition);
+             condition, sqlDateText(QStringLiteral("P.birth_date")));
 }
 
 // The owner columns of a roll statement's row, from its fourth column on.
@@ -224,6 +224,7 @@ RegisteredOwner rollOwner(const QSqlQuery &query)
     owner.ownerKind = query.value(9).toInt();
     owner.uninhabited = query.value(10).toInt() == 1;
     owner.personCode = variantText(query.value(12));
+    owner.birthDate = variantText(query.value(13));
     return owner;
 }
 

@@ -35,6 +35,8 @@ struct RegisteredOwner
     // joined by their names: namesakes are two.
     QString person;
     QString name;
+    // "dd.MM.yyyy"; empty where the register holds none.
+    QString birthDate;
     // The flat, followed by ", комн. " and the room when the account has one.
     QString premises;
     // "numerator/denominator".

@@ -16,6 +16,7 @@
 #include "meetingdata.h"
 #include "meetingforms.h"
 #include "narrowrows.h"
+#include "ownersql.h"
 #include "panelinviteds.h"
 #include "panelownervoiting.h"
 #include "panelself.h"
@@ -139,6 +140,7 @@ void PanelMeetingParticipants::buildWidgets()
     // Keeps its class name as object name: the form helpers clear and check it by that name.
     cmbParticipant = new QPopComboBoxWithRefDialog(this);
     cmbParticipant->cmbComboBox->setMaxVisibleItems(30);
+    cmbParticipant->cmbComboBox->setDistinctionColumn(2);
     keepComboNarrow(cmbParticipant->cmbComboBox);
     cmbParticipant->setProperty("necessary", tr("Выберите участника собрания"));
     gridLayout->addWidget(cmbParticipant, TypeRow, 3, 1, 2);
@@ -201,22 +203,29 @@ void PanelMeetingParticipants::buildWidgets()
     connect(tblReference, &QAbstractItemView::doubleClicked, this,
             &PanelMeetingParticipants::DblClick);
 
-    tblReference->titles = QStringList {
-        QString(),     QStringLiteral("participant_key"), tr("Тип"), tr("ФИО"), tr("№ помещ."),
-        tr("Голосов"), tr("№ помещ. для упорядоч")
-    };
-    tblReference->hiddenColumns = QList<int> { 0, 1, 6 };
+    tblReference->titles = QStringList { QString(),
+                                         QStringLiteral("participant_key"),
+                                         tr("Тип"),
+                                         tr("ФИО"),
+                                         tr("№ помещ."),
+                                         tr("Голосов"),
+                                         tr("№ помещ. для упорядоч"),
+                                         QStringLiteral("distinction") };
+    tblReference->hiddenColumns = QList<int> { 0, 1, 6, 7 };
+    // An owner of two premises and namesakes each read as their own row.
+    tblReference->model->distinctionColumn = 7;
+    tblReference->model->namedColumns = { PopNameColumn, 3 };
     tblReference->setSortingEnabled(true);
     // Type, premises and votes show their whole titles in this platform's fonts.
     tblReference->widths
         = widenToCaptions(tblReference->horizontalHeader(),
-                          fitColumnWidths({ 3, 3, 100, 630, 70, 100, 5 }, { 4 }, { 0, 1, 6 },
+                          fitColumnWidths({ 3, 3, 100, 630, 70, 100, 5, 5 }, { 4 }, { 0, 1, 6, 7 },
                                           QApplication::desktop()->width(), 25),
                           tblReference->titles, { 2, 4, 5 });
     // Votes to the right also where a row has none (an integer 0 among decimals).
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
     const int right = Qt::AlignRight | Qt::AlignVCenter;
-    tblReference->setColumnsAlignment({ left, right, left, left, left, right, left });
+    tblReference->setColumnsAlignment({ left, right, left, left, left, right, left, left });
     // Premises and votes as wide as their values; the names take what they leave of the list's
     // width, on more lines where a name needs them, so that every value shows whole. In a narrow
     // window the long types take more lines too rather than leave the names a word's width.
@@ -354,11 +363,16 @@ void PanelMeetingParticipants::populateComboBox()
         }
         break;
     case ParticipantSource::Owner:
+        // An owner of two premises and namesakes are told apart by the ownership's premises
+        // and the birth date.
         combo->populate(
-            QStringLiteral("SELECT person_name, owner_key FROM %1VT_owners O JOIN %1persons P ON "
-                           "P.person_code = O.person_code JOIN %1accounts A ON A.account_code = "
-                           "P.account_code WHERE house_code = %2 ORDER BY 1")
-                .arg(schemaPrefix, keyOrNull(meetingHouse())));
+            QStringLiteral("SELECT person_name, owner_key, %3 FROM %1VT_owners O JOIN %1persons "
+                           "P ON P.person_code = O.person_code JOIN %1accounts A ON "
+                           "A.account_code = P.account_code LEFT JOIN %1accounts OA ON "
+                           "OA.account_code = O.account_code WHERE A.house_code = %2 ORDER BY 1, "
+                           "3")
+                .arg(schemaPrefix, keyOrNull(meetingHouse()),
+                     OwnerSql::ownerDistinctionSql(QStringLiteral("P"), QStringLiteral("OA"))));
         break;
     default:
         combo->populate(QString());
@@ -850,7 +864,8 @@ QString PanelMeetingParticipants::listQuery()
     return QStringLiteral(
                "SELECT IL.Internal_List_Name || ': ' || %4, MP.participant_key, "
                "IL.Internal_List_Name, %4, %5 || case when A.room IS NULL then '' else ', комн. "
-               "' || A.room end, %6, %7 FROM %1VT_meeting_participants MP JOIN %1Internal_Lists "
+               "' || A.room end, %6, %7, %8 FROM %1VT_meeting_participants MP JOIN "
+               "%1Internal_Lists "
                "IL ON MP.participant_type = IL.Internal_List_Key LEFT JOIN %1VT_owners O ON "
                "O.owner_key = MP.owner_key LEFT JOIN %1persons P ON P.person_code = "
                "O.person_code LEFT JOIN %1VT_inviteds Inv ON Inv.invited_key = MP.invited_key "
@@ -860,7 +875,8 @@ QString PanelMeetingParticipants::listQuery()
         .arg(schemaPrefix, quotedOrNull(meetingKey), ownersHidden, participantColumn, flat,
              QStringLiteral("0"),
              sqlPadLeft(flat, 50, QLatin1Char(' ')) + QStringLiteral("||")
-                 + sqlPadLeft(room, 50, QLatin1Char(' ')));
+                 + sqlPadLeft(room, 50, QLatin1Char(' ')),
+             OwnerSql::ownerDistinctionSql(QStringLiteral("P"), QStringLiteral("A")));
 }
 
 void PanelMeetingParticipants::newKey()

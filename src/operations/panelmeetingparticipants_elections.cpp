@@ -10,6 +10,7 @@
 #include "panelmeetingparticipants.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
+#include "qpopstandarditemmodel.h"
 #include "qsqlquerywithlog.h"
 #include "russianfullname.h"
 #include "transactions.h"
@@ -137,7 +138,12 @@ bool PanelMeetingParticipants::AddItemChoise(QString itemText, QString ItemPropo
     decision.replace(QStringLiteral("Выборы"), QStringLiteral("Выбрать"))
         .replace(QStringLiteral("председателя"), QStringLiteral("председателем собрания"))
         .replace(QStringLiteral("секретаря"), QStringLiteral("секретарем собрания"));
-    const QString name = cmbParticipant->cmbComboBox->currentText();
+    // The participant's name, not what tells his line apart from his namesakes'.
+    const QPopComboBox *participant = cmbParticipant->cmbComboBox;
+    const QVariant plainName = participant->model()
+                                   ->index(participant->currentIndex(), PopNameColumn)
+                                   .data(PopPlainNameRole);
+    const QString name = plainName.isValid() ? plainName.toString() : participant->currentText();
     if (!decision.contains(QStringLiteral("комиссии"))) {
         decision += QLatin1Char(' ') + shortNameAccusative(name, true);
     } else {

@@ -4,6 +4,7 @@
 #include "decimaltext.h"
 
 #include <QDate>
+#include <QStringList>
 
 namespace OwnerSql {
 
@@ -55,6 +56,26 @@ QString personName(const QString &shownText, const QString &birthDate)
         return shownText;
     const QString suffix = QStringLiteral(" (%1)").arg(birthDate);
     return shownText.endsWith(suffix) ? shownText.chopped(suffix.size()) : shownText;
+}
+
+QString ownerDistinction(const QString &birthDate, const QString &premises)
+{
+    QStringList parts;
+    if (!birthDate.isEmpty())
+        parts << birthDate;
+    if (!premises.isEmpty())
+        parts << QStringLiteral("кв. ") + premises;
+    return parts.join(QStringLiteral(", "));
+}
+
+QString ownerDistinctionSql(const QString &personAlias, const QString &accountAlias)
+{
+    return QStringLiteral(
+               "case when %1.birth_date IS NULL then '' else %3 || case when %2.flat IS NULL "
+               "AND %2.room IS NULL then '' else ', ' end end || case when %2.flat IS NULL then "
+               "'' else 'кв. ' || %2.flat end || case when %2.room IS NULL then '' else "
+               "case when %2.flat IS NULL then '' else ', ' end || 'комн. ' || %2.room end")
+        .arg(personAlias, accountAlias, sqlDateText(personAlias + QStringLiteral(".birth_date")));
 }
 
 QString shownDate(const QString &text)

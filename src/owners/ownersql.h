@@ -27,6 +27,13 @@ QString birthDateSuffix(const QString &alias);
 // its end; a name may hold parentheses of its own.
 QString personName(const QString &shownText, const QString &birthDate);
 
+// What tells an owner's row apart from another of his name: his birth date where the register
+// holds it and his premises, "dd.MM.yyyy, кв. 5, комн. 1"; premises is the flat followed by
+// ", комн. " and the room, as the rolls show it.
+QString ownerDistinction(const QString &birthDate, const QString &premises);
+// The same of the aliases of a person and of the ownership's account, in SQL.
+QString ownerDistinctionSql(const QString &personAlias, const QString &accountAlias);
+
 // The ISO dates SQLite hands over, as the fields and tables show them ("dd.MM.yyyy").
 QString shownDate(const QString &text);
 // An owner's share of the area, numerator × area ÷ denominator, exactly; "0" unless the

@@ -56,7 +56,8 @@ enum ListColumn {
     ListPremisesOrder = 10,
     ListComment = 11,
     ListDateOrder = 12,
-    ListPersonCode = 13
+    ListPersonCode = 13,
+    ListBirthDate = 14
 };
 
 // The lengths of the text columns: persons.person_name, vt_owners.ownership_document and
@@ -342,10 +343,14 @@ void PanelTenants::setUpList()
                                          tr("Адрес для упорядочивания"),
                                          tr("comment"),
                                          tr("Дата для упорядочивания"),
-                                         tr("person_code") };
+                                         tr("person_code"),
+                                         tr("birth_date") };
     tblReference->hiddenColumns
-        = QList<int> { ListText,    ListKey,       ListAccount,   ListPremisesOrder,
-                       ListComment, ListDateOrder, ListPersonCode };
+        = QList<int> { ListText,    ListKey,       ListAccount,    ListPremisesOrder,
+                       ListComment, ListDateOrder, ListPersonCode, ListBirthDate };
+    // Namesakes of one premises read as their own rows.
+    tblReference->model->distinctionColumn = ListBirthDate;
+    tblReference->model->namedColumns = { ListText, ListPerson };
     // No column is sorted until the user clicks one: the list keeps the statement's order.
     tblReference->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     tblReference->setSortingEnabled(true);
@@ -357,7 +362,7 @@ void PanelTenants::setUpList()
     tblReference->widths = widenToCaptions(
         tblReference->horizontalHeader(),
         fitColumnWidths(
-            QList<int> { 3, 3, 200, 200, 80, 80, 80, 200, archiveWidth, 5, 5, 5, 20, 3 },
+            QList<int> { 3, 3, 200, 200, 80, 80, 80, 200, archiveWidth, 5, 5, 5, 20, 3, 3 },
             QList<int> { ListDocument, ListArchive }, tblReference->hiddenColumns, 1200, 25),
         tblReference->titles, { ListArea, ListShare, ListDate });
     // Every value whole: the documents, then names and premises, take more lines where the
@@ -371,7 +376,7 @@ void PanelTenants::setUpList()
     const int right = Qt::AlignRight | Qt::AlignVCenter;
     const int centre = Qt::AlignCenter;
     tblReference->setColumnsAlignment({ left, right, left, left, right, centre, centre, left,
-                                        centre, right, left, left, left, right });
+                                        centre, right, left, left, left, right, left });
 }
 
 void PanelTenants::connectForm()
@@ -1068,12 +1073,13 @@ QString PanelTenants::listQuery()
                "replace(%6, '.', ','), T.share_numerator || '/'|| "
                "T.share_denominator, T.ownership_date, T.ownership_document, T.archive, "
                "T.account_code, %5, T.comment, replace(cast(T.ownership_date as text), '-', ''), "
-               "T.person_code FROM %1vt_owners T JOIN %1persons P ON P.person_code = T.person_code "
+               "T.person_code, %7 FROM %1vt_owners T JOIN %1persons P ON P.person_code = "
+               "T.person_code "
                "JOIN "
                "%1accounts A ON A.account_code = T.account_code JOIN %1houses H ON H.house_code "
                "= A.house_code WHERE 1=1 %3 %2 ORDER BY 9, 11, 3")
         .arg(schemaPrefix, inHouse, current, houseAddress(), order,
-             sqlNumericText(QStringLiteral("T.area")));
+             sqlNumericText(QStringLiteral("T.area")), sqlDateText(QStringLiteral("P.birth_date")));
 }
 
 // A key a printed ballot was kept under is never given again: the owner entered under it would

@@ -102,17 +102,19 @@ void PanelInviteds::setupUi()
     gridLayout->addWidget(lblOwner, 3, 0);
     cmbOwner = new QPopComboBoxWithRefDialog(this);
     cmbOwner->cmbComboBox->setMaxVisibleItems(30);
+    // Namesakes of one premises read as their own owners by their birth dates.
+    cmbOwner->cmbComboBox->setDistinctionColumn(2);
     // Filled here and after a pick only: clearing the form keeps the list.
     cmbOwner->cmbComboBox->populate(
         QStringLiteral(
             "SELECT person_name ||' (' || H.house_name || case when A.building IS NULL then "
             "'' else ', стр. ' || A.building end || case when A.flat IS NULL then '' else ', "
             "кв. ' || A.flat end || case when A.room IS NULL then '' else ', комн. ' || "
-            "A.room end ||')', owner_key FROM %1VT_owners T JOIN %1persons P ON "
+            "A.room end ||')', owner_key, %2 FROM %1VT_owners T JOIN %1persons P ON "
             "P.person_code = T.person_code JOIN %1accounts A ON A.account_code = "
             "T.account_code JOIN %1houses H ON A.house_code = H.house_code WHERE T.archive = "
-            "0 ORDER BY 1")
-            .arg(schemaPrefix));
+            "0 ORDER BY 1, P.birth_date")
+            .arg(schemaPrefix, sqlDateText(QStringLiteral("P.birth_date"))));
     gridLayout->addWidget(cmbOwner, 3, 1, 1, 3);
 
     const auto addText

@@ -9,6 +9,7 @@
 #include "qdatelineedit.h"
 #include "qidentitycardedit.h"
 #include "qpopcombobox.h"
+#include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
 #include "qsellineedit.h"
 #include "transactions.h"
@@ -103,9 +104,11 @@ void PanelPersons::setupUi()
     edCard = new QIdentityCardEdit(this, QString(), QString());
     gridLayout->addWidget(edCard, 4, 0, 1, 6);
 
-    tblReference->titles = QStringList { tr("ФИО"), QString() };
-    tblReference->widths = QList<int> { 100, 5 };
-    tblReference->hiddenColumns = QList<int> { 1 };
+    tblReference->titles = QStringList { tr("ФИО"), QString(), QString() };
+    tblReference->widths = QList<int> { 100, 5, 5 };
+    tblReference->hiddenColumns = QList<int> { 1, 2 };
+    // Namesakes read as their own rows by their birth dates.
+    tblReference->model->distinctionColumn = 2;
     tblReference->stretchColumn = 0;
 }
 
@@ -116,9 +119,9 @@ QString PanelPersons::listQuery()
         : QStringLiteral("WHERE Person_Key IN (SELECT DISTINCT Person_Key FROM %1%2) ")
               .arg(tablePrefix, filterTable);
     return QStringLiteral("SELECT Second_Name || ' ' || First_Name || case when Middle_Name IS "
-                          "NULL then '' else ' ' || Middle_Name end, Person_Key FROM %1Persons "
-                          "%2 ORDER BY 1")
-        .arg(tablePrefix, filter);
+                          "NULL then '' else ' ' || Middle_Name end, Person_Key, %3 FROM "
+                          "%1Persons %2 ORDER BY 1, Birth_Date")
+        .arg(tablePrefix, filter, sqlDateText(QStringLiteral("Birth_Date")));
 }
 
 QString PanelPersons::selectQuery()

@@ -9,6 +9,7 @@
 #include "meetingdata.h"
 #include "meetingforms.h"
 #include "narrowrows.h"
+#include "ownersql.h"
 #include "qpopcombobox.h"
 #include "qpopstandarditemmodel.h"
 #include "qsumtablewidget.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -67,8 +69,10 @@ void PanelOwnerVoiting::createWidgets()
     for (int column = 0; column < 6; ++column)
         gridLayout->setColumnStretch(column, column % 2);
 
+    // The panel resolves what is typed in the three boxes itself, refusing in words what names
+    // no offered ballot: no box drops or completes a text on its own.
     cmbBulletinCode = newOwnerCombo(QStringLiteral("cmbBulletinCode"), false, 100, this);
-    cmbAccountCode = newOwnerCombo(QStringLiteral("cmbAccountCode"), true, 100, this);
+    cmbAccountCode = newOwnerCombo(QStringLiteral("cmbAccountCode"), false, 100, this);
     // A ballot is chosen by its whole number and a premises by its whole text or its flat:
     // completed as typed, "1" would become "10".
     cmbBulletinCode->setCompleter(nullptr);
@@ -77,6 +81,8 @@ void PanelOwnerVoiting::createWidgets()
     // A long name does not widen the window: the name takes what the ballot and the premises
     // leave.
     keepComboNarrow(cmbPersonCode);
+    // An owner of two premises and namesakes each read as their own ballot.
+    cmbPersonCode->setDistinctionColumn(2);
     gridLayout->addWidget(newCaption(tr("Бюллетень №"), this), 1, 0);
     gridLayout->addWidget(cmbBulletinCode, 1, 1);
     gridLayout->addWidget(newCaption(tr("Помещение"), this), 1, 2);
@@ -109,6 +115,11 @@ void PanelOwnerVoiting::createWidgets()
     setColumns();
     populate();
 
+    // A ballot is entered top down: its number, the votes, the save.
+    setTabOrder(cmbBulletinCode, cmbAccountCode);
+    setTabOrder(cmbAccountCode, cmbPersonCode);
+    setTabOrder(cmbPersonCode, sumTable);
+    setTabOrder(sumTable, pbOk);
     setTabOrder(pbOk, pbAll);
     setTabOrder(pbAll, pbPrint);
     connectCombos(true);
@@ -183,7 +194,15 @@ void PanelOwnerVoiting::emptyTable()
 // ballot 20.
 void PanelOwnerVoiting::resolveTypedOwner(QPopComboBox *combo, const QString &typed)
 {
-    if (typed.isEmpty() || typed == combo->itemText(combo->currentIndex()))
+    // A question open took the focus: the owner stays as the question leaves him.
+    if (asking) {
+        showChosenOwner();
+        return;
+    }
+    // A text that is no longer the box's was settled as the box was left: a row named
+    // exactly, or the loaded owner kept on the question.
+    if (typed.isEmpty() || typed == combo->itemText(combo->currentIndex())
+        || typed != combo->currentText())
         return;
     // A whole text first, offered or not; else the beginning of a premises or a name.
     int row = combo->findText(typed, Qt::MatchFixedString);
@@ -200,11 +219,26 @@ void PanelOwnerVoiting::resolveTypedOwner(QPopComboBox *combo, const QString &ty
             combo->lineEdit()->setText(combo->itemText(row));
         return;
     }
-    cmbItem_changed(-1);
-    combo->lineEdit()->clear();
     QMessageBox::critical(nullptr, tr("Ошибка"),
                           refusal.isEmpty() ? unknownBallotText(combo, typed) : refusal);
-    // The next ballot is typed where this one was.
+    // Unsaved votes are asked about; kept, their owner stays chosen.
+    const int saves = savesAsked;
+    cmbItem_changed(-1);
+    showChosenOwner();
+    // The next ballot is typed where this one was; after a save, in its number.
+    focusLater(savesAsked == saves ? combo : cmbBulletinCode);
+}
+
+// Every box shows its chosen row's text, or none: no typed text stays beside another owner.
+void PanelOwnerVoiting::showChosenOwner()
+{
+    for (QPopComboBox *combo : { cmbBulletinCode, cmbAccountCode, cmbPersonCode })
+        combo->lineEdit()->setText(combo->itemText(combo->currentIndex()));
+}
+
+// Once a question or a message has closed and given the focus back to where it stood.
+void PanelOwnerVoiting::focusLater(QPopComboBox *combo)
+{
     QMetaObject::invokeMethod(
         combo, [combo] { combo->setFocus(); }, Qt::QueuedConnection);
 }
@@ -299,13 +333,14 @@ void PanelOwnerVoiting::populate()
         const QString number = QString::number(owner.ballot);
         numbers << number << number;
         premises << owner.premises << number;
-        owners << owner.name << owner.participantKey;
+        owners << owner.name << owner.participantKey
+               << OwnerSql::ownerDistinction(owner.birthDate, owner.premises);
     }
     settleUnsavedVotes(false);
     connectCombos(false);
     cmbBulletinCode->populate(numbers, 2);
     cmbAccountCode->populate(premises, 2);
-    cmbPersonCode->populate(owners, 2);
+    cmbPersonCode->populate(owners, 3);
     emptyTable();
     connectCombos(true);
 }
@@ -313,14 +348,18 @@ void PanelOwnerVoiting::populate()
 void PanelOwnerVoiting::cmbItem_changed(int CodeNum)
 {
     connectCombos(false);
+    // A question open took the focus from a box: nothing is chosen behind it.
+    if (asking) {
+        showLoadedOwner();
+        connectCombos(true);
+        return;
+    }
     // Another owner's votes replace the rows only once those shown are saved or dropped.
     const QString owner = CodeNum < 0 || !cmbPersonCode->model()
         ? QString()
         : cmbPersonCode->model()->index(CodeNum, PopCodeColumn).data().toString();
     if (owner != loadedParticipant && !settleUnsavedVotes(true)) {
-        cmbPersonCode->select(loadedParticipant);
-        cmbBulletinCode->select(cmbPersonCode->currentIndex());
-        cmbAccountCode->select(cmbPersonCode->currentIndex());
+        showLoadedOwner();
         connectCombos(true);
         return;
     }
@@ -335,6 +374,13 @@ void PanelOwnerVoiting::cmbItem_changed(int CodeNum)
     else
         emptyTable();
     connectCombos(true);
+}
+
+void PanelOwnerVoiting::showLoadedOwner()
+{
+    cmbPersonCode->select(loadedParticipant);
+    cmbBulletinCode->select(cmbPersonCode->currentIndex());
+    cmbAccountCode->select(cmbPersonCode->currentIndex());
 }
 
 void PanelOwnerVoiting::cmbBulletinCode_changed()
@@ -392,6 +438,8 @@ void PanelOwnerVoiting::loadRows()
     for (int row = 0; row < sumTable->rowCount(); ++row)
         setRowColor(row);
     votes.rememberLoadedVotes();
+    // The keys start on the first item's first vote.
+    sumTable->setCurrentCell(0, FirstVoteColumn, QItemSelectionModel::NoUpdate);
     pbAll->setEnabled(true);
     pbOk->setEnabled(true);
     connectCellRule(true);
@@ -440,9 +488,19 @@ bool PanelOwnerVoiting::hasUnsavedVotes() const
 bool PanelOwnerVoiting::settleUnsavedVotes(bool cancellable)
 {
     const QString participant = loadedParticipant;
-    return participant.isEmpty()
-        || votes.settleChanges(this, tr("Индивидуальное голосование"), cancellable,
-                               [this, &participant] { return saveRowsOf(participant); });
+    if (participant.isEmpty() || asking)
+        return true;
+    const QScopedValueRollback<bool> oneQuestion(asking, true);
+    return votes.settleChanges(this, tr("Индивидуальное голосование"), cancellable,
+                               [this, &participant] {
+                                   const VoteEntry::SaveResult result = saveRowsOf(participant);
+                                   // The next ballot is typed as after "Ok".
+                                   if (result == VoteEntry::Saved) {
+                                       ++savesAsked;
+                                       focusLater(cmbBulletinCode);
+                                   }
+                                   return result;
+                               });
 }
 
 // The rows are the votes of the owner they were loaded for, whatever the combos show meanwhile.

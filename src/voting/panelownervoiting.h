@@ -82,6 +82,9 @@ private:
     void emptyTable();
     void showNoVotes();
     void resolveTypedOwner(QPopComboBox *combo, const QString &typed);
+    void showChosenOwner();
+    void showLoadedOwner();
+    void focusLater(QPopComboBox *combo);
     QString refusalOf(const QPopComboBox *combo, const QString &typed, bool beginning) const;
     QString typedBeginning(const QPopComboBox *combo, const QString &typed) const;
     QString unknownBallotText(const QPopComboBox *combo, const QString &typed) const;
@@ -95,6 +98,9 @@ private:
     QString loadedParticipant; // whose votes the table holds
     // The roll's last read failed: the user's next press on the tab reads it again.
     bool rollUnread = false;
+    // The question about unsaved votes is open: one is asked at a time.
+    bool asking = false;
+    int savesAsked = 0; // the saves the question made
 };
 
 #endif // PANELOWNERVOITING_H

@@ -238,6 +238,9 @@ void QAbstractPopComboBox::focusOutEvent(QFocusEvent *event)
         setCurrentIndex(-1);
     else if (clearInvalidateText)
         setCurrentIndex(found);
+    else if (found >= 0 && itemText(found) == leftText)
+        // A kept text that is a row's whole name chooses the row, however the box is left.
+        setCurrentIndex(found);
     // A long name is shown from its beginning.
     if (lineEdit())
         lineEdit()->setCursorPosition(0);

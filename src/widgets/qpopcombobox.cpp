@@ -95,3 +95,8 @@ void QPopComboBox::setDatabase(const QSqlDatabase &db)
     if (popModel())
         popModel()->database = db;
 }
+
+void QPopComboBox::setDistinctionColumn(int column)
+{
+    popModel()->distinctionColumn = column;
+}

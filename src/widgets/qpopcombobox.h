@@ -27,6 +27,9 @@ public:
     void setContextSearch(bool on, const QString &contextQuery = QString());
     // The database the list is read from; the main database unless set.
     void setDatabase(const QSqlDatabase &db);
+    // The column of the list whose text tells apart the rows of one shown name (the lookup
+    // model's distinctionColumn).
+    void setDistinctionColumn(int column);
 
 public slots:
     // Refills the list (an empty query empties it); afterwards no row is current.

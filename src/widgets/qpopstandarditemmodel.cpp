@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QHash>
 #include <QSignalBlocker>
 #include <QSqlRecord>
 
@@ -78,6 +79,7 @@ void QPopStandardItemModel::populate(const QString &query, bool decorate)
                 emit rowPopulated(row, result);
                 quiet.reblock();
             }
+            tellSharedNamesApart();
             quiet.unblock();
             announceCells();
         }
@@ -111,8 +113,29 @@ void QPopStandardItemModel::populate(const QStringList &list, int cols, bool dec
                     setData(cell, alignments.at(column), Qt::TextAlignmentRole);
             }
         }
+        tellSharedNamesApart();
     }
     announceCells();
+}
+
+void QPopStandardItemModel::tellSharedNamesApart()
+{
+    if (distinctionColumn <= PopNameColumn || distinctionColumn >= columnCount())
+        return;
+    for (const int column : qAsConst(namedColumns)) {
+        QHash<QString, int> uses;
+        for (int row = 0; row < rowCount(); ++row)
+            ++uses[index(row, column).data().toString()];
+        for (int row = 0; row < rowCount(); ++row) {
+            const QModelIndex name = index(row, column);
+            const QString distinction = index(row, distinctionColumn).data().toString();
+            if (uses.value(name.data().toString()) > 1 && !distinction.isEmpty()) {
+                const QString plain = name.data().toString();
+                setData(name, QStringLiteral("%1 (%2)").arg(plain, distinction), Qt::EditRole);
+                setData(name, plain, PopPlainNameRole);
+            }
+        }
+    }
 }
 
 void QPopStandardItemModel::announceCells()

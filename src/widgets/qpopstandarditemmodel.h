@@ -13,6 +13,10 @@ enum PopModelLayout {
     PopCodeColumn = 1 // the record's key
 };
 
+// The name a line shows without what tells it apart from the lines of the same name, held by a
+// name cell that shows more than the name.
+const int PopPlainNameRole = Qt::UserRole + 1;
+
 // The item model behind the lookup combo boxes and pick tables, filled from SQL or from a list
 // of texts. Rows follow PopModelLayout: the shown name in column 0, the code in column 1,
 // further columns free. Every value is held as display text.
@@ -29,6 +33,10 @@ public:
     QList<int> checkColumns; // columns shown as check marks
     bool blankCheckText = true; // check columns show the mark without the value's text
     QSqlDatabase database; // where the queries run
+    // A column whose text, in parentheses, follows a shown name that other rows share (an
+    // owner of two premises, namesakes), so that every row reads as its own; -1 for none.
+    int distinctionColumn = -1;
+    QList<int> namedColumns { PopNameColumn }; // the names that distinctionColumn tells apart
 
     // Replaces the whole content by the result of query; an empty query only empties it.
     virtual void populate(const QString &query, bool decorate);
@@ -58,6 +66,7 @@ signals:
 private:
     // One change of every cell, after a fill that wrote them without signals.
     void announceCells();
+    void tellSharedNamesApart();
     void setCheckCell(const QModelIndex &cell, const QString &text, bool checked);
 };
 

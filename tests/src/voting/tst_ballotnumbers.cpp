@@ -11,7 +11,9 @@
 #include "qsumtablewidget.h"
 #include "spreadsheetprint.h"
 #include "testsupport.h"
+#include "voteentry.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
@@ -91,6 +93,13 @@ class TestBallotNumbers : public QObject
     }
 
     void typeBallot(const QString &number) { typeInto(panel->cmbBulletinCode, number); }
+
+    // The window activated again after a message box, as the window manager does.
+    void backToWindow()
+    {
+        if (!window->isActiveWindow())
+            QVERIFY(showActive(window.get()));
+    }
 
     static void registerOwners(const QString &owners, int type = 30012)
     {
@@ -463,6 +472,141 @@ private slots:
             QCOMPARE(watcher.last().text, refusal);
             QCOMPARE(panel->cmbPersonCode->currentIndex(), -1);
         }
+    }
+
+    // A stack of papers entered by the keys alone, each key sent where the focus stands: the
+    // number, Return, Tab to the table, the arrows and Space to tick, the save by "Ok" or by Esc
+    // and the question, the next number. Ballot 1 is of an owner registered absent: typed
+    // between two ballots, with ballot 10 offered, it is refused and the question on the ticks
+    // shown answered "Отмена"; his ballot's owner stays loaded, and one question is asked on Esc.
+    void aStackOfBallotsByTheKeys_data()
+    {
+        QTest::addColumn<bool>("byEsc");
+        QTest::addColumn<bool>("refusal");
+        for (const bool byEsc : { false, true }) {
+            for (const bool refusal : { false, true })
+                QTest::addRow("%s%s", byEsc ? "Esc" : "Ok", refusal ? ", a refusal" : "")
+                    << byEsc << refusal;
+        }
+    }
+
+    void aStackOfBallotsByTheKeys()
+    {
+        QFETCH(bool, byEsc);
+        QFETCH(bool, refusal);
+        TestDb::exec("INSERT INTO accounts (account_code, house_code, flat, room) VALUES (17, 1, "
+                     "'7', NULL), (18, 1, '8', NULL), (19, 1, '9', NULL), (20, 1, '10', NULL)");
+        TestDb::exec("INSERT INTO persons (person_code, person_name) VALUES (11, 'Орлов Олег "
+                     "Олегович'), (12, 'Зайцева Зоя Петровна'), (13, 'Лисин Лев Львович'), (14, "
+                     "'Пчёлкина Нина Ивановна')");
+        TestDb::exec("INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, "
+                     "share_numerator, share_denominator) VALUES (11, 11, 17, 0, 30.00, 1, 1), "
+                     "(12, 12, 18, 0, 30.00, 1, 1), (13, 13, 19, 0, 30.00, 1, 1), (14, 14, 20, 0, "
+                     "30.00, 1, 1)");
+        registerOwners(QStringLiteral("1"), 30020);
+        registerOwners(QStringLiteral("2 3 5 6 7 8 9 11 12 13 14"));
+        panel->populate();
+        // The ballots 2 to 12 offered, the owner of each by the tab's own numbering.
+        QMap<QString, QString> owners;
+        for (int row = 0; row < panel->cmbBulletinCode->count(); ++row)
+            owners.insert(panel->cmbBulletinCode->itemText(row),
+                          panel->cmbPersonCode->model()->index(row, 1).data().toString());
+        QCOMPARE(owners.size(), 11);
+        QVERIFY(owners.contains(QStringLiteral("10")));
+        QVERIFY(!owners.contains(QStringLiteral("1")));
+
+        const auto key = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        };
+        const auto type
+            = [](const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+        QSumTableWidget *table = panel->sumTable;
+        DialogWatcher watcher;
+        panel->cmbBulletinCode->setFocus();
+        QStringList expected;
+        int ballots = 0;
+        for (auto owner = owners.cbegin(); owner != owners.cend(); ++owner, ++ballots) {
+            const QString &number = owner.key();
+            type(number);
+            key(Qt::Key_Return);
+            QCOMPARE(panel->cmbPersonCode->currentCode(), owner.value());
+            QCOMPARE(panel->cmbBulletinCode->currentText(), number);
+            // Through the premises and the owner to the table.
+            for (int step = 0; step < 3 && !table->hasFocus(); ++step)
+                key(Qt::Key_Tab);
+            QVERIFY(table->hasFocus());
+            // Item 1 and item 2 each ticked in a column of their own, walked to by the arrows.
+            for (int item = 0; item < 2; ++item) {
+                const int column = PanelOwnerVoiting::FirstVoteColumn + (ballots + item) % 5;
+                if (item > 0)
+                    key(Qt::Key_Down);
+                QCOMPARE(table->currentRow(), item);
+                for (int step = 0; step < 8 && table->currentColumn() != column; ++step)
+                    key(table->currentColumn() < column ? Qt::Key_Right : Qt::Key_Left);
+                QCOMPARE(table->currentColumn(), column);
+                key(Qt::Key_Space);
+                QCOMPARE(table->item(item, column)->checkState(), Qt::Checked);
+                expected << QStringLiteral("%1:%2:%3")
+                                .arg(owner.value())
+                                .arg(item + 1)
+                                .arg(VoteEntry::voteCodes.at(column
+                                                             - PanelOwnerVoiting::FirstVoteColumn));
+            }
+            if (refusal && number == QLatin1String("5")) {
+                // Back to the number: the absent owner's ballot, refused; the ticks kept.
+                for (int step = 0; step < 3 && !panel->cmbBulletinCode->hasFocus(); ++step)
+                    key(Qt::Key_Tab, Qt::ShiftModifier);
+                QVERIFY(panel->cmbBulletinCode->hasFocus());
+                const int seen = watcher.count();
+                watcher.answerNext(QDialogButtonBox::Ok);
+                watcher.answerNext(QDialogButtonBox::Cancel);
+                type(QStringLiteral("1"));
+                key(Qt::Key_Return);
+                QTRY_COMPARE(watcher.count(), seen + 2);
+                QVERIFY2(watcher.seen.at(seen).text.contains(QStringLiteral("Бюллетень № 1 ")),
+                         qPrintable(watcher.seen.at(seen).text));
+                QCOMPARE(watcher.last().text,
+                         QStringLiteral("Голоса изменены. Сохранить изменения?"));
+                QCOMPARE(panel->cmbPersonCode->currentCode(), owner.value());
+                QCOMPARE(panel->cmbBulletinCode->currentText(), number);
+                QCOMPARE(panel->cmbAccountCode->currentIndex(),
+                         panel->cmbPersonCode->currentIndex());
+                QCOMPARE(panel->cmbAccountCode->currentText(),
+                         panel->cmbAccountCode->itemText(panel->cmbAccountCode->currentIndex()));
+                QCOMPARE(table->item(1, PanelOwnerVoiting::FirstVoteColumn + (ballots + 1) % 5)
+                             ->checkState(),
+                         Qt::Checked);
+                // The focus is given back to the box the number was typed in.
+                backToWindow();
+                QTRY_VERIFY(panel->cmbBulletinCode->hasFocus());
+                QCOMPARE(panel->cmbBulletinCode->lineEdit()->selectedText(), number);
+            }
+            const int seen = watcher.count();
+            if (byEsc || (refusal && number == QLatin1String("5"))) {
+                watcher.answerNext(QDialogButtonBox::Save);
+                key(Qt::Key_Escape);
+                watcher.poll();
+                QCOMPARE(watcher.titles().mid(seen),
+                         QStringList { QStringLiteral("Индивидуальное голосование") });
+            } else {
+                key(Qt::Key_Tab);
+                QVERIFY(panel->pbOk->hasFocus());
+                key(Qt::Key_Return);
+                watcher.poll();
+                QCOMPARE(watcher.count(), seen);
+            }
+            QCOMPARE(votes().filter(QRegularExpression(QStringLiteral("^%1:").arg(owner.value()))),
+                     expected.mid(expected.size() - 2));
+            // The next number goes where this one was, replacing it.
+            backToWindow();
+            QTRY_VERIFY(panel->cmbBulletinCode->hasFocus());
+            QCOMPARE(panel->cmbBulletinCode->lineEdit()->selectedText(),
+                     panel->cmbBulletinCode->currentText());
+        }
+        QStringList saved = votes();
+        saved.sort();
+        expected.sort();
+        QCOMPARE(saved, expected);
     }
 
     // Registered in person before any print: the papers of a mixed meeting still go to every

@@ -11,12 +11,14 @@
 #include "qmodmainwindow.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
+#include "qpopstandarditemmodel.h"
 #include "qreferencepanel.h"
 #include "qsellineedit.h"
 #include "qsumtablewidget.h"
 #include "testsupport.h"
 #include "transactions.h"
 
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -43,17 +45,25 @@ int rowOfText(const QComboBox *combo, const QString &text)
     return combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
-// The uppermost row showing a text and the lowest of the rows showing it too, with their
+// Whether a line of a list shows name: the name alone, or followed by what tells its row apart
+// from others of the name, in parentheses.
+bool showsName(const QString &line, const QString &name)
+{
+    return line == name || line.startsWith(name + QStringLiteral(" ("));
+}
+
+// The uppermost row showing a name and the lowest of the rows showing it too, with their
 // codes: the lower is the one leaving the box must not give up for the upper.
 struct Namesakes
 {
-    Namesakes(const QAbstractPopComboBox *combo, const QString &text)
-        : upper(rowOfText(combo, text))
-        , lower(upper)
+    Namesakes(const QAbstractPopComboBox *combo, const QString &name)
     {
-        for (int row = upper + 1; upper >= 0 && row < combo->count(); ++row) {
-            if (combo->itemText(row) == text)
-                lower = row;
+        for (int row = 0; row < combo->count(); ++row) {
+            if (!showsName(combo->itemText(row), name))
+                continue;
+            if (upper < 0)
+                upper = row;
+            lower = row;
         }
         upperCode = combo->model()->index(upper, 1).data().toString();
         lowerCode = combo->model()->index(lower, 1).data().toString();
@@ -61,8 +71,8 @@ struct Namesakes
 
     bool found() const { return upper >= 0 && lower > upper; }
 
-    int upper;
-    int lower;
+    int upper = -1;
+    int lower = -1;
     QString upperCode;
     QString lowerCode;
 };
@@ -263,7 +273,13 @@ private slots:
 
     // The municipality owns two premises: registered for the first, it is registered for the
     // second too.
-    void ownerOfTwoPremisesRegisteredForEach_data() { addWayColumns(); }
+    void ownerOfTwoPremisesRegisteredForEach_data()
+    {
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<Leaving>("leaving");
+        // Each premises' line is its own: typed whole, it chooses its row.
+        addWays(QString(), nullptr, true);
+    }
     void ownerOfTwoPremisesRegisteredForEach()
     {
         TestDb::exec("DELETE FROM vt_meeting_participants WHERE participant_key IN (9707, 9708)");
@@ -417,9 +433,8 @@ private slots:
         const QList<QPair<QString, int>> owners { { "2", 2 }, { "3", 2 }, { "3", 3 }, { "7", 1 } };
         for (const QString box : { "cmbBulletinCode", "cmbAccountCode", "cmbPersonCode" }) {
             for (const auto &owner : owners) {
-                // A ballot's number, an owner's name of his own, is typed as the paper gives it.
-                const bool ownText = box == QLatin1String("cmbBulletinCode")
-                    || (box == QLatin1String("cmbPersonCode") && owner.first != "7");
+                // A ballot's number, an owner's line, is typed as the paper gives it.
+                const bool ownText = box != QLatin1String("cmbAccountCode");
                 addWays(
                     QStringLiteral("%1, flat %2, owner %3, ")
                         .arg(box, owner.first)
@@ -465,6 +480,98 @@ private slots:
                  QStringList { owner + "|9701|30016" });
     }
 
+    // Every list of owners or persons tells apart the rows that share a name before one is
+    // chosen: the municipality's two premises, the namesakes of two flats by their premises, a
+    // father and his son of one flat by their birth dates. Each line of a name is its own, and
+    // it names the row's premises or birth date.
+    void everyListTellsItsRowsApart_data()
+    {
+        QTest::addColumn<QString>("list");
+        for (const char *list :
+             { "participant card", "individual voting", "participants", "participants table",
+               "owners window", "owners table", "persons", "representatives" })
+            QTest::newRow(list) << QString::fromLatin1(list);
+    }
+    void everyListTellsItsRowsApart()
+    {
+        QFETCH(QString, list);
+        TestDb::exec("INSERT INTO accounts (account_code, house_code, building, flat, room, "
+                     "flat_code) VALUES (9709, 97, NULL, '9', NULL, 9)");
+        TestDb::exec("INSERT INTO persons (person_code, person_name, account_code, "
+                     "ownership_code, birth_date) VALUES (9711, 'Соколов Пётр Иванович', 9709, "
+                     "1310, '1950-02-03'), (9712, 'Соколов Пётр Иванович', 9709, 1310, "
+                     "'1979-08-09')");
+        TestDb::exec("INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, "
+                     "share_numerator, share_denominator) VALUES (9713, 9711, 9709, 0, 70, 1, 2), "
+                     "(9714, 9712, 9709, 0, 70, 1, 2)");
+        TestDb::exec("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                     "participant_type, owner_key) VALUES (9713, 97, 30012, 9713), (9714, 97, "
+                     "30012, 9714)");
+        // What the line of each row must name, by the row's key: the owners' and the
+        // participants' keys are the ownerships'.
+        using Lines = QMap<QString, QString>;
+        const Lines ownersLines { { "9707", "кв. 4" },
+                                  { "9708", "кв. 5" },
+                                  { "9709", "кв. 6" },
+                                  { "9710", "кв. 7" },
+                                  { "9713", "03.02.1950, кв. 9" },
+                                  { "9714", "09.08.1979, кв. 9" } };
+        // Where the premises stand in the lines already, namesakes of one flat are told apart.
+        const Lines birthDates { { "9713", "03.02.1950" }, { "9714", "09.08.1979" } };
+        Lines expected = ownersLines;
+        const QAbstractItemModel *model = nullptr;
+        int column = PopNameColumn;
+        if (list == QLatin1String("participant card")) {
+            PanelMeetingParticipants *panel = openParticipants();
+            QVERIFY(panel);
+            panel->cmbType->select(QString::number(ParticipantType::OwnerPresent));
+            model = panel->cmbParticipant->cmbComboBox->model();
+        } else if (list == QLatin1String("individual voting")) {
+            auto *panel = openPanel<PanelOwnerVoiting>(QStringLiteral("97"), QString());
+            QVERIFY(panel);
+            model = panel->cmbPersonCode->model();
+        } else if (list.startsWith(QLatin1String("participants"))) {
+            PanelMeetingParticipants *panel = openParticipants();
+            QVERIFY(panel);
+            model = panel->cmbList->model();
+            if (list.endsWith(QLatin1String("table")))
+                column = 3;
+        } else if (list.startsWith(QLatin1String("owners"))) {
+            auto *panel = openPanel<PanelTenants>(QString(), false);
+            QVERIFY(panel && QTest::qWaitFor([panel] { return panel->actDelete != nullptr; }));
+            panel->cmbHouseCode->select(QStringLiteral("97"));
+            model = panel->cmbList->model();
+            expected = birthDates;
+            if (list.endsWith(QLatin1String("table")))
+                column = 2;
+        } else if (list == QLatin1String("persons")) {
+            auto *persons
+                = new DlgPersons(nullptr, QString(), QString(), false, QStringLiteral("np_"));
+            QVERIFY(showActive(persons) && deferredStartDone(persons->panel));
+            model = persons->panel->cmbList->model();
+            expected = { { "9701", "12.03.1958" }, { "9702", "01.06.1975" } };
+        } else {
+            auto *inviteds = new DlgInviteds(nullptr, QString(), false);
+            QVERIFY(showActive(inviteds) && deferredStartDone(inviteds->panel));
+            model = inviteds->panel->cmbOwner->cmbComboBox->model();
+            expected = birthDates;
+        }
+        QVERIFY(model);
+        Lines lines;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString key = model->index(row, PopCodeColumn).data().toString();
+            if (expected.contains(key))
+                lines.insert(key, model->index(row, column).data().toString());
+        }
+        QCOMPARE(lines.keys(), expected.keys());
+        QStringList distinct = lines.values();
+        distinct.removeDuplicates();
+        QCOMPARE(distinct.size(), lines.size());
+        for (auto line = lines.cbegin(); line != lines.cend(); ++line)
+            QVERIFY2(line.value().endsWith(QStringLiteral(" (%1)").arg(expected.value(line.key()))),
+                     qPrintable(line.value()));
+    }
+
     // A father and his son of one name own a flat together: whichever of them is chosen in the
     // owners' window, with their birth dates shown or not, his own ownership is the one opened
     // and corrected, and each keeps his.
@@ -476,10 +583,12 @@ private slots:
         QTest::addColumn<Leaving>("leaving");
         for (const bool birthDates : { true, false }) {
             for (const int nth : { 1, 2 }) {
-                addWays(QStringLiteral("%1, %2, ")
-                            .arg(birthDates ? "birth dates" : "no birth dates",
-                                 nth == 1 ? "first" : "second"),
-                        [birthDates, nth](QTestData &row) { row << birthDates << nth; });
+                // Told apart by their birth dates, each is chosen by his line typed whole.
+                addWays(
+                    QStringLiteral("%1, %2, ")
+                        .arg(birthDates ? "birth dates" : "no birth dates",
+                             nth == 1 ? "first" : "second"),
+                    [birthDates, nth](QTestData &row) { row << birthDates << nth; }, birthDates);
             }
         }
     }

@@ -104,9 +104,9 @@ private slots:
             QTest::addRow("%s: beginning of a name", mode)
                 << clear << -1 << "alp" << (clear ? 0 : -1) << (clear ? "Alpha" : "alp")
                 << QVariantList { -1, "alp" };
+            // A text that is a row's whole name chooses the row also where free text is kept.
             QTest::addRow("%s: exact name before beginning", mode)
-                << clear << -1 << "alpine" << (clear ? 1 : -1) << "alpine"
-                << QVariantList { -1, "alpine" };
+                << clear << -1 << "alpine" << 1 << "alpine" << QVariantList { -1, "alpine" };
             QTest::addRow("%s: no such name", mode)
                 << clear << 2 << "zzz" << (clear ? -1 : 2) << (clear ? "" : "zzz")
                 << QVariantList { 2, "zzz" };
@@ -119,7 +119,7 @@ private slots:
             QTest::addRow("%s: second of two names typed over", mode)
                 << clear << 3 << "Beta" << 3 << "Beta" << QVariantList();
             QTest::addRow("%s: shared name typed anew", mode)
-                << clear << 0 << "Beta" << (clear ? 2 : 0) << "Beta" << QVariantList { 0, "Beta" };
+                << clear << 0 << "Beta" << 2 << "Beta" << QVariantList { 0, "Beta" };
             QTest::addRow("%s: beginning of a shared name", mode)
                 << clear << 3 << "bet" << (clear ? 2 : 3) << (clear ? "Beta" : "bet")
                 << QVariantList { 3, "bet" };
