@@ -489,7 +489,7 @@ int main(int argc, char *argv[])
                         });
     table.addPeakMemory(QStringLiteral("Ballots read back for painting, memory (XmlReport::load)"),
                         [&] { return XmlReport().load(ballots); });
-    // The copy "XL Печать" hands the spreadsheet program for every report over 10 MiB.
+    // The copy "XL Печать" hands the spreadsheet program for every report.
     const QList<QPair<QString, QString>> copies {
         { QStringLiteral("Notices"), notices },
         { QStringLiteral("Ballots"), ballots },
@@ -506,9 +506,16 @@ int main(int argc, char *argv[])
 
     // The route's own work beside LibreOffice's: the copy, the split of LibreOffice's flat
     // form of it by sheet, the PDF handed to the printer.
-    table.addPeakMemory(
-        QStringLiteral("Ballots printed by LibreOffice, memory (printReportFile, XL Печать)"),
-        [&] { return spreadsheetPrint(ballots); });
+    const QList<QPair<QString, QString>> printed {
+        { QStringLiteral("Notices"), notices },
+        { QStringLiteral("Ballots"), ballots },
+        { QStringLiteral("Protocol"), protocol },
+    };
+    for (const auto &document : printed)
+        table.addPeakMemory(QStringLiteral("%1 printed by LibreOffice, memory (printReportFile, "
+                                           "XL Печать)")
+                                .arg(document.first),
+                            [&] { return spreadsheetPrint(document.second); });
 
     // "Единогласно" on every row of item 1, for and against in turn so that every row changes.
     // The totals and the result follow the ticks without a query: the floor is what loading

@@ -12,9 +12,6 @@
 
 // A caller's first option doubles as "keep the PDF closed": only the notice sets it.
 static const unsigned int keepPdfClosedOption = 32;
-// LibreOffice reads a report file slowly and gives up on one of a large house (28 MB); the
-// .xlsx copy of the same report, with its page set-up, it reads at any size.
-static const qint64 largestReportForSpreadsheet = 10 * 1024 * 1024;
 
 // False, after the message, when the copy could not be written.
 static bool saveXlsxCopy(const QString &fileName, const QString &xlsxName)
@@ -46,13 +43,12 @@ void printReportFile(QString fileName, PrnSettings *settings)
             saveXlsxCopy(fileName, xlsxName);
         return;
     }
-    if (saveXlsx || QFileInfo(fileName).size() > largestReportForSpreadsheet) {
-        // An older copy of the same name is never shown as the new one.
-        if (!saveXlsxCopy(fileName, xlsxName))
-            return;
-        fileName = xlsxName;
-    }
-    xlPrintReport(fileName, settings->action == PrnXlPreview, settings->copies, settings->sheetName,
+    // LibreOffice reads a report file through a slow import that it gives up after a minute, on
+    // the ballots of a house of a few hundred flats; the .xlsx copy, with the report's pages, it
+    // reads in seconds at any size. An older copy of the same name is never shown as the new one.
+    if (!saveXlsxCopy(fileName, xlsxName))
+        return;
+    xlPrintReport(xlsxName, settings->action == PrnXlPreview, settings->copies, settings->sheetName,
                   settings->startPage, settings->endPage);
 }
 

@@ -6,8 +6,9 @@
 struct PrnSettings;
 
 // Outputs a saved report file as the print dialog's settings say: the report painter prints,
-// previews or writes a PDF, the spreadsheet program prints or shows it, and with PrnSaveXlsx an
-// .xlsx copy is written beside it. Nothing happens without a name or settings.
+// previews or writes a PDF, the spreadsheet program prints or shows its .xlsx copy, and with
+// PrnSaveXlsx the painter's outputs leave that copy beside it too. Nothing happens without a name
+// or settings.
 void printReportFile(QString fileName, PrnSettings *settings);
 void printReport(QString fileName, PrnSettings *settings);
 

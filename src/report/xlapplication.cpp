@@ -94,12 +94,11 @@ protected:
 };
 
 // Runs a program to its end, the window kept painted under a wait cursor and a progress note,
-// starting it again after a failed run while attempts last; false after a failure that has been
-// shown. A program that has not ended within waitMs is ended with the processes it started, and
-// timedOut, when given, says so.
-bool runProgram(const QString &function, const QString &program, const QStringList &arguments,
-                const QString &member, int attempts = 1, int waitMs = conversionWaitMs,
-                bool *timedOut = nullptr)
+// starting it again after a failed run while attempts last; false after a failure, which failure
+// tells in words. A program that has not ended within waitMs is ended with the processes it
+// started, and timedOut, when given, says so.
+bool runProgram(const QString &program, const QStringList &arguments, QString *failure,
+                int attempts = 1, int waitMs = conversionWaitMs, bool *timedOut = nullptr)
 {
     QProgressDialog progress(QStringLiteral("Идёт подготовка к печати в LibreOffice Calc…"),
                              QString(), 0, 0, QApplication::activeWindow());
@@ -140,18 +139,36 @@ bool runProgram(const QString &function, const QString &program, const QStringLi
     if (timedOut)
         *timedOut = late;
 
-    if (process.error() == QProcess::FailedToStart || late) {
-        dispErrorMessage(function, QFileInfo(program).fileName(), member, -1,
-                         late ? QStringLiteral("нет ответа за %1 с").arg((waitMs + 999) / 1000)
-                              : process.errorString());
-        return false;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        dispErrorMessage(function, QFileInfo(program).fileName(), member, process.exitCode(),
-                         lastErrorLine(process));
-        return false;
-    }
-    return true;
+    if (late)
+        *failure = QStringLiteral("она не ответила за %1 с").arg((waitMs + 999) / 1000);
+    else if (process.error() == QProcess::FailedToStart)
+        *failure = QStringLiteral("она не запускается (%1)").arg(process.errorString());
+    else if (process.exitStatus() != QProcess::NormalExit)
+        *failure = QStringLiteral("она завершилась аварийно (%1)").arg(lastErrorLine(process));
+    else if (process.exitCode() != 0)
+        *failure = QStringLiteral("она завершилась с кодом %1 (%2)")
+                       .arg(process.exitCode())
+                       .arg(lastErrorLine(process));
+    else
+        return true;
+    return false;
+}
+
+// The box of a failed run of LibreOffice or of lp: what failed and why in words, and the
+// program's own print, which needs neither.
+void runFailureMessage(const QString &function, const QString &what, const QString &failure)
+{
+    dispErrorMessage(function, QString(),
+                     QStringLiteral("%1: %2. Тот же документ печатает кнопка «Печать» окна "
+                                    "печати и показывает кнопка «Просмотр».")
+                         .arg(what, failure),
+                     0, QString());
+}
+
+QString officeFailureSubject(const QString &fileName)
+{
+    return QStringLiteral("LibreOffice Calc не подготовила к печати документ «%1»")
+        .arg(QDir::toNativeSeparators(fileName));
 }
 
 QString columnLetters(int column)
@@ -343,8 +360,8 @@ bool CXlApplication::SetVisible(bool visible)
                    { QStringLiteral("--calc"), QStringLiteral("--nologo"),
                      importFilterArgument(shown.first()), shown.first() });
     if (!process->waitForStarted()) {
-        dispErrorMessage(function, QStringLiteral("soffice"), workbookFile, -1,
-                         process->errorString());
+        runFailureMessage(function, officeFailureSubject(workbookFile),
+                          QStringLiteral("она не запускается (%1)").arg(process->errorString()));
         delete process;
         return false;
     }
@@ -358,9 +375,14 @@ bool CXlApplication::SetVisible(bool visible)
             process->deleteLater();
             if (status == QProcess::NormalExit && exitCode == 0)
                 return;
-            dispErrorMessage(function, QStringLiteral("soffice"), file,
-                             status == QProcess::NormalExit ? exitCode : -1,
-                             lastErrorLine(*process, errors->readAll()));
+            const QString line = lastErrorLine(*process, errors->readAll());
+            runFailureMessage(
+                function,
+                QStringLiteral("LibreOffice Calc не открыла документ «%1»")
+                    .arg(QDir::toNativeSeparators(file)),
+                status == QProcess::NormalExit
+                    ? QStringLiteral("она завершилась с кодом %1 (%2)").arg(exitCode).arg(line)
+                    : QStringLiteral("она завершилась аварийно (%1)").arg(line));
         });
     return true;
 }
@@ -387,9 +409,16 @@ bool CXlApplication::PrintOut(int copies, int fromPage, int toPage)
         : pagesInRange(function, sheets, fromPage, toPage);
     if (pdfs.isEmpty())
         return false;
-    return runProgram(function, printProgram,
-                      QStringList { QStringLiteral("-n"), QString::number(qMax(copies, 1)) } + pdfs,
-                      pdfs.join(QStringLiteral(", ")));
+    QString failure;
+    if (runProgram(printProgram,
+                   QStringList { QStringLiteral("-n"), QString::number(qMax(copies, 1)) } + pdfs,
+                   &failure))
+        return true;
+    runFailureMessage(function,
+                      QStringLiteral("Программа печати lp не приняла документ «%1»")
+                          .arg(QDir::toNativeSeparators(workbookFile)),
+                      failure);
+    return false;
 }
 
 QStringList CXlApplication::pagesInRange(const QString &function, const QStringList &sheets,
@@ -490,26 +519,30 @@ QStringList CXlApplication::convert(const QString &function, const QStringList &
     const int waitMs = int(qMin<qint64>(conversionWait + mebibytes * conversionWaitPerMiBMs,
                                         std::numeric_limits<int>::max()));
     bool timedOut = false;
-    if (!runProgram(function, program,
+    QString failure;
+    if (!runProgram(program,
                     QStringList {
                         profileArgument(), QStringLiteral("--headless"),
                         QStringLiteral("--norestore"), importFilterArgument(sources.first()),
                         QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outDir }
                         + sources,
-                    workbookFile, conversionAttempts, waitMs, &timedOut)) {
+                    &failure, conversionAttempts, waitMs, &timedOut)) {
         // The run that did not answer has been ended with its converter; its lock would keep
         // the next run waiting and then failing.
         if (timedOut)
             QFile::remove(profileLock());
+        runFailureMessage(function, officeFailureSubject(workbookFile), failure);
         return QStringList();
     }
     QStringList converted;
     for (const QString &source : sources) {
         converted << QDir(outDir).filePath(QFileInfo(source).completeBaseName() + QLatin1Char('.')
                                            + suffix);
+        // LibreOffice ends without an error when it gives a file up.
         if (!QFileInfo::exists(converted.last())) {
-            dispErrorMessage(function, QStringLiteral("soffice"), workbookFile, -1,
-                             QStringLiteral("нет файла %1").arg(converted.last()));
+            runFailureMessage(function, officeFailureSubject(workbookFile),
+                              QStringLiteral("она не смогла прочитать файл %1")
+                                  .arg(QDir::toNativeSeparators(source)));
             return QStringList();
         }
     }

@@ -27,7 +27,7 @@ private slots:
     void spreadsheetPrintForOtherActions_data();
     void spreadsheetPrintForOtherActions();
     void nothingWithoutNameOrSettings();
-    void largeReportGoesAsItsCopy();
+    void reportShownAsItsCopy();
 
 private:
     // The spreadsheet program was started once, on the report's .xlsx copy, already written.
@@ -149,16 +149,17 @@ void TestPrintReportFile::spreadsheetPrintForOtherActions()
     settings.action = action;
     settings.copies = 2;
     settings.options = PrnSavePdf;
+    m_programs->addSofficeWindow();
 
     printReportFile(m_report, &settings);
 
     const QList<QStringList> soffice = m_programs->calls(QStringLiteral("soffice"));
-    // The report's first sheet is read, then printed from a work folder.
+    // The report's .xlsx copy, which LibreOffice reads in time at any size, is read, then
+    // printed from a work folder.
     QCOMPARE(soffice.size(), 2);
-    QCOMPARE(QFileInfo(soffice.first().at(soffice.first().size() - 2)).fileName(),
-             QFileInfo(m_report).fileName());
-    QCOMPARE(QFileInfo(soffice.last().at(soffice.last().size() - 2)).fileName(),
-             QStringLiteral("Reestr_20240101.fods"));
+    QCOMPARE(soffice.first().last(),
+             m_dir->filePath(QStringLiteral("xmlout.xml/Reestr_20240101.xlsx")));
+    QCOMPARE(QFileInfo(soffice.last().last()).fileName(), QStringLiteral("Reestr_20240101.fods"));
     QCOMPARE(m_programs->calls(QStringLiteral("lp")).size(), 1);
     QCOMPARE(m_programs->calls(QStringLiteral("lp")).first().mid(0, 2), QStringList({ "-n", "2" }));
     // The PDF option belongs to the painter alone.
@@ -182,16 +183,10 @@ void TestPrintReportFile::nothingWithoutNameOrSettings()
              QStringList({ "Reestr_20240101.xml" }));
 }
 
-// LibreOffice gives up on a report file of a large house: the spreadsheet gets the report's
-// .xlsx copy instead, as if the user had asked for one.
-void TestPrintReportFile::largeReportGoesAsItsCopy()
+// LibreOffice gives up on a report file of a house of a few hundred flats: the spreadsheet gets
+// the report's .xlsx copy at every size, as if the user had asked for one.
+void TestPrintReportFile::reportShownAsItsCopy()
 {
-    const QString text(1000, QLatin1Char('x'));
-    QString rows;
-    for (int r = 0; r < 4000; ++r)
-        rows += row({ text, text, text, QString::number(r) });
-    QVERIFY(writeUtf8(m_report, workbook(worksheet(QStringLiteral("Лист1"), rows))));
-    QVERIFY(QFileInfo(m_report).size() > 10 * 1024 * 1024);
     PrnSettings settings;
     settings.action = PrnXlPreview;
     m_programs->addSofficeWindow();

@@ -365,18 +365,32 @@ void TestXlApplication::missingFileShowsBox()
 
 void TestXlApplication::failingProgramShowsBox_data()
 {
-    addOutputs();
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QString>("reason");
+    const QByteArray fails("echo 'Error: source file could not be loaded' >&2\nexit 1\n");
+    const QString failed
+        = QStringLiteral("она завершилась с кодом 1 (Error: source file could not be loaded)");
+    // LibreOffice ends as if it had converted the file when it gives it up.
+    const QByteArray givesUp("echo 'Error: source file could not be loaded' >&2\n");
+    const QString gaveUp = QStringLiteral("она не смогла прочитать файл");
+    QTest::newRow("print, failed") << false << fails << failed;
+    QTest::newRow("preview, failed") << true << fails << failed;
+    QTest::newRow("print, given up") << false << givesUp << gaveUp;
+    QTest::newRow("preview, given up") << true << givesUp << gaveUp;
 }
 
+// The box says in words what failed, and that the program's own print does without LibreOffice.
 void TestXlApplication::failingProgramShowsBox()
 {
     QFETCH(bool, preview);
-    // A soffice that fails, as with a file it cannot read.
-    QFile script(QDir(m_programs->dir).filePath(QStringLiteral("soffice")));
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\necho 'Error: source file could not be loaded' >&2\nexit 1\n");
-    script.close();
-    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    QFETCH(QByteArray, script);
+    QFETCH(QString, reason);
+    QFile soffice(QDir(m_programs->dir).filePath(QStringLiteral("soffice")));
+    QVERIFY(soffice.open(QIODevice::WriteOnly));
+    soffice.write("#!/bin/sh\n" + script);
+    soffice.close();
+    soffice.setPermissions(soffice.permissions() | QFileDevice::ExeOwner);
     m_programs->addLp();
     const QString report = writeReport(QStringLiteral("Реестр.xml"), twoSheets());
     DialogWatcher watcher;
@@ -388,10 +402,14 @@ void TestXlApplication::failingProgramShowsBox()
     QCOMPARE(watcher.last().name,
              preview ? QStringLiteral("CXlApplication::SetVisible")
                      : QStringLiteral("CXlApplication::PrintOut"));
-    QCOMPARE(watcher.last().text,
-             QStringLiteral("soffice(%1) failed with error 1 - UNKNOWN ERROR - "
-                            "(Error: source file could not be loaded)")
-                 .arg(report));
+    const QString text = watcher.last().text;
+    QVERIFY2(
+        text.startsWith(QStringLiteral("LibreOffice Calc не подготовила к печати документ «%1»: %2")
+                            .arg(report, reason)),
+        qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Тот же документ печатает кнопка «Печать»")),
+             qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("ERROR")), qPrintable(text));
     QVERIFY(m_programs->calls(QStringLiteral("lp")).isEmpty());
 }
 
@@ -442,7 +460,7 @@ void TestXlApplication::hungConversionIsEndedAndNextOneRuns()
     }
     QTRY_COMPARE(watcher.count(), 1);
     QCOMPARE(watcher.last().name, QStringLiteral("CXlApplication::PrintOut"));
-    QVERIFY2(watcher.last().text.contains(QStringLiteral("нет ответа за 2 с")),
+    QVERIFY2(watcher.last().text.contains(QStringLiteral("она не ответила за 2 с")),
              qPrintable(watcher.last().text));
     QFile pidFile(QDir(m_programs->dir).filePath(QStringLiteral("converter.pid")));
     QVERIFY(pidFile.open(QIODevice::ReadOnly));
@@ -486,7 +504,7 @@ void TestXlApplication::largeSourceIsGivenLonger()
     }
     watcher.poll();
     QCOMPARE(watcher.count(), 1);
-    QVERIFY(watcher.last().text.contains(QStringLiteral("нет ответа за 1 с")));
+    QVERIFY(watcher.last().text.contains(QStringLiteral("она не ответила за 1 с")));
 }
 
 void TestXlApplication::errorTexts_data()
