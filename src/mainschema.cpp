@@ -387,6 +387,9 @@ QString refusalReason(const QSqlDatabase &db, const StepRun &run, const QString 
             .arg(listed(run.repeats));
     if (!copyFailure.isEmpty())
         return copyFailure;
+    if (isLockWaitEnded(run.error))
+        return tr("База данных сейчас занята другой копией программы. Запустите программу снова, "
+                  "когда та закончит работу с базой.");
     if (isSqlite(db))
         return tr("Дополнить базу не удалось: %1\nПроверьте, что файл базы и его папка "
                   "доступны для записи, и запустите программу снова.")

@@ -433,6 +433,39 @@ private slots:
         QCOMPARE(after.rows, before.rows);
         QCOMPARE(copiesBeside(), QStringList());
     }
+
+    // Another copy holding the database past the wait (bringing a large one up, or its own save)
+    // is no missing right: the user is told to start again once it is done.
+    void aDatabaseHeldByAnotherCopyIsToldAsBusy()
+    {
+        QVERIFY(makePreviousDatabase());
+        const State before = state();
+        QString seen;
+        {
+            QSqlDatabase other = open(QStringLiteral("OTHER"));
+            QSqlQuery hold(other);
+            QVERIFY(TestDb::onServer() ? other.transaction()
+                            && hold.exec(QStringLiteral("LOCK TABLE vt_meeting_participants IN "
+                                                        "SHARE ROW EXCLUSIVE MODE"))
+                                       : hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            const ProgramRun::Result run = startProgram();
+            QVERIFY(run.finished);
+            QCOMPARE(run.exitCode, 1);
+            seen = run.seen.join(QLatin1Char('\n'));
+            hold.exec(QStringLiteral("ROLLBACK"));
+        }
+        closeConnection(QStringLiteral("OTHER"));
+        QVERIFY2(seen.contains(QStringLiteral("База данных сейчас занята другой копией программы. "
+                                              "Запустите программу снова, когда та закончит "
+                                              "работу с базой.")),
+                 qPrintable(seen));
+        QVERIFY2(!seen.contains(QStringLiteral("не может дополнить базу"))
+                     && !seen.contains(QStringLiteral("доступны для записи")),
+                 qPrintable(seen));
+        QVERIFY2(seen.endsWith(QStringLiteral("База не изменена.")), qPrintable(seen));
+        QCOMPARE(state(before.tables).rows, before.rows);
+        QCOMPARE(copiesBeside(), QStringList());
+    }
 };
 
 VT_PROGRAM_RUN_MAIN(TestSchemaUpgrade)
