@@ -466,6 +466,34 @@ private slots:
         QCOMPARE(state(before.tables).rows, before.rows);
         QCOMPARE(copiesBeside(), QStringList());
     }
+
+    // A file the user may only read is told in words, not in SQLite's English.
+    void aReadOnlyFileIsToldInWords()
+    {
+        if (TestDb::onServer())
+            QSKIP("a file of SQLite");
+        QVERIFY(makePreviousDatabase());
+        const State before = state();
+        MainSchema::Upgrade upgrade;
+        {
+            QSqlDatabase db
+                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("READ"));
+            db.setDatabaseName(databasePath());
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            QVERIFY(db.open());
+            upgrade = MainSchema::bringUpToDate(db);
+        }
+        closeConnection(QStringLiteral("READ"));
+        QCOMPARE(upgrade.outcome, MainSchema::Upgrade::Refused);
+        QVERIFY2(upgrade.text.contains(QStringLiteral(
+                     "Файл базы «vt_demo» открыт только для чтения: программе не разрешено "
+                     "записывать в него.\nРазрешите запись в файл базы и в его папку и "
+                     "запустите программу снова.")),
+                 qPrintable(upgrade.text));
+        QVERIFY2(!upgrade.text.contains(QStringLiteral("readonly")), qPrintable(upgrade.text));
+        QCOMPARE(state(before.tables).rows, before.rows);
+        QCOMPARE(copiesBeside(), QStringList());
+    }
 };
 
 VT_PROGRAM_RUN_MAIN(TestSchemaUpgrade)
