@@ -397,6 +397,13 @@ private slots:
                                  "Пользователь «vt_clerk» не может дополнить базу",
                                  "Запустите программу один раз под пользователем, которому "
                                  "разрешено создавать таблицы и индексы в базе «vt_demo»" };
+        if (TestDb::onServer())
+            QTest::newRow("login may only read")
+                << QString() << QStringLiteral("vt_reader")
+                << QStringList { "– таблица номеров бюллетеней vt_meeting_ballots",
+                                 "Пользователь «vt_reader» не может дополнить базу",
+                                 "Запустите программу один раз под пользователем, которому "
+                                 "разрешено создавать таблицы и индексы в базе «vt_demo»" };
     }
 
     void whatCannotBeBroughtUpIsRefused()
@@ -410,6 +417,11 @@ private slots:
                                      QStringLiteral("DROP ROLE IF EXISTS vt_clerk; CREATE ROLE "
                                                     "vt_clerk LOGIN; GRANT pg_read_all_data, "
                                                     "pg_write_all_data TO vt_clerk")));
+        if (login == QLatin1String("vt_reader"))
+            QVERIFY(m_server.execute(QStringLiteral("vt_demo"),
+                                     QStringLiteral("DROP ROLE IF EXISTS vt_reader; CREATE ROLE "
+                                                    "vt_reader LOGIN; GRANT SELECT ON ALL TABLES "
+                                                    "IN SCHEMA public TO vt_reader")));
         const State before = state();
 
         const ProgramRun::Result run = startProgram(login);
