@@ -377,6 +377,15 @@ QString failureText(const QSqlError &error)
     return text.isEmpty() ? error.text() : text;
 }
 
+// SQLite's read-only failure, whose own words the user would read in English.
+bool isSqliteReadOnly(const QSqlError &error)
+{
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number);
+    const int readOnly = 8;
+    return number && (code & 0xff) == readOnly;
+}
+
 // Why the steps were not made, and what the user does about it.
 QString refusalReason(const QSqlDatabase &db, const StepRun &run, const QString &copyFailure)
 {
@@ -387,6 +396,13 @@ QString refusalReason(const QSqlDatabase &db, const StepRun &run, const QString 
             .arg(listed(run.repeats));
     if (!copyFailure.isEmpty())
         return copyFailure;
+    if (isLockWaitEnded(run.error))
+        return tr("База данных сейчас занята другой копией программы. Запустите программу снова, "
+                  "когда та закончит работу с базой.");
+    if (isSqlite(db) && isSqliteReadOnly(run.error))
+        return tr("Файл базы «%1» открыт только для чтения: программе не разрешено записывать в "
+                  "него.\nРазрешите запись в файл базы и в его папку и запустите программу снова.")
+            .arg(databaseTitle(db));
     if (isSqlite(db))
         return tr("Дополнить базу не удалось: %1\nПроверьте, что файл базы и его папка "
                   "доступны для записи, и запустите программу снова.")

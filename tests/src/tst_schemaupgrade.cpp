@@ -397,6 +397,13 @@ private slots:
                                  "Пользователь «vt_clerk» не может дополнить базу",
                                  "Запустите программу один раз под пользователем, которому "
                                  "разрешено создавать таблицы и индексы в базе «vt_demo»" };
+        if (TestDb::onServer())
+            QTest::newRow("login may only read")
+                << QString() << QStringLiteral("vt_reader")
+                << QStringList { "– таблица номеров бюллетеней vt_meeting_ballots",
+                                 "Пользователь «vt_reader» не может дополнить базу",
+                                 "Запустите программу один раз под пользователем, которому "
+                                 "разрешено создавать таблицы и индексы в базе «vt_demo»" };
     }
 
     void whatCannotBeBroughtUpIsRefused()
@@ -410,6 +417,11 @@ private slots:
                                      QStringLiteral("DROP ROLE IF EXISTS vt_clerk; CREATE ROLE "
                                                     "vt_clerk LOGIN; GRANT pg_read_all_data, "
                                                     "pg_write_all_data TO vt_clerk")));
+        if (login == QLatin1String("vt_reader"))
+            QVERIFY(m_server.execute(QStringLiteral("vt_demo"),
+                                     QStringLiteral("DROP ROLE IF EXISTS vt_reader; CREATE ROLE "
+                                                    "vt_reader LOGIN; GRANT SELECT ON ALL TABLES "
+                                                    "IN SCHEMA public TO vt_reader")));
         const State before = state();
 
         const ProgramRun::Result run = startProgram(login);
@@ -431,6 +443,67 @@ private slots:
         QCOMPARE(after.tables, before.tables);
         QCOMPARE(after.schema, before.schema);
         QCOMPARE(after.rows, before.rows);
+        QCOMPARE(copiesBeside(), QStringList());
+    }
+
+    // Another copy holding the database past the wait (bringing a large one up, or its own save)
+    // is no missing right: the user is told to start again once it is done.
+    void aDatabaseHeldByAnotherCopyIsToldAsBusy()
+    {
+        QVERIFY(makePreviousDatabase());
+        const State before = state();
+        QString seen;
+        {
+            QSqlDatabase other = open(QStringLiteral("OTHER"));
+            QSqlQuery hold(other);
+            QVERIFY(TestDb::onServer() ? other.transaction()
+                            && hold.exec(QStringLiteral("LOCK TABLE vt_meeting_participants IN "
+                                                        "SHARE ROW EXCLUSIVE MODE"))
+                                       : hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            const ProgramRun::Result run = startProgram();
+            QVERIFY(run.finished);
+            QCOMPARE(run.exitCode, 1);
+            seen = run.seen.join(QLatin1Char('\n'));
+            hold.exec(QStringLiteral("ROLLBACK"));
+        }
+        closeConnection(QStringLiteral("OTHER"));
+        QVERIFY2(seen.contains(QStringLiteral("База данных сейчас занята другой копией программы. "
+                                              "Запустите программу снова, когда та закончит "
+                                              "работу с базой.")),
+                 qPrintable(seen));
+        QVERIFY2(!seen.contains(QStringLiteral("не может дополнить базу"))
+                     && !seen.contains(QStringLiteral("доступны для записи")),
+                 qPrintable(seen));
+        QVERIFY2(seen.endsWith(QStringLiteral("База не изменена.")), qPrintable(seen));
+        QCOMPARE(state(before.tables).rows, before.rows);
+        QCOMPARE(copiesBeside(), QStringList());
+    }
+
+    // A file the user may only read is told in words, not in SQLite's English.
+    void aReadOnlyFileIsToldInWords()
+    {
+        if (TestDb::onServer())
+            QSKIP("a file of SQLite");
+        QVERIFY(makePreviousDatabase());
+        const State before = state();
+        MainSchema::Upgrade upgrade;
+        {
+            QSqlDatabase db
+                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("READ"));
+            db.setDatabaseName(databasePath());
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            QVERIFY(db.open());
+            upgrade = MainSchema::bringUpToDate(db);
+        }
+        closeConnection(QStringLiteral("READ"));
+        QCOMPARE(upgrade.outcome, MainSchema::Upgrade::Refused);
+        QVERIFY2(upgrade.text.contains(QStringLiteral(
+                     "Файл базы «vt_demo» открыт только для чтения: программе не разрешено "
+                     "записывать в него.\nРазрешите запись в файл базы и в его папку и "
+                     "запустите программу снова.")),
+                 qPrintable(upgrade.text));
+        QVERIFY2(!upgrade.text.contains(QStringLiteral("readonly")), qPrintable(upgrade.text));
+        QCOMPARE(state(before.tables).rows, before.rows);
         QCOMPARE(copiesBeside(), QStringList());
     }
 };
