@@ -6,6 +6,7 @@
 #include "frmsumowners.h"
 #include "meetingcard.h"
 #include "meetingcodes.h"
+#include "meetingdata.h"
 #include "meetingowners.h"
 #include "othercopy.h"
 #include "ownersfixture.h"
@@ -710,6 +711,53 @@ private slots:
             column(QStringLiteral(
                 "SELECT participant_key FROM vt_meeting_participants WHERE meeting_key = 100")),
             QStringList());
+    }
+
+    // One copy deletes the meeting as the card does while the other prints its papers, which
+    // number the ballots: the print is refused in words and keeps no number, and the next
+    // meeting stored under the key numbers its ballots from 1.
+    void aPrintOfAMeetingDeletedMeanwhileKeepsNoNumbers()
+    {
+        QVERIFY(createDemoDatabase());
+        addMeetingOfHouse1(QStringLiteral("100"));
+        bool deleted = false;
+        bool printed = true;
+        DialogWatcher boxes;
+        OtherCopy::atTheSameInstant(
+            [&](QSqlDatabase db) {
+                QSqlError lockError;
+                QSqlQuery query(db);
+                deleted = beginTransaction(db)
+                    && lockRowForWriting(QStringLiteral("vt_meetings"),
+                                         QStringLiteral("meeting_key"), QStringLiteral("100"),
+                                         &lockError, db)
+                    && query.exec(
+                        QStringLiteral("DELETE FROM vt_meeting_ballots WHERE meeting_key = 100"))
+                    && query.exec(
+                        QStringLiteral("DELETE FROM vt_meetings WHERE meeting_key = 100"));
+                QThread::msleep(600);
+                deleted = commitTransaction(db) && deleted;
+            },
+            [&] {
+                QThread::msleep(200);
+                printed = meetingAddressees(QStringLiteral("100"), true).has_value();
+            });
+        boxes.poll();
+        QVERIFY(deleted);
+        QVERIFY(!printed);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Собрание удалено в другой копии программы: "
+                                "документ не сформирован."));
+        QCOMPARE(column(QStringLiteral("SELECT count(*) FROM vt_meeting_ballots WHERE "
+                                       "meeting_key = 100")),
+                 QStringList { "0" });
+
+        addMeetingOfHouse1(QStringLiteral("100"));
+        const std::optional<QVector<RegisteredOwner>> addressees
+            = meetingAddressees(QStringLiteral("100"), true);
+        QVERIFY(addressees && !addressees->isEmpty());
+        QCOMPARE(addressees->first().ballot, 1);
     }
 
     void aVoteSaveDuringADeletionIsRefused_data()
