@@ -566,6 +566,18 @@ private:
         return told;
     }
 
+    // What the press told with the database lost at the point; false when the loss did not
+    // come or the database does not answer again after it.
+    bool pressedLosing(SaveFault::Point point, int commits, QStringList *told)
+    {
+        if (!SaveFault::arm(point, commits))
+            return false;
+        *told = pressed();
+        const bool happened = SaveFault::happened();
+        SaveFault::disarm();
+        return happened && restoreConnection(mainDatabase);
+    }
+
     static void addSaves()
     {
         QTest::addColumn<int>("save");
@@ -719,13 +731,9 @@ private slots:
     {
         QVERIFY(setUp(ParticipantDeletedWithItem));
         QVERIFY(SaveFault::prepare());
-        QVERIFY(SaveFault::arm(SaveFault::AtNextWrite, 1));
 
-        const QStringList told = pressed();
-
-        QVERIFY(SaveFault::happened());
-        SaveFault::disarm();
-        QVERIFY(restoreConnection(mainDatabase));
+        QStringList told;
+        QVERIFY(pressedLosing(SaveFault::AtNextWrite, 1, &told));
         const QString all = told.join(QStringLiteral("\n---\n"));
         QVERIFY2(told.size() == 1 && told.first().contains(lossWords()), qPrintable(all));
         QVERIFY2(!told.first().contains(storedNotShown) && !told.first().contains(unknown),
@@ -749,13 +757,9 @@ private slots:
         QVERIFY(setUp(OwnerRegistered));
         QVERIFY(SaveFault::prepare());
         const QStringList before = TestDb::rowTexts(m_stored);
-        QVERIFY(SaveFault::arm(SaveFault::AtRelease));
 
-        const QStringList told = pressed();
-
-        QVERIFY(SaveFault::happened());
-        SaveFault::disarm();
-        QVERIFY(restoreConnection(mainDatabase));
+        QStringList told;
+        QVERIFY(pressedLosing(SaveFault::AtRelease, 1, &told));
         const QString all = told.join(QStringLiteral("\n---\n"));
         QVERIFY2(told.size() == 1 && told.first().contains(notMadeOnServer), qPrintable(all));
         QVERIFY2(!told.first().contains(unknown), qPrintable(all));
@@ -804,13 +808,9 @@ private slots:
         QVERIFY(nestedSave(Nested(nested)));
         QCOMPARE(errorWindowMessages(), QStringList());
         QVERIFY(SaveFault::prepare());
-        QVERIFY(SaveFault::arm(SaveFault::AfterCommit, 0));
 
-        const QStringList told = pressed();
-
-        QVERIFY(SaveFault::happened());
-        SaveFault::disarm();
-        QVERIFY(restoreConnection(mainDatabase));
+        QStringList told;
+        QVERIFY(pressedLosing(SaveFault::AfterCommit, 0, &told));
         const QString all = told.join(QStringLiteral("\n---\n"));
         QVERIFY2(told.size() == 1 && told.first().contains(lossWords()), qPrintable(all));
         QVERIFY2(!told.first().contains(storedNotShown), qPrintable(all));

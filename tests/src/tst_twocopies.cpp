@@ -112,6 +112,24 @@ void addMeetingOfHouse1(const QString &key)
                      .arg(key));
 }
 
+// Another copy deletes meeting 100 as the card does, its rows of the tables first, and keeps
+// its transaction open a while; false when the deletion failed.
+bool meetingDeletedAtLength(QSqlDatabase db, const QStringList &tables)
+{
+    QSqlError lockError;
+    QSqlQuery query(db);
+    bool deleted = beginTransaction(db)
+        && lockRowForWriting(QStringLiteral("vt_meetings"), QStringLiteral("meeting_key"),
+                             QStringLiteral("100"), &lockError, db);
+    for (const QString &table : tables)
+        deleted = deleted
+            && query.exec(QStringLiteral("DELETE FROM %1 WHERE meeting_key = 100").arg(table));
+    deleted
+        = deleted && query.exec(QStringLiteral("DELETE FROM vt_meetings WHERE meeting_key = 100"));
+    QThread::msleep(600);
+    return commitTransaction(db) && deleted;
+}
+
 // An owner of house 2 who does not take part in its meeting 2 yet.
 QString unregisteredOwner()
 {
@@ -688,18 +706,7 @@ private slots:
         MeetingOwners::Addition addition;
         QSqlError error;
         OtherCopy::atTheSameInstant(
-            [&](QSqlDatabase db) {
-                QSqlError lockError;
-                QSqlQuery query(db);
-                deleted = beginTransaction(db)
-                    && lockRowForWriting(QStringLiteral("vt_meetings"),
-                                         QStringLiteral("meeting_key"), QStringLiteral("100"),
-                                         &lockError, db)
-                    && query.exec(
-                        QStringLiteral("DELETE FROM vt_meetings WHERE meeting_key = 100"));
-                QThread::msleep(600);
-                deleted = commitTransaction(db) && deleted;
-            },
+            [&](QSqlDatabase db) { deleted = meetingDeletedAtLength(db, {}); },
             [&] {
                 QThread::msleep(200);
                 added = MeetingOwners::add(QStringLiteral("100"), owners, &addition, &error);
@@ -725,18 +732,7 @@ private slots:
         DialogWatcher boxes;
         OtherCopy::atTheSameInstant(
             [&](QSqlDatabase db) {
-                QSqlError lockError;
-                QSqlQuery query(db);
-                deleted = beginTransaction(db)
-                    && lockRowForWriting(QStringLiteral("vt_meetings"),
-                                         QStringLiteral("meeting_key"), QStringLiteral("100"),
-                                         &lockError, db)
-                    && query.exec(
-                        QStringLiteral("DELETE FROM vt_meeting_ballots WHERE meeting_key = 100"))
-                    && query.exec(
-                        QStringLiteral("DELETE FROM vt_meetings WHERE meeting_key = 100"));
-                QThread::msleep(600);
-                deleted = commitTransaction(db) && deleted;
+                deleted = meetingDeletedAtLength(db, { "vt_meeting_ballots" });
             },
             [&] {
                 QThread::msleep(200);
