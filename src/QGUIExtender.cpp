@@ -336,8 +336,9 @@ bool &changeCommitted()
 }
 
 // The windows open as the change was committed: a press in any of them, the window that
-// committed or one it was opened from, is the user's next; only a window opened since (the
-// message the committing press shows) is answered within the press that committed.
+// committed or one it was opened from, or with no modal window open, is the user's next; only a
+// modal window opened since (the message the committing press shows) is answered within the
+// press that committed.
 QList<QPointer<QWidget>> &windowsAtCommit()
 {
     static thread_local QList<QPointer<QWidget>> windows;
@@ -374,7 +375,7 @@ protected:
             storedChangeTold() = false;
             // The press reaches the window first, then its widget: the widget tells which.
             const auto *widget = qobject_cast<const QWidget *>(watched);
-            if (widget && openAtCommit(widget->window()))
+            if (widget && (!QApplication::activeModalWidget() || openAtCommit(widget->window())))
                 changeCommitted() = false;
         }
         return QObject::eventFilter(watched, event);
