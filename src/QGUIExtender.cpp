@@ -335,13 +335,23 @@ bool &changeCommitted()
     return committed;
 }
 
-// The modal window open as the change was committed: a message opened after the commit is
-// answered within the press that committed, while a press in that window itself, or with no
-// modal window open, is the next.
-QPointer<QWidget> &modalWindowAtCommit()
+// The windows open as the change was committed: a press in any of them, the window that
+// committed or one it was opened from, or with no modal window open, is the user's next; only a
+// modal window opened since (the message the committing press shows) is answered within the
+// press that committed.
+QList<QPointer<QWidget>> &windowsAtCommit()
 {
-    static thread_local QPointer<QWidget> window;
-    return window;
+    static thread_local QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+bool openAtCommit(const QWidget *window)
+{
+    for (const QPointer<QWidget> &open : qAsConst(windowsAtCommit())) {
+        if (open == window)
+            return true;
+    }
+    return false;
 }
 
 // A statement ran on the main connection: the server answers again. The address register's file
@@ -363,8 +373,9 @@ protected:
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
             kindsTold() = 0;
             storedChangeTold() = false;
-            const QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || modal == modalWindowAtCommit())
+            // The press reaches the window first, then its widget: the widget tells which.
+            const auto *widget = qobject_cast<const QWidget *>(watched);
+            if (widget && (!QApplication::activeModalWidget() || openAtCommit(widget->window())))
                 changeCommitted() = false;
         }
         return QObject::eventFilter(watched, event);
@@ -441,19 +452,22 @@ void noteChangeCommitted(const QSqlDatabase &db)
     if (!isMainConnection(db))
         return;
     changeCommitted() = true;
-    modalWindowAtCommit() = QApplication::activeModalWidget();
+    QList<QPointer<QWidget>> &windows = windowsAtCommit();
+    windows.clear();
+    for (QWidget *window : QApplication::topLevelWidgets())
+        windows << window;
     watchUserInput();
 }
 
 SqlBookkeepingWrites::SqlBookkeepingWrites()
     : m_userChangeCommitted(changeCommitted())
-    , m_modalWindowAtCommit(modalWindowAtCommit())
+    , m_windowsAtCommit(windowsAtCommit())
 { }
 
 SqlBookkeepingWrites::~SqlBookkeepingWrites()
 {
     changeCommitted() = m_userChangeCommitted;
-    modalWindowAtCommit() = m_modalWindowAtCommit;
+    windowsAtCommit() = m_windowsAtCommit;
 }
 
 SqlFailureWatch::SqlFailureWatch()

@@ -1,6 +1,7 @@
 #ifndef QGUIEXTENDER_H
 #define QGUIEXTENDER_H
 
+#include <QList>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -115,9 +116,10 @@ public:
 
 // What the transactions of the main connection did, for the words of a failure: a change
 // committed makes a lost server or busy database that a read meets after it, outside a
-// transaction, until the user's next key or mouse press (one in a message opened after the commit
-// excepted) or the next transaction, a change stored but not shown, which the user must not make
-// again. A failed write keeps the words of a refusal.
+// transaction, until the user's next key or mouse press in any window open at the commit (one in
+// a window opened after it, the committing press's message, excepted) or the next transaction, a
+// change stored but not shown, which the user must not make again. A failed write keeps the words
+// of a refusal.
 void noteTransactionBegun(const QSqlDatabase &db);
 void noteChangeCommitted(const QSqlDatabase &db);
 // While one lives, what the transactions commit is the program's own bookkeeping (the numbers a
@@ -134,7 +136,7 @@ public:
 
 private:
     bool m_userChangeCommitted;
-    QPointer<QWidget> m_modalWindowAtCommit;
+    QList<QPointer<QWidget>> m_windowsAtCommit;
 };
 // The report of a commit whose answer a lost connection kept: the change may be stored or not,
 // and the user is told to look before doing it again.

@@ -9,8 +9,10 @@
 #include "dlgloadreestr.h"
 #include "dlgself.h"
 #include "dlgtenants.h"
+#include "panelinviteds.h"
 #include "panelmeetings.h"
 #include "panelsumowners.h"
+#include "paneltenants.h"
 #include "qdocumentwindow.h"
 
 #include <QAction>
@@ -442,12 +444,25 @@ void MainWindow::on_actSumOwners_triggered()
 
 void MainWindow::on_actTenants_triggered()
 {
-    (new DlgTenants(this, QString(), false))->show();
+    auto *window = new DlgTenants(this, QString(), false);
+    followOwnerChanges(window->panel);
+    window->show();
 }
 
 void MainWindow::on_actInviteds_triggered()
 {
-    (new DlgInviteds(this, QString(), false))->show();
+    auto *window = new DlgInviteds(this, QString(), false);
+    followOwnerChanges(window->panel);
+    window->show();
+}
+
+void MainWindow::followOwnerChanges(QObject *panel)
+{
+    for (QDockWidget *dock : qAsConst(docks)) {
+        QWidget *shown = dock->widget();
+        if (shown && shown->metaObject()->indexOfSlot("RefreshOwners()") >= 0)
+            connect(panel, SIGNAL(ownersChanged()), shown, SLOT(RefreshOwners()));
+    }
 }
 
 void MainWindow::on_actLoadReestr_triggered()

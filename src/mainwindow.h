@@ -76,6 +76,9 @@ private:
     void openDocument(const QString &folder, const QString &fileName, const QRect &geometry,
                       const QString &title);
     void unloadOnDemand(bool uniqueName);
+    // The owners a window's panel saves or deletes (its signal ownersChanged()) reach every dock
+    // whose panel counts them (its slot RefreshOwners()).
+    void followOwnerChanges(QObject *panel);
     // Each dock's panel that keeps entries not yet saved settles them (its slot
     // settleUnsavedChanges); false when its user stays with them.
     bool docksSettled();

@@ -185,14 +185,20 @@ bool isUniqueViolation(const QSqlError &error)
 namespace {
 
 bool lockRow(const QString &table, const QString &keyColumn, const QString &key,
-             const QString &strength, QSqlError *error, const QSqlDatabase &db)
+             const QString &strength, bool *found, QSqlError *error, const QSqlDatabase &db)
 {
-    if (db.driverName() == QLatin1String("QSQLITE"))
+    const bool onFile = db.driverName() == QLatin1String("QSQLITE");
+    if (onFile && !found)
         return true;
     QSqlQuery query(db);
-    if (query.exec(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = %3 FOR %4")
-                       .arg(table, keyColumn, keyOrNull(key), strength)))
+    // On a file the write lock is held already: the row is only looked for.
+    const QString taking = onFile ? QString() : QStringLiteral(" FOR ") + strength;
+    if (query.exec(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = %3%4")
+                       .arg(table, keyColumn, keyOrNull(key), taking))) {
+        if (found)
+            *found = query.next();
         return true;
+    }
     *error = query.lastError();
     return false;
 }
@@ -202,13 +208,19 @@ bool lockRow(const QString &table, const QString &keyColumn, const QString &key,
 bool lockRowForWriting(const QString &table, const QString &keyColumn, const QString &key,
                        QSqlError *error, const QSqlDatabase &db)
 {
-    return lockRow(table, keyColumn, key, QStringLiteral("UPDATE"), error, db);
+    return lockRow(table, keyColumn, key, QStringLiteral("UPDATE"), nullptr, error, db);
+}
+
+bool lockRowForWriting(const QString &table, const QString &keyColumn, const QString &key,
+                       bool *found, QSqlError *error, const QSqlDatabase &db)
+{
+    return lockRow(table, keyColumn, key, QStringLiteral("UPDATE"), found, error, db);
 }
 
 bool lockRowForSharing(const QString &table, const QString &keyColumn, const QString &key,
                        QSqlError *error, const QSqlDatabase &db)
 {
-    return lockRow(table, keyColumn, key, QStringLiteral("SHARE"), error, db);
+    return lockRow(table, keyColumn, key, QStringLiteral("SHARE"), nullptr, error, db);
 }
 
 bool lockTableForInserts(const QString &table, QSqlError *error, const QSqlDatabase &db)

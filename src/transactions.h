@@ -54,6 +54,10 @@ bool insertRetryingOnce(const std::function<bool(QSqlError *error)> &insert,
 // at BEGIN already keeps every other copy out. key is checked to be a whole number.
 bool lockRowForWriting(const QString &table, const QString &keyColumn, const QString &key,
                        QSqlError *error, const QSqlDatabase &db = mainDatabase);
+// The same, telling in *found whether the row is there to take: another copy may have deleted
+// it, and a write that belongs to it must then not be made.
+bool lockRowForWriting(const QString &table, const QString &keyColumn, const QString &key,
+                       bool *found, QSqlError *error, const QSqlDatabase &db = mainDatabase);
 // The same for a transaction that needs the row unchanged but leaves it alone: such transactions
 // run side by side, and each waits for one that takes the row for writing.
 bool lockRowForSharing(const QString &table, const QString &keyColumn, const QString &key,

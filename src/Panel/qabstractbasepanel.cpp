@@ -178,30 +178,35 @@ bool QAbstractBasePanel::preSave()
 bool QAbstractBasePanel::save()
 {
     QSqlQueryWithLog query(mainDatabase);
+    QSqlError levelFailure;
     bool result = false;
     switch (saveMode) {
     case UpdateOrInsert:
         if (recordExists())
             result = query.exec(updateQuery());
         else
-            result = insertUnderNewKey(query);
+            result = insertUnderNewKey(query, &levelFailure);
         break;
     case ReplaceRecord:
         result = query.exec(deleteQuery());
         if (result && okToReinsert())
-            result = insertUnderNewKey(query);
+            result = insertUnderNewKey(query, &levelFailure);
         break;
     }
-    // A refusal says why the statement was not run.
-    if (refusal.text.isEmpty())
+    // A refusal says why the statement was not run; the insert's own level may fail after the
+    // statement ran.
+    if (!refusal.text.isEmpty())
+        return result;
+    if (!result && !queryFailure(query).isValid() && levelFailure.isValid())
+        ::errorMessage(this, query.lastQuery(), levelFailure);
+    else
         errorMessage(query, 1);
     return result;
 }
 
 // Another copy of the program may have stored the key just taken: once more with a fresh one.
-bool QAbstractBasePanel::insertUnderNewKey(QSqlQueryWithLog &query)
+bool QAbstractBasePanel::insertUnderNewKey(QSqlQueryWithLog &query, QSqlError *error)
 {
-    QSqlError error;
     return insertRetryingOnce(
         [&](QSqlError *failure) {
             newKey();
@@ -219,7 +224,7 @@ bool QAbstractBasePanel::insertUnderNewKey(QSqlQueryWithLog &query)
             *failure = query.lastError();
             return false;
         },
-        &error);
+        error);
 }
 
 bool QAbstractBasePanel::postSave()

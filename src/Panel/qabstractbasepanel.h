@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class QAction;
+class QSqlError;
 class QSqlQueryWithLog;
 
 // How save() writes the edited record.
@@ -112,7 +113,8 @@ protected:
     void unreadRecordRefusal(const QString &refusedAction);
 
 private:
-    bool insertUnderNewKey(QSqlQueryWithLog &query);
+    // False with *error when the insert or its savepoint failed.
+    bool insertUnderNewKey(QSqlQueryWithLog &query, QSqlError *error);
     // A chosen record whose reading failed is neither saved nor deleted: what the editors show
     // is not that record. True, after saying so, when it is such a record.
     bool chosenRecordUnread(const QString &refusedAction);

@@ -277,8 +277,37 @@ std::optional<QString> accountArea(const QString &accountCode, const QString &pe
     return own.next() ? variantText(own.value(0)) : area;
 }
 
-bool saveRoomArea(const QString &area, const QString &roomCode, int nonResidential,
-                  QSqlError *error)
+std::optional<bool> accountNonResidential(const QString &accountCode, const QString &period)
+{
+    if (!isIntegerKey(accountCode))
+        return false;
+    QSqlQuery query(liveDatabase());
+    if (!query.exec(QStringLiteral("SELECT flat_code, room_code FROM %1accounts WHERE "
+                                   "account_code = %2")
+                        .arg(schemaPrefix, accountCode))) {
+        errorMessage(nullptr, query);
+        return std::nullopt;
+    }
+    if (!query.next())
+        return false;
+    const QString room = variantText(query.value(1));
+    const QString premises = isIntegerKey(room) ? room : variantText(query.value(0));
+    if (!isIntegerKey(premises))
+        return false;
+    const QString statement = latestRowStatement(
+        QStringLiteral("RI.is_nonresidential"), QStringLiteral("Room_Info"), QStringLiteral("RI"),
+        QStringLiteral("Room_Code"), premises, periodOrNow(period));
+    QString mark;
+    QSqlError error;
+    if (!readFirst(statement, &mark, &error)) {
+        errorMessage(nullptr, statement, error);
+        return std::nullopt;
+    }
+    return mark.toInt() != 0;
+}
+
+bool saveRoomArea(const QString &area, const QString &roomCode,
+                  const std::optional<int> &nonResidential, QSqlError *error)
 {
     if (!isIntegerKey(roomCode))
         return false;
@@ -286,11 +315,17 @@ bool saveRoomArea(const QString &area, const QString &roomCode, int nonResidenti
     const QString now = periodOf(today);
     const QString year = QString::number(today.year());
     const QString month = QString::number(today.month());
-    const QString flag = QString::number(nonResidential);
     QString latest;
     if (!latestRoomRow(QStringLiteral("RI.Current_Year*100 + RI.Current_Month"), roomCode, now,
                        &latest, error))
         return false;
+    QString flag;
+    if (nonResidential)
+        flag = QString::number(*nonResidential);
+    else if (!latestRoomRow(QStringLiteral("RI.is_nonresidential"), roomCode, now, &flag, error))
+        return false;
+    if (!isIntegerKey(flag))
+        flag = QStringLiteral("0");
     if (decimalCompare(latest, QStringLiteral("="), now)) {
         return execWrite(QStringLiteral("UPDATE Room_Info SET (area_common, is_nonresidential) = "
                                         "(%1, %5) WHERE Room_Code = %2 AND Current_Year = %3 AND "

@@ -21,12 +21,17 @@ std::optional<QString> houseArea(const QString &houseCode, const QString &period
 // The area of a personal account: its premises', or its own when the account is divided.
 std::optional<QString> accountArea(const QString &accountCode, const QString &period);
 
+// Whether the register marks the premises of a personal account (its room, else its flat)
+// non-residential in the period; false where it holds no mark.
+std::optional<bool> accountNonResidential(const QString &accountCode, const QString &period);
+
 // Record an area for the clock's current month: the month's row is changed, or a new row is
 // written from the latest earlier one. False when a statement fails, with its failure in *error
 // for the caller to report (none when there was nothing to record the area on); nothing is
-// reported here.
-bool saveRoomArea(const QString &area, const QString &roomCode, int nonResidential,
-                  QSqlError *error);
+// reported here. A premises' non-residential mark is written when given, else the one the
+// register holds is kept.
+bool saveRoomArea(const QString &area, const QString &roomCode,
+                  const std::optional<int> &nonResidential, QSqlError *error);
 bool saveHouseArea(const QString &area, const QString &houseCode, QSqlError *error);
 
 #endif // AREAS_H

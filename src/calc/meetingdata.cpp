@@ -9,6 +9,7 @@
 #include "transactions.h"
 
 #include <QDate>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -551,17 +552,23 @@ QVector<const RegisteredOwner *> numberBallots(QVector<RegisteredOwner> &owners,
 }
 
 // Numbers the owners and keeps the numbers given anew: the meeting's row is taken first, so that
-// two copies printing at once number one after the other.
+// two copies printing at once number one after the other, and no number is kept for a meeting
+// another copy deleted meanwhile.
 bool keepBallotNumbers(const QString &meetingKey, QVector<RegisteredOwner> &owners)
 {
     const SqlBookkeepingWrites bookkeeping;
-    return runTransaction(nullptr, [&] {
+    bool meetingGone = false;
+    const bool kept = runTransaction(nullptr, [&] {
         QSqlError error;
-        if (!lockRowForWriting(QStringLiteral("vt_meetings"), QStringLiteral("meeting_key"),
-                               meetingKey, &error)) {
+        bool found = false;
+        if (!lockRowForWriting(schemaPrefix + QStringLiteral("vt_meetings"),
+                               QStringLiteral("meeting_key"), meetingKey, &found, &error)) {
             errorMessage(nullptr, QStringLiteral("vt_meetings"), error);
             return false;
         }
+        meetingGone = !found;
+        if (meetingGone)
+            return false;
         QHash<QString, int> numbers;
         if (!readBallotNumbers(meetingKey, &numbers))
             return false;
@@ -587,9 +594,49 @@ bool keepBallotNumbers(const QString &meetingKey, QVector<RegisteredOwner> &owne
         }
         return true;
     });
+    if (meetingGone) {
+        // Told in words, and counted as a failure, so that the paper is refused.
+        const QString text = QObject::tr("Собрание удалено в другой копии программы: документ не "
+                                         "сформирован.");
+        debugSqlError(QStringLiteral("SELECT meeting_key FROM vt_meetings"),
+                      QSqlError(QString(), text, QSqlError::UnknownError));
+        QMessageBox::critical(nullptr, QObject::tr("Ошибка"), text);
+    }
+    return kept;
 }
 
 } // namespace
+
+std::optional<QVector<PrintedBallot>> printedBallots(const QString &meetingKey)
+{
+    QVector<PrintedBallot> ballots;
+    if (!isIntegerKey(meetingKey))
+        return ballots;
+    QSqlQuery query(liveDatabase());
+    if (!query.exec(QStringLiteral("SELECT B.ballot_number, B.owner_key, O.owner_key, "
+                                   "P.person_name, case when A.flat IS NULL then '' else A.flat "
+                                   "end || case when A.room IS NULL then '' else ', комн. ' || "
+                                   "A.room end, O.archive FROM %1vt_meeting_ballots B LEFT JOIN "
+                                   "%1vt_owners O ON O.owner_key = B.owner_key LEFT JOIN "
+                                   "%1accounts A ON A.account_code = O.account_code LEFT JOIN "
+                                   "%1persons P ON P.person_code = O.person_code WHERE "
+                                   "B.meeting_key = %2 ORDER BY B.ballot_number")
+                        .arg(schemaPrefix, meetingKey))) {
+        errorMessage(nullptr, query);
+        return std::nullopt;
+    }
+    while (query.next()) {
+        PrintedBallot ballot;
+        ballot.number = query.value(0).toInt();
+        ballot.ownerKey = variantText(query.value(1));
+        ballot.deleted = query.isNull(2);
+        ballot.name = variantText(query.value(3));
+        ballot.premises = variantText(query.value(4));
+        ballot.archived = query.value(5).toInt() == 1;
+        ballots << ballot;
+    }
+    return ballots;
+}
 
 std::optional<QVector<RegisteredOwner>> meetingAddressees(const QString &meetingKey,
                                                           bool keepNumbers)

@@ -160,6 +160,21 @@ std::optional<QVector<RegisteredOwner>> meetingAddressees(const QString &meeting
 std::optional<QVector<RegisteredOwner>> meetingAddressees(const MeetingVotes &roll,
                                                           bool keepNumbers = false);
 
+// A ballot number a meeting's print kept, with what the owners' register now holds of its owner.
+struct PrintedBallot
+{
+    int number = 0;
+    QString ownerKey;
+    // Empty, as the premises, when the owner's row has been deleted since.
+    QString name;
+    QString premises;
+    bool archived = false;
+    bool deleted = false;
+};
+
+// Every number the meeting's prints kept, in their order; none when the read failed (said).
+std::optional<QVector<PrintedBallot>> printedBallots(const QString &meetingKey);
+
 // The result of an agenda item's vote as the protocol prints it: the tally of the owners' votes
 // by vote value, the majority the item's decision type asks for, and the outcome, which begins
 // "Решение принято" or "Решение не принято". Exactly "Голосования не было" without vote rows.

@@ -432,12 +432,16 @@ void PanelMeetingParticipants::comboBox_select(QPopComboBoxWithRefDialog *comboB
         auto *window = new DlgInviteds(parent, code, true);
         connect(window->panel, &PanelInviteds::rowSaved, comboBox,
                 &QPopComboBoxWithRefDialog::savedAndSelected);
+        connect(window->panel, &PanelInviteds::ownersChanged, this,
+                &PanelMeetingParticipants::OwnersChanged);
         window->show();
         return;
     }
     auto *window = new DlgTenants(parent, code, true);
     connect(window->panel, &PanelTenants::rowSaved, comboBox,
             &QPopComboBoxWithRefDialog::savedAndSelected);
+    connect(window->panel, &PanelTenants::ownersChanged, this,
+            &PanelMeetingParticipants::OwnersChanged);
     window->show();
 }
 

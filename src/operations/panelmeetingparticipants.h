@@ -51,6 +51,8 @@ signals:
     void ItemAdded();
     // Votes saved in the individual-voting window opened from here.
     void VotesSaved();
+    // Owners, their shares or areas changed in a window opened from here.
+    void OwnersChanged();
 
 public slots:
     void cbAll_changed();

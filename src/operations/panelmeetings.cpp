@@ -58,6 +58,8 @@ PanelMeetings::PanelMeetings(QWidget *parent)
     connect(lines, &PanelMeetingLines::ItemAdded, this, &PanelMeetings::RefreshTab);
     connect(participants, &PanelMeetingParticipants::ItemAdded, this, &PanelMeetings::RefreshTab);
     connect(participants, &PanelMeetingParticipants::VotesSaved, this, [this] { RefreshVotes(); });
+    connect(participants, &PanelMeetingParticipants::OwnersChanged, this,
+            &PanelMeetings::RefreshOwners);
     connect(voting, &PanelVoting::VotesSaved, this, [this] { RefreshVotes(voting); });
     connect(ownerVoting, &PanelOwnerVoiting::VotesSaved, this,
             [this] { RefreshVotes(ownerVoting); });
@@ -129,6 +131,18 @@ void PanelMeetings::RefreshVotes(QWidget *savedIn)
     if (savedIn != voting)
         voting->operateClearing(true);
     if (savedIn != ownerVoting)
+        ownerVoting->operateClearing(true);
+}
+
+void PanelMeetings::RefreshOwners()
+{
+    if (participants->meetingKey.isEmpty())
+        return;
+    participants->GetQuorum();
+    protocol->showVoteResult();
+    if (!voting->hasUnsavedVotes())
+        voting->operateClearing(true);
+    if (!ownerVoting->hasUnsavedVotes())
         ownerVoting->operateClearing(true);
 }
 

@@ -42,6 +42,9 @@ public slots:
     // Votes saved in this copy: every view of them shows them as stored; the tab they were saved
     // in (none for the owner's window) shows them already.
     void RefreshVotes(QWidget *savedIn = nullptr);
+    // Owners, their shares or the areas of premises changed in another window: the meeting's
+    // figures are counted anew; ticks not saved stay as they are.
+    void RefreshOwners();
     void SetEnabledTab(bool enabledTab);
     void GoToLines();
     void operateTabChanged();

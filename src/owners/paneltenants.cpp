@@ -389,6 +389,7 @@ void PanelTenants::connectForm()
     connect(pbContextSearchAddress, &QPushButton::clicked, this,
             &PanelTenants::pbContextSearchAddress_clicked);
     connect(cbWithArchive, &QCheckBox::clicked, this, &PanelTenants::cbWithArchive_clicked);
+    connect(cbUninhabited, &QCheckBox::clicked, this, [this] { uninhabitedChanged = true; });
     for (QSelLineEdit *share : { edShareNumerator, edShareDenominator }) {
         connect(share, &QSelLineEdit::textEditingFinished, this, &PanelTenants::GetShareReal);
         connect(share, &QLineEdit::textChanged, this, &PanelTenants::GetShareReal);
@@ -446,6 +447,10 @@ void PanelTenants::cmbAccountCode_changed()
                                 .arg(schemaPrefix, premises, personText(QStringLiteral("P")),
                                      birthDateSuffix(QStringLiteral("P"))));
     GetArea(premises);
+    registerUninhabited
+        = accountNonResidential(cmbAccountCode->currentCode(), QString()).value_or(false);
+    cbUninhabited->setChecked(registerUninhabited);
+    uninhabitedChanged = false;
 
     QSqlQuery owners(liveDatabase());
     owners.exec(QStringLiteral("SELECT person_code FROM %1persons WHERE account_code = %2 AND "
@@ -916,7 +921,10 @@ void PanelTenants::cmbPersonCode_changed()
 {
     // A long name is shown from its beginning.
     cmbPersonCode->lineEdit()->setCursorPosition(0);
+    // The premises' kind is no part of the owner: it stays as the register or the user has it.
+    const bool uninhabited = uninhabitedChanged ? cbUninhabited->isChecked() : registerUninhabited;
     clearInputs(this, edShareNumerator);
+    cbUninhabited->setChecked(uninhabited);
     cmbOwnerKind->setCurrentIndex(0);
     // The person's own ownership, by his code: a father and his son of one name may share the
     // premises.
@@ -956,6 +964,7 @@ void PanelTenants::cmbPersonCode_changed()
     if (kind.next()) {
         cmbOwnerKind->select(variantText(kind.value(0)));
         cbUninhabited->setChecked(kind.value(1).toInt() != 0);
+        uninhabitedChanged = false;
     }
     GetShareReal();
     tblReference->selectRow(found);
@@ -998,6 +1007,7 @@ void PanelTenants::fillFields(const QSqlQuery &query)
     edShareNumerator->setText(value(8));
     edShareDenominator->setText(value(9));
     cbUninhabited->setChecked(query.value(10).toInt() != 0);
+    uninhabitedChanged = false;
     cmbOwnerKind->select(value(11));
     GetShareReal();
     tblReference->selectRow(cmbList->currentIndex());
@@ -1090,4 +1100,20 @@ void PanelTenants::newKey()
                                          "owner_key FROM %1vt_owners UNION ALL SELECT "
                                          "MAX(owner_key) FROM %1vt_meeting_ballots) K")
                               .arg(schemaPrefix));
+}
+
+bool PanelTenants::transactSave()
+{
+    if (!QReferencePanel::transactSave())
+        return false;
+    emit ownersChanged();
+    return true;
+}
+
+bool PanelTenants::transactDel()
+{
+    if (!QReferencePanel::transactDel())
+        return false;
+    emit ownersChanged();
+    return true;
 }

@@ -111,6 +111,13 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void newKey() override;
+    bool transactSave() override;
+    bool transactDel() override;
+
+signals:
+    // A save or deletion was committed: owners, their shares and the areas of premises may
+    // have changed, and with them every meeting's figures.
+    void ownersChanged();
 
 protected:
     // An owner registered in a meeting stays, and so does one that a drawn-up protocol names.
@@ -169,6 +176,10 @@ private:
     // place of the one the register holds, and whether a changed area is written back.
     QString renameAccepted;
     bool areaChangeWanted = false;
+    // The register's non-residential mark of the premises chosen, and whether the user changed
+    // the box since it, or the owner row's own mark, was shown.
+    bool registerUninhabited = false;
+    bool uninhabitedChanged = false;
     // And whether the person becomes an owner in the register, the others losing the mark.
     bool ownerMarkWanted = false;
     bool otherOwnersMarkDropped = false;

@@ -427,7 +427,10 @@ bool PanelTenants::writeBackArea()
     const QString house = codes.value(0);
     const QString flat = codes.value(1);
     const QString room = codes.value(2);
-    const int nonResidential = cbUninhabited->isChecked() ? 1 : 0;
+    // The register's mark stays unless the user changed the box.
+    const std::optional<int> nonResidential = uninhabitedChanged
+        ? std::optional<int>(cbUninhabited->isChecked() ? 1 : 0)
+        : std::nullopt;
     QSqlError error;
     const bool written = !room.isEmpty() ? saveRoomArea(area, room, nonResidential, &error)
         : !flat.isEmpty()                ? saveRoomArea(area, flat, nonResidential, &error)

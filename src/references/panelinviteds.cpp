@@ -242,5 +242,6 @@ void PanelInviteds::comboBox_select(QPopComboBoxWithRefDialog *comboBox, const Q
     auto *window = new DlgTenants(QApplication::activeWindow(), code, true);
     connect(window->panel, &QReferencePanel::rowSaved, cmbOwner,
             &QPopComboBoxWithRefDialog::savedAndSelected);
+    connect(window->panel, &PanelTenants::ownersChanged, this, &PanelInviteds::ownersChanged);
     window->show();
 }

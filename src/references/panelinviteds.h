@@ -42,6 +42,10 @@ public slots:
     void operateDeletion() override;
     void comboBox_select(QPopComboBoxWithRefDialog *comboBox, const QString &code);
 
+signals:
+    // Owners were saved or deleted in the owners window opened from here.
+    void ownersChanged();
+
 private:
     void setupUi();
     // The values of the name, representative, document, owner and comment columns, in order.

@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QSet>
 
 namespace {
 
@@ -253,18 +254,33 @@ QString PanelOwnerVoiting::refusalOf(const QPopComboBox *combo, const QString &t
         return beginning ? text.startsWith(start, Qt::CaseInsensitive)
                          : text.compare(typed, Qt::CaseInsensitive) == 0;
     };
+    const auto named = [&](int number, const QString &premises, const QString &name) {
+        return combo == cmbBulletinCode ? QString::number(number) == typed
+            : combo == cmbAccountCode   ? names(premises)
+                                        : names(name);
+    };
+    const auto ballotText = [](int number, const QString &name, const QString &premises) {
+        return tr("Бюллетень № %1 (%2, помещение %3)").arg(number).arg(name, premises);
+    };
     QStringList absent;
     QStringList unregistered;
+    QStringList archived;
+    QStringList deleted;
     for (const RegisteredOwner &owner : ballots) {
-        const bool named = combo == cmbBulletinCode ? QString::number(owner.ballot) == typed
-            : combo == cmbAccountCode               ? names(owner.premises)
-                                                    : names(owner.name);
-        if (!named || (owner.present && !owner.participantKey.isEmpty()))
+        if (!named(owner.ballot, owner.premises, owner.name)
+            || (owner.present && !owner.participantKey.isEmpty()))
             continue;
-        const QString ballot = tr("Бюллетень № %1 (%2, помещение %3)")
-                                   .arg(owner.ballot)
-                                   .arg(owner.name, owner.premises);
-        (owner.participantKey.isEmpty() ? unregistered : absent) << ballot;
+        (owner.participantKey.isEmpty() ? unregistered : absent)
+            << ballotText(owner.ballot, owner.name, owner.premises);
+    }
+    for (const PrintedBallot &printed : printedElsewhere) {
+        if (printed.deleted) {
+            if (combo == cmbBulletinCode && named(printed.number, QString(), QString()))
+                deleted << tr("Бюллетень № %1").arg(printed.number);
+        } else if (named(printed.number, printed.premises, printed.name)) {
+            (printed.archived ? archived : unregistered)
+                << ballotText(printed.number, printed.name, printed.premises);
+        }
     }
     QStringList reasons;
     if (!absent.isEmpty())
@@ -275,6 +291,14 @@ QString PanelOwnerVoiting::refusalOf(const QPopComboBox *combo, const QString &t
         reasons << unregistered.join(QLatin1Char('\n'))
                 + tr(": собственник не зарегистрирован на собрании. Чтобы ввести его голоса, "
                      "зарегистрируйте его на вкладке \"Участники собрания\".");
+    if (!archived.isEmpty())
+        reasons << archived.join(QLatin1Char('\n'))
+                + tr(": собственник не зарегистрирован на собрании, а его право собственности с "
+                     "тех пор перенесено в архив в окне \"Собственники\".");
+    if (!deleted.isEmpty())
+        reasons << deleted.join(QLatin1Char('\n'))
+                + tr(": напечатан собственнику, которого с тех пор удалили из окна "
+                     "\"Собственники\"; его голоса ввести нельзя.");
     return reasons.join(QStringLiteral("\n\n"));
 }
 
@@ -325,8 +349,18 @@ void PanelOwnerVoiting::populate()
     const MeetingVotes roll(meetingKey);
     const std::optional<QVector<RegisteredOwner>> addressees
         = roll.isRead() ? meetingAddressees(roll) : std::nullopt;
-    rollUnread = !addressees;
-    ballots = addressees.value_or(QVector<RegisteredOwner>());
+    const std::optional<QVector<PrintedBallot>> printed
+        = addressees ? printedBallots(meetingKey) : std::nullopt;
+    rollUnread = !addressees || !printed;
+    ballots = rollUnread ? QVector<RegisteredOwner>() : *addressees;
+    printedElsewhere.clear();
+    QSet<int> listed;
+    for (const RegisteredOwner &owner : qAsConst(ballots))
+        listed.insert(owner.ballot);
+    for (const PrintedBallot &ballot : printed.value_or(QVector<PrintedBallot>())) {
+        if (!listed.contains(ballot.number))
+            printedElsewhere << ballot;
+    }
     for (const RegisteredOwner &owner : qAsConst(ballots)) {
         if (owner.participantKey.isEmpty() || !owner.present)
             continue;

@@ -95,6 +95,9 @@ private:
     VoteEntry votes;
     // Every ballot of the meeting, offered or not, in the order of the numbers.
     QVector<RegisteredOwner> ballots;
+    // The ballots printed for owners who are no longer among them (not registered once the
+    // voting ended, archived, deleted): their numbers still name their owners.
+    QVector<PrintedBallot> printedElsewhere;
     QString loadedParticipant; // whose votes the table holds
     // The roll's last read failed: the user's next press on the tab reads it again.
     bool rollUnread = false;

@@ -70,6 +70,8 @@ int takeFileAtStatement(unsigned type, void *, void *statement, void *)
         hold = "BEGIN; SELECT count(*) FROM sqlite_master";
     else if (fault.point == AfterCommit && fault.commitsToCome <= 0)
         hold = "BEGIN EXCLUSIVE";
+    else if (fault.point == AtNextWrite && fault.commitsToCome <= 0 && sql.startsWith("BEGIN"))
+        hold = "BEGIN IMMEDIATE";
     if (hold) {
         fault.point = noPoint;
         fault.happened = sqlite3_exec(fault.holder, hold, nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -210,15 +212,19 @@ private:
             const int armed = point;
             if (armed == AfterCommit && (session.committed || commitsToCome <= 0))
                 return fault(session);
-            if (armed == BeforeCommit
-                && (statement.startsWith("INSERT") || statement.startsWith("UPDATE")
-                    || statement.startsWith("DELETE")))
+            const bool write = statement.startsWith("INSERT") || statement.startsWith("UPDATE")
+                || statement.startsWith("DELETE");
+            if (write && (armed == BeforeCommit || (armed == AtNextWrite && commitsToCome <= 0)))
+                return fault(session);
+            if (armed == AtRelease && statement.startsWith("RELEASE"))
                 return fault(session);
             if (!sendAll(session.server, message.constData(), message.size()))
                 return drop(session);
             if (statement == "COMMIT") {
                 session.awaitingCommitAnswer = armed == AtCommit;
                 session.committed = armed == AfterCommit && --commitsToCome <= 0;
+                if (armed == AtNextWrite)
+                    --commitsToCome;
             }
         }
     }
@@ -321,7 +327,7 @@ bool arm(Point point, int commits)
         fault.point = point;
         fault.commitsToCome = commits;
         fault.happened = false;
-        return fault.holder != nullptr;
+        return fault.holder != nullptr && point != AtRelease;
     }
     relay().happened = false;
     relay().commitsToCome = commits;

@@ -18,6 +18,12 @@ enum Point {
     // File: taken against reading once the save committed. Server: lost at the first statement
     // after the commit.
     AfterCommit,
+    // File: taken for writing as the first transaction after the armed commits begins. Server:
+    // lost at the first write after those commits.
+    AtNextWrite,
+    // Server: lost at the first release of a savepoint, an inner level's commit. A file is taken
+    // for writing at the outer level's start: it has no such point.
+    AtRelease,
 };
 
 // Readies the main connection, a file or a server one: on a server it is opened again through

@@ -2,7 +2,9 @@
 #include "dlgapps.h"
 #include "dlgcalendar.h"
 #include "dlginviteds.h"
+#include "dlgself.h"
 #include "dlgsimplelist.h"
+#include "dlgtenants.h"
 #include "fiasfixture.h"
 #include "firmfixture.h"
 #include "frmsumowners.h"
@@ -80,6 +82,14 @@ enum Save {
     ReferenceGroupDeletion,
     SimpleListEntryInItsWindow,
     InvitedPersonInItsWindow,
+};
+
+// A window that a window opens over itself, saved in and closed.
+enum Nested {
+    OwnersFromInviteds,
+    OwnersFromParticipants,
+    InvitedsFromParticipants,
+    FirmCardFromParticipants
 };
 
 } // namespace
@@ -429,6 +439,87 @@ private:
         return false;
     }
 
+    // Over the demo data, the window the outer one opens as the program opens it, with the outer
+    // one active, an entry saved in it; the press to make in the outer window is m_press.
+    bool nestedSave(Nested nested)
+    {
+        if (!createDatabase(QString(), true))
+            return false;
+        TestDb::createFias(FiasFixture::sql());
+        QWidget *outer = nullptr;
+        if (nested == OwnersFromInviteds) {
+            auto *window = new DlgInviteds(nullptr, QString(), false);
+            m_window.reset(window);
+            PanelInviteds *panel = window->panel;
+            if (!showActive(window) || !deferredStartDone(panel))
+                return false;
+            panel->cmbList->select(QStringLiteral("2"));
+            m_answers << QDialogButtonBox::Yes;
+            m_press = [panel] { panel->operateDeletion(); };
+            outer = window;
+        } else {
+            auto *tab = new PanelMeetingParticipants(nullptr, QString(), true, QString());
+            m_window.reset(tab);
+            if (!showActive(tab) || !waitForSetUp(*tab))
+                return false;
+            tab->meetingKey = QStringLiteral("1");
+            tab->operateClearing(true);
+            m_press = [tab] { tab->cmbList->setCurrentIndex(1); };
+            outer = tab;
+        }
+        DialogWatcher answers;
+        for (int question = 0; question < 3; ++question)
+            answers.answerNext(QDialogButtonBox::Yes);
+        QPointer<QWidget> inner;
+        if (nested == FirmCardFromParticipants) {
+            auto *window = new DlgSelf(outer, QStringLiteral("1"), true);
+            inner = window;
+            PanelSelf *card = window->panel;
+            const QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+            if (!showActive(window) || !QTest::qWaitFor([card, dispatcher] {
+                    return dispatcher->registeredTimers(card).isEmpty()
+                        && dispatcher->registeredTimers(card->pnlContracts).isEmpty();
+                }))
+                return false;
+            card->cmbList->select(QStringLiteral("1"));
+            card->pnlContracts->cmbHouse->select(QStringLiteral("1"));
+            card->pnlContracts->cmbList->select(QStringLiteral("2"));
+            card->pnlContracts->edContractNumber->setText(QStringLiteral("УД-06/18"));
+            m_stored = QStringLiteral("SELECT Management_Contract_Number FROM "
+                                      "House_Management_Contracts ORDER BY 1");
+            QTest::mouseClick(card->pbOk, Qt::LeftButton);
+        } else if (nested == InvitedsFromParticipants) {
+            auto *window = new DlgInviteds(outer, QString(), true);
+            inner = window;
+            PanelInviteds *panel = window->panel;
+            if (!showActive(window) || !deferredStartDone(panel))
+                return false;
+            panel->edInvitedName->setText(QStringLiteral("Белова Ирина"));
+            panel->edDocument->setPlainText(QStringLiteral("Доверенность"));
+            m_stored = QStringLiteral("SELECT invited_name FROM vt_inviteds ORDER BY 1");
+            QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+        } else {
+            auto *window = new DlgTenants(outer, QString(), true);
+            inner = window;
+            PanelTenants *panel = window->panel;
+            if (!showActive(window) || !deferredStartDone(panel))
+                return false;
+            panel->cmbList->setCurrentIndex(0);
+            panel->edComment->setPlainText(QStringLiteral("Проверено"));
+            m_stored = QStringLiteral("SELECT comment FROM vt_owners ORDER BY 1");
+            QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+        }
+        answers.poll();
+        // The picker closes once its entry is stored.
+        if (!QTest::qWaitFor([&inner] { return !inner || !inner->isVisible(); }))
+            return false;
+        return TestDb::rowTexts(m_stored)
+                   .join(QLatin1Char(' '))
+                   .contains(QStringLiteral("Проверено"))
+            || TestDb::rowTexts(m_stored).contains(QStringLiteral("Белова Ирина"))
+            || TestDb::rowTexts(m_stored).contains(QStringLiteral("УД-06/18"));
+    }
+
     // The window of the simple lists, which keeps the rest of the program waiting, open on a
     // list of two entries.
     PanelSimpleList *simpleList()
@@ -473,6 +564,18 @@ private:
         for (const QString &window : errorWindowMessages())
             told << window;
         return told;
+    }
+
+    // What the press told with the database lost at the point; false when the loss did not
+    // come or the database does not answer again after it.
+    bool pressedLosing(SaveFault::Point point, int commits, QStringList *told)
+    {
+        if (!SaveFault::arm(point, commits))
+            return false;
+        *told = pressed();
+        const bool happened = SaveFault::happened();
+        SaveFault::disarm();
+        return happened && restoreConnection(mainDatabase);
     }
 
     static void addSaves()
@@ -622,6 +725,47 @@ private slots:
                      .join(QLatin1Char(' ')));
     }
 
+    // The item electing a participant removed, committed, and the database lost at the
+    // participant's own deletion: that deletion is told as not made, and the participant stays.
+    void aParticipantsOwnDeletionLostIsToldNotMade()
+    {
+        QVERIFY(setUp(ParticipantDeletedWithItem));
+        QVERIFY(SaveFault::prepare());
+
+        QStringList told;
+        QVERIFY(pressedLosing(SaveFault::AtNextWrite, 1, &told));
+        const QString all = told.join(QStringLiteral("\n---\n"));
+        QVERIFY2(told.size() == 1 && told.first().contains(lossWords()), qPrintable(all));
+        QVERIFY2(!told.first().contains(storedNotShown) && !told.first().contains(unknown),
+                 qPrintable(all));
+        QVERIFY2(told.first().contains(TestDb::onServer() ? notMadeOnServer : notMadeOnFile),
+                 qPrintable(all));
+        QCOMPARE(TestDb::rowTexts("SELECT count(*) FROM vt_meeting_participants WHERE "
+                                  "meeting_key = 50 AND participant_type = 30008"),
+                 QStringList { "1" });
+        QCOMPARE(TestDb::rowTexts("SELECT count(*) FROM vt_meeting_items WHERE meeting_key = 50"),
+                 QStringList { "0" });
+    }
+
+    // The server lost as an inner level of a save (the new owner's insert under its key) is
+    // released: nothing is stored, and the save is told as not made, not as one whose outcome
+    // is unknown.
+    void aLossAtAnInnerLevelsReleaseIsNoUnknownOutcome()
+    {
+        if (!TestDb::onServer())
+            QSKIP("A database file is taken for writing at the outer level's start.");
+        QVERIFY(setUp(OwnerRegistered));
+        QVERIFY(SaveFault::prepare());
+        const QStringList before = TestDb::rowTexts(m_stored);
+
+        QStringList told;
+        QVERIFY(pressedLosing(SaveFault::AtRelease, 1, &told));
+        const QString all = told.join(QStringLiteral("\n---\n"));
+        QVERIFY2(told.size() == 1 && told.first().contains(notMadeOnServer), qPrintable(all));
+        QVERIFY2(!told.first().contains(unknown), qPrintable(all));
+        QCOMPARE(TestDb::rowTexts(m_stored), before);
+    }
+
     // An entry saved in a window that keeps the rest of the program waiting, then another one
     // chosen by a press of its own whose read is lost: that press stored nothing, and the user
     // is not told it did.
@@ -644,6 +788,34 @@ private slots:
         QVERIFY2(told.size() == 1 && told.first().contains(lossWords()), qPrintable(all));
         QVERIFY2(!told.first().contains(storedNotShown), qPrintable(all));
         QCOMPARE(TestDb::rowTexts(m_stored), (QStringList { "Акт", "Выписка", "Договор" }));
+    }
+
+    // An entry saved in a window opened from another and closed, then a press in the outer
+    // window whose first read is lost: the press stored nothing, and is not told it did.
+    void theOuterWindowsPressIsToldItsOwnOutcome_data()
+    {
+        QTest::addColumn<int>("nested");
+        QTest::newRow("owners from the invited persons") << int(OwnersFromInviteds);
+        QTest::newRow("owners from the participants") << int(OwnersFromParticipants);
+        QTest::newRow("invited persons from the participants") << int(InvitedsFromParticipants);
+        QTest::newRow("firm card's contracts from the participants")
+            << int(FirmCardFromParticipants);
+    }
+
+    void theOuterWindowsPressIsToldItsOwnOutcome()
+    {
+        QFETCH(int, nested);
+        QVERIFY(nestedSave(Nested(nested)));
+        QCOMPARE(errorWindowMessages(), QStringList());
+        QVERIFY(SaveFault::prepare());
+
+        QStringList told;
+        QVERIFY(pressedLosing(SaveFault::AfterCommit, 0, &told));
+        const QString all = told.join(QStringLiteral("\n---\n"));
+        QVERIFY2(told.size() == 1 && told.first().contains(lossWords()), qPrintable(all));
+        QVERIFY2(!told.first().contains(storedNotShown), qPrintable(all));
+        QVERIFY2(told.first().contains(TestDb::onServer() ? notMadeOnServer : notMadeOnFile),
+                 qPrintable(all));
     }
 };
 

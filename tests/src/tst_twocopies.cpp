@@ -7,6 +7,7 @@
 #include "mainschema.h"
 #include "meetingcard.h"
 #include "meetingcodes.h"
+#include "meetingdata.h"
 #include "meetingowners.h"
 #include "othercopy.h"
 #include "ownersfixture.h"
@@ -110,6 +111,24 @@ void addMeetingOfHouse1(const QString &key)
                                 "meeting_number, meeting_date, voting_form) VALUES (%1, 1, "
                                 "'%1', '2124-06-01', 30000)")
                      .arg(key));
+}
+
+// Another copy deletes meeting 100 as the card does, its rows of the tables first, and keeps
+// its transaction open a while; false when the deletion failed.
+bool meetingDeletedAtLength(QSqlDatabase db, const QStringList &tables)
+{
+    QSqlError lockError;
+    QSqlQuery query(db);
+    bool deleted = beginTransaction(db)
+        && lockRowForWriting(QStringLiteral("vt_meetings"), QStringLiteral("meeting_key"),
+                             QStringLiteral("100"), &lockError, db);
+    for (const QString &table : tables)
+        deleted = deleted
+            && query.exec(QStringLiteral("DELETE FROM %1 WHERE meeting_key = 100").arg(table));
+    deleted
+        = deleted && query.exec(QStringLiteral("DELETE FROM vt_meetings WHERE meeting_key = 100"));
+    QThread::msleep(600);
+    return commitTransaction(db) && deleted;
 }
 
 // An owner of house 2 who does not take part in its meeting 2 yet.
@@ -687,18 +706,7 @@ private slots:
         MeetingOwners::Addition addition;
         QSqlError error;
         OtherCopy::atTheSameInstant(
-            [&](QSqlDatabase db) {
-                QSqlError lockError;
-                QSqlQuery query(db);
-                deleted = beginTransaction(db)
-                    && lockRowForWriting(QStringLiteral("vt_meetings"),
-                                         QStringLiteral("meeting_key"), QStringLiteral("100"),
-                                         &lockError, db)
-                    && query.exec(
-                        QStringLiteral("DELETE FROM vt_meetings WHERE meeting_key = 100"));
-                QThread::msleep(600);
-                deleted = commitTransaction(db) && deleted;
-            },
+            [&](QSqlDatabase db) { deleted = meetingDeletedAtLength(db, {}); },
             [&] {
                 QThread::msleep(200);
                 added = MeetingOwners::add(QStringLiteral("100"), owners, &addition, &error);
@@ -710,6 +718,42 @@ private slots:
             column(QStringLiteral(
                 "SELECT participant_key FROM vt_meeting_participants WHERE meeting_key = 100")),
             QStringList());
+    }
+
+    // One copy deletes the meeting as the card does while the other prints its papers, which
+    // number the ballots: the print is refused in words and keeps no number, and the next
+    // meeting stored under the key numbers its ballots from 1.
+    void aPrintOfAMeetingDeletedMeanwhileKeepsNoNumbers()
+    {
+        QVERIFY(createDemoDatabase());
+        addMeetingOfHouse1(QStringLiteral("100"));
+        bool deleted = false;
+        bool printed = true;
+        DialogWatcher boxes;
+        OtherCopy::atTheSameInstant(
+            [&](QSqlDatabase db) {
+                deleted = meetingDeletedAtLength(db, { "vt_meeting_ballots" });
+            },
+            [&] {
+                QThread::msleep(200);
+                printed = meetingAddressees(QStringLiteral("100"), true).has_value();
+            });
+        boxes.poll();
+        QVERIFY(deleted);
+        QVERIFY(!printed);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Собрание удалено в другой копии программы: "
+                                "документ не сформирован."));
+        QCOMPARE(column(QStringLiteral("SELECT count(*) FROM vt_meeting_ballots WHERE "
+                                       "meeting_key = 100")),
+                 QStringList { "0" });
+
+        addMeetingOfHouse1(QStringLiteral("100"));
+        const std::optional<QVector<RegisteredOwner>> addressees
+            = meetingAddressees(QStringLiteral("100"), true);
+        QVERIFY(addressees && !addressees->isEmpty());
+        QCOMPARE(addressees->first().ballot, 1);
     }
 
     void aVoteSaveDuringADeletionIsRefused_data()

@@ -1,12 +1,15 @@
 #include "QGUIExtender.h"
 #include "application.h"
+#include "dlginviteds.h"
 #include "dlgownervoiting.h"
+#include "dlgtenants.h"
 #include "frmsumowners.h"
 #include "lostconnection.h"
 #include "mainwindow.h"
 #include "meetingcodes.h"
 #include "meetingdata.h"
 #include "othercopy.h"
+#include "panelinviteds.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
@@ -14,6 +17,7 @@
 #include "panelownervoiting.h"
 #include "panelprotocollines.h"
 #include "panelsumowners.h"
+#include "paneltenants.h"
 #include "panelvoting.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
@@ -21,6 +25,7 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
+#include "qsellineedit.h"
 #include "qsumtablewidget.h"
 #include "testsupport.h"
 #include "transactions.h"
@@ -35,9 +40,12 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
+
+#include <memory>
 
 // The hub over the demo database: meeting 1 has five agenda items and votes, meeting 2 two.
 class TestMeetingsHub : public QObject
@@ -1225,6 +1233,86 @@ private slots:
         const bool sits = form != VotingForm::Absentee;
         QCOMPARE(before.startsWith(quorum), sits && from == ParticipantType::OwnerPresent);
         QCOMPARE(shown.startsWith(quorum), sits && to == ParticipantType::OwnerPresent);
+    }
+
+    // Meeting 2 as above without its ballots, but Захаров's half of flat 3 (owner 65) stored
+    // where two thirds are his, so that the owners listed do not cover the house: corrected in the
+    // owners window, opened from the main menu, from the participants tab, or from the window of
+    // invited persons opened from either, while the meeting stays open. The quorum and roles lines
+    // then read as a fresh choice of the meeting shows them.
+    void ownersCorrectedElsewhereReachTheQuorum_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::addColumn<bool>("throughInviteds");
+        QTest::newRow("owners from the menu") << true << false;
+        QTest::newRow("owners from the participants") << false << false;
+        QTest::newRow("invited persons from the menu, owners from them") << true << true;
+        QTest::newRow("invited persons from the participants, owners from them") << false << true;
+    }
+
+    void ownersCorrectedElsewhereReachTheQuorum()
+    {
+        QFETCH(bool, fromMenu);
+        QFETCH(bool, throughInviteds);
+        std::unique_ptr<MainWindow> mainWindow;
+        PanelMeetings *const ownHub = hub;
+        const auto ownHubBack = qScopeGuard([this, ownHub] { hub = ownHub; });
+        if (fromMenu) {
+            mainWindow = std::make_unique<MainWindow>();
+            hub = qobject_cast<PanelMeetings *>(
+                mainWindow->findChildren<QDockWidget *>().first()->widget());
+            QVERIFY(hub && VotingFixture::hubReady(*hub));
+        }
+        prepareQuorumOfMeetingTwo(VotingForm::InPerson);
+        // No ballot handed in yet: the meeting still takes corrections of its owners.
+        TestDb::exec("DELETE FROM vt_votes WHERE item_key IN (SELECT item_key FROM "
+                     "vt_meeting_items WHERE meeting_key = 2)");
+        TestDb::exec("UPDATE vt_owners SET share_numerator = 1, share_denominator = 2 WHERE "
+                     "owner_key = 65");
+        const QString before = freshQuorumLines();
+        QVERIFY2(before.startsWith(QStringLiteral("Не совпадают")), qPrintable(before));
+
+        PanelMeetingParticipants *participants = hub->participants;
+        if (fromMenu) {
+            mainWindow
+                ->findChild<QAction *>(throughInviteds ? QStringLiteral("actInviteds")
+                                                       : QStringLiteral("actTenants"))
+                ->trigger();
+        } else {
+            participants->cmbType->select(QString::number(
+                throughInviteds ? ParticipantType::Invited : ParticipantType::OwnerPresent));
+            participants->comboBox_select(participants->cmbParticipant, QString());
+        }
+        if (throughInviteds) {
+            const QList<DlgInviteds *> inviteds = topLevelWindows<DlgInviteds>();
+            QCOMPARE(inviteds.size(), 1);
+            QVERIFY(deferredStartDone(inviteds.first()->panel));
+            inviteds.first()->panel->comboBox_select(inviteds.first()->panel->cmbOwner, QString());
+        }
+        const QList<DlgTenants *> windows = topLevelWindows<DlgTenants>();
+        QCOMPARE(windows.size(), 1);
+        PanelTenants *owners = windows.first()->panel;
+        QVERIFY(showActive(windows.first()) && deferredStartDone(owners));
+        owners->cmbList->select(QStringLiteral("65"));
+        QCOMPARE(owners->cmbList->currentCode(), QStringLiteral("65"));
+        owners->edShareNumerator->setText(QStringLiteral("2"));
+        owners->edShareDenominator->setText(QStringLiteral("3"));
+        DialogWatcher boxes;
+        for (int question = 0; question < 3; ++question)
+            boxes.answerNext(QDialogButtonBox::Yes);
+        owners->pbOk->click();
+        boxes.poll();
+        QCOMPARE(selectText("SELECT share_numerator || '/' || share_denominator FROM vt_owners "
+                            "WHERE owner_key = 65"),
+                 QStringLiteral("2/3"));
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<DlgTenants *>(window) || qobject_cast<DlgInviteds *>(window))
+                window->close();
+        }
+
+        const QString shown = quorumLines();
+        QVERIFY2(shown.startsWith(QStringLiteral("Кворум имеется")), qPrintable(shown));
+        QCOMPARE(shown, freshQuorumLines());
     }
 
     void theTabInFrontTakesTheFocus()

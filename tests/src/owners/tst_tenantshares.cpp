@@ -338,7 +338,7 @@ private slots:
         choosePremises(&panel, QStringLiteral("2"), account);
         QVERIFY(!panel.cmbPersonCode->currentCode().isEmpty());
         fillOwner(&panel, "1", "1", area, "01.02.2020");
-        panel.cbUninhabited->setChecked(true);
+        panel.cbUninhabited->click();
         DialogWatcher dialogs;
         // The question is asked before the save's transaction, which would hold the database
         // for every other copy while the user thinks.
@@ -357,6 +357,47 @@ private slots:
         const QStringList houses
             = rows("SELECT 'house ' || area FROM house_additions WHERE " + period);
         QCOMPARE((rooms + houses).join(QLatin1Char(' ')), written);
+    }
+
+    // Room 2 of flat 5 as the register marks it, residential or not: choosing it shows the mark,
+    // and the owner saved with a corrected area keeps it in the register and in his row, unless
+    // the user changed the box.
+    void thePremisesKindIsKept_data()
+    {
+        QTest::addColumn<int>("registered");
+        QTest::addColumn<bool>("boxClicked");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("non-residential, box left") << 1 << false << 1;
+        QTest::newRow("residential, box left") << 0 << false << 0;
+        QTest::newRow("non-residential, box cleared") << 1 << true << 0;
+        QTest::newRow("residential, box ticked") << 0 << true << 1;
+    }
+
+    void thePremisesKindIsKept()
+    {
+        QFETCH(int, registered);
+        QFETCH(bool, boxClicked);
+        QFETCH(int, stored);
+        TestDb::exec(QStringLiteral("UPDATE Room_Info SET is_nonresidential = %1 WHERE Room_Code "
+                                    "= 211")
+                         .arg(registered));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("2"), QStringLiteral("201"));
+        QVERIFY(!panel.cmbPersonCode->currentCode().isEmpty());
+        QCOMPARE(panel.cbUninhabited->isChecked(), registered == 1);
+        fillOwner(&panel, "1", "1", "31", "01.02.2020");
+        if (boxClicked)
+            panel.cbUninhabited->click();
+        DialogWatcher dialogs;
+        okAnswering(&panel, &dialogs, QDialogButtonBox::Yes);
+        const QString period = QStringLiteral("current_year = %1 AND current_month = %2")
+                                   .arg(today("year"), today("month"));
+        QCOMPARE(
+            rows("SELECT Room_Code, Area_Common, is_nonresidential FROM Room_Info WHERE " + period),
+            QStringList { QStringLiteral("211|31|%1").arg(stored) });
+        QCOMPARE(rows("SELECT is_uninhabited FROM vt_owners"),
+                 QStringList { QString::number(stored) });
     }
 
     void saveAboveOneIsAsked_data()

@@ -2,6 +2,7 @@
 #include "documentfixture.h"
 #include "lostconnection.h"
 #include "mainschema.h"
+#include "meetingdata.h"
 #include "messagereport.h"
 #include "othercopy.h"
 #include "panelownervoiting.h"
@@ -880,6 +881,72 @@ private slots:
         QMap<int, QString> again = ballots;
         again.insert(owners + 1, QStringLiteral("1|Петров Илья Николаевич"));
         QCOMPARE(listed(reportedBallots(QStringLiteral("2"))), listed(again));
+    }
+
+    // The eight numbers kept by a print; Иванов (1) and Петров Н. С. (4) registered present,
+    // Кузнецов Д. А. (6) absent, Иванова (2) never registered, Петрова (5) never registered and
+    // archived since, Кузнецов М. Д. (7) deleted since. Each number typed before and after the
+    // voting ended chooses its owner, or names him and says why his ballot takes no votes.
+    void aPrintedNumberNamesItsOwnerWhenever_data()
+    {
+        QTest::addColumn<bool>("ended");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("words");
+        const QList<QPair<const char *, QPair<QString, QString>>> owners {
+            { "registered", { "1", QString() } },
+            { "absent",
+              { "6",
+                "Бюллетень № 6 (Кузнецов Дмитрий Андреевич, помещение 6): собственник "
+                "зарегистрирован на собрании отсутствующим." } },
+            { "unregistered",
+              { "2",
+                "Бюллетень № 2 (Иванова Мария Петровна, помещение 2): собственник не "
+                "зарегистрирован на собрании." } },
+            { "archived",
+              { "5",
+                "Бюллетень № 5 (Петрова Анна Михайловна, помещение 5): собственник не "
+                "зарегистрирован на собрании, а его право собственности с тех пор перенесено в "
+                "архив в окне \"Собственники\"." } },
+            { "deleted",
+              { "7",
+                "Бюллетень № 7: напечатан собственнику, которого с тех пор удалили из окна "
+                "\"Собственники\"; его голоса ввести нельзя." } },
+        };
+        for (const bool ended : { false, true }) {
+            for (const auto &owner : owners)
+                QTest::addRow("%s, %s", ended ? "ended" : "running", owner.first)
+                    << ended << owner.second.first << owner.second.second;
+        }
+    }
+
+    void aPrintedNumberNamesItsOwnerWhenever()
+    {
+        QFETCH(bool, ended);
+        QFETCH(QString, typed);
+        QFETCH(QString, words);
+        QVERIFY(meetingAddressees(QStringLiteral("1"), true));
+        QCOMPARE(TestDb::rowTexts("SELECT count(*) FROM vt_meeting_ballots"), QStringList { "8" });
+        registerOwners(QStringLiteral("1 5"));
+        registerOwners(QStringLiteral("7"), 30020);
+        TestDb::exec("UPDATE vt_owners SET archive = 1 WHERE owner_key = 6");
+        TestDb::exec("DELETE FROM vt_owners WHERE owner_key = 9");
+        if (ended)
+            TestDb::exec("UPDATE vt_meetings SET meeting_date = '2019-04-15', decision_date = "
+                         "'2019-04-25' WHERE meeting_key = 1");
+        panel->populate();
+        QCOMPARE(comboTexts(panel->cmbBulletinCode), (QStringList { "1", "4" }));
+
+        DialogWatcher watcher;
+        typeBallot(typed);
+        watcher.poll();
+        if (words.isEmpty()) {
+            QCOMPARE(watcher.count(), 0);
+            QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Иванов Иван Петрович"));
+            return;
+        }
+        QCOMPARE(watcher.count(), 1);
+        QVERIFY2(watcher.last().text.startsWith(words), qPrintable(watcher.last().text));
+        QCOMPARE(panel->cmbPersonCode->currentIndex(), -1);
     }
 };
 
