@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Builds the demo databases "vt_demo" (main) and "fias_demo" (FIAS) in the folder DIR from the
-# SQL in db/. Old files of those names are removed first; any SQL error stops the build with a
-# non-zero exit and leaves no half-built database behind.
+# Writes the demo databases "vt_demo" (main) and "fias_demo" (FIAS) into the folder DIR from the
+# SQL in db/, each only where the folder holds no database of that name: a database already there
+# is the user's and is opened as it is. With --fresh both are written anew, the user's data in
+# them lost. Any SQL error stops with a non-zero exit and leaves no half-built database behind.
+# Usage: make-demo-db.sh [--fresh] DIR
 set -euo pipefail
 
-if [ $# -ne 1 ] || [ -z "$1" ]; then
-    echo "usage: $0 DIR" >&2
+usage() {
+    echo "usage: $0 [--fresh] DIR" >&2
     exit 2
+}
+
+fresh=0
+if [ "${1:-}" = --fresh ]; then
+    fresh=1
+    shift
 fi
+[ $# -eq 1 ] && [ -n "$1" ] || usage
 if ! command -v sqlite3 >/dev/null 2>&1; then
     echo "$0: sqlite3 is not installed (Debian package sqlite3)" >&2
     exit 1
@@ -20,8 +29,12 @@ mkdir -p "$dir"
 build() {
     local target=$1
     shift
+    # An empty file is what opening a missing database leaves behind: it holds nothing to keep.
+    if [ "$fresh" -eq 0 ] && [ -s "$target" ]; then
+        return
+    fi
     local tmp="$target.building.$$"
-    rm -f "$target" "$target-journal" "$target-wal" "$target-shm" "$tmp"
+    rm -f "$tmp"
     for sql in "$@"; do
         if ! sqlite3 -bail "$tmp" <"$db/$sql"; then
             rm -f "$tmp"
@@ -29,6 +42,8 @@ build() {
             exit 1
         fi
     done
+    # A journal left beside the old file would be played back into the new one.
+    rm -f "$target-journal" "$target-wal" "$target-shm"
     mv "$tmp" "$target"
 }
 

@@ -1,36 +1,98 @@
 #!/usr/bin/env bash
-# Starts a PostgreSQL server for the program's server start-up (veltrana --server) with the demo
-# database "vt_demo" built from the same SQL in db/ as the demo files:
-#   make-demo-server.sh DIR [PORT]   a new cluster in DIR/data on 127.0.0.1:PORT (55432)
-#   make-demo-server.sh stop DIR
-# The server is the tests' throw-away one (scripts/pg-test-server.sh): it trusts local and
-# loopback connections, so the role "postgres" logs in with any password.
+# A PostgreSQL server of its own for the program's server start-up (veltrana --server), serving
+# the demo database "vt_demo" built from the same SQL in db/ as the demo files:
+#   make-demo-server.sh [--fresh] DIR [PORT]  makes it: a cluster in DIR/data on 127.0.0.1:PORT
+#                                             (55432); where DIR holds a server already, only
+#                                             --fresh replaces it, its databases lost
+#   make-demo-server.sh start DIR             starts the server made in DIR again, with its data
+#                                             and on its port (after a restart of the machine)
+#   make-demo-server.sh stop DIR              stops it; its data is kept
+# The server trusts local and loopback connections (scripts/pg-test-server.sh), so the role
+# "postgres" logs in with any password. Unlike the tests' servers it writes its data to disk as
+# an ordinary server does.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+server="$top/scripts/pg-test-server.sh"
+export VT_PG_DURABLE=1
 
 usage() {
-    echo "usage: $0 DIR [PORT] | stop DIR" >&2
+    echo "usage: $0 [--fresh] DIR [PORT] | start DIR | stop DIR" >&2
     exit 2
 }
 
+# The folder of a server made before; it ends the script when there is none.
+made_server() {
+    if [ ! -d "$1/data" ]; then
+        echo "$0: no demo server was made in $1 (make one: $0 $1)" >&2
+        exit 1
+    fi
+    cd "$1" && pwd
+}
+
+running() {
+    "$server" status "$1" 2>/dev/null
+}
+
 [ $# -ge 1 ] || usage
-if [ "$1" = stop ]; then
+case $1 in
+start)
     [ $# -eq 2 ] || usage
-    exec "$top/scripts/pg-test-server.sh" stop "$2"
+    dir=$(made_server "$2")
+    port=$(cat "$dir/port" 2>/dev/null || echo 55432)
+    if running "$dir"; then
+        echo "vt_demo is served already on 127.0.0.1:$port"
+        exit 0
+    fi
+    "$server" back "$dir" "$port"
+    echo "vt_demo is served on 127.0.0.1:$port (stop: $0 stop $dir)"
+    exit 0
+    ;;
+stop)
+    [ $# -eq 2 ] || usage
+    dir=$(made_server "$2")
+    if running "$dir"; then
+        "$server" away "$dir"
+    fi
+    echo "the demo server in $dir is stopped, its data kept (start: $0 start $dir)"
+    exit 0
+    ;;
+esac
+
+fresh=0
+if [ "$1" = --fresh ]; then
+    fresh=1
+    shift
 fi
-dir=$1
+[ $# -ge 1 ] && [ $# -le 2 ] && [ -n "$1" ] || usage
 port=${2:-55432}
-mkdir -p "$dir"
-dir=$(cd "$dir" && pwd)
+[[ $port =~ ^[1-9][0-9]{0,4}$ ]] || usage
+mkdir -p "$1"
+dir=$(cd "$1" && pwd)
 if [ -d "$dir/data" ]; then
-    "$top/scripts/pg-test-server.sh" stop "$dir"
+    if [ "$fresh" -eq 0 ]; then
+        echo "$0: $dir holds a demo server already, with its data." >&2
+        echo "Start it again: $0 start $dir" >&2
+        echo "Make it anew, its databases lost: $0 --fresh $dir${2:+ $2}" >&2
+        exit 1
+    fi
+    "$server" stop "$dir"
     rm -rf "$dir/data"
 fi
-"$top/scripts/pg-test-server.sh" start "$dir" "$port"
 
+# A server that could not be loaded holds nothing of the user's: it goes, and the next try starts
+# from an empty folder.
+discard() {
+    "$server" stop "$dir" || true
+    rm -rf "$dir/data" "$dir/port"
+    echo "$0: the demo server was not made" >&2
+    exit 1
+}
+
+"$server" start "$dir" "$port" || discard
+echo "$port" >"$dir/port"
 run_psql() {
     psql -X -q -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U postgres "$@"
 }
-run_psql -d postgres -c "CREATE DATABASE vt_demo"
-run_psql -d vt_demo -f "$top/db/main_schema.sql" -f "$top/db/demo_main.sql" >/dev/null
-echo "vt_demo is served on 127.0.0.1:$port (stop: $0 stop $dir)"
+run_psql -d postgres -c "CREATE DATABASE vt_demo" || discard
+run_psql -d vt_demo -f "$top/db/main_schema.sql" -f "$top/db/demo_main.sql" >/dev/null || discard
+echo "vt_demo is served on 127.0.0.1:$port (stop: $0 stop $dir; start again: $0 start $dir)"

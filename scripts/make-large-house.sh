@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
-# Lays out the working folder DIR with the demo databases (scripts/prepare-workdir.sh) and adds
-# to its main database the large house of db/large_house.sql: house 900 with PREMISES premises
-# (2000 unless given), one and a half owners per premises, and meeting 900 with twelve items
-# voted by every owner. Usage: make-large-house.sh DIR [PREMISES] [build folder]
+# Lays out the working folder DIR with the demo databases written anew
+# (scripts/prepare-workdir.sh) and adds to its main database the large house of
+# db/large_house.sql: house 900 with PREMISES premises (2000 unless given), one and a half owners
+# per premises, and meeting 900 with twelve items voted by every owner. A folder that holds a
+# main database already is refused unless --fresh asks to replace it.
+# Usage: make-large-house.sh [--fresh] DIR [PREMISES] [build folder]
 set -euo pipefail
 
+fresh=0
+if [ "${1:-}" = --fresh ]; then
+    fresh=1
+    shift
+fi
 if [ $# -lt 1 ] || [ $# -gt 3 ] || [ -z "$1" ]; then
-    echo "usage: $0 DIR [PREMISES] [build folder]" >&2
+    echo "usage: $0 [--fresh] DIR [PREMISES] [build folder]" >&2
     exit 2
+fi
+if [ "$fresh" -eq 0 ] && [ -s "$1/vt_demo" ]; then
+    echo "$0: $1 holds a main database (vt_demo) already; --fresh replaces it" >&2
+    exit 1
 fi
 premises=${2:-2000}
 if ! [[ $premises =~ ^[1-9][0-9]{0,5}$ ]]; then
@@ -16,7 +27,7 @@ if ! [[ $premises =~ ^[1-9][0-9]{0,5}$ ]]; then
 fi
 
 here=$(cd "$(dirname "$0")" && pwd)
-"$here/prepare-workdir.sh" "$1" "${3:-$here/../build}" >/dev/null
+"$here/prepare-workdir.sh" --fresh "$1" "${3:-$here/../build}" >/dev/null
 main="$1/vt_demo"
 tmp="$main.large.$$"
 cp "$main" "$tmp"

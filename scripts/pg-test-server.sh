@@ -5,12 +5,16 @@
 #   pg-test-server.sh restart DIR      as an administrator does: every connection is ended
 #   pg-test-server.sh away DIR         stopped for a while, its data kept
 #   pg-test-server.sh back DIR PORT    started again after away
+#   pg-test-server.sh status DIR       exit code 0 while the server runs
 # Authentication is trust, for local and loopback connections only. Run as root, the server
 # runs as the user postgres (PostgreSQL refuses to run as root); otherwise as the caller.
+# A test server skips the disk flushes; VT_PG_DURABLE=1 makes a server that keeps its data over
+# a power cut as an ordinary server does (the demo server of make-demo-server.sh).
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 start DIR PORT | stop DIR | restart DIR | away DIR | back DIR PORT" >&2
+    echo "usage: $0 start DIR PORT | stop DIR | restart DIR | away DIR | back DIR PORT" \
+        "| status DIR" >&2
     exit 2
 }
 
@@ -33,8 +37,11 @@ as_server() {
 }
 
 serve() {
-    as_server "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-        -o "-p $1 -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off" \
+    local options="-p $1 -k $dir -c listen_addresses=127.0.0.1"
+    if [ "${VT_PG_DURABLE:-0}" != 1 ]; then
+        options+=" -c fsync=off -c full_page_writes=off"
+    fi
+    as_server "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 -o "$options" \
         start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
 }
 
@@ -45,8 +52,10 @@ start)
     if [ "$(id -u)" -eq 0 ]; then
         chown postgres "$dir"
     fi
+    no_sync=(--no-sync)
+    [ "${VT_PG_DURABLE:-0}" != 1 ] || no_sync=()
     as_server "$bindir/initdb" -D "$dir/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 \
-        --no-sync >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
+        "${no_sync[@]}" >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
     serve "$port"
     ;;
 stop)
@@ -64,6 +73,10 @@ away)
 back)
     [ $# -eq 3 ] || usage
     serve "$3"
+    ;;
+status)
+    [ -d "$dir/data" ] || exit 3
+    as_server "$bindir/pg_ctl" -D "$dir/data" status >/dev/null
     ;;
 *)
     usage

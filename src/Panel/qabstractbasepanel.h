@@ -34,6 +34,9 @@ public:
 
     void formContextMenu(QMenu *menu) override;
 
+    // The start of a panel made with DeferredInit is still to come: it clears the form.
+    bool deferredStartPending() const { return initTimer != 0; }
+
 public slots:
     virtual void operateSaving();
     virtual void operateClearing(bool changeFocus = true);

@@ -90,7 +90,7 @@ QStringList rows(const QString &statement)
 
 bool ready(PanelTenants *panel)
 {
-    return showActive(panel) && QTest::qWaitFor([panel] { return panel->actDelete != nullptr; });
+    return showActive(panel) && deferredStartDone(panel);
 }
 
 int okAnswering(PanelTenants *panel, DialogWatcher *dialogs,

@@ -21,14 +21,6 @@ QString literal(const QString &text)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-int freeLoopbackPort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
-}
-
 // Runs a program to its end; its standard error becomes the error text on failure.
 bool runProgram(QProcess &process, const QString &program, const QStringList &arguments,
                 QString *error)
@@ -51,6 +43,14 @@ bool runProgram(QProcess &process, const QString &program, const QStringList &ar
 } // namespace
 
 PgTestServer::PgTestServer() = default;
+
+int PgTestServer::freeLoopbackPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
 
 PgTestServer::~PgTestServer()
 {

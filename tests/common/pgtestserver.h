@@ -32,6 +32,8 @@ public:
     QString errorString() const { return m_error; }
 
     static QString host() { return QStringLiteral("127.0.0.1"); }
+    // A loopback port no program listens on now; 0 when none is found.
+    static int freeLoopbackPort();
     int port() const { return m_port; }
 
     // Runs psql as the superuser over the socket; stdout goes to output.

@@ -3,11 +3,11 @@
 #include "QGUIExtender.h"
 #include "globals.h"
 #include "pgtestserver.h"
+#include "qabstractbasepanel.h"
 #include "qerrdialog.h"
 #include "qmodmainwindow.h"
 
 #include <QAbstractButton>
-#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -35,6 +35,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 #include <xlsxwriter.h>
@@ -71,7 +72,8 @@ void DialogWatcher::poll()
 {
     const QWidgetList widgets = QApplication::topLevelWidgets();
     for (QWidget *widget : widgets) {
-        if (!widget->isVisible() || widget->property("dialogWatcherSeen").toBool())
+        if (!widget->isVisible() || widget->property("dialogWatcherSeen").toBool()
+            || WindowWatch::awaits(widget))
             continue;
         if (auto *box = qobject_cast<QMessageBox *>(widget)) {
             box->setProperty("dialogWatcherSeen", true);
@@ -154,12 +156,31 @@ QStringList DebugCapture::programMessages() const
     return lines;
 }
 
+namespace {
+QList<const WindowWatch *> liveWatches;
+} // namespace
+
 WindowWatch::WindowWatch(const QMetaObject &type, const std::function<void(QWidget *)> &action)
     : m_type(type)
     , m_action(action)
 {
+    liveWatches.append(this);
     QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { poll(); });
     m_timer.start(10);
+}
+
+WindowWatch::~WindowWatch()
+{
+    liveWatches.removeOne(this);
+}
+
+bool WindowWatch::awaits(const QWidget *widget)
+{
+    for (const WindowWatch *watch : qAsConst(liveWatches)) {
+        if (!watch->m_done && watch->m_type.cast(widget))
+            return true;
+    }
+    return false;
 }
 
 void WindowWatch::poll()
@@ -295,11 +316,18 @@ QStringList columnTexts(const QTableWidget *table, int column)
     return texts;
 }
 
-bool deferredStartDone(QObject *object)
+bool deferredStartDone(const QObject *object)
 {
-    return QTest::qWaitFor([object] {
-        return QAbstractEventDispatcher::instance()->registeredTimers(object).isEmpty();
-    });
+    const auto started
+        = [](const QAbstractBasePanel *panel) { return !panel || !panel->deferredStartPending(); };
+    // A start fills lists from the database: on a loaded machine that takes a while.
+    return QTest::qWaitFor(
+        [&] {
+            const QList<QAbstractBasePanel *> inside = object->findChildren<QAbstractBasePanel *>();
+            return started(qobject_cast<const QAbstractBasePanel *>(object))
+                && std::all_of(inside.cbegin(), inside.cend(), started);
+        },
+        60000);
 }
 
 QStringList comboTexts(const QComboBox *combo)

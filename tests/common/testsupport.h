@@ -37,7 +37,8 @@ struct SeenDialog
 
 // Answers message boxes and input dialogs as they appear, modal or not, and records them.
 // Queue answers with answerNext(); a dialog without a queued answer is accepted with its
-// default button (or Ok / Yes / the first button).
+// default button (or Ok / Yes / the first button). A dialog of a class that a WindowWatch is
+// waiting for is left to that watch.
 // An input dialog takes the next queued input (a number dialog
 // the number it reads) and is accepted; without one it is cancelled.
 class DialogWatcher : public QObject
@@ -90,11 +91,15 @@ class WindowWatch
 {
 public:
     WindowWatch(const QMetaObject &type, const std::function<void(QWidget *)> &action);
+    ~WindowWatch();
 
     WindowWatch(const WindowWatch &) = delete;
     WindowWatch &operator=(const WindowWatch &) = delete;
 
     bool done() const { return m_done; }
+
+    // Whether a watch still waiting would act on the widget.
+    static bool awaits(const QWidget *widget);
 
 private:
     void poll();
@@ -181,9 +186,10 @@ QStringList actionTexts(const QWidget *widget);
 // The texts of a table widget's column, top to bottom.
 QStringList columnTexts(const QTableWidget *table, int column);
 
-// Waits until the object has no timer left, which tells that a panel's deferred start has run;
-// false when one is still there.
-bool deferredStartDone(QObject *object);
+// Waits until the deferred start of a panel, and of every panel inside the object, has run:
+// a test that went on before it would see its form cleared in its middle. False when one has
+// not run in time.
+bool deferredStartDone(const QObject *object);
 
 // How a user picks a row from a combo box's list.
 enum class ListChoice { Mouse, Keyboard };
@@ -196,12 +202,10 @@ bool chooseFromList(QComboBox *combo, int row, ListChoice how);
 // The texts of a combo box's items, in order.
 QStringList comboTexts(const QComboBox *combo);
 
-// Waits for a panel's deferred set-up, which makes its actions again: a test that went on before
-// it would see the form cleared in its middle. False when it did not come in time.
+// deferredStartDone of a panel.
 template<class Panel> bool waitForSetUp(const Panel &panel)
 {
-    const QAction *constructed = panel.actDelete;
-    return QTest::qWaitFor([&] { return panel.actDelete != constructed; });
+    return deferredStartDone(&panel);
 }
 
 // What a calendar cuts off: the days of the week it does not show whole, or a size below what

@@ -1,8 +1,5 @@
 #include "votingfixture.h"
 
-#include "panelmeetinghead.h"
-#include "panelmeetinglines.h"
-#include "panelmeetings.h"
 #include "testsupport.h"
 #include "transactions.h"
 
@@ -100,13 +97,6 @@ void finishTest()
 QStringList rows(const QString &statement)
 {
     return TestDb::rowTexts(statement);
-}
-
-bool hubReady(const PanelMeetings &hub)
-{
-    const QAction *agendaActions = hub.lines->actDelete;
-    return QTest::qWaitFor(
-        [&] { return !hub.head->firstClearing && hub.lines->actDelete != agendaActions; });
 }
 
 } // namespace VotingFixture

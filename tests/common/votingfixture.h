@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-class PanelMeetings;
-
 // Meetings for the vote panels, all in house 1. Owners (flat = owner key, share 1/1 unless said):
 //   1-5 areas 10, 20, 30, 40, 50; 6 archived; 7 area 30; 8 area 70; 9 share 1/0 area 50;
 //   10-12 area 10 each; 13 area 0; 14 flat 14 room 2, area 25.
@@ -36,9 +34,6 @@ QString longItemText();
 QString longerItemText();
 // Every row of a statement, its columns joined with "|".
 QStringList rows(const QString &statement);
-// Waits for the deferred set-up of a meetings' hub just made: the card cleared, the agenda's
-// actions made again; false when it did not come in time.
-bool hubReady(const PanelMeetings &hub);
 
 } // namespace VotingFixture
 

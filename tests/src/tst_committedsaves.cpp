@@ -37,7 +37,6 @@
 #include "transactions.h"
 #include "votingfixture.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -368,12 +367,8 @@ private:
             TestDb::createFias(FiasFixture::sql());
             auto *panel = new PanelSelf(nullptr, QString(), false);
             m_window.reset(panel);
-            // The card and its contracts part start on timers of their own.
-            const QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-            if (!showActive(panel) || !QTest::qWaitFor([panel, dispatcher] {
-                    return dispatcher->registeredTimers(panel).isEmpty()
-                        && dispatcher->registeredTimers(panel->pnlContracts).isEmpty();
-                }))
+            // The card and its contracts part start each on its own.
+            if (!showActive(panel) || !deferredStartDone(panel))
                 return false;
             panel->cmbList->select(QStringLiteral("1"));
             m_stored = QStringLiteral("SELECT Firm_Code, Firm_Name FROM Firms UNION ALL SELECT "

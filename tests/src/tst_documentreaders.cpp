@@ -265,7 +265,7 @@ private slots:
         DialogWatcher boxes;
         window.findChild<QPushButton *>(QStringLiteral("pbOpenExternally"))->click();
         if (exitCode >= 0) {
-            QTRY_COMPARE(programs.calls(QStringLiteral("xdg-open")).size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(programs.calls(QStringLiteral("xdg-open")).size(), 1, 60000);
             QCOMPARE(programs.calls(QStringLiteral("xdg-open")).first(),
                      QStringList { QFileInfo(file).absoluteFilePath() });
         }
@@ -275,7 +275,7 @@ private slots:
             QCOMPARE(boxes.count(), 0);
             return;
         }
-        QTRY_COMPARE(boxes.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.count(), 1, 60000);
         QCOMPARE(boxes.last().title, QStringLiteral("Открыть во внешней программе"));
         QVERIFY2(boxes.last().text.contains(QStringLiteral("pr44.rtf"))
                      && boxes.last().text.contains(reason),

@@ -219,8 +219,7 @@ private:
         case OwnersNextPremises: {
             auto *owners = new PanelTenants(nullptr, QString(), false);
             pressed.window.reset(owners);
-            if (!showActive(owners)
-                || !QTest::qWaitFor([owners] { return owners->actDelete != nullptr; }))
+            if (!showActive(owners) || !deferredStartDone(owners))
                 return PressedWindow();
             pressed.filled = [owners, press] {
                 QStringList filled;
@@ -347,8 +346,7 @@ private:
     static std::unique_ptr<PanelTenants> ownersOn(const QStringList &premises)
     {
         auto panel = std::make_unique<PanelTenants>(nullptr, QString(), false);
-        if (!showActive(panel.get())
-            || !QTest::qWaitFor([&panel] { return panel->actDelete != nullptr; }))
+        if (!showActive(panel.get()) || !deferredStartDone(panel.get()))
             return nullptr;
         panel->cmbHouseCode->select(QStringLiteral("1"));
         panel->cmbAccountCode->select(premises.value(0));
@@ -586,8 +584,7 @@ private slots:
         const QString stored = QStringLiteral("SELECT * FROM vt_owners ORDER BY owner_key");
         const QStringList before = TestDb::rowTexts(stored);
         PanelTenants panel(nullptr, QString(), false);
-        QVERIFY(showActive(&panel)
-                && QTest::qWaitFor([&panel] { return panel.actDelete != nullptr; }));
+        QVERIFY(showActive(&panel) && deferredStartDone(&panel));
         if (owner.isEmpty()) {
             panel.cmbHouseCode->select(QStringLiteral("2"));
             panel.cmbAccountCode->select(QStringLiteral("2007"));
@@ -1222,7 +1219,8 @@ private slots:
             DialogWatcher watcher;
             DlgSelf firms(nullptr, QString(), false);
             firms.show();
-            QTest::qWait(200);
+            QVERIFY(deferredStartDone(&firms));
+            processPostedEvents();
             watcher.poll();
             const QStringList told = said(watcher);
             QVERIFY2(told.size() == 1 && told.first().contains(lossWords()),
@@ -1233,7 +1231,8 @@ private slots:
         DialogWatcher watcher;
         DlgSelf firms(nullptr, QString(), false);
         firms.show();
-        QTest::qWait(200);
+        QVERIFY(deferredStartDone(&firms));
+        processPostedEvents();
         watcher.poll();
         QCOMPARE(said(watcher), QStringList());
         QVERIFY(firms.panel->cmbList->count() > 0);

@@ -149,7 +149,7 @@ private slots:
     {
         auto owners = std::make_unique<PanelTenants>(nullptr, QString(), false);
         QVERIFY(showActive(owners.get()));
-        QVERIFY(QTest::qWaitFor([&owners] { return owners->actDelete != nullptr; }));
+        QVERIFY(deferredStartDone(owners.get()));
         owners->cmbHouseCode->select(QStringLiteral("1"));
         owners->cmbAccountCode->select(wholePremises().value(0));
         const auto check = [&owners] { QTest::mouseClick(owners->pbCheckSum, Qt::LeftButton); };
@@ -267,7 +267,7 @@ private slots:
         panel->loadRows();
         auto owners = std::make_unique<PanelTenants>(nullptr, QString(), false);
         QVERIFY(showActive(owners.get()));
-        QVERIFY(QTest::qWaitFor([&owners] { return owners->actDelete != nullptr; }));
+        QVERIFY(deferredStartDone(owners.get()));
         owners->cmbHouseCode->select(QStringLiteral("1"));
         owners->cmbAccountCode->select(wholePremises().value(0));
         QVERIFY(TestDb::stopServer());
@@ -404,7 +404,8 @@ private slots:
                 break;
             }
             opened->show();
-            QTest::qWait(300);
+            QVERIFY(deferredStartDone(opened));
+            processPostedEvents();
             watcher.poll();
             told = said(watcher);
         }

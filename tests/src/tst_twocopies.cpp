@@ -35,7 +35,6 @@
 #include "voteentry.h"
 #include "votingfixture.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -1126,7 +1125,7 @@ private slots:
         TestDb::createMainFile(databaseFile(), FirmFixture::sql());
         PanelContracts panel(nullptr, QString(), false);
         QVERIFY(showActive(&panel));
-        QTRY_VERIFY(QAbstractEventDispatcher::instance()->registeredTimers(&panel).isEmpty());
+        QVERIFY(deferredStartDone(&panel));
         panel.firmCode = QStringLiteral("1");
         panel.operateClearing(true);
         panel.cmbHouse->select(QStringLiteral("1"));
@@ -1255,7 +1254,7 @@ private slots:
         auto *panel = new PanelSelf(nullptr, QString(), false);
         panel->resize(1000, 700);
         QVERIFY(showActive(panel));
-        QTRY_VERIFY(QAbstractEventDispatcher::instance()->registeredTimers(panel).isEmpty());
+        QVERIFY(deferredStartDone(panel));
         panel->edName->setText(QStringLiteral("Новая"));
         panel->cmbType->select(QStringLiteral("721"));
         panel->edShortName->setText(QStringLiteral("Краткое"));

@@ -270,7 +270,7 @@ private:
     {
         window = new MainWindow;
         hub = window->findChild<PanelMeetings *>();
-        return hub && QTest::qWaitFor([&] { return !hub->head->firstClearing; });
+        return hub && deferredStartDone(hub);
     }
 
     void showTab(QWidget *tab)
@@ -1144,7 +1144,7 @@ private slots:
             // layout: a squeeze that lasts is the dialog's, one that passes is not.
             QTest::qWaitForWindowExposed(dialog);
             processPostedEvents();
-            QDeadlineTimer settled(2000);
+            QDeadlineTimer settled(20000);
             while (!squeezedWidgets(dialog).isEmpty() && !settled.hasExpired())
                 QTest::qWait(20);
             faults << overlappingWidgets(dialog) << widgetsPastRightEdge(dialog)

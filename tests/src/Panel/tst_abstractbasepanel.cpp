@@ -4,6 +4,7 @@
 #include "testsupport.h"
 #include "transactions.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -464,12 +465,14 @@ private slots:
 
         LogPanel panel(flags);
         QCOMPARE(panel.actDelete == nullptr, bool(flags & DeferredInit));
+        QCOMPARE(panel.deferredStartPending(), bool(flags & DeferredInit));
         QMenu menu;
         panel.formContextMenu(&menu);
         QCOMPARE(menu.actions().isEmpty(), bool(flags & DeferredInit));
-        QTRY_VERIFY(panel.actDelete);
-        // A timer left behind would fire within its 100 ms and log its steps again.
-        QTest::qWait(150);
+        QVERIFY(deferredStartDone(&panel));
+        QVERIFY(panel.actDelete);
+        // A timer left behind would fire again and log its steps again.
+        QVERIFY(QAbstractEventDispatcher::instance()->registeredTimers(&panel).isEmpty());
         QCOMPARE(panel.log, steps);
 
         menu.clear();

@@ -34,10 +34,7 @@ private:
     }
 
     // The panel initialises itself from a timer.
-    static bool initialised(QAbstractBasePanel *panel)
-    {
-        return QTest::qWaitFor([panel] { return panel->actDelete != nullptr; });
-    }
+    static bool initialised(QAbstractBasePanel *panel) { return deferredStartDone(panel); }
 
     static void clickRow(QPopTableView *table, int row, Qt::MouseButton button = Qt::LeftButton)
     {

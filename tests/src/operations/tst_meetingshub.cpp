@@ -203,7 +203,7 @@ private slots:
     {
         TestDb::createMain(QString(), true);
         hub = new PanelMeetings(nullptr);
-        QVERIFY(VotingFixture::hubReady(*hub));
+        QVERIFY(deferredStartDone(hub));
     }
 
     void cleanup()
@@ -485,13 +485,13 @@ private slots:
         }
     }
 
-    // Minutes typed and not saved are asked about when another item is chosen, another tab or
-    // the program's end: saved, dropped or kept with the user as answered.
+    // Minutes typed and not saved are asked about when another item is chosen, another tab, the
+    // program's end or Esc comes: saved, dropped or kept with the user as answered.
     void unsavedMinutesAreAskedAbout_data()
     {
         QTest::addColumn<QString>("leaving");
         QTest::addColumn<int>("answer");
-        for (const char *leaving : { "item", "tab", "end" }) {
+        for (const char *leaving : { "item", "tab", "end", "esc" }) {
             QTest::newRow(qPrintable(QStringLiteral("%1, save").arg(leaving)))
                 << leaving << int(QMessageBox::Save);
             QTest::newRow(qPrintable(QStringLiteral("%1, drop").arg(leaving)))
@@ -540,6 +540,9 @@ private slots:
         } else if (leaving == QLatin1String("tab")) {
             hub->tabWidget->setCurrentWidget(hub->lines);
             left = hub->tabWidget->currentWidget() == hub->lines;
+        } else if (leaving == QLatin1String("esc")) {
+            QTest::keyClick(protocol->edDecide, Qt::Key_Escape);
+            left = protocol->cmbList->currentIndex() == -1;
         } else {
             left = hub->settleUnsavedChanges();
         }
@@ -553,11 +556,65 @@ private slots:
             QCOMPARE(protocol->cmbList->currentCode(), QStringLiteral("6"));
             QCOMPARE(protocol->edDecide->toPlainText(), QStringLiteral("Решили 'как предложено'"));
         }
+        if (leaving == QLatin1String("esc") && !stays)
+            QCOMPARE(protocol->edDecide->toPlainText(), QString());
         if (leaving == QLatin1String("item") && !stays)
             QCOMPARE(
                 protocol->edDecide->toPlainText(),
                 selectText(QStringLiteral("SELECT decide FROM vt_meeting_items WHERE item_key = 7"))
                     .trimmed());
+    }
+
+    // The hub refreshing the protocol tab leaves nothing typed there: the next item is chosen
+    // without a question and shows its own minutes.
+    void aRefreshedProtocolTabAsksNothing_data()
+    {
+        QTest::addColumn<QString>("refresh");
+        QTest::newRow("an item saved") << "item";
+        QTest::newRow("votes saved") << "votes";
+        QTest::newRow("the meeting chosen again") << "meeting";
+    }
+    void aRefreshedProtocolTabAsksNothing()
+    {
+        QFETCH(QString, refresh);
+        TestDb::exec("UPDATE vt_meetings SET protocol_date = '2124-09-20' WHERE meeting_key = 2");
+        TestDb::exec("UPDATE vt_meeting_items SET listen = 'Доклад ' || item_key, propose = "
+                     "'Предложено ' || item_key, decide = 'Решили ' || item_key WHERE "
+                     "meeting_key = 2");
+        hub->head->cmbList->select(QStringLiteral("2"));
+        hub->tabWidget->setCurrentWidget(hub->protocol);
+        PanelProtocolLines *protocol = hub->protocol;
+        protocol->cmbList->select(QStringLiteral("6"));
+        QCOMPARE(protocol->edDecide->toPlainText(), QStringLiteral("Решили 6"));
+
+        DialogWatcher boxes;
+        boxes.answerNextInput(QStringLiteral("за"));
+        if (refresh == QLatin1String("item")) {
+            hub->tabWidget->setCurrentWidget(hub->lines);
+            hub->lines->cmbDecisionType->select(QStringLiteral("30013"));
+            hub->lines->edItemText->setPlainText(QStringLiteral("О благоустройстве двора"));
+            hub->lines->edVotingPropose->setPlainText(QStringLiteral("Благоустроить двор"));
+            hub->lines->operateSaving();
+            QCOMPARE(protocol->cmbList->count(), 3);
+        } else if (refresh == QLatin1String("votes")) {
+            hub->tabWidget->setCurrentWidget(hub->voting);
+            hub->voting->cmbItem->select(QStringLiteral("6"));
+            hub->voting->pbAll->click();
+            hub->voting->pbOk->click();
+            QVERIFY(selectText("SELECT count(*) FROM vt_votes WHERE item_key = 6").toInt() > 0);
+        } else {
+            hub->head->cmbList->select(QStringLiteral("1"));
+            hub->head->cmbList->select(QStringLiteral("2"));
+        }
+        hub->tabWidget->setCurrentWidget(hub->protocol);
+        QCOMPARE(hub->tabWidget->currentWidget(), protocol);
+        protocol->cmbList->select(QStringLiteral("7"));
+        boxes.poll();
+        QVERIFY2(!boxes.titles().contains(QStringLiteral("Протокол")),
+                 qPrintable(boxes.titles().join(QLatin1Char('|'))));
+        QCOMPARE(protocol->cmbList->currentCode(), QStringLiteral("7"));
+        QCOMPARE(protocol->edDecide->toPlainText(), QStringLiteral("Решили 7"));
+        QVERIFY(!protocol->hasUnsavedMinutes());
     }
 
     // A click on another tab with unsaved ticks asks once: "Отмена" takes the user back to them.
@@ -578,7 +635,7 @@ private slots:
         const QPoint protocolTab = bar->tabRect(hub->tabWidget->indexOf(hub->protocol)).center();
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, protocolTab);
         QTRY_COMPARE(boxes.count(), 1);
-        QTest::qWait(200);
+        processPostedEvents();
         boxes.poll();
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(hub->tabWidget->currentWidget(), hub->voting);

@@ -128,7 +128,7 @@ private slots:
 
         QTest::mouseClick(panel->pbOk, Qt::LeftButton);
         QTRY_VERIFY(panel->lblFileName->text().isEmpty());
-        QTest::qWait(50);
+        processPostedEvents();
         QVERIFY(panel->edListing->toPlainText().isEmpty());
         QVERIFY(window->isVisible());
     }
@@ -147,7 +147,7 @@ private slots:
                     [panel] { QTest::mouseClick(panel->pbLoad, Qt::LeftButton); });
 
         QTest::mouseClick(panel->pbOk, Qt::LeftButton);
-        QTest::qWait(50);
+        processPostedEvents();
 
         QCOMPARE(logs(), QStringList());
     }

@@ -28,10 +28,7 @@ class TestDlgTenants : public QObject
     Q_OBJECT
 
 private:
-    static bool initialised(DlgTenants *window)
-    {
-        return QTest::qWaitFor([window] { return window->panel->actDelete != nullptr; });
-    }
+    static bool initialised(DlgTenants *window) { return deferredStartDone(window->panel); }
 
 private slots:
     void cleanup()

@@ -69,7 +69,7 @@ private slots:
         m_window = new DlgLoadReestr(nullptr);
         m_panel = m_window->panel;
         QVERIFY(showActive(m_window));
-        QVERIFY(QTest::qWaitFor([this] { return m_panel->actDelete != nullptr; }));
+        QVERIFY(deferredStartDone(m_panel));
     }
 
     void cleanup()
@@ -376,7 +376,8 @@ private slots:
                  QStringLiteral("Файл «%1» не прочитан: %2")
                      .arg(QDir::toNativeSeparators(file), reason));
         QVERIFY(listing().isEmpty());
-        QTest::qWait(50);
+        processPostedEvents();
+        watcher.poll();
         QCOMPARE(watcher.count(), 1);
     }
 

@@ -751,10 +751,10 @@ private slots:
         QCOMPARE(panel.cmbPersonCode->currentText(), name + suffix);
         QCOMPARE(panel.cmbList->currentCode(), QStringLiteral("1"));
         panel.edComment->setPlainText(QStringLiteral("без вопросов"));
-        DialogWatcher again;
+        dialogs.clear();
         panel.pbOk->click();
-        again.poll();
-        QCOMPARE(again.titles(), QStringList());
+        dialogs.poll();
+        QCOMPARE(dialogs.titles(), QStringList());
         QCOMPARE(rows("SELECT person_name FROM persons WHERE person_code = 1"),
                  QStringList { name });
     }

@@ -16,7 +16,6 @@
 #include "qsellineedit.h"
 #include "testsupport.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCheckBox>
 #include <QDate>
@@ -31,14 +30,6 @@
 using namespace FiasFixture;
 
 namespace {
-
-// No deferred start of the card or of its contracts part is still to come.
-bool deferredStartsDone(PanelSelf *panel)
-{
-    const QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-    return dispatcher->registeredTimers(panel).isEmpty()
-        && dispatcher->registeredTimers(panel->pnlContracts).isEmpty();
-}
 
 QStringList firmTypes()
 {
@@ -469,7 +460,7 @@ private slots:
         QVERIFY(showActive(window));
         panel = window->panel;
         QTRY_COMPARE(panel->cmbList->count(), 2);
-        QTRY_VERIFY(deferredStartsDone(panel));
+        QVERIFY(deferredStartDone(panel));
         panel->cmbList->select(QStringLiteral("1"));
         panel->edPhone->setFocus();
         QTest::keyClick(panel->edPhone, Qt::Key_Escape);
@@ -496,7 +487,7 @@ private slots:
         QSignalSpy saved(window->panel, &QReferencePanel::rowSaved);
         QSignalSpy contract(window->panel, &PanelSelf::ContractAndFirmSaved);
         QTRY_COMPARE(window->panel->cmbList->currentCode(), QStringLiteral("1"));
-        QTRY_VERIFY(deferredStartsDone(window->panel));
+        QVERIFY(deferredStartDone(window->panel));
         window->panel->pbOk->click();
         QCOMPARE(saved.count(), 1);
         QCOMPARE(saved.first().first().toString(), QStringLiteral("1"));
@@ -508,7 +499,7 @@ private slots:
         QPointer<DlgSelf> menuWindow = new DlgSelf(nullptr, QStringLiteral("1"), false);
         QVERIFY(showActive(menuWindow));
         QTRY_COMPARE(menuWindow->panel->cmbList->currentCode(), QStringLiteral("1"));
-        QTRY_VERIFY(deferredStartsDone(menuWindow->panel));
+        QVERIFY(deferredStartDone(menuWindow->panel));
         QSignalSpy menuSaved(menuWindow->panel, &QReferencePanel::rowSaved);
         menuWindow->panel->pbOk->click();
         processPostedEvents();
@@ -541,7 +532,7 @@ private:
         panel->resize(1000, 700);
         QVERIFY(showActive(panel));
         // The card and its contracts part start on timers of their own.
-        QTRY_VERIFY(deferredStartsDone(panel));
+        QVERIFY(deferredStartDone(panel));
         QCOMPARE(panel->cmbList->count(), firms);
     }
 

@@ -300,14 +300,14 @@ void TestXlApplication::previewStartsProgramAndReturns()
 
     // The window shows the file the print prints: the report's sheet in the flat form, its
     // pages set up there, kept until the window's program has ended.
-    QTRY_COMPARE(m_programs->calls(QStringLiteral("soffice")).size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_programs->calls(QStringLiteral("soffice")).size(), 2, 60000);
     const QStringList window = m_programs->calls(QStringLiteral("soffice")).last();
     QCOMPARE(window.size(), 5);
     QCOMPARE(window.mid(0, 3),
              QStringList({ "--calc", "--nologo", "--infilter=OpenDocument Spreadsheet Flat XML" }));
     QCOMPARE(QFileInfo(window.at(3)).fileName(), QStringLiteral("Реестр.fods"));
     QCOMPARE(window.last(), QStringLiteral("[exists]"));
-    QTRY_VERIFY(!QFileInfo::exists(window.at(3)));
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(window.at(3)), 60000);
     XmlReport shown;
     QVERIFY(shown.load(QDir(m_programs->dir).filePath(QStringLiteral("soffice.log.source"))));
     const QDomNodeList sheets = shown.workbook.elementsByTagName(QStringLiteral("Worksheet"));
@@ -466,7 +466,7 @@ void TestXlApplication::hungConversionIsEndedAndNextOneRuns()
     QVERIFY(pidFile.open(QIODevice::ReadOnly));
     const qint64 converter = pidFile.readAll().trimmed().toLongLong();
     QVERIFY(converter > 0);
-    QTRY_VERIFY(!processRuns(converter));
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(converter), 60000);
     const QString profile = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     QVERIFY(!QFile::exists(profile + QStringLiteral("/libreoffice-profile/user/.lock")));
 

@@ -126,7 +126,7 @@ private slots:
     {
         TestDb::createMain(QString(), true);
         hub = new PanelMeetings(nullptr);
-        QVERIFY(VotingFixture::hubReady(*hub));
+        QVERIFY(deferredStartDone(hub));
         // Required fields are checked only while they are shown; the register and the
         // appendices open over the active window.
         QVERIFY(showActive(hub));

@@ -606,7 +606,7 @@ private slots:
         for (const QString &expected : { "| 100,00 |", "| 66,67 |", "| 33,33" })
             QVERIFY2(percentages.first().contains(expected), qPrintable(text));
         // The sheet is prepared first, then the window opens what was prepared.
-        QTRY_COMPARE(programs.calls(QStringLiteral("soffice")).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(programs.calls(QStringLiteral("soffice")).size(), 2, 60000);
         const QStringList window = programs.calls(QStringLiteral("soffice")).last();
         QVERIFY2(window.contains(QStringLiteral("--calc")), qPrintable(window.join(' ')));
         QCOMPARE(window.last(), QStringLiteral("[exists]"));

@@ -71,8 +71,7 @@ private:
         if (!sql.isEmpty())
             QVERIFY(TestDb::runSql(mainDatabase, sql));
         panel = new PanelProtocolLines(nullptr, QString(), true, meetingKey);
-        const QAction *built = panel->actDelete;
-        QVERIFY(QTest::qWaitFor([&] { return panel->actDelete != built; }));
+        QVERIFY(deferredStartDone(panel));
     }
 
     QStringList printCodes() const

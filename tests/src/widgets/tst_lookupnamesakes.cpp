@@ -612,7 +612,7 @@ private slots:
             "(9713, 9711, 9709, 0, 70, 1, 2, '2010-05-05', 'Свидетельство 1'), (9714, 9712, 9709, "
             "0, 70, 1, 2, '2012-06-06', 'Свидетельство 2')"));
         auto *panel = openPanel<PanelTenants>(QString(), false);
-        QVERIFY(panel && QTest::qWaitFor([panel] { return panel->actDelete != nullptr; }));
+        QVERIFY(panel && deferredStartDone(panel));
         panel->cmbHouseCode->select(QStringLiteral("97"));
         panel->cmbAccountCode->select(QStringLiteral("9709"));
         QPopComboBox *persons = panel->cmbPersonCode;
