@@ -130,13 +130,16 @@ private:
     QHash<QString, int> m_rowOfPerson;
 };
 
-// The person of a register row listed with a representative beside: none, as the row stands
-// for the representative too.
+// The person of a register row; listed with a representative beside, the person and the
+// representative, as the row stands for both: an owner of several premises represented by one
+// person is one row, by two persons two.
 QString listedPerson(const QStandardItemModel *reestr, int row, bool withRepresentatives)
 {
-    return withRepresentatives && !modelText(reestr, row, 8).isEmpty()
-        ? QString()
-        : modelText(reestr, row, ReestrPersonColumn);
+    const QString person = modelText(reestr, row, ReestrPersonColumn);
+    const QString representative = modelText(reestr, row, 8);
+    if (!withRepresentatives || representative.isEmpty() || person.isEmpty())
+        return person;
+    return person + QLatin1Char('\n') + representative;
 }
 
 // One row per person of the query's rows (name, document, whom or why, the owner represented),

@@ -58,6 +58,7 @@ private slots:
     void representativesOfOwnersTakingPart();
     void personsCountedOnceWhateverTheirRows_data();
     void personsCountedOnceWhateverTheirRows();
+    void organisationRepresentedForTwoPremisesListedOnce();
     void noQuorumTextWithoutItsBlock();
     void demoListsKeepHeadsAndTitles();
     void heldMeetingKeepsItsFigures_data();
@@ -1434,6 +1435,10 @@ void TestProtocolReport::personsCountedOnceWhateverTheirRows_data()
           "Соколова Анна Ивановна | 40 | 5 | Выписка 40" },
         { "namesakes on two flats", ownerRowsSql({ "50", "51" }, { "Петров Пётр Петрович" }, 0), 3,
           3, "Петров Пётр Петрович | 50 | 10 | Выписка 50" },
+        // The register wrote the firm's quotes close to its kind in one row.
+        { "firm written with other quotes",
+          ownerRowsSql({ "60", "61" }, { "ООО «Аптека»", "ооо\"Аптека\"" }, 1), 2, 2,
+          "ООО «Аптека» | 60; 61 | 10; 10 | Выписка 60; Выписка 61" },
     };
     for (const auto &row : cases) {
         for (const auto &form : { std::make_pair("in person", VotingForm::InPerson),
@@ -1491,6 +1496,40 @@ void TestProtocolReport::personsCountedOnceWhateverTheirRows()
     for (const QString &row : numberedRows(path, QStringLiteral("App_4_3")))
         QVERIFY2(presentNames.contains(comparedName(row.section(QStringLiteral(" | "), 0, 0))),
                  qPrintable(row));
+}
+
+// The municipality, owner of two flats, came through one representative, listed beside the
+// owners: one owner represented, one representative, one row of the list.
+void TestProtocolReport::organisationRepresentedForTwoPremisesListedOnce()
+{
+    TestDb::createMain(
+        meetingFixtureSql() + ownerRowsSql({ "30", "31" }, { QString::fromUtf8(municipality) }, 2)
+        + "INSERT INTO vt_inviteds (invited_key, invited_name, document, owner_key) VALUES "
+          "(30, 'Зайцев Олег Игоревич', 'Доверенность 7', 30), "
+          "(31, 'Зайцев Олег Игоревич', 'Доверенность 7', 31);"
+          "INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, "
+          "owner_key, invited_key) VALUES (1, 1, 30012, 1, NULL), (40, 1, 30011, NULL, 30), "
+          "(41, 1, 30011, NULL, 31);"
+          "INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) SELECT "
+          "participant_key, 1, participant_key, 30016 FROM vt_meeting_participants WHERE "
+          "participant_type = 30012;"
+        + appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL",
+                    "55, 4, 'Представители среди присутствующих', NULL" }));
+    DocumentFolder folder;
+
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+
+    const QString protocol = ReportFile::text(path, QStringLiteral("Protocol"));
+    QVERIFY2(protocol.contains(QStringLiteral("Присутствующие на собрании: всего - 2 чел., из "
+                                              "них: собственников - 1 чел., представителей "
+                                              "собственников - 1 чел., список прилагается")),
+             qPrintable(protocol));
+    const QStringList present = numberedRows(path, QStringLiteral("App_4_1"));
+    QCOMPARE(present.size(), 2);
+    QCOMPARE(present.filter(QStringLiteral("Зайцев Олег Игоревич")),
+             QStringList { QString::fromUtf8(municipality)
+                           + "; Зайцев Олег Игоревич | 30; 31 | 10; 10 | Выписка 30; Доверенность "
+                             "7; Выписка 31; Доверенность 7" });
 }
 
 void TestProtocolReport::noQuorumTextWithoutItsBlock()
