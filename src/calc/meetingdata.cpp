@@ -234,7 +234,8 @@ RegisteredOwner rollOwner(const QSqlQuery &query)
 QString comparedName(const QString &name)
 {
     static const QRegularExpression quotes(QStringLiteral("[\"'«»„“”‘’]"));
-    return QString(name).remove(quotes).simplified().toCaseFolded();
+    // A quote may stand for a blank: "ООО\"Аптека\"" is "ООО «Аптека»".
+    return QString(name).replace(quotes, QStringLiteral(" ")).simplified().toCaseFolded();
 }
 
 namespace {

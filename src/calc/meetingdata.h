@@ -20,7 +20,7 @@ class QSqlError;
 // owners. Empty when the house has no area (or only 0) for that month; none when a read failed.
 std::optional<QString> meetingHouseArea(const QString &meetingKey);
 
-// A name as two are compared: its words in one case, its quotes left out.
+// A name as two are compared: its words in one case, its quotes read as blanks.
 QString comparedName(const QString &name);
 
 // An owner registered in a meeting, as the meeting counts him.

@@ -4,6 +4,7 @@
 #include "documentframe.h"
 #include "globals.h"
 #include "meetingcodes.h"
+#include "meetingdata.h"
 #include "protocoldata.h"
 
 #include <QHash>
@@ -108,42 +109,86 @@ QString withRepresentative(const QStandardItemModel *reestr, int row, int column
 class OwnerRows
 {
 public:
-    // A row of the person (RegisteredOwner::person); a row of its own without one.
-    void add(const QString &person, const QStringList &cells)
+    // A row of the person (RegisteredOwner::person); a row of its own without one. The cells of
+    // an owner she represents, named `represented`, join her row, which goes by her name.
+    void add(const QString &person, QStringList cells, const QString &represented = QString())
     {
-        if (!person.isEmpty()) {
-            const auto known = m_rowOfPerson.constFind(person);
-            if (known != m_rowOfPerson.constEnd()) {
-                QStringList &first = m_rows[*known];
-                for (int column = 1; column < cells.size(); ++column)
-                    first[column] += QStringLiteral("; ") + cells.at(column);
-                return;
-            }
-            m_rowOfPerson.insert(person, m_rows.size());
+        if (!represented.isEmpty())
+            cells[0].clear();
+        const auto known
+            = person.isEmpty() ? m_rowOfPerson.constEnd() : m_rowOfPerson.constFind(person);
+        int row = m_rows.size();
+        if (known == m_rowOfPerson.constEnd()) {
+            if (!person.isEmpty())
+                m_rowOfPerson.insert(person, row);
+            m_rows << cells;
+            m_represented << QStringList();
+        } else {
+            row = *known;
+            QStringList &first = m_rows[row];
+            if (first[0].isEmpty())
+                first[0] = cells.at(0);
+            for (int column = 1; column < cells.size(); ++column)
+                first[column] += QStringLiteral("; ") + cells.at(column);
         }
-        m_rows << cells;
+        if (!represented.isEmpty())
+            m_represented[row] << represented;
     }
-    const QList<QStringList> &rows() const { return m_rows; }
+    QList<QStringList> rows() const
+    {
+        QList<QStringList> rows = m_rows;
+        for (int row = 0; row < rows.size(); ++row) {
+            if (!m_represented.at(row).isEmpty())
+                rows[row][0] += QStringLiteral("; представитель собственника ")
+                    + m_represented.at(row).join(QStringLiteral(", "));
+        }
+        return rows;
+    }
 
 private:
     QList<QStringList> m_rows;
+    QList<QStringList> m_represented;
     QHash<QString, int> m_rowOfPerson;
 };
 
-// The person of a register row listed with a representative beside: none, as the row stands
-// for the representative too.
+// The row of the owner present that a represented owner's row joins: a co-owner of his premises
+// registered as his representative is counted as the owner she is; -1 for any other row.
+int representingCoOwnerRow(const QStandardItemModel *reestr, int row)
+{
+    // The representative's column is "; " and the name.
+    const QString representative = comparedName(modelText(reestr, row, 8).mid(2));
+    if (representative.isEmpty())
+        return -1;
+    const QString premises = modelText(reestr, row, 1);
+    for (int other = 0; other < rowCount(reestr); ++other) {
+        if (other != row && modelText(reestr, other, 8).isEmpty()
+            && modelText(reestr, other, ReestrTakesPartColumn) == QLatin1String("1")
+            && modelText(reestr, other, 1) == premises
+            && comparedName(modelText(reestr, other, 0)) == representative)
+            return other;
+    }
+    return -1;
+}
+
+// The person of a register row; listed with a representative beside, the person and the
+// representative, as the row stands for both: an owner of several premises represented by one
+// person is one row, by two persons two.
 QString listedPerson(const QStandardItemModel *reestr, int row, bool withRepresentatives)
 {
-    return withRepresentatives && !modelText(reestr, row, 8).isEmpty()
-        ? QString()
-        : modelText(reestr, row, ReestrPersonColumn);
+    const QString person = modelText(reestr, row, ReestrPersonColumn);
+    const QString representative = modelText(reestr, row, 8);
+    if (!withRepresentatives || representative.isEmpty() || person.isEmpty())
+        return person;
+    return person + QLatin1Char('\n') + representative;
 }
 
 // One row per person of the query's rows (name, document, whom or why, the owner represented),
 // in the order of their first row: a person on several rows, as one representing several owners,
 // is listed once with the documents and purposes of all of them. A representative of an owner
-// not among ownersTakingPart, when given, was not present for him.
-QList<QStringList> personRows(QSqlQuery &query, const QSet<QString> *ownersTakingPart)
+// not among ownersTakingPart, when given, was not present for him; one among countedAsOwners
+// (compared names), when given, is listed as the owner she is.
+QList<QStringList> personRows(QSqlQuery &query, const QSet<QString> *ownersTakingPart,
+                              const QSet<QString> *countedAsOwners)
 {
     QList<QStringList> rows;
     QHash<QString, int> rowOfName;
@@ -155,7 +200,9 @@ QList<QStringList> personRows(QSqlQuery &query, const QSet<QString> *ownersTakin
     };
     while (query.next()) {
         const QString owner = variantText(query.value(3));
-        if (ownersTakingPart && !owner.isEmpty() && !ownersTakingPart->contains(owner))
+        if ((ownersTakingPart && !owner.isEmpty() && !ownersTakingPart->contains(owner))
+            || (countedAsOwners
+                && countedAsOwners->contains(comparedName(variantText(query.value(4))))))
             continue;
         const QString name = variantText(query.value(0));
         auto known = rowOfName.constFind(name);
@@ -244,19 +291,28 @@ void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport re
         // the meeting registered got his ballot. A represented owner was present, and got his
         // ballot, only through the representative, who is listed beside him or in a list of
         // his own.
-        if ((!secondLayout && modelText(reestr, row, ReestrTakesPartColumn) != QLatin1String("1"))
-            || (!withRepresentatives && !modelText(reestr, row, 8).isEmpty()))
+        // A co-owner present representing him lists him in her own row, wherever the
+        // representatives are listed.
+        if (!secondLayout && modelText(reestr, row, ReestrTakesPartColumn) != QLatin1String("1"))
+            continue;
+        const int coOwner = secondLayout ? -1 : representingCoOwnerRow(reestr, row);
+        if (!withRepresentatives && coOwner < 0 && !modelText(reestr, row, 8).isEmpty())
             continue;
         const QStringList cells { withRepresentative(reestr, row, 0, 8, withRepresentatives),
                                   modelText(reestr, row, 1), modelText(reestr, row, 3),
                                   withRepresentative(reestr, row, 5, 9, withRepresentatives) };
         // A person present for several premises is listed once, as the protocol counts him;
         // each ballot is received apart.
-        listed.add(secondLayout ? QString() : listedPerson(reestr, row, withRepresentatives),
-                   cells);
+        if (coOwner >= 0)
+            listed.add(listedPerson(reestr, coOwner, withRepresentatives), cells,
+                       modelText(reestr, row, 0));
+        else
+            listed.add(secondLayout ? QString() : listedPerson(reestr, row, withRepresentatives),
+                       cells);
     }
-    for (int row = 0; row < listed.rows().size(); ++row) {
-        const QStringList &cells = listed.rows().at(row);
+    const QList<QStringList> rows = listed.rows();
+    for (int row = 0; row < rows.size(); ++row) {
+        const QStringList &cells = rows.at(row);
         list.printRow({ { detailMarker(1), QString::number(row + 1), fittedValue },
                         { detailMarker(2), cells.at(0), fittedValue },
                         { detailMarker(3), cells.at(1), fittedValue },
@@ -292,7 +348,8 @@ void FillAppVotes(const QStandardItemModel *reestr, int appNumber, XmlReport rep
                      withRepresentative(reestr, row, 5, 9, withRepresentatives) });
     }
     int printed = 0;
-    for (const QStringList &cells : listed.rows()) {
+    const QList<QStringList> rows = listed.rows();
+    for (const QStringList &cells : rows) {
         const bool shown
             = list.printRow({ { detailMarker(1), QString::number(printed + 1), fittedValue },
                               { detailMarker(2), cells.at(1), fittedValue },
@@ -308,7 +365,7 @@ void FillAppVotes(const QStandardItemModel *reestr, int appNumber, XmlReport rep
 
 void FillAppDelegates(int appNumber, XmlReport report, QString meetingKey, QString heading,
                       int *pages, bool representatives, bool withOwnersRepresentatives, bool blank,
-                      const QSet<QString> *ownersTakingPart)
+                      const QSet<QString> *ownersTakingPart, const QSet<QString> *countedAsOwners)
 {
     const QString prefix
         = representatives ? QStringLiteral("DELEGATES") : QStringLiteral("INVITED");
@@ -345,16 +402,17 @@ void FillAppDelegates(int appNumber, XmlReport report, QString meetingKey, QStri
         : withOwnersRepresentatives           ? QString()
                                               : QStringLiteral("AND VTI.owner_key IS NULL");
     const QString statement
-        = QStringLiteral("SELECT %5, VTI.owner_key FROM %1VT_meeting_participants MP JOIN "
-                         "%1VT_inviteds VTI ON VTI.invited_key = MP.invited_key LEFT JOIN "
-                         "%1VT_owners O ON O.owner_key = VTI.owner_key LEFT JOIN %1persons P ON "
-                         "P.person_code = O.person_code LEFT JOIN %1accounts A ON A.account_code = "
-                         "O.account_code WHERE meeting_key = %2 AND participant_type = %3 %4")
+        = QStringLiteral(
+              "SELECT %5, VTI.owner_key, invited_name FROM %1VT_meeting_participants MP JOIN "
+              "%1VT_inviteds VTI ON VTI.invited_key = MP.invited_key LEFT JOIN "
+              "%1VT_owners O ON O.owner_key = VTI.owner_key LEFT JOIN %1persons P ON "
+              "P.person_code = O.person_code LEFT JOIN %1accounts A ON A.account_code = "
+              "O.account_code WHERE meeting_key = %2 AND participant_type = %3 %4")
               .arg(schemaPrefix, statementKey(meetingKey),
                    QString::number(ParticipantType::Invited), condition, columns);
     QSqlQuery query(liveDatabase());
     if (query.exec(statement) && queryRowCount(query, mainDatabase) > 0) {
-        const QList<QStringList> persons = personRows(query, ownersTakingPart);
+        const QList<QStringList> persons = personRows(query, ownersTakingPart, countedAsOwners);
         for (int row = 0; row < persons.size(); ++row) {
             const QStringList &person = persons.at(row);
             const bool shown

@@ -25,7 +25,8 @@ void FillAppDelivery(const QStandardItemModel *reestr, XmlReport report, QString
 // representatives next to the owners (without them, represented owners are not listed), or as
 // a blank form of two pages. The rows are numbered 1..n as printed; an owner present for
 // several premises has one row of presence, with his premises, votes and documents each joined
-// by "; ".
+// by "; ", and so has a co-owner present with those of an owner of her premises she represents,
+// named beside her, in either layout of representatives.
 void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport report,
                    QString heading, int *pages, bool secondLayout, bool withRepresentatives,
                    bool blank, const QString &sheet = QStringLiteral("AppOwners"));
@@ -39,9 +40,11 @@ void FillAppVotes(const QStandardItemModel *reestr, int appNumber, XmlReport rep
 // Sheet "AppDelegates" (representatives) or "AppInvitedes" (invited persons, with the owners'
 // representatives when withOwnersRepresentatives), read from the meeting, each person once;
 // or a blank form. Given ownersTakingPart (owner keys), a representative is listed for those
-// owners only; else for every owner.
+// owners only; else for every owner. A person among countedAsOwners (compared names), counted
+// and listed as an owner present, is not listed here.
 void FillAppDelegates(int appNumber, XmlReport report, QString meetingKey, QString heading,
                       int *pages, bool representatives, bool withOwnersRepresentatives, bool blank,
-                      const QSet<QString> *ownersTakingPart = nullptr);
+                      const QSet<QString> *ownersTakingPart = nullptr,
+                      const QSet<QString> *countedAsOwners = nullptr);
 
 #endif // APPENDIXSHEETS_H

@@ -411,7 +411,7 @@ private:
         if (mode == AppendixType::DelegatesSeparate) {
             addSheetEntry(QStringLiteral("AppDelegates"), sheetName(++part));
             FillAppDelegates(number, m_report, m_key, m_appHeadText, &pages, true, true, m_blank,
-                             representedListed);
+                             representedListed, &m_ownersRepresenting);
             m_listPages += pages;
             m_attendanceLists.representatives = true;
         } else {
@@ -419,7 +419,8 @@ private:
         }
         if (hasAppendixRow(AppendixType::InvitedList)) {
             FillAppDelegates(number, m_report, m_key, m_appHeadText, &pages, false,
-                             mode == AppendixType::DelegatesInInvited, m_blank, representedListed);
+                             mode == AppendixType::DelegatesInInvited, m_blank, representedListed,
+                             &m_ownersRepresenting);
             m_listPages += pages;
             addSheetEntry(QStringLiteral("AppInvitedes"), sheetName(++part));
             m_attendanceLists.invited = true;
@@ -475,15 +476,15 @@ private:
         }
         // A co-owner present who represents another owner of her premises, as a mother her
         // child, is counted as an owner, whomever else she represents.
-        QSet<QString> ownersRepresenting;
+        m_ownersRepresenting.clear();
         for (const auto &person : qAsConst(representing)) {
             const QString compared = comparedName(person.first);
             if (ownersPresent.contains({ compared, m_ownersTakingPart[person.second].premises }))
-                ownersRepresenting.insert(compared);
+                m_ownersRepresenting.insert(compared);
         }
         QSet<QString> representatives;
         for (const auto &person : qAsConst(representing)) {
-            if (!ownersRepresenting.contains(comparedName(person.first)))
+            if (!m_ownersRepresenting.contains(comparedName(person.first)))
                 representatives.insert(person.first);
         }
         // One invited who represents an owner as well is counted as the representative (or as
@@ -491,7 +492,7 @@ private:
         QSet<QString> invitedPersons;
         for (const auto &person : qAsConst(invited)) {
             if (!representatives.contains(person.first)
-                && !ownersRepresenting.contains(comparedName(person.first)))
+                && !m_ownersRepresenting.contains(comparedName(person.first)))
                 invitedPersons.insert(person.second);
         }
         m_attendance.read = true;
@@ -929,6 +930,8 @@ private:
     bool m_quorum = false;
     // The registered owners who take part, by owner key.
     QHash<QString, RegisteredOwner> m_ownersTakingPart;
+    // The compared names of the co-owners present counted as owners while representing another.
+    QSet<QString> m_ownersRepresenting;
     QString m_chairmanName;
     QString m_secretaryName;
     // The participants named chairman and secretary; empty without one.

@@ -145,7 +145,14 @@ bool PanelMeetingParticipants::AddItemChoise(QString itemText, QString ItemPropo
                                    .data(PopPlainNameRole);
     const QString name = plainName.isValid() ? plainName.toString() : participant->currentText();
     if (!decision.contains(QStringLiteral("комиссии"))) {
-        decision += QLatin1Char(' ') + shortNameAccusative(name, true);
+        // An organisation's name is no surname with initials: it stands whole.
+        const bool organisation = currentSource == ParticipantSource::Owner
+            && selectText(
+                   QStringLiteral("SELECT is_juristic FROM %1vt_owners WHERE owner_key = %2")
+                       .arg(schemaPrefix, keyOrNull(cmbParticipant->cmbComboBox->currentCode())))
+                    .toInt()
+                != NaturalPerson;
+        decision += QLatin1Char(' ') + (organisation ? name : shortNameAccusative(name, true));
     } else {
         if (ItemPropose.contains(commissionProposal)) {
             // The blank before the next name comes with the join below.

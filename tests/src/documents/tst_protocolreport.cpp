@@ -58,6 +58,7 @@ private slots:
     void representativesOfOwnersTakingPart();
     void personsCountedOnceWhateverTheirRows_data();
     void personsCountedOnceWhateverTheirRows();
+    void organisationRepresentedForTwoPremisesListedOnce();
     void noQuorumTextWithoutItsBlock();
     void demoListsKeepHeadsAndTitles();
     void heldMeetingKeepsItsFigures_data();
@@ -1402,6 +1403,7 @@ void TestProtocolReport::personsCountedOnceWhateverTheirRows_data()
     QTest::addColumn<int>("ownersPresent");
     QTest::addColumn<int>("takingPart");
     QTest::addColumn<QString>("listed");
+    QTest::addColumn<QStringList>("layout");
     const QString organisation = QString::fromUtf8(municipality);
     const QString otherQuotes = QStringLiteral("Муниципальное образование \"город Энск\"");
     // Соколова and her son are both owners of flat 40 on one account.
@@ -1409,7 +1411,9 @@ void TestProtocolReport::personsCountedOnceWhateverTheirRows_data()
         + "INSERT INTO persons (person_code, person_name, account_code) VALUES (41, 'Соколов "
           "Пётр Андреевич', 30);"
           "INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, "
-          "share_numerator, share_denominator, is_juristic) VALUES (41, 41, 30, 0, 10, 1, 2, 0);"
+          "share_numerator, share_denominator, is_juristic, ownership_document) VALUES (41, 41, "
+          "30, "
+          "0, 10, 1, 2, 0, 'Выписка 41');"
           "UPDATE vt_owners SET share_denominator = 2 WHERE owner_key = 30;"
           "INSERT INTO vt_inviteds (invited_key, invited_name, document, owner_key) VALUES "
           "(41, 'Соколова  Анна ивановна', 'Свидетельство о рождении', 41);"
@@ -1430,17 +1434,33 @@ void TestProtocolReport::personsCountedOnceWhateverTheirRows_data()
         { "organisation on three premises",
           ownerRowsSql({ "30", "31", "32" }, { organisation, organisation, otherQuotes }, 2), 2, 2,
           organisation + " | 30; 31; 32 | 10; 10; 10 | Выписка 30; Выписка 31; Выписка 32" },
+        // Her son's premises, share and votes stand in her row, whose owner she represents.
         { "mother representing her son", motherAndSon, 2, 3,
-          "Соколова Анна Ивановна | 40 | 5 | Выписка 40" },
+          "Соколова Анна Ивановна; представитель собственника Соколов Пётр Андреевич | 40; 40 | "
+          "5; 5" },
         { "namesakes on two flats", ownerRowsSql({ "50", "51" }, { "Петров Пётр Петрович" }, 0), 3,
           3, "Петров Пётр Петрович | 50 | 10 | Выписка 50" },
+        // The register wrote the firm's quotes close to its kind in one row.
+        { "firm written with other quotes",
+          ownerRowsSql({ "60", "61" }, { "ООО «Аптека»", "ооо\"Аптека\"" }, 1), 2, 2,
+          "ООО «Аптека» | 60; 61 | 10; 10 | Выписка 60; Выписка 61" },
+    };
+    // Where the representatives are listed.
+    const std::pair<const char *, QStringList> layouts[] = {
+        { "apart", { "57, 4, 'Представители отдельно', NULL" } },
+        { "beside the owners", { "55, 4, 'Представители среди присутствующих', NULL" } },
+        { "among the invited",
+          { "54, 4, 'Приглашённые', NULL", "56, 4, 'Представители среди приглашённых', NULL" } },
     };
     for (const auto &row : cases) {
         for (const auto &form : { std::make_pair("in person", VotingForm::InPerson),
                                   std::make_pair("mixed", VotingForm::Mixed),
-                                  std::make_pair("absentee", VotingForm::Absentee) })
-            QTest::addRow("%s, %s", row.name, form.first)
-                << int(form.second) << row.sql << row.ownersPresent << row.takingPart << row.listed;
+                                  std::make_pair("absentee", VotingForm::Absentee) }) {
+            for (const auto &layout : layouts)
+                QTest::addRow("%s, %s, representatives %s", row.name, form.first, layout.first)
+                    << int(form.second) << row.sql << row.ownersPresent << row.takingPart
+                    << row.listed << layout.second;
+        }
     }
 }
 
@@ -1454,6 +1474,7 @@ void TestProtocolReport::personsCountedOnceWhateverTheirRows()
     QFETCH(int, ownersPresent);
     QFETCH(int, takingPart);
     QFETCH(QString, listed);
+    QFETCH(QStringList, layout);
     TestDb::createMain(
         meetingFixtureSql() + sql
         + QStringLiteral("UPDATE vt_meetings SET voting_form = %1 WHERE meeting_key = 1;"
@@ -1463,8 +1484,9 @@ void TestProtocolReport::personsCountedOnceWhateverTheirRows()
                          "SELECT participant_key, 1, participant_key, 30016 FROM "
                          "vt_meeting_participants WHERE participant_type = 30012;")
               .arg(form)
-        + appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL", "53, 4, 'Голосовали', NULL",
-                    "57, 4, 'Представители отдельно', NULL" }));
+        + appRows(QStringList { noticeDocuments, "51, 4, 'Присутствовали', NULL",
+                                "53, 4, 'Голосовали', NULL" }
+                  + layout));
     DocumentFolder folder;
 
     const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
@@ -1481,16 +1503,49 @@ void TestProtocolReport::personsCountedOnceWhateverTheirRows()
     // The list of those present numbers the persons the line counts.
     const QStringList present = numberedRows(path, QStringLiteral("App_4_1"));
     QCOMPARE(present.size(), ownersPresent);
-    QVERIFY2(present.contains(listed), qPrintable(present.join(QLatin1Char('\n'))));
+    QVERIFY2(std::any_of(present.cbegin(), present.cend(),
+                         [&listed](const QString &row) { return row.startsWith(listed); }),
+             qPrintable(present.join(QLatin1Char('\n'))));
     // Those who voted, each once, are those taking part.
     QCOMPARE(numberedRows(path, QStringLiteral("App_4_2")).size(), takingPart);
-    // A representative listed apart is one of them.
-    QStringList presentNames;
-    for (const QString &row : present)
-        presentNames << comparedName(row.section(QStringLiteral(" | "), 0, 0));
-    for (const QString &row : numberedRows(path, QStringLiteral("App_4_3")))
-        QVERIFY2(presentNames.contains(comparedName(row.section(QStringLiteral(" | "), 0, 0))),
-                 qPrintable(row));
+    // The line counts neither representatives nor invited persons: a list of them apart, or of
+    // the invited with them, names nobody.
+    const QStringList apart = numberedRows(path, QStringLiteral("App_4_3"));
+    QVERIFY2(apart.isEmpty(), qPrintable(apart.join(QLatin1Char('\n'))));
+}
+
+// The municipality, owner of two flats, came through one representative, listed beside the
+// owners: one owner represented, one representative, one row of the list.
+void TestProtocolReport::organisationRepresentedForTwoPremisesListedOnce()
+{
+    TestDb::createMain(
+        meetingFixtureSql() + ownerRowsSql({ "30", "31" }, { QString::fromUtf8(municipality) }, 2)
+        + "INSERT INTO vt_inviteds (invited_key, invited_name, document, owner_key) VALUES "
+          "(30, 'Зайцев Олег Игоревич', 'Доверенность 7', 30), "
+          "(31, 'Зайцев Олег Игоревич', 'Доверенность 7', 31);"
+          "INSERT INTO vt_meeting_participants (participant_key, meeting_key, participant_type, "
+          "owner_key, invited_key) VALUES (1, 1, 30012, 1, NULL), (40, 1, 30011, NULL, 30), "
+          "(41, 1, 30011, NULL, 31);"
+          "INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) SELECT "
+          "participant_key, 1, participant_key, 30016 FROM vt_meeting_participants WHERE "
+          "participant_type = 30012;"
+        + appRows({ noticeDocuments, "51, 4, 'Присутствовали', NULL",
+                    "55, 4, 'Представители среди присутствующих', NULL" }));
+    DocumentFolder folder;
+
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+
+    const QString protocol = ReportFile::text(path, QStringLiteral("Protocol"));
+    QVERIFY2(protocol.contains(QStringLiteral("Присутствующие на собрании: всего - 2 чел., из "
+                                              "них: собственников - 1 чел., представителей "
+                                              "собственников - 1 чел., список прилагается")),
+             qPrintable(protocol));
+    const QStringList present = numberedRows(path, QStringLiteral("App_4_1"));
+    QCOMPARE(present.size(), 2);
+    QCOMPARE(present.filter(QStringLiteral("Зайцев Олег Игоревич")),
+             QStringList { QString::fromUtf8(municipality)
+                           + "; Зайцев Олег Игоревич | 30; 31 | 10; 10 | Выписка 30; Доверенность "
+                             "7; Выписка 31; Доверенность 7" });
 }
 
 void TestProtocolReport::noQuorumTextWithoutItsBlock()

@@ -818,21 +818,36 @@ private slots:
     void electionMakesAnItem_data()
     {
         QTest::addColumn<int>("type");
+        QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("wording");
-        QTest::newRow("chairman") << 30007 << "Выборы председателя."
+        QTest::newRow("chairman") << 30007 << 0 << "Выборы председателя."
                                   << "Выбрать председателем собрания И. С. Петрова.";
-        QTest::newRow("secretary") << 30008 << "Выборы секретаря."
+        QTest::newRow("secretary") << 30008 << 0 << "Выборы секретаря."
                                    << "Выбрать секретарем собрания И. С. Петрова.";
         QTest::newRow("counting member")
-            << 30010 << "Выборы члена счётной комиссии."
+            << 30010 << 0 << "Выборы члена счётной комиссии."
             << "Выбрать счётную комиссию в составе: Петров Иван Сергеевич.";
+        // An organisation is named whole, its name not declined as a man's.
+        QTest::newRow("firm chairman") << 30007 << 1 << "Выборы председателя."
+                                       << "Выбрать председателем собрания ООО «Аптека».";
+        QTest::newRow("municipality secretary") << 30008 << 2 << "Выборы секретаря."
+                                                << "Выбрать секретарем собрания ООО «Аптека».";
     }
     void electionMakesAnItem()
     {
         QFETCH(int, type);
+        QFETCH(int, kind);
         QFETCH(QString, text);
         QFETCH(QString, wording);
+        if (kind != 0) {
+            TestDb::exec(QStringLiteral(
+                "UPDATE persons SET person_name = 'ООО «Аптека»' WHERE person_code = 9001"));
+            TestDb::exec(QStringLiteral("UPDATE vt_owners SET is_juristic = %1 WHERE owner_key = "
+                                        "901")
+                             .arg(kind));
+            refresh();
+        }
         DialogWatcher boxes;
         choose(type, "901");
         panel->cbCurrent->setChecked(true);
