@@ -193,7 +193,7 @@ void PanelOwnerVoiting::emptyTable()
 // offered ballot is refused, saying why, and leaves no owner chosen: the marks of another
 // ballot never go to the owner loaded. Ballot numbers are matched whole: "2" never chooses
 // ballot 20.
-void PanelOwnerVoiting::resolveTypedOwner(QPopComboBox *combo, const QString &typed)
+void PanelOwnerVoiting::resolveTypedOwner(QPopComboBox *combo, const QString &left)
 {
     // A question open took the focus: the owner stays as the question leaves him.
     if (asking) {
@@ -202,9 +202,15 @@ void PanelOwnerVoiting::resolveTypedOwner(QPopComboBox *combo, const QString &ty
     }
     // A text that is no longer the box's was settled as the box was left: a row named
     // exactly, or the loaded owner kept on the question.
-    if (typed.isEmpty() || typed == combo->itemText(combo->currentIndex())
-        || typed != combo->currentText())
+    if (left.isEmpty() || left == combo->itemText(combo->currentIndex())
+        || left != combo->currentText())
         return;
+    // Blanks around a number, a premises or a name are no part of it.
+    const QString typed = left.trimmed();
+    if (typed == combo->itemText(combo->currentIndex())) {
+        combo->lineEdit()->setText(typed);
+        return;
+    }
     // A whole text first, offered or not; else the beginning of a premises or a name.
     int row = combo->findText(typed, Qt::MatchFixedString);
     QString refusal = row < 0 ? refusalOf(combo, typed, false) : QString();

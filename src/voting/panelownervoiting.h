@@ -81,7 +81,7 @@ private:
     void connectCellRule(bool on);
     void emptyTable();
     void showNoVotes();
-    void resolveTypedOwner(QPopComboBox *combo, const QString &typed);
+    void resolveTypedOwner(QPopComboBox *combo, const QString &left);
     void showChosenOwner();
     void showLoadedOwner();
     void focusLater(QPopComboBox *combo);

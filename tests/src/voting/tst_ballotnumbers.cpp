@@ -475,6 +475,34 @@ private slots:
         }
     }
 
+    // Blanks typed around a number, a premises or a name are no part of it.
+    void blanksAroundATypedTextAreNoPartOfIt_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("the number") << "cmbBulletinCode";
+        QTest::newRow("the premises") << "cmbAccountCode";
+        QTest::newRow("the owner") << "cmbPersonCode";
+    }
+
+    void blanksAroundATypedTextAreNoPartOfIt()
+    {
+        QFETCH(QString, box);
+        registerOwners(QStringLiteral("1 2 3 5 6 7 8 9"));
+        panel->populate();
+        auto *combo = panel->findChild<QPopComboBox *>(box);
+        QVERIFY(combo);
+        const int owner
+            = panel->cmbPersonCode->findText(QStringLiteral("Кузнецов Максим Дмитриевич"));
+        QVERIFY(owner >= 0);
+        const QString plain = combo->itemText(owner);
+        DialogWatcher watcher;
+        typeInto(combo, QStringLiteral(" %1 ").arg(plain));
+        watcher.poll();
+        QCOMPARE(watcher.count(), 0);
+        QCOMPARE(panel->cmbPersonCode->currentIndex(), combo->findText(plain));
+        QCOMPARE(combo->currentText(), plain);
+    }
+
     // A stack of papers entered by the keys alone, each key sent where the focus stands: the
     // number, Return, Tab to the table, the arrows and Space to tick, the save by "Ok" or by Esc
     // and the question, the next number. Ballot 1 is of an owner registered absent: typed
