@@ -470,11 +470,7 @@ private:
             auto *window = new DlgSelf(outer, QStringLiteral("1"), true);
             inner = window;
             PanelSelf *card = window->panel;
-            const QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-            if (!showActive(window) || !QTest::qWaitFor([card, dispatcher] {
-                    return dispatcher->registeredTimers(card).isEmpty()
-                        && dispatcher->registeredTimers(card->pnlContracts).isEmpty();
-                }))
+            if (!showActive(window) || !deferredStartDone(window))
                 return false;
             card->cmbList->select(QStringLiteral("1"));
             card->pnlContracts->cmbHouse->select(QStringLiteral("1"));

@@ -320,7 +320,7 @@ private slots:
         QVERIFY(folder.isValid());
         DialogWatcher boxes;
         auto *hub = new PanelMeetings(nullptr);
-        QVERIFY(VotingFixture::hubReady(*hub));
+        QVERIFY(deferredStartDone(hub));
         for (const QString meeting : { QStringLiteral("1"), QStringLiteral("2") }) {
             hub->head->cmbList->select(meeting);
             QCOMPARE(hub->head->meetingKey, meeting);

@@ -1318,7 +1318,7 @@ private slots:
             mainWindow = std::make_unique<MainWindow>();
             hub = qobject_cast<PanelMeetings *>(
                 mainWindow->findChildren<QDockWidget *>().first()->widget());
-            QVERIFY(hub && VotingFixture::hubReady(*hub));
+            QVERIFY(hub && deferredStartDone(hub));
         }
         prepareQuorumOfMeetingTwo(VotingForm::InPerson);
         // No ballot handed in yet: the meeting still takes corrections of its owners.
