@@ -2237,6 +2237,7 @@ private slots:
         add("бывший", true);
         add("прекращено 15.05.2021 в связи со смертью", true);
         add("погашено 15.05.2021 на основании заявления", true);
+        add("дата окончания 01.02.2020", true);
     }
 
     // A remark written in the right's own cell ends it as one in a column beside it would.
