@@ -543,7 +543,8 @@ EndSubject endSubject(const QString &text)
                                              wordOptions);
     static const QRegularExpression little(
         QStringLiteral(
-            "^(?:с|со|по|до|от|на|в|во|из|о|об|к|ко|и|а|за|у|при|г|гг|год|года|году|связи|ранее"
+            "^(?:с|со|по|до|от|на|в|во|из|о|об|к|ко|и|а|за|у|при|г|гг|год|года|году|дата|связи|"
+            "ранее"
             "|уже|был|была|было|были|не|является|нов\\p{L}*|друг(?:ое|ому|ого)|ин(?:ое|ому|ого)"
             "|январ\\p{L}*|феврал\\p{L}*|март\\p{L}*|апрел\\p{L}*|ма[йяе]|июн\\p{L}*|июл\\p{L}*"
             "|август\\p{L}*|сентябр\\p{L}*|октябр\\p{L}*|ноябр\\p{L}*|декабр\\p{L}*)$"),
@@ -694,7 +695,13 @@ RemarkSays clauseSays(const QString &clause)
     const QDate until = termEnd(clause);
     if (!ends && !until.isValid() && !namesATerm(clause) && !entrySaysDisposed(clause))
         return RemarkSays::Nothing;
-    const EndSubject subject = endSubject(withoutBasis(clause));
+    // The reason of an end says why, not whose end it is ("прекращено 15.05.2021 в связи со
+    // смертью", "погашено на основании заявления").
+    static const QRegularExpression reason(
+        QStringLiteral(
+            "(?<!\\p{L})(?:в\\s+связи\\s+со?|на\\s+основании|по\\s+причине)(?!\\p{L}).*$"),
+        wordOptions);
+    const EndSubject subject = endSubject(withoutBasis(clause).remove(reason));
     if (subject.other)
         return subject.right ? RemarkSays::InDoubt : RemarkSays::OtherMatter;
     if ((subject.right && (ends || (until.isValid() && heldUntil(until) == EndSaid::Ended)))
@@ -894,6 +901,27 @@ struct RightRead
     QString doubt;
 };
 
+// The entry without its clauses that begin with another matter and speak only of it ("льгота до
+// 01.02.2020", "член ТСЖ с 2010 по 2019"): a remark written in the right's own cell ends it no
+// more than one in a column beside it. A clause that begins with an end is the right's own.
+QString withoutOtherMatters(const QString &entry)
+{
+    static const QRegularExpression clause(QStringLiteral("[^,;\\n]+"));
+    static const QRegularExpression firstWord(QStringLiteral("^\\s*([\\p{L}\\p{N}№]+)"));
+    QString own = entry;
+    QRegularExpressionMatchIterator clauses = clause.globalMatch(entry);
+    int removed = 0;
+    while (clauses.hasNext()) {
+        const QRegularExpressionMatch found = clauses.next();
+        if (!endSubject(firstWord.match(found.captured()).captured(1)).other
+            || clauseSays(found.captured()) != RemarkSays::OtherMatter)
+            continue;
+        own.remove(found.capturedStart() - removed, found.capturedLength());
+        removed += found.capturedLength();
+    }
+    return own;
+}
+
 RightRead readRight(const QString &written)
 {
     RightRead read;
@@ -915,6 +943,7 @@ RightRead readRight(const QString &written)
         QString doubt;
         QString unlabelled;
         const EndSaid labelled = labelledEnd(entry.text, &doubt, &unlabelled);
+        unlabelled = withoutOtherMatters(unlabelled);
         const QDate until = termEnd(unlabelled);
         if (labelled == EndSaid::Ended || entryEndsRight(unlabelled)
             || (until.isValid() && heldUntil(until) == EndSaid::Ended))

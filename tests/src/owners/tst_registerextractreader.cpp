@@ -2193,6 +2193,9 @@ private slots:
         add("Дата прекращения права", "прекр. 15.05.2021", "");
         add("Дата прекращения права", "прекращено 15.05.2021", "нет");
         add("Дата гос. рег. прекращения права", "15.05.2021", "");
+        // The reason of an end is no other matter whose end it is.
+        add("Примечание", "прекращено 15.05.2021 в связи со смертью", "льгота до 01.02.2020");
+        add("Примечание", "погашено 15.05.2021 на основании заявления", "погашен долг");
     }
 
     // What speaks of the right or its owner still ends the right beside remarks about other
@@ -2209,6 +2212,45 @@ private slots:
                  QStringList({ endedLine(1, withRemark(former, header)),
                                ownerLine(1, 2, withRemark(current, header),
                                          "1/1 (1.0000000000000000000)") }));
+    }
+
+    void remarksInTheRightsCell_data()
+    {
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<bool>("ended");
+        const auto add = [](const char *remark, bool ended) {
+            QTest::addRow("«%s» after a comma", remark)
+                << QStringLiteral(", ") + QString::fromUtf8(remark) << ended;
+            QTest::addRow("«%s» on a line of its own", remark)
+                << QStringLiteral("\n") + QString::fromUtf8(remark) << ended;
+        };
+        // Another matter's term or end, whatever day it names.
+        add("льгота до 01.02.2020", false);
+        add("Пенсионер, льгота до 01.02.2020", false);
+        add("член ТСЖ с 2010 по 2019", false);
+        add("доверенность до 01.02.2020", false);
+        add("льгота прекращена в связи с продажей", false);
+        // The right's own end, its reason said or not.
+        add("прекращено 15.05.2021", true);
+        add("прекр. 15.05.2021", true);
+        add("продал 15.05.2021", true);
+        add("бывший", true);
+        add("прекращено 15.05.2021 в связи со смертью", true);
+        add("погашено 15.05.2021 на основании заявления", true);
+        add("дата окончания 01.02.2020", true);
+    }
+
+    // A remark written in the right's own cell ends it as one in a column beside it would.
+    void remarksInTheRightsCell()
+    {
+        QFETCH(QString, remark);
+        QFETCH(bool, ended);
+        const QStringList row
+            = owner("35:1", "1", "45", "Иванов", "", "", "Собственность, № 35-1" + remark);
+        readExtract(workbook("cell.xlsx", { extractHeader().mid(0, 10), row }));
+        QCOMPARE(m_reader->listing(),
+                 QStringList(ended ? endedLine(1, row)
+                                   : ownerLine(1, 1, row, "1/1 (1.0000000000000000000)")));
     }
 
     void rightsInForceAsWritten_data()
