@@ -11,6 +11,7 @@
 #include "viewerrecorder.h"
 #include "votingfixture.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -587,16 +588,21 @@ private slots:
             title = dialog->windowTitle();
             QTest::mouseClick(dialog->pbXlPreview, Qt::LeftButton);
         });
+        // LibreOffice itself prepares the sheet from the report's copy; the window is stood in for.
         ProgramStandIns programs(folder.filePath(QStringLiteral("bin")));
-        programs.addSoffice();
+        programs.addSofficeWindow();
 
         QTest::mouseClick(panel->pbPrint, Qt::LeftButton);
 
         QVERIFY(shows.done());
         QCOMPARE(title, QStringLiteral("Результаты голосования"));
+        // The report file, and beside it the copy LibreOffice is given.
         const QStringList reports = folder.reports();
-        QCOMPARE(reports.size(), 1);
-        const QStringList rows = ReportFile::rows(folder.filePath("Reports/" + reports.first()));
+        QCOMPARE(reports.size(), 2);
+        QCOMPARE(QFileInfo(reports.last()).completeBaseName(),
+                 QFileInfo(reports.first()).completeBaseName());
+        QCOMPARE(QFileInfo(reports.last()).suffix(), QStringLiteral("xml"));
+        const QStringList rows = ReportFile::rows(folder.filePath("Reports/" + reports.last()));
         const QString text = rows.join('\n');
         const QStringList owner = rows.filter(QStringLiteral("Карпов Лев Ильич"));
         QCOMPARE(owner.size(), 1);
