@@ -108,11 +108,10 @@ QStringList printFaults(const QString &report, const QString &sheet, const QStri
 
 // The protocol's sheets in three groups, each a test of its own well within its time: its own
 // and its appendices, whose lists the names lengthen.
-const QList<QStringList> protocolSheetGroups {
-    { "Protocol", "App_1", "App_2", "App_3", "App_4" },
-    { "App_5_1", "App_5_2", "App_5_3", "App_5_4", "App_5_5" },
-    { "App_6", "App_7", "App_8" },
-};
+// Printed one a test row: a row of several sheets ran near its time limit on a loaded machine.
+const QStringList protocolSheetNames { "Protocol", "App_1",   "App_2",   "App_3",   "App_4",
+                                       "App_5_1",  "App_5_2", "App_5_3", "App_5_4", "App_5_5",
+                                       "App_6",    "App_7",   "App_8" };
 
 } // namespace
 
@@ -156,9 +155,8 @@ void TestTallEntries::protocolSheets_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QStringList>("sheets");
-    for (const QStringList &group : protocolSheetGroups)
-        QTest::addRow("long names, %s to %s", qPrintable(group.first()), qPrintable(group.last()))
-            << longNames << group;
+    for (const QString &sheet : protocolSheetNames)
+        QTest::addRow("long names, %s", qPrintable(sheet)) << longNames << QStringList { sheet };
 }
 
 void TestTallEntries::protocolSheets()
@@ -177,11 +175,8 @@ void TestTallEntries::printedWhole(const QString &document, const QStringList &s
     QVERIFY(!report.isEmpty());
     QStringList faults;
     if (!sheets.isEmpty()) {
-        // No sheet of the protocol is left out of the groups.
-        QStringList grouped;
-        for (const QStringList &group : protocolSheetGroups)
-            grouped << group;
-        QCOMPARE(ReportFile::sheets(report), grouped);
+        // No sheet of the protocol is left out of the rows.
+        QCOMPARE(ReportFile::sheets(report), protocolSheetNames);
         for (const QString &sheet : sheets)
             faults << printFaults(report, sheet, {});
     } else {
