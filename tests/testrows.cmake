@@ -1,7 +1,9 @@
 # Writes OUTPUT, a CTest file that runs each test function of the QtTest program PROGRAM, and
 # each data row of one, as an entry of its own, <NAME>_<function>[_<row>], in a folder of its own
 # under WORKDIR that is also its home. The rows are those the program lists itself (-datatags),
-# so that a row added to a test is run without being named here.
+# so that a row added to a test is run without being named here. With BY_FUNCTION, the rows of a
+# function stay together in one entry (a program whose rows are many and short). With DRIVER, every
+# entry runs on that database driver (VT_TEST_DRIVER), labelled LABELS.
 cmake_minimum_required(VERSION 3.16)
 set(ENV{QT_QPA_PLATFORM} offscreen)
 execute_process(COMMAND ${PROGRAM} -datatags
@@ -11,6 +13,15 @@ if(NOT result EQUAL 0)
 endif()
 string(REPLACE "\n" ";" lines "${listing}")
 set(entries "")
+set(functions "")
+set(driver "")
+if(DRIVER)
+    set(driver ";VT_TEST_DRIVER=${DRIVER}")
+endif()
+set(labels "")
+if(LABELS)
+    set(labels " LABELS ${LABELS}")
+endif()
 set(used "")
 foreach(line IN LISTS lines)
     # "Class function" or "Class function data row"
@@ -18,7 +29,12 @@ foreach(line IN LISTS lines)
         continue()
     endif()
     set(selection ${CMAKE_MATCH_1})
-    if(CMAKE_MATCH_3)
+    if(BY_FUNCTION)
+        if(selection IN_LIST functions)
+            continue()
+        endif()
+        list(APPEND functions ${selection})
+    elseif(CMAKE_MATCH_3)
         set(selection "${CMAKE_MATCH_1}:${CMAKE_MATCH_3}")
     endif()
     # Rows told apart only by letters beyond ASCII are numbered.
@@ -38,7 +54,7 @@ foreach(line IN LISTS lines)
     string(APPEND entries
         "add_test(${entry} \"${PROGRAM}\" \"${quoted}\")\n"
         "set_tests_properties(${entry} PROPERTIES WORKING_DIRECTORY \"${folder}\"\n"
-        "    ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8;HOME=${folder}\"\n"
-        "    TIMEOUT 300)\n")
+        "    ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8;HOME=${folder}${driver}\"\n"
+        "    TIMEOUT 300${labels})\n")
 endforeach()
 file(WRITE "${OUTPUT}" "${entries}")
