@@ -385,10 +385,11 @@ bool entryEndsRight(const QString &entry)
 bool entrySaysMayHaveEnded(const QString &entry)
 {
     static const QRegularExpression disposed(
-        QStringLiteral("(?<!\\p{L})(?<!не )(?:(?:продан|подарен|передан|обменян)\\p{L}*+"
-                       "(?!\\s+в\\s+собственност)|(?<!-)продажа|отчуждение|переход(?=\\s+прав)"
-                       "|умер(?:л[аи])?|умерш\\p{L}*|скончал\\p{L}*|смерть|(?<!на )наследство"
-                       "|ликвидирован\\p{L}*|ликвидаци[яи])(?!\\p{L})"),
+        QStringLiteral(
+            "(?<!\\p{L})(?<!не )(?:(?:продан|подарен|передан|обменян)\\p{L}*+"
+            "(?!\\s+в\\s+собственност)|(?<!-)продажа|отчуждение|переход(?=\\s+прав)"
+            "|умер(?:л[аи])?|умерш\\p{L}*|скончал\\p{L}*|смерть|(?<!на )(?<!в )наследство"
+            "|ликвидирован\\p{L}*|ликвидаци[яи])(?!\\p{L})"),
         wordOptions);
     return disposed.match(withoutBasis(entry)).hasMatch();
 }
@@ -520,8 +521,10 @@ struct EndSubject
     bool other = false;
     bool agrees = false;
     // The end is said of another matter named right after it ("прекращена подача газа", "погашен
-    // долг", "прекращено право на льготу").
+    // долг", "прекращено право на льготу"), or before it ("льгота до 01.02.2020", "право на
+    // субсидию прекращено").
     bool othersEnd = false;
+    bool otherFirst = false;
 };
 
 EndSubject endSubject(const QString &text)
@@ -568,6 +571,10 @@ EndSubject endSubject(const QString &text)
     static const QRegularExpression neuterNoun(QStringLiteral("(?:ие|ье|ьё|ство)$"), wordOptions);
     static const QRegularExpression feminineAdjective(QStringLiteral("(?:ая|яя)$"), wordOptions);
     static const QRegularExpression feminineNoun(QStringLiteral("(?:[ая]|ь)$"), wordOptions);
+    // And those of the plural ("погашены долги", "прекращены выплаты").
+    static const QRegularExpression plural(QStringLiteral("[нт]ы$"), wordOptions);
+    static const QRegularExpression pluralAdjective(QStringLiteral("(?:ые|ие)$"), wordOptions);
+    static const QRegularExpression pluralNoun(QStringLiteral("[ыиа]$"), wordOptions);
     static const QRegularExpression little(
         QStringLiteral(
             "^(?:с|со|по|до|от|на|в|во|из|о|об|к|ко|и|а|за|у|при|г|гг|год|года|году|дата|связи|"
@@ -578,9 +585,13 @@ EndSubject endSubject(const QString &text)
             "|август\\p{L}*|сентябр\\p{L}*|октябр\\p{L}*|ноябр\\p{L}*|декабр\\p{L}*)$"),
         wordOptions);
     QStringList said;
+    QList<int> starts;
     QRegularExpressionMatchIterator words = word.globalMatch(text);
-    while (words.hasNext())
-        said << words.next().captured();
+    while (words.hasNext()) {
+        const QRegularExpressionMatch found = words.next();
+        said << found.captured();
+        starts << found.capturedStart();
+    }
     const auto isWord
         = [&](int at) { return at < said.size() && letters.match(said.at(at)).hasMatch(); };
     const auto anotherRight = [&](int at) {
@@ -600,20 +611,33 @@ EndSubject endSubject(const QString &text)
         int at = end + 1;
         if (masculine.match(ending).hasMatch())
             return plain(at);
-        if (!agreeing.match(ending).hasMatch())
+        const bool isPlural = plural.match(ending).hasMatch();
+        if (!agreeing.match(ending).hasMatch() && !isPlural)
             return false;
         const bool isNeuter = neuter.match(ending).hasMatch();
-        while (isWord(at)
-               && (isNeuter ? neuterAdjective : feminineAdjective).match(said.at(at)).hasMatch())
+        const QRegularExpression &adjective = isPlural ? pluralAdjective
+            : isNeuter                                 ? neuterAdjective
+                                                       : feminineAdjective;
+        const QRegularExpression &noun = isPlural ? pluralNoun
+            : isNeuter                            ? neuterNoun
+                                                  : feminineNoun;
+        while (isWord(at) && adjective.match(said.at(at)).hasMatch())
             ++at;
         return (isWord(at) && anotherRight(at))
-            || (plain(at) && (isNeuter ? neuterNoun : feminineNoun).match(said.at(at)).hasMatch());
+            || (plain(at) && noun.match(said.at(at)).hasMatch());
     };
     EndSubject subject;
     bool registered = false;
-    // After an end that agrees with the right, the words that are not of the right, its owner
-    // or another matter's subject say how it ended ("прекращено решением суда").
+    // After an end of a right that agrees with it, a word in the instrumental and those after it
+    // say by what or whom it ended ("прекращено решением суда", "погашено Управлением
+    // Росреестра").
+    static const QRegularExpression rightsEnd(
+        QStringLiteral("^(?:прекр|погаш|аннулир|утрат|утрач|окончен|отчужд)"), wordOptions);
+    static const QRegularExpression instrumental(QStringLiteral("(?:ом|ем|ой|ей|ами|ями)$"),
+                                                 wordOptions);
     bool how = false;
+    bool byWhat = false;
+    int endAt = -1;
     for (int at = 0; at < said.size(); ++at) {
         const QString &one = said.at(at);
         if (!isWord(at))
@@ -633,9 +657,27 @@ EndSubject endSubject(const QString &text)
             }
             const bool agrees = agreeing.match(one).hasMatch();
             subject.agrees = subject.agrees || agrees;
-            how = how || agrees;
-        } else if (!little.match(one).hasMatch() && (!how || otherSubject().match(one).hasMatch()))
+            how = agrees && rightsEnd.match(one).hasMatch();
+            byWhat = false;
+            if (endAt < 0)
+                endAt = starts.at(at);
+        } else if (how && (byWhat || instrumental.match(one).hasMatch()))
+            byWhat = true;
+        else if (!little.match(one).hasMatch())
             subject.other = true;
+        subject.otherFirst = subject.otherFirst || (subject.other && endAt < 0);
+    }
+    // Another matter may be named in words of its own ("регистрация по месту жительства"): the
+    // end is said of it where it follows the end before a day ("прекращено 14.03.2017 Аренда"
+    // names an entry of its own).
+    const QRegularExpressionMatch others = otherSubject().match(text);
+    if (others.hasMatch()) {
+        static const QRegularExpression digit(QStringLiteral("\\d"));
+        subject.other = true;
+        if (endAt < 0 || others.capturedStart() < endAt)
+            subject.otherFirst = true;
+        else if (!digit.match(text.mid(endAt, others.capturedStart() - endAt)).hasMatch())
+            subject.othersEnd = true;
     }
     subject.other = subject.other || (registered && !subject.right);
     return subject;
@@ -788,7 +830,7 @@ RemarkSays clauseSays(const QString &clause)
 // учета" ends it).
 RemarkSays remarkSays(const QString &remark)
 {
-    static const QRegularExpression clauses(QStringLiteral("[,;\\n]"));
+    static const QRegularExpression clauses(QStringLiteral("[,;\\n]|\\.\\s+(?=\\p{Lu}\\p{Ll})"));
     RemarkSays said = RemarkSays::Nothing;
     for (const QString &clause : withCyrillicWords(withoutInvisible(remark)).split(clauses))
         said = qMax(said, clauseSays(clause));
@@ -980,23 +1022,25 @@ struct RightRead
     QString doubt;
 };
 
-// The entry without its clauses that speak only of another matter: those that begin with it
-// ("льгота до 01.02.2020", "член ТСЖ с 2010 по 2019") and those whose end is said of it
-// ("прекращена подача газа", "погашен долг", "прекращено право на льготу"), under a remark's
-// label or not: a remark written in the right's own cell ends it no more than one in a column
-// beside it. Another clause that begins with an end is the right's own ("прекр. решением суда").
+// The entry without its clauses that speak only of another matter, named before their end or
+// without one ("льгота до 01.02.2020", "член ТСЖ с 2010 по 2019", "право на субсидию прекращено")
+// or right after it ("прекращена подача газа", "погашен долг", "прекращено право на льготу"),
+// under a remark's label or not: a remark written in the right's own cell ends it no more than
+// one in a column beside it. Another clause that begins with an end is the right's own ("прекр.
+// решением суда").
 QString withoutOtherMatters(const QString &entry)
 {
-    static const QRegularExpression clause(QStringLiteral("[^,;\\n]+"));
+    static const QRegularExpression clause(
+        QStringLiteral("(?:[^,;.\\n]|\\.(?!\\s+\\p{Lu}\\p{Ll}))+"));
     static const QRegularExpression label(QStringLiteral("^[^:\\d]*:"));
-    static const QRegularExpression firstWord(QStringLiteral("^\\s*([\\p{L}\\p{N}№]+)"));
     QString own = entry;
     QRegularExpressionMatchIterator clauses = clause.globalMatch(entry);
     int removed = 0;
     while (clauses.hasNext()) {
         const QRegularExpressionMatch found = clauses.next();
         const QString said = QString(found.captured()).remove(label);
-        if ((!endSubject(firstWord.match(said).captured(1)).other && !endSubject(said).othersEnd)
+        const EndSubject subject = endSubject(said);
+        if ((!subject.otherFirst && !subject.othersEnd)
             || clauseSays(said) != RemarkSays::OtherMatter)
             continue;
         own.remove(found.capturedStart() - removed, found.capturedLength());
