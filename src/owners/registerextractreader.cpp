@@ -521,9 +521,10 @@ struct EndSubject
     bool other = false;
     bool agrees = false;
     // The end is said of another matter named right after it ("прекращена подача газа", "погашен
-    // долг", "прекращено право на льготу"), or before it ("льгота до 01.02.2020", "право на
-    // субсидию прекращено").
+    // долг", "прекращено право на льготу").
     bool othersEnd = false;
+    // Another matter is named before any end, or without one ("льгота до 01.02.2020", "право на
+    // субсидию прекращено").
     bool otherFirst = false;
 };
 
@@ -559,7 +560,7 @@ EndSubject endSubject(const QString &text)
         QStringLiteral("^(?:регистрац\\p{L}*|регистрационн\\p{L}*|рег|государственн\\p{L}*|гос)$"),
         wordOptions);
     // The forms of a participle or an adjective that agree with "право" or "запись", and the
-    // archive a record is in; and those that agree with neither.
+    // archive a record is in; those of the neuter; those that agree with neither.
     static const QRegularExpression agreeing(QStringLiteral("(?:[нт][оа]|[ая]я|ое|ось)$|^архив$"),
                                              wordOptions);
     static const QRegularExpression neuter(QStringLiteral("(?:[нт]о|ое|ось)$"), wordOptions);
