@@ -377,13 +377,19 @@ bool entryEndsRight(const QString &entry)
 }
 
 // Whether a right's entry says the premises were sold, given or passed on ("продано
-// 01.02.2020"): the right may have ended, though the entry does not say so. A basis, or the
-// premises passed into ownership, says how the owner came by the right, not this.
-bool entrySaysDisposed(const QString &entry)
+// 01.02.2020", "продажа 15.05.2021", "отчуждение доли", "переход права"), or its owner died or
+// was wound up ("умер", "наследство", "ликвидирован"): the right may have ended, though the entry
+// does not say so. A basis, the premises passed into ownership, a passing named as a label's
+// object ("Дата регистрации перехода права") or an estate the owner came by ("по наследству",
+// "свидетельство о праве на наследство") say how the owner came by the right, not this.
+bool entrySaysMayHaveEnded(const QString &entry)
 {
     static const QRegularExpression disposed(
-        QStringLiteral("(?<!\\p{L})(?<!не )(?:продан|подарен|передан|обменян)\\p{L}*+"
-                       "(?!\\s+в\\s+собственност)"),
+        QStringLiteral(
+            "(?<!\\p{L})(?<!не )(?:(?:продан|подарен|передан|обменян)\\p{L}*+"
+            "(?!\\s+в\\s+собственност)|(?<!-)продажа|отчуждение|переход(?=\\s+прав)"
+            "|умер(?:л[аи])?|умерш\\p{L}*|скончал\\p{L}*|смерть|(?<!на )(?<!в )наследство"
+            "|ликвидирован\\p{L}*|ликвидаци[яи])(?!\\p{L})"),
         wordOptions);
     return disposed.match(withoutBasis(entry)).hasMatch();
 }
@@ -507,20 +513,30 @@ enum class EndSaid { InForce, Ended, InDoubt };
 // registration speak of the right's only beside a word of the right ("регистрационная запись о
 // праве"), else of another's ("снят с регистрации"). An end word may agree with the right or its
 // record though neither is named ("прекращено", "погашена", "архивная"), not with a person or a
-// thing ("снят", "исключён", "закрыт").
+// thing ("снят", "исключён", "закрыт"). A right to something other than the premises or a share
+// is another matter ("право на льготу").
 struct EndSubject
 {
     bool right = false;
     bool other = false;
     bool agrees = false;
+    // The end is said of another matter named right after it ("прекращена подача газа", "погашен
+    // долг", "прекращено право на льготу").
+    bool othersEnd = false;
+    // Another matter is named before any end, or without one ("льгота до 01.02.2020", "право на
+    // субсидию прекращено").
+    bool otherFirst = false;
 };
 
 EndSubject endSubject(const QString &text)
 {
-    static const QRegularExpression word(QStringLiteral("\\p{L}+"), wordOptions);
-    // An owner who sold, gave away or is a former one speaks of himself.
+    static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]+"), wordOptions);
+    static const QRegularExpression letters(QStringLiteral("^\\p{L}+$"), wordOptions);
+    // An owner who sold, gave away, is a former one, died or was wound up speaks of himself, and
+    // so does his estate.
     static const QRegularExpression ownersOwn(
-        QStringLiteral("^(?:(?:прода|подари)л[аи]?|быв\\p{L}*|прежн\\p{L}*|предыдущ\\p{L}*)$"),
+        QStringLiteral("^(?:(?:прода|подари)л[аи]?|быв\\p{L}*|прежн\\p{L}*|предыдущ\\p{L}*"
+                       "|умер\\p{L}*|скончал\\p{L}*|смерт\\p{L}*|наследств\\p{L}*|ликвид\\p{L}*)$"),
         wordOptions);
     static const QRegularExpression endWord(
         QStringLiteral("^(?:прекр|погаш|аннулир|утрат|утрач|сил|окончен|окончани|отчужд|выбы|снят"
@@ -534,34 +550,135 @@ EndSubject endSubject(const QString &text)
                        "|запис\\p{L}*|квартир\\p{L}*|кв|помещени\\p{L}*|комнат\\p{L}*"
                        "|дол(?:я|и|ю|е|ей)|объект\\p{L}*|лиц(?:о|а|у|ом))$"),
         wordOptions);
+    static const QRegularExpression aRight(QStringLiteral("^прав(?:о|а|у|ом|е)?$"), wordOptions);
+    // What a right of ownership is a right to.
+    static const QRegularExpression owned(
+        QStringLiteral("^(?:\\d|дол|квартир|кв$|помещени|комнат|объект|жил|нежил|недвижим|имуществ"
+                       "|общ|част|здани|сооружени|земел|участ)"),
+        wordOptions);
     static const QRegularExpression registration(
         QStringLiteral("^(?:регистрац\\p{L}*|регистрационн\\p{L}*|рег|государственн\\p{L}*|гос)$"),
         wordOptions);
     // The forms of a participle or an adjective that agree with "право" or "запись", and the
-    // archive a record is in.
+    // archive a record is in; those of the neuter; those that agree with neither.
     static const QRegularExpression agreeing(QStringLiteral("(?:[нт][оа]|[ая]я|ое|ось)$|^архив$"),
                                              wordOptions);
+    static const QRegularExpression neuter(QStringLiteral("(?:[нт]о|ое|ось)$"), wordOptions);
+    static const QRegularExpression masculine(QStringLiteral("(?:[её]н|ан|[ыя]т)$"), wordOptions);
+    // The adjectives and the nouns in the nominative of the neuter and of the feminine: the
+    // subject an end agrees with, when it follows the end ("прекращено членство", "прекращена
+    // подача газа").
+    static const QRegularExpression neuterAdjective(QStringLiteral("(?:ое|ее)$"), wordOptions);
+    static const QRegularExpression neuterNoun(QStringLiteral("(?:ие|ье|ьё|ство)$"), wordOptions);
+    static const QRegularExpression feminineAdjective(QStringLiteral("(?:ая|яя)$"), wordOptions);
+    static const QRegularExpression feminineNoun(QStringLiteral("(?:[ая]|ь)$"), wordOptions);
+    // And those of the plural ("погашены долги", "прекращены выплаты").
+    static const QRegularExpression plural(QStringLiteral("[нт]ы$"), wordOptions);
+    static const QRegularExpression pluralAdjective(QStringLiteral("(?:ые|ие)$"), wordOptions);
+    static const QRegularExpression pluralNoun(QStringLiteral("[ыиа]$"), wordOptions);
     static const QRegularExpression little(
         QStringLiteral(
             "^(?:с|со|по|до|от|на|в|во|из|о|об|к|ко|и|а|за|у|при|г|гг|год|года|году|дата|связи|"
             "ранее"
             "|уже|был|была|было|были|не|является|нов\\p{L}*|друг(?:ое|ому|ого)|ин(?:ое|ому|ого)"
+            "|досрочн\\p{L}*|полностью|частичн\\p{L}*|окончательн\\p{L}*"
             "|январ\\p{L}*|феврал\\p{L}*|март\\p{L}*|апрел\\p{L}*|ма[йяе]|июн\\p{L}*|июл\\p{L}*"
             "|август\\p{L}*|сентябр\\p{L}*|октябр\\p{L}*|ноябр\\p{L}*|декабр\\p{L}*)$"),
         wordOptions);
-    EndSubject subject;
-    bool registered = false;
+    QStringList said;
+    QList<int> starts;
     QRegularExpressionMatchIterator words = word.globalMatch(text);
     while (words.hasNext()) {
-        const QString said = words.next().captured();
-        if (ownersOwn.match(said).hasMatch() || rightWord.match(said).hasMatch())
-            subject.right = true;
-        else if (registration.match(said).hasMatch())
-            registered = true;
-        else if (endWord.match(said).hasMatch())
-            subject.agrees = subject.agrees || agreeing.match(said).hasMatch();
-        else if (!little.match(said).hasMatch())
+        const QRegularExpressionMatch found = words.next();
+        said << found.captured();
+        starts << found.capturedStart();
+    }
+    const auto isWord
+        = [&](int at) { return at < said.size() && letters.match(said.at(at)).hasMatch(); };
+    const auto anotherRight = [&](int at) {
+        return aRight.match(said.at(at)).hasMatch() && at + 2 < said.size()
+            && said.at(at + 1).compare(QStringLiteral("на"), Qt::CaseInsensitive) == 0
+            && !owned.match(said.at(at + 2)).hasMatch();
+    };
+    const auto plain = [&](int at) {
+        return isWord(at) && !rightWord.match(said.at(at)).hasMatch()
+            && !ownersOwn.match(said.at(at)).hasMatch()
+            && !registration.match(said.at(at)).hasMatch() && !endWord.match(said.at(at)).hasMatch()
+            && !little.match(said.at(at)).hasMatch();
+    };
+    // The noun an end is said of, when it follows the end: another matter's, or a right to it.
+    const auto othersSubject = [&](int end) {
+        const QString &ending = said.at(end);
+        int at = end + 1;
+        if (masculine.match(ending).hasMatch())
+            return plain(at);
+        const bool isPlural = plural.match(ending).hasMatch();
+        if (!agreeing.match(ending).hasMatch() && !isPlural)
+            return false;
+        const bool isNeuter = neuter.match(ending).hasMatch();
+        const QRegularExpression &adjective = isPlural ? pluralAdjective
+            : isNeuter                                 ? neuterAdjective
+                                                       : feminineAdjective;
+        const QRegularExpression &noun = isPlural ? pluralNoun
+            : isNeuter                            ? neuterNoun
+                                                  : feminineNoun;
+        while (isWord(at) && adjective.match(said.at(at)).hasMatch())
+            ++at;
+        return (isWord(at) && anotherRight(at))
+            || (plain(at) && noun.match(said.at(at)).hasMatch());
+    };
+    EndSubject subject;
+    bool registered = false;
+    // After an end of a right that agrees with it, a word in the instrumental and those after it
+    // say by what or whom it ended ("прекращено решением суда", "погашено Управлением
+    // Росреестра").
+    static const QRegularExpression rightsEnd(
+        QStringLiteral("^(?:прекр|погаш|аннулир|утрат|утрач|окончен|отчужд)"), wordOptions);
+    static const QRegularExpression instrumental(QStringLiteral("(?:ом|ем|ой|ей|ами|ями)$"),
+                                                 wordOptions);
+    bool how = false;
+    bool byWhat = false;
+    int endAt = -1;
+    for (int at = 0; at < said.size(); ++at) {
+        const QString &one = said.at(at);
+        if (!isWord(at))
+            continue;
+        if (rightWord.match(one).hasMatch() && anotherRight(at))
             subject.other = true;
+        else if (ownersOwn.match(one).hasMatch() || rightWord.match(one).hasMatch())
+            subject.right = true;
+        else if (registration.match(one).hasMatch())
+            registered = true;
+        else if (endWord.match(one).hasMatch()) {
+            // The rest is said of that matter.
+            if (othersSubject(at)) {
+                subject.other = true;
+                subject.othersEnd = true;
+                break;
+            }
+            const bool agrees = agreeing.match(one).hasMatch();
+            subject.agrees = subject.agrees || agrees;
+            how = agrees && rightsEnd.match(one).hasMatch();
+            byWhat = false;
+            if (endAt < 0)
+                endAt = starts.at(at);
+        } else if (how && (byWhat || instrumental.match(one).hasMatch()))
+            byWhat = true;
+        else if (!little.match(one).hasMatch())
+            subject.other = true;
+        subject.otherFirst = subject.otherFirst || (subject.other && endAt < 0);
+    }
+    // Another matter may be named in words of its own ("регистрация по месту жительства"): the
+    // end is said of it where it follows the end before a day ("прекращено 14.03.2017 Аренда"
+    // names an entry of its own).
+    const QRegularExpressionMatch others = otherSubject().match(text);
+    if (others.hasMatch()) {
+        static const QRegularExpression digit(QStringLiteral("\\d"));
+        subject.other = true;
+        if (endAt < 0 || others.capturedStart() < endAt)
+            subject.otherFirst = true;
+        else if (!digit.match(text.mid(endAt, others.capturedStart() - endAt)).hasMatch())
+            subject.othersEnd = true;
     }
     subject.other = subject.other || (registered && !subject.right);
     return subject;
@@ -693,7 +810,7 @@ RemarkSays clauseSays(const QString &clause)
     const bool ends = entryEndsRight(clause) || anotherEnd.match(withoutBasis(clause)).hasMatch()
         || marksFormerOwner(clause);
     const QDate until = termEnd(clause);
-    if (!ends && !until.isValid() && !namesATerm(clause) && !entrySaysDisposed(clause))
+    if (!ends && !until.isValid() && !namesATerm(clause) && !entrySaysMayHaveEnded(clause))
         return RemarkSays::Nothing;
     // The reason of an end says why, not whose end it is ("прекращено 15.05.2021 в связи со
     // смертью", "погашено на основании заявления").
@@ -714,7 +831,7 @@ RemarkSays clauseSays(const QString &clause)
 // учета" ends it).
 RemarkSays remarkSays(const QString &remark)
 {
-    static const QRegularExpression clauses(QStringLiteral("[,;\\n]"));
+    static const QRegularExpression clauses(QStringLiteral("[,;\\n]|\\.\\s+(?=\\p{Lu}\\p{Ll})"));
     RemarkSays said = RemarkSays::Nothing;
     for (const QString &clause : withCyrillicWords(withoutInvisible(remark)).split(clauses))
         said = qMax(said, clauseSays(clause));
@@ -789,6 +906,11 @@ EndSaid endSaid(const QString &header, const QString &value)
             : remark == RemarkSays::InDoubt ? EndSaid::InDoubt
                                             : EndSaid::InForce;
     }
+    // Words that end the right, its record or its owner's holding end it under any label on
+    // the end ("Бывший собственник", "продал квартиру", "запись о праве погашена"), unless they
+    // call it in force as well.
+    if (remarkSays(value) == RemarkSays::Ended && !inForceAsked.match(said).hasMatch())
+        return EndSaid::Ended;
     const bool asksInForce = inForceAsked.match(label).hasMatch();
     static const QRegularExpression recordFirst(QStringLiteral("^запис\\w*\\s+"), wordOptions);
     if (isEndWord(QString(said).remove(recordFirst)))
@@ -901,20 +1023,26 @@ struct RightRead
     QString doubt;
 };
 
-// The entry without its clauses that begin with another matter and speak only of it ("льгота до
-// 01.02.2020", "член ТСЖ с 2010 по 2019"): a remark written in the right's own cell ends it no
-// more than one in a column beside it. A clause that begins with an end is the right's own.
+// The entry without its clauses that speak only of another matter, named before their end or
+// without one ("льгота до 01.02.2020", "член ТСЖ с 2010 по 2019", "право на субсидию прекращено")
+// or right after it ("прекращена подача газа", "погашен долг", "прекращено право на льготу"),
+// under a remark's label or not: a remark written in the right's own cell ends it no more than
+// one in a column beside it. Another clause that begins with an end is the right's own ("прекр.
+// решением суда").
 QString withoutOtherMatters(const QString &entry)
 {
-    static const QRegularExpression clause(QStringLiteral("[^,;\\n]+"));
-    static const QRegularExpression firstWord(QStringLiteral("^\\s*([\\p{L}\\p{N}№]+)"));
+    static const QRegularExpression clause(
+        QStringLiteral("(?:[^,;.\\n]|\\.(?!\\s+\\p{Lu}\\p{Ll}))+"));
+    static const QRegularExpression label(QStringLiteral("^[^:\\d]*:"));
     QString own = entry;
     QRegularExpressionMatchIterator clauses = clause.globalMatch(entry);
     int removed = 0;
     while (clauses.hasNext()) {
         const QRegularExpressionMatch found = clauses.next();
-        if (!endSubject(firstWord.match(found.captured()).captured(1)).other
-            || clauseSays(found.captured()) != RemarkSays::OtherMatter)
+        const QString said = QString(found.captured()).remove(label);
+        const EndSubject subject = endSubject(said);
+        if ((!subject.otherFirst && !subject.othersEnd)
+            || clauseSays(said) != RemarkSays::OtherMatter)
             continue;
         own.remove(found.capturedStart() - removed, found.capturedLength());
         removed += found.capturedLength();
@@ -950,7 +1078,7 @@ RightRead readRight(const QString &written)
             continue;
         read.standing << entry.text;
         if (doubt.isEmpty()
-            && (entrySaysDisposed(unlabelled) || until.isValid() || namesATerm(unlabelled)))
+            && (entrySaysMayHaveEnded(unlabelled) || until.isValid() || namesATerm(unlabelled)))
             doubt = entry.text.simplified();
         if (read.doubt.isEmpty())
             read.doubt = doubt;

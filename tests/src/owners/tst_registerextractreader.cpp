@@ -2121,7 +2121,8 @@ private slots:
                    "снят с регистрации", "прекращён договор с УК", "Исключен из членов ТСЖ 2019",
                    "бывший член ТСЖ", "Снята с рег. учёта 01.02.2020",
                    "Пенсионер, льгота до 01.02.2020", "Собственник, член ТСЖ с 2010 по 2019",
-                   "льгота до\n01.02.2020" }) {
+                   "льгота до\n01.02.2020", "прекращено право на льготу 01.02.2020",
+                   "прекращено членство в ТСЖ 01.02.2020", "Прекращена подача газа в квартиру" }) {
                 for (const char *sold : { "", "продал 15.05.2021", "бывший" })
                     QTest::addRow("«%s»: «%s», beside «%s»", header, remark, sold)
                         << QString::fromUtf8(header) << QString::fromUtf8(remark)
@@ -2196,6 +2197,10 @@ private slots:
         // The reason of an end is no other matter whose end it is.
         add("Примечание", "прекращено 15.05.2021 в связи со смертью", "льгота до 01.02.2020");
         add("Примечание", "погашено 15.05.2021 на основании заявления", "погашен долг");
+        // How the right ended is no other matter either.
+        add("Примечание", "прекращено решением суда 15.05.2021",
+            "прекращено право на льготу 01.02.2020");
+        add("Состояние права", "ПРОДАЛ КВАРТИРУ", "актуальна");
     }
 
     // What speaks of the right or its owner still ends the right beside remarks about other
@@ -2251,6 +2256,109 @@ private slots:
         QCOMPARE(m_reader->listing(),
                  QStringList(ended ? endedLine(1, row)
                                    : ownerLine(1, 1, row, "1/1 (1.0000000000000000000)")));
+    }
+
+    void remarksOnEveryPath_data()
+    {
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("listed"); // "ended", "in force" or "doubt"
+        const QString ended = QStringLiteral("ended");
+        const QString inForce = QStringLiteral("in force");
+        const QString doubt = QStringLiteral("doubt");
+        // The paths the same words are read by: the right's own cell after a comma, a semicolon,
+        // on a line of its own and under a label, a column of remarks, a bare status, the day of
+        // the end and the right's state.
+        const QStringList inTheCell { ", ", "; ", "\n", "\nПримечание: " };
+        const QStringList remarks { "Примечание", "Статус" };
+        // Where a text reads alike as a remark and as the right's own words, and as the value of
+        // a column on the end and on the right's state.
+        const auto add = [&](const char *text, const QString &asRemark, const QString &underEnd,
+                             const QString &underState) {
+            const auto row = [&](const char *right, const QString &path, const QString &listed) {
+                QTest::addRow("«%s» %s «%s»", right, qPrintable(QString(path).replace('\n', "\\n")),
+                              text)
+                    << QString::fromUtf8(right) << path << QString::fromUtf8(text) << listed;
+            };
+            // The right's own words may hold a share.
+            for (const char *right :
+                 { "Собственность, № 35-1", "Общая долевая собственность, 1/3, № 35-1" }) {
+                for (const QString &path : inTheCell)
+                    row(right, path, asRemark);
+            }
+            const char *sole = "Собственность, № 35-1";
+            for (const QString &path : remarks)
+                row(sole, path, asRemark);
+            row(sole, QStringLiteral("Дата прекращения права"), underEnd);
+            row(sole, QStringLiteral("Состояние права"), underState);
+        };
+        // Another matter's end, its participle agreeing with a noun that follows it, not with the
+        // right; a right of another kind; an encumbrance's own end.
+        for (const char *other :
+             { "прекращена подача газа", "прекращено право на льготу 01.02.2020",
+               "погашен долг 01.03.2019", "закрыт лицевой счёт", "исключён из членов ТСЖ",
+               "прекращён договор с УК", "прекращено членство в ТСЖ 01.02.2020",
+               "Прекращена подача газа в квартиру", "Подача газа прекращена",
+               "погашена задолженность 01.03.2019", "прекращено обслуживание 01.02.2020",
+               "прекращена регистрация по месту жительства", "исключена из реестра членов ТСЖ",
+               "погашены долги", "прекращены выплаты 01.02.2020", "право на субсидию прекращено",
+               "прекращено право пользования 01.02.2020", "прекращение ипотеки 01.02.2020",
+               "ипотека погашена" })
+            add(other, inForce, doubt, doubt);
+        // The right's or its record's own end, in words that agree with it or name it.
+        for (const char *end :
+             { "прекращено 15.05.2021", "погашена 15.05.2021", "прекращено", "погашено", "архивная",
+               "прекращено право собственности", "прекращено право на долю",
+               "прекращено решением суда 15.05.2021", "погашено досрочно",
+               "погашено Управлением Росреестра 15.05.2021",
+               "Прекращено право собственности 15.05.2021 решением суда",
+               "прекращено право на квартиру", "прекращена государственная регистрация права",
+               "Прекращено. Подача газа", "отчуждена 15.05.2021" })
+            add(end, ended, ended, ended);
+        // Words of the right, its record or its owner.
+        for (const char *end : { "право прекращено", "Бывший собственник", "ПРОДАЛ КВАРТИРУ",
+                                 "запись о праве погашена" })
+            add(end, ended, ended, ended);
+        // The owner gone or the right passing, not said to have ended.
+        for (const char *left :
+             { "умер", "наследство", "ликвидирован", "переход права", "отчуждение доли" })
+            add(left, doubt, doubt, doubt);
+        // A sale's day is the day of the end under a column on it.
+        add("продажа 15.05.2021", doubt, ended, doubt);
+        // A record in force.
+        for (const char *current : { "актуальна", "действует" })
+            add(current, inForce, doubt, inForce);
+    }
+
+    // The same words say the same of the right on every path it is read by: another matter's
+    // end ends nothing, the right's own end or its owner's leaving ends it, and what does not
+    // say whether it ended leaves the end in doubt.
+    void remarksOnEveryPath()
+    {
+        QFETCH(QString, right);
+        QFETCH(QString, path);
+        QFETCH(QString, text);
+        QFETCH(QString, listed);
+        QStringList headers = extractHeader().mid(0, 10);
+        QStringList row = owner("35:1", "1", "45", "Иванов", "", "", right);
+        // A path is what the text follows in the right's cell, or the header of its column.
+        if (QStringLiteral(",;\n").contains(path.at(0))) {
+            row[9] += path + text;
+        } else {
+            headers << QString() << path;
+            row << QString() << text;
+        }
+        readExtract(workbook("paths.xlsx", { headers, row }, false, true));
+        const QString line = m_reader->listing().value(0);
+        const QString said = line.endsWith(QStringLiteral("Не учтена: право прекращено"))
+            ? QStringLiteral("ended")
+            : line.startsWith(QStringLiteral("1. Строка 1. ")) ? QStringLiteral("in force")
+            : line.contains(QStringLiteral("Не прочитана: не известно, действует ли право: «"))
+                && line.contains(text.simplified())
+            ? QStringLiteral("doubt")
+            : line;
+        QCOMPARE(said, listed);
     }
 
     void rightsInForceAsWritten_data()
