@@ -861,7 +861,7 @@ private slots:
         QTest::addColumn<QString>("share"); // or the reason why the row is not read
         QTest::addColumn<bool>("read");
         QTest::newRow("built-in # ?/?") << "12" << 1.0 / 3 << "1/3 (0.3333333333333333333)" << true;
-        QTest::newRow("built-in # ??/??")
+        QTest::newRow("built-in # ?\?\?/?\?\?")
             << "13" << 2.0 / 3 << "2/3 (0.6666666666666666666)" << true;
         QTest::newRow("quarters") << "# ?/4" << 0.25 << "1/4 (0.2500000000000000000)" << true;
         QTest::newRow("without the whole") << "?/?" << 0.5 << "1/2 (0.5000000000000000000)" << true;
