@@ -275,8 +275,13 @@ QList<RightEntry> rightEntries(const QString &cell)
 // the right came from.
 const QString formerOwner
     = QStringLiteral("(?<!(?<!\\p{L})у )(?<!(?<!\\p{L})от )(?:быв|прежн|предыдущ)\\w*\\.?\\s+"
-                     "(?:собственник|правообладател|владел)\\w*"
+                     "(?:собственник\\w*|собств\\.|правообладател\\w*|владел\\w*)"
                      "(?=\\s*(?:$|[,;.)\\]\\n])|\\s+(?:до|по|с)\\s+\\d)");
+// The owner said to be no owner ("не собственник с 15.05.2021", "Не является собственником",
+// "собственником не является").
+const QString notAnOwner = QStringLiteral(
+    "(?<!\\p{L})(?:не\\s+(?:является\\s+)?(?:собственник|правообладател|владел)\\p{L}*"
+    "|(?:собственник|правообладател|владел)\\p{L}*\\s+не\\s+является)(?!\\p{L})");
 
 // Whether an owner's cell, or the cell of the owner's kind, marks the owner as a former one, or
 // says the owner sold, gave away or left the premises ("продал 01.02.2020", "выбыл").
@@ -284,8 +289,8 @@ bool marksFormerOwner(const QString &cell)
 {
     static const QRegularExpression former(
         QStringLiteral(
-            "(?<!\\p{L})(?<!не )(?:%1|(?:прода|подари)л[аи]?(?!\\p{L})|выбыл[аи]?(?!\\p{L}))")
-            .arg(formerOwner),
+            "(?<!\\p{L})(?<!не )(?:%1|(?:прода|подари)л[аи]?(?!\\p{L})|выбыл[аи]?(?!\\p{L}))|%2")
+            .arg(formerOwner, notAnOwner),
         wordOptions);
     return former.match(withCyrillicWords(withoutInvisible(cell))).hasMatch();
 }
@@ -362,8 +367,8 @@ bool entryEndsRight(const QString &entry)
     static const QRegularExpression ended(
         QStringLiteral("\\b(?:%1|прекр\\.|признан\\w*\\s+недействительн|перешл\\w*\\s+к\\b|%2|%3"
                        "|архивн\\w*\\s+запис|запис\\w*\\s+архивн|(?:прода|подари)л[аи]?(?!\\p{L})"
-                       "|%5)|%4")
-            .arg(ending, status, formerOwner, recordNotInForce, ownerChanged),
+                       "|%5)|%4|%6")
+            .arg(ending, status, formerOwner, recordNotInForce, ownerChanged, notAnOwner),
         wordOptions);
     static const QRegularExpression deniedBefore(
         QStringLiteral("\\bне\\s+(?:(?:было|ещё|еще)\\s+)*$"), wordOptions);
@@ -546,11 +551,14 @@ EndSubject endSubject(const QString &text)
         wordOptions);
     static const QRegularExpression rightWord(
         QStringLiteral("^(?:прав(?:о|а|у|ом|е)?|правообладател\\p{L}*|собственност\\p{L}*"
-                       "|собственник\\p{L}*|владел\\p{L}*|владени\\p{L}*|распоряжени\\p{L}*"
+                       "|собственник\\p{L}*|собств|владел\\p{L}*|владени\\p{L}*|распоряжени\\p{L}*"
                        "|запис\\p{L}*|квартир\\p{L}*|кв|помещени\\p{L}*|комнат\\p{L}*"
                        "|дол(?:я|и|ю|е|ей)|объект\\p{L}*|лиц(?:о|а|у|ом))$"),
         wordOptions);
     static const QRegularExpression aRight(QStringLiteral("^прав(?:о|а|у|ом|е)?$"), wordOptions);
+    // The register an owner or a resident is taken off ("снят с учёта"): a noun, agreeing with
+    // nothing.
+    static const QRegularExpression account(QStringLiteral("^уч[её]т"), wordOptions);
     // What a right of ownership is a right to.
     static const QRegularExpression owned(
         QStringLiteral("^(?:\\d|дол|квартир|кв$|помещени|комнат|объект|жил|нежил|недвижим|имуществ"
@@ -606,10 +614,24 @@ EndSubject endSubject(const QString &text)
             && !registration.match(said.at(at)).hasMatch() && !endWord.match(said.at(at)).hasMatch()
             && !little.match(said.at(at)).hasMatch();
     };
+    static const QRegularExpression rightsEnd(
+        QStringLiteral("^(?:прекр|погаш|аннулир|утрат|утрач|окончен|отчужд)"), wordOptions);
+    static const QRegularExpression instrumental(QStringLiteral("(?:ом|ем|ой|ей|ами|ями)$"),
+                                                 wordOptions);
+    // A word cut short ("прекр.", "погаш.", "задолж."): an end so written is said of the noun
+    // after it whatever its gender, a noun so written may be of any gender.
+    const auto cutShort = [&](int at) {
+        return text.mid(starts.at(at) + said.at(at).size(), 1) == QLatin1String(".");
+    };
+    const auto endCutShort
+        = [&](int at) { return rightsEnd.match(said.at(at)).hasMatch() && cutShort(at); };
     // The noun an end is said of, when it follows the end: another matter's, or a right to it.
     const auto othersSubject = [&](int end) {
         const QString &ending = said.at(end);
         int at = end + 1;
+        if (endCutShort(end))
+            return (isWord(at) && anotherRight(at))
+                || (plain(at) && !instrumental.match(said.at(at)).hasMatch());
         if (masculine.match(ending).hasMatch())
             return plain(at);
         const bool isPlural = plural.match(ending).hasMatch();
@@ -625,17 +647,13 @@ EndSubject endSubject(const QString &text)
         while (isWord(at) && adjective.match(said.at(at)).hasMatch())
             ++at;
         return (isWord(at) && anotherRight(at))
-            || (plain(at) && noun.match(said.at(at)).hasMatch());
+            || (plain(at) && (noun.match(said.at(at)).hasMatch() || cutShort(at)));
     };
     EndSubject subject;
     bool registered = false;
     // After an end of a right that agrees with it, a word in the instrumental and those after it
     // say by what or whom it ended ("прекращено решением суда", "погашено Управлением
     // Росреестра").
-    static const QRegularExpression rightsEnd(
-        QStringLiteral("^(?:прекр|погаш|аннулир|утрат|утрач|окончен|отчужд)"), wordOptions);
-    static const QRegularExpression instrumental(QStringLiteral("(?:ом|ем|ой|ей|ами|ями)$"),
-                                                 wordOptions);
     bool how = false;
     bool byWhat = false;
     int endAt = -1;
@@ -656,7 +674,7 @@ EndSubject endSubject(const QString &text)
                 subject.othersEnd = true;
                 break;
             }
-            const bool agrees = agreeing.match(one).hasMatch();
+            const bool agrees = agreeing.match(one).hasMatch() && !account.match(one).hasMatch();
             subject.agrees = subject.agrees || agrees;
             how = agrees && rightsEnd.match(one).hasMatch();
             byWhat = false;
@@ -827,13 +845,23 @@ RemarkSays clauseSays(const QString &clause)
     return RemarkSays::InDoubt;
 }
 
+// The text with a line that begins with a term joined to the line before it, whose matter the
+// term is of ("Член ТСЖ\nс 2010 по 2019"); its length kept.
+QString withTermsJoined(const QString &text)
+{
+    static const QRegularExpression termOnNextLine(
+        QStringLiteral("\\n(?=[ \\t]*(?:с|со|по|до)\\s+\\d)"), wordOptions);
+    return QString(text).replace(termOnNextLine, QStringLiteral(" "));
+}
+
 // What a remark says of the right: the most its clauses say ("продал квартиру, снят с рег.
 // учета" ends it).
 RemarkSays remarkSays(const QString &remark)
 {
     static const QRegularExpression clauses(QStringLiteral("[,;\\n]|\\.\\s+(?=\\p{Lu}\\p{Ll})"));
     RemarkSays said = RemarkSays::Nothing;
-    for (const QString &clause : withCyrillicWords(withoutInvisible(remark)).split(clauses))
+    for (const QString &clause :
+         withTermsJoined(withCyrillicWords(withoutInvisible(remark))).split(clauses))
         said = qMax(said, clauseSays(clause));
     return said;
 }
@@ -1027,22 +1055,24 @@ struct RightRead
 // without one ("льгота до 01.02.2020", "член ТСЖ с 2010 по 2019", "право на субсидию прекращено")
 // or right after it ("прекращена подача газа", "погашен долг", "прекращено право на льготу"),
 // under a remark's label or not: a remark written in the right's own cell ends it no more than
-// one in a column beside it. Another clause that begins with an end is the right's own ("прекр.
-// решением суда").
+// one in a column beside it. Another clause that begins with an end of the right is the right's
+// own ("прекр. решением суда"); one whose end agrees with no right is a person's or a thing's
+// ("снят с учёта в ТСЖ", "выбыла из членов ТСЖ").
 QString withoutOtherMatters(const QString &entry)
 {
     static const QRegularExpression clause(
         QStringLiteral("(?:[^,;.\\n]|\\.(?!\\s+\\p{Lu}\\p{Ll}))+"));
     static const QRegularExpression label(QStringLiteral("^[^:\\d]*:"));
     QString own = entry;
-    QRegularExpressionMatchIterator clauses = clause.globalMatch(entry);
+    QRegularExpressionMatchIterator clauses = clause.globalMatch(withTermsJoined(entry));
     int removed = 0;
     while (clauses.hasNext()) {
         const QRegularExpressionMatch found = clauses.next();
         const QString said = QString(found.captured()).remove(label);
         const EndSubject subject = endSubject(said);
-        if ((!subject.otherFirst && !subject.othersEnd)
-            || clauseSays(said) != RemarkSays::OtherMatter)
+        const bool othersOnly
+            = subject.otherFirst || subject.othersEnd || (!subject.agrees && !subject.right);
+        if (!othersOnly || clauseSays(said) != RemarkSays::OtherMatter)
             continue;
         own.remove(found.capturedStart() - removed, found.capturedLength());
         removed += found.capturedLength();

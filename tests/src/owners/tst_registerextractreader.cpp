@@ -2122,7 +2122,8 @@ private slots:
                    "бывший член ТСЖ", "Снята с рег. учёта 01.02.2020",
                    "Пенсионер, льгота до 01.02.2020", "Собственник, член ТСЖ с 2010 по 2019",
                    "льгота до\n01.02.2020", "прекращено право на льготу 01.02.2020",
-                   "прекращено членство в ТСЖ 01.02.2020", "Прекращена подача газа в квартиру" }) {
+                   "прекращено членство в ТСЖ 01.02.2020", "Прекращена подача газа в квартиру",
+                   "Член ТСЖ\nс 2010 по 2019" }) {
                 for (const char *sold : { "", "продал 15.05.2021", "бывший" })
                     QTest::addRow("«%s»: «%s», beside «%s»", header, remark, sold)
                         << QString::fromUtf8(header) << QString::fromUtf8(remark)
@@ -2306,6 +2307,13 @@ private slots:
                "прекращено право пользования 01.02.2020", "прекращение ипотеки 01.02.2020",
                "ипотека погашена" })
             add(other, inForce, doubt, doubt);
+        // The same cut short, a person taken off another register or leaving it, a term on a line
+        // of its own.
+        for (const char *other :
+             { "прекр. подача газа", "прекр. членство в ТСЖ", "погаш. задолж. 01.03.2019",
+               "погаш.долг", "погашена задолж. по взносам", "снят с учета в ТСЖ 01.02.2020",
+               "Выбыла из членов ТСЖ 2019", "Член ТСЖ\nс 2010 по 2019" })
+            add(other, inForce, doubt, doubt);
         // The right's or its record's own end, in words that agree with it or name it.
         for (const char *end :
              { "прекращено 15.05.2021", "погашена 15.05.2021", "прекращено", "погашено", "архивная",
@@ -2319,6 +2327,11 @@ private slots:
         // Words of the right, its record or its owner.
         for (const char *end : { "право прекращено", "Бывший собственник", "ПРОДАЛ КВАРТИРУ",
                                  "запись о праве погашена" })
+            add(end, ended, ended, ended);
+        // The same cut short, and the owner said to be none.
+        for (const char *end :
+             { "бывший собств.", "собств. прекращена 15.05.2021", "не собственник с 15.05.2021",
+               "Не является собственником", "Собственником не является с 2021 г." })
             add(end, ended, ended, ended);
         // The owner gone or the right passing, not said to have ended.
         for (const char *left :
