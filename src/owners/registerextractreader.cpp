@@ -533,58 +533,63 @@ struct EndSubject
     bool otherFirst = false;
 };
 
-EndSubject endSubject(const QString &text)
+// The classes of the words an end is read by.
+struct EndWordClasses
 {
-    static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]+"), wordOptions);
-    static const QRegularExpression letters(QStringLiteral("^\\p{L}+$"), wordOptions);
+    QRegularExpression letters { QStringLiteral("^\\p{L}+$"), wordOptions };
     // An owner who sold, gave away, is a former one, died or was wound up speaks of himself, and
     // so does his estate.
-    static const QRegularExpression ownersOwn(
+    QRegularExpression ownersOwn {
         QStringLiteral("^(?:(?:прода|подари)л[аи]?|быв\\p{L}*|прежн\\p{L}*|предыдущ\\p{L}*"
                        "|умер\\p{L}*|скончал\\p{L}*|смерт\\p{L}*|наследств\\p{L}*|ликвид\\p{L}*)$"),
-        wordOptions);
-    static const QRegularExpression endWord(
+        wordOptions
+    };
+    QRegularExpression endWord {
         QStringLiteral("^(?:прекр|погаш|аннулир|утрат|утрач|сил|окончен|окончани|отчужд|выбы|снят"
                        "|исключ|архив|закрыт|актуал|неактуал|действ|недейств|признан|перешл"
                        "|переход|прода|подар|передан|обменян|смен|поменял|переоформ|оформлен"
                        "|уч[её]т|ист[её]к)"),
-        wordOptions);
-    static const QRegularExpression rightWord(
+        wordOptions
+    };
+    QRegularExpression rightWord {
         QStringLiteral("^(?:прав(?:о|а|у|ом|е)?|правообладател\\p{L}*|собственност\\p{L}*"
                        "|собственник\\p{L}*|собств|владел\\p{L}*|владени\\p{L}*|распоряжени\\p{L}*"
                        "|запис\\p{L}*|квартир\\p{L}*|кв|помещени\\p{L}*|комнат\\p{L}*"
                        "|дол(?:я|и|ю|е|ей)|объект\\p{L}*|лиц(?:о|а|у|ом))$"),
-        wordOptions);
-    static const QRegularExpression aRight(QStringLiteral("^прав(?:о|а|у|ом|е)?$"), wordOptions);
+        wordOptions
+    };
+    QRegularExpression aRight { QStringLiteral("^прав(?:о|а|у|ом|е)?$"), wordOptions };
     // The register an owner or a resident is taken off ("снят с учёта"): a noun, agreeing with
     // nothing.
-    static const QRegularExpression account(QStringLiteral("^уч[её]т"), wordOptions);
+    QRegularExpression account { QStringLiteral("^уч[её]т"), wordOptions };
     // What a right of ownership is a right to.
-    static const QRegularExpression owned(
+    QRegularExpression owned {
         QStringLiteral("^(?:\\d|дол|квартир|кв$|помещени|комнат|объект|жил|нежил|недвижим|имуществ"
                        "|общ|част|здани|сооружени|земел|участ)"),
-        wordOptions);
-    static const QRegularExpression registration(
+        wordOptions
+    };
+    QRegularExpression registration {
         QStringLiteral("^(?:регистрац\\p{L}*|регистрационн\\p{L}*|рег|государственн\\p{L}*|гос)$"),
-        wordOptions);
+        wordOptions
+    };
     // The forms of a participle or an adjective that agree with "право" or "запись", and the
     // archive a record is in; those of the neuter; those that agree with neither.
-    static const QRegularExpression agreeing(QStringLiteral("(?:[нт][оа]|[ая]я|ое|ось)$|^архив$"),
-                                             wordOptions);
-    static const QRegularExpression neuter(QStringLiteral("(?:[нт]о|ое|ось)$"), wordOptions);
-    static const QRegularExpression masculine(QStringLiteral("(?:[её]н|ан|[ыя]т)$"), wordOptions);
+    QRegularExpression agreeing { QStringLiteral("(?:[нт][оа]|[ая]я|ое|ось)$|^архив$"),
+                                  wordOptions };
+    QRegularExpression neuter { QStringLiteral("(?:[нт]о|ое|ось)$"), wordOptions };
+    QRegularExpression masculine { QStringLiteral("(?:[её]н|ан|[ыя]т)$"), wordOptions };
     // The adjectives and the nouns in the nominative of the neuter and of the feminine: the
     // subject an end agrees with, when it follows the end ("прекращено членство", "прекращена
     // подача газа").
-    static const QRegularExpression neuterAdjective(QStringLiteral("(?:ое|ее)$"), wordOptions);
-    static const QRegularExpression neuterNoun(QStringLiteral("(?:ие|ье|ьё|ство)$"), wordOptions);
-    static const QRegularExpression feminineAdjective(QStringLiteral("(?:ая|яя)$"), wordOptions);
-    static const QRegularExpression feminineNoun(QStringLiteral("(?:[ая]|ь)$"), wordOptions);
+    QRegularExpression neuterAdjective { QStringLiteral("(?:ое|ее)$"), wordOptions };
+    QRegularExpression neuterNoun { QStringLiteral("(?:ие|ье|ьё|ство)$"), wordOptions };
+    QRegularExpression feminineAdjective { QStringLiteral("(?:ая|яя)$"), wordOptions };
+    QRegularExpression feminineNoun { QStringLiteral("(?:[ая]|ь)$"), wordOptions };
     // And those of the plural ("погашены долги", "прекращены выплаты").
-    static const QRegularExpression plural(QStringLiteral("[нт]ы$"), wordOptions);
-    static const QRegularExpression pluralAdjective(QStringLiteral("(?:ые|ие)$"), wordOptions);
-    static const QRegularExpression pluralNoun(QStringLiteral("[ыиа]$"), wordOptions);
-    static const QRegularExpression little(
+    QRegularExpression plural { QStringLiteral("[нт]ы$"), wordOptions };
+    QRegularExpression pluralAdjective { QStringLiteral("(?:ые|ие)$"), wordOptions };
+    QRegularExpression pluralNoun { QStringLiteral("[ыиа]$"), wordOptions };
+    QRegularExpression little {
         QStringLiteral(
             "^(?:с|со|по|до|от|на|в|во|из|о|об|к|ко|и|а|за|у|при|г|гг|год|года|году|дата|связи|"
             "ранее"
@@ -592,63 +597,124 @@ EndSubject endSubject(const QString &text)
             "|досрочн\\p{L}*|полностью|частичн\\p{L}*|окончательн\\p{L}*"
             "|январ\\p{L}*|феврал\\p{L}*|март\\p{L}*|апрел\\p{L}*|ма[йяе]|июн\\p{L}*|июл\\p{L}*"
             "|август\\p{L}*|сентябр\\p{L}*|октябр\\p{L}*|ноябр\\p{L}*|декабр\\p{L}*)$"),
-        wordOptions);
-    QStringList said;
-    QList<int> starts;
-    QRegularExpressionMatchIterator words = word.globalMatch(text);
-    while (words.hasNext()) {
-        const QRegularExpressionMatch found = words.next();
-        said << found.captured();
-        starts << found.capturedStart();
+        wordOptions
+    };
+    // The ends that agree with a right, after which a word in the instrumental says by what or
+    // whom it ended.
+    QRegularExpression rightsEnd { QStringLiteral("^(?:прекр|погаш|аннулир|утрат|утрач|окончен"
+                                                  "|отчужд)"),
+                                   wordOptions };
+    QRegularExpression instrumental { QStringLiteral("(?:ом|ем|ой|ей|ами|ями)$"), wordOptions };
+
+    static const EndWordClasses &get()
+    {
+        static const EndWordClasses classes;
+        return classes;
     }
-    const auto isWord
-        = [&](int at) { return at < said.size() && letters.match(said.at(at)).hasMatch(); };
-    const auto anotherRight = [&](int at) {
-        return aRight.match(said.at(at)).hasMatch() && at + 2 < said.size()
-            && said.at(at + 1).compare(QStringLiteral("на"), Qt::CaseInsensitive) == 0
-            && !owned.match(said.at(at + 2)).hasMatch();
-    };
-    const auto plain = [&](int at) {
-        return isWord(at) && !rightWord.match(said.at(at)).hasMatch()
-            && !ownersOwn.match(said.at(at)).hasMatch()
-            && !registration.match(said.at(at)).hasMatch() && !endWord.match(said.at(at)).hasMatch()
-            && !little.match(said.at(at)).hasMatch();
-    };
-    static const QRegularExpression rightsEnd(
-        QStringLiteral("^(?:прекр|погаш|аннулир|утрат|утрач|окончен|отчужд)"), wordOptions);
-    static const QRegularExpression instrumental(QStringLiteral("(?:ом|ем|ой|ей|ами|ями)$"),
-                                                 wordOptions);
+};
+
+// The words of a text an end is read in, each with where it starts.
+class EndWords
+{
+public:
+    explicit EndWords(const QString &text)
+        : m_text(text)
+    {
+        static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]+"), wordOptions);
+        QRegularExpressionMatchIterator words = word.globalMatch(text);
+        while (words.hasNext()) {
+            const QRegularExpressionMatch found = words.next();
+            m_said << found.captured();
+            m_starts << found.capturedStart();
+        }
+    }
+
+    int size() const { return m_said.size(); }
+    const QString &at(int at) const { return m_said.at(at); }
+    int start(int at) const { return m_starts.at(at); }
+    bool is(const QRegularExpression &kind, int at) const
+    {
+        return kind.match(m_said.at(at)).hasMatch();
+    }
+    bool isWord(int at) const { return at < size() && is(m_classes.letters, at); }
+    // "право на льготу": a right to something other than the premises or a share.
+    bool anotherRight(int at) const
+    {
+        return is(m_classes.aRight, at) && at + 2 < size()
+            && m_said.at(at + 1).compare(QStringLiteral("на"), Qt::CaseInsensitive) == 0
+            && !is(m_classes.owned, at + 2);
+    }
+    // A word of no end, no right, no registration and no little word: another matter's.
+    bool plain(int at) const
+    {
+        return isWord(at) && !is(m_classes.rightWord, at) && !is(m_classes.ownersOwn, at)
+            && !is(m_classes.registration, at) && !is(m_classes.endWord, at)
+            && !is(m_classes.little, at);
+    }
     // A word cut short ("прекр.", "погаш.", "задолж."): an end so written is said of the noun
     // after it whatever its gender, a noun so written may be of any gender.
-    const auto cutShort = [&](int at) {
-        return text.mid(starts.at(at) + said.at(at).size(), 1) == QLatin1String(".");
-    };
-    const auto endCutShort
-        = [&](int at) { return rightsEnd.match(said.at(at)).hasMatch() && cutShort(at); };
-    // The noun an end is said of, when it follows the end: another matter's, or a right to it.
-    const auto othersSubject = [&](int end) {
-        const QString &ending = said.at(end);
-        int at = end + 1;
-        if (endCutShort(end))
-            return (isWord(at) && anotherRight(at))
-                || (plain(at) && !instrumental.match(said.at(at)).hasMatch());
-        if (masculine.match(ending).hasMatch())
-            return plain(at);
-        const bool isPlural = plural.match(ending).hasMatch();
-        if (!agreeing.match(ending).hasMatch() && !isPlural)
-            return false;
-        const bool isNeuter = neuter.match(ending).hasMatch();
-        const QRegularExpression &adjective = isPlural ? pluralAdjective
-            : isNeuter                                 ? neuterAdjective
-                                                       : feminineAdjective;
-        const QRegularExpression &noun = isPlural ? pluralNoun
-            : isNeuter                            ? neuterNoun
-                                                  : feminineNoun;
-        while (isWord(at) && adjective.match(said.at(at)).hasMatch())
-            ++at;
-        return (isWord(at) && anotherRight(at))
-            || (plain(at) && (noun.match(said.at(at)).hasMatch() || cutShort(at)));
-    };
+    bool cutShort(int at) const
+    {
+        return m_text.mid(m_starts.at(at) + m_said.at(at).size(), 1) == QLatin1String(".");
+    }
+    bool endCutShort(int at) const { return is(m_classes.rightsEnd, at) && cutShort(at); }
+
+private:
+    const EndWordClasses &m_classes = EndWordClasses::get();
+    QString m_text;
+    QStringList m_said;
+    QList<int> m_starts;
+};
+
+// Whether the end at a word is said of the noun after it, another matter's or a right to it:
+// the noun agrees with the end ("прекращена подача газа", "погашен долг", "прекращено право на
+// льготу").
+bool endOfTheNounAfter(const EndWords &words, int end)
+{
+    const EndWordClasses &classes = EndWordClasses::get();
+    const QString &ending = words.at(end);
+    int at = end + 1;
+    if (words.endCutShort(end))
+        return (words.isWord(at) && words.anotherRight(at))
+            || (words.plain(at) && !words.is(classes.instrumental, at));
+    if (classes.masculine.match(ending).hasMatch())
+        return words.plain(at);
+    const bool isPlural = classes.plural.match(ending).hasMatch();
+    if (!classes.agreeing.match(ending).hasMatch() && !isPlural)
+        return false;
+    const bool isNeuter = classes.neuter.match(ending).hasMatch();
+    const QRegularExpression &adjective = isPlural ? classes.pluralAdjective
+        : isNeuter                                 ? classes.neuterAdjective
+                                                   : classes.feminineAdjective;
+    const QRegularExpression &noun = isPlural ? classes.pluralNoun
+        : isNeuter                            ? classes.neuterNoun
+                                              : classes.feminineNoun;
+    while (words.isWord(at) && words.is(adjective, at))
+        ++at;
+    return (words.isWord(at) && words.anotherRight(at))
+        || (words.plain(at) && (words.is(noun, at) || words.cutShort(at)));
+}
+
+// Another matter may be named in words of its own ("регистрация по месту жительства"): the end
+// that begins at endAt (-1 for none) is said of it where it follows the end before a day
+// ("прекращено 14.03.2017 Аренда" names an entry of its own).
+void addOtherMatterNamed(const QString &text, int endAt, EndSubject *subject)
+{
+    const QRegularExpressionMatch others = otherSubject().match(text);
+    if (!others.hasMatch())
+        return;
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    subject->other = true;
+    if (endAt < 0 || others.capturedStart() < endAt)
+        subject->otherFirst = true;
+    else if (!digit.match(text.mid(endAt, others.capturedStart() - endAt)).hasMatch())
+        subject->othersEnd = true;
+}
+
+EndSubject endSubject(const QString &text)
+{
+    const EndWordClasses &classes = EndWordClasses::get();
+    const EndWords words(text);
     EndSubject subject;
     bool registered = false;
     // After an end of a right that agrees with it, a word in the instrumental and those after it
@@ -657,47 +723,35 @@ EndSubject endSubject(const QString &text)
     bool how = false;
     bool byWhat = false;
     int endAt = -1;
-    for (int at = 0; at < said.size(); ++at) {
-        const QString &one = said.at(at);
-        if (!isWord(at))
+    for (int at = 0; at < words.size(); ++at) {
+        if (!words.isWord(at))
             continue;
-        if (rightWord.match(one).hasMatch() && anotherRight(at))
+        if (words.is(classes.rightWord, at) && words.anotherRight(at))
             subject.other = true;
-        else if (ownersOwn.match(one).hasMatch() || rightWord.match(one).hasMatch())
+        else if (words.is(classes.ownersOwn, at) || words.is(classes.rightWord, at))
             subject.right = true;
-        else if (registration.match(one).hasMatch())
+        else if (words.is(classes.registration, at))
             registered = true;
-        else if (endWord.match(one).hasMatch()) {
+        else if (words.is(classes.endWord, at)) {
             // The rest is said of that matter.
-            if (othersSubject(at)) {
+            if (endOfTheNounAfter(words, at)) {
                 subject.other = true;
                 subject.othersEnd = true;
                 break;
             }
-            const bool agrees = agreeing.match(one).hasMatch() && !account.match(one).hasMatch();
+            const bool agrees = words.is(classes.agreeing, at) && !words.is(classes.account, at);
             subject.agrees = subject.agrees || agrees;
-            how = agrees && rightsEnd.match(one).hasMatch();
+            how = agrees && words.is(classes.rightsEnd, at);
             byWhat = false;
             if (endAt < 0)
-                endAt = starts.at(at);
-        } else if (how && (byWhat || instrumental.match(one).hasMatch()))
+                endAt = words.start(at);
+        } else if (how && (byWhat || words.is(classes.instrumental, at)))
             byWhat = true;
-        else if (!little.match(one).hasMatch())
+        else if (!words.is(classes.little, at))
             subject.other = true;
         subject.otherFirst = subject.otherFirst || (subject.other && endAt < 0);
     }
-    // Another matter may be named in words of its own ("регистрация по месту жительства"): the
-    // end is said of it where it follows the end before a day ("прекращено 14.03.2017 Аренда"
-    // names an entry of its own).
-    const QRegularExpressionMatch others = otherSubject().match(text);
-    if (others.hasMatch()) {
-        static const QRegularExpression digit(QStringLiteral("\\d"));
-        subject.other = true;
-        if (endAt < 0 || others.capturedStart() < endAt)
-            subject.otherFirst = true;
-        else if (!digit.match(text.mid(endAt, others.capturedStart() - endAt)).hasMatch())
-            subject.othersEnd = true;
-    }
+    addOtherMatterNamed(text, endAt, &subject);
     subject.other = subject.other || (registered && !subject.right);
     return subject;
 }
