@@ -233,6 +233,13 @@ QList<RightEntry> rightEntries(const QString &cell)
     static const QRegularExpression ownership(QStringLiteral("^%1").arg(ownershipHeading),
                                               wordOptions);
     static const QRegularExpression ofTheRight(QStringLiteral("^право\\b"), wordOptions);
+    // The kind named again only to say it ended ("Собственность прекращена 15.05.2021") is no
+    // right of its own.
+    static const QRegularExpression kindEnded(
+        QStringLiteral("^%1\\s+(?:прекращ|погаш|аннулир)\\p{L}*\\.?(?:\\s+(?:с\\s+)?[\\d./-]+"
+                       "(?:\\s*г(?:ода?)?\\.?)?)?$")
+            .arg(ownershipHeading),
+        wordOptions);
     QList<RightEntry> entries;
     int lastRight = -1;
     const QStringList lines = rightLines(cell);
@@ -250,13 +257,16 @@ QList<RightEntry> rightEntries(const QString &cell)
             firstClause = false;
             if (entries.isEmpty() || encumbers
                 || (ownership.match(text).hasMatch()
+                    && (lastRight < 0 || !kindEnded.match(text).hasMatch())
                     && (!encumbranceLine || text.at(0).isUpper()))) {
                 entries << RightEntry { text, encumbers, at, int(line.indexOf(text)) };
                 if (!encumbers)
                     lastRight = entries.size() - 1;
                 continue;
             }
-            const int owner = ofTheRight.match(text).hasMatch() && lastRight >= 0
+            const int owner
+                = (ofTheRight.match(text).hasMatch() || kindEnded.match(text).hasMatch())
+                    && lastRight >= 0
                 ? lastRight
                 : entries.size() - 1;
             entries[owner].text += QLatin1Char('\n') + text;

@@ -2328,10 +2328,11 @@ private slots:
         for (const char *end : { "право прекращено", "Бывший собственник", "ПРОДАЛ КВАРТИРУ",
                                  "запись о праве погашена" })
             add(end, ended, ended, ended);
-        // The same cut short, and the owner said to be none.
+        // The same cut short, the owner said to be none, the kind named again to say it ended.
         for (const char *end :
              { "бывший собств.", "собств. прекращена 15.05.2021", "не собственник с 15.05.2021",
-               "Не является собственником", "Собственником не является с 2021 г." })
+               "Не является собственником", "Собственником не является с 2021 г.",
+               "Собственность прекращена", "собственность прекращена 15.05.2021" })
             add(end, ended, ended, ended);
         // The owner gone or the right passing, not said to have ended.
         for (const char *left :
