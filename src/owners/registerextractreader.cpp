@@ -1127,12 +1127,23 @@ QString withoutOtherMatters(const QString &entry)
     static const QRegularExpression clause(
         QStringLiteral("(?:[^,;.\\n]|\\.(?!\\s+\\p{Lu}\\p{Ll}))+"));
     static const QRegularExpression label(QStringLiteral("^[^:\\d]*:"));
+    // A remark's label, or one of a day or a term, says nothing of what its value is about;
+    // another label may name the matter ("Льготы: до 01.02.2020").
+    static const QRegularExpression remarkLabel(
+        QStringLiteral("^\\s*(?:примечани|прим\\.|комментари|замечани|(?:\\p{L}+\\s+)?отметк"
+                       "|пометк|дополнительн|информаци|сведени|срок|дат|период|действ)"),
+        wordOptions);
     QString own = entry;
     QRegularExpressionMatchIterator clauses = clause.globalMatch(withTermsJoined(entry));
     int removed = 0;
     while (clauses.hasNext()) {
         const QRegularExpressionMatch found = clauses.next();
-        const QString said = QString(found.captured()).remove(label);
+        const QString labelled = label.match(found.captured()).captured();
+        const EndSubject ofLabel = endSubject(labelled);
+        const bool namesMatter = !labelled.isEmpty() && !remarkLabel.match(labelled).hasMatch()
+            && ofLabel.other && !ofLabel.right;
+        const QString said
+            = namesMatter ? found.captured() : QString(found.captured()).remove(label);
         const EndSubject subject = endSubject(said);
         const bool othersOnly
             = subject.otherFirst || subject.othersEnd || (!subject.agrees && !subject.right);

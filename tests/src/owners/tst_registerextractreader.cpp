@@ -2308,11 +2308,12 @@ private slots:
                "ипотека погашена" })
             add(other, inForce, doubt, doubt);
         // The same cut short, a person taken off another register or leaving it, a term on a line
-        // of its own.
+        // of its own or under the matter's label.
         for (const char *other :
              { "прекр. подача газа", "прекр. членство в ТСЖ", "погаш. задолж. 01.03.2019",
                "погаш.долг", "погашена задолж. по взносам", "снят с учета в ТСЖ 01.02.2020",
-               "Выбыла из членов ТСЖ 2019", "Член ТСЖ\nс 2010 по 2019" })
+               "Выбыла из членов ТСЖ 2019", "Член ТСЖ\nс 2010 по 2019", "Льготы: до 01.02.2020",
+               "ТСЖ: с 2010 по 2019" })
             add(other, inForce, doubt, doubt);
         // The right's or its record's own end, in words that agree with it or name it.
         for (const char *end :
