@@ -126,9 +126,11 @@ const QString titled
 // Where the basis of a record begins: its label, or the title of a document at the start of a
 // clause ("Соглашение о прекращении права общей совместной собственности и определении долей",
 // "на основании решения суда"). It runs to the end of its line, but for the share that may
-// follow it.
+// follow it. The point of an end cut short ends no clause before a title in lower case ("прекр.
+// договор с УК").
 const QString basisBegins
-    = QStringLiteral("(?<!\\p{L})%1|(?:^|(?<=[\\n,;(])|(?<=\\.\\s))[ \\t]*(?:документ\\p{L}*"
+    = QStringLiteral("(?<!\\p{L})%1|(?:^|(?<=[\\n,;(])|(?<=\\.\\s)(?!(?<=прекр\\.\\s|погаш\\.\\s)"
+                     "(?-i:\\p{Ll})))[ \\t]*(?:документ\\p{L}*"
                      "(?:[ \\t-]+основани\\p{L}*)?|на\\s+основании|согласно|%2)")
           .arg(basisLabel, titled);
 
@@ -541,6 +543,10 @@ struct EndSubject
     // Another matter is named before any end, or without one ("льгота до 01.02.2020", "право на
     // субсидию прекращено").
     bool otherFirst = false;
+    // The end is said of what may be the right's or another matter's: a registration named alone
+    // ("Регистрация прекращена"), a document named after an end cut short ("прекр. договор с
+    // УК").
+    bool unclear = false;
 };
 
 // The classes of the words an end is read by.
@@ -582,6 +588,7 @@ struct EndWordClasses
         QStringLiteral("^(?:регистрац\\p{L}*|регистрационн\\p{L}*|рег|государственн\\p{L}*|гос)$"),
         wordOptions
     };
+    QRegularExpression document { QStringLiteral("^(?:%1)$").arg(documentTitle), wordOptions };
     // The forms of a participle or an adjective that agree with "право" or "запись", and the
     // archive a record is in; those of the neuter; those that agree with neither.
     QRegularExpression agreeing { QStringLiteral("(?:[нт][оа]|[ая]я|ое|ось)$|^архив$"),
@@ -668,6 +675,13 @@ public:
         return m_text.mid(m_starts.at(at) + m_said.at(at).size(), 1) == QLatin1String(".");
     }
     bool endCutShort(int at) const { return is(m_classes.rightsEnd, at) && cutShort(at); }
+    // The first word in brackets, in lower case: a common noun ("(долг за ЖКУ)").
+    bool opensBracketInLowerCase(int at) const
+    {
+        const int from = at > 0 ? m_starts.at(at - 1) + m_said.at(at - 1).size() : 0;
+        return m_text.mid(from, m_starts.at(at) - from).contains(QLatin1Char('('))
+            && m_said.at(at).at(0).isLower();
+    }
 
 private:
     const EndWordClasses &m_classes = EndWordClasses::get();
@@ -743,6 +757,12 @@ EndSubject endSubject(const QString &text)
         else if (words.is(classes.registration, at))
             registered = true;
         else if (words.is(classes.endWord, at)) {
+            // "прекр. договор" may be "прекращено, договор …" as well.
+            if (words.endCutShort(at) && words.isWord(at + 1) && words.is(classes.document, at + 1)
+                && !words.is(classes.instrumental, at + 1)) {
+                subject.unclear = true;
+                break;
+            }
             // The rest is said of that matter.
             if (endOfTheNounAfter(words, at)) {
                 subject.other = true;
@@ -751,17 +771,24 @@ EndSubject endSubject(const QString &text)
             }
             const bool agrees = words.is(classes.agreeing, at) && !words.is(classes.account, at);
             subject.agrees = subject.agrees || agrees;
-            how = agrees && words.is(classes.rightsEnd, at);
+            how = (agrees || words.endCutShort(at)) && words.is(classes.rightsEnd, at);
             byWhat = false;
             if (endAt < 0)
                 endAt = words.start(at);
         } else if (how && (byWhat || words.is(classes.instrumental, at)))
             byWhat = true;
-        else if (!words.is(classes.little, at))
+        else if (!words.is(classes.little, at)) {
             subject.other = true;
+            // A matter in brackets after the end says what ended ("погашено 01.03.2019 (долг за
+            // ЖКУ)"); a name in brackets may be the one the right passed to.
+            if (endAt >= 0 && words.opensBracketInLowerCase(at))
+                subject.othersEnd = true;
+        }
         subject.otherFirst = subject.otherFirst || (subject.other && endAt < 0);
     }
     addOtherMatterNamed(text, endAt, &subject);
+    subject.unclear = subject.unclear
+        || (registered && subject.agrees && !subject.right && !subject.other);
     subject.other = subject.other || (registered && !subject.right);
     return subject;
 }
@@ -901,6 +928,8 @@ RemarkSays clauseSays(const QString &clause)
             "(?<!\\p{L})(?:в\\s+связи\\s+со?|на\\s+основании|по\\s+причине)(?!\\p{L}).*$"),
         wordOptions);
     const EndSubject subject = endSubject(withoutBasis(clause).remove(reason));
+    if (subject.unclear)
+        return RemarkSays::InDoubt;
     if (subject.other)
         return subject.right ? RemarkSays::InDoubt : RemarkSays::OtherMatter;
     if ((subject.right && (ends || (until.isValid() && heldUntil(until) == EndSaid::Ended)))
@@ -1121,8 +1150,9 @@ struct RightRead
 // under a remark's label or not: a remark written in the right's own cell ends it no more than
 // one in a column beside it. Another clause that begins with an end of the right is the right's
 // own ("прекр. решением суда"); one whose end agrees with no right is a person's or a thing's
-// ("снят с учёта в ТСЖ", "выбыла из членов ТСЖ").
-QString withoutOtherMatters(const QString &entry)
+// ("снят с учёта в ТСЖ", "выбыла из членов ТСЖ"). A clause whose end may be of the right or of
+// another matter is left out as well, and sets unclear.
+QString withoutOtherMatters(const QString &entry, bool *unclear)
 {
     static const QRegularExpression clause(
         QStringLiteral("(?:[^,;.\\n]|\\.(?!\\s+\\p{Lu}\\p{Ll}))+"));
@@ -1147,7 +1177,9 @@ QString withoutOtherMatters(const QString &entry)
         const EndSubject subject = endSubject(said);
         const bool othersOnly
             = subject.otherFirst || subject.othersEnd || (!subject.agrees && !subject.right);
-        if (!othersOnly || clauseSays(said) != RemarkSays::OtherMatter)
+        if (subject.unclear && clauseSays(said) == RemarkSays::InDoubt)
+            *unclear = true;
+        else if (!othersOnly || clauseSays(said) != RemarkSays::OtherMatter)
             continue;
         own.remove(found.capturedStart() - removed, found.capturedLength());
         removed += found.capturedLength();
@@ -1176,14 +1208,16 @@ RightRead readRight(const QString &written)
         QString doubt;
         QString unlabelled;
         const EndSaid labelled = labelledEnd(entry.text, &doubt, &unlabelled);
-        unlabelled = withoutOtherMatters(unlabelled);
+        bool unclear = false;
+        unlabelled = withoutOtherMatters(unlabelled, &unclear);
         const QDate until = termEnd(unlabelled);
         if (labelled == EndSaid::Ended || entryEndsRight(unlabelled)
             || (until.isValid() && heldUntil(until) == EndSaid::Ended))
             continue;
         read.standing << entry.text;
         if (doubt.isEmpty()
-            && (entrySaysMayHaveEnded(unlabelled) || until.isValid() || namesATerm(unlabelled)))
+            && (unclear || entrySaysMayHaveEnded(unlabelled) || until.isValid()
+                || namesATerm(unlabelled)))
             doubt = entry.text.simplified();
         if (read.doubt.isEmpty())
             read.doubt = doubt;

@@ -2239,6 +2239,7 @@ private slots:
         // The right's own end, its reason said or not.
         add("прекращено 15.05.2021", true);
         add("прекр. 15.05.2021", true);
+        add("прекр. решением суда 15.05.2021", true);
         add("продал 15.05.2021", true);
         add("бывший", true);
         add("прекращено 15.05.2021 в связи со смертью", true);
@@ -2341,6 +2342,14 @@ private slots:
             add(left, doubt, doubt, doubt);
         // A sale's day is the day of the end under a column on it.
         add("продажа 15.05.2021", doubt, ended, doubt);
+        // An end of what may be the right's or another matter's: a registration named alone, a
+        // document after an end cut short.
+        for (const char *unclear :
+             { "Регистрация прекращена", "прекр. договор с УК", "прекр. договор купли-продажи" })
+            add(unclear, doubt, doubt, doubt);
+        // Another matter in brackets after the end.
+        for (const char *other : { "погашено 01.03.2019 (долг за ЖКУ)", "прекр. 15.05.2021 (долг)" })
+            add(other, inForce, doubt, doubt);
         // A record in force.
         for (const char *current : { "актуальна", "действует" })
             add(current, inForce, doubt, inForce);
