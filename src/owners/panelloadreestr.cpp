@@ -145,6 +145,8 @@ PanelLoadReestr::PanelLoadReestr(QWidget *parent)
             &PanelLoadReestr::pbContextSearchAddress_clicked);
     connect(pbFromFile, &QPushButton::clicked, this, &PanelLoadReestr::pbFromFile_clicked);
     connect(pbLoad, &QPushButton::clicked, this, &PanelLoadReestr::pbLoad_clicked);
+    // "Просмотр" only lists the file: there is no record to save.
+    disconnect(pbOk, &QPushButton::clicked, this, &QAbstractBasePanel::operateSaving);
     connect(pbOk, &QPushButton::clicked, this, &PanelLoadReestr::pbOk_clicked);
 }
 
