@@ -787,8 +787,8 @@ EndSubject endSubject(const QString &text)
         subject.otherFirst = subject.otherFirst || (subject.other && endAt < 0);
     }
     addOtherMatterNamed(text, endAt, &subject);
-    subject.unclear = subject.unclear
-        || (registered && subject.agrees && !subject.right && !subject.other);
+    subject.unclear
+        = subject.unclear || (registered && subject.agrees && !subject.right && !subject.other);
     subject.other = subject.other || (registered && !subject.right);
     return subject;
 }

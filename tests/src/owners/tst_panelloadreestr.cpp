@@ -101,11 +101,11 @@ private slots:
         // "Просмотр" runs no statement: the window has no record to save.
         static QStringList sqlWarnings;
         sqlWarnings.clear();
-        const QtMessageHandler before
-            = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
-                  if (text.startsWith(QLatin1String("QSqlQuery")))
-                      sqlWarnings << text;
-              });
+        const QtMessageHandler before = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) {
+                if (text.startsWith(QLatin1String("QSqlQuery")))
+                    sqlWarnings << text;
+            });
         QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
         qInstallMessageHandler(before);
         QCOMPARE(sqlWarnings, QStringList());

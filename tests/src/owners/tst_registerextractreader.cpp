@@ -2348,7 +2348,8 @@ private slots:
              { "Регистрация прекращена", "прекр. договор с УК", "прекр. договор купли-продажи" })
             add(unclear, doubt, doubt, doubt);
         // Another matter in brackets after the end.
-        for (const char *other : { "погашено 01.03.2019 (долг за ЖКУ)", "прекр. 15.05.2021 (долг)" })
+        for (const char *other :
+             { "погашено 01.03.2019 (долг за ЖКУ)", "прекр. 15.05.2021 (долг)" })
             add(other, inForce, doubt, doubt);
         // A record in force.
         for (const char *current : { "актуальна", "действует" })
