@@ -127,6 +127,11 @@ void captureHandler(QtMsgType type, const QMessageLogContext &context, const QSt
 }
 } // namespace
 
+qint64 ProcessorClock::elapsed() const
+{
+    return qint64(std::clock() - m_start) * 1000 / CLOCKS_PER_SEC;
+}
+
 DebugCapture::DebugCapture()
 {
     QMutexLocker locker(&captureMutex);

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <ctime>
 #include <functional>
 
 class QComboBox;
@@ -65,6 +66,17 @@ private:
     QTimer m_timer;
     QList<int> m_buttons;
     QStringList m_inputs;
+};
+
+// The processor time the test has spent since it was made, in milliseconds: a busy machine
+// does not count against a figure measured so.
+class ProcessorClock
+{
+public:
+    qint64 elapsed() const;
+
+private:
+    std::clock_t m_start = std::clock();
 };
 
 // Collects Qt debug, warning and critical messages while it lives.

@@ -1,8 +1,7 @@
 #include "commonSupport.h"
+#include "testsupport.h"
 
 #include <QtTest>
-
-#include <ctime>
 
 // Kept out of the valgrind runs: it measures time.
 class TestDeclensionSpeed : public QObject
@@ -17,14 +16,13 @@ private slots:
                                   QStringLiteral("Петрова Анна Сергеевна"),
                                   QStringLiteral("Толстой Лев Николаевич"),
                                   QStringLiteral("Кузнецова Мария Ильинична") };
-        // Processor time, so that a busy machine does not count against the names.
-        const std::clock_t start = std::clock();
+        const ProcessorClock clock;
         QString last;
         for (int i = 0; i < 2500; ++i) {
             for (const QString &name : names)
                 last = spaceCommonSupport::declineFullName(name, 1 + i % 6, 0, 1);
         }
-        const qint64 elapsed = qint64(std::clock() - start) * 1000 / CLOCKS_PER_SEC;
+        const qint64 elapsed = clock.elapsed();
         qInfo("10000 names declined in %lld ms", elapsed);
         QCOMPARE(last, QStringLiteral("Кузнецову Марию Ильиничну"));
         QVERIFY2(elapsed < 500, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));

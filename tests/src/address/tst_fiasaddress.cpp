@@ -4,7 +4,6 @@
 #include "qerrdialog.h"
 #include "testsupport.h"
 
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -255,8 +254,7 @@ private slots:
                 "ActStatus) VALUES ('loop-street', 7, 'loop-city', 'Кольцевая', 'ул', "
                 "'990000010000001', 1), ('loop-city', 4, 'loop-street', 'Петля', 'г', "
                 "'99000001000', 1), ('self', 7, 'self', 'Сама', 'ул', '990000010000002', 1);")));
-        QElapsedTimer clock;
-        clock.start();
+        const ProcessorClock clock;
         FiasAddress address;
         address.setFromObject(QStringLiteral("loop-street"));
         QCOMPARE(address.streetName, QStringLiteral("Кольцевая ул"));

@@ -1,8 +1,7 @@
 #include "sharetext.h"
+#include "testsupport.h"
 
 #include <QtTest>
-
-#include <ctime>
 
 // Kept out of the valgrind runs: it measures time.
 class TestShareSpeed : public QObject
@@ -21,12 +20,11 @@ private slots:
         for (int i = 0; i < 300; ++i)
             shares << QStringLiteral("%1/%2").arg(10006 + 97 * i).arg(10007 + 97 * i);
 
-        // Processor time, so that a busy machine does not count against the sum.
-        const std::clock_t start = std::clock();
+        const ProcessorClock clock;
         ShareText total;
         for (const QString &share : qAsConst(shares))
             total = addShares(total, share);
-        const qint64 elapsed = qint64(std::clock() - start) * 1000 / CLOCKS_PER_SEC;
+        const qint64 elapsed = clock.elapsed();
         qInfo("600 shares summed in %lld ms", elapsed);
 
         QCOMPARE(total, QStringLiteral("300"));

@@ -99,16 +99,11 @@ private slots:
         m_panel->cmbHouseCode->select(QStringLiteral("1"));
         choose(workbook("one.xlsx", { extractHeader(), extractRow("35:1", "2") }));
         // "Просмотр" runs no statement: the window has no record to save.
-        static QStringList sqlWarnings;
-        sqlWarnings.clear();
-        const QtMessageHandler before = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &text) {
-                if (text.startsWith(QLatin1String("QSqlQuery")))
-                    sqlWarnings << text;
-            });
-        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
-        qInstallMessageHandler(before);
-        QCOMPARE(sqlWarnings, QStringList());
+        {
+            const DebugCapture capture;
+            QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+            QCOMPARE(capture.programMessages(), QStringList());
+        }
         QCOMPARE(listing().size(), 1);
         QTest::keyClick(m_panel->edListing, Qt::Key_Escape);
         QCOMPARE(m_panel->cmbHouseCode->currentIndex(), -1);

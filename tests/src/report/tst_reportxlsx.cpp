@@ -1,9 +1,9 @@
 #include "pagemetrics.h"
 #include "reportfixtures.h"
+#include "testsupport.h"
 #include "xlsxdocument.h"
 #include "xmlreport.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -341,11 +341,10 @@ void TestReportXlsx::longRowIsLinear()
     QVERIFY(load(
         report,
         workbook(worksheet(QStringLiteral("Лист"), QStringLiteral("<Row>%1</Row>").arg(cells)))));
-    QElapsedTimer timer;
-    timer.start();
+    const ProcessorClock clock;
     QVERIFY(report.save(QStringLiteral("wide.xlsx"), true));
     // Counting each cell's column from the row's start took twelve seconds here.
-    QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
     const QByteArray sheet
         = zipEntry(QStringLiteral("wide.xlsx"), QStringLiteral("xl/worksheets/sheet1.xml"));
     QVERIFY(sheet.contains("<c r=\"A1\" t=\"inlineStr\">"));
