@@ -294,7 +294,7 @@ private slots:
             firms = new DlgSelf(nullptr, QString(), false);
             firms->show();
             // The window fills its list once shown, unless its read fails.
-            QTest::qWaitFor([&firms] { return firms->panel->cmbList->count() > 0; }, 1000);
+            QVERIFY(deferredStartDone(firms));
             firms->panel->cmbList->select(QStringLiteral("1"));
         };
         const auto shown = [&firms] {

@@ -352,7 +352,9 @@ void TestVotesReport::withoutTemplateOrKeys()
         const QString path = CreateVotesReport(QStringLiteral("1 OR 1=1"), QStringLiteral("5"));
         watcher.poll();
         QVERIFY(!watcher.titles().isEmpty());
-        QVERIFY(watcher.titles().toSet() == QSet<QString> { QStringLiteral("Ошибка") });
+        const QStringList titles = watcher.titles();
+        QCOMPARE(QSet<QString>(titles.cbegin(), titles.cend()),
+                 QSet<QString> { QStringLiteral("Ошибка") });
         QCOMPARE(path, QString());
         QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("Reports/votes__.xml"))));
     }

@@ -1114,10 +1114,10 @@ private slots:
                   .arg(participant);
         QSumTableWidget *table = byItem ? voting->sumTable : owner->sumTable;
         const auto shownVotes = [&] {
-            const int keyColumn
-                = byItem ? PanelVoting::ParticipantColumn : PanelOwnerVoiting::ItemKeyColumn;
-            const int firstVote
-                = byItem ? PanelVoting::FirstVoteColumn : PanelOwnerVoiting::FirstVoteColumn;
+            const int keyColumn = byItem ? int(PanelVoting::ParticipantColumn)
+                                         : int(PanelOwnerVoiting::ItemKeyColumn);
+            const int firstVote = byItem ? int(PanelVoting::FirstVoteColumn)
+                                         : int(PanelOwnerVoiting::FirstVoteColumn);
             QMap<qlonglong, QString> shown;
             for (int row = 0; row < table->rowCount(); ++row) {
                 // The row of the owners not registered votes on nothing.
