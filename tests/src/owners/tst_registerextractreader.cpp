@@ -2348,7 +2348,17 @@ private slots:
              { "Регистрация прекращена", "прекр. договор с УК", "прекр. договор купли-продажи" })
             add(unclear, doubt, doubt, doubt);
         // Another matter in brackets after the end.
-        for (const char *other : { "погашено 01.03.2019 (долг за ЖКУ)", "прекр. 15.05.2021 (долг)" })
+        for (const char *other :
+             { "погашено 01.03.2019 (долг за ЖКУ)", "прекр. 15.05.2021 (долг)" })
+            add(other, inForce, doubt, doubt);
+        // Another matter under a label of its own, its end after the label or on the line below;
+        // a term of another matter after the owner named for himself; a right of use for life.
+        for (const char *other :
+             { "льгота: прекращена 01.02.2020", "Газ: прекращено", "Долг: погаш.",
+               "Льгота:\nпрекращена 01.02.2020", "собственник (член ТСЖ до 2019)",
+               "Собственник - член ТСЖ с 2010 по 2019",
+               "собственник с 2015 г. (член ТСЖ по 2019 г.)",
+               "прекращено право пожизненного пользования 01.02.2020" })
             add(other, inForce, doubt, doubt);
         // A record in force.
         for (const char *current : { "актуальна", "действует" })
@@ -2400,6 +2410,10 @@ private slots:
                                       << "" << whole;
         QTest::newRow("«Вид права:» above the kind") << "Вид права:\n" + sole << ""
                                                      << "" << whole;
+        // An end whose colon names the matter after it, under a remark's label.
+        QTest::newRow("«Погашено: долг» as a remark") << sole + "\nПримечание: Погашено: долг"
+                                                      << ""
+                                                      << "" << whole;
         QTest::newRow("«Вид права:», a shared right")
             << "Вид права: Общая долевая собственность, доля в праве 1/2"
             << ""
