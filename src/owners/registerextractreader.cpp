@@ -905,23 +905,32 @@ bool namesATerm(const QString &entry)
     return term.match(withoutBasis(entry)).hasMatch();
 }
 
-// Whether each term a clause names is of another matter, named right before it after a bracket
-// or a dash: the owner is named for himself ("Собственник - член ТСЖ с 2010 по 2019",
-// "собственник (член ТСЖ до 2019)").
-bool termsOfOtherMatters(const QString &clause)
+// Whether each term a clause names is of another matter, named right before it in an open
+// bracket or after a dash: the owner is named for himself before it ("Собственник - член ТСЖ с
+// 2010 по 2019", "собственник (член ТСЖ до 2019)"). A name there is the owner's, and the term
+// his ("Собственник - Иванов И.И. до 15.05.2021"). head gets the words before the first term's
+// matter.
+bool termsOfOtherMatters(const QString &clause, QString *head)
 {
     static const QRegularExpression term(QStringLiteral("(?<!\\p{L})(?:до|по)\\s+\\d"),
                                          wordOptions);
     static const QRegularExpression aside(
-        QStringLiteral("^.*(?:\\(|\\s[-\\x{2010}-\\x{2015}]\\s)"));
+        QStringLiteral("^(.*)(?:\\(|\\s[-\\x{2010}-\\x{2015}]\\s)"));
+    static const QRegularExpression surname(QStringLiteral(
+        "^\\s*\\p{Lu}\\p{Ll}+(?:ов|ев|ёв|ин|ын|ова|ева|ёва|ина|ына|ский|ская|цкий|цкая)"
+        "(?!\\p{L})"));
     QRegularExpressionMatchIterator terms = term.globalMatch(clause);
     if (!terms.hasNext())
         return false;
     while (terms.hasNext()) {
         const QString before = clause.left(terms.next().capturedStart());
-        const EndSubject subject = endSubject(QString(before).remove(aside));
-        if (!aside.match(before).hasMatch() || !subject.other || subject.right)
+        const QString matter = QString(before).remove(aside);
+        const EndSubject subject = endSubject(matter);
+        if (!aside.match(before).hasMatch() || matter.contains(QLatin1Char(')'))
+            || surname.match(matter).hasMatch() || !subject.other || subject.right)
             return false;
+        if (head->isNull())
+            *head = aside.match(before).captured(1);
     }
     return true;
 }
@@ -937,8 +946,16 @@ enum class RemarkSays { Nothing, OtherMatter, InDoubt, Ended };
 // when it may not have come, leaves its end in doubt ("продана", a day to come). An end that
 // does not say whose it is ("снят", "исключён 15.05.2021") leaves the end in doubt, and so does
 // one whose words speak of the right and of another matter.
+bool marksFormerOwnerUnder(const QString &label, const QString &value);
+
 RemarkSays clauseSays(const QString &clause)
 {
+    // The owner marked former under a label of his own ("Собственник: бывший").
+    static const QRegularExpression labelled(QStringLiteral("^([^:]*):(.*)$"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch label = labelled.match(clause);
+    if (label.hasMatch() && marksFormerOwnerUnder(label.captured(1), label.captured(2)))
+        return RemarkSays::Ended;
     // The ends of a record or of a person's or thing's state that an entry of the right would
     // not name.
     static const QRegularExpression anotherEnd(
@@ -950,7 +967,10 @@ RemarkSays clauseSays(const QString &clause)
     const QDate until = termEnd(clause);
     if (!ends && !until.isValid() && !namesATerm(clause) && !entrySaysMayHaveEnded(clause))
         return RemarkSays::Nothing;
-    if (!ends && !entrySaysMayHaveEnded(clause) && termsOfOtherMatters(clause))
+    // What the clause says before the other matter's term must say nothing of the right.
+    QString head;
+    if (!ends && !entrySaysMayHaveEnded(clause) && termsOfOtherMatters(clause, &head)
+        && clauseSays(head) == RemarkSays::Nothing)
         return RemarkSays::OtherMatter;
     // The reason of an end says why, not whose end it is ("прекращено 15.05.2021 в связи со
     // смертью", "погашено на основании заявления").

@@ -2202,6 +2202,8 @@ private slots:
         add("Примечание", "прекращено решением суда 15.05.2021",
             "прекращено право на льготу 01.02.2020");
         add("Состояние права", "ПРОДАЛ КВАРТИРУ", "актуальна");
+        // The owner marked former under a label of his own.
+        add("Примечание", "Собственник: бывший", "член ТСЖ с 2010 по 2019");
     }
 
     // What speaks of the right or its owner still ends the right beside remarks about other
@@ -2245,6 +2247,11 @@ private slots:
         add("прекращено 15.05.2021 в связи со смертью", true);
         add("погашено 15.05.2021 на основании заявления", true);
         add("дата окончания 01.02.2020", true);
+        // The owner's own term beside another matter's or his name after a bracket or a dash.
+        add("бывший собственник (член ТСЖ по 2019)", true);
+        add("Собственник - Иванов И.И. до 15.05.2021", true);
+        add("Собственник (Иванов) до 15.05.2021", true);
+        add("собственник до 15.05.2021 (член ТСЖ до 2019)", true);
     }
 
     // A remark written in the right's own cell ends it as one in a column beside it would.
@@ -2358,6 +2365,8 @@ private slots:
                "Льгота:\nпрекращена 01.02.2020", "собственник (член ТСЖ до 2019)",
                "Собственник - член ТСЖ с 2010 по 2019",
                "собственник с 2015 г. (член ТСЖ по 2019 г.)",
+               "Собственник (председатель совета МКД по 01.02.2020)",
+               "Членство в ТСЖ: прекращено 01.02.2020", "ТСЖ: выбыл", "Долг:\nпогашен 01.03.2019",
                "прекращено право пожизненного пользования 01.02.2020" })
             add(other, inForce, doubt, doubt);
         // A record in force.
