@@ -906,8 +906,8 @@ bool namesATerm(const QString &entry)
 }
 
 // Whether each term a clause names is of another matter, named right before it in an open
-// bracket or after a dash: the owner is named for himself before it ("Собственник - член ТСЖ с
-// 2010 по 2019", "собственник (член ТСЖ до 2019)"). A name there is the owner's, and the term
+// bracket or after a dash or a slash: the owner is named for himself before it ("Собственник - член
+// ТСЖ с 2010 по 2019", "собственник (член ТСЖ до 2019)"). A name there is the owner's, and the term
 // his ("Собственник - Иванов И.И. до 15.05.2021"). head gets the words before the first term's
 // matter.
 bool termsOfOtherMatters(const QString &clause, QString *head)
@@ -915,10 +915,11 @@ bool termsOfOtherMatters(const QString &clause, QString *head)
     static const QRegularExpression term(QStringLiteral("(?<!\\p{L})(?:до|по)\\s+\\d"),
                                          wordOptions);
     static const QRegularExpression aside(
-        QStringLiteral("^(.*)(?:\\(|\\s[-\\x{2010}-\\x{2015}]\\s)"));
+        QStringLiteral("^(.*)(?:[(\\[]|\\s[-/\\x{2010}-\\x{2015}]\\s)"));
     static const QRegularExpression surname(QStringLiteral(
         "^\\s*\\p{Lu}\\p{Ll}+(?:ов|ев|ёв|ин|ын|ова|ева|ёва|ина|ына|ский|ская|цкий|цкая)"
         "(?!\\p{L})"));
+    static const QRegularExpression closed(QStringLiteral("[)\\]]"));
     QRegularExpressionMatchIterator terms = term.globalMatch(clause);
     if (!terms.hasNext())
         return false;
@@ -926,7 +927,7 @@ bool termsOfOtherMatters(const QString &clause, QString *head)
         const QString before = clause.left(terms.next().capturedStart());
         const QString matter = QString(before).remove(aside);
         const EndSubject subject = endSubject(matter);
-        if (!aside.match(before).hasMatch() || matter.contains(QLatin1Char(')'))
+        if (!aside.match(before).hasMatch() || matter.contains(closed)
             || surname.match(matter).hasMatch() || !subject.other || subject.right)
             return false;
         if (head->isNull())
