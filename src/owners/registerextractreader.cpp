@@ -1245,7 +1245,10 @@ QString withoutOtherMatters(const QString &entry, bool *unclear)
         const EndSubject subject = endSubject(said);
         const bool othersOnly
             = subject.otherFirst || subject.othersEnd || (!subject.agrees && !subject.right);
-        if (subject.unclear && clauseSays(said) == RemarkSays::InDoubt)
+        // A leaving that agrees with no right, beside another matter, may be that matter's
+        // ("выбыла 01.02.2020 в связи со сменой места жительства").
+        const bool leftOther = !subject.agrees && !subject.right && subject.other;
+        if ((subject.unclear || leftOther) && clauseSays(said) == RemarkSays::InDoubt)
             *unclear = true;
         else if (!othersOnly || clauseSays(said) != RemarkSays::OtherMatter)
             continue;

@@ -2352,9 +2352,10 @@ private slots:
         // A sale's day is the day of the end under a column on it.
         add("продажа 15.05.2021", doubt, ended, doubt);
         // An end of what may be the right's or another matter's: a registration named alone, a
-        // document after an end cut short.
+        // document after an end cut short, a leaving beside the place of residence.
         for (const char *unclear :
-             { "Регистрация прекращена", "прекр. договор с УК", "прекр. договор купли-продажи" })
+             { "Регистрация прекращена", "прекр. договор с УК", "прекр. договор купли-продажи",
+               "выбыла 01.02.2020 в связи со сменой места жительства" })
             add(unclear, doubt, doubt, doubt);
         // Another matter in brackets after the end.
         for (const char *other :
