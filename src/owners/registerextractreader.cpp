@@ -97,7 +97,8 @@ const QString encumbranceHeading = QStringLiteral(
 const QString otherRightHeading
     = QStringLiteral(
           "(?:%1|хоз(?:яйственн\\p{L}*|\\.)\\s*ведени|опер(?:ативн\\p{L}*|\\.)\\s*управлени"
-          "|(?:безвозмездн|бессрочн)\\p{L}*\\s+пользовани|(?<=право |права |правом )пользовани"
+          "|(?:безвозмездн|бессрочн|пожизненн)\\p{L}*\\s+пользовани"
+          "|(?<=право |права |правом )пользовани"
           "(?!\\p{L}*(?:\\s*,\\s*|\\s+и\\s+)(?:владени|распоряжени))"
           "|пользовани\\p{L}*\\s+(?:жил|помещени|квартир)|на[йёе]м|наним)")
           .arg(encumbranceHeading);
@@ -675,6 +676,10 @@ public:
         return m_text.mid(m_starts.at(at) + m_said.at(at).size(), 1) == QLatin1String(".");
     }
     bool endCutShort(int at) const { return is(m_classes.rightsEnd, at) && cutShort(at); }
+    bool colonAfter(int at) const
+    {
+        return m_text.mid(m_starts.at(at) + m_said.at(at).size()).trimmed().startsWith(':');
+    }
     // The first word in brackets, in lower case: a common noun ("(долг за ЖКУ)").
     bool opensBracketInLowerCase(int at) const
     {
@@ -698,6 +703,9 @@ bool endOfTheNounAfter(const EndWords &words, int end)
     const EndWordClasses &classes = EndWordClasses::get();
     const QString &ending = words.at(end);
     int at = end + 1;
+    // "Погашено: долг": what follows the colon is what ended, whatever its gender.
+    if (words.is(classes.rightsEnd, end) && words.colonAfter(end))
+        return words.plain(at) && !words.is(classes.instrumental, at);
     if (words.endCutShort(end))
         return (words.isWord(at) && words.anotherRight(at))
             || (words.plain(at) && !words.is(classes.instrumental, at));
@@ -897,6 +905,37 @@ bool namesATerm(const QString &entry)
     return term.match(withoutBasis(entry)).hasMatch();
 }
 
+// Whether each term a clause names is of another matter, named right before it in an open
+// bracket or after a dash or a slash: the owner is named for himself before it ("Собственник - член
+// ТСЖ с 2010 по 2019", "собственник (член ТСЖ до 2019)"). A name there is the owner's, and the term
+// his ("Собственник - Иванов И.И. до 15.05.2021"). head gets the words before the first term's
+// matter.
+bool termsOfOtherMatters(const QString &clause, QString *head)
+{
+    static const QRegularExpression term(QStringLiteral("(?<!\\p{L})(?:до|по)\\s+\\d"),
+                                         wordOptions);
+    static const QRegularExpression aside(
+        QStringLiteral("^(.*)(?:[(\\[]|\\s[-/\\x{2010}-\\x{2015}]\\s)"));
+    static const QRegularExpression surname(QStringLiteral(
+        "^\\s*\\p{Lu}\\p{Ll}+(?:ов|ев|ёв|ин|ын|ова|ева|ёва|ина|ына|ский|ская|цкий|цкая)"
+        "(?!\\p{L})"));
+    static const QRegularExpression closed(QStringLiteral("[)\\]]"));
+    QRegularExpressionMatchIterator terms = term.globalMatch(clause);
+    if (!terms.hasNext())
+        return false;
+    while (terms.hasNext()) {
+        const QString before = clause.left(terms.next().capturedStart());
+        const QString matter = QString(before).remove(aside);
+        const EndSubject subject = endSubject(matter);
+        if (!aside.match(before).hasMatch() || matter.contains(closed)
+            || surname.match(matter).hasMatch() || !subject.other || subject.right)
+            return false;
+        if (head->isNull())
+            *head = aside.match(before).captured(1);
+    }
+    return true;
+}
+
 // What a remark written beside the right says of it, from saying nothing of an end to ending
 // the right.
 enum class RemarkSays { Nothing, OtherMatter, InDoubt, Ended };
@@ -908,8 +947,16 @@ enum class RemarkSays { Nothing, OtherMatter, InDoubt, Ended };
 // when it may not have come, leaves its end in doubt ("продана", a day to come). An end that
 // does not say whose it is ("снят", "исключён 15.05.2021") leaves the end in doubt, and so does
 // one whose words speak of the right and of another matter.
+bool marksFormerOwnerUnder(const QString &label, const QString &value);
+
 RemarkSays clauseSays(const QString &clause)
 {
+    // The owner marked former under a label of his own ("Собственник: бывший").
+    static const QRegularExpression labelled(QStringLiteral("^([^:]*):(.*)$"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch label = labelled.match(clause);
+    if (label.hasMatch() && marksFormerOwnerUnder(label.captured(1), label.captured(2)))
+        return RemarkSays::Ended;
     // The ends of a record or of a person's or thing's state that an entry of the right would
     // not name.
     static const QRegularExpression anotherEnd(
@@ -921,6 +968,11 @@ RemarkSays clauseSays(const QString &clause)
     const QDate until = termEnd(clause);
     if (!ends && !until.isValid() && !namesATerm(clause) && !entrySaysMayHaveEnded(clause))
         return RemarkSays::Nothing;
+    // What the clause says before the other matter's term must say nothing of the right.
+    QString head;
+    if (!ends && !entrySaysMayHaveEnded(clause) && termsOfOtherMatters(clause, &head)
+        && clauseSays(head) == RemarkSays::Nothing)
+        return RemarkSays::OtherMatter;
     // The reason of an end says why, not whose end it is ("прекращено 15.05.2021 в связи со
     // смертью", "погашено на основании заявления").
     static const QRegularExpression reason(
@@ -939,11 +991,14 @@ RemarkSays clauseSays(const QString &clause)
 }
 
 // The text with a line that begins with a term joined to the line before it, whose matter the
-// term is of ("Член ТСЖ\nс 2010 по 2019"); its length kept.
+// term is of ("Член ТСЖ\nс 2010 по 2019"), and a label's value on the line after the label
+// joined to it ("Льгота:\nпрекращена 01.02.2020"); its length kept.
 QString withTermsJoined(const QString &text)
 {
     static const QRegularExpression termOnNextLine(
-        QStringLiteral("\\n(?=[ \\t]*(?:с|со|по|до)\\s+\\d)"), wordOptions);
+        QStringLiteral("\\n(?=[ \\t]*(?:с|со|по|до)\\s+\\d)"
+                       "|(?:(?<=:)|(?<=:[ \\t]))\\n"),
+        wordOptions);
     return QString(text).replace(termOnNextLine, QStringLiteral(" "));
 }
 
@@ -1063,6 +1118,19 @@ EndSaid endSaid(const QString &header, const QString &value)
         : EndSaid::InDoubt;
 }
 
+// Whether a label in a right's cell names another matter, whose value is about it ("Льготы: до
+// 01.02.2020", "Газ: прекращено"). A remark's label, or one of a day or a term, says nothing of
+// what its value is about.
+bool namesAnotherMatter(const QString &label)
+{
+    static const QRegularExpression remarkLabel(
+        QStringLiteral("^\\s*(?:примечани|прим\\.|комментари|замечани|(?:\\p{L}+\\s+)?отметк"
+                       "|пометк|дополнительн|информаци|сведени|срок|дат|период|действ)"),
+        wordOptions);
+    const EndSubject subject = endSubject(label);
+    return !remarkLabel.match(label).hasMatch() && subject.other && !subject.right;
+}
+
 // What the labels on the right's end or its record's status in a right's entry say:
 // "Дата прекращения права: 01.02.2020", "Актуальность записи: неактуальна", "Статус записи:
 // на регистрации". doubt gets the first label whose value is not known, with the value; rest
@@ -1088,9 +1156,17 @@ EndSaid labelledEnd(const QString &entry, QString *doubt, QString *rest)
         const QString label = found.captured(1);
         if (basis.match(label).hasMatch() && !namesTheEnd(label))
             continue;
+        // A label of another matter is a clause of it ("Газ: прекращено"), read with the others;
+        // the words after the label's last comma are what its value is about.
+        const bool aside = aboutSomethingElse(label);
+        const QString nearest = label.section(QLatin1Char(','), -1);
+        if (!aside && !namesTheEnd(nearest) && namesAnotherMatter(nearest))
+            continue;
         // A value in the words of an end says it under any label ("Вид записи: архивная"), but
-        // one about something else says nothing of the right.
-        const bool other = aboutSomethingElse(label);
+        // one about something else says nothing of the right, nor does an end that names it
+        // after its colon ("Погашено: долг").
+        const EndSubject whole = endSubject(found.captured());
+        const bool other = aside || (isEndWord(label) && whole.othersEnd && !whole.right);
         const bool former = marksFormerOwnerUnder(label, found.captured(2));
         if (!other && !former && !namesTheEnd(label) && !isEndWord(found.captured(2)))
             continue;
@@ -1157,27 +1233,22 @@ QString withoutOtherMatters(const QString &entry, bool *unclear)
     static const QRegularExpression clause(
         QStringLiteral("(?:[^,;.\\n]|\\.(?!\\s+\\p{Lu}\\p{Ll}))+"));
     static const QRegularExpression label(QStringLiteral("^[^:\\d]*:"));
-    // A remark's label, or one of a day or a term, says nothing of what its value is about;
-    // another label may name the matter ("Льготы: до 01.02.2020").
-    static const QRegularExpression remarkLabel(
-        QStringLiteral("^\\s*(?:примечани|прим\\.|комментари|замечани|(?:\\p{L}+\\s+)?отметк"
-                       "|пометк|дополнительн|информаци|сведени|срок|дат|период|действ)"),
-        wordOptions);
     QString own = entry;
     QRegularExpressionMatchIterator clauses = clause.globalMatch(withTermsJoined(entry));
     int removed = 0;
     while (clauses.hasNext()) {
         const QRegularExpressionMatch found = clauses.next();
         const QString labelled = label.match(found.captured()).captured();
-        const EndSubject ofLabel = endSubject(labelled);
-        const bool namesMatter = !labelled.isEmpty() && !remarkLabel.match(labelled).hasMatch()
-            && ofLabel.other && !ofLabel.right;
+        const bool namesMatter = !labelled.isEmpty() && namesAnotherMatter(labelled);
         const QString said
             = namesMatter ? found.captured() : QString(found.captured()).remove(label);
         const EndSubject subject = endSubject(said);
         const bool othersOnly
             = subject.otherFirst || subject.othersEnd || (!subject.agrees && !subject.right);
-        if (subject.unclear && clauseSays(said) == RemarkSays::InDoubt)
+        // A leaving that agrees with no right, beside another matter, may be that matter's
+        // ("выбыла 01.02.2020 в связи со сменой места жительства").
+        const bool leftOther = !subject.agrees && !subject.right && subject.other;
+        if ((subject.unclear || leftOther) && clauseSays(said) == RemarkSays::InDoubt)
             *unclear = true;
         else if (!othersOnly || clauseSays(said) != RemarkSays::OtherMatter)
             continue;

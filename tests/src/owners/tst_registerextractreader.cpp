@@ -2202,6 +2202,8 @@ private slots:
         add("Примечание", "прекращено решением суда 15.05.2021",
             "прекращено право на льготу 01.02.2020");
         add("Состояние права", "ПРОДАЛ КВАРТИРУ", "актуальна");
+        // The owner marked former under a label of his own.
+        add("Примечание", "Собственник: бывший", "член ТСЖ с 2010 по 2019");
     }
 
     // What speaks of the right or its owner still ends the right beside remarks about other
@@ -2245,6 +2247,13 @@ private slots:
         add("прекращено 15.05.2021 в связи со смертью", true);
         add("погашено 15.05.2021 на основании заявления", true);
         add("дата окончания 01.02.2020", true);
+        // The owner's own term beside another matter's or his name after a bracket or a dash.
+        add("бывший собственник (член ТСЖ по 2019)", true);
+        add("Собственник - Иванов И.И. до 15.05.2021", true);
+        add("Собственник (Иванов) до 15.05.2021", true);
+        add("бывший собственник [член ТСЖ по 2019]", true);
+        add("Собственник / Иванов И.И. по 15.05.2021", true);
+        add("собственник до 15.05.2021 (член ТСЖ до 2019)", true);
     }
 
     // A remark written in the right's own cell ends it as one in a column beside it would.
@@ -2343,13 +2352,27 @@ private slots:
         // A sale's day is the day of the end under a column on it.
         add("продажа 15.05.2021", doubt, ended, doubt);
         // An end of what may be the right's or another matter's: a registration named alone, a
-        // document after an end cut short.
+        // document after an end cut short, a leaving beside the place of residence.
         for (const char *unclear :
-             { "Регистрация прекращена", "прекр. договор с УК", "прекр. договор купли-продажи" })
+             { "Регистрация прекращена", "прекр. договор с УК", "прекр. договор купли-продажи",
+               "выбыла 01.02.2020 в связи со сменой места жительства" })
             add(unclear, doubt, doubt, doubt);
         // Another matter in brackets after the end.
         for (const char *other :
              { "погашено 01.03.2019 (долг за ЖКУ)", "прекр. 15.05.2021 (долг)" })
+            add(other, inForce, doubt, doubt);
+        // Another matter under a label of its own, its end after the label or on the line below;
+        // a term of another matter after the owner named for himself; a right of use for life.
+        for (const char *other :
+             { "льгота: прекращена 01.02.2020", "Газ: прекращено", "Долг: погаш.",
+               "Льгота:\nпрекращена 01.02.2020", "собственник (член ТСЖ до 2019)",
+               "Собственник - член ТСЖ с 2010 по 2019",
+               "собственник с 2015 г. (член ТСЖ по 2019 г.)",
+               "Собственник (председатель совета МКД по 01.02.2020)",
+               "собственник [член ТСЖ до 2019]", "собственник / член ТСЖ до 2019",
+               "СОБСТВЕННИК (ЧЛЕН ТСЖ ДО 2019)", "Членство в ТСЖ: прекращено 01.02.2020",
+               "ТСЖ: выбыл", "Долг:\nпогашен 01.03.2019",
+               "прекращено право пожизненного пользования 01.02.2020" })
             add(other, inForce, doubt, doubt);
         // A record in force.
         for (const char *current : { "актуальна", "действует" })
@@ -2401,6 +2424,10 @@ private slots:
                                       << "" << whole;
         QTest::newRow("«Вид права:» above the kind") << "Вид права:\n" + sole << ""
                                                      << "" << whole;
+        // An end whose colon names the matter after it, under a remark's label.
+        QTest::newRow("«Погашено: долг» as a remark") << sole + "\nПримечание: Погашено: долг"
+                                                      << ""
+                                                      << "" << whole;
         QTest::newRow("«Вид права:», a shared right")
             << "Вид права: Общая долевая собственность, доля в праве 1/2"
             << ""
