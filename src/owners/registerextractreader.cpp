@@ -289,7 +289,7 @@ QList<RightEntry> rightEntries(const QString &cell)
 const QString formerOwner
     = QStringLiteral("(?<!(?<!\\p{L})у )(?<!(?<!\\p{L})от )(?:быв|прежн|предыдущ)\\w*\\.?\\s+"
                      "(?:собственник\\w*|собств\\.|правообладател\\w*|владел\\w*)"
-                     "(?=\\s*(?:$|[,;.)\\]\\n])|\\s+(?:до|по|с)\\s+\\d)");
+                     "(?=\\s*(?:$|[,;.()\\[\\]\\n])|\\s+(?:до|по|с)\\s+\\d)");
 // The owner said to be no owner ("не собственник с 15.05.2021", "Не является собственником",
 // "собственником не является").
 const QString notAnOwner = QStringLiteral(
@@ -1002,6 +1002,24 @@ QString withTermsJoined(const QString &text)
     return QString(text).replace(termOnNextLine, QStringLiteral(" "));
 }
 
+// The text with words in brackets that speak of an end or a term set apart as a clause of their
+// own ("Собственник (льгота прекращена 01.02.2020)"); other words in brackets say what the words
+// before them are about ("погашено 01.03.2019 (долг за ЖКУ)"). Its length kept.
+QString withEndsInBracketsApart(const QString &text)
+{
+    static const QRegularExpression bracketed(QStringLiteral("[(\\[]([^()\\[\\]\\n]*)[)\\]]"));
+    QString apart = text;
+    QRegularExpressionMatchIterator brackets = bracketed.globalMatch(text);
+    while (brackets.hasNext()) {
+        const QRegularExpressionMatch found = brackets.next();
+        if (clauseSays(found.captured(1)) == RemarkSays::Nothing)
+            continue;
+        apart[found.capturedStart()] = QLatin1Char(';');
+        apart[found.capturedEnd() - 1] = QLatin1Char(';');
+    }
+    return apart;
+}
+
 // What a remark says of the right: the most its clauses say ("продал квартиру, снят с рег.
 // учета" ends it).
 RemarkSays remarkSays(const QString &remark)
@@ -1009,7 +1027,8 @@ RemarkSays remarkSays(const QString &remark)
     static const QRegularExpression clauses(QStringLiteral("[,;\\n]|\\.\\s+(?=\\p{Lu}\\p{Ll})"));
     RemarkSays said = RemarkSays::Nothing;
     for (const QString &clause :
-         withTermsJoined(withCyrillicWords(withoutInvisible(remark))).split(clauses))
+         withEndsInBracketsApart(withTermsJoined(withCyrillicWords(withoutInvisible(remark))))
+             .split(clauses))
         said = qMax(said, clauseSays(clause));
     return said;
 }
@@ -1230,11 +1249,13 @@ struct RightRead
 // another matter is left out as well, and sets unclear.
 QString withoutOtherMatters(const QString &entry, bool *unclear)
 {
+
     static const QRegularExpression clause(
         QStringLiteral("(?:[^,;.\\n]|\\.(?!\\s+\\p{Lu}\\p{Ll}))+"));
     static const QRegularExpression label(QStringLiteral("^[^:\\d]*:"));
     QString own = entry;
-    QRegularExpressionMatchIterator clauses = clause.globalMatch(withTermsJoined(entry));
+    QRegularExpressionMatchIterator clauses
+        = clause.globalMatch(withEndsInBracketsApart(withTermsJoined(entry)));
     int removed = 0;
     while (clauses.hasNext()) {
         const QRegularExpressionMatch found = clauses.next();
