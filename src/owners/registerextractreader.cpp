@@ -683,8 +683,9 @@ public:
     // The first word in brackets, in lower case: a common noun ("(долг за ЖКУ)").
     bool opensBracketInLowerCase(int at) const
     {
+        static const QRegularExpression bracket(QStringLiteral("[(\\[]"));
         const int from = at > 0 ? m_starts.at(at - 1) + m_said.at(at - 1).size() : 0;
-        return m_text.mid(from, m_starts.at(at) - from).contains(QLatin1Char('('))
+        return m_text.mid(from, m_starts.at(at) - from).contains(bracket)
             && m_said.at(at).at(0).isLower();
     }
 
@@ -940,6 +941,8 @@ bool termsOfOtherMatters(const QString &clause, QString *head)
 // the right.
 enum class RemarkSays { Nothing, OtherMatter, InDoubt, Ended };
 
+bool marksFormerOwnerUnder(const QString &label, const QString &value);
+
 // What one clause of a remark says: an end, a sale or a term of another matter ends nothing
 // ("исключён из членов ТСЖ", "льгота до 01.02.2020"); one of the right, its record or its owner,
 // or one alone that agrees with them, ends the right ("Право собственности прекращено",
@@ -947,8 +950,6 @@ enum class RemarkSays { Nothing, OtherMatter, InDoubt, Ended };
 // when it may not have come, leaves its end in doubt ("продана", a day to come). An end that
 // does not say whose it is ("снят", "исключён 15.05.2021") leaves the end in doubt, and so does
 // one whose words speak of the right and of another matter.
-bool marksFormerOwnerUnder(const QString &label, const QString &value);
-
 RemarkSays clauseSays(const QString &clause)
 {
     // The owner marked former under a label of his own ("Собственник: бывший").
@@ -1249,7 +1250,6 @@ struct RightRead
 // another matter is left out as well, and sets unclear.
 QString withoutOtherMatters(const QString &entry, bool *unclear)
 {
-
     static const QRegularExpression clause(
         QStringLiteral("(?:[^,;.\\n]|\\.(?!\\s+\\p{Lu}\\p{Ll}))+"));
     static const QRegularExpression label(QStringLiteral("^[^:\\d]*:"));

@@ -2358,8 +2358,8 @@ private slots:
                "выбыла 01.02.2020 в связи со сменой места жительства" })
             add(unclear, doubt, doubt, doubt);
         // Another matter in brackets after the end.
-        for (const char *other :
-             { "погашено 01.03.2019 (долг за ЖКУ)", "прекр. 15.05.2021 (долг)" })
+        for (const char *other : { "погашено 01.03.2019 (долг за ЖКУ)", "прекр. 15.05.2021 (долг)",
+                                   "погашено 01.03.2019 [долг за ЖКУ]" })
             add(other, inForce, doubt, doubt);
         // Another matter under a label of its own, its end after the label or on the line below;
         // a term of another matter after the owner named for himself; a right of use for life.
