@@ -69,6 +69,8 @@ struct StepRun
     QStringList repeats;
     // What the step kept, for the message of the update.
     QString note;
+    // Logins a new table could not be given their rights to; the step is refused.
+    QStringList rightsNotGiven;
 
     bool exec(const QString &statement)
     {
@@ -197,30 +199,57 @@ bool makeUniqueIndexes(StepRun &run)
 }
 
 const QString ballotsTable = QStringLiteral("vt_meeting_ballots");
+const QString markTable = QStringLiteral("vt_schema_version");
 
-// The numbers the previous release printed on the ballots of a meeting whose voting runs: it
-// numbered the owners registered in the meeting, present or absent, in the order of their
-// premises, names and keys, anew at every print. Kept as its rule had them, so that the papers
-// already with the owners name the same owners; that rule stays as it was whatever later builds
-// print.
+// The owners registered, present or absent, in meetings whose voting runs and that keep no
+// ballot number (with the rows of `joins` beside them): the meetings the release before the kept
+// numbers printed, whether the table of the numbers is missing or was made empty by hand with
+// the last release's upgrade script.
+QString unnumberedOwnersSource(const QString &joins = QString())
+{
+    return QStringLiteral("%1vt_meeting_participants MP JOIN %1vt_owners O ON O.owner_key = "
+                          "MP.owner_key%2 WHERE MP.participant_type IN (%3, %4) AND "
+                          "MP.meeting_key IN (SELECT meeting_key FROM %1vt_meetings) AND "
+                          "MP.meeting_key NOT IN (SELECT meeting_key FROM %1vt_meetings WHERE %5) "
+                          "AND MP.meeting_key NOT IN (SELECT meeting_key FROM %1%6)")
+        .arg(schemaPrefix, joins)
+        .arg(ParticipantType::OwnerPresent)
+        .arg(ParticipantType::OwnerAbsent)
+        .arg(votingEndedCondition(), ballotsTable);
+}
+
+// The table of kept numbers is missing, or a meeting of the release before it lacks its numbers.
+std::optional<bool> lacksKeptBallotNumbers(const QSqlDatabase &db, QSqlError *error)
+{
+    if (!hasTable(db, ballotsTable))
+        return true;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM %1").arg(unnumberedOwnersSource()))
+        || !query.next()) {
+        *error = query.lastError();
+        return std::nullopt;
+    }
+    return query.value(0).toInt() > 0;
+}
+
+// The numbers the release before the kept numbers printed on the ballots of a meeting whose
+// voting runs: it numbered the owners registered in the meeting, present or absent, in the order
+// of their premises, names and keys, anew at every print. Kept as its rule had them, so that the
+// papers already with the owners name the same owners; that rule stays as it was whatever later
+// builds print. A meeting that keeps numbers already keeps them as they are.
 bool keepPreviousBallotNumbers(StepRun &run)
 {
     const QString padded = QStringLiteral("case when A.%1 IS NULL then '' else A.%1  end");
     QSqlQuery owners(run.db);
     owners.setForwardOnly(true);
     if (!owners.exec(
-            QStringLiteral(
-                "SELECT MP.meeting_key, O.owner_key FROM %1vt_meeting_participants MP JOIN "
-                "%1vt_owners O ON O.owner_key = MP.owner_key LEFT JOIN %1accounts A ON "
-                "A.account_code = O.account_code LEFT JOIN %1persons P ON P.person_code = "
-                "O.person_code WHERE MP.participant_type IN (%2, %3) AND MP.meeting_key IN "
-                "(SELECT meeting_key FROM %1vt_meetings) AND MP.meeting_key NOT IN (SELECT "
-                "meeting_key FROM %1vt_meetings WHERE %4) ORDER BY MP.meeting_key, %5 || %6, "
-                "P.person_name, O.owner_key")
-                .arg(schemaPrefix)
-                .arg(ParticipantType::OwnerPresent)
-                .arg(ParticipantType::OwnerAbsent)
-                .arg(votingEndedCondition(),
+            QStringLiteral("SELECT MP.meeting_key, O.owner_key FROM %1 ORDER BY MP.meeting_key, "
+                           "%2 || %3, P.person_name, O.owner_key")
+                .arg(unnumberedOwnersSource(
+                         QStringLiteral(" LEFT JOIN %1accounts A ON A.account_code = "
+                                        "O.account_code LEFT JOIN %1persons P ON P.person_code = "
+                                        "O.person_code")
+                             .arg(schemaPrefix)),
                      sqlPadLeft(padded.arg(QStringLiteral("flat")), 50, QLatin1Char(' ')),
                      sqlPadLeft(padded.arg(QStringLiteral("room")), 50, QLatin1Char(' '))))) {
         run.error = owners.lastError();
@@ -260,44 +289,73 @@ bool keepPreviousBallotNumbers(StepRun &run)
     return true;
 }
 
-// A table made on a server is its maker's alone: every other login is given on it what it may
-// do on the program's participants, so that the operators go on working once an administrator
-// brought the database up.
-bool grantAsParticipants(StepRun &run, const QString &table)
+// A table made on a server is its maker's alone: every other login is given on it what it holds
+// on the program's participants, so that the operators go on working once an administrator
+// brought the database up. The rights are read from the catalogue itself: the information
+// schema shows a login only the rights it holds or granted, and an administrator who owns none
+// of the tables would see none. Rights that did not pass refuse the step.
+bool giveRightsAsParticipants(StepRun &run, const QString &table)
 {
     if (isSqlite(run.db))
         return true;
-    static const QStringList privileges { "SELECT", "INSERT", "UPDATE", "DELETE" };
-    QSqlQuery grants(run.db);
-    if (!grants.exec(QStringLiteral("SELECT grantee, privilege_type FROM "
-                                    "information_schema.role_table_grants WHERE table_name = "
-                                    "'vt_meeting_participants' AND grantee <> current_user"))) {
-        run.error = grants.lastError();
+    const QString rightsOf = QStringLiteral(
+        "SELECT R.grantee, CASE WHEN R.grantee = 0 THEN 'PUBLIC' ELSE pg_get_userbyid(R.grantee) "
+        "END, R.privilege_type, R.is_grantable FROM pg_class C CROSS JOIN LATERAL "
+        "aclexplode(coalesce(C.relacl, acldefault('r', C.relowner))) R WHERE C.oid = "
+        "to_regclass(%1) AND R.grantee <> (SELECT oid FROM pg_roles WHERE rolname = "
+        "current_user)");
+    QSqlQuery rights(run.db);
+    if (!rights.exec(
+            rightsOf.arg(sqlQuoted(schemaPrefix + QStringLiteral("vt_meeting_participants"))))) {
+        run.error = rights.lastError();
         return false;
     }
-    while (grants.next()) {
-        const QString privilege = grants.value(1).toString();
+    static const QStringList privileges { "SELECT",   "INSERT",     "UPDATE", "DELETE",
+                                          "TRUNCATE", "REFERENCES", "TRIGGER" };
+    // Each right asked for, "grantee|privilege", with the grantee's name.
+    QHash<QString, QString> wanted;
+    while (rights.next()) {
+        const QString privilege = rights.value(2).toString();
         if (!privileges.contains(privilege))
             continue;
-        const QString role = grants.value(0).toString();
-        const QString grantee = role == QLatin1String("PUBLIC")
+        const QString role = rights.value(1).toString();
+        const QString grantee = rights.value(0).toInt() == 0
             ? role
             : run.db.driver()->escapeIdentifier(role, QSqlDriver::TableName);
-        if (!run.exec(QStringLiteral("GRANT %1 ON %2%3 TO %4")
-                          .arg(privilege, schemaPrefix, table, grantee)))
+        wanted.insert(rights.value(0).toString() + QLatin1Char('|') + privilege, role);
+        if (!run.exec(QStringLiteral("GRANT %1 ON %2%3 TO %4%5")
+                          .arg(privilege, schemaPrefix, table, grantee,
+                               rights.value(3).toBool() ? QStringLiteral(" WITH GRANT OPTION")
+                                                        : QString())))
             return false;
     }
-    return true;
+    // A grant that gives nothing only warns: what the table holds now is compared.
+    QSqlQuery given(run.db);
+    if (!given.exec(rightsOf.arg(sqlQuoted(schemaPrefix + table)))) {
+        run.error = given.lastError();
+        return false;
+    }
+    while (given.next())
+        wanted.remove(given.value(0).toString() + QLatin1Char('|') + given.value(2).toString());
+    for (const QString &role : qAsConst(wanted)) {
+        if (!run.rightsNotGiven.contains(role))
+            run.rightsNotGiven << role;
+    }
+    return run.rightsNotGiven.isEmpty();
 }
 
-bool makeBallotsTable(StepRun &run)
+// The table of kept numbers where it is missing, and the numbers the meetings lack.
+bool makeKeptBallotNumbers(StepRun &run)
 {
-    return run.exec(QStringLiteral("CREATE TABLE %1%2 (meeting_key INTEGER NOT NULL, owner_key "
-                                   "INTEGER NOT NULL, ballot_number INTEGER NOT NULL, PRIMARY KEY "
-                                   "(meeting_key, owner_key), UNIQUE (meeting_key, "
-                                   "ballot_number))")
-                        .arg(schemaPrefix, ballotsTable))
-        && grantAsParticipants(run, ballotsTable) && keepPreviousBallotNumbers(run);
+    if (!hasTable(run.db, ballotsTable)
+        && !(run.exec(QStringLiteral("CREATE TABLE %1%2 (meeting_key INTEGER NOT NULL, owner_key "
+                                     "INTEGER NOT NULL, ballot_number INTEGER NOT NULL, PRIMARY "
+                                     "KEY (meeting_key, owner_key), UNIQUE (meeting_key, "
+                                     "ballot_number))")
+                          .arg(schemaPrefix, ballotsTable))
+             && giveRightsAsParticipants(run, ballotsTable)))
+        return false;
+    return keepPreviousBallotNumbers(run);
 }
 
 // One change of the schema: what it brings, in words; whether the database lacks it (none when
@@ -320,22 +378,17 @@ const QList<Step> &steps()
           lacksUniqueIndexes, makeUniqueIndexes },
         { tr("таблица номеров бюллетеней vt_meeting_ballots: номер, напечатанный на бюллетене, "
              "закреплён за собственником до конца собрания"),
-          [](const QSqlDatabase &db, QSqlError *) {
-              return std::optional<bool>(!hasTable(db, ballotsTable));
-          },
-          makeBallotsTable },
+          lacksKeptBallotNumbers, makeKeptBallotNumbers },
     };
     return list;
 }
-
-const QString markTable = QStringLiteral("vt_schema_version");
 
 bool markCurrent(StepRun &run)
 {
     if (!hasTable(run.db, markTable))
         return run.exec(QStringLiteral("CREATE TABLE %1%2 (version INTEGER NOT NULL)")
                             .arg(schemaPrefix, markTable))
-            && grantAsParticipants(run, markTable)
+            && giveRightsAsParticipants(run, markTable)
             && run.exec(QStringLiteral("INSERT INTO %1%2 (version) VALUES (%3)")
                             .arg(schemaPrefix, markTable)
                             .arg(currentVersion()));
@@ -386,6 +439,71 @@ bool isSqliteReadOnly(const QSqlError &error)
     return number && (code & 0xff) == readOnly;
 }
 
+// The login that owns the program's tables on a server, the one to bring the database up; empty
+// when it cannot be read.
+QString tablesOwner(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT pg_get_userbyid(relowner) FROM pg_class WHERE oid = "
+                                   "to_regclass(%1)")
+                        .arg(sqlQuoted(schemaPrefix + QStringLiteral("vt_meeting_participants"))))
+        || !query.next())
+        return QString();
+    return query.value(0).toString();
+}
+
+// A server lost or open for reading only is no missing right of the login: said as what it is,
+// empty for any other failure.
+QString serverStateReason(const QSqlDatabase &db, const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    // admin_shutdown, crash_shutdown and the connection exceptions.
+    if (error.type() == QSqlError::ConnectionError || code.startsWith(QLatin1String("08"))
+        || code.startsWith(QLatin1String("57P")) || connectionLost(db))
+        return tr("Связь с сервером базы данных прервалась. Проверьте, что сервер работает и "
+                  "доступен, и запустите программу снова.");
+    // read_only_sql_transaction: a standby server, or a database closed for writing.
+    if (code == QLatin1String("25006"))
+        return tr("Сервер базы данных «%1» открыт только для чтения (резервный сервер или база, "
+                  "закрытая для записи): дополнить её на нём нельзя.\nЗапустите программу на "
+                  "основном сервере или откройте базу для записи и запустите программу снова.")
+            .arg(databaseTitle(db));
+    return QString();
+}
+
+// Why the database's version or catalogue could not be read, in words where they can be found.
+QString unreadReason(const QSqlDatabase &db, const QSqlError &error)
+{
+    if (isSqlite(db))
+        return failureText(error);
+    const QString state = serverStateReason(db, error);
+    if (!state.isEmpty())
+        return state;
+    // insufficient_privilege: the tables an earlier update made were not given to this login.
+    if (error.nativeErrorCode() != QLatin1String("42501"))
+        return failureText(error);
+    const QString owner = tablesOwner(db);
+    return tr("у пользователя «%1» нет прав на таблицы %2 и %3 (%4).\nПопросите %5 выдать "
+              "пользователю «%1» права на них, как на остальные таблицы программы.")
+        .arg(db.userName(), markTable, ballotsTable, failureText(error),
+             owner.isEmpty() ? tr("владельца базы") : tr("владельца таблиц базы «%1»").arg(owner));
+}
+
+// Who should bring the database up, in words.
+QString whoShouldBringItUp(const QSqlDatabase &db)
+{
+    const QString owner = tablesOwner(db);
+    const QString what = tr("программа дополнит базу сама и выдаст каждому пользователю на новые "
+                            "таблицы те же права, что у него есть на таблицу участников собраний.");
+    if (owner.isEmpty())
+        return tr("Запустите программу один раз под пользователем, которому разрешено создавать "
+                  "таблицы и индексы в базе «%1» (например, под её владельцем): %2")
+            .arg(databaseTitle(db), what);
+    return tr("Запустите программу один раз под пользователем «%1», владельцем таблиц базы «%2», "
+              "или под другим, которому разрешено создавать в ней таблицы и индексы: %3")
+        .arg(owner, databaseTitle(db), what);
+}
+
 // Why the steps were not made, and what the user does about it.
 QString refusalReason(const QSqlDatabase &db, const StepRun &run, const QString &copyFailure)
 {
@@ -407,12 +525,16 @@ QString refusalReason(const QSqlDatabase &db, const StepRun &run, const QString 
         return tr("Дополнить базу не удалось: %1\nПроверьте, что файл базы и его папка "
                   "доступны для записи, и запустите программу снова.")
             .arg(failureText(run.error));
-    return tr("Пользователь «%1» не может дополнить базу: %2\nЗапустите программу один раз под "
-              "пользователем, которому разрешено создавать таблицы и индексы в базе «%3» "
-              "(например, под её владельцем): программа дополнит базу сама. Если права на "
-              "таблицы выдаются каждому пользователю отдельно, выдайте пользователю «%1» права "
-              "и на новые таблицы.")
-        .arg(db.userName(), failureText(run.error), databaseTitle(db));
+    if (!run.rightsNotGiven.isEmpty())
+        return tr("Пользователь «%1» не может выдать на новые таблицы права, которые есть на "
+                  "таблицу участников собраний у пользователей: %2.\n%3")
+            .arg(db.userName(), run.rightsNotGiven.join(QStringLiteral(", ")),
+                 whoShouldBringItUp(db));
+    const QString state = serverStateReason(db, run.error);
+    if (!state.isEmpty())
+        return state;
+    return tr("Пользователь «%1» не может дополнить базу: %2\n%3")
+        .arg(db.userName(), failureText(run.error), whoShouldBringItUp(db));
 }
 
 } // namespace
@@ -522,7 +644,7 @@ QString broughtUpText(const QSqlDatabase &db, const QStringList &made, const QSt
 Upgrade bringUpToDate(const QSqlDatabase &db)
 {
     Upgrade upgrade;
-    StepRun run { db, QSqlError(), QStringList(), QString() };
+    StepRun run { db, QSqlError(), QStringList(), QString(), QStringList() };
     const int version = readVersion(db, &run.error);
     if (version == currentVersion())
         return upgrade;
@@ -540,7 +662,7 @@ Upgrade bringUpToDate(const QSqlDatabase &db)
         = version < 0 ? std::nullopt : lacking(db, version, &run.error);
     if (!lacked) {
         upgrade.text = tr("База данных «%1» не прочитана: %2")
-                           .arg(databaseTitle(db), failureText(run.error));
+                           .arg(databaseTitle(db), unreadReason(db, run.error));
         return upgrade;
     }
     QStringList made;

@@ -66,7 +66,9 @@ void setLockWait(QSqlDatabase &db, int milliseconds)
             ? QString()
             : QStringLiteral("connect_timeout=%1;").arg(connectTimeoutSeconds);
         db.setConnectOptions(connectTimeout
-                             + QStringLiteral("options='-c lock_timeout=%1'").arg(milliseconds));
+                             + QStringLiteral("options='-c lock_timeout=%1 "
+                                              "-c standard_conforming_strings=on'")
+                                   .arg(milliseconds));
     }
 }
 

@@ -33,7 +33,10 @@ const int lockWaitMilliseconds = 5000;
 // How long connecting to a PostgreSQL server may take before it fails, unless the environment's
 // PGCONNECT_TIMEOUT says otherwise.
 const int connectTimeoutSeconds = 10;
-// Sets that wait, and on PostgreSQL the bound on connecting, on a connection not open yet.
+// Sets that wait, and on PostgreSQL the bound on connecting, on a connection not open yet. A
+// server connection also reads string literals as the program writes them (quotes doubled,
+// backslashes as they are), whatever the server's or the database's setting: the options go
+// with every opening, a reconnection's too.
 void setLockWait(QSqlDatabase &db, int milliseconds = lockWaitMilliseconds);
 bool openConnection(const QString &driver, ConnectionSettings *settings,
                     const QString &connectionName);

@@ -9,11 +9,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostInfo>
 #include <QPixmap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSplashScreen>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <memory>
@@ -93,24 +95,50 @@ public:
             return false;
         }
         if (process.error() == QProcess::FailedToStart) {
-            setFailure(failure,
-                       QObject::tr("не удалось запустить %1: %2")
-                           .arg(process.program(), process.errorString()));
+            setFailure(failure, startFailure());
             return false;
         }
         if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
             return true;
         const QString cause
             = causeOfFailure(QString::fromLocal8Bit(process.readAllStandardError()));
-        setFailure(failure,
-                   cause.isEmpty() ? QObject::tr("%1 завершилась с кодом %2")
-                                         .arg(process.program())
-                                         .arg(process.exitCode())
-                                   : cause);
+        if (cause.contains(QLatin1String("could not open output file")))
+            setFailure(
+                failure,
+                QObject::tr("файл выгрузки не удалось создать в папке выгрузки (%1)").arg(cause));
+        else
+            setFailure(failure,
+                       cause.isEmpty() ? QObject::tr("%1 завершилась с кодом %2")
+                                             .arg(process.program())
+                                             .arg(process.exitCode())
+                                       : cause);
         return false;
     }
 
 private:
+    // Why the client did not start, in words: the system's own ("execve: ...") says nothing to
+    // the user.
+    QString startFailure() const
+    {
+        const QString program = process.program();
+        const QString name = QFileInfo(program).fileName();
+        const bool searched = !program.contains(QLatin1Char('/'));
+        const QString path = searched ? QStandardPaths::findExecutable(program) : program;
+        if (path.isEmpty() || !QFileInfo(path).isFile())
+            return searched
+                ? QObject::tr("программа %1 не найдена: её нет в папках поиска программ "
+                              "системы, а папка программ PostgreSQL в настройке DumpPath не "
+                              "указана")
+                      .arg(name)
+                : QObject::tr("программа %1 не найдена в папке «%2» (настройка DumpPath)")
+                      .arg(name, QDir::toNativeSeparators(QFileInfo(program).path()));
+        if (!QFileInfo(path).isExecutable())
+            return QObject::tr("программу «%1» нельзя запустить: у файла нет права на запуск")
+                .arg(QDir::toNativeSeparators(path));
+        return QObject::tr("программу «%1» не удалось запустить")
+            .arg(QDir::toNativeSeparators(path));
+    }
+
     // The line that says what went wrong: the client's last error line, not the detail after it
     // ("Query was: LOCK TABLE ...") nor its progress lines; the last line when none is marked.
     static QString causeOfFailure(const QString &said)
@@ -233,12 +261,22 @@ bool dumpInPlace(const QString &dumpPath, const QString &server, const QString &
                  QString *failure)
 {
     const QString partial = fileName + QStringLiteral(".part");
-    if (backupDatabase(dumpPath, server, user, password, partial, databaseName, false, failure)) {
+    const QFileInfo folder(QFileInfo(fileName).absolutePath());
+    if (!folder.isDir())
+        *failure = QObject::tr("папки выгрузки «%1» нет, и создать её не удалось (настройка "
+                               "UnloadPath)")
+                       .arg(QDir::toNativeSeparators(folder.filePath()));
+    else if (!folder.isWritable())
+        *failure = QObject::tr("в папку выгрузки «%1» нельзя записывать")
+                       .arg(QDir::toNativeSeparators(folder.filePath()));
+    else if (backupDatabase(dumpPath, server, user, password, partial, databaseName, false,
+                            failure)) {
         QFile::remove(fileName);
         QFile dumped(partial);
         if (dumped.rename(fileName))
             return true;
-        *failure = dumped.errorString();
+        *failure = QObject::tr("готовую выгрузку не удалось записать под именем «%1»")
+                       .arg(QDir::toNativeSeparators(fileName));
     }
     QFile::remove(partial);
     logFailedUnload(fileName, *failure);

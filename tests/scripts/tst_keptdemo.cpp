@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/types.h>
+
 // The working folder and the demo server that the README's commands lay out hold the user's
 // data from start to start: laid out or started again they keep it, and only the fresh-demo
 // request gives the demo back.
@@ -111,6 +114,15 @@ private:
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    }
+
+    // The server in the folder ends as in a crash: its postmaster killed, its lock file left.
+    static bool crash(const QString &dir)
+    {
+        const QByteArray lockFile = fileText(dir + QStringLiteral("/data/postmaster.pid"));
+        bool number = false;
+        const pid_t postmaster = lockFile.left(lockFile.indexOf('\n')).toInt(&number);
+        return number && postmaster > 0 && ::kill(postmaster, SIGKILL) == 0;
     }
 
 private slots:
@@ -237,6 +249,55 @@ private slots:
                       { QStringLiteral("--fresh"), dir, portText });
         QVERIFY2(step.exitCode == 0, qPrintable(step.output));
         QCOMPARE(psql(dir, port, usersWorkRead()), demoSeen());
+    }
+
+    // Started at once after a crash, the server is started again and serves the user's data
+    // when the command says so; --fresh makes it anew over a crashed or stopped server, on the
+    // port it was made with unless another is given.
+    void theDemoServerComesBackAfterACrash()
+    {
+        QTemporaryDir server;
+        QVERIFY(server.isValid());
+        const int port = PgTestServer::freeLoopbackPort();
+        QVERIFY(port > 0);
+        const QString dir = server.path();
+        const auto stop = qScopeGuard([&] {
+            script(QStringLiteral("make-demo-server.sh"), { QStringLiteral("stop"), dir });
+        });
+        Run step = script(QStringLiteral("make-demo-server.sh"), { dir, QString::number(port) });
+        QVERIFY2(step.exitCode == 0, qPrintable(step.output));
+        QCOMPARE(psql(dir, port, usersWork()), QString());
+
+        QVERIFY(crash(dir));
+        step = script(QStringLiteral("make-demo-server.sh"), { QStringLiteral("start"), dir });
+        QVERIFY2(step.exitCode == 0, qPrintable(step.output));
+        QCOMPARE(psql(dir, port, usersWorkRead()), usersWorkSeen());
+
+        QVERIFY(crash(dir));
+        step = script(QStringLiteral("make-demo-server.sh"), { QStringLiteral("--fresh"), dir });
+        QVERIFY2(step.exitCode == 0, qPrintable(step.output));
+        QCOMPARE(psql(dir, port, usersWorkRead()), demoSeen());
+        QCOMPARE(psql(dir, port, usersWork()), QString());
+
+        step = script(QStringLiteral("make-demo-server.sh"), { QStringLiteral("stop"), dir });
+        QVERIFY2(step.exitCode == 0, qPrintable(step.output));
+        step = script(QStringLiteral("make-demo-server.sh"), { QStringLiteral("--fresh"), dir });
+        QVERIFY2(step.exitCode == 0, qPrintable(step.output));
+        QCOMPARE(psql(dir, port, usersWorkRead()), demoSeen());
+        QCOMPARE(psql(dir, port, usersWork()), QString());
+
+        const int otherPort = PgTestServer::freeLoopbackPort();
+        QVERIFY(otherPort > 0 && otherPort != port);
+        QVERIFY(crash(dir));
+        step = script(QStringLiteral("make-demo-server.sh"),
+                      { QStringLiteral("--fresh"), dir, QString::number(otherPort) });
+        QVERIFY2(step.exitCode == 0, qPrintable(step.output));
+        QCOMPARE(psql(dir, otherPort, usersWorkRead()), demoSeen());
+        step = script(QStringLiteral("make-demo-server.sh"), { QStringLiteral("stop"), dir });
+        QVERIFY2(step.exitCode == 0, qPrintable(step.output));
+        step = script(QStringLiteral("make-demo-server.sh"), { QStringLiteral("start"), dir });
+        QVERIFY2(step.exitCode == 0, qPrintable(step.output));
+        QCOMPARE(psql(dir, otherPort, usersWorkRead()), demoSeen());
     }
 };
 

@@ -1,3 +1,4 @@
+#include "QGUIExtender.h"
 #include "application.h"
 #include "pgtestserver.h"
 #include "programrun.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -120,6 +122,56 @@ private slots:
                                QStringLiteral("vt_demo - Рабочая база") }));
         QVERIFY(
             sessionOf(QStringLiteral("VT_BASE")).startsWith(QStringLiteral("vt_login@vt_demo/")));
+    }
+
+    // A server that reads backslashes in string literals as escapes (standard_conforming_strings
+    // off for the database) gets the program's texts as typed, a reconnection's too: no typed
+    // text changes a statement.
+    void typedTextReachesNoStatementOnAnyServer()
+    {
+        const QString place
+            = QStringLiteral("SELECT meeting_place FROM vt_meetings WHERE meeting_key = %1");
+        const QString otherPlace = m_server.value(QStringLiteral("vt_demo"), place.arg(2));
+        QVERIFY(m_server.execute(QStringLiteral("vt_demo"),
+                                 QStringLiteral("GRANT pg_write_all_data TO vt_login; ALTER "
+                                                "DATABASE vt_demo SET "
+                                                "standard_conforming_strings = off")));
+        const auto reset = qScopeGuard([&] {
+            m_server.execute(QStringLiteral("vt_demo"),
+                             QStringLiteral("ALTER DATABASE vt_demo RESET "
+                                            "standard_conforming_strings"));
+        });
+        QCOMPARE(m_server.value(QStringLiteral("vt_demo"),
+                                QStringLiteral("SHOW standard_conforming_strings")),
+                 QStringLiteral("off"));
+        QVERIFY(writeSettings(QStringLiteral("[Main]\nAutoLogin=1\nServer=%1\nBase=vt_demo\n"
+                                             "User=vt_login\nPassword=%2\n")
+                                  .arg(PgTestServer::host(), m_password)));
+        QVERIFY(startApplication(app(), QStringLiteral("Veltrana.ini"), QStringLiteral("QPSQL"),
+                                 QStringLiteral("VT_BASE")));
+        setCurrentDatabase(QStringLiteral("VT_BASE"));
+        const QStringList texts { QStringLiteral("12\\3"), QStringLiteral("C:\\new\\table"),
+                                  QStringLiteral("ends in a backslash \\"),
+                                  QStringLiteral("\\'; UPDATE vt_meetings SET meeting_place = "
+                                                 "'taken'; --"),
+                                  QStringLiteral("O\\'Brien's \\\\ \\n") };
+        const auto storedAsTyped = [&](const QString &text) {
+            return execSql(QStringLiteral("UPDATE vt_meetings SET meeting_place = %1 WHERE "
+                                          "meeting_key = 1")
+                               .arg(sqlQuoted(text)))
+                && m_server.value(QStringLiteral("vt_demo"), place.arg(1)) == text
+                && m_server.value(QStringLiteral("vt_demo"), place.arg(2)) == otherPlace;
+        };
+        for (const QString &text : texts)
+            QVERIFY2(storedAsTyped(text), qPrintable(text));
+
+        // Opened anew after the server's restart, the connection reads them alike.
+        QVERIFY2(m_server.restart(), qPrintable(m_server.errorString()));
+        QVERIFY(restoreConnection(mainDatabase));
+        QCOMPARE(selectText(QStringLiteral("SHOW standard_conforming_strings")),
+                 QStringLiteral("on"));
+        for (const QString &text : texts)
+            QVERIFY2(storedAsTyped(text), qPrintable(text));
     }
 
     void failuresOpenNoConnection_data()

@@ -646,8 +646,10 @@ private slots:
         window.findChild<QAction *>(QStringLiteral("actUnloadWithName"))->trigger();
         QCOMPARE(boxes.count(), 3);
         QCOMPARE(boxes.last().icon, int(QMessageBox::Warning));
-        QVERIFY2(boxes.last().text.contains(
-                     QStringLiteral("не удалось запустить %1pg_dump: ").arg(binDir)),
+        QVERIFY2(boxes.last().text.endsWith(
+                     QStringLiteral(": программа pg_dump не найдена в папке «%1» (настройка "
+                                    "DumpPath)")
+                         .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("bin"))))),
                  qPrintable(boxes.last().text));
 
         // A database in a file has nothing for pg_dump to unload: the user is told so.

@@ -45,12 +45,15 @@ private:
     QString databasePath() const { return m_folder->filePath(QStringLiteral("vt_demo")); }
 
     // The previous release's database with extraSql run on it, beside the demo address
-    // database, in a fresh working folder.
-    bool makePreviousDatabase(const QString &extraSql = QString())
+    // database, in a fresh working folder; brought up by hand with the last release's upgrade
+    // script when asked.
+    bool makePreviousDatabase(const QString &extraSql = QString(), bool lastReleaseScript = false)
     {
         m_folder = std::make_unique<QTemporaryDir>();
-        const QStringList files { QStringLiteral("tests/db/previous/main_schema.sql"),
-                                  QStringLiteral("tests/db/previous/demo_main.sql") };
+        QStringList files { QStringLiteral("tests/db/previous/main_schema.sql"),
+                            QStringLiteral("tests/db/previous/demo_main.sql") };
+        if (lastReleaseScript)
+            files << QStringLiteral("tests/db/last/upgrade_main.sql");
         if (!ProgramRun::buildSqliteDatabase(
                 m_folder->filePath(QStringLiteral("fias_demo")),
                 { QStringLiteral("db/fias_schema.sql"), QStringLiteral("db/demo_fias.sql") }))
@@ -395,15 +398,17 @@ private slots:
                 << QString() << QStringLiteral("vt_clerk")
                 << QStringList { "– таблица номеров бюллетеней vt_meeting_ballots",
                                  "Пользователь «vt_clerk» не может дополнить базу",
-                                 "Запустите программу один раз под пользователем, которому "
-                                 "разрешено создавать таблицы и индексы в базе «vt_demo»" };
+                                 "Запустите программу один раз под пользователем «postgres», "
+                                 "владельцем таблиц базы «vt_demo», или под другим, которому "
+                                 "разрешено создавать в ней таблицы и индексы" };
         if (TestDb::onServer())
             QTest::newRow("login may only read")
                 << QString() << QStringLiteral("vt_reader")
                 << QStringList { "– таблица номеров бюллетеней vt_meeting_ballots",
                                  "Пользователь «vt_reader» не может дополнить базу",
-                                 "Запустите программу один раз под пользователем, которому "
-                                 "разрешено создавать таблицы и индексы в базе «vt_demo»" };
+                                 "Запустите программу один раз под пользователем «postgres», "
+                                 "владельцем таблиц базы «vt_demo», или под другим, которому "
+                                 "разрешено создавать в ней таблицы и индексы" };
     }
 
     void whatCannotBeBroughtUpIsRefused()
@@ -477,6 +482,206 @@ private slots:
         QVERIFY2(seen.endsWith(QStringLiteral("База не изменена.")), qPrintable(seen));
         QCOMPARE(state(before.tables).rows, before.rows);
         QCOMPARE(copiesBeside(), QStringList());
+    }
+
+    // Meetings still voting when the release before the kept numbers printed their ballots
+    // get the numbers it printed, each meeting from 1, a house of over 500 owners in full,
+    // whether the table of kept numbers is missing or the last release's upgrade script made it
+    // empty; numbers a meeting keeps already stay as they are.
+    void numbersPrintedBeforeAreKept_data()
+    {
+        QTest::addColumn<bool>("lastReleaseScript");
+        QTest::newRow("no table of kept numbers") << false;
+        QTest::newRow("an empty one made by the last release's script") << true;
+    }
+    void numbersPrintedBeforeAreKept()
+    {
+        QFETCH(bool, lastReleaseScript);
+        const QDate today = QDate::currentDate();
+        QString sql = QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, "
+                                     "meeting_number, meeting_date, decision_date, voting_form) "
+                                     "VALUES (3, 1, 3, '%1', '%2', 30001), (4, 3, 1, '%1', '%2', "
+                                     "30001), (5, 1, 4, '%1', '%2', 30001);")
+                          .arg(today.addDays(-5).toString(Qt::ISODate),
+                               today.addDays(20).toString(Qt::ISODate));
+        // Every current owner of house 1 registered in meeting 3, absent or present.
+        sql += QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                              "participant_type, owner_key) SELECT 10000 + owner_key, 3, "
+                              "CASE WHEN owner_key % 3 = 0 THEN 30020 ELSE 30012 END, owner_key "
+                              "FROM vt_owners WHERE archive = 0 AND account_code IN (SELECT "
+                              "account_code FROM accounts WHERE house_code = 1);");
+        // House 3 given 520 premises of one owner each, all registered in meeting 4.
+        const int owners = 520;
+        QStringList accounts;
+        QStringList persons;
+        QStringList ownerships;
+        QStringList registered;
+        for (int flat = 1; flat <= owners; ++flat) {
+            const int key = 30000 + flat;
+            accounts << QStringLiteral("(%1, 3, '%2')").arg(key).arg(flat);
+            persons << QStringLiteral("(%1, 'Собственник %2')").arg(key).arg(flat);
+            ownerships << QStringLiteral("(%1, %1, %1, 0, 40.00, 1, 1)").arg(key);
+            registered << QStringLiteral("(%1, 4, 30012, %1)").arg(key);
+        }
+        sql += QStringLiteral("INSERT INTO accounts (account_code, house_code, flat) VALUES %1;"
+                              "INSERT INTO persons (person_code, person_name) VALUES %2;"
+                              "INSERT INTO vt_owners (owner_key, person_code, account_code, "
+                              "archive, area, share_numerator, share_denominator) VALUES %3;"
+                              "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                              "participant_type, owner_key) VALUES %4;")
+                   .arg(accounts.join(QLatin1Char(',')), persons.join(QLatin1Char(',')),
+                        ownerships.join(QLatin1Char(',')), registered.join(QLatin1Char(',')));
+        // Meeting 5, printed by the last release, keeps its numbers.
+        sql += QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                              "participant_type, owner_key) VALUES (40001, 5, 30012, 1), (40002, "
+                              "5, 30012, 2);");
+        if (lastReleaseScript)
+            sql += QStringLiteral("INSERT INTO vt_meeting_ballots (meeting_key, owner_key, "
+                                  "ballot_number) VALUES (5, 1, 7), (5, 2, 9);");
+        QVERIFY(makePreviousDatabase(sql, lastReleaseScript));
+
+        QSqlDatabase db = open(QStringLiteral("VT_BASE"));
+        setCurrentDatabase(QStringLiteral("VT_BASE"));
+        const MainSchema::Upgrade upgrade = MainSchema::bringUpToDate(db);
+        const QStringList numbered = TestDb::rowTexts(QStringLiteral(
+            "SELECT meeting_key, count(*), min(ballot_number), max(ballot_number), count(DISTINCT "
+            "ballot_number), count(DISTINCT owner_key) FROM vt_meeting_ballots GROUP BY "
+            "meeting_key ORDER BY meeting_key"));
+        QStringList meetingThree;
+        for (const QString &premises : TestDb::rowTexts(QStringLiteral(
+                 "SELECT A.flat, A.room FROM vt_meeting_ballots B JOIN vt_owners O ON O.owner_key "
+                 "= B.owner_key JOIN accounts A ON A.account_code = O.account_code WHERE "
+                 "B.meeting_key = 3 ORDER BY B.ballot_number")))
+            meetingThree << premises.section(QLatin1Char('|'), 0, 0).rightJustified(50)
+                    + premises.section(QLatin1Char('|'), 1)
+                          .replace(QLatin1String("NULL"), QString())
+                          .rightJustified(50);
+        const QString ownNumbers = selectText(
+            QStringLiteral("SELECT count(*) FROM vt_meeting_ballots WHERE meeting_key = 4 AND "
+                           "ballot_number = owner_key - 30000"));
+        QCOMPARE(upgrade.outcome, MainSchema::Upgrade::BroughtUp);
+        QVERIFY2(
+            upgrade.text.contains(QStringLiteral("(собраний: %1)").arg(lastReleaseScript ? 2 : 3)),
+            qPrintable(upgrade.text));
+        const int houseOne = meetingThree.size();
+        QVERIFY(houseOne > 40);
+        QCOMPARE(numbered,
+                 QStringList({ QStringLiteral("3|%1|1|%1|%1|%1").arg(houseOne),
+                               QStringLiteral("4|520|1|520|520|520"),
+                               lastReleaseScript ? QStringLiteral("5|2|7|9|2|2")
+                                                 : QStringLiteral("5|2|1|2|2|2") }));
+        // In the order of the premises, as the release before printed them.
+        QStringList inOrder = meetingThree;
+        std::stable_sort(inOrder.begin(), inOrder.end());
+        QCOMPARE(meetingThree, inOrder);
+        QCOMPARE(ownNumbers, QString::number(owners));
+    }
+
+    // A login that may create tables and work on every table but owns none brings the database
+    // up for every operator: each keeps on the new tables the rights he has on the meetings'
+    // participants, by a group role too, and starts the program.
+    void anAdministratorWhoOwnsNoTableBringsItUpForAll()
+    {
+        if (!TestDb::onServer())
+            QSKIP("rights of a server's logins");
+        QVERIFY(makePreviousDatabase());
+        QVERIFY(m_server.execute(
+            QStringLiteral("vt_demo"),
+            QStringLiteral("DROP ROLE IF EXISTS vt_admin; DROP ROLE IF EXISTS vt_staffer; DROP "
+                           "ROLE IF EXISTS vt_staff; DROP ROLE IF EXISTS vt_auditor; CREATE ROLE "
+                           "vt_admin LOGIN; GRANT CREATE ON SCHEMA public TO vt_admin; GRANT "
+                           "SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO "
+                           "vt_admin; CREATE ROLE vt_staff; GRANT SELECT, INSERT, UPDATE, DELETE "
+                           "ON ALL TABLES IN SCHEMA public TO vt_staff; CREATE ROLE vt_staffer "
+                           "LOGIN IN ROLE vt_staff; CREATE ROLE vt_auditor LOGIN; GRANT SELECT ON "
+                           "ALL TABLES IN SCHEMA public TO vt_auditor")));
+
+        const ProgramRun::Result run = startProgram(QStringLiteral("vt_admin"));
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.seen.join(QLatin1Char('\n'))
+                     .startsWith(boxLine(QMessageBox::Information, "Обновление базы данных")),
+                 qPrintable(run.seen.join(QLatin1Char('\n'))));
+        for (const QString login : { QStringLiteral("vt_operator"), QStringLiteral("vt_staffer"),
+                                     QStringLiteral("vt_auditor") }) {
+            const ProgramRun::Result again = startProgram(login);
+            QVERIFY(again.finished);
+            QCOMPARE(again.exitCode, 0);
+            QCOMPARE(again.seen, QStringList { QStringLiteral("main window") });
+        }
+        QCOMPARE(m_server.value(
+                     QStringLiteral("vt_demo"),
+                     QStringLiteral("SELECT string_agg(R.rolname || ':' || T.t || ':' || "
+                                    "has_table_privilege(R.rolname, T.t, 'SELECT') || "
+                                    "has_table_privilege(R.rolname, T.t, 'INSERT') || "
+                                    "has_table_privilege(R.rolname, T.t, 'UPDATE') || "
+                                    "has_table_privilege(R.rolname, T.t, 'DELETE'), ' ' ORDER BY "
+                                    "R.rolname, T.t) FROM pg_roles R, (VALUES "
+                                    "('vt_meeting_ballots'), ('vt_schema_version')) T(t) WHERE "
+                                    "R.rolname IN ('vt_operator', 'vt_staffer', 'vt_auditor')")),
+                 QStringLiteral("vt_auditor:vt_meeting_ballots:truefalsefalsefalse "
+                                "vt_auditor:vt_schema_version:truefalsefalsefalse "
+                                "vt_operator:vt_meeting_ballots:truetruetruetrue "
+                                "vt_operator:vt_schema_version:truetruetruetrue "
+                                "vt_staffer:vt_meeting_ballots:truetruetruetrue "
+                                "vt_staffer:vt_schema_version:truetruetruetrue"));
+
+        // An operator writes the kept numbers.
+        {
+            QSqlDatabase db = open(QStringLiteral("OPERATOR"));
+            db.close();
+            db.setUserName(QStringLiteral("vt_staffer"));
+            QVERIFY(db.open());
+            QSqlQuery write(db);
+            QVERIFY2(write.exec(QStringLiteral("INSERT INTO vt_meeting_ballots (meeting_key, "
+                                               "owner_key, ballot_number) VALUES (2, 1, 1)"))
+                         && write.exec(QStringLiteral("DELETE FROM vt_meeting_ballots WHERE "
+                                                      "meeting_key = 2")),
+                     qPrintable(write.lastError().text()));
+        }
+        closeConnection(QStringLiteral("OPERATOR"));
+    }
+
+    // A server open for reading only, or one that drops the connection during the update, is
+    // told as such, not as a login lacking rights; nothing changes.
+    void aServerThatCannotTakeTheUpdateIsToldAsSuch_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("read only")
+            << QStringLiteral("ALTER DATABASE vt_demo SET default_transaction_read_only = on")
+            << QStringLiteral("Сервер базы данных «vt_demo» открыт только для чтения (резервный "
+                              "сервер или база, закрытая для записи): дополнить её на нём "
+                              "нельзя.");
+        QTest::newRow("connection lost")
+            << QStringLiteral("CREATE FUNCTION vt_cut() RETURNS event_trigger LANGUAGE plpgsql "
+                              "AS $$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); END "
+                              "$$; CREATE EVENT TRIGGER vt_cut ON ddl_command_start EXECUTE "
+                              "FUNCTION vt_cut()")
+            << QStringLiteral("Связь с сервером базы данных прервалась. Проверьте, что сервер "
+                              "работает и доступен, и запустите программу снова.");
+    }
+    void aServerThatCannotTakeTheUpdateIsToldAsSuch()
+    {
+        if (!TestDb::onServer())
+            QSKIP("a server's state");
+        QFETCH(QString, setup);
+        QFETCH(QString, said);
+        QVERIFY(makePreviousDatabase());
+        QVERIFY(m_server.execute(QStringLiteral("vt_demo"), setup));
+        const State before = state();
+
+        const ProgramRun::Result run = startProgram();
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
+        const QString seen = run.seen.join(QLatin1Char('\n'));
+        QVERIFY2(seen.contains(said), qPrintable(seen));
+        QVERIFY2(!seen.contains(QStringLiteral("не может дополнить базу")), qPrintable(seen));
+        QVERIFY2(seen.endsWith(QStringLiteral("База не изменена.")), qPrintable(seen));
+        const State after = state(before.tables);
+        QCOMPARE(after.tables, before.tables);
+        QCOMPARE(after.schema, before.schema);
+        QCOMPARE(after.rows, before.rows);
     }
 
     // A file the user may only read is told in words, not in SQLite's English.

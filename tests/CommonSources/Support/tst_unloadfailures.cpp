@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -101,6 +102,55 @@ private slots:
         QVERIFY(TestFiles::write(m_binDir + QStringLiteral("exitcode"), "1"));
         QCOMPARE(TestFiles::read(backup(QStringLiteral("before"))), QByteArray("PGD"));
         QCOMPARE(loggedFailures().size(), 1);
+    }
+
+    // A dump that cannot be made is told by its reason in words, not by the system's or the
+    // client's English.
+    void theReasonIsToldInWords_data()
+    {
+        QTest::addColumn<QString>("binDir");
+        QTest::addColumn<QString>("unloadPath");
+        QTest::addColumn<QString>("said");
+        const QString missing = m_dir.filePath(QStringLiteral("nowhere")) + QLatin1Char('/');
+        QTest::newRow("no client in the folder")
+            << missing << QString()
+            << QStringLiteral("программа pg_dump не найдена в папке «%1» (настройка DumpPath)")
+                   .arg(m_dir.filePath(QStringLiteral("nowhere")));
+        QTest::newRow("no client on the search path")
+            << QString() << QString()
+            << QStringLiteral("программа pg_dump не найдена: её нет в папках поиска программ "
+                              "системы, а папка программ PostgreSQL в настройке DumpPath не "
+                              "указана");
+        QTest::newRow("a client that may not run")
+            << m_dir.filePath(QStringLiteral("plain")) + QLatin1Char('/') << QString()
+            << QStringLiteral("программу «%1» нельзя запустить: у файла нет права на запуск")
+                   .arg(m_dir.filePath(QStringLiteral("plain/pg_dump")));
+        // A file where the folder's parent should be: the folder cannot be made.
+        const QString blocked = m_dir.filePath(QStringLiteral("blocker/unload"));
+        QTest::newRow("no folder to write in")
+            << m_binDir << blocked + QLatin1Char('/')
+            << QStringLiteral("папки выгрузки «%1» нет, и создать её не удалось (настройка "
+                              "UnloadPath)")
+                   .arg(blocked);
+    }
+    void theReasonIsToldInWords()
+    {
+        QFETCH(QString, binDir);
+        QFETCH(QString, unloadPath);
+        QFETCH(QString, said);
+        QVERIFY(TestFiles::write(m_dir.filePath(QStringLiteral("blocker")), "a file"));
+        QVERIFY(TestFiles::write(m_dir.filePath(QStringLiteral("plain/pg_dump")), "#!/bin/sh\n"));
+        const QByteArray path = qgetenv("PATH");
+        const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+        // The search path of a system without the PostgreSQL clients.
+        qputenv("PATH", QFile::encodeName(m_dir.filePath(QStringLiteral("plain/none"))));
+        QString failure;
+        spaceCommonSupport::unloadBase(unloadPath.isEmpty() ? m_unloadPath : unloadPath, binDir,
+                                       QStringLiteral("db1"), QStringLiteral("u1"), QString(),
+                                       QString(), QStringLiteral("1"), false, false, &failure);
+        QCOMPARE(failure, said);
+        QCOMPARE(loggedFailures().size(), 1);
+        QVERIFY2(loggedFailures().first().endsWith(said), qPrintable(loggedFailures().first()));
     }
 
     // A server that takes the connection and never answers does not hold the program for good.
