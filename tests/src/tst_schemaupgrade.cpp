@@ -643,7 +643,8 @@ private slots:
     }
 
     // A server open for reading only, or one that drops the connection during the update, is
-    // told as such, not as a login lacking rights; nothing changes.
+    // told as such, not as a login lacking rights; rights that do not pass to the new tables
+    // (an event trigger takes them back here) name the login to run it. Nothing changes.
     void aServerThatCannotTakeTheUpdateIsToldAsSuch_data()
     {
         QTest::addColumn<QString>("setup");
@@ -660,6 +661,16 @@ private slots:
                               "FUNCTION vt_cut()")
             << QStringLiteral("Связь с сервером базы данных прервалась. Проверьте, что сервер "
                               "работает и доступен, и запустите программу снова.");
+        QTest::newRow("rights withheld")
+            << QStringLiteral("CREATE FUNCTION vt_withhold() RETURNS event_trigger LANGUAGE "
+                              "plpgsql AS $$ BEGIN REVOKE ALL ON vt_meeting_ballots FROM "
+                              "vt_operator; END $$; CREATE EVENT TRIGGER vt_withhold ON "
+                              "ddl_command_end WHEN TAG IN ('GRANT') EXECUTE FUNCTION "
+                              "vt_withhold()")
+            << QStringLiteral("Пользователь «postgres» не может выдать на новые таблицы права, "
+                              "которые есть на таблицу участников собраний у пользователей: "
+                              "vt_operator.\nЗапустите программу один раз под пользователем "
+                              "«postgres», владельцем таблиц базы «vt_demo»");
     }
     void aServerThatCannotTakeTheUpdateIsToldAsSuch()
     {
