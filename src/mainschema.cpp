@@ -623,6 +623,13 @@ bool makeLackingSteps(StepRun &run, QStringList *made, QStringList *notes, QStri
     return version >= currentVersion() || markCurrent(run);
 }
 
+QString lackingText(const QSqlDatabase &db, const QStringList &lacked)
+{
+    return tr("База данных «%1» создана прежней версией программы, и в ней нет того, что нужно "
+              "этой версии:%2")
+        .arg(databaseTitle(db), listed(lacked));
+}
+
 QString broughtUpText(const QSqlDatabase &db, const QStringList &made, const QStringList &notes,
                       const QString &copy)
 {
@@ -671,6 +678,14 @@ Upgrade bringUpToDate(const QSqlDatabase &db)
     QString copyFailure;
     const bool committed = runTransaction(
         [&] { return makeLackingSteps(run, &made, &notes, &copy, &copyFailure); }, &run.error, db);
+    // The helper counts a commit whose answer the server never sent as made: it may be either.
+    if (committed && connectionLost(db)) {
+        upgrade.text = lackingText(db, made.isEmpty() ? *lacked : made) + QStringLiteral("\n\n")
+            + tr("Связь с сервером базы данных прервалась, когда обновление сохранялось: "
+                 "неизвестно, дополнена ли база.\nЗапустите программу снова: она проверит базу и, "
+                 "если нужно, дополнит её.");
+        return upgrade;
+    }
     if (committed) {
         upgrade.outcome = made.isEmpty() ? Upgrade::Current : Upgrade::BroughtUp;
         if (!made.isEmpty())
@@ -684,11 +699,8 @@ Upgrade bringUpToDate(const QSqlDatabase &db)
         upgrade.outcome = Upgrade::Current;
         return upgrade;
     }
-    upgrade.text = tr("База данных «%1» создана прежней версией программы, и в ней нет того, что "
-                      "нужно этой версии:%2")
-                       .arg(databaseTitle(db), listed(made.isEmpty() ? *lacked : made))
-        + QStringLiteral("\n\n") + refusalReason(db, run, copyFailure) + QStringLiteral("\n\n")
-        + tr("База не изменена.");
+    upgrade.text = lackingText(db, made.isEmpty() ? *lacked : made) + QStringLiteral("\n\n")
+        + refusalReason(db, run, copyFailure) + QStringLiteral("\n\n") + tr("База не изменена.");
     return upgrade;
 }
 

@@ -649,18 +649,41 @@ private slots:
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("outcome");
+        const QString unchanged = QStringLiteral("База не изменена.");
         QTest::newRow("read only")
             << QStringLiteral("ALTER DATABASE vt_demo SET default_transaction_read_only = on")
             << QStringLiteral("Сервер базы данных «vt_demo» открыт только для чтения (резервный "
                               "сервер или база, закрытая для записи): дополнить её на нём "
-                              "нельзя.");
+                              "нельзя.")
+            << unchanged;
         QTest::newRow("connection lost")
             << QStringLiteral("CREATE FUNCTION vt_cut() RETURNS event_trigger LANGUAGE plpgsql "
                               "AS $$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); END "
                               "$$; CREATE EVENT TRIGGER vt_cut ON ddl_command_start EXECUTE "
                               "FUNCTION vt_cut()")
             << QStringLiteral("Связь с сервером базы данных прервалась. Проверьте, что сервер "
-                              "работает и доступен, и запустите программу снова.");
+                              "работает и доступен, и запустите программу снова.")
+            << unchanged;
+        // The server ends the connection as the update commits: whether it was kept is unknown.
+        QTest::newRow("connection lost at commit")
+            << QStringLiteral("CREATE TABLE vt_meeting_ballots (meeting_key INTEGER NOT NULL, "
+                              "owner_key INTEGER NOT NULL, ballot_number INTEGER NOT NULL, "
+                              "PRIMARY KEY (meeting_key, owner_key)); INSERT INTO vt_meetings "
+                              "(meeting_key, house_code, meeting_number, meeting_date, "
+                              "decision_date, voting_form) VALUES (3, 1, 3, CURRENT_DATE - 5, "
+                              "CURRENT_DATE + 20, 30001); INSERT INTO vt_meeting_participants "
+                              "(participant_key, meeting_key, participant_type, owner_key) VALUES "
+                              "(40001, 3, 30012, 1); CREATE FUNCTION vt_cut() RETURNS trigger "
+                              "LANGUAGE plpgsql AS $$ BEGIN PERFORM "
+                              "pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$; "
+                              "CREATE CONSTRAINT TRIGGER vt_cut AFTER INSERT ON "
+                              "vt_meeting_ballots DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+                              "EXECUTE FUNCTION vt_cut()")
+            << QStringLiteral("Связь с сервером базы данных прервалась, когда обновление "
+                              "сохранялось: неизвестно, дополнена ли база.")
+            << QStringLiteral("Запустите программу снова: она проверит базу и, если нужно, "
+                              "дополнит её.");
         QTest::newRow("rights withheld")
             << QStringLiteral("CREATE FUNCTION vt_withhold() RETURNS event_trigger LANGUAGE "
                               "plpgsql AS $$ BEGIN REVOKE ALL ON vt_meeting_ballots FROM "
@@ -670,7 +693,8 @@ private slots:
             << QStringLiteral("Пользователь «postgres» не может выдать на новые таблицы права, "
                               "которые есть на таблицу участников собраний у пользователей: "
                               "vt_operator.\nЗапустите программу один раз под пользователем "
-                              "«postgres», владельцем таблиц базы «vt_demo»");
+                              "«postgres», владельцем таблиц базы «vt_demo»")
+            << unchanged;
     }
     void aServerThatCannotTakeTheUpdateIsToldAsSuch()
     {
@@ -678,17 +702,21 @@ private slots:
             QSKIP("a server's state");
         QFETCH(QString, setup);
         QFETCH(QString, said);
+        QFETCH(QString, outcome);
         QVERIFY(makePreviousDatabase());
         QVERIFY(m_server.execute(QStringLiteral("vt_demo"), setup));
         const State before = state();
 
         const ProgramRun::Result run = startProgram();
         QVERIFY(run.finished);
-        QCOMPARE(run.exitCode, 1);
         const QString seen = run.seen.join(QLatin1Char('\n'));
         QVERIFY2(seen.contains(said), qPrintable(seen));
-        QVERIFY2(!seen.contains(QStringLiteral("не может дополнить базу")), qPrintable(seen));
-        QVERIFY2(seen.endsWith(QStringLiteral("База не изменена.")), qPrintable(seen));
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(!seen.contains(QStringLiteral("не может дополнить базу"))
+                     && !seen.contains(QStringLiteral("дополнила")),
+                 qPrintable(seen));
+        QVERIFY2(seen.endsWith(outcome), qPrintable(seen));
+        QCOMPARE(seen.count(QStringLiteral("box|")), 1);
         const State after = state(before.tables);
         QCOMPARE(after.tables, before.tables);
         QCOMPARE(after.schema, before.schema);
