@@ -31,8 +31,14 @@ made_server() {
     cd "$1" && pwd
 }
 
+# The folder's server runs: the process its lock file names works in its data folder. After a
+# reboot the file may name another program's process, even one of the server's own user, which
+# is neither waited for nor stopped.
 running() {
-    "$server" status "$1" 2>/dev/null
+    local pid data
+    pid=$(head -n 1 "$1/data/postmaster.pid" 2>/dev/null) || return 1
+    data=$(cd "$1/data" && pwd -P) || return 1
+    [[ $pid =~ ^[0-9]+$ ]] && [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$data" ]
 }
 
 # The server of the folder takes a connection over its socket.
@@ -59,6 +65,8 @@ serve_again() {
     local tries=0
     until answers "$1" "$2"; do
         if ! running "$1"; then
+            # A lock file no server holds would keep the server from starting.
+            rm -f "$1/data/postmaster.pid"
             "$server" back "$1" "$2" 2>"$1/start.log" || true
             answers "$1" "$2" && break
         fi

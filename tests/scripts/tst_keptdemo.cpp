@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <sys/types.h>
+#include <unistd.h>
 
 // The working folder and the demo server that the README's commands lay out hold the user's
 // data from start to start: laid out or started again they keep it, and only the fresh-demo
@@ -123,6 +124,18 @@ private:
         bool number = false;
         const pid_t postmaster = lockFile.left(lockFile.indexOf('\n')).toInt(&number);
         return number && postmaster > 0 && ::kill(postmaster, SIGKILL) == 0;
+    }
+
+    // After a reboot the lock file a crash left may name another program's process of the
+    // server's own user: the stand-in's.
+    static bool rebootedUnder(const QString &dir, const QProcess &standIn)
+    {
+        const QString path = dir + QStringLiteral("/data/postmaster.pid");
+        QByteArray lockFile = fileText(path);
+        if (!crash(dir) || standIn.processId() <= 0)
+            return false;
+        lockFile.replace(0, lockFile.indexOf('\n'), QByteArray::number(standIn.processId()));
+        return writeFile(path, lockFile);
     }
 
 private slots:
@@ -298,6 +311,50 @@ private slots:
         step = script(QStringLiteral("make-demo-server.sh"), { QStringLiteral("start"), dir });
         QVERIFY2(step.exitCode == 0, qPrintable(step.output));
         QCOMPARE(psql(dir, otherPort, usersWorkRead()), demoSeen());
+    }
+
+    // Started again or made anew after a reboot, the server is not taken for the process that
+    // now bears its old number, and that process is left alone.
+    void theDemoServerComesBackAfterAReboot()
+    {
+        QTemporaryDir server;
+        QVERIFY(server.isValid());
+        const int port = PgTestServer::freeLoopbackPort();
+        QVERIFY(port > 0);
+        const QString dir = server.path();
+        const auto stop = qScopeGuard([&] {
+            script(QStringLiteral("make-demo-server.sh"), { QStringLiteral("stop"), dir });
+        });
+        QProcess standIn;
+        const QStringList sleeping { QStringLiteral("sleep"), QStringLiteral("600") };
+        // Run as root, the server runs as postgres.
+        if (::geteuid() == 0)
+            standIn.start(QStringLiteral("setpriv"),
+                          QStringList { QStringLiteral("--reuid=postgres"),
+                                        QStringLiteral("--regid=postgres"),
+                                        QStringLiteral("--clear-groups") }
+                              + sleeping);
+        else
+            standIn.start(sleeping.first(), sleeping.mid(1));
+        QVERIFY(standIn.waitForStarted());
+        const auto standInEnds = qScopeGuard([&] {
+            standIn.kill();
+            standIn.waitForFinished();
+        });
+        Run step = script(QStringLiteral("make-demo-server.sh"), { dir, QString::number(port) });
+        QVERIFY2(step.exitCode == 0, qPrintable(step.output));
+        QCOMPARE(psql(dir, port, usersWork()), QString());
+
+        QVERIFY(rebootedUnder(dir, standIn));
+        step = script(QStringLiteral("make-demo-server.sh"), { QStringLiteral("start"), dir });
+        QVERIFY2(step.exitCode == 0, qPrintable(step.output));
+        QCOMPARE(psql(dir, port, usersWorkRead()), usersWorkSeen());
+
+        QVERIFY(rebootedUnder(dir, standIn));
+        step = script(QStringLiteral("make-demo-server.sh"), { QStringLiteral("--fresh"), dir });
+        QVERIFY2(step.exitCode == 0, qPrintable(step.output));
+        QCOMPARE(psql(dir, port, usersWorkRead()), demoSeen());
+        QCOMPARE(standIn.state(), QProcess::Running);
     }
 };
 
