@@ -102,20 +102,37 @@ public:
             return true;
         const QString cause
             = causeOfFailure(QString::fromLocal8Bit(process.readAllStandardError()));
-        if (cause.contains(QLatin1String("could not open output file")))
-            setFailure(
-                failure,
-                QObject::tr("файл выгрузки не удалось создать в папке выгрузки (%1)").arg(cause));
-        else
-            setFailure(failure,
-                       cause.isEmpty() ? QObject::tr("%1 завершилась с кодом %2")
-                                             .arg(process.program())
-                                             .arg(process.exitCode())
-                                       : cause);
+        setFailure(failure,
+                   cause.isEmpty() ? QObject::tr("%1 завершилась с кодом %2")
+                                         .arg(process.program())
+                                         .arg(process.exitCode())
+                                   : reasonOf(cause));
         return false;
     }
 
 private:
+    // The reason in words, the client's own line after it.
+    static QString reasonOf(const QString &cause)
+    {
+        const auto says = [&cause](const char *words) {
+            return cause.contains(QLatin1String(words), Qt::CaseInsensitive);
+        };
+        if (says("could not open output file"))
+            return QObject::tr("файл выгрузки не удалось создать в папке выгрузки (%1)").arg(cause);
+        if (says("connection to server") || says("could not connect")
+            || says("authentication failed"))
+            return QObject::tr("сервер базы данных не принял подключение для выгрузки (%1)")
+                .arg(cause);
+        if (says("permission denied"))
+            return QObject::tr("сервер отказал пользователю в чтении базы для выгрузки (%1)")
+                .arg(cause);
+        if (says("server version mismatch"))
+            return QObject::tr("программа выгрузки старше сервера базы данных: укажите в настройке "
+                               "DumpPath папку программ PostgreSQL версии сервера (%1)")
+                .arg(cause);
+        return QObject::tr("выгрузку прервала ошибка (%1)").arg(cause);
+    }
+
     // Why the client did not start, in words: the system's own ("execve: ...") says nothing to
     // the user.
     QString startFailure() const

@@ -86,8 +86,9 @@ private slots:
         QCOMPARE(QDir(m_unloadPath).entryList(QDir::Files),
                  QStringList { QFileInfo(backup(QStringLiteral("after"))).fileName() });
         QCOMPARE(loggedFailures(),
-                 QStringList { QStringLiteral("4|backup|%1|pg_dump: error: connection to server "
-                                              "failed")
+                 QStringList { QStringLiteral("4|backup|%1|сервер базы данных не принял "
+                                              "подключение для выгрузки (pg_dump: error: "
+                                              "connection to server failed)")
                                    .arg(backup(QStringLiteral("after"))) });
     }
 
