@@ -296,6 +296,17 @@ int QTreeTableWidget::firstVisibleColumn() const
     return 0;
 }
 
+int QTreeTableWidget::firstInputColumn() const
+{
+    for (const QList<int> &columns : { editableColumns, checkColumns }) {
+        for (const int column : columns) {
+            if (column >= 0 && column < columnCount() && !isColumnHidden(column))
+                return column;
+        }
+    }
+    return firstVisibleColumn();
+}
+
 void QTreeTableWidget::removeAllColumns()
 {
     for (int column = columnCount() - 1; column >= 0; --column)
