@@ -1179,43 +1179,57 @@ private slots:
 
     // The eight numbers kept by a print; Иванов (1) and Петров Н. С. (4) registered present,
     // Кузнецов Д. А. (6) absent, Иванова (2) never registered, Петрова (5) never registered and
-    // archived since, Кузнецов М. Д. (7) deleted since. Each number typed before and after the
-    // voting ended chooses its owner, or names him and says why his ballot takes no votes.
+    // archived since, Кузнецов М. Д. (7) deleted since. Each number, premises or name typed
+    // before and after the voting ended chooses its owner, or names him and says why his ballot
+    // takes no votes (a deleted owner is named by his number alone).
     void aPrintedNumberNamesItsOwnerWhenever_data()
     {
         QTest::addColumn<bool>("ended");
+        QTest::addColumn<int>("typedIn");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("words");
-        const QList<QPair<const char *, QPair<QString, QString>>> owners {
-            { "registered", { "1", QString() } },
-            { "absent",
-              { "6",
-                "Бюллетень № 6 (Кузнецов Дмитрий Андреевич, помещение 6): собственник "
-                "зарегистрирован на собрании отсутствующим." } },
-            { "unregistered",
-              { "2",
-                "Бюллетень № 2 (Иванова Мария Петровна, помещение 2): собственник не "
-                "зарегистрирован на собрании." } },
-            { "archived",
-              { "5",
-                "Бюллетень № 5 (Петрова Анна Михайловна, помещение 5): собственник не "
-                "зарегистрирован на собрании, а его право собственности с тех пор перенесено в "
-                "архив в окне \"Собственники\"." } },
-            { "deleted",
-              { "7",
-                "Бюллетень № 7: напечатан собственнику, которого с тех пор удалили из окна "
-                "\"Собственники\"; его голоса ввести нельзя." } },
+        const QString absent
+            = QStringLiteral("Бюллетень № 6 (Кузнецов Дмитрий Андреевич, помещение 6): собственник "
+                             "зарегистрирован на собрании отсутствующим.");
+        const QString unregistered
+            = QStringLiteral("Бюллетень № 2 (Иванова Мария Петровна, помещение 2): собственник не "
+                             "зарегистрирован на собрании.");
+        const QString archived = QStringLiteral(
+            "Бюллетень № 5 (Петрова Анна Михайловна, помещение 5): собственник не "
+            "зарегистрирован на собрании, а его право собственности с тех пор перенесено в "
+            "архив в окне \"Собственники\".");
+        const struct
+        {
+            const char *name;
+            int typedIn;
+            QString typed;
+            QString words;
+        } owners[] {
+            { "registered, number", ByNumber, "1", QString() },
+            { "registered, premises", ByPremises, "1", QString() },
+            { "registered, name", ByName, "Иванов Иван Петрович", QString() },
+            { "absent, number", ByNumber, "6", absent },
+            { "absent, name", ByName, "Кузнецов Дмитрий Андреевич", absent },
+            { "unregistered, number", ByNumber, "2", unregistered },
+            { "unregistered, premises", ByPremises, "2", unregistered },
+            { "unregistered, name", ByName, "Иванова Мария Петровна", unregistered },
+            { "archived, number", ByNumber, "5", archived },
+            { "archived, name", ByName, "Петрова Анна Михайловна", archived },
+            { "deleted, number", ByNumber, "7",
+              "Бюллетень № 7: напечатан собственнику, которого с тех пор удалили из окна "
+              "\"Собственники\"; его голоса ввести нельзя." },
         };
         for (const bool ended : { false, true }) {
             for (const auto &owner : owners)
-                QTest::addRow("%s, %s", ended ? "ended" : "running", owner.first)
-                    << ended << owner.second.first << owner.second.second;
+                QTest::addRow("%s, %s", ended ? "ended" : "running", owner.name)
+                    << ended << owner.typedIn << owner.typed << owner.words;
         }
     }
 
     void aPrintedNumberNamesItsOwnerWhenever()
     {
         QFETCH(bool, ended);
+        QFETCH(int, typedIn);
         QFETCH(QString, typed);
         QFETCH(QString, words);
         QVERIFY(meetingAddressees(QStringLiteral("1"), true));
@@ -1231,7 +1245,7 @@ private slots:
         QCOMPARE(comboTexts(panel->cmbBulletinCode), (QStringList { "1", "4" }));
 
         DialogWatcher watcher;
-        typeBallot(typed);
+        typeInto(box(typedIn), typed);
         watcher.poll();
         if (words.isEmpty()) {
             QCOMPARE(watcher.count(), 0);
