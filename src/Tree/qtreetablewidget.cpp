@@ -296,13 +296,26 @@ int QTreeTableWidget::firstVisibleColumn() const
     return 0;
 }
 
-int QTreeTableWidget::firstInputColumn() const
+int QTreeTableWidget::firstInputColumn(int row) const
 {
-    for (const QList<int> &columns : { editableColumns, checkColumns }) {
-        for (const int column : columns) {
-            if (column >= 0 && column < columnCount() && !isColumnHidden(column))
-                return column;
-        }
+    const auto takes = [this, row](int column, Qt::ItemFlag input) {
+        if (column < 0 || column >= columnCount() || isColumnHidden(column))
+            return false;
+        const Qt::ItemFlags flags = model()->flags(model()->index(row, column));
+        return (flags & Qt::ItemIsEnabled) && (flags & input);
+    };
+    for (const int column : editableColumns) {
+        if (takes(column, Qt::ItemIsEditable))
+            return column;
+    }
+    for (const int column : checkColumns) {
+        if (takes(column, Qt::ItemIsUserCheckable))
+            return column;
+    }
+    // A row that takes no input is still stood on where one of its cells can be current.
+    for (int column = 0; column < columnCount(); ++column) {
+        if (takes(column, Qt::ItemIsEnabled))
+            return column;
     }
     return firstVisibleColumn();
 }

@@ -181,6 +181,6 @@ void QTreeTableWidget::keyPressEvent(QKeyEvent *event)
         return;
     }
     // On the row's first input, where Space or a typed value changes what the row holds.
-    setCurrentCell(target, firstInputColumn());
+    setCurrentCell(target, firstInputColumn(target));
     emit rowChanged(currentItem());
 }

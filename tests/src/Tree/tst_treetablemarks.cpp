@@ -328,6 +328,28 @@ private slots:
         QCOMPARE(table.currentRow(), 1);
         QCOMPARE(table.currentColumn(), landing);
     }
+
+    // A row's own cells decide: an editable column whose cell the row does not let edit is
+    // passed over.
+    void upAndDownPassCellsTheRowDoesNotTake()
+    {
+        QTreeTableWidget table;
+        table.setColumnCount(4);
+        for (int row = 0; row < 3; ++row) {
+            table.insertRow(row, 0);
+            for (int column = 0; column < 4; ++column)
+                table.setItem(row, column, new QTableWidgetItem(QStringLiteral("%1").arg(column)));
+        }
+        table.setEditableColumns({ 2, 3 });
+        table.item(1, 2)->setFlags(Qt::ItemIsEnabled);
+        table.setCurrentCell(0, 2);
+        QTest::keyClick(&table, Qt::Key_Down);
+        QCOMPARE(table.currentRow(), 1);
+        QCOMPARE(table.currentColumn(), 3);
+        QTest::keyClick(&table, Qt::Key_Down);
+        QCOMPARE(table.currentRow(), 2);
+        QCOMPARE(table.currentColumn(), 2);
+    }
 };
 
 QTEST_MAIN(TestTreeTableMarks)
