@@ -184,6 +184,14 @@ private:
         hub->tabWidget->setCurrentWidget(hub->participants);
     }
 
+    // The hub the main window docks, once it has started; null otherwise.
+    static PanelMeetings *dockedHub(const MainWindow *window)
+    {
+        auto *docked = qobject_cast<PanelMeetings *>(
+            window->findChildren<QDockWidget *>().first()->widget());
+        return docked && deferredStartDone(docked) ? docked : nullptr;
+    }
+
     // The participants tab's quorum and roles lines.
     QString quorumLines() const
     {
@@ -1317,9 +1325,8 @@ private slots:
         const auto ownHubBack = qScopeGuard([this, ownHub] { hub = ownHub; });
         if (fromMenu) {
             mainWindow = std::make_unique<MainWindow>();
-            hub = qobject_cast<PanelMeetings *>(
-                mainWindow->findChildren<QDockWidget *>().first()->widget());
-            QVERIFY(hub && deferredStartDone(hub));
+            hub = dockedHub(mainWindow.get());
+            QVERIFY(hub);
         }
         prepareQuorumOfMeetingTwo(VotingForm::InPerson);
         // No ballot handed in yet: the meeting still takes corrections of its owners.
@@ -1453,9 +1460,8 @@ private slots:
         const auto ownHubBack = qScopeGuard([this, ownHub] { hub = ownHub; });
         if (fromMenu) {
             mainWindow = std::make_unique<MainWindow>();
-            hub = qobject_cast<PanelMeetings *>(
-                mainWindow->findChildren<QDockWidget *>().first()->widget());
-            QVERIFY(hub && deferredStartDone(hub));
+            hub = dockedHub(mainWindow.get());
+            QVERIFY(hub);
         }
         const QDate today = QDate::currentDate();
         TestDb::exec(QStringLiteral("UPDATE vt_meetings SET meeting_date = '%1', protocol_date = "

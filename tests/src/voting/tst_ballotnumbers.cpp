@@ -252,6 +252,24 @@ INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, shar
         QCOMPARE(tableTicks(), (QStringList { ".X...", "..X.." }));
     }
 
+    // Paper 1 loaded by its text typed in the box typedIn and Return, the focus then where a
+    // plain load puts it; its votes ticked by the keys, which then go back to the box.
+    void tickFirstPaper(int typedIn)
+    {
+        QPopComboBox *typedBox = box(typedIn);
+        typedBox->setFocus();
+        type(ballotText(typedIn, QStringLiteral("1")));
+        key(Qt::Key_Return);
+        QCOMPARE(panel->cmbPersonCode->currentCode(), QStringLiteral("1"));
+        QVERIFY(afterPlainLoad(typedIn)->hasFocus());
+        tickPaperByKeys();
+        if (QTest::currentTestFailed())
+            return;
+        for (int step = 0; step < 3 && !typedBox->hasFocus(); ++step)
+            key(Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(typedBox->hasFocus());
+    }
+
     // The owners of the stack's papers: 1 and 3, each alone in his flat, by number, premises or
     // name.
     void registerStack()
@@ -786,17 +804,9 @@ private slots:
         QPopComboBox *typedBox = box(typedIn);
         const QString first = ballotText(typedIn, QStringLiteral("1"));
         const QString next = ballotText(typedIn, QStringLiteral("3"));
-        typedBox->setFocus();
-        type(first);
-        key(Qt::Key_Return);
-        QCOMPARE(panel->cmbPersonCode->currentCode(), QStringLiteral("1"));
-        QVERIFY(afterPlainLoad(typedIn)->hasFocus());
-        tickPaperByKeys();
+        tickFirstPaper(typedIn);
         if (QTest::currentTestFailed())
             return;
-        for (int step = 0; step < 3 && !typedBox->hasFocus(); ++step)
-            key(Qt::Key_Tab, Qt::ShiftModifier);
-        QVERIFY(typedBox->hasFocus());
 
         QStringList asked;
         const auto answering = answerByKeys(QMessageBox::StandardButton(answer), &asked);
@@ -863,15 +873,9 @@ private slots:
         QFETCH(QString, refusal);
         registerStack();
         QPopComboBox *typedBox = box(typedIn);
-        typedBox->setFocus();
-        type(ballotText(typedIn, QStringLiteral("1")));
-        key(Qt::Key_Return);
-        tickPaperByKeys();
+        tickFirstPaper(typedIn);
         if (QTest::currentTestFailed())
             return;
-        for (int step = 0; step < 3 && !typedBox->hasFocus(); ++step)
-            key(Qt::Key_Tab, Qt::ShiftModifier);
-        QVERIFY(typedBox->hasFocus());
 
         QStringList told;
         {
