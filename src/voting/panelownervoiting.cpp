@@ -230,10 +230,13 @@ void PanelOwnerVoiting::resolveTypedOwner(QPopComboBox *combo, const QString &le
                           refusal.isEmpty() ? unknownBallotText(combo, typed) : refusal);
     // A text that loads nobody asks nothing of the ballot loaded: its unsaved ticks stay with
     // their owner. Saved, the owner gives way, so that no mark of the refused paper goes to him.
-    if (hasUnsavedVotes())
+    if (hasUnsavedVotes()) {
+        connectCombos(false);
         showLoadedOwner();
-    else
+        connectCombos(true);
+    } else {
         chooseOwner(-1, nullptr);
+    }
     showChosenOwner();
     // The next ballot is typed where this one was.
     focusLater(combo);
