@@ -296,6 +296,30 @@ int QTreeTableWidget::firstVisibleColumn() const
     return 0;
 }
 
+int QTreeTableWidget::firstInputColumn(int row) const
+{
+    const auto takes = [this, row](int column, Qt::ItemFlag input) {
+        if (column < 0 || column >= columnCount() || isColumnHidden(column))
+            return false;
+        const Qt::ItemFlags flags = model()->flags(model()->index(row, column));
+        return (flags & Qt::ItemIsEnabled) && (flags & input);
+    };
+    for (const int column : editableColumns) {
+        if (takes(column, Qt::ItemIsEditable))
+            return column;
+    }
+    for (const int column : checkColumns) {
+        if (takes(column, Qt::ItemIsUserCheckable))
+            return column;
+    }
+    // A row that takes no input is still stood on where one of its cells can be current.
+    for (int column = 0; column < columnCount(); ++column) {
+        if (takes(column, Qt::ItemIsEnabled))
+            return column;
+    }
+    return firstVisibleColumn();
+}
+
 void QTreeTableWidget::removeAllColumns()
 {
     for (int column = columnCount() - 1; column >= 0; --column)

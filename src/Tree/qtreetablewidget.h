@@ -121,6 +121,9 @@ public:
     // first row after the branch.
     int toggleBranch(int row, bool toggle, int level, bool hide, bool show);
     int firstVisibleColumn() const;
+    // The column the keys enter the row at: its first editable cell shown, else its first check
+    // cell shown (Space changes it in place), else its first cell that can be current.
+    int firstInputColumn(int row) const;
     void removeAllColumns();
     // A new cell of the column, aligned as the column's cells are, not yet in the table: filled
     // before insertFilledRow() puts it in, it tells its views of the change once.

@@ -180,6 +180,7 @@ void QTreeTableWidget::keyPressEvent(QKeyEvent *event)
         QTableWidget::keyPressEvent(event);
         return;
     }
-    setCurrentCell(target, firstVisibleColumn());
+    // On the row's first input, where Space or a typed value changes what the row holds.
+    setCurrentCell(target, firstInputColumn(target));
     emit rowChanged(currentItem());
 }

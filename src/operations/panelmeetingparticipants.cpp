@@ -265,6 +265,13 @@ void PanelMeetingParticipants::populate()
     followAllCheck(true);
 }
 
+void PanelMeetingParticipants::refreshOwnersFigures()
+{
+    // The row of the participant on the card is chosen again without loading him anew.
+    const QSignalBlocker keepCard(cmbList);
+    populate();
+}
+
 void PanelMeetingParticipants::operateClearing(bool)
 {
     // The owners check is no input of the record: it keeps its state and its list.

@@ -57,6 +57,9 @@ signals:
 public slots:
     void cbAll_changed();
     void populate();
+    // The owners' names, premises, shares or areas changed elsewhere: the list and the quorum
+    // read anew, the card left as the user has it.
+    void refreshOwnersFigures();
     void operateClearing(bool changeFocus = true) override;
     void pbListOwners_clicked();
     void populateComboBox() override;

@@ -138,7 +138,7 @@ void PanelMeetings::RefreshOwners()
 {
     if (participants->meetingKey.isEmpty())
         return;
-    participants->GetQuorum();
+    participants->refreshOwnersFigures();
     protocol->showVoteResult();
     if (!voting->hasUnsavedVotes())
         voting->operateClearing(true);

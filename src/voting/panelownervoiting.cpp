@@ -221,19 +221,25 @@ void PanelOwnerVoiting::resolveTypedOwner(QPopComboBox *combo, const QString &le
     }
     if (row >= 0) {
         if (row != combo->currentIndex())
-            cmbItem_changed(row);
+            chooseOwner(row, combo);
         else
             combo->lineEdit()->setText(combo->itemText(row));
         return;
     }
     QMessageBox::critical(nullptr, tr("Ошибка"),
                           refusal.isEmpty() ? unknownBallotText(combo, typed) : refusal);
-    // Unsaved votes are asked about; kept, their owner stays chosen.
-    const int saves = savesAsked;
-    cmbItem_changed(-1);
+    // A text that loads nobody asks nothing of the ballot loaded: its unsaved ticks stay with
+    // their owner. Saved, the owner gives way, so that no mark of the refused paper goes to him.
+    if (hasUnsavedVotes()) {
+        connectCombos(false);
+        showLoadedOwner();
+        connectCombos(true);
+    } else {
+        chooseOwner(-1, nullptr);
+    }
     showChosenOwner();
-    // The next ballot is typed where this one was; after a save, in its number.
-    focusLater(savesAsked == saves ? combo : cmbBulletinCode);
+    // The next ballot is typed where this one was.
+    focusLater(combo);
 }
 
 // Every box shows its chosen row's text, or none: no typed text stays beside another owner.
@@ -387,6 +393,13 @@ void PanelOwnerVoiting::populate()
 
 void PanelOwnerVoiting::cmbItem_changed(int CodeNum)
 {
+    chooseOwner(CodeNum, nullptr);
+}
+
+// The owner of the row is chosen in all three combos and his votes loaded; chosenIn is the combo
+// the user chose him in, if any.
+void PanelOwnerVoiting::chooseOwner(int row, QPopComboBox *chosenIn)
+{
     connectCombos(false);
     // A question open took the focus from a box: nothing is chosen behind it.
     if (asking) {
@@ -394,18 +407,24 @@ void PanelOwnerVoiting::cmbItem_changed(int CodeNum)
         connectCombos(true);
         return;
     }
-    // Another owner's votes replace the rows only once those shown are saved or dropped.
-    const QString owner = CodeNum < 0 || !cmbPersonCode->model()
+    // Another owner's votes replace the rows only once those shown are saved or dropped. A save
+    // that goes on to load the owner asked for leaves the focus where that load puts it.
+    const QString owner = row < 0 || !cmbPersonCode->model()
         ? QString()
-        : cmbPersonCode->model()->index(CodeNum, PopCodeColumn).data().toString();
-    if (owner != loadedParticipant && !settleUnsavedVotes(true)) {
+        : cmbPersonCode->model()->index(row, PopCodeColumn).data().toString();
+    if (owner != loadedParticipant && !settleVotes(true, false)) {
         showLoadedOwner();
+        // Staying with his ballot, the user is given back the box he chose another in.
+        if (chosenIn) {
+            showChosenOwner();
+            focusLater(chosenIn);
+        }
         connectCombos(true);
         return;
     }
-    cmbBulletinCode->select(CodeNum);
-    cmbAccountCode->select(CodeNum);
-    cmbPersonCode->select(CodeNum);
+    cmbBulletinCode->select(row);
+    cmbAccountCode->select(row);
+    cmbPersonCode->select(row);
     const bool chosen = !cmbPersonCode->currentCode().isEmpty();
     pbAll->setEnabled(chosen);
     pbOk->setEnabled(true);
@@ -425,17 +444,17 @@ void PanelOwnerVoiting::showLoadedOwner()
 
 void PanelOwnerVoiting::cmbBulletinCode_changed()
 {
-    cmbItem_changed(cmbBulletinCode->currentIndex());
+    chooseOwner(cmbBulletinCode->currentIndex(), cmbBulletinCode);
 }
 
 void PanelOwnerVoiting::cmbAccountCode_changed()
 {
-    cmbItem_changed(cmbAccountCode->currentIndex());
+    chooseOwner(cmbAccountCode->currentIndex(), cmbAccountCode);
 }
 
 void PanelOwnerVoiting::cmbPersonCode_changed()
 {
-    cmbItem_changed(cmbPersonCode->currentIndex());
+    chooseOwner(cmbPersonCode->currentIndex(), cmbPersonCode);
 }
 
 void PanelOwnerVoiting::loadRows()
@@ -527,18 +546,21 @@ bool PanelOwnerVoiting::hasUnsavedVotes() const
 
 bool PanelOwnerVoiting::settleUnsavedVotes(bool cancellable)
 {
+    return settleVotes(cancellable, true);
+}
+
+bool PanelOwnerVoiting::settleVotes(bool cancellable, bool numberNext)
+{
     const QString participant = loadedParticipant;
     if (participant.isEmpty() || asking)
         return true;
     const QScopedValueRollback<bool> oneQuestion(asking, true);
     return votes.settleChanges(this, tr("Индивидуальное голосование"), cancellable,
-                               [this, &participant] {
+                               [this, &participant, numberNext] {
                                    const VoteEntry::SaveResult result = saveRowsOf(participant);
                                    // The next ballot is typed as after "Ok".
-                                   if (result == VoteEntry::Saved) {
-                                       ++savesAsked;
+                                   if (result == VoteEntry::Saved && numberNext)
                                        focusLater(cmbBulletinCode);
-                                   }
                                    return result;
                                });
 }

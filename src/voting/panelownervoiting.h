@@ -81,6 +81,9 @@ private:
     void connectCellRule(bool on);
     void emptyTable();
     void showNoVotes();
+    void chooseOwner(int row, QPopComboBox *chosenIn);
+    // numberNext: a save hands the number box back, as "Ok" does.
+    bool settleVotes(bool cancellable, bool numberNext);
     void resolveTypedOwner(QPopComboBox *combo, const QString &left);
     void showChosenOwner();
     void showLoadedOwner();
@@ -103,7 +106,6 @@ private:
     bool rollUnread = false;
     // The question about unsaved votes is open: one is asked at a time.
     bool asking = false;
-    int savesAsked = 0; // the saves the question made
 };
 
 #endif // PANELOWNERVOITING_H

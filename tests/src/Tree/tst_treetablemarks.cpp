@@ -282,6 +282,74 @@ private slots:
         QCOMPARE(table.currentColumn(), 3);
         QCOMPARE(changed.last(), table.item(2, 3));
     }
+
+    // Down and Up put the cursor where the row is entered, whatever column it stood on: the
+    // first editable column shown, else the first check column shown (Space ticks it), else the
+    // first column shown.
+    void upAndDownLandOnTheRowsFirstInput_data()
+    {
+        QTest::addColumn<QList<int>>("editable");
+        QTest::addColumn<QList<int>>("checks");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("landing");
+        QTest::newRow("editable, from the last") << QList<int> { 2, 4 } << QList<int>() << 4 << 2;
+        QTest::newRow("editable, from the first") << QList<int> { 2, 4 } << QList<int>() << 2 << 2;
+        QTest::newRow("a hidden editable column first")
+            << QList<int> { 0, 3, 4 } << QList<int> { 2 } << 4 << 3;
+        QTest::newRow("check columns") << QList<int>() << QList<int> { 3, 4, 5 } << 5 << 3;
+        QTest::newRow("a hidden check column first")
+            << QList<int>() << QList<int> { 0, 4, 5 } << 5 << 4;
+        QTest::newRow("neither") << QList<int>() << QList<int>() << 5 << 1;
+    }
+
+    void upAndDownLandOnTheRowsFirstInput()
+    {
+        QFETCH(QList<int>, editable);
+        QFETCH(QList<int>, checks);
+        QFETCH(int, from);
+        QFETCH(int, landing);
+        QTreeTableWidget table;
+        table.setColumnCount(6);
+        for (int row = 0; row < 3; ++row) {
+            table.insertRow(row, 0);
+            for (int column = 0; column < 6; ++column)
+                table.setItem(row, column, new QTableWidgetItem(QStringLiteral("%1").arg(column)));
+        }
+        table.setColumnHidden(0, true);
+        table.setCheckColumns(checks);
+        table.setEditableColumns(editable);
+        table.setCurrentCell(1, from);
+        QCOMPARE(table.currentColumn(), from);
+        QTest::keyClick(&table, Qt::Key_Down);
+        QCOMPARE(table.currentRow(), 2);
+        QCOMPARE(table.currentColumn(), landing);
+        table.setCurrentCell(2, from);
+        QTest::keyClick(&table, Qt::Key_Up);
+        QCOMPARE(table.currentRow(), 1);
+        QCOMPARE(table.currentColumn(), landing);
+    }
+
+    // A row's own cells decide: an editable column whose cell the row does not let edit is
+    // passed over.
+    void upAndDownPassCellsTheRowDoesNotTake()
+    {
+        QTreeTableWidget table;
+        table.setColumnCount(4);
+        for (int row = 0; row < 3; ++row) {
+            table.insertRow(row, 0);
+            for (int column = 0; column < 4; ++column)
+                table.setItem(row, column, new QTableWidgetItem(QStringLiteral("%1").arg(column)));
+        }
+        table.setEditableColumns({ 2, 3 });
+        table.item(1, 2)->setFlags(Qt::ItemIsEnabled);
+        table.setCurrentCell(0, 2);
+        QTest::keyClick(&table, Qt::Key_Down);
+        QCOMPARE(table.currentRow(), 1);
+        QCOMPARE(table.currentColumn(), 3);
+        QTest::keyClick(&table, Qt::Key_Down);
+        QCOMPARE(table.currentRow(), 2);
+        QCOMPARE(table.currentColumn(), 2);
+    }
 };
 
 QTEST_MAIN(TestTreeTableMarks)

@@ -21,6 +21,7 @@
 #include "panelvoting.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
+#include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpopstandarditemmodel.h"
@@ -181,6 +182,14 @@ private:
                      "VALUES (1001, 7, 72, 30016), (1002, 7, 73, 30016), (1003, 7, 79, 30016)");
         hub->head->cmbList->select(QStringLiteral("2"));
         hub->tabWidget->setCurrentWidget(hub->participants);
+    }
+
+    // The hub the main window docks, once it has started; null otherwise.
+    static PanelMeetings *dockedHub(const MainWindow *window)
+    {
+        auto *docked = qobject_cast<PanelMeetings *>(
+            window->findChildren<QDockWidget *>().first()->widget());
+        return docked && deferredStartDone(docked) ? docked : nullptr;
     }
 
     // The participants tab's quorum and roles lines.
@@ -1316,9 +1325,8 @@ private slots:
         const auto ownHubBack = qScopeGuard([this, ownHub] { hub = ownHub; });
         if (fromMenu) {
             mainWindow = std::make_unique<MainWindow>();
-            hub = qobject_cast<PanelMeetings *>(
-                mainWindow->findChildren<QDockWidget *>().first()->widget());
-            QVERIFY(hub && deferredStartDone(hub));
+            hub = dockedHub(mainWindow.get());
+            QVERIFY(hub);
         }
         prepareQuorumOfMeetingTwo(VotingForm::InPerson);
         // No ballot handed in yet: the meeting still takes corrections of its owners.
@@ -1370,6 +1378,147 @@ private slots:
         const QString shown = quorumLines();
         QVERIFY2(shown.startsWith(QStringLiteral("Кворум имеется")), qPrintable(shown));
         QCOMPARE(shown, freshQuorumLines());
+    }
+
+    // Every figure the participants list shows, a row each: type, name, premises, votes.
+    QStringList participantFigures() const
+    {
+        const QPopStandardItemModel *model = hub->participants->tblReference->model;
+        QStringList rows;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 2; column <= 5; ++column)
+                cells << model->index(row, column).data().toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
+    // The figures of meeting 2's participants and protocol tabs: the list, the quorum and roles
+    // lines, item 2's vote result.
+    QStringList meetingFigures() const
+    {
+        return participantFigures() << quorumLines() << hub->protocol->lblVoteResult->text();
+    }
+
+    // The same as a fresh choice of meeting 2 shows them.
+    QStringList freshMeetingFigures()
+    {
+        hub->head->cmbList->select(QStringLiteral("1"));
+        hub->head->cmbList->select(QStringLiteral("2"));
+        hub->participants->cbAll->setChecked(true);
+        hub->protocol->cmbList->select(QStringLiteral("7"));
+        return meetingFigures();
+    }
+
+    // Meeting 2 still to come, its house as the register has it today. In the owners window,
+    // opened from the main menu or from the participants tab while the meeting stays open:
+    // Тарасова's share of flat 3 (owner 65, registered absent) corrected from 1/2 to 2/3, or the
+    // area of flat 3 from 61,8 to 70, before any ballot is in; or, once ballots are in and
+    // another copy has entered one more, the share of Никифоров (owner 80, not on the roll)
+    // corrected; or, once another copy has registered Гусева (owner 70) present, Зуева (owner 89,
+    // not on the roll) deleted. Every figure of the participants list and of the protocol tab
+    // then reads as a fresh choice of the meeting shows it.
+    void ownersCorrectedElsewhereReachEveryFigure_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("share");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<bool>("ballotsIn");
+        QTest::addColumn<QString>("otherCopy");
+        const QString ballot = QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, "
+                                              "participant_key, vote_value) VALUES (1004, 7, 74, "
+                                              "30017)");
+        const QString registration
+            = QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                             "participant_type, owner_key) VALUES (90, 2, 30012, 70)");
+        for (const bool fromMenu : { true, false }) {
+            const char *from = fromMenu ? "from the menu" : "from the participants";
+            QTest::addRow("a share, %s", from) << fromMenu << "65"
+                                               << "2/3" << QString() << false << QString();
+            QTest::addRow("an area, %s", from)
+                << fromMenu << "65" << QString() << "70" << false << QString();
+            QTest::addRow("a share off the roll, ballots in, %s", from)
+                << fromMenu << "80"
+                << "1/2" << QString() << true << ballot;
+            QTest::addRow("an owner off the roll deleted, %s", from)
+                << fromMenu << "89" << QString() << QString() << false << registration;
+        }
+    }
+
+    void ownersCorrectedElsewhereReachEveryFigure()
+    {
+        QFETCH(bool, fromMenu);
+        QFETCH(QString, owner);
+        QFETCH(QString, share);
+        QFETCH(QString, area);
+        QFETCH(bool, ballotsIn);
+        QFETCH(QString, otherCopy);
+        std::unique_ptr<MainWindow> mainWindow;
+        PanelMeetings *const ownHub = hub;
+        const auto ownHubBack = qScopeGuard([this, ownHub] { hub = ownHub; });
+        if (fromMenu) {
+            mainWindow = std::make_unique<MainWindow>();
+            hub = dockedHub(mainWindow.get());
+            QVERIFY(hub);
+        }
+        const QDate today = QDate::currentDate();
+        TestDb::exec(QStringLiteral("UPDATE vt_meetings SET meeting_date = '%1', protocol_date = "
+                                    "'%2' WHERE meeting_key = 2")
+                         .arg(today.addDays(40).toString(Qt::ISODate),
+                              today.addDays(50).toString(Qt::ISODate)));
+        TestDb::exec("DELETE FROM vt_votes WHERE item_key IN (SELECT item_key FROM "
+                     "vt_meeting_items WHERE meeting_key = 2)");
+        if (ballotsIn)
+            TestDb::exec("INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) "
+                         "VALUES (1001, 7, 72, 30016), (1002, 7, 73, 30016), (1003, 7, 79, "
+                         "30017)");
+        const QStringList before = freshMeetingFigures();
+        hub->tabWidget->setCurrentWidget(hub->participants);
+        if (!otherCopy.isEmpty())
+            TestDb::exec(otherCopy);
+
+        PanelMeetingParticipants *participants = hub->participants;
+        if (fromMenu) {
+            mainWindow->findChild<QAction *>(QStringLiteral("actTenants"))->trigger();
+        } else {
+            participants->cmbType->select(QString::number(ParticipantType::OwnerPresent));
+            participants->comboBox_select(participants->cmbParticipant, QString());
+        }
+        const QList<DlgTenants *> windows = topLevelWindows<DlgTenants>();
+        QCOMPARE(windows.size(), 1);
+        PanelTenants *owners = windows.first()->panel;
+        QVERIFY(showActive(windows.first()) && deferredStartDone(owners));
+        owners->cmbList->select(owner);
+        QCOMPARE(owners->cmbList->currentCode(), owner);
+        if (!share.isEmpty()) {
+            owners->edShareNumerator->setText(share.section(QLatin1Char('/'), 0, 0));
+            owners->edShareDenominator->setText(share.section(QLatin1Char('/'), 1, 1));
+        }
+        if (!area.isEmpty())
+            owners->edArea->setText(area);
+        DialogWatcher boxes;
+        for (int question = 0; question < 3; ++question)
+            boxes.answerNext(QDialogButtonBox::Yes);
+        if (share.isEmpty() && area.isEmpty())
+            owners->operateDeletion();
+        else
+            owners->pbOk->click();
+        boxes.poll();
+        for (const SeenDialog &box : qAsConst(boxes.seen))
+            QVERIFY2(box.icon != QMessageBox::Critical, qPrintable(box.text));
+        QCOMPARE(selectText("SELECT count(*) FROM vt_owners WHERE owner_key = " + owner),
+                 QString::number(share.isEmpty() && area.isEmpty() ? 0 : 1));
+        windows.first()->close();
+
+        const QStringList shown = meetingFigures();
+        QVERIFY(shown != before);
+        if (ballotsIn)
+            QVERIFY2(shown.last() != before.last(), qPrintable(shown.last()));
+        else
+            QVERIFY(participantFigures() != before.mid(0, before.size() - 2));
+        QCOMPARE(shown, freshMeetingFigures());
     }
 
     void theTabInFrontTakesTheFocus()

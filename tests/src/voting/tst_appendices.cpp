@@ -106,6 +106,27 @@ private slots:
         TestDb::drop(QStringLiteral("VT_BASE"));
     }
 
+    // Down and Up put the cursor on the row's first editable cell shown, from wherever it
+    // stood: the name of an appendix of the user's own.
+    void downAndUpStandOnTheName()
+    {
+        open("INSERT INTO vt_protocol_app (app_key, meeting_key, app_type, app_number, name) "
+             "VALUES (301, 3, 80, 11, 'Фотографии двора'), (302, 3, 80, 12, 'Смета');");
+        QSumTableWidget *table = panel->sumTable;
+        const int first = row(AppendixType::UserAppendix);
+        QVERIFY(first >= 0);
+        QCOMPARE(panel->typeOf(first + 1), int(AppendixType::UserAppendix));
+        table->setCurrentCell(first, PanelApps::SheetsColumn);
+        QCOMPARE(table->currentColumn(), int(PanelApps::SheetsColumn));
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(table->currentRow(), first + 1);
+        QCOMPARE(table->currentColumn(), int(PanelApps::NameColumn));
+        table->setCurrentCell(first + 1, PanelApps::SheetsColumn);
+        QTest::keyClick(table, Qt::Key_Up);
+        QCOMPARE(table->currentRow(), first);
+        QCOMPARE(table->currentColumn(), int(PanelApps::NameColumn));
+    }
+
     void rowsFollowTheMeeting_data()
     {
         QTest::addColumn<QString>("sql");

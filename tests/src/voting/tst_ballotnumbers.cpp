@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMap>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyleOptionViewItem>
@@ -143,6 +144,142 @@ INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, shar
                                     "'%2' WHERE meeting_key = %3")
                          .arg(today.addDays(10).toString(Qt::ISODate),
                               today.addDays(20).toString(Qt::ISODate), meetingKey));
+    }
+
+    // The boxes a ballot is typed in, each with the input a plain load leaves the focus in: Return
+    // goes on as Tab does.
+    enum TypedIn { ByNumber, ByPremises, ByName };
+
+    QPopComboBox *box(int typedIn) const
+    {
+        return typedIn == ByNumber  ? panel->cmbBulletinCode
+            : typedIn == ByPremises ? panel->cmbAccountCode
+                                    : panel->cmbPersonCode;
+    }
+
+    QWidget *afterPlainLoad(int typedIn) const
+    {
+        return typedIn == ByNumber  ? static_cast<QWidget *>(panel->cmbAccountCode)
+            : typedIn == ByPremises ? static_cast<QWidget *>(panel->cmbPersonCode)
+                                    : panel->sumTable;
+    }
+
+    // The text of the participant's ballot in the box typedIn.
+    QString ballotText(int typedIn, const QString &participant) const
+    {
+        const QPopComboBox *combo = box(typedIn);
+        for (int index = 0; index < combo->count(); ++index) {
+            if (panel->cmbPersonCode->model()->index(index, 1).data().toString() == participant)
+                return combo->itemText(index);
+        }
+        return QString();
+    }
+
+    // A key as the user presses it: to the widget with the focus.
+    static void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    }
+
+    static void type(const QString &text) { typeText(QApplication::focusWidget(), text); }
+
+    // Answers the next message box by the keys, as a user does: Return for its default button,
+    // Esc for "Отмена", Tab to any other button and Space. The box's text goes to texts.
+    static std::unique_ptr<WhenShown<QMessageBox>> answerByKeys(QMessageBox::StandardButton button,
+                                                                QStringList *texts)
+    {
+        return std::make_unique<WhenShown<QMessageBox>>([button, texts](QMessageBox *question) {
+            texts->append(question->text());
+            const auto focused = [question] {
+                QWidget *widget = QApplication::focusWidget();
+                if (widget && widget->window() == question)
+                    return widget;
+                return question->focusWidget() ? question->focusWidget()
+                                               : static_cast<QWidget *>(question);
+            };
+            QAbstractButton *target = question->button(button);
+            if (button == QMessageBox::Cancel) {
+                QTest::keyClick(focused(), Qt::Key_Escape);
+            } else if (target == question->defaultButton()) {
+                QTest::keyClick(focused(), Qt::Key_Return);
+            } else {
+                for (int step = 0; step < question->buttons().size() && focused() != target; ++step)
+                    QTest::keyClick(focused(), Qt::Key_Tab);
+                QTest::keyClick(focused(), Qt::Key_Space);
+            }
+        });
+    }
+
+    // The checks of the table's rows, "X" for a ticked cell.
+    QStringList tableTicks() const
+    {
+        QStringList rows;
+        for (int row = 0; row < panel->sumTable->rowCount(); ++row) {
+            QString marks;
+            for (int column = PanelOwnerVoiting::FirstVoteColumn;
+                 column < PanelOwnerVoiting::ColumnCount; ++column)
+                marks
+                    += panel->sumTable->item(row, column)->checkState() == Qt::Checked ? 'X' : '.';
+            rows << marks;
+        }
+        return rows;
+    }
+
+    // From the box the ballot was typed in to the table, the votes of a paper ticked by the keys
+    // alone, Down and Up between its two items, whose answers differ: item 1 "ПРОТИВ", item 2
+    // "ВОЗДЕРЖАЛСЯ". Each step starts on the row's "ЗА", as many Rights from it as the answer
+    // lies to its right.
+    void tickPaperByKeys()
+    {
+        QSumTableWidget *table = panel->sumTable;
+        for (int step = 0; step < 3 && !table->hasFocus(); ++step)
+            key(Qt::Key_Tab);
+        QVERIFY(table->hasFocus());
+        QCOMPARE(table->currentRow(), 0);
+        QCOMPARE(table->currentColumn(), int(PanelOwnerVoiting::FirstVoteColumn));
+        key(Qt::Key_Space);
+        key(Qt::Key_Down);
+        QCOMPARE(table->currentRow(), 1);
+        QCOMPARE(table->currentColumn(), int(PanelOwnerVoiting::FirstVoteColumn));
+        key(Qt::Key_Right);
+        key(Qt::Key_Right);
+        key(Qt::Key_Space);
+        key(Qt::Key_Up);
+        QCOMPARE(table->currentRow(), 0);
+        QCOMPARE(table->currentColumn(), int(PanelOwnerVoiting::FirstVoteColumn));
+        key(Qt::Key_Right);
+        key(Qt::Key_Space);
+        QCOMPARE(tableTicks(), (QStringList { ".X...", "..X.." }));
+    }
+
+    // Paper 1 loaded by its text typed in the box typedIn and Return, the focus then where a
+    // plain load puts it; its votes ticked by the keys, which then go back to the box.
+    void tickFirstPaper(int typedIn)
+    {
+        QPopComboBox *typedBox = box(typedIn);
+        typedBox->setFocus();
+        type(ballotText(typedIn, QStringLiteral("1")));
+        key(Qt::Key_Return);
+        QCOMPARE(panel->cmbPersonCode->currentCode(), QStringLiteral("1"));
+        QVERIFY(afterPlainLoad(typedIn)->hasFocus());
+        tickPaperByKeys();
+        if (QTest::currentTestFailed())
+            return;
+        for (int step = 0; step < 3 && !typedBox->hasFocus(); ++step)
+            key(Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(typedBox->hasFocus());
+    }
+
+    // The owners of the stack's papers: 1 and 3, each alone in his flat, by number, premises or
+    // name.
+    void registerStack()
+    {
+        registerOwners(QStringLiteral("1 2 3 5 6"));
+        panel->populate();
+        QVERIFY(!ballotText(ByNumber, QStringLiteral("1")).isEmpty());
+        QVERIFY(!ballotText(ByNumber, QStringLiteral("3")).isEmpty());
+        QCOMPARE(ballotText(ByPremises, QStringLiteral("3")), QStringLiteral("3"));
+        QCOMPARE(ballotText(ByName, QStringLiteral("3")), QStringLiteral("Ким Ли"));
     }
 
 private slots:
@@ -506,8 +643,8 @@ private slots:
     // A stack of papers entered by the keys alone, each key sent where the focus stands: the
     // number, Return, Tab to the table, the arrows and Space to tick, the save by "Ok" or by Esc
     // and the question, the next number. Ballot 1 is of an owner registered absent: typed
-    // between two ballots, with ballot 10 offered, it is refused and the question on the ticks
-    // shown answered "Отмена"; his ballot's owner stays loaded, and one question is asked on Esc.
+    // between two ballots, with ballot 10 offered, it is refused with no question on the ticks
+    // shown; his ballot's owner stays loaded, and one question is asked on Esc.
     void aStackOfBallotsByTheKeys_data()
     {
         QTest::addColumn<bool>("byEsc");
@@ -588,14 +725,13 @@ private slots:
                 QVERIFY(panel->cmbBulletinCode->hasFocus());
                 const int seen = watcher.count();
                 watcher.answerNext(QDialogButtonBox::Ok);
-                watcher.answerNext(QDialogButtonBox::Cancel);
                 type(QStringLiteral("1"));
                 key(Qt::Key_Return);
-                QTRY_COMPARE(watcher.count(), seen + 2);
+                QTRY_COMPARE(watcher.count(), seen + 1);
                 QVERIFY2(watcher.seen.at(seen).text.contains(QStringLiteral("Бюллетень № 1 ")),
                          qPrintable(watcher.seen.at(seen).text));
-                QCOMPARE(watcher.last().text,
-                         QStringLiteral("Голоса изменены. Сохранить изменения?"));
+                watcher.poll();
+                QCOMPARE(watcher.count(), seen + 1);
                 QCOMPARE(panel->cmbPersonCode->currentCode(), owner.value());
                 QCOMPARE(panel->cmbBulletinCode->currentText(), number);
                 QCOMPARE(panel->cmbAccountCode->currentIndex(),
@@ -636,6 +772,140 @@ private slots:
         saved.sort();
         expected.sort();
         QCOMPARE(saved, expected);
+    }
+
+    // A paper ticked and not saved; the next paper typed over it in the same box, and the
+    // question answered by the keys. Saved, the votes go to the first paper's owner; saved or
+    // dropped, the next paper is loaded and the focus stands where a plain load of it puts it;
+    // kept ("Отмена"), the first paper stays with its ticks, and the box it was typed over is
+    // given back with its owner's text.
+    void theNextPaperTypedOverAnUnsavedOne_data()
+    {
+        QTest::addColumn<int>("typedIn");
+        QTest::addColumn<int>("answer");
+        const QList<QPair<const char *, int>> boxes { { "number", ByNumber },
+                                                      { "premises", ByPremises },
+                                                      { "name", ByName } };
+        const QList<QPair<const char *, int>> answers { { "save", QMessageBox::Save },
+                                                        { "discard", QMessageBox::Discard },
+                                                        { "cancel", QMessageBox::Cancel } };
+        for (const auto &typedIn : boxes) {
+            for (const auto &answer : answers)
+                QTest::addRow("%s, %s", typedIn.first, answer.first)
+                    << typedIn.second << answer.second;
+        }
+    }
+
+    void theNextPaperTypedOverAnUnsavedOne()
+    {
+        QFETCH(int, typedIn);
+        QFETCH(int, answer);
+        registerStack();
+        QPopComboBox *typedBox = box(typedIn);
+        const QString first = ballotText(typedIn, QStringLiteral("1"));
+        const QString next = ballotText(typedIn, QStringLiteral("3"));
+        tickFirstPaper(typedIn);
+        if (QTest::currentTestFailed())
+            return;
+
+        QStringList asked;
+        const auto answering = answerByKeys(QMessageBox::StandardButton(answer), &asked);
+        DialogWatcher others;
+        type(next);
+        key(Qt::Key_Return);
+        QTRY_VERIFY(answering->done());
+        others.poll();
+        QCOMPARE(others.count(), 0);
+        QCOMPARE(asked, QStringList { QStringLiteral("Голоса изменены. Сохранить изменения?") });
+        QCOMPARE(votes(),
+                 answer == QMessageBox::Save ? (QStringList { "1:1:30017", "1:2:30018" })
+                                             : QStringList());
+        backToWindow();
+        if (answer == QMessageBox::Cancel) {
+            QCOMPARE(panel->cmbPersonCode->currentCode(), QStringLiteral("1"));
+            QCOMPARE(panel->cmbBulletinCode->currentText(), ballotText(ByNumber, "1"));
+            QCOMPARE(panel->cmbAccountCode->currentText(), ballotText(ByPremises, "1"));
+            QCOMPARE(panel->cmbPersonCode->currentText(), ballotText(ByName, "1"));
+            QCOMPARE(tableTicks(), (QStringList { ".X...", "..X.." }));
+            QTRY_VERIFY(typedBox->hasFocus());
+            QCOMPARE(typedBox->lineEdit()->selectedText(), first);
+            return;
+        }
+        QCOMPARE(panel->cmbPersonCode->currentCode(), QStringLiteral("3"));
+        QCOMPARE(panel->cmbBulletinCode->currentText(), ballotText(ByNumber, "3"));
+        QCOMPARE(tableTicks(), (QStringList { ".....", "....." }));
+        // Whatever was queued for the focus has run: it stays where the load put it.
+        QTRY_VERIFY(afterPlainLoad(typedIn)->hasFocus());
+        QCoreApplication::processEvents();
+        QVERIFY(afterPlainLoad(typedIn)->hasFocus());
+        // The clerk goes on as after any load: the next paper is ticked under its own owner.
+        tickPaperByKeys();
+        if (QTest::currentTestFailed())
+            return;
+        key(Qt::Key_Tab);
+        QVERIFY(panel->pbOk->hasFocus());
+        key(Qt::Key_Return);
+        QCOMPARE(votes().filter(QRegularExpression(QStringLiteral("^3:"))),
+                 (QStringList { "3:1:30017", "3:2:30018" }));
+    }
+
+    // A number, premises or name of no paper typed over a paper ticked and not saved: one
+    // message, that it names no paper, and no question on the ticks, which stay with their
+    // owner; the box is given back with his text selected, so that the keys typed next replace
+    // it, and the paper then typed asks about the ticks before it loads.
+    void aMistypedPaperOverAnUnsavedOne_data()
+    {
+        QTest::addColumn<int>("typedIn");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("number") << int(ByNumber) << "999"
+                                << "Бюллетеня № 999 у собрания нет.";
+        QTest::newRow("premises") << int(ByPremises) << "99"
+                                  << "Помещения \"99\" нет среди бюллетеней собрания.";
+        QTest::newRow("name") << int(ByName) << "Щукин"
+                              << "Собственника \"Щукин\" нет среди бюллетеней собрания.";
+    }
+
+    void aMistypedPaperOverAnUnsavedOne()
+    {
+        QFETCH(int, typedIn);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        registerStack();
+        QPopComboBox *typedBox = box(typedIn);
+        tickFirstPaper(typedIn);
+        if (QTest::currentTestFailed())
+            return;
+
+        QStringList told;
+        {
+            const auto answering = answerByKeys(QMessageBox::Ok, &told);
+            DialogWatcher others;
+            type(typed);
+            key(Qt::Key_Return);
+            QTRY_VERIFY(answering->done());
+            others.poll();
+            QCOMPARE(others.count(), 0);
+        }
+        QCOMPARE(told, QStringList { refusal });
+        QCOMPARE(panel->cmbPersonCode->currentCode(), QStringLiteral("1"));
+        QCOMPARE(typedBox->currentText(), ballotText(typedIn, QStringLiteral("1")));
+        QCOMPARE(tableTicks(), (QStringList { ".X...", "..X.." }));
+        backToWindow();
+        QTRY_VERIFY(typedBox->hasFocus());
+        QCOMPARE(typedBox->lineEdit()->selectedText(), ballotText(typedIn, QStringLiteral("1")));
+
+        // The keys typed next replace the text; the paper they name asks about the ticks.
+        QStringList asked;
+        const auto answering = answerByKeys(QMessageBox::Save, &asked);
+        type(ballotText(typedIn, QStringLiteral("3")));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(answering->done());
+        QCOMPARE(asked, QStringList { QStringLiteral("Голоса изменены. Сохранить изменения?") });
+        QCOMPARE(votes(), (QStringList { "1:1:30017", "1:2:30018" }));
+        QCOMPARE(panel->cmbPersonCode->currentCode(), QStringLiteral("3"));
+        backToWindow();
+        QTRY_VERIFY(afterPlainLoad(typedIn)->hasFocus());
     }
 
     // Registered in person before any print: the papers of a mixed meeting still go to every
@@ -913,43 +1183,57 @@ private slots:
 
     // The eight numbers kept by a print; Иванов (1) and Петров Н. С. (4) registered present,
     // Кузнецов Д. А. (6) absent, Иванова (2) never registered, Петрова (5) never registered and
-    // archived since, Кузнецов М. Д. (7) deleted since. Each number typed before and after the
-    // voting ended chooses its owner, or names him and says why his ballot takes no votes.
+    // archived since, Кузнецов М. Д. (7) deleted since. Each number, premises or name typed
+    // before and after the voting ended chooses its owner, or names him and says why his ballot
+    // takes no votes (a deleted owner is named by his number alone).
     void aPrintedNumberNamesItsOwnerWhenever_data()
     {
         QTest::addColumn<bool>("ended");
+        QTest::addColumn<int>("typedIn");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("words");
-        const QList<QPair<const char *, QPair<QString, QString>>> owners {
-            { "registered", { "1", QString() } },
-            { "absent",
-              { "6",
-                "Бюллетень № 6 (Кузнецов Дмитрий Андреевич, помещение 6): собственник "
-                "зарегистрирован на собрании отсутствующим." } },
-            { "unregistered",
-              { "2",
-                "Бюллетень № 2 (Иванова Мария Петровна, помещение 2): собственник не "
-                "зарегистрирован на собрании." } },
-            { "archived",
-              { "5",
-                "Бюллетень № 5 (Петрова Анна Михайловна, помещение 5): собственник не "
-                "зарегистрирован на собрании, а его право собственности с тех пор перенесено в "
-                "архив в окне \"Собственники\"." } },
-            { "deleted",
-              { "7",
-                "Бюллетень № 7: напечатан собственнику, которого с тех пор удалили из окна "
-                "\"Собственники\"; его голоса ввести нельзя." } },
+        const QString absent
+            = QStringLiteral("Бюллетень № 6 (Кузнецов Дмитрий Андреевич, помещение 6): собственник "
+                             "зарегистрирован на собрании отсутствующим.");
+        const QString unregistered
+            = QStringLiteral("Бюллетень № 2 (Иванова Мария Петровна, помещение 2): собственник не "
+                             "зарегистрирован на собрании.");
+        const QString archived = QStringLiteral(
+            "Бюллетень № 5 (Петрова Анна Михайловна, помещение 5): собственник не "
+            "зарегистрирован на собрании, а его право собственности с тех пор перенесено в "
+            "архив в окне \"Собственники\".");
+        const struct
+        {
+            const char *name;
+            int typedIn;
+            QString typed;
+            QString words;
+        } owners[] {
+            { "registered, number", ByNumber, "1", QString() },
+            { "registered, premises", ByPremises, "1", QString() },
+            { "registered, name", ByName, "Иванов Иван Петрович", QString() },
+            { "absent, number", ByNumber, "6", absent },
+            { "absent, name", ByName, "Кузнецов Дмитрий Андреевич", absent },
+            { "unregistered, number", ByNumber, "2", unregistered },
+            { "unregistered, premises", ByPremises, "2", unregistered },
+            { "unregistered, name", ByName, "Иванова Мария Петровна", unregistered },
+            { "archived, number", ByNumber, "5", archived },
+            { "archived, name", ByName, "Петрова Анна Михайловна", archived },
+            { "deleted, number", ByNumber, "7",
+              "Бюллетень № 7: напечатан собственнику, которого с тех пор удалили из окна "
+              "\"Собственники\"; его голоса ввести нельзя." },
         };
         for (const bool ended : { false, true }) {
             for (const auto &owner : owners)
-                QTest::addRow("%s, %s", ended ? "ended" : "running", owner.first)
-                    << ended << owner.second.first << owner.second.second;
+                QTest::addRow("%s, %s", ended ? "ended" : "running", owner.name)
+                    << ended << owner.typedIn << owner.typed << owner.words;
         }
     }
 
     void aPrintedNumberNamesItsOwnerWhenever()
     {
         QFETCH(bool, ended);
+        QFETCH(int, typedIn);
         QFETCH(QString, typed);
         QFETCH(QString, words);
         QVERIFY(meetingAddressees(QStringLiteral("1"), true));
@@ -965,7 +1249,7 @@ private slots:
         QCOMPARE(comboTexts(panel->cmbBulletinCode), (QStringList { "1", "4" }));
 
         DialogWatcher watcher;
-        typeBallot(typed);
+        typeInto(box(typedIn), typed);
         watcher.poll();
         if (words.isEmpty()) {
             QCOMPARE(watcher.count(), 0);

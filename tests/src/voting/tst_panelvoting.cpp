@@ -444,6 +444,28 @@ private slots:
         QCOMPARE(total(0, forColumn + 2), QStringLiteral("10"));
     }
 
+    // Down and Up put the cursor on the next owner's "ЗА", whatever vote it stood on: as many
+    // Rights from there as the answer lies to its right tick it, row after row.
+    void downAndUpStandOnTheFirstVote()
+    {
+        open(QStringLiteral("1"), QStringLiteral("1"));
+        QSumTableWidget *table = panel->sumTable;
+        QVERIFY(table->rowCount() > 2);
+        const int forColumn = PanelVoting::FirstVoteColumn;
+        table->setCurrentCell(1, forColumn + 2);
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(table->currentRow(), 2);
+        QCOMPARE(table->currentColumn(), forColumn);
+        QTest::keyClick(table, Qt::Key_Right);
+        QTest::keyClick(table, Qt::Key_Space);
+        QVERIFY(checked(2, forColumn + 1));
+        QTest::keyClick(table, Qt::Key_Up);
+        QCOMPARE(table->currentRow(), 1);
+        QCOMPARE(table->currentColumn(), forColumn);
+        QTest::keyClick(table, Qt::Key_Space);
+        QVERIFY(checked(1, forColumn));
+    }
+
     void sortingByTheHiddenKeys()
     {
         open(QStringLiteral("1"), QStringLiteral("1"));
