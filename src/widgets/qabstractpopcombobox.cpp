@@ -201,6 +201,22 @@ void QAbstractPopComboBox::setFocus()
         lineEdit()->selectAll();
 }
 
+QString QAbstractPopComboBox::plainName(int row) const
+{
+    const QVariant plain
+        = model() ? model()->index(row, modelColumn()).data(PopPlainNameRole) : QVariant();
+    return plain.isValid() ? plain.toString() : itemText(row);
+}
+
+int QAbstractPopComboBox::rowOfPlainName(const QString &name) const
+{
+    for (int row = 0; row < count(); ++row) {
+        if (plainName(row) == name)
+            return row;
+    }
+    return -1;
+}
+
 // The list takes the focus while it is open and gives it back after the choice: the field is
 // left only when the focus goes elsewhere, so those moves neither take a snapshot nor resolve
 // what was chosen in the list.
@@ -226,11 +242,14 @@ void QAbstractPopComboBox::focusOutEvent(QFocusEvent *event)
     const QString leftText = currentText();
 
     // The row shown keeps its own name, which other rows may share: an owner of two premises,
-    // namesakes. Only a changed text is looked up: an exact name first, else the upper-most name
-    // that begins with the text in any case.
+    // namesakes. Only a changed text is looked up: a row's whole line first, then the upper-most
+    // row of that name without what tells it apart, else the upper-most line that begins with
+    // the text in any case.
     int found = leftRow;
     if (leftRow < 0 || leftText != itemText(leftRow)) {
         found = findText(leftText, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (found < 0 && !leftText.isEmpty())
+            found = rowOfPlainName(leftText);
         if (found < 0)
             found = findText(leftText, Qt::MatchStartsWith);
     }
@@ -238,8 +257,9 @@ void QAbstractPopComboBox::focusOutEvent(QFocusEvent *event)
         setCurrentIndex(-1);
     else if (clearInvalidateText)
         setCurrentIndex(found);
-    else if (found >= 0 && itemText(found) == leftText)
-        // A kept text that is a row's whole name chooses the row, however the box is left.
+    else if (found >= 0 && (itemText(found) == leftText || plainName(found) == leftText))
+        // A kept text that is a row's whole name chooses the row, however the box is left; the
+        // box then shows the row's line, which tells namesakes apart.
         setCurrentIndex(found);
     // A long name is shown from its beginning.
     if (lineEdit())
