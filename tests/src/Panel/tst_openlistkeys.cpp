@@ -1,20 +1,24 @@
 #include "QGUIExtender.h"
 #include "dlginviteds.h"
+#include "dlgpersons.h"
 #include "dlgself.h"
 #include "dlgtenants.h"
 #include "fiasaddress.h"
 #include "fiasfixture.h"
 #include "mainwindow.h"
 #include "ownersfixture.h"
+#include "panelcontracts.h"
 #include "panelinviteds.h"
 #include "panelmeetinghead.h"
 #include "panelmeetings.h"
+#include "panelpersons.h"
 #include "panelself.h"
 #include "paneltenants.h"
 #include "qdoubleedit.h"
 #include "qerrdialog.h"
 #include "qfiasaddressdialog.h"
 #include "qpopcombobox.h"
+#include "qpopcomboboxwithrefdialog.h"
 #include "qsellineedit.h"
 #include "testsupport.h"
 #include "xkeys.h"
@@ -97,10 +101,11 @@ private:
     std::unique_ptr<MainWindow> main;
 
     // Each list of the window that has rows, opened by its arrow and closed by Esc: the list
-    // closes, the focus stays in its box and the form shows what it showed.
-    void everyListClosesAlone(QWidget *window)
+    // closes, the focus stays in its box and the form shows what it showed. The list of mark
+    // must be among them.
+    void everyListClosesAlone(QWidget *window, const QComboBox *mark)
     {
-        int opened = 0;
+        QList<const QComboBox *> opened;
         for (QComboBox *combo : window->findChildren<QComboBox *>()) {
             if (!combo->isVisible() || !combo->isEnabled() || combo->count() == 0)
                 continue;
@@ -112,9 +117,9 @@ private:
             QTRY_VERIFY2(!combo->view()->window()->isVisible(), qPrintable(combo->objectName()));
             QCOMPARE(formShown(window), before);
             QVERIFY2(holdsFocus(combo), qPrintable(combo->objectName()));
-            ++opened;
+            opened << combo;
         }
-        QVERIFY(opened > 0);
+        QVERIFY(opened.contains(mark));
     }
 
     DlgTenants *openOwners()
@@ -365,8 +370,8 @@ private slots:
     void everyWindowKeepsItsFormWhenAListCloses_data()
     {
         QTest::addColumn<QString>("window");
-        for (const char *window :
-             { "owners", "invited persons", "firms and contracts", "address by FIAS", "meetings" })
+        for (const char *window : { "owners", "invited persons", "firms and contracts",
+                                    "address by FIAS", "meetings", "owners register", "persons" })
             QTest::newRow(window) << QString::fromLatin1(window);
     }
 
@@ -381,7 +386,7 @@ private slots:
             address.building = QStringLiteral("2");
             QPointer<QFIASAddressDialog> dialog = new QFIASAddressDialog(&address, nullptr);
             QVERIFY(activate(dialog));
-            everyListClosesAlone(dialog);
+            everyListClosesAlone(dialog, dialog->cmbHouse);
             QCOMPARE(dialog->edHouse->text(), QStringLiteral("77"));
             delete dialog;
             return;
@@ -395,28 +400,62 @@ private slots:
             QVERIFY(deferredStartDone(hub));
             hub->head->cmbList->setCurrentIndex(0);
             QVERIFY(!hub->head->cmbHouse->currentCode().isEmpty());
-            everyListClosesAlone(hub->head);
+            everyListClosesAlone(hub->head, hub->head->cmbHouse);
+            // The meeting's other tabs, each with the lists it shows.
+            for (int tab = 1; tab < hub->tabWidget->count(); ++tab) {
+                hub->tabWidget->setCurrentIndex(tab);
+                QWidget *page = hub->tabWidget->currentWidget();
+                QVERIFY(deferredStartDone(page));
+                const QList<QComboBox *> lists = page->findChildren<QComboBox *>();
+                const auto shown = std::find_if(lists.cbegin(), lists.cend(), [](QComboBox *list) {
+                    return list->isVisible() && list->isEnabled() && list->count() > 0;
+                });
+                if (shown != lists.cend())
+                    everyListClosesAlone(page, *shown);
+            }
+            return;
+        }
+        if (window == QLatin1String("owners register")) {
+            main = std::make_unique<MainWindow>();
+            QAction *entry = main->findChild<QAction *>(QStringLiteral("actSumOwners"));
+            QVERIFY(entry);
+            entry->trigger();
+            QVERIFY(activate(main.get()));
+            // The meetings' dock behind starts too, and puts the focus in its card meanwhile.
+            QWidget *summary = nullptr;
+            for (QDockWidget *dock : main->findChildren<QDockWidget *>()) {
+                QVERIFY(deferredStartDone(dock->widget()));
+                if (dock->widget()->inherits("PanelSumOwners"))
+                    summary = dock->widget();
+            }
+            QVERIFY(summary);
+            everyListClosesAlone(summary, summary->findChild<QComboBox *>());
+            return;
+        }
+        if (window == QLatin1String("persons")) {
+            auto *persons
+                = new DlgPersons(nullptr, QString(), QString(), false, QStringLiteral("np_"));
+            QVERIFY(activate(persons) && deferredStartDone(persons->panel));
+            everyListClosesAlone(persons, persons->panel->cmbList);
             return;
         }
         main = std::make_unique<MainWindow>(MainWindow::DockPanelMakers {});
-        QWidget *opened = nullptr;
         if (window == QLatin1String("owners")) {
             auto *owners = windowOpenedBy<DlgTenants>(main.get(), "actTenants");
             QVERIFY(owners && activate(owners) && deferredStartDone(owners->panel));
             owners->panel->cmbList->setCurrentIndex(0);
-            opened = owners;
+            everyListClosesAlone(owners, owners->panel->cmbPersonCode);
         } else if (window == QLatin1String("invited persons")) {
             auto *inviteds = windowOpenedBy<DlgInviteds>(main.get(), "actInviteds");
             QVERIFY(inviteds && activate(inviteds) && deferredStartDone(inviteds->panel));
             inviteds->panel->cmbList->setCurrentIndex(0);
-            opened = inviteds;
+            everyListClosesAlone(inviteds, inviteds->panel->cmbOwner->cmbComboBox);
         } else {
             auto *firms = windowOpenedBy<DlgSelf>(main.get(), "actSelf");
             QVERIFY(firms && activate(firms) && deferredStartDone(firms->panel));
             firms->panel->cmbList->setCurrentIndex(0);
-            opened = firms;
+            everyListClosesAlone(firms, firms->panel->pnlContracts->cmbHouse);
         }
-        everyListClosesAlone(opened);
     }
 };
 
