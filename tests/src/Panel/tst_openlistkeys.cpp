@@ -1,5 +1,6 @@
 #include "QGUIExtender.h"
 #include "dlginviteds.h"
+#include "dlgloadreestr.h"
 #include "dlgpersons.h"
 #include "dlgself.h"
 #include "dlgtenants.h"
@@ -9,6 +10,7 @@
 #include "ownersfixture.h"
 #include "panelcontracts.h"
 #include "panelinviteds.h"
+#include "panelloadreestr.h"
 #include "panelmeetinghead.h"
 #include "panelmeetings.h"
 #include "panelpersons.h"
@@ -19,6 +21,7 @@
 #include "qfiasaddressdialog.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
+#include "qprndialog.h"
 #include "qsellineedit.h"
 #include "testsupport.h"
 #include "xkeys.h"
@@ -370,8 +373,9 @@ private slots:
     void everyWindowKeepsItsFormWhenAListCloses_data()
     {
         QTest::addColumn<QString>("window");
-        for (const char *window : { "owners", "invited persons", "firms and contracts",
-                                    "address by FIAS", "meetings", "owners register", "persons" })
+        for (const char *window :
+             { "owners", "invited persons", "firms and contracts", "address by FIAS", "meetings",
+               "owners register", "persons", "register import", "print" })
             QTest::newRow(window) << QString::fromLatin1(window);
     }
 
@@ -432,6 +436,16 @@ private slots:
             everyListClosesAlone(summary, summary->findChild<QComboBox *>());
             return;
         }
+        if (window == QLatin1String("print")) {
+            auto *print = new QPrnDialog(nullptr);
+            print->setParameters(QStringLiteral("Печать"), 4,
+                                 { QStringLiteral("Форма А"), QStringLiteral("3"),
+                                   QStringLiteral("Форма Б"), QStringLiteral("5") },
+                                 QStringList(), 0, nullptr);
+            QVERIFY(activate(print));
+            everyListClosesAlone(print, print->cmbFormTypes);
+            return;
+        }
         if (window == QLatin1String("persons")) {
             auto *persons
                 = new DlgPersons(nullptr, QString(), QString(), false, QStringLiteral("np_"));
@@ -445,6 +459,10 @@ private slots:
             QVERIFY(owners && activate(owners) && deferredStartDone(owners->panel));
             owners->panel->cmbList->setCurrentIndex(0);
             everyListClosesAlone(owners, owners->panel->cmbPersonCode);
+        } else if (window == QLatin1String("register import")) {
+            auto *import = windowOpenedBy<DlgLoadReestr>(main.get(), "actLoadReestr");
+            QVERIFY(import && activate(import) && deferredStartDone(import->panel));
+            everyListClosesAlone(import, import->panel->cmbHouseCode);
         } else if (window == QLatin1String("invited persons")) {
             auto *inviteds = windowOpenedBy<DlgInviteds>(main.get(), "actInviteds");
             QVERIFY(inviteds && activate(inviteds) && deferredStartDone(inviteds->panel));
