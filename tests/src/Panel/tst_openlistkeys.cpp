@@ -316,10 +316,13 @@ private slots:
         QVERIFY(holdsFocus(panel->cmbPersonCode));
     }
 
-    // A person's name pasted whole, without the birth date the list shows after it, chooses him
-    // however the box is left; of namesakes the upper is taken and the box shows which.
+    // A person's name put in whole, without the birth date the list shows after it, chooses him
+    // however the box is left; of namesakes the upper is taken and the box shows which. Typed by
+    // keys, the box completes the name to the line it begins, and Enter takes that line in the
+    // box; pasted, nothing completes it.
     void aPlainNameChoosesItsPerson_data()
     {
+        QTest::addColumn<bool>("pasted");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("leaving");
         QTest::addColumn<QString>("chosen");
@@ -327,16 +330,22 @@ private slots:
         const QList<QPair<const char *, int>> leavings { { "Tab", Qt::Key_Tab },
                                                          { "Enter", Qt::Key_Return },
                                                          { "click", 0 } };
-        for (const auto &leaving : leavings) {
-            QTest::addRow("unique, %s", leaving.first) << "Сидорова Мария" << leaving.second << "5"
-                                                       << "Сидорова Мария (01.01.1962)";
-            QTest::addRow("namesake, %s", leaving.first) << "Сидоров Иван" << leaving.second << "4"
-                                                         << "Сидоров Иван (01.01.1960)";
+        for (const bool pasted : { true, false }) {
+            const char *how = pasted ? "pasted" : "typed";
+            for (const auto &leaving : leavings) {
+                QTest::addRow("unique, %s, %s", how, leaving.first)
+                    << pasted << "Сидорова Мария" << leaving.second << "5"
+                    << "Сидорова Мария (01.01.1962)";
+                QTest::addRow("namesake, %s, %s", how, leaving.first)
+                    << pasted << "Сидоров Иван" << leaving.second << "4"
+                    << "Сидоров Иван (01.01.1960)";
+            }
         }
     }
 
     void aPlainNameChoosesItsPerson()
     {
+        QFETCH(bool, pasted);
         QFETCH(QString, name);
         QFETCH(int, leaving);
         QFETCH(QString, chosen);
@@ -349,15 +358,20 @@ private slots:
         QVERIFY(window);
         PanelTenants *panel = window->panel;
         choose(panel, QStringLiteral("102"), QString());
-        QApplication::clipboard()->setText(name);
-        panel->cmbPersonCode->lineEdit()->paste();
-        QCOMPARE(panel->cmbPersonCode->currentText(), name);
+        if (pasted) {
+            QApplication::clipboard()->setText(name);
+            panel->cmbPersonCode->lineEdit()->paste();
+            QCOMPARE(panel->cmbPersonCode->currentText(), name);
+        } else {
+            typeText(panel->cmbPersonCode->lineEdit(), name);
+        }
         if (leaving == 0)
             QTest::mouseClick(panel->edDocument->viewport(), Qt::LeftButton);
         else
             QVERIFY(keys->click(Qt::Key(leaving)));
-        QTRY_VERIFY(!holdsFocus(panel->cmbPersonCode));
-        QCOMPARE(panel->cmbPersonCode->currentCode(), chosen);
+        if (pasted || leaving != Qt::Key_Return)
+            QTRY_VERIFY(!holdsFocus(panel->cmbPersonCode));
+        QTRY_COMPARE(panel->cmbPersonCode->currentCode(), chosen);
         QCOMPARE(panel->cmbPersonCode->currentText(), shown);
         fillOwner(panel, "1", "2", "50", "01.02.2020");
         DialogWatcher dialogs;
