@@ -246,21 +246,25 @@ void QAbstractPopComboBox::focusOutEvent(QFocusEvent *event)
     // row of that name without what tells it apart, else the upper-most line that begins with
     // the text in any case.
     int found = leftRow;
-    if (leftRow < 0 || leftText != itemText(leftRow)) {
+    if (leftRow < 0 || (leftText != itemText(leftRow) && leftText != plainName(leftRow))) {
         found = findText(leftText, Qt::MatchFixedString | Qt::MatchCaseSensitive);
         if (found < 0 && !leftText.isEmpty())
             found = rowOfPlainName(leftText);
         if (found < 0)
             found = findText(leftText, Qt::MatchStartsWith);
     }
+    const bool byPlainName
+        = found >= 0 && leftText != itemText(found) && leftText == plainName(found);
     if (leftText.isEmpty())
         setCurrentIndex(-1);
     else if (clearInvalidateText)
         setCurrentIndex(found);
-    else if (found >= 0 && (itemText(found) == leftText || plainName(found) == leftText))
-        // A kept text that is a row's whole name chooses the row, however the box is left; the
-        // box then shows the row's line, which tells namesakes apart.
+    else if (found >= 0 && (itemText(found) == leftText || byPlainName))
+        // A kept text that is a row's whole name chooses the row, however the box is left.
         setCurrentIndex(found);
+    // A row taken by its plain name shows its whole line, which tells namesakes apart.
+    if (byPlainName && currentIndex() == found)
+        setEditText(itemText(found));
     // A long name is shown from its beginning.
     if (lineEdit())
         lineEdit()->setCursorPosition(0);

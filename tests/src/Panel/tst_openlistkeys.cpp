@@ -383,6 +383,26 @@ private slots:
                  QStringList { chosen + "|102" });
     }
 
+    // The owner shown keeps his row when his name is put in without his birth date, though an
+    // upper namesake bears it too.
+    void theShownNamesakeKeepsHisRow()
+    {
+        createDatabase("INSERT INTO persons (person_code, person_name, birth_date, death_date, "
+                       "account_code, ownership_code, relationship, by_registration) VALUES (9, "
+                       "'Сидоров Иван', '1990-01-01', NULL, 102, NULL, 'сын', 1);");
+        DlgTenants *window = openOwners();
+        QVERIFY(window);
+        PanelTenants *panel = window->panel;
+        choose(panel, QStringLiteral("102"), QStringLiteral("9"));
+        panel->cmbPersonCode->lineEdit()->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("Сидоров Иван"));
+        panel->cmbPersonCode->lineEdit()->paste();
+        QVERIFY(keys->click(Qt::Key_Tab));
+        QTRY_VERIFY(!holdsFocus(panel->cmbPersonCode));
+        QCOMPARE(panel->cmbPersonCode->currentCode(), QStringLiteral("9"));
+        QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Сидоров Иван (01.01.1990)"));
+    }
+
     // Every window that filters its children's keys, each list of it that has rows.
     void everyWindowKeepsItsFormWhenAListCloses_data()
     {
