@@ -403,6 +403,65 @@ private slots:
         QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Сидоров Иван (01.01.1990)"));
     }
 
+    // A name pasted as people write it, with other blanks, letter case or "е" for "ё", chooses
+    // the person it names over the owner shown; the shown owner's own name so written is a
+    // correction of his name.
+    void aLooselyWrittenNameChoosesItsPerson_data()
+    {
+        QTest::addColumn<QString>("person");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("shown");
+        const QString maria = QStringLiteral("Сидорова Мария (01.01.1962)");
+        const QString petr = QStringLiteral("Сидоров Пётр (01.01.1985)");
+        QTest::newRow("е for ё") << QString() << "Сидоров Петр"
+                                 << "8" << petr;
+        QTest::newRow("е for ё, over another") << "4"
+                                               << "Сидоров Петр"
+                                               << "8" << petr;
+        QTest::newRow("capitals") << "4"
+                                  << "СИДОРОВ ПЁТР"
+                                  << "8" << petr;
+        QTest::newRow("small letters") << QString() << "сидорова мария"
+                                       << "5" << maria;
+        QTest::newRow("small letters, over another") << "4"
+                                                     << "сидорова мария"
+                                                     << "5" << maria;
+        QTest::newRow("two blanks") << "4"
+                                    << "Сидорова  Мария"
+                                    << "5" << maria;
+        QTest::newRow("outer blanks") << "4"
+                                      << " Сидорова Мария "
+                                      << "5" << maria;
+        QTest::newRow("whole line, small letters") << "4"
+                                                   << "сидорова мария (01.01.1962)"
+                                                   << "5" << maria;
+        QTest::newRow("the shown owner's name corrected") << "8"
+                                                          << "Сидоров Петр"
+                                                          << "8"
+                                                          << "Сидоров Петр";
+    }
+
+    void aLooselyWrittenNameChoosesItsPerson()
+    {
+        QFETCH(QString, person);
+        QFETCH(QString, name);
+        QFETCH(QString, chosen);
+        QFETCH(QString, shown);
+        createDatabase();
+        DlgTenants *window = openOwners();
+        QVERIFY(window);
+        PanelTenants *panel = window->panel;
+        choose(panel, QStringLiteral("102"), person);
+        panel->cmbPersonCode->lineEdit()->selectAll();
+        QApplication::clipboard()->setText(name);
+        panel->cmbPersonCode->lineEdit()->paste();
+        QVERIFY(keys->click(Qt::Key_Tab));
+        QTRY_VERIFY(!holdsFocus(panel->cmbPersonCode));
+        QCOMPARE(panel->cmbPersonCode->currentCode(), chosen);
+        QCOMPARE(panel->cmbPersonCode->currentText(), shown);
+    }
+
     // Every window that filters its children's keys, each list of it that has rows.
     void everyWindowKeepsItsFormWhenAListCloses_data()
     {
