@@ -8,7 +8,7 @@ packages=(
     qt5-style-plugins qttranslations5-l10n
     libqrencode-dev libxlsxwriter-dev libzip-dev libsqlite3-dev sqlite3
     postgresql postgresql-client poppler-utils zbar-tools
-    fonts-liberation fonts-dejavu-core xvfb xauth valgrind openbox x11-utils
+    fonts-liberation fonts-dejavu-core xvfb xauth valgrind openbox x11-utils libxtst6
     libreoffice-calc-nogui cups-client locales
 )
 

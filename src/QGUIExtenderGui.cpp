@@ -225,10 +225,21 @@ QObjectList inputsInOrder(const QWidget *parent)
     return inputs;
 }
 
+// The keys of an open list (a combo box's popup, a child of the box that every filter installed
+// on the box's window watches too) are the list's own: Esc closes it and Enter takes its row,
+// and neither is the form's.
+bool belongsToOpenList(QObject *watched)
+{
+    const auto *widget = qobject_cast<QWidget *>(watched);
+    return widget && widget->window()->windowType() == Qt::Popup;
+}
+
 } // namespace
 
 int keyAction(QObject *watched, QEvent *event)
 {
+    if (belongsToOpenList(watched))
+        return KeyNone;
     if (event->type() == QEvent::KeyPress)
         return keyPressAction(watched, static_cast<QKeyEvent *>(event));
     if (event->type() == QEvent::KeyRelease) {

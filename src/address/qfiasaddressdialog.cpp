@@ -335,6 +335,13 @@ void QFIASAddressDialog::clearHouseParts()
 
 void QFIASAddressDialog::applyHouseChoice(const QString &text)
 {
+    // A list left empty takes nothing: a house typed in the numbers stays, and only the numbers
+    // of a house of the list, which the user cannot edit, go with that house.
+    if (cmbHouse->currentCode().isEmpty() && text.isEmpty()) {
+        if (!edHouse->isEnabled())
+            clearHouseParts();
+        return;
+    }
     clearHouseParts();
     if (cmbHouse->currentCode().isEmpty()) {
         edHouse->setText(text);
@@ -357,6 +364,8 @@ void QFIASAddressDialog::applyHouseChoice(const QString &text)
 
 void QFIASAddressDialog::leaveHouseList()
 {
+    // The numbers of a house of the list go with it; a house typed in the numbers stays.
+    const bool listed = isChosen(cmbHouse);
     {
         // The text left in the list is no house typed by the user.
         const QSignalBlocker quiet(cmbHouse);
@@ -364,7 +373,8 @@ void QFIASAddressDialog::leaveHouseList()
         cmbHouse->clearEditText();
         cmbStreet->setFocus();
     }
-    clearHouseParts();
+    if (listed)
+        clearHouseParts();
     populateLevel(HouseLevel);
     populateObject();
 }

@@ -446,6 +446,15 @@ void PanelTenants::cmbAccountCode_changed()
                                            "BY 1")
                                 .arg(schemaPrefix, premises, personText(QStringLiteral("P")),
                                      birthDateSuffix(QStringLiteral("P"))));
+    // A person's name typed whole, without the birth date shown after it, names his row.
+    QAbstractItemModel *persons = cmbPersonCode->model();
+    for (int row = 0; row < persons->rowCount(); ++row) {
+        const QString suffix = persons->index(row, birthDateColumn).data().toString();
+        const QModelIndex line = persons->index(row, 0);
+        const QString text = line.data().toString();
+        if (!suffix.isEmpty() && text.endsWith(suffix))
+            persons->setData(line, text.chopped(suffix.size()), PopPlainNameRole);
+    }
     GetArea(premises);
     registerUninhabited
         = accountNonResidential(cmbAccountCode->currentCode(), QString()).value_or(false);

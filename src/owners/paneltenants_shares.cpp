@@ -87,6 +87,17 @@ std::optional<QHash<QString, AccountShares>> houseAccountShares(const QString &h
     return accounts;
 }
 
+// A person's premises as the premises list shows them: "кв. 7, комн. 2".
+QString premisesWords(const QString &flat, const QString &room)
+{
+    QStringList words;
+    if (!flat.isEmpty())
+        words << QObject::tr("кв. ") + flat;
+    if (!room.isEmpty())
+        words << QObject::tr("комн. ") + room;
+    return words.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 std::optional<QString> PanelTenants::GetSumShareOwnership(const QString &AccountCode,
@@ -306,11 +317,13 @@ bool PanelTenants::validate()
     // program, the save ends after one wait with one message.
     QString birthDate;
     QString stored;
+    QString premises;
     bool owner = true;
     if (!person.isEmpty()) {
         QSqlQuery read(liveDatabase());
-        if (!read.exec(QStringLiteral("SELECT %3, %4, ownership_code, relationship FROM %1persons "
-                                      "P WHERE P.person_code = %2")
+        if (!read.exec(QStringLiteral("SELECT %3, %4, ownership_code, relationship, A.flat, A.room "
+                                      "FROM %1persons P LEFT JOIN %1accounts A ON A.account_code "
+                                      "= P.account_code WHERE P.person_code = %2")
                            .arg(schemaPrefix, key(person),
                                 sqlDateText(QStringLiteral("P.birth_date")),
                                 personText(QStringLiteral("P"))))) {
@@ -322,6 +335,7 @@ bool PanelTenants::validate()
             stored = variantText(read.value(1));
             owner = variantText(read.value(2)) == QLatin1String(ownerCode)
                 || read.value(3).toString() == tr("собственник");
+            premises = premisesWords(variantText(read.value(4)), variantText(read.value(5)));
         }
     }
     QString shown = cmbPersonCode->currentText();
@@ -331,10 +345,14 @@ bool PanelTenants::validate()
     // A name that preSave refuses is not asked about.
     if (!person.isEmpty() && !isBlankText(name) && name != QLatin1String("NIL") && !stored.isEmpty()
         && shown != stored) {
-        if (QMessageBox::question(this, tr("Изменение ФИО"),
-                                  tr("ФИО собственника были изменены. Сохранить изменения в "
-                                     "базе?"),
-                                  QMessageBox::Yes | QMessageBox::No)
+        // The question names the person renamed and where he lives: the name in the box may
+        // belong to another owner the user meant to choose.
+        if (QMessageBox::question(
+                this, tr("Изменение ФИО"),
+                tr("Переименовать собственника «%1» (%2) в «%3»?")
+                    .arg(personName(stored, birthDate),
+                         premises.isEmpty() ? cmbHouseCode->currentText() : premises, name),
+                QMessageBox::Yes | QMessageBox::No)
             != QMessageBox::Yes)
             return false;
         renameAccepted = shown;

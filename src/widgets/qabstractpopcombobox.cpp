@@ -201,6 +201,38 @@ void QAbstractPopComboBox::setFocus()
         lineEdit()->selectAll();
 }
 
+QString QAbstractPopComboBox::plainName(int row) const
+{
+    const QVariant plain
+        = model() ? model()->index(row, modelColumn()).data(PopPlainNameRole) : QVariant();
+    return plain.isValid() ? plain.toString() : itemText(row);
+}
+
+int QAbstractPopComboBox::rowOfPlainName(const QString &name) const
+{
+    for (int row = 0; row < count(); ++row) {
+        if (plainName(row) == name)
+            return row;
+    }
+    return -1;
+}
+
+namespace {
+
+QString looseName(const QString &name)
+{
+    return name.simplified().toCaseFolded().replace(QChar(0x451), QChar(0x435));
+}
+
+} // namespace
+
+bool QAbstractPopComboBox::namesLoosely(const QString &name, int row) const
+{
+    const QString loose = looseName(name);
+    return !loose.isEmpty()
+        && (looseName(itemText(row)) == loose || looseName(plainName(row)) == loose);
+}
+
 // The list takes the focus while it is open and gives it back after the choice: the field is
 // left only when the focus goes elsewhere, so those moves neither take a snapshot nor resolve
 // what was chosen in the list.
@@ -226,21 +258,38 @@ void QAbstractPopComboBox::focusOutEvent(QFocusEvent *event)
     const QString leftText = currentText();
 
     // The row shown keeps its own name, which other rows may share: an owner of two premises,
-    // namesakes. Only a changed text is looked up: an exact name first, else the upper-most name
-    // that begins with the text in any case.
+    // namesakes. Only a changed text is looked up: a row's whole line first, then the upper-most
+    // row of that name without what tells it apart, then a name as a user may write it (other
+    // blanks, case, "е" for "ё"), where the shown row's own is a correction of that row, else
+    // the upper-most line that begins with the text in any case.
     int found = leftRow;
-    if (leftRow < 0 || leftText != itemText(leftRow)) {
+    bool corrected = false;
+    if (leftRow < 0 || (leftText != itemText(leftRow) && leftText != plainName(leftRow))) {
         found = findText(leftText, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (found < 0 && !leftText.isEmpty())
+            found = rowOfPlainName(leftText);
+        corrected = found < 0 && leftRow >= 0 && namesLoosely(leftText, leftRow);
+        if (corrected)
+            found = leftRow;
+        for (int row = 0; row < count() && found < 0; ++row) {
+            if (namesLoosely(leftText, row))
+                found = row;
+        }
         if (found < 0)
             found = findText(leftText, Qt::MatchStartsWith);
     }
+    const bool byName
+        = !corrected && found >= 0 && leftText != itemText(found) && namesLoosely(leftText, found);
     if (leftText.isEmpty())
         setCurrentIndex(-1);
     else if (clearInvalidateText)
         setCurrentIndex(found);
-    else if (found >= 0 && itemText(found) == leftText)
+    else if (found >= 0 && (itemText(found) == leftText || byName))
         // A kept text that is a row's whole name chooses the row, however the box is left.
         setCurrentIndex(found);
+    // A row taken by its plain name shows its whole line, which tells namesakes apart.
+    if (byName && currentIndex() == found)
+        setEditText(itemText(found));
     // A long name is shown from its beginning.
     if (lineEdit())
         lineEdit()->setCursorPosition(0);

@@ -28,6 +28,15 @@ public:
     // The code of the current row; empty without one.
     virtual QString currentCode() const;
 
+    // A row's name without what tells it apart from its namesakes (PopPlainNameRole), else its
+    // whole line.
+    QString plainName(int row) const;
+    // The upper-most row of that plain name; -1 when none is.
+    int rowOfPlainName(const QString &name) const;
+    // Whether name is the row's whole line or plain name as a user may put it in: blanks,
+    // letter case and "ё" written as "е" aside.
+    bool namesLoosely(const QString &name, int row) const;
+
     void setItemsFont(const QFont &font);
     // For items that may be long texts: the box takes the width its layout gives it rather than
     // the widest text's, the list shows every text whole, and the tooltip the chosen one.

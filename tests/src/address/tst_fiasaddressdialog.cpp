@@ -378,6 +378,46 @@ private slots:
             QStringLiteral("Улица: %1\n").arg(QLatin1String(gardenStreetCode))));
     }
 
+    // A house the classifier does not list, typed in the numbers, stays however the house list
+    // is left: the firm's address keeps it.
+    void aTypedHouseOutlivesTheHouseList_data()
+    {
+        QTest::addColumn<QString>("leaving");
+        for (const char *leaving : { "Tab", "click", "Esc", "Ok" })
+            QTest::newRow(leaving) << QString::fromLatin1(leaving);
+    }
+
+    void aTypedHouseOutlivesTheHouseList()
+    {
+        QFETCH(QString, leaving);
+        address.setFromObject(QLatin1String(gardenStreetCode));
+        address.house = QStringLiteral("77");
+        address.building = QStringLiteral("2");
+        address.structure = QStringLiteral("1");
+        open();
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->cmbHouse);
+        QCOMPARE(fieldTexts().mid(0, 3), QStringList({ "77", "2", "1" }));
+        if (leaving == QLatin1String("Tab")) {
+            QTest::keyClick(dialog->cmbHouse, Qt::Key_Tab);
+        } else if (leaving == QLatin1String("click")) {
+            QTest::mouseClick(dialog->edFlat, Qt::LeftButton);
+        } else if (leaving == QLatin1String("Esc")) {
+            QTest::keyClick(dialog->cmbHouse, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(dialog->pbOk, Qt::LeftButton);
+            QCOMPARE(QStringList(
+                         { address.houseCode, address.house, address.building, address.structure }),
+                     QStringList({ "", "77", "2", "1" }));
+            return;
+        }
+        QVERIFY(!dialog->cmbHouse->hasFocus());
+        QCOMPARE(fieldTexts().mid(0, 3), QStringList({ "77", "2", "1" }));
+        QVERIFY(dialog->edHouse->isEnabled());
+        dialog->pbOk->click();
+        QCOMPARE(QStringList({ address.house, address.building, address.structure }),
+                 QStringList({ "77", "2", "1" }));
+    }
+
     // Each text field takes no more than its column of the address tables holds, and OK hands
     // on what it shows: a server would refuse a longer value.
     void textFieldsTakeNoMoreThanTheirColumns_data()

@@ -630,7 +630,8 @@ private slots:
         QCOMPARE(okAnswering(&panel, &dialogs, QDialogButtonBox::StandardButton(answer)), 0);
         QCOMPARE(dialogs.titles().value(0), QStringLiteral("Изменение ФИО"));
         QCOMPARE(dialogs.seen.value(0).text,
-                 QStringLiteral("ФИО собственника были изменены. Сохранить изменения в базе?"));
+                 QStringLiteral("Переименовать собственника «Петров Пётр Ильич» (кв. 2) в «Петров "
+                                "Павел Ильич»?"));
         QCOMPARE(rows("SELECT person_name FROM persons WHERE person_code = 1"),
                  QStringList { stored });
         QCOMPARE(rows("SELECT count(*) FROM vt_owners"),

@@ -400,6 +400,88 @@ private slots:
                  QStringList { QString::number(stored) });
     }
 
+    // The box shows the premises' kind as the register has it, as the chosen owner's row has it,
+    // or as the user set it: another person chosen shows the register's kind unless the user
+    // changed the box.
+    void anotherPersonShowsTheRegistersKind_data()
+    {
+        QTest::addColumn<int>("registered");
+        QTest::addColumn<int>("ownRow");
+        QTest::addColumn<bool>("boxClicked");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("residential, the owner's row not") << 0 << 1 << false << false;
+        QTest::newRow("non-residential, the owner's row not") << 1 << 0 << false << true;
+        QTest::newRow("residential, the box ticked") << 0 << 0 << true << true;
+    }
+
+    void anotherPersonShowsTheRegistersKind()
+    {
+        QFETCH(int, registered);
+        QFETCH(int, ownRow);
+        QFETCH(bool, boxClicked);
+        QFETCH(bool, shown);
+        TestDb::exec(QStringLiteral("UPDATE Room_Info SET is_nonresidential = %1 WHERE Room_Code "
+                                    "= 211")
+                         .arg(registered));
+        TestDb::exec("INSERT INTO persons (person_code, person_name, birth_date, death_date, "
+                     "account_code, ownership_code, relationship, by_registration) VALUES (24, "
+                     "'Белова Ольга', NULL, NULL, 201, NULL, 'жена', 1)");
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               ownersInsert()
+                                   + QStringLiteral("(1, 21, 201, '2015-05-05', 'Д', NULL, 0, "
+                                                    "30.25, 1, 1, %1, 0);")
+                                         .arg(ownRow)));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("2"), QStringLiteral("201"));
+        QCOMPARE(panel.cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(panel.cbUninhabited->isChecked(), ownRow == 1);
+        if (boxClicked)
+            panel.cbUninhabited->click();
+        panel.cmbPersonCode->select(QStringLiteral("24"));
+        QCOMPARE(panel.cmbList->currentCode(), QString());
+        QCOMPARE(panel.cbUninhabited->isChecked(), shown);
+    }
+
+    // An owner's row whose kind differs from the register's, saved with a corrected area and the
+    // box untouched: the register's new area keeps the register's kind, the row its own.
+    void anAreaSavedKeepsTheRegistersKind_data()
+    {
+        QTest::addColumn<int>("registered");
+        QTest::newRow("residential in the register") << 0;
+        QTest::newRow("non-residential in the register") << 1;
+    }
+
+    void anAreaSavedKeepsTheRegistersKind()
+    {
+        QFETCH(int, registered);
+        const int ownRow = 1 - registered;
+        TestDb::exec(QStringLiteral("UPDATE Room_Info SET is_nonresidential = %1 WHERE Room_Code "
+                                    "= 211")
+                         .arg(registered));
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               ownersInsert()
+                                   + QStringLiteral("(1, 21, 201, '2015-05-05', 'Д', NULL, 0, "
+                                                    "30.25, 1, 1, %1, 0);")
+                                         .arg(ownRow)));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        choosePremises(&panel, QStringLiteral("2"), QStringLiteral("201"));
+        QCOMPARE(panel.cmbList->currentCode(), QStringLiteral("1"));
+        QCOMPARE(panel.cbUninhabited->isChecked(), ownRow == 1);
+        panel.edArea->setText(QStringLiteral("31"));
+        DialogWatcher dialogs;
+        okAnswering(&panel, &dialogs, QDialogButtonBox::Yes);
+        QCOMPARE(dialogs.titles(), QStringList { "Изменение площади помещения" });
+        const QString period = QStringLiteral("current_year = %1 AND current_month = %2")
+                                   .arg(today("year"), today("month"));
+        QCOMPARE(
+            rows("SELECT Room_Code, Area_Common, is_nonresidential FROM Room_Info WHERE " + period),
+            QStringList { QStringLiteral("211|31|%1").arg(registered) });
+        QCOMPARE(rows("SELECT area, is_uninhabited FROM vt_owners"),
+                 QStringList { QStringLiteral("31|%1").arg(ownRow) });
+    }
+
     void saveAboveOneIsAsked_data()
     {
         QTest::addColumn<QString>("stored");

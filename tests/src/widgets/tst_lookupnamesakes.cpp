@@ -507,6 +507,19 @@ private slots:
         TestDb::exec("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
                      "participant_type, owner_key) VALUES (9713, 97, 30012, 9713), (9714, 97, "
                      "30012, 9714)");
+        // Namesakes of no known birth date in two rooms of the communal flat 10.
+        TestDb::exec("INSERT INTO accounts (account_code, house_code, building, flat, room, "
+                     "flat_code) VALUES (9715, 97, NULL, '10', '1', 10), (9716, 97, NULL, '10', "
+                     "'2', 10)");
+        TestDb::exec("INSERT INTO persons (person_code, person_name, account_code, "
+                     "ownership_code) VALUES (9715, 'Лебедев Олег Петрович', 9715, 1310), (9716, "
+                     "'Лебедев Олег Петрович', 9716, 1310)");
+        TestDb::exec("INSERT INTO vt_owners (owner_key, person_code, account_code, archive, area, "
+                     "share_numerator, share_denominator) VALUES (9715, 9715, 9715, 0, 15, 1, 1), "
+                     "(9716, 9716, 9716, 0, 18, 1, 1)");
+        TestDb::exec("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                     "participant_type, owner_key) VALUES (9715, 97, 30012, 9715), (9716, 97, "
+                     "30012, 9716)");
         // What the line of each row must name, by the row's key: the owners' and the
         // participants' keys are the ownerships'.
         using Lines = QMap<QString, QString>;
@@ -515,7 +528,9 @@ private slots:
                                   { "9709", "кв. 6" },
                                   { "9710", "кв. 7" },
                                   { "9713", "03.02.1950, кв. 9" },
-                                  { "9714", "09.08.1979, кв. 9" } };
+                                  { "9714", "09.08.1979, кв. 9" },
+                                  { "9715", "кв. 10, комн. 1" },
+                                  { "9716", "кв. 10, комн. 2" } };
         // Where the premises stand in the lines already, namesakes of one flat are told apart.
         const Lines birthDates { { "9713", "03.02.1950" }, { "9714", "09.08.1979" } };
         Lines expected = ownersLines;
