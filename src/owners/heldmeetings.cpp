@@ -226,7 +226,7 @@ bool protocolledMeeting(const QString &meetingKey, QString *meeting, QSqlError *
         return true;
     if (!firstMeetingOn(meetingItself(meetingKey), protocolDrawnUp(), meeting, error, db))
         return false;
-    // A failed read of the readiness has been said: no error is left to say.
+    // A failed read of the protocol's parts has been said: no error is left to say.
     return protocolWritten(meetingKey, meeting);
 }
 
