@@ -195,6 +195,11 @@ bool QSqlQueryWithLog::exec()
     return QSqlQuery::exec();
 }
 
+bool QSqlQueryWithLog::changedNoRow() const
+{
+    return isActive() && numRowsAffected() == 0;
+}
+
 QString QSqlQueryWithLog::rewriteUpdate(const QString &query)
 {
     if (operationType(query) != OperationUpdate)

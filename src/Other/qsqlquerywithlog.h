@@ -24,6 +24,8 @@ public:
 
     bool exec(const QString &query);
     bool exec();
+    // The data change just run found no row to change: another copy has deleted the row.
+    bool changedNoRow() const;
 
     static QString rewriteUpdate(const QString &query);
     static void splitValues(const QString &values, QStringList *list);

@@ -183,12 +183,12 @@ bool QAbstractBasePanel::save()
     switch (saveMode) {
     case UpdateOrInsert:
         if (recordExists())
-            result = query.exec(updateQuery());
+            result = query.exec(updateQuery()) && rowStillStored(query);
         else
             result = insertUnderNewKey(query, &levelFailure);
         break;
     case ReplaceRecord:
-        result = query.exec(deleteQuery());
+        result = query.exec(deleteQuery()) && rowStillStored(query);
         if (result && okToReinsert())
             result = insertUnderNewKey(query, &levelFailure);
         break;
@@ -202,6 +202,17 @@ bool QAbstractBasePanel::save()
     else
         errorMessage(query, 1);
     return result;
+}
+
+// The record loaded is written by its key: a statement that found no row under it finds a row
+// another copy deleted meanwhile, and the edits are not written anywhere.
+bool QAbstractBasePanel::rowStillStored(const QSqlQueryWithLog &query)
+{
+    if (!query.changedNoRow())
+        return true;
+    refuseSave(tr("Ошибка сохранения"),
+               tr("Запись удалена в другой копии программы: изменения не сохранены."));
+    return false;
 }
 
 // Another copy of the program may have stored the key just taken: once more with a fresh one.

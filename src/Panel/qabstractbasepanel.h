@@ -118,6 +118,8 @@ protected:
 private:
     // False with *error when the insert or its savepoint failed.
     bool insertUnderNewKey(QSqlQueryWithLog &query, QSqlError *error);
+    // False, with the refusal, when the write by the record's key found no row.
+    bool rowStillStored(const QSqlQueryWithLog &query);
     // A chosen record whose reading failed is neither saved nor deleted: what the editors show
     // is not that record. True, after saying so, when it is such a record.
     bool chosenRecordUnread(const QString &refusedAction);

@@ -143,12 +143,12 @@ private:
 
 // The condition on a vt_meetings row that its voting has ended: the day decisions were last taken
 // (the decision date of a meeting taking them by ballot, else the meeting's date) has passed, or
-// the protocol is drawn up.
+// the protocol's day has.
 QString votingEndedCondition();
 
 // Those a meeting's papers address, each with his votes of the meeting's month and the number of
 // his ballot, in the order of the numbers: until its voting ends (the last day of taking its
-// decisions has passed, or its protocol is drawn up) every current owner of its house (not
+// decisions has passed, or its protocol's day has) every current owner of its house (not
 // archived) and every owner it registered (those registered carry their participant key);
 // afterwards its registered owners alone, where it registered any. A number
 // once kept names its owner for the whole meeting, whoever is registered, added or removed

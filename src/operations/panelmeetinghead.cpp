@@ -386,8 +386,7 @@ void PanelMeetingHead::TabDblClicked()
 QString PanelMeetingHead::deletionRefusal(bool *failed) const
 {
     const QString code = cmbList->currentCode();
-    // A check that failed proves no absence of votes, participants or a protocol: it has been
-    // said.
+    // A check that failed proves no absence of votes or participants: it has been said.
     const SqlFailureWatch reads;
     const std::optional<bool> votes = hasVotes(QStringLiteral("Meeting"), code);
     *failed = !votes || reads.failed();
@@ -402,13 +401,11 @@ QString PanelMeetingHead::deletionRefusal(bool *failed) const
     *failed = reads.failed();
     if (*failed)
         return QString();
+    // A protocol drawn up names the meeting's officers: a meeting without participants has none
+    // drawn up, whatever its date.
     if (decimalCompare(participants, QStringLiteral(">"), QStringLiteral("0")))
         return tr("Имеются участники собрания. Собрание удалить нельзя!");
-    QString drawnUp;
-    *failed = !HeldMeetings::protocolledMeeting(code, &drawnUp) || reads.failed();
-    if (*failed || drawnUp.isEmpty())
-        return QString();
-    return HeldMeetings::protocolKeptText(drawnUp, tr("собрание удалить нельзя!"));
+    return QString();
 }
 
 // Asked again inside the deletion: another copy may have registered a participant or recorded

@@ -5,6 +5,7 @@
 #include "meetingcodes.h"
 #include "meetingdata.h"
 #include "ownersql.h"
+#include "protocolreadiness.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -109,7 +110,7 @@ bool firstHeld(const QString &fromWhere, QString *meeting)
     return firstMeeting(fromWhere, heldCondition(), meeting);
 }
 
-// The protocol of a meeting is drawn up once its day has passed.
+// The protocol of a meeting is drawn up, for what is kept elsewhere, once its day has passed.
 QString protocolDrawnUp()
 {
     return QStringLiteral("M.protocol_date < '%1'")
@@ -143,6 +144,22 @@ QString namedByMeeting()
                           "NP.meeting_key = M.meeting_key AND O.owner_key IN (NP.owner_key, "
                           "NI.owner_key))")
         .arg(schemaPrefix);
+}
+
+// The meeting's own tabs take the protocol as drawn up once its day has passed and it is
+// written: its minutes, officers and appendices entered. Until then its author is still typing it
+// up, however late, and nothing of it can have been printed. *meeting, of the day's test, is
+// cleared while the protocol is not written; false when that read failed (said).
+bool protocolWritten(const QString &meetingKey, QString *meeting)
+{
+    if (meeting->isEmpty())
+        return true;
+    const std::optional<QString> missing = missingProtocolPart(meetingKey);
+    if (!missing)
+        return false;
+    if (!missing->isEmpty())
+        meeting->clear();
+    return true;
 }
 
 QString meetingItself(const QString &meetingKey)
@@ -197,7 +214,8 @@ bool protocolledMeeting(const QString &meetingKey, QString *meeting)
     meeting->clear();
     if (!isIntegerKey(meetingKey))
         return true;
-    return firstProtocolled(meetingItself(meetingKey), meeting);
+    return firstProtocolled(meetingItself(meetingKey), meeting)
+        && protocolWritten(meetingKey, meeting);
 }
 
 bool protocolledMeeting(const QString &meetingKey, QString *meeting, QSqlError *error,
@@ -206,7 +224,10 @@ bool protocolledMeeting(const QString &meetingKey, QString *meeting, QSqlError *
     meeting->clear();
     if (!isIntegerKey(meetingKey))
         return true;
-    return firstMeetingOn(meetingItself(meetingKey), protocolDrawnUp(), meeting, error, db);
+    if (!firstMeetingOn(meetingItself(meetingKey), protocolDrawnUp(), meeting, error, db))
+        return false;
+    // A failed read of the protocol's parts has been said: no error is left to say.
+    return protocolWritten(meetingKey, meeting);
 }
 
 QString protocolKeptText(const QString &meeting, const QString &kept)
@@ -250,11 +271,21 @@ bool protocolledWithItems(const QStringList &itemKeys, QString *meeting, QSqlErr
     if (keys.isEmpty())
         return true;
     keys.removeDuplicates();
-    return firstMeetingOn(
-        QStringLiteral("FROM %1vt_meetings M WHERE M.meeting_key IN (SELECT meeting_key FROM "
-                       "%1vt_meeting_items WHERE item_key IN (%2))")
-            .arg(schemaPrefix, keys.join(QLatin1Char(','))),
-        protocolDrawnUp(), meeting, error, db);
+    // The items saved together are one meeting's.
+    QSqlQuery query(liveDatabase(db));
+    if (!readFirstMeeting(query,
+                          QStringLiteral("FROM %1vt_meetings M WHERE M.meeting_key IN (SELECT "
+                                         "meeting_key FROM %1vt_meeting_items WHERE item_key IN "
+                                         "(%2))")
+                              .arg(schemaPrefix, keys.join(QLatin1Char(','))),
+                          protocolDrawnUp(), QStringLiteral("M.meeting_key"))) {
+        *error = query.lastError();
+        return false;
+    }
+    if (!query.next())
+        return true;
+    *meeting = meetingName(query);
+    return protocolWritten(variantText(query.value(2)), meeting);
 }
 
 bool protocolledWithFirm(const QString &firmCode, QString *meeting)

@@ -43,9 +43,12 @@ enum class PrintedField { Person, Premises, Share, Date, Document };
 
 // Whether the stored column holds the value (an SQL literal), an empty one as well; never NULL.
 QString sameValue(const QString &column, const QString &value);
-// The meeting itself once the day of its protocol has passed: its owners registered, present or
-// absent, are those the protocol counts and grounds its quorum on. Until then the operator
-// registers the owners who took part, in person or by the ballots still arriving.
+// The meeting itself once its protocol is drawn up as its own tabs see it: the day of the
+// protocol has passed and the protocol is written, its minutes, officers and appendices
+// entered. What it holds then, its owners registered and their votes among it, is what the
+// protocol counts. Until then the operator registers the owners who took part and types the
+// meeting up, however late. Elsewhere a protocol is drawn up once its day has passed, written or
+// not.
 bool protocolledMeeting(const QString &meetingKey, QString *meeting);
 // The same, read on the connection; false, with the error, when it cannot be read.
 bool protocolledMeeting(const QString &meetingKey, QString *meeting, QSqlError *error,
@@ -66,8 +69,8 @@ QString agendaKeptText(const QString &meeting);
 // A meeting whose protocol is drawn up that the invited person takes part in: its papers name
 // him, his representative, his document and the owner he stands for.
 bool protocolledWithInvited(const QString &invitedKey, QString *meeting);
-// A meeting whose protocol is drawn up that holds one of the agenda items, read on the
-// connection; false, with the error, when it cannot be read.
+// The meeting of the agenda items, one meeting's, once its protocol is drawn up as its own tabs
+// see it; read on the connection; false, with the error, when it cannot be read.
 bool protocolledWithItems(const QStringList &itemKeys, QString *meeting, QSqlError *error,
                           const QSqlDatabase &db);
 // A meeting whose protocol is drawn up that the firm takes part in: its papers name the firm as

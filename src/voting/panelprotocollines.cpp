@@ -12,6 +12,7 @@
 #include "meetingdata.h"
 #include "meetingforms.h"
 #include "printreportfile.h"
+#include "protocolreadiness.h"
 #include "protocolreport.h"
 #include "qpopcombobox.h"
 #include "qpopstandarditemmodel.h"
@@ -241,58 +242,9 @@ void PanelProtocolLines::pbApps_clicked()
     window->show();
 }
 
-std::optional<QString> PanelProtocolLines::readinessMessage() const
-{
-    const QPopStandardItemModel *list = tblReference->model;
-    const int rows = list ? list->rowCount() : 0;
-    int filled = 0;
-    for (int row = 0; row < rows; ++row) {
-        if (list->index(row, listColumnFilled).data().toString() == QLatin1String("1"))
-            ++filled;
-    }
-    if (filled == rows) {
-        const std::optional<QString> area = meetingHouseArea(meetingKey);
-        if (!area)
-            return std::nullopt;
-        if (area->isEmpty())
-            return missingHouseAreaText();
-        // The owners taking part hold the house's whole area at the meeting's month.
-        const std::optional<QString> registered = registeredOwnersVotes(meetingKey);
-        if (!registered)
-            return std::nullopt;
-        if (!sameArea(*area, *registered))
-            return tr("Не корректно значение суммы площадей помещений участников собрания.\n"
-                      "Проверьте список собственников!");
-    }
-    if (filled != rows)
-        return tr("Заполните все поля СЛУШАЛИ, ПРЕДЛОЖЕНО, ПОСТАНОВИЛИ во всех вопросах "
-                  "повестки дня!");
-    if (rows == 0)
-        return tr("Заполните повестку дня!");
-    for (const int role : { ParticipantType::Chairman, ParticipantType::Secretary,
-                            ParticipantType::CountingMember }) {
-        const std::optional<bool> held = hasParticipantOfType(QString::number(role), meetingKey);
-        if (!held)
-            return std::nullopt;
-        if (!*held)
-            return tr("Введены не все типы участников собрания.\nПерейдите на вкладку "
-                      "'Участники' и введите необходимых участников");
-    }
-    QString appendices;
-    if (!readText(QStringLiteral("SELECT count(app_key) FROM  %1vt_protocol_app WHERE "
-                                 "meeting_key = %2")
-                      .arg(schemaPrefix, keyOrNull(meetingKey)),
-                  &appendices))
-        return std::nullopt;
-    if (decimalCompare(appendices, QStringLiteral("="), QStringLiteral("0")))
-        return tr("Не добавлены приложения.\nНажмите на кнопку [Приложения], сформируйте и "
-                  "сохраните список приложений");
-    return QString();
-}
-
 bool PanelProtocolLines::PbPrintEnabled(bool needMessage)
 {
-    const std::optional<QString> message = readinessMessage();
+    const std::optional<QString> message = protocolReadiness(meetingKey);
     // A read that failed has been said; what it left empty is no fault of the meeting.
     if (!message) {
         pbPrint->setToolTip(QString());

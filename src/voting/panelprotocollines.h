@@ -69,9 +69,6 @@ private:
     void buildWidgets();
     // The ProtocolPrintKey rows as (shown text, code) pairs for the meeting's forms.
     QStringList printKeys() const;
-    // The first reason the protocol cannot be printed yet; empty when it can, none when a read
-    // failed.
-    std::optional<QString> readinessMessage() const;
 
     QStringList typedMinutes() const;
 

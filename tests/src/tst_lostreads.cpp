@@ -32,6 +32,7 @@
 #include "qsumtablewidget.h"
 #include "testsupport.h"
 #include "transactions.h"
+#include "writtenprotocol.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -962,8 +963,6 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QStringList>("afterwards");
         QTest::addColumn<QStringList>("asked");
-        QTest::newRow("the card deletes the meeting")
-            << "card" << QStringList() << QStringList { "Удалить собрание?" };
         QTest::newRow("the agenda saves an item")
             << "agenda" << QStringList { "Вопрос в новой редакции|" } << QStringList();
         QTest::newRow("the protocol tab saves a decision")
@@ -971,8 +970,9 @@ private slots:
     }
 
     // The read whether the meeting's protocol is drawn up fails: the user is told, and the
-    // meeting, its protocol still to come, is neither deleted nor its agenda or minutes
-    // changed; the next press is whole.
+    // meeting, its protocol still to come, has neither its agenda nor its minutes changed; the
+    // next press is whole. Its deletion asks no such thing: a meeting without participants has
+    // no protocol drawn up.
     void aProtocolCheckThatFailedKeepsTheMeeting()
     {
         QFETCH(QString, window);
@@ -991,14 +991,7 @@ private slots:
         std::unique_ptr<QReferencePanel> panel;
         std::function<void()> choose;
         std::function<void()> press;
-        if (window == QLatin1String("card")) {
-            auto *head = new PanelMeetingHead(nullptr, QString(), true, QString());
-            panel.reset(head);
-            head->show();
-            head->operateClearing(true);
-            choose = [head] { head->cmbList->select(QStringLiteral("50")); };
-            press = [head] { head->operateDeletion(); };
-        } else if (window == QLatin1String("agenda")) {
+        if (window == QLatin1String("agenda")) {
             auto *agenda = new PanelMeetingLines(nullptr, QString(), false, QStringLiteral("50"));
             panel.reset(agenda);
             QVERIFY(waitForSetUp(*agenda));
@@ -1081,6 +1074,14 @@ private slots:
             "DELETE FROM vt_meeting_participants WHERE participant_key = (SELECT "
             "min(participant_key) FROM vt_meeting_participants WHERE meeting_key = 1 AND "
             "participant_type = 30020);"));
+        // Both protocols written, their officers among the owners they registered.
+        for (const QString &meeting : { QStringLiteral("1"), QStringLiteral("2") })
+            QVERIFY(WrittenProtocol::complete(
+                meeting,
+                TestDb::rowTexts("SELECT min(owner_key) FROM vt_meeting_participants WHERE "
+                                 "participant_type = 30012 AND meeting_key = "
+                                 + meeting)
+                    .value(0)));
         const QString stored = QStringLiteral(
             "SELECT 'P', participant_key, participant_type, owner_key FROM "
             "vt_meeting_participants UNION ALL SELECT 'V', vote_key, item_key * 100000 + "

@@ -1,6 +1,8 @@
 #include "areas.h"
 #include "dlgapps.h"
+#include "dlginviteds.h"
 #include "dlgpersons.h"
+#include "dlgsimplelist.h"
 #include "fiasfixture.h"
 #include "firmfixture.h"
 #include "frmsumowners.h"
@@ -12,11 +14,13 @@
 #include "othercopy.h"
 #include "ownersfixture.h"
 #include "panelcontracts.h"
+#include "panelinviteds.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
 #include "panelpersons.h"
 #include "panelself.h"
+#include "panelsimplelist.h"
 #include "panelsumowners.h"
 #include "paneltenants.h"
 #include "qaddresslineedit.h"
@@ -53,6 +57,15 @@
 // A save of one row under a new key; the key it took is written to key.
 using KeyedSave = std::function<bool(QString *key)>;
 Q_DECLARE_METATYPE(KeyedSave)
+
+// A window opened on a stored row with one of its fields edited, and what that field shows.
+struct EditedRow
+{
+    QAbstractBasePanel *panel = nullptr;
+    std::function<QString()> shown;
+};
+using RowEdit = std::function<EditedRow()>;
+Q_DECLARE_METATYPE(RowEdit)
 
 namespace {
 
@@ -1400,6 +1413,145 @@ private slots:
         QVERIFY(saved);
         QCOMPARE(column(keys).size(), before.size() + 2);
         QCOMPARE(toSet(column(keys)), toSet(before + QStringList { theirKey, myKey }));
+        QCOMPARE(transactionDepth(), 0);
+    }
+
+    void aRowDeletedByAnotherCopyIsNotSavedInSilence_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("keyColumn");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<RowEdit>("edit");
+        const QString typed = QStringLiteral("Исправлено");
+        QTest::newRow("an invited person")
+            << "demo"
+            << "vt_inviteds"
+            << "invited_key"
+            << "9" << RowEdit([typed] {
+                   TestDb::exec(QStringLiteral("INSERT INTO vt_inviteds (invited_key, "
+                                               "invited_name) VALUES (9, 'Орлова Анна')"));
+                   auto *window = new DlgInviteds(nullptr, QString(), false);
+                   PanelInviteds *panel = window->panel;
+                   if (!showActive(window) || !deferredStartDone(panel))
+                       return EditedRow();
+                   panel->cmbList->select(QStringLiteral("9"));
+                   panel->edComment->setPlainText(typed);
+                   return EditedRow { panel, [panel] { return panel->edComment->toPlainText(); } };
+               });
+        QTest::newRow("a natural person")
+            << "demo"
+            << "np_Persons"
+            << "Person_Key"
+            << "4" << RowEdit([typed] {
+                   auto *window = new DlgPersons(nullptr, QString(), QString(), false,
+                                                 QStringLiteral("np_"));
+                   PanelPersons *panel = window->panel;
+                   if (!showActive(window) || !deferredStartDone(panel))
+                       return EditedRow();
+                   panel->cmbList->select(QStringLiteral("4"));
+                   panel->edMiddleName->setText(typed);
+                   return EditedRow { panel, [panel] { return panel->edMiddleName->text(); } };
+               });
+        QTest::newRow("an entry of a small list")
+            << "demo"
+            << "Simple_Lists"
+            << "Simple_List_Key"
+            << "2" << RowEdit([typed] {
+                   auto *window = new DlgSimpleList(nullptr, QString(), QString(), false, QString(),
+                                                    QString());
+                   PanelSimpleList *panel = window->panel;
+                   if (!showActive(window) || !deferredStartDone(panel))
+                       return EditedRow();
+                   panel->cmbType->select(QStringLiteral("1"));
+                   panel->cmbList->select(QStringLiteral("2"));
+                   panel->edName->setText(typed);
+                   return EditedRow { panel, [panel] { return panel->edName->text(); } };
+               });
+        QTest::newRow("a firm")
+            << "firms"
+            << "Firms"
+            << "Firm_Code"
+            << "2" << RowEdit([typed] {
+                   auto *panel = new PanelSelf(nullptr, QString(), false);
+                   panel->resize(1000, 700);
+                   if (!showActive(panel) || !deferredStartDone(panel))
+                       return EditedRow();
+                   panel->cmbList->select(QStringLiteral("2"));
+                   panel->edPhone->setText(typed);
+                   return EditedRow { panel, [panel] { return panel->edPhone->text(); } };
+               });
+        QTest::newRow("an owner")
+            << "owners"
+            << "vt_owners"
+            << "owner_key"
+            << "1" << RowEdit([typed] {
+                   auto *panel = new PanelTenants(nullptr, QString(), false);
+                   if (!OwnersFixture::ready(panel))
+                       return EditedRow();
+                   panel->cmbList->select(QStringLiteral("1"));
+                   panel->edComment->setPlainText(typed);
+                   return EditedRow { panel, [panel] { return panel->edComment->toPlainText(); } };
+               });
+        QTest::newRow("a meeting")
+            << "demo"
+            << "vt_meetings"
+            << "meeting_key"
+            << "2" << RowEdit([typed] {
+                   auto *panel = new PanelMeetingHead(nullptr, QString(), true, QString());
+                   panel->show();
+                   panel->operateClearing(true);
+                   panel->cmbList->select(QStringLiteral("2"));
+                   panel->edComment->setPlainText(typed);
+                   return EditedRow { panel, [panel] { return panel->edComment->toPlainText(); } };
+               });
+    }
+
+    // Another copy deletes the row this copy has open: Ok stores nothing, says so in words and
+    // leaves the edits on the form.
+    void aRowDeletedByAnotherCopyIsNotSavedInSilence()
+    {
+        QFETCH(QString, database);
+        QFETCH(QString, table);
+        QFETCH(QString, keyColumn);
+        QFETCH(QString, key);
+        QFETCH(RowEdit, edit);
+        QVERIFY(m_dir.isValid());
+        if (database == QLatin1String("firms")) {
+            TestDb::createFias(FiasFixture::sql());
+            TestDb::createMainFile(databaseFile(), FirmFixture::sql());
+        } else if (database == QLatin1String("owners")) {
+            TestDb::createMainFile(databaseFile(),
+                                   OwnersFixture::registerSql() + OwnersFixture::ownersInsert()
+                                       + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 1, 1, 0, "
+                                         "0);");
+        } else {
+            QVERIFY(createDemoDatabase());
+        }
+        const EditedRow edited = edit();
+        QVERIFY(edited.panel);
+        const QString row
+            = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = %3").arg(table, keyColumn, key);
+        QCOMPARE(column(row), QStringList { "1" });
+        QSqlDatabase other = OtherCopy::open(QStringLiteral("OTHER_COPY"));
+        QVERIFY(QSqlQuery(other).exec(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(table, keyColumn, key)));
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("OTHER_COPY"));
+        const int rows
+            = column(QStringLiteral("SELECT count(*) FROM %1").arg(table)).value(0).toInt();
+        DialogWatcher watcher;
+        edited.panel->pbOk->click();
+        watcher.poll();
+        QCOMPARE(errorWindowMessages(), QStringList());
+        QCOMPARE(watcher.titles(), QStringList { "Ошибка сохранения" });
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral("Запись удалена в другой копии программы: изменения не "
+                                "сохранены."));
+        QCOMPARE(column(row), QStringList { "0" });
+        QCOMPARE(column(QStringLiteral("SELECT count(*) FROM %1").arg(table)),
+                 QStringList { QString::number(rows) });
+        QCOMPARE(edited.shown(), QStringLiteral("Исправлено"));
         QCOMPARE(transactionDepth(), 0);
     }
 

@@ -17,6 +17,7 @@
 #include "qsumtablewidget.h"
 #include "testsupport.h"
 #include "transactions.h"
+#include "writtenprotocol.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -389,6 +390,8 @@ private:
         TestDb::createMainFile(m_dir.filePath(QStringLiteral("main.sqlite")),
                                meetingTwoWithEveryPartSql(), true);
         QVERIFY(mainDatabase.isOpen());
+        // Its protocol written: its day alone is to come.
+        QVERIFY(WrittenProtocol::complete(QStringLiteral("2"), QStringLiteral("75")));
         openWindow(window, row);
     }
 

@@ -458,26 +458,24 @@ private slots:
                  (QStringList { "/false", "/false" }));
     }
 
-    void aDrawnUpMeetingIsNotDeleted_data()
+    void aMeetingWithoutParticipantsIsDeleted_data()
     {
         QTest::addColumn<QString>("protocolDate");
-        QTest::addColumn<bool>("refused");
         const QDate today = QDate::currentDate();
-        QTest::newRow("drawn up long ago") << "'2020-03-16'" << true;
-        QTest::newRow("drawn up yesterday")
-            << "'" + today.addDays(-1).toString(Qt::ISODate) + "'" << true;
-        QTest::newRow("protocol dated today") << "'" + today.toString(Qt::ISODate) + "'" << false;
-        QTest::newRow("protocol to come") << "'2124-03-16'" << false;
-        QTest::newRow("no protocol date") << "NULL" << false;
+        QTest::newRow("protocol long ago") << "'2020-03-16'";
+        QTest::newRow("protocol yesterday") << "'" + today.addDays(-1).toString(Qt::ISODate) + "'";
+        QTest::newRow("protocol dated today") << "'" + today.toString(Qt::ISODate) + "'";
+        QTest::newRow("protocol to come") << "'2124-03-16'";
+        QTest::newRow("no protocol date") << "NULL";
     }
 
     // A meeting with an agenda, a list of appendices and printed ballots, nobody registered and
-    // no votes: once its protocol is drawn up it is not deleted; until then it goes with its
-    // agenda, its list and its ballot numbers, leaving no row of them behind.
-    void aDrawnUpMeetingIsNotDeleted()
+    // no votes has no protocol drawn up, whatever its protocol's date, as it has no officers to
+    // sign one: it goes with its agenda, its list and its ballot numbers, leaving no row of them
+    // behind.
+    void aMeetingWithoutParticipantsIsDeleted()
     {
         QFETCH(QString, protocolDate);
-        QFETCH(bool, refused);
         TestDb::exec(QStringLiteral("INSERT INTO vt_meetings (meeting_key, house_code, "
                                     "meeting_number, meeting_date, protocol_date, voting_form) "
                                     "VALUES (50, 1, 7, '2020-03-15', %1, 30000)")
@@ -501,22 +499,53 @@ private slots:
         boxes.answerNext(QDialogButtonBox::Yes);
         panel->operateDeletion();
         boxes.poll();
-        if (refused) {
-            QCOMPARE(boxes.titles(), QStringList { "Ошибка удаления" });
-            QCOMPARE(boxes.last().text,
-                     QStringLiteral("Протокол собрания № 7 от 15.03.2020 уже составлен: собрание "
-                                    "удалить нельзя!"));
-            QCOMPARE(selectText(rows), QStringLiteral("1/2/1/1"));
-            QCOMPARE(panel->meetingKey, QStringLiteral("50"));
-        } else {
-            QCOMPARE(boxes.titles(), QStringList { "Внимание!" });
-            QCOMPARE(boxes.last().text, QStringLiteral("Удалить собрание?"));
-            QCOMPARE(selectText(rows), QStringLiteral("0/0/0/0"));
-            QCOMPARE(meetingCount().toInt(), othersBefore.toInt() - 1);
-        }
+        QCOMPARE(boxes.titles(), QStringList { "Внимание!" });
+        QCOMPARE(boxes.last().text, QStringLiteral("Удалить собрание?"));
+        QCOMPARE(selectText(rows), QStringLiteral("0/0/0/0"));
+        QCOMPARE(meetingCount().toInt(), othersBefore.toInt() - 1);
         QCOMPARE(selectText("SELECT count(*) FROM vt_meeting_items"),
                  selectText("SELECT count(*) FROM vt_meeting_items I JOIN vt_meetings M ON "
                             "M.meeting_key = I.meeting_key"));
+    }
+
+    // A secretary types up a meeting held last week, its protocol dated two days ago: the card
+    // is saved, corrected in every part its protocol would print, and deleted.
+    void aMeetingTypedUpAfterItsProtocolIsCorrected()
+    {
+        const QDate today = QDate::currentDate();
+        const auto shown
+            = [](const QDate &day) { return day.toString(QStringLiteral("dd.MM.yyyy")); };
+        DialogWatcher boxes;
+        fillNewCard(shown(today.addDays(-7)), QStringLiteral("1"));
+        panel->edDecisionDate->setText(shown(today.addDays(-3)));
+        panel->edProtocolDate->setText(shown(today.addDays(-2)));
+        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList());
+        const QString key = panel->meetingKey;
+        QVERIFY(!key.isEmpty());
+
+        panel->edNumber->setText(QStringLiteral("2"));
+        panel->edMeetingDate->setText(shown(today.addDays(-8)));
+        panel->edProtocolDate->setText(shown(today.addDays(-1)));
+        panel->cmbVotingForm->select(QStringLiteral("30002"));
+        panel->edMeetingPlace->setPlainText(QStringLiteral("Актовый зал школы № 5"));
+        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList());
+        QCOMPARE(TestDb::rowTexts("SELECT meeting_number, meeting_date, protocol_date, "
+                                  "voting_form, meeting_place FROM vt_meetings WHERE meeting_key = "
+                                  + key),
+                 QStringList { QStringLiteral("2|%1|%2|30002|Актовый зал школы № 5")
+                                   .arg(today.addDays(-8).toString(Qt::ISODate),
+                                        today.addDays(-1).toString(Qt::ISODate)) });
+
+        boxes.answerNext(QDialogButtonBox::Yes);
+        panel->operateDeletion();
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Внимание!" });
+        QCOMPARE(selectText("SELECT count(*) FROM vt_meetings WHERE meeting_key = " + key),
+                 QStringLiteral("0"));
     }
 
     void copyKeepsTheDayOffsets_data()

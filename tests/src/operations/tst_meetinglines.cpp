@@ -11,6 +11,7 @@
 #include "qsellineedit.h"
 #include "testsupport.h"
 #include "transactions.h"
+#include "writtenprotocol.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -285,27 +286,34 @@ private slots:
 
     // A meeting held in person without a quorum records no votes, yet its protocol, once drawn
     // up, prints its agenda: no item is written, added, removed or moved. Until the protocol's
-    // day the agenda stays open.
+    // day the agenda stays open, and so it does after that day while the protocol is not
+    // written yet: the meeting is still being typed up.
     void aDrawnUpProtocolKeepsTheAgenda_data()
     {
         QTest::addColumn<QString>("protocol");
+        QTest::addColumn<bool>("written");
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("refused");
         for (const char *change : { "item reworded", "item added", "item deleted", "item moved" }) {
             QTest::newRow(qPrintable(QStringLiteral("drawn up, %1").arg(change)))
-                << "2024-06-05" << change << true;
+                << "2024-06-05" << true << change << true;
+            QTest::newRow(qPrintable(QStringLiteral("its day past, not written, %1").arg(change)))
+                << "2024-06-05" << false << change << false;
             QTest::newRow(qPrintable(QStringLiteral("to come, %1").arg(change)))
-                << "2124-06-05" << change << false;
+                << "2124-06-05" << true << change << false;
         }
     }
     void aDrawnUpProtocolKeepsTheAgenda()
     {
         QFETCH(QString, protocol);
+        QFETCH(bool, written);
         QFETCH(QString, change);
         QFETCH(bool, refused);
         makeAgenda(2);
         TestDb::exec("UPDATE vt_meetings SET protocol_date = '" + protocol
                      + "' WHERE meeting_key = 3");
+        if (written)
+            QVERIFY(WrittenProtocol::complete(QStringLiteral("3"), QStringLiteral("1")));
         const QString itemsStatement = QStringLiteral(
             "SELECT item_key || ':' || item_number || ':' || item_text FROM vt_meeting_items "
             "WHERE meeting_key = 3 ORDER BY item_key");

@@ -15,6 +15,7 @@
 #include "testsupport.h"
 #include "transactions.h"
 #include "voteentry.h"
+#include "writtenprotocol.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -700,6 +701,7 @@ private slots:
         if (stage == QLatin1String("protocol drawn up")) {
             TestDb::exec("UPDATE vt_meetings SET meeting_date = '2019-04-15', protocol_date = "
                          "'2019-04-25'");
+            QVERIFY(WrittenProtocol::complete(QStringLiteral("9"), QStringLiteral("901")));
         } else if (stage == QLatin1String("meeting day past")) {
             TestDb::exec("UPDATE vt_meetings SET meeting_date = '2019-04-15', protocol_date = "
                          "'2124-04-25'");
@@ -975,9 +977,11 @@ private slots:
     {
         QFETCH(QString, number);
         addItem(1, "Отчёт", "Утвердить отчёт");
+        addParticipant(1, 30012, "901");
         addParticipant(7, 30007, "901", "1000");
         TestDb::exec("UPDATE vt_meetings SET meeting_date = '2020-04-15', protocol_date = "
                      "'2020-04-16' WHERE meeting_key = 9");
+        QVERIFY(WrittenProtocol::complete(QStringLiteral("9"), QStringLiteral("901")));
         const QStringList agendaBefore = agenda();
         refresh();
         load("907");
@@ -1001,8 +1005,10 @@ private slots:
     void aProtocolDrawnUpDuringTheQuestionKeepsTheAgenda()
     {
         addItem(1, "Отчёт", "Утвердить отчёт");
+        addParticipant(1, 30012, "901");
         addParticipant(7, 30007, "901", "1000");
         TestDb::exec("UPDATE vt_meetings SET meeting_date = '2020-04-15' WHERE meeting_key = 9");
+        QVERIFY(WrittenProtocol::complete(QStringLiteral("9"), QStringLiteral("901")));
         const QStringList agendaBefore = agenda();
         refresh();
         load("907");

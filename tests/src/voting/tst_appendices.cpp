@@ -5,6 +5,7 @@
 #include "protocolreport.h"
 #include "qsumtablewidget.h"
 #include "testsupport.h"
+#include "writtenprotocol.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -295,6 +296,7 @@ private slots:
         open("UPDATE vt_meetings SET protocol_date = '2019-10-05' WHERE meeting_key = 3;"
              "INSERT INTO vt_protocol_app (app_key, meeting_key, app_type, app_number, name) "
              "VALUES (301, 3, 10, 1, 'Реестр собственников');");
+        QVERIFY(WrittenProtocol::complete(QStringLiteral("3"), QStringLiteral("1")));
         click(AppendixType::NoticeProof);
         DialogWatcher boxes;
         panel->SaveApps();

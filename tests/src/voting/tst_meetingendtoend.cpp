@@ -58,20 +58,21 @@ private:
             .join(QLatin1Char(' '));
     }
 
-    // A meeting still being prepared: once held, its owners' registration is kept as it was.
-    void newCard()
+    // The meeting, its end of decisions and its protocol on those days.
+    void newCard(const QDate &meetingDate, const QDate &decisionDate, const QDate &protocolDate)
     {
+        const QString shown = QStringLiteral("dd.MM.yyyy");
         PanelMeetingHead *card = hub->head;
         card->cmbHouse->select(QStringLiteral("1"));
         card->edNumber->setText(QStringLiteral("2"));
-        card->edMeetingDate->setText(QStringLiteral("15.06.2124"));
+        card->edMeetingDate->setText(meetingDate.toString(shown));
         card->edTimeStart->setText(QStringLiteral("19:00"));
         card->cmbKind->select(QStringLiteral("1"));
         card->cmbVotingForm->select(QStringLiteral("30001"));
         card->cmbNotification->select(QStringLiteral("30003"));
-        card->edDecisionDate->setText(QStringLiteral("25.06.2124"));
+        card->edDecisionDate->setText(decisionDate.toString(shown));
         card->edDecisionTime->setText(QStringLiteral("20:00"));
-        card->edProtocolDate->setText(QStringLiteral("28.06.2124"));
+        card->edProtocolDate->setText(protocolDate.toString(shown));
         card->edMeetingPlace->setPlainText(QStringLiteral("г. Энск, ул. Садовая, д. 5, двор"));
         card->edDecisionPlace->setPlainText(QStringLiteral("г. Энск, ул. Садовая, д. 5, кв. 2"));
         for (QPlainTextEdit *place :
@@ -143,14 +144,30 @@ private slots:
         TestDb::drop(QStringLiteral("VT_BASE"));
     }
 
+    void fromANewCardToThePrintedProtocol_data()
+    {
+        QTest::addColumn<QDate>("meetingDate");
+        QTest::addColumn<QDate>("decisionDate");
+        QTest::addColumn<QDate>("protocolDate");
+        QTest::newRow("prepared beforehand")
+            << QDate(2124, 6, 15) << QDate(2124, 6, 25) << QDate(2124, 6, 28);
+        // Typed up from the papers after the protocol's day: nothing is printed of it yet.
+        const QDate today = QDate::currentDate();
+        QTest::newRow("typed up after its protocol")
+            << today.addDays(-7) << today.addDays(-4) << today.addDays(-2);
+    }
+
     void fromANewCardToThePrintedProtocol()
     {
+        QFETCH(QDate, meetingDate);
+        QFETCH(QDate, decisionDate);
+        QFETCH(QDate, protocolDate);
         usePageSize();
         DocumentFolder folder;
         QVERIFY(folder.isValid());
 
         // The card: a new meeting brings the participants to the front.
-        newCard();
+        newCard(meetingDate, decisionDate, protocolDate);
         const QString meeting = QStringLiteral("3");
         QCOMPARE(hub->head->meetingKey, meeting);
         QCOMPARE(hub->tabWidget->currentWidget(), hub->participants);
@@ -280,6 +297,24 @@ private slots:
                QStringLiteral("Секретарь общего собрания Иванов Сергей Петрович"),
                QStringLiteral("Члены счётной комиссии: Кузнецов Дмитрий Александрович") })
             QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
+
+        // Printable once its day has passed, the protocol is drawn up: its minutes stay as
+        // printed.
+        if (protocolDate >= QDate::currentDate())
+            return;
+        boxes->clear();
+        protocol->cmbList->select(plan);
+        protocol->edDecide->setPlainText(QStringLiteral("Не утверждать план работ."));
+        QTest::mouseClick(protocol->pbOk, Qt::LeftButton);
+        boxes->poll();
+        QCOMPARE(boxes->last().text,
+                 QStringLiteral("Протокол собрания № 2 от %1 уже составлен: его записи по "
+                                "вопросам повестки дня изменить нельзя!")
+                     .arg(meetingDate.toString(QStringLiteral("dd.MM.yyyy"))));
+        QVERIFY(
+            selectText(
+                QStringLiteral("SELECT decide FROM vt_meeting_items WHERE item_key = %1").arg(plan))
+                .startsWith(QStringLiteral("Утвердить план работ на 2020 год.")));
     }
 };
 

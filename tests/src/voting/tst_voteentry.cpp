@@ -5,6 +5,7 @@
 #include "testsupport.h"
 #include "transactions.h"
 #include "votingfixture.h"
+#include "writtenprotocol.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -205,6 +206,7 @@ private slots:
     {
         QFETCH(QString, kind);
         TestDb::exec("UPDATE vt_meetings SET protocol_date = '2019-04-30' WHERE meeting_key = 1");
+        QVERIFY(WrittenProtocol::complete(QStringLiteral("1"), QStringLiteral("1")));
         const Subject voting = subject(kind);
         for (int row = 2; row < 5; ++row)
             voting.check(row, voting.firstVote, true);

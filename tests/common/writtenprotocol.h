@@ -1,0 +1,17 @@
+#ifndef WRITTENPROTOCOL_H
+#define WRITTENPROTOCOL_H
+
+#include <QString>
+
+namespace WrittenProtocol {
+
+// The meeting's protocol written, beside what the meeting holds: an item when it has none, the
+// three minutes of each item, a chairman, a secretary and a member of the counting commission
+// (the ownership officerOwner) where none is registered, and an appendix. Once its day has
+// passed, the protocol is drawn up as the meeting's own tabs see it. False when it is still not
+// written.
+bool complete(const QString &meetingKey, const QString &officerOwner);
+
+} // namespace WrittenProtocol
+
+#endif // WRITTENPROTOCOL_H
