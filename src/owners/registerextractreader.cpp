@@ -535,12 +535,13 @@ enum class EndSaid { InForce, Ended, InDoubt };
 
 // What the words beside an end speak of: the right, its record, its owner or the premises, or
 // another matter ("членов ТСЖ", "лицевой счёт", "подача газа", "долг", "регистрации"). The words
-// of the end itself, of a day and the little words between them speak of neither; the words of a
-// registration speak of the right's only beside a word of the right ("регистрационная запись о
-// праве"), else of another's ("снят с регистрации"). An end word may agree with the right or its
-// record though neither is named ("прекращено", "погашена", "архивная"), not with a person or a
-// thing ("снят", "исключён", "закрыт"). A right to something other than the premises or a share
-// is another matter ("право на льготу").
+// of the end itself, of a day and the little words between them speak of neither, nor do words
+// that name no other matter ("(дарение)", "(к Петрову П.П.)": how it ended, whom it passed to);
+// the words of a registration speak of the right's only beside a word of the right
+// ("регистрационная запись о праве"), else of another's ("снят с регистрации"). An end word may
+// agree with the right or its record though neither is named ("прекращено", "погашена",
+// "архивная"), not with a person or a thing ("снят", "исключён", "закрыт"). A right to something
+// other than the premises or a share is another matter ("право на льготу").
 struct EndSubject
 {
     bool right = false;

@@ -3011,14 +3011,14 @@ private slots:
     {
         // A spreadsheet program keeps no longer text in a cell, but a file may hold one.
         const auto readCell = [this](int length) {
-            // A remark on another matter's term, in brackets, that each term is read against.
-            const QString remark = QStringLiteral(" (член ТСЖ до 2019)");
-            const QString right
-                = QStringLiteral("Собственность, № 35-1") + remark.repeated(length / remark.size());
+            // Terms of another matter, each in a bracket left open, that each term is read
+            // against.
+            const QString term = QStringLiteral(" (член ТСЖ до 2019");
             QStringList headers = extractHeader().mid(0, 10);
             headers << QString() << QStringLiteral("Примечание");
-            QStringList row = owner("35:1", "1", "45", "Иванов", "", "", right);
-            row << QString() << right;
+            QStringList row
+                = owner("35:1", "1", "45", "Иванов", "", "", QStringLiteral("Собственность"));
+            row << QString() << QStringLiteral("Собственник") + term.repeated(length / term.size());
             QString sheet = QStringLiteral("<worksheet xmlns='http://schemas.openxmlformats.org/"
                                            "spreadsheetml/2006/main'><sheetData>");
             for (const QStringList &cells : { headers, row }) {
