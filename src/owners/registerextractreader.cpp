@@ -135,6 +135,12 @@ const QString basisBegins
                      "(?:[ \\t-]+основани\\p{L}*)?|на\\s+основании|согласно|%2)")
           .arg(basisLabel, titled);
 
+// The end a basis may be the preface of ("на основании решения суда право прекращено"): a
+// title names an end as a noun ("о прекращении права"), never so.
+const QString endedAfterBasis
+    = QStringLiteral("(?<!\\p{L})(?:(?:прав\\p{L}*|запис\\p{L}*|собственност\\p{L}*)\\s+)?"
+                     "(?:прекращ|погаш|аннулир|утрач|отчужд)(?:ен|ён|ован)[оаы]?(?!\\p{L})");
+
 // The text without the bases of its records, whose titles say nothing of the right itself: a
 // document's title may stand inside a clause too, written with a capital or after "по" ("по
 // договору дарения").
@@ -142,8 +148,8 @@ QString withoutBasis(const QString &text)
 {
     static const QRegularExpression basis(
         QStringLiteral("(?:%1|(?<=\\s)(?-i:(?=\\p{Lu}))(?:%2)|(?<!\\p{L})по\\s+(?:%3))"
-                       "(?:(?!,\\s*дол[яи]\\s+в\\s+праве)[^\\n])*")
-            .arg(basisBegins, titled, documentTitle),
+                       "(?:(?!,\\s*дол[яи]\\s+в\\s+праве|%4)[^\\n])*")
+            .arg(basisBegins, titled, documentTitle, endedAfterBasis),
         wordOptions);
     return QString(text).remove(basis);
 }
@@ -388,7 +394,9 @@ bool entryEndsRight(const QString &entry)
     const QString text = withoutBasis(QString(entry).remove(denials));
     QRegularExpressionMatchIterator ends = ended.globalMatch(text);
     while (ends.hasNext()) {
-        if (!deniedBefore.match(text.left(ends.next().capturedStart())).hasMatch())
+        // A denial stands a few words before the end: only those are looked at.
+        const int at = ends.next().capturedStart();
+        if (!deniedBefore.match(text.mid(qMax(0, at - 40), qMin(at, 40))).hasMatch())
             return true;
     }
     return false;
@@ -527,12 +535,13 @@ enum class EndSaid { InForce, Ended, InDoubt };
 
 // What the words beside an end speak of: the right, its record, its owner or the premises, or
 // another matter ("членов ТСЖ", "лицевой счёт", "подача газа", "долг", "регистрации"). The words
-// of the end itself, of a day and the little words between them speak of neither; the words of a
-// registration speak of the right's only beside a word of the right ("регистрационная запись о
-// праве"), else of another's ("снят с регистрации"). An end word may agree with the right or its
-// record though neither is named ("прекращено", "погашена", "архивная"), not with a person or a
-// thing ("снят", "исключён", "закрыт"). A right to something other than the premises or a share
-// is another matter ("право на льготу").
+// of the end itself, of a day and the little words between them speak of neither, nor do words
+// that name no other matter ("(дарение)", "(к Петрову П.П.)": how it ended, whom it passed to);
+// the words of a registration speak of the right's only beside a word of the right
+// ("регистрационная запись о праве"), else of another's ("снят с регистрации"). An end word may
+// agree with the right or its record though neither is named ("прекращено", "погашена",
+// "архивная"), not with a person or a thing ("снят", "исключён", "закрыт"). A right to something
+// other than the premises or a share is another matter ("право на льготу").
 struct EndSubject
 {
     bool right = false;
@@ -576,6 +585,19 @@ struct EndWordClasses
         wordOptions
     };
     QRegularExpression aRight { QStringLiteral("^прав(?:о|а|у|ом|е)?$"), wordOptions };
+    // The nouns that name a matter other than the right: a benefit, a payment or a debt,
+    // membership, an account, a service, a contract of management, use or tenancy, a resident's
+    // registration, a meter. Only these speak of another matter; any other word is not known to.
+    QRegularExpression otherMatter {
+        QStringLiteral("^(?:льгот|субсиди|компенсац|пособи|выплат|пенси|долг|задолж|пен[ия]$|штраф"
+                       "|взнос|оплат|плат[её]ж|начислени|расч[её]т|член|тсж|тсн|жск|снт|гск|жку$"
+                       "|жкх$|кооператив|товариществ|совет|председател|лицев|сч[её]т|абонент"
+                       "|подач|газ|вод|электр|тепл|энерго|снабжени|отоплени|канализац|обслуживани"
+                       "|услуг|вывоз|мусор|домофон|интернет|телефон|антенн|лифт|охран|уборк|поставк"
+                       "|ремонт|капремонт|ук$|управляющ|найм|наним|аренд|ипотек|жил(?:ец|ьц)"
+                       "|проживани|прописк|рассылк|доверенност|показани|парковк|пропуск)"),
+        wordOptions
+    };
     // The register an owner or a resident is taken off ("снят с учёта"): a noun, agreeing with
     // nothing.
     QRegularExpression account { QStringLiteral("^уч[её]т"), wordOptions };
@@ -662,12 +684,12 @@ public:
             && m_said.at(at + 1).compare(QStringLiteral("на"), Qt::CaseInsensitive) == 0
             && !is(m_classes.owned, at + 2);
     }
-    // A word of no end, no right, no registration and no little word: another matter's.
+    // A word that names another matter, and no end, right or registration.
     bool plain(int at) const
     {
-        return isWord(at) && !is(m_classes.rightWord, at) && !is(m_classes.ownersOwn, at)
-            && !is(m_classes.registration, at) && !is(m_classes.endWord, at)
-            && !is(m_classes.little, at);
+        return isWord(at) && is(m_classes.otherMatter, at) && !is(m_classes.rightWord, at)
+            && !is(m_classes.ownersOwn, at) && !is(m_classes.registration, at)
+            && !is(m_classes.endWord, at);
     }
     // A word cut short ("прекр.", "погаш.", "задолж."): an end so written is said of the noun
     // after it whatever its gender, a noun so written may be of any gender.
@@ -678,7 +700,11 @@ public:
     bool endCutShort(int at) const { return is(m_classes.rightsEnd, at) && cutShort(at); }
     bool colonAfter(int at) const
     {
-        return m_text.mid(m_starts.at(at) + m_said.at(at).size()).trimmed().startsWith(':');
+        for (int after = m_starts.at(at) + m_said.at(at).size(); after < m_text.size(); ++after) {
+            if (!m_text.at(after).isSpace())
+                return m_text.at(after) == QLatin1Char(':');
+        }
+        return false;
     }
     // The first word in brackets, in lower case: a common noun ("(долг за ЖКУ)").
     bool opensBracketInLowerCase(int at) const
@@ -733,7 +759,10 @@ bool endOfTheNounAfter(const EndWords &words, int end)
 // ("прекращено 14.03.2017 Аренда" names an entry of its own).
 void addOtherMatterNamed(const QString &text, int endAt, EndSubject *subject)
 {
-    const QRegularExpressionMatch others = otherSubject().match(text);
+    static const QRegularExpression named(
+        QStringLiteral("(?<!\\p{L})(?:%1|л\\s*/\\s*сч?(?!\\p{L}))").arg(otherSubjectWords),
+        wordOptions);
+    const QRegularExpressionMatch others = named.match(text);
     if (!others.hasMatch())
         return;
     static const QRegularExpression digit(QStringLiteral("\\d"));
@@ -786,10 +815,10 @@ EndSubject endSubject(const QString &text)
                 endAt = words.start(at);
         } else if (how && (byWhat || words.is(classes.instrumental, at)))
             byWhat = true;
-        else if (!words.is(classes.little, at)) {
+        else if (words.plain(at)) {
             subject.other = true;
             // A matter in brackets after the end says what ended ("погашено 01.03.2019 (долг за
-            // ЖКУ)"); a name in brackets may be the one the right passed to.
+            // ЖКУ)"); other words there say how it ended or whom the right passed to.
             if (endAt >= 0 && words.opensBracketInLowerCase(at))
                 subject.othersEnd = true;
         }
@@ -865,7 +894,8 @@ QDate firstDayAfter(const QString &text, const QRegularExpression &pattern)
 {
     QRegularExpressionMatchIterator matches = pattern.globalMatch(text);
     while (matches.hasNext()) {
-        const QDate day = dateWritten(text.mid(matches.next().capturedEnd()));
+        // A day is written in a few words: only those are read.
+        const QDate day = dateWritten(text.mid(matches.next().capturedEnd(), 64));
         if (day.isValid())
             return day;
     }
@@ -915,24 +945,44 @@ bool termsOfOtherMatters(const QString &clause, QString *head)
 {
     static const QRegularExpression term(QStringLiteral("(?<!\\p{L})(?:до|по)\\s+\\d"),
                                          wordOptions);
-    static const QRegularExpression aside(
-        QStringLiteral("^(.*)(?:[(\\[]|\\s[-/\\x{2010}-\\x{2015}]\\s)"));
+    static const QRegularExpression aside(QStringLiteral("[(\\[]|\\s[-/\\x{2010}-\\x{2015}]\\s"));
     static const QRegularExpression surname(QStringLiteral(
         "^\\s*\\p{Lu}\\p{Ll}+(?:ов|ев|ёв|ин|ын|ова|ева|ёва|ина|ына|ский|ская|цкий|цкая)"
         "(?!\\p{L})"));
     static const QRegularExpression closed(QStringLiteral("[)\\]]"));
+    // Each term's matter is read from the last bracket or dash before it, or from the term
+    // before it, whose matter it shares when no matter is named between: the clause is read
+    // once.
     QRegularExpressionMatchIterator terms = term.globalMatch(clause);
+    QRegularExpressionMatchIterator asides = aside.globalMatch(clause);
+    QRegularExpressionMatch nextAside
+        = asides.hasNext() ? asides.next() : QRegularExpressionMatch();
+    int asideStart = -1;
+    int asideEnd = -1;
+    int previousEnd = -1;
     if (!terms.hasNext())
         return false;
     while (terms.hasNext()) {
-        const QString before = clause.left(terms.next().capturedStart());
-        const QString matter = QString(before).remove(aside);
+        const QRegularExpressionMatch found = terms.next();
+        const int at = found.capturedStart();
+        while (nextAside.hasMatch() && nextAside.capturedEnd() <= at) {
+            asideStart = nextAside.capturedStart();
+            asideEnd = nextAside.capturedEnd();
+            nextAside = asides.hasNext() ? asides.next() : QRegularExpressionMatch();
+        }
+        if (asideEnd < 0)
+            return false;
+        const int from = qMax(asideEnd, previousEnd);
+        const QString matter = clause.mid(from, at - from);
         const EndSubject subject = endSubject(matter);
-        if (!aside.match(before).hasMatch() || matter.contains(closed)
-            || surname.match(matter).hasMatch() || !subject.other || subject.right)
+        previousEnd = found.capturedEnd();
+        if (from > asideEnd && !subject.other && !subject.right && !matter.contains(closed))
+            continue;
+        if (matter.contains(closed) || surname.match(matter).hasMatch() || !subject.other
+            || subject.right)
             return false;
         if (head->isNull())
-            *head = aside.match(before).captured(1);
+            *head = clause.left(asideStart);
     }
     return true;
 }
@@ -943,6 +993,33 @@ enum class RemarkSays { Nothing, OtherMatter, InDoubt, Ended };
 
 bool marksFormerOwnerUnder(const QString &label, const QString &value);
 
+// The text without the reason of its end, which says why, not whose end it is ("прекращено
+// 15.05.2021 в связи со смертью", "погашено на основании заявления").
+QString withoutReason(const QString &text)
+{
+    static const QRegularExpression reason(
+        QStringLiteral(
+            "(?<!\\p{L})(?:в\\s+связи\\s+со?|на\\s+основании|по\\s+причине)(?!\\p{L}).*$"),
+        wordOptions);
+    return QString(text).remove(reason);
+}
+
+// Whether an end of another matter is told for a sale, a death or a change of owner: the right
+// may have ended with it ("л/с закрыт в связи со сменой собственника").
+bool endedForTheOwnersLeaving(const QString &clause)
+{
+    static const QRegularExpression left(
+        QStringLiteral("(?<!\\p{L})(?:продаж|прода[нл]|дарени|подар|обмен|мен[аеуы](?!\\p{L})"
+                       "|отчужд|смерт|умер|скончал|наследств|наследовани|ликвид"
+                       "|(?:с|по)?мен\\p{L}*\\s+(?:собственник|правообладател|владел)"
+                       "|переход\\p{L}*\\s+(?:прав|собственност))"),
+        wordOptions);
+    static const QRegularExpression end(
+        QStringLiteral("(?<!\\p{L})(?<!не )(?:прекращ|погаш|аннулир|закрыт|исключ|снят|выбы)"),
+        wordOptions);
+    return left.match(clause).hasMatch() && end.match(clause).hasMatch();
+}
+
 // What one clause of a remark says: an end, a sale or a term of another matter ends nothing
 // ("исключён из членов ТСЖ", "льгота до 01.02.2020"); one of the right, its record or its owner,
 // or one alone that agrees with them, ends the right ("Право собственности прекращено",
@@ -950,7 +1027,7 @@ bool marksFormerOwnerUnder(const QString &label, const QString &value);
 // when it may not have come, leaves its end in doubt ("продана", a day to come). An end that
 // does not say whose it is ("снят", "исключён 15.05.2021") leaves the end in doubt, and so does
 // one whose words speak of the right and of another matter.
-RemarkSays clauseSays(const QString &clause)
+RemarkSays clauseSays(const QString &clause, bool ofOtherMatter = false)
 {
     // The owner marked former under a label of his own ("Собственник: бывший").
     static const QRegularExpression labelled(QStringLiteral("^([^:]*):(.*)$"),
@@ -967,24 +1044,25 @@ RemarkSays clauseSays(const QString &clause)
     const bool ends = entryEndsRight(clause) || anotherEnd.match(withoutBasis(clause)).hasMatch()
         || marksFormerOwner(clause);
     const QDate until = termEnd(clause);
-    if (!ends && !until.isValid() && !namesATerm(clause) && !entrySaysMayHaveEnded(clause))
+    if (!ends && !until.isValid() && !namesATerm(clause) && !entrySaysMayHaveEnded(clause)
+        && !endedForTheOwnersLeaving(clause))
         return RemarkSays::Nothing;
     // What the clause says before the other matter's term must say nothing of the right.
     QString head;
     if (!ends && !entrySaysMayHaveEnded(clause) && termsOfOtherMatters(clause, &head)
         && clauseSays(head) == RemarkSays::Nothing)
         return RemarkSays::OtherMatter;
-    // The reason of an end says why, not whose end it is ("прекращено 15.05.2021 в связи со
-    // смертью", "погашено на основании заявления").
-    static const QRegularExpression reason(
-        QStringLiteral(
-            "(?<!\\p{L})(?:в\\s+связи\\s+со?|на\\s+основании|по\\s+причине)(?!\\p{L}).*$"),
-        wordOptions);
-    const EndSubject subject = endSubject(withoutBasis(clause).remove(reason));
+    EndSubject subject = endSubject(withoutReason(withoutBasis(clause)));
+    // Under a column named for another matter, an end that names no right is that matter's.
+    if (ofOtherMatter && !subject.right) {
+        subject.other = true;
+        subject.unclear = false;
+    }
     if (subject.unclear)
         return RemarkSays::InDoubt;
     if (subject.other)
-        return subject.right ? RemarkSays::InDoubt : RemarkSays::OtherMatter;
+        return subject.right || endedForTheOwnersLeaving(clause) ? RemarkSays::InDoubt
+                                                                 : RemarkSays::OtherMatter;
     if ((subject.right && (ends || (until.isValid() && heldUntil(until) == EndSaid::Ended)))
         || (ends && subject.agrees))
         return RemarkSays::Ended;
@@ -1023,14 +1101,14 @@ QString withEndsInBracketsApart(const QString &text)
 
 // What a remark says of the right: the most its clauses say ("продал квартиру, снят с рег.
 // учета" ends it).
-RemarkSays remarkSays(const QString &remark)
+RemarkSays remarkSays(const QString &remark, bool ofOtherMatter = false)
 {
     static const QRegularExpression clauses(QStringLiteral("[,;\\n]|\\.\\s+(?=\\p{Lu}\\p{Ll})"));
     RemarkSays said = RemarkSays::Nothing;
     for (const QString &clause :
          withEndsInBracketsApart(withTermsJoined(withCyrillicWords(withoutInvisible(remark))))
              .split(clauses))
-        said = qMax(said, clauseSays(clause));
+        said = qMax(said, clauseSays(clause, ofOtherMatter));
     return said;
 }
 
@@ -1168,9 +1246,9 @@ EndSaid labelledEnd(const QString &entry, QString *doubt, QString *rest)
                        "|правоподтвержда)"),
         wordOptions);
     EndSaid said = EndSaid::InForce;
-    *rest = entry;
+    rest->clear();
     QRegularExpressionMatchIterator labels = labelled.globalMatch(entry);
-    int removed = 0;
+    int kept = 0;
     while (labels.hasNext()) {
         const QRegularExpressionMatch found = labels.next();
         const QString label = found.captured(1);
@@ -1190,9 +1268,8 @@ EndSaid labelledEnd(const QString &entry, QString *doubt, QString *rest)
         const bool former = marksFormerOwnerUnder(label, found.captured(2));
         if (!other && !former && !namesTheEnd(label) && !isEndWord(found.captured(2)))
             continue;
-        rest->remove(found.capturedStart(1) - removed,
-                     found.capturedEnd(2) - found.capturedStart(1));
-        removed += found.capturedEnd(2) - found.capturedStart(1);
+        *rest += entry.midRef(kept, found.capturedStart(1) - kept);
+        kept = found.capturedEnd(2);
         if (other)
             continue;
         const EndSaid one = former ? EndSaid::Ended : endSaid(label, found.captured(2));
@@ -1204,6 +1281,7 @@ EndSaid labelledEnd(const QString &entry, QString *doubt, QString *rest)
                 = QStringLiteral("%1: %2").arg(label.simplified(), found.captured(2).simplified());
         }
     }
+    *rest += entry.midRef(kept);
     return said;
 }
 
@@ -1217,7 +1295,7 @@ RemarkSays besideSays(const QString &label, const QString &cell, bool remark)
     if (marksFormerOwnerUnder(label, value))
         return RemarkSays::Ended;
     if (remark)
-        return remarkSays(value);
+        return remarkSays(value, namesAnotherMatter(label));
     switch (endSaid(label, value)) {
     case EndSaid::Ended:
         return RemarkSays::Ended;
@@ -1253,30 +1331,35 @@ QString withoutOtherMatters(const QString &entry, bool *unclear)
     static const QRegularExpression clause(
         QStringLiteral("(?:[^,;.\\n]|\\.(?!\\s+\\p{Lu}\\p{Ll}))+"));
     static const QRegularExpression label(QStringLiteral("^[^:\\d]*:"));
-    QString own = entry;
+    QString own;
     QRegularExpressionMatchIterator clauses
         = clause.globalMatch(withEndsInBracketsApart(withTermsJoined(entry)));
-    int removed = 0;
+    int kept = 0;
     while (clauses.hasNext()) {
         const QRegularExpressionMatch found = clauses.next();
         const QString labelled = label.match(found.captured()).captured();
         const bool namesMatter = !labelled.isEmpty() && namesAnotherMatter(labelled);
         const QString said
             = namesMatter ? found.captured() : QString(found.captured()).remove(label);
-        const EndSubject subject = endSubject(said);
+        // Whose end it is is read without its reason, which may name the owner ("л/с закрыт в
+        // связи со сменой собственника").
+        const EndSubject subject = endSubject(withoutReason(said));
         const bool othersOnly
             = subject.otherFirst || subject.othersEnd || (!subject.agrees && !subject.right);
         // A leaving that agrees with no right, beside another matter, may be that matter's
         // ("выбыла 01.02.2020 в связи со сменой места жительства").
-        const bool leftOther = !subject.agrees && !subject.right && subject.other;
-        if ((subject.unclear || leftOther) && clauseSays(said) == RemarkSays::InDoubt)
+        const EndSubject withReason = endSubject(said);
+        const bool leftOther = !withReason.agrees && !withReason.right && withReason.other;
+        const RemarkSays says = clauseSays(said);
+        if ((subject.unclear || leftOther || (subject.other && !subject.right))
+            && says == RemarkSays::InDoubt)
             *unclear = true;
-        else if (!othersOnly || clauseSays(said) != RemarkSays::OtherMatter)
+        else if (!othersOnly || says != RemarkSays::OtherMatter)
             continue;
-        own.remove(found.capturedStart() - removed, found.capturedLength());
-        removed += found.capturedLength();
+        own += entry.midRef(kept, found.capturedStart() - kept);
+        kept = found.capturedEnd();
     }
-    return own;
+    return own + entry.midRef(kept);
 }
 
 RightRead readRight(const QString &written)
@@ -2523,7 +2606,8 @@ void RegisterExtractReader::otherColumns(const QList<int> &columns, QList<int> *
             continue;
         else if (!aboutSomethingElse(header) && headedAsRight(column))
             *rightColumns << column;
-        else if (!aboutSomethingElse(header) && valuesSayEnded(column)) {
+        else if ((!aboutSomethingElse(header) || namesAnotherMatter(header))
+                 && valuesSayEnded(column)) {
             *rightColumns << column;
             *remarkColumns << column;
         } else if (data.contains(column))

@@ -2237,7 +2237,6 @@ private slots:
         add("Пенсионер, льгота до 01.02.2020", false);
         add("член ТСЖ с 2010 по 2019", false);
         add("доверенность до 01.02.2020", false);
-        add("льгота прекращена в связи с продажей", false);
         // The right's own end, its reason said or not.
         add("прекращено 15.05.2021", true);
         add("прекр. 15.05.2021", true);
@@ -2892,6 +2891,159 @@ private slots:
                                  : listed == QLatin1String("not ended")
                                  ? ownerLine(1, 1, row, "1/1 (1.0000000000000000000)")
                                  : ownerLine(0, 1, row, listed)));
+    }
+
+    void endWordsInEveryPlace_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("listed"); // "ended", "in force" or "doubt"
+        const QString ended = QStringLiteral("ended");
+        const QString inForce = QStringLiteral("in force");
+        const QString doubt = QStringLiteral("doubt");
+        // The right's own cell, a remark, an owner's status, a bare status, the day of the end
+        // and the right's state.
+        const QStringList everywhere { ", ",
+                                       "\n",
+                                       " (",
+                                       "Примечание",
+                                       "Комментарий",
+                                       "Статус собственника",
+                                       "Статус",
+                                       "Дата прекращения права",
+                                       "Состояние права" };
+        const auto add = [&](const QStringList &paths, const char *text, const QString &listed) {
+            for (const QString &path : paths) {
+                QTest::addRow("%s «%s»", qPrintable(QString(path).replace('\n', "\\n")), text)
+                    << path << QString::fromUtf8(text) << listed;
+            }
+        };
+        // An end with how it came or whom the right passed to, in brackets.
+        for (const char *end :
+             { "прекращено 15.05.2021 (дарение)", "прекращено 15.05.2021 (мена)",
+               "прекращено 15.05.2021 (наследование)", "прекращено 15.05.2021 [решение суда]",
+               "прекращено 15.05.2021 (ДКП)", "прекращено 15.05.2021 (к Петрову П.П.)",
+               "Прекращено 15.05.2021 (договор купли-продажи)", "погашено 15.05.2021 (отчуждение)",
+               "право прекращено (дарение)", "Право собственности прекращено [ДКП от 10.05.2021]",
+               "прекращено (переход к Сидоровой А.А.)", "запись погашена (мена)",
+               "прекращено 15.05.2021 (по решению суда)", "прекращено 15.05.2021 (приватизация)" })
+            add(everywhere, end, ended);
+        // An end after a preface saying on what grounds: how it came.
+        for (const char *end : { "на основании решения суда право прекращено 01.02.2020",
+                                 "согласно ДКП от 10.05.2021 право прекращено",
+                                 "На основании договора дарения от 10.05.2021 право "
+                                 "собственности прекращено",
+                                 "по решению суда право прекращено 01.02.2020",
+                                 "согласно договору мены запись погашена 10.05.2021" })
+            add(everywhere, end, ended);
+        // Another matter's end given a reason that names a sale, a death or a change of owner:
+        // the right may have ended with it.
+        for (const char *end :
+             { "л/с закрыт в связи со сменой собственника",
+               "исключен из ТСЖ в связи с продажей квартиры",
+               "льгота прекращена в связи со смертью", "лицевой счёт закрыт в связи с продажей",
+               "Газоснабжение прекращено в связи со "
+               "смертью собственника",
+               "исключена из членов ТСЖ по причине продажи квартиры",
+               "субсидия прекращена в связи с переходом права", "долг погашен в связи с продажей",
+               "льгота прекращена в связи с продажей" })
+            add(everywhere, end, doubt);
+        // Another matter's own end, in the right's cell and a remark; a day of a debt is no day
+        // of the right's end.
+        const QStringList remarks { ", ", "\n", "Примечание", "Статус собственника", "Статус" };
+        for (const char *other :
+             { "погашен долг собственника", "погашен долг собственника 01.02.2020",
+               "долг собственника погашен", "льгота прекращена 01.02.2020",
+               "исключен из ТСЖ 01.02.2020" })
+            add(remarks, other, inForce);
+        // A column named for another matter: its end is that matter's unless its words name the
+        // right or its owner.
+        const QStringList otherMatters { "Членство в ТСЖ", "Льгота",
+                                         "Долг",           "Газоснабжение",
+                                         "Договор с УК",   "Субсидия",
+                                         "Льготы",         "Задолженность",
+                                         "Лицевой счёт",   "Регистрация по месту жительства" };
+        for (const char *value : { "прекращено 01.02.2020", "прекращена 01.02.2020", "погашено",
+                                   "прекр. 01.02.2020", "закрыт 01.02.2020", "Прекращено",
+                                   "исключен 01.02.2020", "прекращено 01.02.2020 (решение суда)" })
+            add(otherMatters, value, inForce);
+        for (const char *value :
+             { "право собственности прекращено 15.05.2021", "продал квартиру 15.05.2021",
+               "бывший собственник", "запись о праве погашена" })
+            add(otherMatters, value, ended);
+        for (const char *value :
+             { "прекращено в связи с продажей квартиры", "закрыт в связи со смертью собственника" })
+            add(otherMatters, value, doubt);
+    }
+
+    // Whatever place the words stand in, the right is listed in force only where each end they
+    // speak of is plainly another matter's, ended only where they plainly end the right, its
+    // record or its owner's holding, and else not read, the words quoted.
+    void endWordsInEveryPlace()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, text);
+        QFETCH(QString, listed);
+        QStringList headers = extractHeader().mid(0, 10);
+        QStringList row = owner("35:1", "1", "45", "Иванов", "", "", "Собственность, № 35-1");
+        if (path == QLatin1String(" ("))
+            row[9] += path + text + QLatin1Char(')');
+        else if (QStringLiteral(",;\n").contains(path.at(0)))
+            row[9] += path + text;
+        else {
+            headers << QString() << path;
+            row << QString() << text;
+        }
+        readExtract(workbook("places.xlsx", { headers, row }, false, true));
+        const QString line = m_reader->listing().value(0);
+        const QString said = line.endsWith(QStringLiteral("Не учтена: право прекращено"))
+            ? QStringLiteral("ended")
+            : line.startsWith(QStringLiteral("1. Строка 1. ")) ? QStringLiteral("in force")
+            : line.contains(QStringLiteral("Не прочитана: не известно, действует ли право: «"))
+                && line.contains(text.simplified())
+            ? QStringLiteral("doubt")
+            : line;
+        QCOMPARE(said, listed);
+    }
+
+    // A cell of any length is read in time that grows with its length, not with its square.
+    void aLongCellIsReadInLinearTime()
+    {
+        // A spreadsheet program keeps no longer text in a cell, but a file may hold one.
+        const auto readCell = [this](int length) {
+            // Terms of another matter, each in a bracket left open, that each term is read
+            // against.
+            const QString term = QStringLiteral(" (член ТСЖ до 2019");
+            QStringList headers = extractHeader().mid(0, 10);
+            headers << QString() << QStringLiteral("Примечание");
+            QStringList row
+                = owner("35:1", "1", "45", "Иванов", "", "", QStringLiteral("Собственность"));
+            row << QString() << QStringLiteral("Собственник") + term.repeated(length / term.size());
+            QString sheet = QStringLiteral("<worksheet xmlns='http://schemas.openxmlformats.org/"
+                                           "spreadsheetml/2006/main'><sheetData>");
+            for (const QStringList &cells : { headers, row }) {
+                sheet += QStringLiteral("<row>");
+                for (const QString &cell : cells)
+                    sheet += QStringLiteral("<c t='inlineStr'><is><t>%1</t></is></c>")
+                                 .arg(cell.toHtmlEscaped());
+                sheet += QStringLiteral("</row>");
+            }
+            sheet += QStringLiteral("</sheetData></worksheet>");
+            const QString file = TestFiles::writeWorkbookParts(
+                m_dir.filePath(QStringLiteral("long.xlsx")), sheet.toUtf8());
+            const ProcessorClock clock;
+            readExtract(file);
+            return clock.elapsed();
+        };
+        // About 10^5 characters and a tenth of them: ten times the length takes about ten times
+        // the time, a hundred times for a square.
+        const qint64 tenth = qMax<qint64>(readCell(10000), 20);
+        const qint64 whole = readCell(100000);
+        // Each term is the membership's: the owner is counted.
+        QVERIFY(m_reader->listing().value(0).startsWith(QStringLiteral("1. Строка 1. ")));
+        qInfo("a cell ten times longer read in %lld ms, against %lld ms", whole, tenth);
+        QVERIFY2(whole < 30 * tenth && whole < 10000,
+                 qPrintable(QStringLiteral("%1 ms against %2 ms").arg(whole).arg(tenth)));
     }
 
     // A register of several hundred rows as a management company makes it from extracts: owners
