@@ -489,13 +489,36 @@ QString unreadReason(const QSqlDatabase &db, const QSqlError &error)
              owner.isEmpty() ? tr("владельца базы") : tr("владельца таблиц базы «%1»").arg(owner));
 }
 
+// The logins that act as the role: the role itself, or the members of a group, which cannot
+// log in; none when they cannot be read.
+QStringList loginsOf(const QSqlDatabase &db, const QString &role)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT M.rolname FROM pg_roles R JOIN pg_roles M ON (M.oid = "
+                                   "R.oid AND R.rolcanlogin) OR (M.oid IN (SELECT member FROM "
+                                   "pg_auth_members WHERE roleid = R.oid) AND NOT R.rolcanlogin "
+                                   "AND M.rolcanlogin) WHERE R.rolname = %1 ORDER BY M.rolname")
+                        .arg(sqlQuoted(role))))
+        return {};
+    QStringList logins;
+    while (query.next())
+        logins << query.value(0).toString();
+    return logins;
+}
+
 // Who should bring the database up, in words.
 QString whoShouldBringItUp(const QSqlDatabase &db)
 {
     const QString owner = tablesOwner(db);
     const QString what = tr("программа дополнит базу сама и выдаст каждому пользователю на новые "
                             "таблицы те же права, что у него есть на таблицу участников собраний.");
-    if (owner.isEmpty())
+    const QStringList logins = owner.isEmpty() ? QStringList() : loginsOf(db, owner);
+    if (!logins.isEmpty() && logins != QStringList { owner })
+        return tr("Запустите программу один раз под одним из пользователей группы «%1», которой "
+                  "принадлежат таблицы базы «%2» (%3), или под другим, которому разрешено "
+                  "создавать в ней таблицы и индексы: %4")
+            .arg(owner, databaseTitle(db), logins.join(QStringLiteral(", ")), what);
+    if (logins.isEmpty())
         return tr("Запустите программу один раз под пользователем, которому разрешено создавать "
                   "таблицы и индексы в базе «%1» (например, под её владельцем): %2")
             .arg(databaseTitle(db), what);
