@@ -706,6 +706,43 @@ private slots:
         }
     }
 
+    // The database brought up by a build that left an operator no rights on the new tables: the
+    // operator is told whom to ask for them, a login that can grant them.
+    void anOperatorWithoutRightsIsToldWhomToAsk_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("tables of a login") << QStringLiteral("postgres")
+                                           << QStringLiteral("Попросите пользователя «postgres», "
+                                                             "владельца таблиц базы «vt_demo», "
+                                                             "выдать пользователю «vt_operator»");
+        QTest::newRow("tables of a group")
+            << QStringLiteral("vt_owners")
+            << QStringLiteral("Попросите одного из пользователей группы «vt_owners» (vt_alice, "
+                              "vt_bob), которой принадлежат таблицы базы «vt_demo», выдать "
+                              "пользователю «vt_operator»");
+    }
+    void anOperatorWithoutRightsIsToldWhomToAsk()
+    {
+        if (!TestDb::onServer())
+            QSKIP("rights of a server's logins");
+        QFETCH(QString, owner);
+        QFETCH(QString, asked);
+        QVERIFY(makePreviousDatabase());
+        QVERIFY(owner == QLatin1String("postgres") || giveTablesTo(owner));
+        QVERIFY(m_server.execute(QStringLiteral("vt_demo"),
+                                 QStringLiteral("CREATE TABLE vt_schema_version (version INTEGER "
+                                                "NOT NULL); INSERT INTO vt_schema_version VALUES "
+                                                "(%1)")
+                                     .arg(MainSchema::currentVersion())));
+
+        const ProgramRun::Result run = startProgram(QStringLiteral("vt_operator"));
+        QVERIFY(run.finished);
+        const QString seen = run.seen.join(QLatin1Char('\n'));
+        QVERIFY2(seen.contains(asked), qPrintable(seen));
+        QCOMPARE(run.exitCode, 1);
+    }
+
     // A server open for reading only, or one that drops the connection during the update, is
     // told as such, not as a login lacking rights; rights that do not pass to the new tables
     // (an event trigger takes them back here) name the login to run it. Nothing changes.
