@@ -452,6 +452,38 @@ QString tablesOwner(const QSqlDatabase &db)
     return query.value(0).toString();
 }
 
+// The logins that act as the role: the role itself, or the members of a group, which cannot
+// log in; none when they cannot be read.
+QStringList loginsOf(const QSqlDatabase &db, const QString &role)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT M.rolname FROM pg_roles R JOIN pg_roles M ON (M.oid = "
+                                   "R.oid AND R.rolcanlogin) OR (M.oid IN (SELECT member FROM "
+                                   "pg_auth_members WHERE roleid = R.oid) AND NOT R.rolcanlogin "
+                                   "AND M.rolcanlogin) WHERE R.rolname = %1 ORDER BY M.rolname")
+                        .arg(sqlQuoted(role))))
+        return {};
+    QStringList logins;
+    while (query.next())
+        logins << query.value(0).toString();
+    return logins;
+}
+
+// The owner of the tables in words, as the one asked for rights: a login, or the logins of a
+// group.
+QString tablesOwnerNamed(const QSqlDatabase &db)
+{
+    const QString owner = tablesOwner(db);
+    const QStringList logins = owner.isEmpty() ? QStringList() : loginsOf(db, owner);
+    if (logins.isEmpty())
+        return tr("владельца базы");
+    if (logins != QStringList { owner })
+        return tr("одного из пользователей группы «%1» (%2), которой принадлежат таблицы базы "
+                  "«%3»,")
+            .arg(owner, logins.join(QStringLiteral(", ")), databaseTitle(db));
+    return tr("пользователя «%1», владельца таблиц базы «%2»,").arg(owner, databaseTitle(db));
+}
+
 // A server lost or open for reading only is no missing right of the login: said as what it is,
 // empty for any other failure.
 QString serverStateReason(const QSqlDatabase &db, const QSqlError &error)
@@ -482,11 +514,9 @@ QString unreadReason(const QSqlDatabase &db, const QSqlError &error)
     // insufficient_privilege: the tables an earlier update made were not given to this login.
     if (error.nativeErrorCode() != QLatin1String("42501"))
         return failureText(error);
-    const QString owner = tablesOwner(db);
     return tr("у пользователя «%1» нет прав на таблицы %2 и %3 (%4).\nПопросите %5 выдать "
               "пользователю «%1» права на них, как на остальные таблицы программы.")
-        .arg(db.userName(), markTable, ballotsTable, failureText(error),
-             owner.isEmpty() ? tr("владельца базы") : tr("владельца таблиц базы «%1»").arg(owner));
+        .arg(db.userName(), markTable, ballotsTable, failureText(error), tablesOwnerNamed(db));
 }
 
 // Who should bring the database up, in words.
@@ -495,7 +525,13 @@ QString whoShouldBringItUp(const QSqlDatabase &db)
     const QString owner = tablesOwner(db);
     const QString what = tr("программа дополнит базу сама и выдаст каждому пользователю на новые "
                             "таблицы те же права, что у него есть на таблицу участников собраний.");
-    if (owner.isEmpty())
+    const QStringList logins = owner.isEmpty() ? QStringList() : loginsOf(db, owner);
+    if (!logins.isEmpty() && logins != QStringList { owner })
+        return tr("Запустите программу один раз под одним из пользователей группы «%1», которой "
+                  "принадлежат таблицы базы «%2» (%3), или под другим, которому разрешено "
+                  "создавать в ней таблицы и индексы: %4")
+            .arg(owner, databaseTitle(db), logins.join(QStringLiteral(", ")), what);
+    if (logins.isEmpty())
         return tr("Запустите программу один раз под пользователем, которому разрешено создавать "
                   "таблицы и индексы в базе «%1» (например, под её владельцем): %2")
             .arg(databaseTitle(db), what);

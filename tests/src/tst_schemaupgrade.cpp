@@ -220,6 +220,23 @@ private:
         return seen;
     }
 
+    // The database's tables given to the owner, a login or the group of vt_alice and vt_bob,
+    // who may create tables in it; vt_nobody may only log in.
+    bool giveTablesTo(const QString &owner)
+    {
+        return m_server.execute(
+            QStringLiteral("vt_demo"),
+            QStringLiteral(
+                "DROP ROLE IF EXISTS vt_alice; DROP ROLE IF EXISTS vt_bob; DROP ROLE IF EXISTS "
+                "vt_keeper; DROP ROLE IF EXISTS vt_owners; DROP ROLE IF EXISTS vt_nobody; CREATE "
+                "ROLE vt_keeper LOGIN; CREATE ROLE vt_owners; CREATE ROLE vt_alice LOGIN IN ROLE "
+                "vt_owners; CREATE ROLE vt_bob LOGIN IN ROLE vt_owners; CREATE ROLE vt_nobody "
+                "LOGIN; GRANT CREATE ON SCHEMA public TO %1; DO $$ DECLARE T record; BEGIN FOR T "
+                "IN SELECT tablename FROM pg_tables WHERE schemaname = 'public' LOOP EXECUTE "
+                "format('ALTER TABLE %I OWNER TO %1', T.tablename); END LOOP; END $$")
+                .arg(owner));
+    }
+
     QStringList copiesBeside() const
     {
         return QDir(m_folder->path())
@@ -409,6 +426,13 @@ private slots:
                                  "Запустите программу один раз под пользователем «postgres», "
                                  "владельцем таблиц базы «vt_demo», или под другим, которому "
                                  "разрешено создавать в ней таблицы и индексы" };
+        if (TestDb::onServer())
+            QTest::newRow("login of no rights, tables of a group")
+                << QString() << QStringLiteral("vt_nobody")
+                << QStringList { "Пользователь «vt_nobody» не может дополнить базу",
+                                 "Запустите программу один раз под одним из пользователей группы "
+                                 "«vt_owners», которой принадлежат таблицы базы «vt_demo» "
+                                 "(vt_alice, vt_bob), или под другим" };
     }
 
     void whatCannotBeBroughtUpIsRefused()
@@ -422,6 +446,8 @@ private slots:
                                      QStringLiteral("DROP ROLE IF EXISTS vt_clerk; CREATE ROLE "
                                                     "vt_clerk LOGIN; GRANT pg_read_all_data, "
                                                     "pg_write_all_data TO vt_clerk")));
+        if (login == QLatin1String("vt_nobody"))
+            QVERIFY(giveTablesTo(QStringLiteral("vt_owners")));
         if (login == QLatin1String("vt_reader"))
             QVERIFY(m_server.execute(QStringLiteral("vt_demo"),
                                      QStringLiteral("DROP ROLE IF EXISTS vt_reader; CREATE ROLE "
@@ -640,6 +666,81 @@ private slots:
                      qPrintable(write.lastError().text()));
         }
         closeConnection(QStringLiteral("OPERATOR"));
+    }
+
+    // The tables owned by a login that is no superuser, or by a group whose member brings the
+    // database up: the other logins, the group's other members among them, start the program.
+    void theTablesOwnerBringsItUpForAll_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QStringList>("others");
+        QTest::newRow("an owner who is no superuser")
+            << QStringLiteral("vt_keeper") << QStringLiteral("vt_keeper")
+            << QStringList { QStringLiteral("vt_operator"), QStringLiteral("postgres") };
+        QTest::newRow("a member of the owning group")
+            << QStringLiteral("vt_owners") << QStringLiteral("vt_alice")
+            << QStringList { QStringLiteral("vt_bob"), QStringLiteral("vt_operator") };
+    }
+    void theTablesOwnerBringsItUpForAll()
+    {
+        if (!TestDb::onServer())
+            QSKIP("rights of a server's logins");
+        QFETCH(QString, owner);
+        QFETCH(QString, login);
+        QFETCH(QStringList, others);
+        QVERIFY(makePreviousDatabase());
+        QVERIFY(giveTablesTo(owner));
+
+        const ProgramRun::Result run = startProgram(login);
+        QVERIFY(run.finished);
+        QVERIFY2(run.seen.join(QLatin1Char('\n'))
+                     .startsWith(boxLine(QMessageBox::Information, "Обновление базы данных")),
+                 qPrintable(run.seen.join(QLatin1Char('\n'))));
+        QCOMPARE(run.exitCode, 0);
+        for (const QString &other : qAsConst(others)) {
+            const ProgramRun::Result again = startProgram(other);
+            QVERIFY(again.finished);
+            QCOMPARE(again.seen, QStringList { QStringLiteral("main window") });
+            QCOMPARE(again.exitCode, 0);
+        }
+    }
+
+    // The database brought up by a build that left an operator no rights on the new tables: the
+    // operator is told whom to ask for them, a login that can grant them.
+    void anOperatorWithoutRightsIsToldWhomToAsk_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("tables of a login") << QStringLiteral("postgres")
+                                           << QStringLiteral("Попросите пользователя «postgres», "
+                                                             "владельца таблиц базы «vt_demo», "
+                                                             "выдать пользователю «vt_operator»");
+        QTest::newRow("tables of a group")
+            << QStringLiteral("vt_owners")
+            << QStringLiteral("Попросите одного из пользователей группы «vt_owners» (vt_alice, "
+                              "vt_bob), которой принадлежат таблицы базы «vt_demo», выдать "
+                              "пользователю «vt_operator»");
+    }
+    void anOperatorWithoutRightsIsToldWhomToAsk()
+    {
+        if (!TestDb::onServer())
+            QSKIP("rights of a server's logins");
+        QFETCH(QString, owner);
+        QFETCH(QString, asked);
+        QVERIFY(makePreviousDatabase());
+        QVERIFY(owner == QLatin1String("postgres") || giveTablesTo(owner));
+        QVERIFY(m_server.execute(QStringLiteral("vt_demo"),
+                                 QStringLiteral("CREATE TABLE vt_schema_version (version INTEGER "
+                                                "NOT NULL); INSERT INTO vt_schema_version VALUES "
+                                                "(%1)")
+                                     .arg(MainSchema::currentVersion())));
+
+        const ProgramRun::Result run = startProgram(QStringLiteral("vt_operator"));
+        QVERIFY(run.finished);
+        const QString seen = run.seen.join(QLatin1Char('\n'));
+        QVERIFY2(seen.contains(asked), qPrintable(seen));
+        QCOMPARE(run.exitCode, 1);
     }
 
     // A server open for reading only, or one that drops the connection during the update, is
