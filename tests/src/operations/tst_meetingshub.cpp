@@ -1401,6 +1401,53 @@ private slots:
         return participantFigures() << quorumLines() << hub->protocol->lblVoteResult->text();
     }
 
+    // The owners' figures of the voting tab's rows on its item: name, premises, share, votes,
+    // percentage.
+    QStringList votingFigures() const
+    {
+        const QTableWidget *table = hub->voting->sumTable;
+        QStringList rows;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = PanelVoting::OwnerColumn; column <= PanelVoting::PercentColumn;
+                 ++column)
+                cells << table->item(row, column)->text();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
+    // A vote ticked on the voting tab and not saved, of a present owner who has none stored:
+    // "participant:column".
+    QString tickOnePresentOwner()
+    {
+        QTableWidget *table = hub->voting->sumTable;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QString participant = table->item(row, PanelVoting::ParticipantColumn)->text();
+            bool ticked = false;
+            for (int column = PanelVoting::FirstVoteColumn; column <= PanelVoting::AbsentColumn;
+                 ++column)
+                ticked = ticked || table->item(row, column)->checkState() == Qt::Checked;
+            if (participant.isEmpty() || ticked)
+                continue;
+            table->item(row, PanelVoting::FirstVoteColumn)->setCheckState(Qt::Checked);
+            return participant + QLatin1Char(':') + QString::number(PanelVoting::FirstVoteColumn);
+        }
+        return QString();
+    }
+
+    // The voting tab's cell of a tick, "participant:column".
+    QTableWidgetItem *votingCell(const QString &tick) const
+    {
+        const QTableWidget *table = hub->voting->sumTable;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (table->item(row, PanelVoting::ParticipantColumn)->text()
+                == tick.section(QLatin1Char(':'), 0, 0))
+                return table->item(row, tick.section(QLatin1Char(':'), 1).toInt());
+        }
+        return nullptr;
+    }
+
     // The same as a fresh choice of meeting 2 shows them.
     QStringList freshMeetingFigures()
     {
@@ -1518,6 +1565,10 @@ private slots:
             before = freshMeetingFigures();
             hub->tabWidget->setCurrentWidget(hub->participants);
         }
+        // The voting tab on item 2, one vote ticked and not saved.
+        hub->voting->cmbItem->select(QStringLiteral("7"));
+        const QString tick = tickOnePresentOwner();
+        QVERIFY(hub->voting->hasUnsavedVotes());
         owners->cmbList->select(owner);
         QCOMPARE(owners->cmbList->currentCode(), owner);
         if (!share.isEmpty()) {
@@ -1546,7 +1597,18 @@ private slots:
             QVERIFY2(shown.last() != before.last(), qPrintable(shown.last()));
         else
             QVERIFY(participantFigures() != before.mid(0, before.size() - 2));
+        // The voting tab keeps its item and the unsaved tick on its owner, with figures fresh.
+        QCOMPARE(hub->voting->cmbItem->currentCode(), QStringLiteral("7"));
+        const QStringList votingShown = votingFigures();
+        QVERIFY(votingCell(tick));
+        QCOMPARE(votingCell(tick)->checkState(), Qt::Checked);
+        QVERIFY(hub->voting->hasUnsavedVotes());
+        // Unticked again, so that the fresh choice asks nothing.
+        votingCell(tick)->setCheckState(Qt::Unchecked);
+        QVERIFY(!hub->voting->hasUnsavedVotes());
         QCOMPARE(shown, freshMeetingFigures());
+        hub->voting->cmbItem->select(QStringLiteral("7"));
+        QCOMPARE(votingShown, votingFigures());
     }
 
     void theTabInFrontTakesTheFocus()
