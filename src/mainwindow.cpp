@@ -458,10 +458,16 @@ void MainWindow::on_actInviteds_triggered()
 
 void MainWindow::followOwnerChanges(QObject *panel)
 {
+    connect(panel, SIGNAL(ownersChanged()), this, SLOT(refreshOwnersInDocks()));
+}
+
+// The docks are those open as the owners change, not as the window that changed them opened.
+void MainWindow::refreshOwnersInDocks()
+{
     for (QDockWidget *dock : qAsConst(docks)) {
         QWidget *shown = dock->widget();
         if (shown && shown->metaObject()->indexOfSlot("RefreshOwners()") >= 0)
-            connect(panel, SIGNAL(ownersChanged()), shown, SLOT(RefreshOwners()));
+            QMetaObject::invokeMethod(shown, "RefreshOwners");
     }
 }
 

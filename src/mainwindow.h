@@ -54,6 +54,7 @@ protected:
 
 private slots:
     void childFocusIn(QWidget *widget);
+    void refreshOwnersInDocks();
     void childFocusOut(QWidget *widget);
     void on_actMeetings_triggered();
     void on_actSumOwners_triggered();
@@ -77,7 +78,7 @@ private:
                       const QString &title);
     void unloadOnDemand(bool uniqueName);
     // The owners a window's panel saves or deletes (its signal ownersChanged()) reach every dock
-    // whose panel counts them (its slot RefreshOwners()).
+    // whose panel counts them (its slot RefreshOwners()), also one opened after the window.
     void followOwnerChanges(QObject *panel);
     // Each dock's panel that keeps entries not yet saved settles them (its slot
     // settleUnsavedChanges); false when its user stays with them.

@@ -140,8 +140,7 @@ void PanelMeetings::RefreshOwners()
         return;
     participants->refreshOwnersFigures();
     protocol->showVoteResult();
-    if (!voting->hasUnsavedVotes())
-        voting->operateClearing(true);
+    voting->refreshOwnersFigures();
     if (!ownerVoting->hasUnsavedVotes())
         ownerVoting->operateClearing(true);
 }

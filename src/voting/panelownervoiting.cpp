@@ -205,8 +205,14 @@ void PanelOwnerVoiting::resolveTypedOwner(QPopComboBox *combo, const QString &le
     if (left.isEmpty() || left == combo->itemText(combo->currentIndex())
         || left != combo->currentText())
         return;
-    // Blanks around a number, a premises or a name are no part of it.
+    // Blanks around a number, a premises or a name are no part of it; blanks alone name no
+    // ballot, as an emptied box does.
     const QString typed = left.trimmed();
+    if (typed.isEmpty()) {
+        chooseOwner(-1, combo);
+        showChosenOwner();
+        return;
+    }
     if (typed == combo->itemText(combo->currentIndex())) {
         combo->lineEdit()->setText(typed);
         return;
@@ -404,6 +410,14 @@ void PanelOwnerVoiting::chooseOwner(int row, QPopComboBox *chosenIn)
     // A question open took the focus from a box: nothing is chosen behind it.
     if (asking) {
         showLoadedOwner();
+        connectCombos(true);
+        return;
+    }
+    // An emptied box names no ballot: it asks nothing of the one loaded, whose unsaved ticks
+    // stay with their owner.
+    if (row < 0 && chosenIn && hasUnsavedVotes()) {
+        showLoadedOwner();
+        showChosenOwner();
         connectCombos(true);
         return;
     }

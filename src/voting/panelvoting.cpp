@@ -782,6 +782,41 @@ bool PanelVoting::hasUnsavedVotes() const
     return votes.hasUnsavedChanges();
 }
 
+void PanelVoting::refreshOwnersFigures()
+{
+    if (loadedItem.isEmpty())
+        return;
+    QHash<QString, QList<int>> unsaved;
+    for (int row = 0; row < sumTable->rowCount(); ++row) {
+        const QString participant = cellText(row, ParticipantColumn);
+        if (participant.isEmpty() || !votes.rowChanged(row))
+            continue;
+        QList<int> &checked = unsaved[participant];
+        for (const int column : votes.checkColumns()) {
+            if (votes.isChecked(row, column))
+                checked << column;
+        }
+    }
+    const QString current = cellText(sumTable->currentRow(), ParticipantColumn);
+    const int currentColumn = sumTable->currentColumn();
+    loadRows();
+    for (int row = 0; row < sumTable->rowCount(); ++row) {
+        const QString participant = cellText(row, ParticipantColumn);
+        if (!current.isEmpty() && participant == current)
+            sumTable->setCurrentCell(row, currentColumn, QItemSelectionModel::NoUpdate);
+        const auto kept = unsaved.constFind(participant);
+        if (kept == unsaved.constEnd())
+            continue;
+        // Unchecked first: a check leaves no other in its row.
+        for (const bool checking : { false, true }) {
+            for (const int column : votes.checkColumns()) {
+                if (kept->contains(column) == checking && votes.isChecked(row, column) != checking)
+                    votes.setChecked(row, column, checking);
+            }
+        }
+    }
+}
+
 bool PanelVoting::settleUnsavedVotes(bool cancellable)
 {
     return loadedItem.isEmpty()

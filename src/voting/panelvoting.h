@@ -65,6 +65,9 @@ public:
     void loadRows() override;
     void forgetItemReads();
     bool hasUnsavedVotes() const;
+    // The item shown is loaded again, so that shares and areas corrected in the owners window
+    // show; the ticks not yet saved stay on their owners.
+    void refreshOwnersFigures();
     // Asks whether to save ticks not yet saved before they are replaced; false when the user
     // keeps them (cancellable only) or their save was refused.
     bool settleUnsavedVotes(bool cancellable);

@@ -167,10 +167,15 @@ void VoteEntry::rememberLoadedVotes()
 bool VoteEntry::hasUnsavedChanges() const
 {
     for (int row = 0; row < table->rowCount(); ++row) {
-        if (shownVote(row) != loadedVote(row))
+        if (rowChanged(row))
             return true;
     }
     return false;
+}
+
+bool VoteEntry::rowChanged(int row) const
+{
+    return shownVote(row) != loadedVote(row);
 }
 
 int VoteEntry::loadedVote(int row) const

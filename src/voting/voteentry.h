@@ -51,6 +51,7 @@ public:
     void rememberLoadedVotes();
     // A row shows a vote other than the one loaded.
     bool hasUnsavedChanges() const;
+    bool rowChanged(int row) const;
 
     // What a row's save needs: the item and participant keys.
     struct RowKeys

@@ -1401,6 +1401,53 @@ private slots:
         return participantFigures() << quorumLines() << hub->protocol->lblVoteResult->text();
     }
 
+    // The owners' figures of the voting tab's rows on its item: name, premises, share, votes,
+    // percentage.
+    QStringList votingFigures() const
+    {
+        const QTableWidget *table = hub->voting->sumTable;
+        QStringList rows;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = PanelVoting::OwnerColumn; column <= PanelVoting::PercentColumn;
+                 ++column)
+                cells << table->item(row, column)->text();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
+    // A vote ticked on the voting tab and not saved, of a present owner who has none stored:
+    // "participant:column".
+    QString tickOnePresentOwner()
+    {
+        QTableWidget *table = hub->voting->sumTable;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QString participant = table->item(row, PanelVoting::ParticipantColumn)->text();
+            bool ticked = false;
+            for (int column = PanelVoting::FirstVoteColumn; column <= PanelVoting::AbsentColumn;
+                 ++column)
+                ticked = ticked || table->item(row, column)->checkState() == Qt::Checked;
+            if (participant.isEmpty() || ticked)
+                continue;
+            table->item(row, PanelVoting::FirstVoteColumn)->setCheckState(Qt::Checked);
+            return participant + QLatin1Char(':') + QString::number(PanelVoting::FirstVoteColumn);
+        }
+        return QString();
+    }
+
+    // The voting tab's cell of a tick, "participant:column".
+    QTableWidgetItem *votingCell(const QString &tick) const
+    {
+        const QTableWidget *table = hub->voting->sumTable;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (table->item(row, PanelVoting::ParticipantColumn)->text()
+                == tick.section(QLatin1Char(':'), 0, 0))
+                return table->item(row, tick.section(QLatin1Char(':'), 1).toInt());
+        }
+        return nullptr;
+    }
+
     // The same as a fresh choice of meeting 2 shows them.
     QStringList freshMeetingFigures()
     {
@@ -1417,8 +1464,9 @@ private slots:
     // area of flat 3 from 61,8 to 70, before any ballot is in; or, once ballots are in and
     // another copy has entered one more, the share of Никифоров (owner 80, not on the roll)
     // corrected; or, once another copy has registered Гусева (owner 70) present, Зуева (owner 89,
-    // not on the roll) deleted. Every figure of the participants list and of the protocol tab
-    // then reads as a fresh choice of the meeting shows it.
+    // not on the roll) deleted. The share or the area also with the meetings closed and opened
+    // again from the menu after the owners window. Every figure of the participants list and of
+    // the protocol tab then reads as a fresh choice of the meeting shows it.
     void ownersCorrectedElsewhereReachEveryFigure_data()
     {
         QTest::addColumn<bool>("fromMenu");
@@ -1427,6 +1475,7 @@ private slots:
         QTest::addColumn<QString>("area");
         QTest::addColumn<bool>("ballotsIn");
         QTest::addColumn<QString>("otherCopy");
+        QTest::addColumn<bool>("reopened");
         const QString ballot = QStringLiteral("INSERT INTO vt_votes (vote_key, item_key, "
                                               "participant_key, vote_value) VALUES (1004, 7, 74, "
                                               "30017)");
@@ -1436,15 +1485,21 @@ private slots:
         for (const bool fromMenu : { true, false }) {
             const char *from = fromMenu ? "from the menu" : "from the participants";
             QTest::addRow("a share, %s", from) << fromMenu << "65"
-                                               << "2/3" << QString() << false << QString();
+                                               << "2/3" << QString() << false << QString() << false;
             QTest::addRow("an area, %s", from)
-                << fromMenu << "65" << QString() << "70" << false << QString();
+                << fromMenu << "65" << QString() << "70" << false << QString() << false;
             QTest::addRow("a share off the roll, ballots in, %s", from)
                 << fromMenu << "80"
-                << "1/2" << QString() << true << ballot;
+                << "1/2" << QString() << true << ballot << false;
             QTest::addRow("an owner off the roll deleted, %s", from)
-                << fromMenu << "89" << QString() << QString() << false << registration;
+                << fromMenu << "89" << QString() << QString() << false << registration << false;
         }
+        // The meetings closed and opened again from the menu while the owners window stays.
+        QTest::newRow("a share, the meetings opened after the owners")
+            << true << "65"
+            << "2/3" << QString() << false << QString() << true;
+        QTest::newRow("an area, the meetings opened after the owners")
+            << true << "65" << QString() << "70" << false << QString() << true;
     }
 
     void ownersCorrectedElsewhereReachEveryFigure()
@@ -1455,6 +1510,7 @@ private slots:
         QFETCH(QString, area);
         QFETCH(bool, ballotsIn);
         QFETCH(QString, otherCopy);
+        QFETCH(bool, reopened);
         std::unique_ptr<MainWindow> mainWindow;
         PanelMeetings *const ownHub = hub;
         const auto ownHubBack = qScopeGuard([this, ownHub] { hub = ownHub; });
@@ -1474,7 +1530,7 @@ private slots:
             TestDb::exec("INSERT INTO vt_votes (vote_key, item_key, participant_key, vote_value) "
                          "VALUES (1001, 7, 72, 30016), (1002, 7, 73, 30016), (1003, 7, 79, "
                          "30017)");
-        const QStringList before = freshMeetingFigures();
+        QStringList before = freshMeetingFigures();
         hub->tabWidget->setCurrentWidget(hub->participants);
         if (!otherCopy.isEmpty())
             TestDb::exec(otherCopy);
@@ -1490,6 +1546,29 @@ private slots:
         QCOMPARE(windows.size(), 1);
         PanelTenants *owners = windows.first()->panel;
         QVERIFY(showActive(windows.first()) && deferredStartDone(owners));
+        if (reopened) {
+            // A dock tells its closing only once its window is on the screen.
+            QVERIFY(showActive(mainWindow.get()));
+            qobject_cast<QDockWidget *>(hub->parentWidget())->close();
+            mainWindow->findChild<QAction *>(QStringLiteral("actMeetings"))->trigger();
+            const auto opened = [&mainWindow, this] {
+                for (QDockWidget *dock : mainWindow->findChildren<QDockWidget *>()) {
+                    auto *shown = qobject_cast<PanelMeetings *>(dock->widget());
+                    if (shown && shown != hub)
+                        return shown;
+                }
+                return static_cast<PanelMeetings *>(nullptr);
+            };
+            QVERIFY(opened());
+            hub = opened();
+            QVERIFY(deferredStartDone(hub));
+            before = freshMeetingFigures();
+            hub->tabWidget->setCurrentWidget(hub->participants);
+        }
+        // The voting tab on item 2, one vote ticked and not saved.
+        hub->voting->cmbItem->select(QStringLiteral("7"));
+        const QString tick = tickOnePresentOwner();
+        QVERIFY(hub->voting->hasUnsavedVotes());
         owners->cmbList->select(owner);
         QCOMPARE(owners->cmbList->currentCode(), owner);
         if (!share.isEmpty()) {
@@ -1518,7 +1597,18 @@ private slots:
             QVERIFY2(shown.last() != before.last(), qPrintable(shown.last()));
         else
             QVERIFY(participantFigures() != before.mid(0, before.size() - 2));
+        // The voting tab keeps its item and the unsaved tick on its owner, with figures fresh.
+        QCOMPARE(hub->voting->cmbItem->currentCode(), QStringLiteral("7"));
+        const QStringList votingShown = votingFigures();
+        QVERIFY(votingCell(tick));
+        QCOMPARE(votingCell(tick)->checkState(), Qt::Checked);
+        QVERIFY(hub->voting->hasUnsavedVotes());
+        // Unticked again, so that the fresh choice asks nothing.
+        votingCell(tick)->setCheckState(Qt::Unchecked);
+        QVERIFY(!hub->voting->hasUnsavedVotes());
         QCOMPARE(shown, freshMeetingFigures());
+        hub->voting->cmbItem->select(QStringLiteral("7"));
+        QCOMPARE(votingShown, votingFigures());
     }
 
     void theTabInFrontTakesTheFocus()

@@ -908,6 +908,52 @@ private slots:
         QTRY_VERIFY(afterPlainLoad(typedIn)->hasFocus());
     }
 
+    // A box emptied or left with blanks over a paper ticked and not saved names no paper: no
+    // message and no question, the paper's owner stays in the three boxes with his ticks, and
+    // "Ok" then stores them under him.
+    void anEmptiedBoxOverAnUnsavedOne_data()
+    {
+        QTest::addColumn<int>("typedIn");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("leftBy");
+        const QList<QPair<const char *, int>> boxes { { "number", ByNumber },
+                                                      { "premises", ByPremises },
+                                                      { "name", ByName } };
+        for (const auto &typedIn : boxes) {
+            QTest::addRow("%s emptied, Tab", typedIn.first)
+                << typedIn.second << QString() << int(Qt::Key_Tab);
+            QTest::addRow("%s emptied, Return", typedIn.first)
+                << typedIn.second << QString() << int(Qt::Key_Return);
+            QTest::addRow("%s blanks, Return", typedIn.first)
+                << typedIn.second << QStringLiteral("   ") << int(Qt::Key_Return);
+        }
+    }
+
+    void anEmptiedBoxOverAnUnsavedOne()
+    {
+        QFETCH(int, typedIn);
+        QFETCH(QString, typed);
+        QFETCH(int, leftBy);
+        registerStack();
+        tickFirstPaper(typedIn);
+        if (QTest::currentTestFailed())
+            return;
+
+        DialogWatcher boxes;
+        key(Qt::Key_Backspace);
+        type(typed);
+        key(leftBy);
+        boxes.poll();
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(panel->cmbPersonCode->currentCode(), QStringLiteral("1"));
+        for (const int shown : { ByNumber, ByPremises, ByName })
+            QCOMPARE(box(shown)->currentText(), ballotText(shown, QStringLiteral("1")));
+        QCOMPARE(tableTicks(), (QStringList { ".X...", "..X.." }));
+        QCOMPARE(votes(), QStringList());
+        panel->pbOk->click();
+        QCOMPARE(votes(), (QStringList { "1:1:30017", "1:2:30018" }));
+    }
+
     // Registered in person before any print: the papers of a mixed meeting still go to every
     // owner of the house, numbered as the tab numbers them.
     void papersBeforeTheEndGoToEveryOwner()
