@@ -369,7 +369,10 @@ bool entryEndsRight(const QString &entry)
         = QStringLiteral("(?:прекращени|погашени|аннулировани|окончани|выбыти)");
     static const QRegularExpression denials(
         QStringLiteral(
-            "сведени\\w*\\s+о\\s+%1\\w*(?:\\s+(?:прав|запис)\\w*)?\\s+отсутству\\w*"
+            "сведени\\w*\\s+о\\s+%1\\w*(?:\\s+(?:прав|запис)\\w*)?\\s+(?:отсутству\\w*|нет(?!\\p{L}"
+            "))"
+            "|(?<!\\p{L})нет\\s+(?:сведений\\s+о\\s+)?%1\\w*|%1\\w*(?:\\s+(?:прав|запис)\\w*)?\\s+"
+            "нет(?!\\p{L})"
             "|(?:дата\\s+)?%1\\w*(?:\\s+(?:прав|запис)\\w*)?\\s*:[ \\t]*"
             "(?:нет(?:\\s+(?:данных|сведений))?|(?:(?:данные|сведения)\\s+)?отсутству\\w*"
             "|[-\\x{2010}-\\x{2015}\\x{2212}]+)?(?=[ \\t]*(?:$|[,;.)\\n]))"
@@ -655,7 +658,7 @@ struct EndWordClasses
                        "|конфискац|реквизиц|отказ|раздел|выдел|объединени|преобразовани|реорганиз"
                        "|ликвидац|банкротств|торг|взыскани|обращени|уступк|цесси|ренты$|пай|пая$"
                        "|паев|внесени|уставн|капитал|смерт|умер|регистрац|росреестр|регистратор"
-                       "|нотариус|управлени|мфц|егрн|гос|зарегистр|учт[её]н|заявлени|гражданин|"
+                       "|нотариус|мфц|егрн|гос|зарегистр|учт[её]н|заявлени|гражданин|"
                        "гражданк|гр$|лиц[уа]?$"
                        "|покупател|одаряем|наследодател|приобретател|нов\\p{L}*|друг\\p{L}*"
                        "|супруг|сын|доч)"),
@@ -750,14 +753,6 @@ public:
         }
         return false;
     }
-    // The first word in brackets, in lower case: a common noun ("(долг за ЖКУ)").
-    bool opensBracketInLowerCase(int at) const
-    {
-        static const QRegularExpression bracket(QStringLiteral("[(\\[]"));
-        const int from = at > 0 ? m_starts.at(at - 1) + m_said.at(at - 1).size() : 0;
-        return m_text.mid(from, m_starts.at(at) - from).contains(bracket)
-            && m_said.at(at).at(0).isLower();
-    }
 
 private:
     const EndWordClasses &m_classes = EndWordClasses::get();
@@ -818,6 +813,8 @@ void addOtherMatterNamed(const QString &text, int endAt, EndSubject *subject)
         subject->othersEnd = true;
 }
 
+QDate dayNamed(const QString &text);
+
 // afterAnEnd reads the text as said after an end: the value of a label on the end.
 EndSubject endSubject(const QString &text, bool afterAnEnd = false)
 {
@@ -866,8 +863,8 @@ EndSubject endSubject(const QString &text, bool afterAnEnd = false)
         else if (words.plain(at)) {
             subject.other = true;
             // A matter in brackets after the end says what ended ("погашено 01.03.2019 (долг за
-            // ЖКУ)"); other words there say how it ended or whom the right passed to.
-            if (endAt >= 0 && words.opensBracketInLowerCase(at))
+            // ЖКУ)", "(договор с УК)", "(Субсидия)"); a name there is whom the right passed to.
+            if (endAt >= 0 && words.bracketed(at) && !words.partOfAName(at))
                 subject.othersEnd = true;
         } else if (endAt >= 0 && words.bracketed(at) && !words.is(classes.little, at)
                    && !words.is(classes.how, at) && !words.is(classes.document, at)
@@ -877,15 +874,20 @@ EndSubject endSubject(const QString &text, bool afterAnEnd = false)
             subject.unclear = true;
         subject.otherFirst = subject.otherFirst || (subject.other && endAt < 0);
     }
-    // An end hedged or questioned is not said ("возможно, прекращено", "прекращено?", "по данным
-    // УК продана").
+    // An end hedged, asked, to come, in part or of a part is not said ("возможно, прекращено",
+    // "прекращено?", "по данным УК продана", "будет прекращено", "прекращение права
+    // приостановлено", "прекращено частично", "продал 1/2 доли", "прекращено 15.05.2030").
     static const QRegularExpression hedged(
         QStringLiteral(
             "(?<!\\p{L})(?:возможно|вероятно|предположительно|якобы|видимо|по-видимому|наверное"
             "|кажется|по\\s+(?:данным|информации|словам)|со\\s+слов|уточн|провер|оспар"
-            "|спорн|ошибк|ошибочн|под\\s+вопросом|не\\s*подтвержд)|\\?"),
+            "|спорн|ошибк|ошибочн|под\\s+вопросом|не\\s*подтвержд|будет|планир|предстоит"
+            "|намечен|заявлени\\p{L}*\\s+о\\s+прекращ|на\\s+регистрации|приостановл|отказан"
+            "|частичн|в\\s+части)|\\?"
+            "|(?<![\\d/-])\\d{1,3}\\s*/\\s*\\d{1,4}(?=\\s*(?:дол|[)\\]]|$))"),
         wordOptions);
-    if ((endAt >= 0 || ownersEnd) && hedged.match(text).hasMatch())
+    if ((endAt >= 0 || ownersEnd)
+        && (hedged.match(text).hasMatch() || dayNamed(text) > QDate::currentDate()))
         subject.unclear = true;
     addOtherMatterNamed(text, endAt, &subject);
     subject.unclear
@@ -1138,6 +1140,14 @@ RemarkSays clauseSays(const QString &clause, bool ofOtherMatter = false)
         && clauseSays(head) == RemarkSays::Nothing)
         return RemarkSays::OtherMatter;
     EndSubject subject = endSubject(withoutReason(withoutBasis(clause)));
+    // A matter named in brackets after the end is what ended, though a document's title names
+    // it ("прекращено 15.05.2021 (договор с УК)").
+    static const QRegularExpression bracket(QStringLiteral("[(\\[]"));
+    if (!subject.othersEnd && clause.contains(bracket)
+        && endSubject(withoutReason(clause)).othersEnd) {
+        subject.other = true;
+        subject.othersEnd = true;
+    }
     // Under a column named for another matter, an end that names no right is that matter's.
     if (ofOtherMatter && !subject.right) {
         subject.other = true;

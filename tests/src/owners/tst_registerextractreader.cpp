@@ -3015,6 +3015,21 @@ private slots:
                "прекращено 15.05.2021 (запись № 35-35/001-2021-5)",
                "Прекращено 15.05.2021 (ДАРЕНИЕ)" })
             add(everywhere, end, ended);
+        // An end to come, asked for, held up, in part or of a part.
+        for (const char *end :
+             { "будет прекращено 15.05.2030", "прекращение права 15.05.2030",
+               "прекращение права приостановлено", "подано заявление о прекращении права",
+               "прекращено частично", "прекращено в части 1/2 доли", "продал 1/2 доли",
+               "прекращено 15.05.2021 (1/2)" })
+            add(everywhere, end, doubt);
+        // No end, in words.
+        for (const char *none : { "нет прекращения", "сведений о прекращении нет" })
+            add({ ", ", "\n", " (", "Примечание", "Статус" }, none, inForce);
+        // Another matter named in brackets after the end, in capitals or in a title.
+        for (const char *other : { "прекращено 15.05.2021 (ДОЛГ)", "погашено (Субсидия)" })
+            add({ ", ", "\n", " (", "Примечание", "Статус" }, other, inForce);
+        add({ "Примечание", "Комментарий", "Статус собственника", "Статус" },
+            "прекращено 15.05.2021 (договор с УК)", inForce);
     }
 
     // Whatever place the words stand in, the right is listed in force only where each end they
