@@ -1210,10 +1210,13 @@ RemarkSays remarkSays(const QString &remark, bool ofOtherMatter = false)
 {
     static const QRegularExpression clauses(QStringLiteral("[,;\\n]|\\.\\s+(?=\\p{Lu}\\p{Ll})"));
     RemarkSays said = RemarkSays::Nothing;
-    for (const QString &clause :
-         withEndsInBracketsApart(withTermsJoined(withCyrillicWords(withoutInvisible(remark))))
-             .split(clauses))
+    const QString text = withCyrillicWords(withoutInvisible(remark));
+    for (const QString &clause : withEndsInBracketsApart(withTermsJoined(text)).split(clauses))
         said = qMax(said, clauseSays(clause, ofOtherMatter));
+    // Under another matter, its end and a sale or a change of owner told apart may be one
+    // ("прекращено 15.05.2021, ДКП").
+    if (ofOtherMatter && said < RemarkSays::InDoubt && endedForTheOwnersLeaving(text))
+        said = RemarkSays::InDoubt;
     return said;
 }
 
