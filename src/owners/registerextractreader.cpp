@@ -139,7 +139,8 @@ const QString basisBegins
 // title names an end as a noun ("о прекращении права"), never so.
 const QString endedAfterBasis
     = QStringLiteral("(?<!\\p{L})(?:(?:прав\\p{L}*|запис\\p{L}*|собственност\\p{L}*)\\s+)?"
-                     "(?:прекращ|погаш|аннулир|утрач|отчужд)(?:ен|ён|ован)[оаы]?(?!\\p{L})");
+                     "(?:(?:прекращ|погаш|аннулир|утрач|отчужд)(?:ен|ён|ован)|расторгнут)[оаы]?"
+                     "(?!\\p{L})");
 
 // The text without the bases of its records, whose titles say nothing of the right itself: a
 // document's title may stand inside a clause too, written with a capital or after "по" ("по
@@ -337,6 +338,14 @@ const QRegularExpression &otherSubject()
     return subject;
 }
 
+// The owner changed, not the owner's name ("Собственник сменился", "смена собственника").
+const QString ownerChanged = QStringLiteral(
+    "(?:собственник|правообладател|владел)\\p{L}*\\s+(?:с|по)?мен(?:ил|ял)(?:ся|ась|ось|ись)"
+    "|(?:с|по)?мен(?:ил|ял)(?:ся|ась|ось|ись)\\s+(?:собственник|правообладател|владел)"
+    "|смен\\p{L}*\\s+(?:собственник|правообладател|владел)\\p{L}*"
+    "|(?:(?:пере)?оформлен\\p{L}*\\s+на|(?<!\\p{L})к)\\s+(?:нов|друг|ин)\\p{L}*\\s+"
+    "(?:собственник|правообладател|владел|лиц)\\p{L}*");
+
 // Whether a right's entry says the right has ended ("прекращено 14.03.2017", "право перешло к
 // Петрову", "прекратилось", "отчуждено", "право окончено", "утрачено", "снято с учёта", "Дата
 // окончания права: 01.02.2020"), or its owner is a former one ("бывший собственник", "продал
@@ -360,7 +369,10 @@ bool entryEndsRight(const QString &entry)
         = QStringLiteral("(?:прекращени|погашени|аннулировани|окончани|выбыти)");
     static const QRegularExpression denials(
         QStringLiteral(
-            "сведени\\w*\\s+о\\s+%1\\w*(?:\\s+(?:прав|запис)\\w*)?\\s+отсутству\\w*"
+            "сведени\\w*\\s+о\\s+%1\\w*(?:\\s+(?:прав|запис)\\w*)?\\s+(?:отсутству\\w*|нет(?!\\p{L}"
+            "))"
+            "|(?<!\\p{L})нет\\s+(?:сведений\\s+о\\s+)?%1\\w*|%1\\w*(?:\\s+(?:прав|запис)\\w*)?\\s+"
+            "нет(?!\\p{L})"
             "|(?:дата\\s+)?%1\\w*(?:\\s+(?:прав|запис)\\w*)?\\s*:[ \\t]*"
             "(?:нет(?:\\s+(?:данных|сведений))?|(?:(?:данные|сведения)\\s+)?отсутству\\w*"
             "|[-\\x{2010}-\\x{2015}\\x{2212}]+)?(?=[ \\t]*(?:$|[,;.)\\n]))"
@@ -373,13 +385,6 @@ bool entryEndsRight(const QString &entry)
             "(?:собственник|правообладател|владельц)\\w*|(?:не[йм]|нему|ним)(?!\\p{L}))")
             .arg(endingNoun, ending, otherSubjectWords),
         wordOptions);
-    // The owner changed, not the owner's name ("Собственник сменился", "смена собственника").
-    static const QString ownerChanged = QStringLiteral(
-        "(?:собственник|правообладател|владел)\\p{L}*\\s+(?:с|по)?мен(?:ил|ял)(?:ся|ась|ось|ись)"
-        "|(?:с|по)?мен(?:ил|ял)(?:ся|ась|ось|ись)\\s+(?:собственник|правообладател|владел)"
-        "|смен\\p{L}*\\s+(?:собственник|правообладател|владел)"
-        "|(?:пере)?оформлен\\p{L}*\\s+на\\s+(?:нов|друг|ин)\\p{L}*\\s+(?:собственник|правообладател"
-        "|владел|лиц)");
     // A record's status that is not the current one.
     static const QString status = QStringLiteral(
         "статус\\w*(?:\\s+(?:запис|прав)\\w*)?\\s*:\\s*(?:архивн|не\\s*актуальн|не\\s*действующ)");
@@ -574,7 +579,7 @@ struct EndWordClasses
         QStringLiteral("^(?:прекр|погаш|аннулир|утрат|утрач|сил|окончен|окончани|отчужд|выбы|снят"
                        "|исключ|архив|закрыт|актуал|неактуал|действ|недейств|признан|перешл"
                        "|переход|прода|подар|передан|обменян|смен|поменял|переоформ|оформлен"
-                       "|уч[её]т|ист[её]к)"),
+                       "|уч[её]т|ист[её]к|расторг)"),
         wordOptions
     };
     QRegularExpression rightWord {
@@ -645,6 +650,20 @@ struct EndWordClasses
                                                   "|отчужд)"),
                                    wordOptions };
     QRegularExpression instrumental { QStringLiteral("(?:ом|ем|ой|ей|ами|ями)$"), wordOptions };
+    // The ways a right ends or passes and those who register it, as a bracket after an end
+    // names them ("(дарение)", "(ДКП)", "[решение суда]", "(выкуп)").
+    QRegularExpression how {
+        QStringLiteral("^(?:дар|мен[аеуы]?$|обмен|купл|продаж|дкп$|дкпк$|дду$|наследовани"
+                       "|наследств|наследник|завещани|суд|приватизац|отчужд|переход|выкуп|изъят"
+                       "|конфискац|реквизиц|отказ|раздел|выдел|объединени|преобразовани|реорганиз"
+                       "|ликвидац|банкротств|торг|взыскани|обращени|уступк|цесси|ренты$|пай|пая$"
+                       "|паев|внесени|уставн|капитал|смерт|умер|регистрац|росреестр|регистратор"
+                       "|нотариус|мфц|егрн|гос|зарегистр|учт[её]н|заявлени|гражданин|"
+                       "гражданк|гр$|лиц[уа]?$"
+                       "|покупател|одаряем|наследодател|приобретател|нов\\p{L}*|друг\\p{L}*"
+                       "|супруг|сын|доч)"),
+        wordOptions
+    };
 
     static const EndWordClasses &get()
     {
@@ -662,10 +681,22 @@ public:
     {
         static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]+"), wordOptions);
         QRegularExpressionMatchIterator words = word.globalMatch(text);
+        // How deep in brackets each word stands, counted on from the word before.
+        int depth = 0;
+        int counted = 0;
         while (words.hasNext()) {
             const QRegularExpressionMatch found = words.next();
+            for (; counted < found.capturedStart(); ++counted) {
+                const QChar at = text.at(counted);
+                if (at == QLatin1Char('(') || at == QLatin1Char('['))
+                    ++depth;
+                else if ((at == QLatin1Char(')') || at == QLatin1Char(']')) && depth > 0)
+                    --depth;
+            }
+            counted = found.capturedEnd();
             m_said << found.captured();
             m_starts << found.capturedStart();
+            m_bracketed << (depth > 0);
         }
     }
 
@@ -677,6 +708,22 @@ public:
         return kind.match(m_said.at(at)).hasMatch();
     }
     bool isWord(int at) const { return at < size() && is(m_classes.letters, at); }
+    bool bracketed(int at) const { return m_bracketed.at(at); }
+    // A name's initial, or a name: a word in capitals before an initial or after "к" ("(к
+    // Петрову П.П.)", "(Сидорова А.А.)").
+    bool partOfAName(int at) const
+    {
+        const QString &said = m_said.at(at);
+        const auto initial = [this](int of) {
+            return of < size() && m_said.at(of).size() == 1 && m_said.at(of).at(0).isUpper();
+        };
+        return initial(at)
+            || (said.at(0).isUpper() && said.size() > 1 && said.at(1).isLower()
+                && (initial(at + 1)
+                    || (at > 0
+                        && m_said.at(at - 1).compare(QStringLiteral("к"), Qt::CaseInsensitive)
+                            == 0)));
+    }
     // "право на льготу": a right to something other than the premises or a share.
     bool anotherRight(int at) const
     {
@@ -706,20 +753,13 @@ public:
         }
         return false;
     }
-    // The first word in brackets, in lower case: a common noun ("(долг за ЖКУ)").
-    bool opensBracketInLowerCase(int at) const
-    {
-        static const QRegularExpression bracket(QStringLiteral("[(\\[]"));
-        const int from = at > 0 ? m_starts.at(at - 1) + m_said.at(at - 1).size() : 0;
-        return m_text.mid(from, m_starts.at(at) - from).contains(bracket)
-            && m_said.at(at).at(0).isLower();
-    }
 
 private:
     const EndWordClasses &m_classes = EndWordClasses::get();
     QString m_text;
     QStringList m_said;
     QList<int> m_starts;
+    QList<bool> m_bracketed;
 };
 
 // Whether the end at a word is said of the noun after it, another matter's or a right to it:
@@ -773,7 +813,10 @@ void addOtherMatterNamed(const QString &text, int endAt, EndSubject *subject)
         subject->othersEnd = true;
 }
 
-EndSubject endSubject(const QString &text)
+QDate dayNamed(const QString &text);
+
+// afterAnEnd reads the text as said after an end: the value of a label on the end.
+EndSubject endSubject(const QString &text, bool afterAnEnd = false)
 {
     const EndWordClasses &classes = EndWordClasses::get();
     const EndWords words(text);
@@ -784,15 +827,17 @@ EndSubject endSubject(const QString &text)
     // Росреестра").
     bool how = false;
     bool byWhat = false;
-    int endAt = -1;
+    int endAt = afterAnEnd ? 0 : -1;
+    bool ownersEnd = false;
     for (int at = 0; at < words.size(); ++at) {
         if (!words.isWord(at))
             continue;
         if (words.is(classes.rightWord, at) && words.anotherRight(at))
             subject.other = true;
-        else if (words.is(classes.ownersOwn, at) || words.is(classes.rightWord, at))
+        else if (words.is(classes.ownersOwn, at) || words.is(classes.rightWord, at)) {
             subject.right = true;
-        else if (words.is(classes.registration, at))
+            ownersEnd = ownersEnd || words.is(classes.ownersOwn, at);
+        } else if (words.is(classes.registration, at))
             registered = true;
         else if (words.is(classes.endWord, at)) {
             // "прекр. договор" may be "прекращено, договор …" as well.
@@ -818,12 +863,32 @@ EndSubject endSubject(const QString &text)
         else if (words.plain(at)) {
             subject.other = true;
             // A matter in brackets after the end says what ended ("погашено 01.03.2019 (долг за
-            // ЖКУ)"); other words there say how it ended or whom the right passed to.
-            if (endAt >= 0 && words.opensBracketInLowerCase(at))
+            // ЖКУ)", "(договор с УК)", "(Субсидия)"); a name there is whom the right passed to.
+            if (endAt >= 0 && words.bracketed(at) && !words.partOfAName(at))
                 subject.othersEnd = true;
-        }
+        } else if (endAt >= 0 && words.bracketed(at) && !words.is(classes.little, at)
+                   && !words.is(classes.how, at) && !words.is(classes.document, at)
+                   && !words.is(classes.account, at) && !words.partOfAName(at))
+            // A word in brackets after an end that says neither how it came, whom the right
+            // passed to nor what ended leaves the end unread ("прекращено (ошибка)").
+            subject.unclear = true;
         subject.otherFirst = subject.otherFirst || (subject.other && endAt < 0);
     }
+    // An end hedged, asked, to come, in part or of a part is not said ("возможно, прекращено",
+    // "прекращено?", "по данным УК продана", "будет прекращено", "прекращение права
+    // приостановлено", "прекращено частично", "продал 1/2 доли", "прекращено 15.05.2030").
+    static const QRegularExpression hedged(
+        QStringLiteral(
+            "(?<!\\p{L})(?:возможно|вероятно|предположительно|якобы|видимо|по-видимому|наверное"
+            "|кажется|по\\s+(?:данным|информации|словам)|со\\s+слов|уточн|провер|оспар"
+            "|спорн|ошибк|ошибочн|под\\s+вопросом|не\\s*подтвержд|будет|планир|предстоит"
+            "|намечен|заявлени\\p{L}*\\s+о\\s+прекращ|на\\s+регистрации|приостановл|отказан"
+            "|частичн|в\\s+части)|\\?"
+            "|(?<![\\d/-])\\d{1,3}\\s*/\\s*\\d{1,4}(?=\\s*(?:дол|[)\\]]|$))"),
+        wordOptions);
+    if ((endAt >= 0 || ownersEnd)
+        && (hedged.match(text).hasMatch() || dayNamed(text) > QDate::currentDate()))
+        subject.unclear = true;
     addOtherMatterNamed(text, endAt, &subject);
     subject.unclear
         = subject.unclear || (registered && subject.agrees && !subject.right && !subject.other);
@@ -840,8 +905,9 @@ bool isEndWord(const QString &said)
         QStringLiteral("^(?:прекращ|погаш|аннулир|утрач|утрат|снят|исключ|архив|закрыт|окончен"
                        "|выбы|не\\s*актуал|не\\s*действ|недейств)"),
         wordOptions);
+    const EndSubject subject = endSubject(said);
     return endWord.match(said.trimmed()).hasMatch() && !otherSubject().match(said).hasMatch()
-        && !endSubject(said).other;
+        && !subject.other && !subject.unclear;
 }
 
 // The day a text begins with: "15.05.2021", "15/05/21", "2021-05-15", "2021.05.15", "3 марта
@@ -1012,12 +1078,18 @@ bool endedForTheOwnersLeaving(const QString &clause)
         QStringLiteral("(?<!\\p{L})(?:продаж|прода[нл]|дарени|подар|обмен|мен[аеуы](?!\\p{L})"
                        "|отчужд|смерт|умер|скончал|наследств|наследовани|ликвид"
                        "|(?:с|по)?мен\\p{L}*\\s+(?:собственник|правообладател|владел)"
-                       "|переход\\p{L}*\\s+(?:прав|собственност))"),
+                       "|переход\\p{L}*\\s+(?:прав|собственност)|дкп(?!\\p{L})|выкуп|изъят|конфиск"
+                       "|уступк|цесси|покупател|одаряем|приобретател|завещ|к\\s+\\p{L})"),
         wordOptions);
+    // A person named, as the one the right passed to ("(Петров П.П.)").
+    static const QRegularExpression taker(
+        QStringLiteral("\\p{Lu}\\p{Ll}+\\s+\\p{Lu}\\.\\s*\\p{Lu}\\.?"));
     static const QRegularExpression end(
-        QStringLiteral("(?<!\\p{L})(?<!не )(?:прекращ|погаш|аннулир|закрыт|исключ|снят|выбы)"),
+        QStringLiteral("(?<!\\p{L})(?<!не )(?:прекр|погаш|аннулир|закрыт|исключ|снят|выбы"
+                       "|расторг|отключ)"),
         wordOptions);
-    return left.match(clause).hasMatch() && end.match(clause).hasMatch();
+    return (left.match(clause).hasMatch() || taker.match(clause).hasMatch())
+        && end.match(clause).hasMatch();
 }
 
 // What one clause of a remark says: an end, a sale or a term of another matter ends nothing
@@ -1035,13 +1107,28 @@ RemarkSays clauseSays(const QString &clause, bool ofOtherMatter = false)
     const QRegularExpressionMatch label = labelled.match(clause);
     if (label.hasMatch() && marksFormerOwnerUnder(label.captured(1), label.captured(2)))
         return RemarkSays::Ended;
+    // Under another matter, a change of owner is that matter's reason, unless the rest ends the
+    // right ("(смена собственника)" under "Льгота").
+    static const QRegularExpression changed(ownerChanged, wordOptions);
+    if (ofOtherMatter && changed.match(clause).hasMatch()) {
+        return clauseSays(QString(clause).remove(changed), true) == RemarkSays::Ended
+            ? RemarkSays::Ended
+            : RemarkSays::InDoubt;
+    }
     // The ends of a record or of a person's or thing's state that an entry of the right would
     // not name.
     static const QRegularExpression anotherEnd(
         QStringLiteral("(?<!\\p{L})(?<!не )(?:снят|исключ|архив|закрыт|окончен|выбы|не\\s*актуал"
-                       "|не\\s*действ|недейств)"),
+                       "|не\\s*действ|недейств|расторг)"),
         wordOptions);
-    const bool ends = entryEndsRight(clause) || anotherEnd.match(withoutBasis(clause)).hasMatch()
+    // Denied ("не признана недействительной") or of an archive's number, they end nothing.
+    static const QRegularExpression notAnEnd(
+        QStringLiteral(
+            "(?<!\\p{L})не\\s+(?:(?:был|ещё|еще|признан)\\p{L}*\\s+)*(?:снят|исключ|закрыт"
+            "|окончен|выбы|недейств|расторг)\\p{L}*|архивн\\p{L}*\\s+(?:номер|№|дел|шифр)"),
+        wordOptions);
+    const bool ends = entryEndsRight(clause)
+        || anotherEnd.match(withoutBasis(clause).remove(notAnEnd)).hasMatch()
         || marksFormerOwner(clause);
     const QDate until = termEnd(clause);
     if (!ends && !until.isValid() && !namesATerm(clause) && !entrySaysMayHaveEnded(clause)
@@ -1053,6 +1140,14 @@ RemarkSays clauseSays(const QString &clause, bool ofOtherMatter = false)
         && clauseSays(head) == RemarkSays::Nothing)
         return RemarkSays::OtherMatter;
     EndSubject subject = endSubject(withoutReason(withoutBasis(clause)));
+    // A matter named in brackets after the end is what ended, though a document's title names
+    // it ("прекращено 15.05.2021 (договор с УК)").
+    static const QRegularExpression bracket(QStringLiteral("[(\\[]"));
+    if (!subject.othersEnd && clause.contains(bracket)
+        && endSubject(withoutReason(clause)).othersEnd) {
+        subject.other = true;
+        subject.othersEnd = true;
+    }
     // Under a column named for another matter, an end that names no right is that matter's.
     if (ofOtherMatter && !subject.right) {
         subject.other = true;
@@ -1061,8 +1156,9 @@ RemarkSays clauseSays(const QString &clause, bool ofOtherMatter = false)
     if (subject.unclear)
         return RemarkSays::InDoubt;
     if (subject.other)
-        return subject.right || endedForTheOwnersLeaving(clause) ? RemarkSays::InDoubt
-                                                                 : RemarkSays::OtherMatter;
+        return subject.right || endedForTheOwnersLeaving(clause) || entrySaysMayHaveEnded(clause)
+            ? RemarkSays::InDoubt
+            : RemarkSays::OtherMatter;
     if ((subject.right && (ends || (until.isValid() && heldUntil(until) == EndSaid::Ended)))
         || (ends && subject.agrees))
         return RemarkSays::Ended;
@@ -1070,15 +1166,24 @@ RemarkSays clauseSays(const QString &clause, bool ofOtherMatter = false)
 }
 
 // The text with a line that begins with a term joined to the line before it, whose matter the
-// term is of ("Член ТСЖ\nс 2010 по 2019"), and a label's value on the line after the label
-// joined to it ("Льгота:\nпрекращена 01.02.2020"); its length kept.
+// term is of ("Член ТСЖ\nс 2010 по 2019"), a line that begins with a bracket joined to the line
+// before it, whose words it tells of ("прекращено 15.05.2021\n(дарение)"), and a label's value on
+// the line after the label joined to it ("Льгота:\nпрекращена 01.02.2020"), and a hedge to the
+// words after its comma ("возможно, прекращено"); its length kept.
 QString withTermsJoined(const QString &text)
 {
+    // A hedge set off by a comma hedges the words after it ("возможно, прекращено").
+    static const QRegularExpression hedgeAside(
+        QStringLiteral("(?<=возможно|вероятно|предположительно|видимо|по-видимому|кажется|якобы"
+                       "|наверное),"),
+        wordOptions);
     static const QRegularExpression termOnNextLine(
-        QStringLiteral("\\n(?=[ \\t]*(?:с|со|по|до)\\s+\\d)"
+        QStringLiteral("\\n(?=[ \\t]*(?:(?:с|со|по|до)\\s+\\d|[(\\[]))"
                        "|(?:(?<=:)|(?<=:[ \\t]))\\n"),
         wordOptions);
-    return QString(text).replace(termOnNextLine, QStringLiteral(" "));
+    return QString(text)
+        .replace(termOnNextLine, QStringLiteral(" "))
+        .replace(hedgeAside, QStringLiteral(" "));
 }
 
 // The text with words in brackets that speak of an end or a term set apart as a clause of their
@@ -1105,10 +1210,13 @@ RemarkSays remarkSays(const QString &remark, bool ofOtherMatter = false)
 {
     static const QRegularExpression clauses(QStringLiteral("[,;\\n]|\\.\\s+(?=\\p{Lu}\\p{Ll})"));
     RemarkSays said = RemarkSays::Nothing;
-    for (const QString &clause :
-         withEndsInBracketsApart(withTermsJoined(withCyrillicWords(withoutInvisible(remark))))
-             .split(clauses))
+    const QString text = withCyrillicWords(withoutInvisible(remark));
+    for (const QString &clause : withEndsInBracketsApart(withTermsJoined(text)).split(clauses))
         said = qMax(said, clauseSays(clause, ofOtherMatter));
+    // Under another matter, its end and a sale or a change of owner told apart may be one
+    // ("прекращено 15.05.2021, ДКП").
+    if (ofOtherMatter && said < RemarkSays::InDoubt && endedForTheOwnersLeaving(text))
+        said = RemarkSays::InDoubt;
     return said;
 }
 
@@ -1180,6 +1288,10 @@ EndSaid endSaid(const QString &header, const QString &value)
             : remark == RemarkSays::InDoubt ? EndSaid::InDoubt
                                             : EndSaid::InForce;
     }
+    // A value hedged, or with words in brackets that say nothing known of the end, leaves it
+    // unread ("15.05.2021 (уточнить)").
+    if (endSubject(value, true).unclear)
+        return EndSaid::InDoubt;
     // Words that end the right, its record or its owner's holding end it under any label on
     // the end ("Бывший собственник", "продал квартиру", "запись о праве погашена"), unless they
     // call it in force as well.
@@ -1325,12 +1437,16 @@ struct RightRead
 // one in a column beside it. Another clause that begins with an end of the right is the right's
 // own ("прекр. решением суда"); one whose end agrees with no right is a person's or a thing's
 // ("снят с учёта в ТСЖ", "выбыла из членов ТСЖ"). A clause whose end may be of the right or of
-// another matter is left out as well, and sets unclear.
-QString withoutOtherMatters(const QString &entry, bool *unclear)
+// another matter is left out as well, and sets unclear. keptSay gets the most the clauses kept say
+// read as a remark: the right's cell says no more of the right than a remark beside it ("снят
+// 15.05.2021" leaves its end in doubt in either place).
+QString withoutOtherMatters(const QString &entry, bool *unclear, RemarkSays *keptSay)
 {
     static const QRegularExpression clause(
         QStringLiteral("(?:[^,;.\\n]|\\.(?!\\s+\\p{Lu}\\p{Ll}))+"));
     static const QRegularExpression label(QStringLiteral("^[^:\\d]*:"));
+    static const QRegularExpression cutShortEnd(
+        QStringLiteral("(?:прекр|погаш|аннулир)\\p{L}*\\.\\s*$"), wordOptions);
     QString own;
     QRegularExpressionMatchIterator clauses
         = clause.globalMatch(withEndsInBracketsApart(withTermsJoined(entry)));
@@ -1351,11 +1467,20 @@ QString withoutOtherMatters(const QString &entry, bool *unclear)
         const EndSubject withReason = endSubject(said);
         const bool leftOther = !withReason.agrees && !withReason.right && withReason.other;
         const RemarkSays says = clauseSays(said);
-        if ((subject.unclear || leftOther || (subject.other && !subject.right))
+        // An end of no right that only its reason names the owner in ("закрыт в связи со сменой
+        // собственника") ends the right no more than in a remark.
+        const bool byItsReason = !subject.right && !subject.agrees
+            && withoutReason(said).size() < said.size() && entryEndsRight(said);
+        if ((subject.unclear || leftOther || (subject.other && !subject.right) || byItsReason)
             && says == RemarkSays::InDoubt)
             *unclear = true;
-        else if (!othersOnly || says != RemarkSays::OtherMatter)
+        else if (!othersOnly || says != RemarkSays::OtherMatter) {
+            // An end cut short at the clause's end is said of what follows it ("прекращ.
+            // договор аренды"), which the whole entry is read for.
+            if (!cutShortEnd.match(said).hasMatch())
+                *keptSay = qMax(*keptSay, says);
             continue;
+        }
         own += entry.midRef(kept, found.capturedStart() - kept);
         kept = found.capturedEnd();
     }
@@ -1384,15 +1509,16 @@ RightRead readRight(const QString &written)
         QString unlabelled;
         const EndSaid labelled = labelledEnd(entry.text, &doubt, &unlabelled);
         bool unclear = false;
-        unlabelled = withoutOtherMatters(unlabelled, &unclear);
+        RemarkSays clauses = RemarkSays::Nothing;
+        unlabelled = withoutOtherMatters(unlabelled, &unclear, &clauses);
         const QDate until = termEnd(unlabelled);
-        if (labelled == EndSaid::Ended || entryEndsRight(unlabelled)
+        if (labelled == EndSaid::Ended || entryEndsRight(unlabelled) || clauses == RemarkSays::Ended
             || (until.isValid() && heldUntil(until) == EndSaid::Ended))
             continue;
         read.standing << entry.text;
         if (doubt.isEmpty()
-            && (unclear || entrySaysMayHaveEnded(unlabelled) || until.isValid()
-                || namesATerm(unlabelled)))
+            && (unclear || clauses == RemarkSays::InDoubt || entrySaysMayHaveEnded(unlabelled)
+                || until.isValid() || namesATerm(unlabelled)))
             doubt = entry.text.simplified();
         if (read.doubt.isEmpty())
             read.doubt = doubt;

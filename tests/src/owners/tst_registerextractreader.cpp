@@ -2974,6 +2974,63 @@ private slots:
         for (const char *value :
              { "прекращено в связи с продажей квартиры", "закрыт в связи со смертью собственника" })
             add(otherMatters, value, doubt);
+        // Under another matter, a sale, a change of owner or a taker, as the end's reason or
+        // alone, may have ended the right with it.
+        for (const char *value :
+             { "(смена собственника)", "прекращено 01.02.2020 (смена собственника)",
+               "прекращено 15.05.2021 (ДКП)", "прекр. 15.05.2021 (дарение)",
+               "прекращено 15.05.2021\n(дарение)", "прекращено 15.05.2021 (к Петрову П.П.)",
+               "прекращено 15.05.2021 (Петров П.П.)",
+               "прекращено 15.05.2021 (к новому собственнику)", "закрыт 15.05.2021 (выкуп)",
+               "продана", "продажа 15.05.2021", "со слов соседей продана",
+               "прекращено 15.05.2021, ДКП", "Прекращено 15.05.2021\nна основании ДКП" })
+            add(otherMatters, value, doubt);
+        // An end followed in brackets by words that say neither how it came, whom the right
+        // passed to nor what ended, hedged or asked: the words do not settle it.
+        for (const char *end :
+             { "прекращено 15.05.2021 (xyz)", "прекращено 15.05.2021 (ошибка)",
+               "Право прекращено 15.05.2021 (оспаривается)", "погашено [уточнить]",
+               "прекращено 15.05.2021 (см. выше)", "запись погашена (не подтверждено)",
+               "прекращено?", "прекращено 15.05.2021 (?)", "возможно, прекращено 15.05.2021",
+               "предположительно право прекращено", "по данным УК прекращено",
+               "якобы продал квартиру" })
+            add(everywhere, end, doubt);
+        // An end of no right, whoever's it is: the right's cell leaves it in doubt as a remark
+        // does.
+        for (const char *end :
+             { "снят 15.05.2021", "Закрыт 15.05.2021", "исключен 15.05.2021", "расторгнут",
+               "договор расторгнут 15.05.2021", "снят в связи со сменой собственника",
+               "закрыт в связи с продажей квартиры" })
+            add({ ", ", "\n", " (", "Примечание", "Комментарий", "Статус собственника", "Статус" },
+                end, doubt);
+        // Another matter's contract ended for a sale.
+        add(everywhere + otherMatters, "договор с УК расторгнут в связи с продажей квартиры",
+            doubt);
+        // Another matter's term in a bracket left open is still that matter's.
+        add({ ", ", "\n", " ", "Примечание" }, "(член ТСЖ до 2019", inForce);
+        // How it came or whom it passed to, in brackets on a line of their own, or named
+        // otherwise.
+        for (const char *end :
+             { "прекращено 15.05.2021\n(дарение)", "прекращено 15.05.2021 (выкуп)",
+               "погашено 15.05.2021 [к сыну]", "прекращено 15.05.2021 (покупатель Сидоров С.С.)",
+               "прекращено 15.05.2021 (запись № 35-35/001-2021-5)",
+               "Прекращено 15.05.2021 (ДАРЕНИЕ)" })
+            add(everywhere, end, ended);
+        // An end to come, asked for, held up, in part or of a part.
+        for (const char *end :
+             { "будет прекращено 15.05.2030", "прекращение права 15.05.2030",
+               "прекращение права приостановлено", "подано заявление о прекращении права",
+               "прекращено частично", "прекращено в части 1/2 доли", "продал 1/2 доли",
+               "прекращено 15.05.2021 (1/2)" })
+            add(everywhere, end, doubt);
+        // No end, in words.
+        for (const char *none : { "нет прекращения", "сведений о прекращении нет" })
+            add({ ", ", "\n", " (", "Примечание", "Статус" }, none, inForce);
+        // Another matter named in brackets after the end, in capitals or in a title.
+        for (const char *other : { "прекращено 15.05.2021 (ДОЛГ)", "погашено (Субсидия)" })
+            add({ ", ", "\n", " (", "Примечание", "Статус" }, other, inForce);
+        add({ "Примечание", "Комментарий", "Статус собственника", "Статус" },
+            "прекращено 15.05.2021 (договор с УК)", inForce);
     }
 
     // Whatever place the words stand in, the right is listed in force only where each end they
