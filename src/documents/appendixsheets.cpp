@@ -410,14 +410,19 @@ void FillAppVotes(const QStandardItemModel *reestr, int appNumber, XmlReport rep
     printDocumentBlock(report, QStringLiteral("#BLOCK#VOTES_HEADER_2#"));
     // Name, register number, premises, votes and document of each row listed; a person who
     // voted for several premises once, as the protocol counts him.
+    // A co-owner counted as an owner, whom no list of representatives names, stands beside
+    // those she represents.
     OwnerRows listed;
+    const QHash<QString, int> coOwners = coOwnersRepresenting(reestr);
     for (int row = 0; row < rowCount(reestr); ++row) {
         if (modelText(reestr, row, 7) == QStringLiteral("0"))
             continue;
-        listed.add(listedPerson(reestr, row, withRepresentatives),
-                   { withRepresentative(reestr, row, 0, 8, withRepresentatives),
-                     QString::number(row + 1), modelText(reestr, row, 1), modelText(reestr, row, 3),
-                     withRepresentative(reestr, row, 5, 9, withRepresentatives) });
+        const bool beside
+            = withRepresentatives || representingCoOwnerRow(reestr, row, coOwners) >= 0;
+        listed.add(listedPerson(reestr, row, beside),
+                   { withRepresentative(reestr, row, 0, 8, beside), QString::number(row + 1),
+                     modelText(reestr, row, 1), modelText(reestr, row, 3),
+                     withRepresentative(reestr, row, 5, 9, beside) });
     }
     int printed = 0;
     const QList<QStringList> rows = listed.rows();
