@@ -35,8 +35,9 @@ void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport re
                    bool blank, const QString &sheet = QStringLiteral("AppOwners"));
 
 // Sheet "AppVotes": the owners who cast at least one decision, with their register numbers, an
-// owner of several premises on one row as in FillAppOwners; *pages is 0 when there is none.
-// `continuation` chooses the heading of a continued list.
+// owner of several premises on one row as in FillAppOwners, a co-owner counted as an owner
+// beside those she represents; *pages is 0 when there is none. `continuation` chooses the
+// heading of a continued list.
 void FillAppVotes(const QStandardItemModel *reestr, int appNumber, XmlReport report,
                   QString heading, int *pages, bool withRepresentatives, bool continuation);
 
