@@ -366,7 +366,8 @@ void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport re
             continue;
         // The co-owner's representation is listed with her, the documents with it.
         const int coOwner = representingCoOwnerRow(reestr, row, coOwners);
-        const bool beside = withRepresentatives || coOwner >= 0;
+        // Every ballot received is listed: a represented owner's beside whoever took it for him.
+        const bool beside = withRepresentatives || secondLayout || coOwner >= 0;
         if (!beside && !modelText(reestr, row, 8).isEmpty())
             continue;
         const QStringList cells { withRepresentative(reestr, row, 0, 8, beside),

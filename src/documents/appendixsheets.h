@@ -23,13 +23,14 @@ void FillAppDelivery(const QStandardItemModel *reestr, XmlReport report, QString
 
 // Sheet "AppOwners", or a copy of it named sheet: the owners present with a signature of
 // presence (the first layout) or of the receipt of a ballot (the second), with the
-// representatives next to the owners (without them, represented owners are not listed), or as
-// a blank form of two pages. The rows are numbered 1..n as printed; an owner present for
-// several premises has one row of presence, with his premises, votes and documents each joined
-// by "; ", and so has a co-owner present who represents an owner of her premises with those of
-// every owner she represents, named beside her with her documents of representing, in either
+// representatives next to the owners (without them, represented owners are not listed as
+// present), or as a blank form of two pages. The rows are numbered 1..n as printed; an owner
+// present for several premises has one row of presence, with his premises, votes and documents each
+// joined by "; ", and so has a co-owner present who represents an owner of her premises with those
+// of every owner she represents, named beside her with her documents of representing, in either
 // layout of representatives; the figures follow the order of the names. A ballot received has
-// a row of its own, the co-owner representing beside the owner.
+// a row of its own, every owner registered listed, a represented owner with her representatives
+// beside her whichever layout of representatives is chosen.
 void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport report,
                    QString heading, int *pages, bool secondLayout, bool withRepresentatives,
                    bool blank, const QString &sheet = QStringLiteral("AppOwners"));

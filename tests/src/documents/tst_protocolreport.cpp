@@ -1224,10 +1224,11 @@ void TestProtocolReport::mixedMeetingWithoutAQuorum()
                                              "(бюллетени)")));
     QVERIFY(receipts.contains(QStringLiteral("Дата и подпись о получении бюллетеня")));
     // Every owner registered got a ballot, those listed absent too; Иванова got hers through
-    // her representative. Taking no part, she was not present through him: he is not among
-    // those present the protocol counts, nor listed with the invited persons.
+    // her representative, listed beside her. Taking no part, she was not present through him:
+    // he is not among those present the protocol counts, nor listed with the invited persons.
     const QStringList receivers = numberedRows(path, QStringLiteral("App_4_2"));
-    QCOMPARE(receivers.size(), 4);
+    QCOMPARE(receivers.size(), 5);
+    QCOMPARE(receivers.filter(QStringLiteral("; Сидоров Семён Семёнович | ")).size(), 1);
     for (const QString &row : numberedRows(path, QStringLiteral("App_4_1")))
         QVERIFY2(receivers.contains(row), qPrintable(row));
     for (const char *absent : { "Иванов Иван Петрович", "Ким Ли" })
@@ -1698,6 +1699,52 @@ void TestProtocolReport::everyListAgreesWithItsLine_data()
           { "49", "3", "1", "52" },
           { "App_5_4: Соколова Мария Ивановна | Свидетельство о рождении II-ОД № 512344 | "
             "Соколов Артём Владимирович, кв. 8" } },
+        { "owner of two premises registered absent, one representative for both",
+          QStringLiteral("UPDATE persons SET person_name = 'Кузнецов Дмитрий Александрович', "
+                         "birth_date = '1983-09-11' WHERE person_code = 65;"
+                         "UPDATE vt_meeting_participants SET participant_type = 30020 WHERE "
+                         "meeting_key = 1 AND owner_key IN (5, 56);")
+              + representativeSql(100, "Зайцев Олег Игоревич", "Доверенность 3", 5)
+              + representativeSql(101, "Зайцев Олег Игоревич", "Доверенность 3", 56),
+          { "49", "2", "1", "51" },
+          { "App_5_2: Кузнецов Дмитрий Александрович; Зайцев Олег Игоревич | 3 | 60,75 | ",
+            "App_5_2: Кузнецов Дмитрий Александрович; Зайцев Олег Игоревич | Н2 | 42,75 | ",
+            "App_5_4: Зайцев Олег Игоревич | Доверенность 3 | Кузнецов Дмитрий Александрович, "
+            "кв. 3; Кузнецов Дмитрий Александрович, кв. Н2" } },
+        { "representative on the counting commission, absent owner initiator",
+          QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                         "participant_type, invited_key) VALUES (100, 1, 30010, 4);"
+                         "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                         "participant_type, owner_key) VALUES (101, 1, 30006, 7);"),
+          { "51", "1", "1", "52" },
+          {} },
+        { "owner registered absent representing a neighbour",
+          representativeSql(100, "Григорьева Анна Михайловна", "Доверенность 4", 6),
+          { "50", "2", "1", "52" },
+          {} },
+        // Her own decision is in: she takes part as the owner she is.
+        { "mother registered absent representing her son",
+          QStringLiteral("UPDATE vt_meeting_participants SET participant_type = 30020 WHERE "
+                         "meeting_key = 1 AND owner_key = 10;")
+              + motherForSonSql(),
+          { "50", "1", "1", "52" },
+          {} },
+        { "organisation abbreviated on two premises",
+          QStringLiteral("UPDATE persons SET person_name = 'АО \"Энскстройинвест\"', "
+                         "birth_date = NULL WHERE person_code = 65;"
+                         "UPDATE vt_owners SET is_juristic = 1 WHERE owner_key = 56;"),
+          { "50", "1", "1", "51" },
+          { "App_5_1: Акционерное общество «Энскстройинвест» | 33; Н2 | 32,5; 42,75 | " } },
+        { "person whose name starts as an abbreviation",
+          QStringLiteral("UPDATE persons SET person_name = 'Аоэнскстройинвест', "
+                         "birth_date = NULL WHERE person_code = 65;"),
+          { "51", "1", "1", "52" },
+          {} },
+        { "co-owner parents both representing their son",
+          motherForSonSql()
+              + representativeSql(101, "Соколов Владимир Анатольевич", "Доверенность 8", 12),
+          { "50", "1", "1", "52" },
+          {} },
     };
     for (const auto &row : cases) {
         for (const auto &form : { std::make_pair("in person", VotingForm::InPerson),
@@ -1747,6 +1794,8 @@ void TestProtocolReport::everyListAgreesWithItsLine()
                  .value(0)
                  .toInt());
     QCOMPARE(numberedRows(path, QStringLiteral("App_3")).size(), registered.size());
+    // Every registered owner got her ballot, in person or through her representative.
+    QCOMPARE(numberedRows(path, QStringLiteral("App_5_2")).size(), registered.size());
     // Each list of those present names those its part of the line counts.
     const QStringList present = numberedRows(path, QStringLiteral("App_5_1"));
     const QStringList apart = numberedRows(path, QStringLiteral("App_5_4"));
@@ -1874,14 +1923,18 @@ void TestProtocolReport::demoListsKeepHeadsAndTitles()
     QCOMPARE(
         owners.filter(QStringLiteral("Муниципальное образование «Город Энск» | 12; Н3 | ")).size(),
         1);
-    // The ballots went to those present, one for each premises, and to the 7 owners listed
-    // absent.
+    // The ballots went to those present, one for each premises, to the 7 owners listed absent
+    // and, through her representative listed beside her, to the owner of flat 22.
     const QStringList receivers = numberedRows(path, QStringLiteral("App_5_2"));
-    QCOMPARE(receivers.size(), 59);
+    QCOMPARE(receivers.size(), 60);
     for (const QString &row : owners)
         QVERIFY2(!receivers.filter(row.section(QStringLiteral(" | "), 0, 0)).isEmpty(),
                  qPrintable(row));
-    QVERIFY(receivers.filter(QStringLiteral("Белова Зинаида")).isEmpty());
+    QCOMPARE(receivers
+                 .filter(QStringLiteral("Белова Зинаида Фёдоровна; Белова Ирина Сергеевна | "
+                                        "22 | 45,25 | "))
+                 .size(),
+             1);
     QCOMPARE(numberedRows(path, QStringLiteral("App_5_4")).size(), 1);
     QCOMPARE(numberedRows(path, QStringLiteral("App_5_5")).size(), 1);
 
