@@ -741,6 +741,17 @@ private slots:
             << QStringList { "ПАО «Ромашка»", "Акционерное общество «Ромашка»" } << none << 1 << 2;
         QTest::newRow("other names")
             << QStringList { "ООО «Ромашка»", "ООО «Ромашка-2»" } << none << 1 << 2;
+        QTest::newRow("abbreviation against a quote, other letter case")
+            << QStringList { "ооо«РОМАШКА»",
+                             "Общество с ограниченной ответственностью \"Ромашка\"" }
+            << none << 1 << 1;
+        QTest::newRow("ё in an organisation's name")
+            << QStringList { "ООО «Ёлка»", "Общество с ограниченной ответственностью «Елка»" }
+            << none << 1 << 1;
+        QTest::newRow("a name beginning as an abbreviation")
+            << QStringList { "Акционерное общество «Ромашка»", "Аоромашка" } << none << 1 << 2;
+        QTest::newRow("a legal form in full inside a name")
+            << QStringList { "АО «Ромашка»", "Ромашка акционерное общество" } << none << 1 << 2;
     }
 
     void personsOfTheRoll()
