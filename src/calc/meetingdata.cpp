@@ -234,14 +234,45 @@ RegisteredOwner rollOwner(const QSqlQuery &query)
 QString comparedName(const QString &name)
 {
     static const QRegularExpression quotes(QStringLiteral("[\"'«»„“”‘’]"));
-    // A quote may stand for a blank: "ООО\"Аптека\"" is "ООО «Аптека»".
-    return QString(name).replace(quotes, QStringLiteral(" ")).simplified().toCaseFolded();
+    // A quote may stand for a blank: "ООО\"Аптека\"" is "ООО «Аптека»"; "ё" is often typed "е".
+    return QString(name)
+        .replace(quotes, QStringLiteral(" "))
+        .simplified()
+        .toCaseFolded()
+        .replace(QChar(0x0451), QChar(0x0435));
+}
+
+QString comparedOrganisationName(const QString &name)
+{
+    // The longer forms first: "публичное акционерное общество" holds "акционерное общество".
+    static const std::pair<const char *, const char *> forms[] = {
+        { "публичное акционерное общество", "пао" },
+        { "закрытое акционерное общество", "зао" },
+        { "открытое акционерное общество", "оао" },
+        { "акционерное общество", "ао" },
+        { "общество с ограниченной ответственностью", "ооо" },
+        { "некоммерческая организация", "нко" },
+        { "товарищество собственников жилья", "тсж" },
+        { "товарищество собственников недвижимости", "тсн" },
+        { "жилищно-строительный кооператив", "жск" },
+        { "муниципальное унитарное предприятие", "муп" },
+        { "государственное унитарное предприятие", "гуп" },
+        { "индивидуальный предприниматель", "ип" },
+    };
+    QString compared = comparedName(name);
+    for (const auto &form : forms) {
+        const QString full = QString::fromUtf8(form.first);
+        if (compared.startsWith(full + QLatin1Char(' ')) || compared == full)
+            compared.replace(0, full.size(), QString::fromUtf8(form.second));
+    }
+    return compared;
 }
 
 namespace {
 
-// RegisteredOwner::person of each owner: the ownerships that share a person row or, of an
-// organisation, its kind and name belong to one person, known by the first key found of him.
+// RegisteredOwner::person of each owner: the ownerships that share a person row, or the name
+// and birth date of a natural person (both stored), or of an organisation its kind and name
+// belong to one person, known by the first key found of him.
 void assignPersons(QVector<RegisteredOwner> &owners)
 {
     QHash<QString, QString> joinedTo;
@@ -259,7 +290,10 @@ void assignPersons(QVector<RegisteredOwner> &owners)
         if (owner.ownerKind != NaturalPerson && !comparedName(owner.name).isEmpty())
             own << QStringLiteral("organisation %1 %2")
                        .arg(owner.ownerKind)
-                       .arg(comparedName(owner.name));
+                       .arg(comparedOrganisationName(owner.name));
+        if (owner.ownerKind == NaturalPerson && !comparedName(owner.name).isEmpty()
+            && !owner.birthDate.isEmpty())
+            own << QStringLiteral("born %1 %2").arg(owner.birthDate, comparedName(owner.name));
         if (own.isEmpty())
             own << QStringLiteral("ownership ") + owner.ownerKey;
         const QString first = root(own.constFirst());

@@ -20,8 +20,11 @@ class QSqlError;
 // owners. Empty when the house has no area (or only 0) for that month; none when a read failed.
 std::optional<QString> meetingHouseArea(const QString &meetingKey);
 
-// A name as two are compared: its words in one case, its quotes read as blanks.
+// A name as two are compared: its words in one case, its quotes read as blanks, "ё" as "е".
 QString comparedName(const QString &name);
+// An organisation's name as two are compared: comparedName with a legal form written in full
+// read as its standard abbreviation ("общество с ограниченной ответственностью" as "ооо").
+QString comparedOrganisationName(const QString &name);
 
 // An owner registered in a meeting, as the meeting counts him.
 struct RegisteredOwner
@@ -30,9 +33,10 @@ struct RegisteredOwner
     QString ownerKey;
     QString personCode;
     // Who owns, one text for all the ownerships of one person in a meeting's roll: those of one
-    // person row, and an organisation's (any OwnerKind but a natural person) of one kind and
-    // name, as the housing register keeps a person row per account. Natural persons are never
-    // joined by their names: namesakes are two.
+    // person row, a natural person's of one name and birth date, both stored, and an
+    // organisation's (any OwnerKind but a natural person) of one kind and name, its legal form
+    // in full or abbreviated, as the housing register keeps a person row per account. Natural
+    // persons are never joined by their names alone: namesakes are two.
     QString person;
     QString name;
     // "dd.MM.yyyy"; empty where the register holds none.

@@ -105,67 +105,111 @@ QString withRepresentative(const QStandardItemModel *reestr, int row, int column
 }
 
 // The rows of a list of owners, the name first in each: a person on several premises, who
-// signs once, has one row beside all of them, each of its other cells joined by "; ".
+// signs once, has one row beside all of them, each of its other cells joined by "; ". Joined
+// cells stand in the order of the names: the person's own, then those of each owner she
+// represents.
 class OwnerRows
 {
 public:
     // A row of the person (RegisteredOwner::person); a row of its own without one. The cells of
     // an owner she represents, named `represented`, join her row, which goes by her name.
-    void add(const QString &person, QStringList cells, const QString &represented = QString())
+    void add(const QString &person, const QStringList &cells,
+             const QString &represented = QString())
     {
-        if (!represented.isEmpty())
-            cells[0].clear();
         const auto known
             = person.isEmpty() ? m_rowOfPerson.constEnd() : m_rowOfPerson.constFind(person);
         int row = m_rows.size();
         if (known == m_rowOfPerson.constEnd()) {
             if (!person.isEmpty())
                 m_rowOfPerson.insert(person, row);
-            m_rows << cells;
-            m_represented << QStringList();
+            m_rows << Row();
         } else {
             row = *known;
-            QStringList &first = m_rows[row];
-            if (first[0].isEmpty())
-                first[0] = cells.at(0);
-            for (int column = 1; column < cells.size(); ++column)
-                first[column] += QStringLiteral("; ") + cells.at(column);
         }
-        if (!represented.isEmpty())
-            m_represented[row] << represented;
+        Row &joined = m_rows[row];
+        if (represented.isEmpty()) {
+            if (joined.name.isEmpty())
+                joined.name = cells.value(0);
+            joined.own << cells.mid(1);
+        } else {
+            joined.representedNames << represented;
+            joined.represented << cells.mid(1);
+        }
     }
     QList<QStringList> rows() const
     {
-        QList<QStringList> rows = m_rows;
-        for (int row = 0; row < rows.size(); ++row) {
-            if (!m_represented.at(row).isEmpty())
-                rows[row][0] += QStringLiteral("; представитель собственника ")
-                    + m_represented.at(row).join(QStringLiteral(", "));
+        QList<QStringList> rows;
+        for (const Row &row : m_rows) {
+            QStringList cells { row.name };
+            if (!row.representedNames.isEmpty())
+                cells[0] += QStringLiteral("; представитель собственника ")
+                    + row.representedNames.join(QStringLiteral(", "));
+            const QList<QStringList> entries = row.own + row.represented;
+            for (int column = 0; column < entries.constFirst().size(); ++column) {
+                QStringList texts;
+                for (const QStringList &entry : entries)
+                    texts << entry.value(column);
+                cells << texts.join(QStringLiteral("; "));
+            }
+            rows << cells;
         }
         return rows;
     }
 
 private:
-    QList<QStringList> m_rows;
-    QList<QStringList> m_represented;
+    struct Row
+    {
+        QString name;
+        QList<QStringList> own;
+        QStringList representedNames;
+        QList<QStringList> represented;
+    };
+    QList<Row> m_rows;
     QHash<QString, int> m_rowOfPerson;
 };
 
-// The row of the owner present that a represented owner's row joins: a co-owner of his premises
-// registered as his representative is counted as the owner she is; -1 for any other row.
-int representingCoOwnerRow(const QStandardItemModel *reestr, int row)
+// The names of a register row's representatives, compared.
+QStringList representativeNames(const QStandardItemModel *reestr, int row)
 {
-    // The representative's column is "; " and the name.
-    const QString representative = comparedName(modelText(reestr, row, 8).mid(2));
-    if (representative.isEmpty())
-        return -1;
-    const QString premises = modelText(reestr, row, 1);
-    for (int other = 0; other < rowCount(reestr); ++other) {
-        if (other != row && modelText(reestr, other, 8).isEmpty()
-            && modelText(reestr, other, ReestrTakesPartColumn) == QLatin1String("1")
-            && modelText(reestr, other, 1) == premises
-            && comparedName(modelText(reestr, other, 0)) == representative)
-            return other;
+    // The representatives' column is "; " before each name.
+    QStringList names = modelText(reestr, row, 8).split(QStringLiteral("; "));
+    names.removeAll(QString());
+    for (QString &name : names)
+        name = comparedName(name);
+    return names;
+}
+
+// The row of each owner present that represented owners' rows join, by her compared name: a
+// co-owner present, not represented herself, registered as the representative of another owner
+// of her premises is counted as the owner she is, whomever else she represents.
+QHash<QString, int> coOwnersRepresenting(const QStandardItemModel *reestr)
+{
+    QHash<QString, int> rows;
+    for (int row = 0; row < rowCount(reestr); ++row) {
+        if (modelText(reestr, row, ReestrTakesPartColumn) != QLatin1String("1"))
+            continue;
+        const QStringList representatives = representativeNames(reestr, row);
+        const QString premises = modelText(reestr, row, 1);
+        for (int other = 0; other < rowCount(reestr) && !representatives.isEmpty(); ++other) {
+            const QString name = comparedName(modelText(reestr, other, 0));
+            if (other != row && modelText(reestr, other, 8).isEmpty()
+                && modelText(reestr, other, ReestrTakesPartColumn) == QLatin1String("1")
+                && modelText(reestr, other, 1) == premises && representatives.contains(name)
+                && !rows.contains(name))
+                rows.insert(name, other);
+        }
+    }
+    return rows;
+}
+
+// The row of the co-owner present that a represented owner's row joins; -1 for any other row.
+int representingCoOwnerRow(const QStandardItemModel *reestr, int row,
+                           const QHash<QString, int> &coOwners)
+{
+    for (const QString &name : representativeNames(reestr, row)) {
+        const int coOwner = coOwners.value(name, -1);
+        if (coOwner >= 0 && coOwner != row)
+            return coOwner;
     }
     return -1;
 }
@@ -182,14 +226,36 @@ QString listedPerson(const QStandardItemModel *reestr, int row, bool withReprese
     return person + QLatin1Char('\n') + representative;
 }
 
-// One row per person of the query's rows (name, document, whom or why, the owner represented),
-// in the order of their first row: a person on several rows, as one representing several owners,
-// is listed once with the documents and purposes of all of them. A representative of an owner
-// not among ownersTakingPart, when given, was not present for him; one among countedAsOwners
-// (compared names), when given, is listed as the owner she is.
+// One row per person of the query's rows (name, document, whom or why, the owner represented,
+// the person's own name), in the order of their first row: a person on several rows, as one
+// representing several owners, is listed once with the documents and purposes of all of them.
+// A representative of an owner not among ownersTakingPart, when given, was not present for him;
+// one among countedAsOwners (compared names), when given, is listed as the owner she is. Without
+// `representing` the rows of representatives are not listed, nor is a person invited on his
+// own who represents an owner present: he is counted and listed as the representative.
 QList<QStringList> personRows(QSqlQuery &query, const QSet<QString> *ownersTakingPart,
-                              const QSet<QString> *countedAsOwners)
+                              const QSet<QString> *countedAsOwners, bool representing)
 {
+    struct Listed
+    {
+        QStringList cells;
+        QString owner;
+        QString person;
+    };
+    QList<Listed> read;
+    QSet<QString> representatives;
+    while (query.next()) {
+        const Listed row { { variantText(query.value(0)), variantText(query.value(1)),
+                             variantText(query.value(2)) },
+                           variantText(query.value(3)),
+                           comparedName(variantText(query.value(4))) };
+        if ((ownersTakingPart && !row.owner.isEmpty() && !ownersTakingPart->contains(row.owner))
+            || (countedAsOwners && countedAsOwners->contains(row.person)))
+            continue;
+        if (!row.owner.isEmpty())
+            representatives.insert(row.person);
+        read << row;
+    }
     QList<QStringList> rows;
     QHash<QString, int> rowOfName;
     const QString separator = QStringLiteral("; ");
@@ -198,21 +264,18 @@ QList<QStringList> personRows(QSqlQuery &query, const QSet<QString> *ownersTakin
             return;
         cell += cell.isEmpty() ? text : separator + text;
     };
-    while (query.next()) {
-        const QString owner = variantText(query.value(3));
-        if ((ownersTakingPart && !owner.isEmpty() && !ownersTakingPart->contains(owner))
-            || (countedAsOwners
-                && countedAsOwners->contains(comparedName(variantText(query.value(4))))))
+    for (const Listed &listed : qAsConst(read)) {
+        if (!representing && (!listed.owner.isEmpty() || representatives.contains(listed.person)))
             continue;
-        const QString name = variantText(query.value(0));
-        auto known = rowOfName.constFind(name);
+        const QString name = listed.cells.at(0);
+        auto known = rowOfName.constFind(comparedName(name));
         if (known == rowOfName.constEnd()) {
-            known = rowOfName.insert(name, rows.size());
+            known = rowOfName.insert(comparedName(name), rows.size());
             rows << QStringList { name, QString(), QString() };
         }
         QStringList &row = rows[*known];
-        add(row[1], variantText(query.value(1)));
-        add(row[2], variantText(query.value(2)));
+        add(row[1], listed.cells.at(1));
+        add(row[2], listed.cells.at(2));
     }
     return rows;
 }
@@ -228,14 +291,16 @@ void FillAppReestr(const QStandardItemModel *reestr, XmlReport report, QString h
                        { { headingMarker, heading, fittedValue } });
     printDocumentBlock(report, pageHead);
     printDocumentBlock(report, QStringLiteral("#BLOCK#REESTR_HEADER_2#"));
+    // Each ownership registered once, beside those who represent it.
     for (int row = 0; row < rowCount(reestr); ++row)
-        list.printRow({ { detailMarker(1), QString::number(row + 1), fittedValue },
-                        { detailMarker(2), modelText(reestr, row, 0), fittedValue },
-                        { detailMarker(3), modelText(reestr, row, 1), fittedValue },
-                        { detailMarker(4), modelText(reestr, row, 2), fittedValue },
-                        { detailMarker(5), modelText(reestr, row, 3), fittedValue },
-                        { detailMarker(6), modelText(reestr, row, 4), fittedValue },
-                        { detailMarker(7), modelText(reestr, row, 5), fittedValue } });
+        list.printRow(
+            { { detailMarker(1), QString::number(row + 1), fittedValue },
+              { detailMarker(2), withRepresentative(reestr, row, 0, 8, true), fittedValue },
+              { detailMarker(3), modelText(reestr, row, 1), fittedValue },
+              { detailMarker(4), modelText(reestr, row, 2), fittedValue },
+              { detailMarker(5), modelText(reestr, row, 3), fittedValue },
+              { detailMarker(6), modelText(reestr, row, 4), fittedValue },
+              { detailMarker(7), withRepresentative(reestr, row, 5, 9, true), fittedValue } });
     list.finish(pages);
 }
 
@@ -255,9 +320,12 @@ void FillAppDelivery(const QStandardItemModel *reestr, XmlReport report, QString
     printDocumentBlock(report, QStringLiteral("#BLOCK#DELIVERY_HEADER_02#"));
     printDocumentBlock(report, pageHead);
     printDocumentBlock(report, QStringLiteral("#BLOCK#DELIVERY_HEADER_2#"));
+    // The list has no column of documents: each representative's stands beside his name.
     for (int row = 0; row < rowCount(reestr); ++row)
         list.printRow({ { detailMarker(1), QString::number(row + 1), fittedValue },
-                        { detailMarker(2), modelText(reestr, row, 0), fittedValue },
+                        { detailMarker(2),
+                          withRepresentative(reestr, row, 0, ReestrRepresentativesColumn, true),
+                          fittedValue },
                         { detailMarker(3), modelText(reestr, row, 1), fittedValue } });
     list.finish(pages);
 }
@@ -286,6 +354,7 @@ void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport re
     }
     // Name, premises, votes and document of each row listed.
     OwnerRows listed;
+    const QHash<QString, int> coOwners = coOwnersRepresenting(reestr);
     for (int row = 0; row < rowCount(reestr); ++row) {
         // Those present are the owners taking part, as the quorum counts them; every owner
         // the meeting registered got his ballot. A represented owner was present, and got his
@@ -295,20 +364,24 @@ void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport re
         // representatives are listed.
         if (!secondLayout && modelText(reestr, row, ReestrTakesPartColumn) != QLatin1String("1"))
             continue;
-        const int coOwner = secondLayout ? -1 : representingCoOwnerRow(reestr, row);
-        if (!withRepresentatives && coOwner < 0 && !modelText(reestr, row, 8).isEmpty())
+        // The co-owner's representation is listed with her, the documents with it.
+        const int coOwner = representingCoOwnerRow(reestr, row, coOwners);
+        // Every ballot received is listed: a represented owner's beside whoever took it for him.
+        const bool beside = withRepresentatives || secondLayout || coOwner >= 0;
+        if (!beside && !modelText(reestr, row, 8).isEmpty())
             continue;
-        const QStringList cells { withRepresentative(reestr, row, 0, 8, withRepresentatives),
+        const QStringList cells { withRepresentative(reestr, row, 0, 8, beside),
                                   modelText(reestr, row, 1), modelText(reestr, row, 3),
-                                  withRepresentative(reestr, row, 5, 9, withRepresentatives) };
+                                  withRepresentative(reestr, row, 5, 9, beside) };
         // A person present for several premises is listed once, as the protocol counts him;
         // each ballot is received apart.
-        if (coOwner >= 0)
+        if (secondLayout)
+            listed.add(QString(), cells);
+        else if (coOwner >= 0)
             listed.add(listedPerson(reestr, coOwner, withRepresentatives), cells,
                        modelText(reestr, row, 0));
         else
-            listed.add(secondLayout ? QString() : listedPerson(reestr, row, withRepresentatives),
-                       cells);
+            listed.add(listedPerson(reestr, row, withRepresentatives), cells);
     }
     const QList<QStringList> rows = listed.rows();
     for (int row = 0; row < rows.size(); ++row) {
@@ -338,14 +411,19 @@ void FillAppVotes(const QStandardItemModel *reestr, int appNumber, XmlReport rep
     printDocumentBlock(report, QStringLiteral("#BLOCK#VOTES_HEADER_2#"));
     // Name, register number, premises, votes and document of each row listed; a person who
     // voted for several premises once, as the protocol counts him.
+    // A co-owner counted as an owner, whom no list of representatives names, stands beside
+    // those she represents.
     OwnerRows listed;
+    const QHash<QString, int> coOwners = coOwnersRepresenting(reestr);
     for (int row = 0; row < rowCount(reestr); ++row) {
         if (modelText(reestr, row, 7) == QStringLiteral("0"))
             continue;
-        listed.add(listedPerson(reestr, row, withRepresentatives),
-                   { withRepresentative(reestr, row, 0, 8, withRepresentatives),
-                     QString::number(row + 1), modelText(reestr, row, 1), modelText(reestr, row, 3),
-                     withRepresentative(reestr, row, 5, 9, withRepresentatives) });
+        const bool beside
+            = withRepresentatives || representingCoOwnerRow(reestr, row, coOwners) >= 0;
+        listed.add(listedPerson(reestr, row, beside),
+                   { withRepresentative(reestr, row, 0, 8, beside), QString::number(row + 1),
+                     modelText(reestr, row, 1), modelText(reestr, row, 3),
+                     withRepresentative(reestr, row, 5, 9, beside) });
     }
     int printed = 0;
     const QList<QStringList> rows = listed.rows();
@@ -398,9 +476,9 @@ void FillAppDelegates(int appNumber, XmlReport report, QString meetingKey, QStri
                          "NULL then reason else case when reason IS NULL then 'представитель "
                          "собственника ('|| %1 ||')' else reason end end")
               .arg(ownerText);
-    const QString condition = representatives ? QStringLiteral("AND VTI.owner_key IS NOT NULL")
-        : withOwnersRepresentatives           ? QString()
-                                              : QStringLiteral("AND VTI.owner_key IS NULL");
+    // The invited list without the representatives reads them too, to know who is one.
+    const QString condition
+        = representatives ? QStringLiteral("AND VTI.owner_key IS NOT NULL") : QString();
     const QString statement
         = QStringLiteral(
               "SELECT %5, VTI.owner_key, invited_name FROM %1VT_meeting_participants MP JOIN "
@@ -412,7 +490,8 @@ void FillAppDelegates(int appNumber, XmlReport report, QString meetingKey, QStri
                    QString::number(ParticipantType::Invited), condition, columns);
     QSqlQuery query(liveDatabase());
     if (query.exec(statement) && queryRowCount(query, mainDatabase) > 0) {
-        const QList<QStringList> persons = personRows(query, ownersTakingPart, countedAsOwners);
+        const QList<QStringList> persons = personRows(query, ownersTakingPart, countedAsOwners,
+                                                      representatives || withOwnersRepresentatives);
         for (int row = 0; row < persons.size(); ++row) {
             const QStringList &person = persons.at(row);
             const bool shown

@@ -10,6 +10,7 @@
 #include "meetingdata.h"
 #include "messagereport.h"
 
+#include <QSqlQuery>
 #include <QStandardItemModel>
 
 #include <algorithm>
@@ -58,48 +59,89 @@ void LoadProtocolInitiators(QStandardItemModel *model, QString meetingKey, QStri
     LoadMessageInitiators(model, meetingKey, meetingDate);
 }
 
+namespace {
+
+// The representatives of an owner as the register's columns name them.
+struct RepresentativeTexts
+{
+    // "; " before each name, and before each document.
+    QString names;
+    QString documents;
+    // "; " before each name, followed by his document in brackets where there is one.
+    QString documented;
+};
+
+// The representatives of each owner (owner key) registered in the meeting, in the order of
+// registering; a representative registered twice for one owner is named once. False when the
+// read failed (said).
+bool readRepresentatives(const QString &meetingKey, QHash<QString, RepresentativeTexts> *texts)
+{
+    QSqlQuery query(liveDatabase());
+    if (!query.exec(
+            QStringLiteral("SELECT MI.owner_key, MI.invited_name, MI.document FROM "
+                           "%1VT_meeting_participants MP JOIN %1vt_inviteds MI ON "
+                           "MP.invited_key = MI.invited_key WHERE MP.meeting_key = %2 AND "
+                           "MP.participant_type = %3 AND MI.owner_key IS NOT NULL ORDER "
+                           "BY MP.participant_key")
+                .arg(schemaPrefix, statementKey(meetingKey), code(ParticipantType::Invited)))) {
+        databaseFailureBox(nullptr, query);
+        return false;
+    }
+    QHash<QString, QStringList> named;
+    const QString separator = QStringLiteral("; ");
+    while (query.next()) {
+        const QString owner = variantText(query.value(0));
+        const QString name = variantText(query.value(1));
+        const QString document = variantText(query.value(2));
+        const QString seen = comparedName(name) + QLatin1Char('\n') + document;
+        if (named[owner].contains(seen))
+            continue;
+        named[owner] << seen;
+        RepresentativeTexts &text = (*texts)[owner];
+        text.names += separator + name;
+        text.documented += separator + name;
+        if (!document.isEmpty()) {
+            text.documents += separator + document;
+            text.documented += QStringLiteral(" (%1)").arg(document);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
 {
-    const QString owner = QStringLiteral(
-        "SELECT P.person_name, case when A.flat IS NULL then '' else A.flat end || case when "
-        "A.room IS NULL then '' else ', комн. ' || A.room end, "
-        "share_numerator||'/'||share_denominator, MP.participant_key, "
-        "%4, ownership_document, %3, sum(coalesce(MV.cast_count, 0)), ");
     // The decisions cast are counted per participant before the owners' texts are grouped.
-    const QString ownerJoins = QStringLiteral(
-        " FROM %2vt_owners O JOIN %2accounts A ON A.account_code = O.account_code JOIN %2persons "
-        "P ON P.person_code = O.person_code JOIN %2vt_meetings M ON M.house_code = A.house_code "
-        "JOIN %2VT_meeting_participants MP ON M.meeting_key = MP.meeting_key AND O.owner_key = "
-        "MP.owner_key AND (MP.participant_type = %6 OR MP.participant_type = %7) LEFT JOIN "
-        "(SELECT V.participant_key, count(*) AS cast_count FROM %2VT_votes V JOIN "
-        "%2VT_meeting_participants VP ON VP.participant_key = V.participant_key WHERE "
-        "VP.meeting_key = %1 AND V.vote_value < %7 GROUP BY V.participant_key) MV ON "
-        "MP.participant_key = MV.participant_key ");
     const QString statement
-        = (owner + QStringLiteral("'; '|| invited_name , '; '|| document, MP.participant_type")
-           + ownerJoins
-           + QStringLiteral(
-               "JOIN %2VT_meeting_participants MP2 ON M.meeting_key = MP2.meeting_key AND "
-               "(MP2.participant_type = %5 AND MP.participant_type = %6) JOIN %2vt_inviteds MI "
-               "ON MP2.invited_key = MI.invited_key AND MP.owner_key = MI.owner_key WHERE "
-               "M.meeting_key = %1 GROUP by 1,2,3,4,5,6,7,9,10,11 UNION ALL ")
-           + owner + QStringLiteral("'', '', MP.participant_type") + ownerJoins
-           + QStringLiteral(
-               "WHERE M.meeting_key = %1 AND NOT (MP.owner_key IN (SELECT "
-               "MI.owner_key FROM %2VT_meeting_participants MP JOIN %2vt_inviteds MI ON "
-               "MP.invited_key = MI.invited_key WHERE MP.meeting_key = %1 AND MI.owner_key IS NOT "
-               "NULL)) GROUP by 1,2,3,4,5,6,7,9,10,11 ORDER BY 7, 1"))
+        = QStringLiteral(
+              "SELECT P.person_name, case when A.flat IS NULL then '' else A.flat end || case "
+              "when A.room IS NULL then '' else ', комн. ' || A.room end, "
+              "share_numerator||'/'||share_denominator, MP.participant_key, %4, "
+              "ownership_document, %3, sum(coalesce(MV.cast_count, 0)), '', '', "
+              "MP.participant_type FROM %2vt_owners O JOIN %2accounts A ON A.account_code = "
+              "O.account_code JOIN %2persons P ON P.person_code = O.person_code JOIN "
+              "%2vt_meetings M ON M.house_code = A.house_code JOIN %2VT_meeting_participants MP "
+              "ON M.meeting_key = MP.meeting_key AND O.owner_key = MP.owner_key AND "
+              "(MP.participant_type = %5 OR MP.participant_type = %6) LEFT JOIN (SELECT "
+              "V.participant_key, count(*) AS cast_count FROM %2VT_votes V JOIN "
+              "%2VT_meeting_participants VP ON VP.participant_key = V.participant_key WHERE "
+              "VP.meeting_key = %1 AND V.vote_value < %6 GROUP BY V.participant_key) MV ON "
+              "MP.participant_key = MV.participant_key WHERE M.meeting_key = %1 GROUP by "
+              "1,2,3,4,5,6,7,9,10,11 ORDER BY 7, 1")
               .arg(statementKey(meetingKey), schemaPrefix,
                    sqlPadLeft(QStringLiteral("case when A.flat IS NULL then '' else A.flat  end"),
                               50, ' '),
-                   sqlDateText(QStringLiteral("ownership_date")), code(ParticipantType::Invited),
+                   sqlDateText(QStringLiteral("ownership_date")),
                    code(ParticipantType::OwnerPresent), code(ParticipantType::OwnerAbsent));
-    loadListModel(model, 11, statement);
-    if (!model)
+    if (!loadListModel(model, 11, statement) || !model)
         return;
-    model->insertColumns(ReestrTakesPartColumn, 2);
+    QHash<QString, RepresentativeTexts> representatives;
+    if (!readRepresentatives(meetingKey, &representatives))
+        return;
+    model->insertColumns(ReestrTakesPartColumn, ReestrColumns - ReestrTakesPartColumn);
     // The votes of the meeting's roll in place of the participant they were read by, whether
-    // he takes part as the quorum counts him, and who he is.
+    // he takes part as the quorum counts him, who he is, and who represents him.
     const MeetingVotes votes(meetingKey);
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex cell = model->index(row, 3);
@@ -109,6 +151,13 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
                        Qt::EditRole);
         model->setData(model->index(row, ReestrPersonColumn), owner ? owner->person : QString(),
                        Qt::EditRole);
+        if (owner) {
+            const RepresentativeTexts named = representatives.value(owner->ownerKey);
+            model->setData(model->index(row, 8), named.names, Qt::EditRole);
+            model->setData(model->index(row, 9), named.documents, Qt::EditRole);
+            model->setData(model->index(row, ReestrRepresentativesColumn), named.documented,
+                           Qt::EditRole);
+        }
         model->setData(cell, ownerVotesFigure(votes.ofParticipant(cell.data().toString())),
                        Qt::EditRole);
     }

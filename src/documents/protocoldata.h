@@ -23,14 +23,17 @@ void LoadProtocolHeader(QStandardItemModel *model, QString meetingKey);
 // meetingDate as "dd.MM.yyyy" chooses the firm's contracts in force.
 void LoadProtocolInitiators(QStandardItemModel *model, QString meetingKey, QString meetingDate);
 
-// One row per owner taking part, and per representative of an owner present: name, premises,
-// share, votes, ownership date and document, sort key, number of decisions cast, "; " and the
-// representative's name, "; " and the representative's document, the participant type, "1"
-// where the owner takes part as the quorum counts him (else "0"), and who the owner is
-// (ownerPerson).
+// One row per ownership registered, present or absent: name, premises, share, votes, ownership
+// date and document, sort key, number of decisions cast, "; " and the name of each of the
+// owner's representatives, "; " and each of their documents, the participant type, "1" where
+// the owner takes part as the quorum counts him (else "0"), who the owner is
+// (RegisteredOwner::person), and "; " and each representative's name followed by his document in
+// brackets.
 void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey);
 const int ReestrTakesPartColumn = 11;
 const int ReestrPersonColumn = 12;
+const int ReestrRepresentativesColumn = 13;
+const int ReestrColumns = 14;
 
 // The votes of the owners taking part whose kind (is_juristic) and uninhabited flag are the
 // given ones; empty when there is none.

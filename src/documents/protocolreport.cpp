@@ -485,15 +485,15 @@ private:
         QSet<QString> representatives;
         for (const auto &person : qAsConst(representing)) {
             if (!m_ownersRepresenting.contains(comparedName(person.first)))
-                representatives.insert(person.first);
+                representatives.insert(comparedName(person.first));
         }
         // One invited who represents an owner as well is counted as the representative (or as
         // the owner she is).
         QSet<QString> invitedPersons;
         for (const auto &person : qAsConst(invited)) {
-            if (!representatives.contains(person.first)
-                && !m_ownersRepresenting.contains(comparedName(person.first)))
-                invitedPersons.insert(person.second);
+            const QString compared = comparedName(person.first);
+            if (!representatives.contains(compared) && !m_ownersRepresenting.contains(compared))
+                invitedPersons.insert(comparedName(person.second));
         }
         m_attendance.read = true;
         m_attendance.owners = owners.size();

@@ -692,6 +692,91 @@ private slots:
         QCOMPARE(hasVotes(kind, key).value(), expected);
     }
 
+    // Two owners voting in meeting 1, each on a person row of his own as the housing register
+    // keeps them, are one person taking part where a natural person's name and birth date, both
+    // stored, or an organisation's kind and name tie them: "ё" read as "е", a legal form in full
+    // as its abbreviation.
+    void personsOfTheRoll_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("births");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("persons");
+        const QStringList born { "1970-01-02", "1970-01-02" };
+        const QStringList none { "", "" };
+        QTest::newRow("one name and birth date")
+            << QStringList { "Иванова Анна Ивановна", "Иванова Анна Ивановна" } << born << 0 << 1;
+        QTest::newRow("ё typed е")
+            << QStringList { "Сёмина Алёна Петровна", "Семина Алена Петровна" } << born << 0 << 1;
+        QTest::newRow("namesakes without birth dates")
+            << QStringList { "Иванова Анна Ивановна", "Иванова Анна Ивановна" } << none << 0 << 2;
+        QTest::newRow("one birth date missing")
+            << QStringList { "Иванова Анна Ивановна", "Иванова Анна Ивановна" }
+            << QStringList { "1970-01-02", "" } << 0 << 2;
+        QTest::newRow("namesakes born on other days")
+            << QStringList { "Иванова Анна Ивановна", "Иванова Анна Ивановна" }
+            << QStringList { "1970-01-02", "1971-01-02" } << 0 << 2;
+        QTest::newRow("other names, one birth date")
+            << QStringList { "Иванова Анна Ивановна", "Иванова Анна Петровна" } << born << 0 << 2;
+        const std::pair<const char *, const char *> forms[] = {
+            { "ООО", "Общество с ограниченной ответственностью" },
+            { "АО", "Акционерное общество" },
+            { "ПАО", "Публичное акционерное общество" },
+            { "ЗАО", "Закрытое акционерное общество" },
+            { "ОАО", "Открытое акционерное общество" },
+            { "НКО", "Некоммерческая организация" },
+            { "ТСЖ", "Товарищество собственников жилья" },
+            { "ТСН", "Товарищество собственников недвижимости" },
+            { "ЖСК", "Жилищно-строительный кооператив" },
+            { "МУП", "Муниципальное унитарное предприятие" },
+            { "ГУП", "Государственное унитарное предприятие" },
+            { "ИП", "Индивидуальный предприниматель" },
+        };
+        for (const auto &form : forms)
+            QTest::addRow("%s in full", form.first) << QStringList {
+                QStringLiteral("%1 «Ромашка»").arg(QString::fromUtf8(form.first)),
+                QStringLiteral("%1 \"Ромашка\"").arg(QString::fromUtf8(form.second))
+            } << none << 1 << 1;
+        QTest::newRow("other legal forms")
+            << QStringList { "ПАО «Ромашка»", "Акционерное общество «Ромашка»" } << none << 1 << 2;
+        QTest::newRow("other names")
+            << QStringList { "ООО «Ромашка»", "ООО «Ромашка-2»" } << none << 1 << 2;
+        QTest::newRow("abbreviation against a quote, other letter case")
+            << QStringList { "ооо«РОМАШКА»",
+                             "Общество с ограниченной ответственностью \"Ромашка\"" }
+            << none << 1 << 1;
+        QTest::newRow("ё in an organisation's name")
+            << QStringList { "ООО «Ёлка»", "Общество с ограниченной ответственностью «Елка»" }
+            << none << 1 << 1;
+        QTest::newRow("a name beginning as an abbreviation")
+            << QStringList { "Акционерное общество «Ромашка»", "Аоромашка" } << none << 1 << 2;
+        QTest::newRow("a legal form in full inside a name")
+            << QStringList { "АО «Ромашка»", "Ромашка акционерное общество" } << none << 1 << 2;
+    }
+
+    void personsOfTheRoll()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, births);
+        QFETCH(int, kind);
+        QFETCH(int, persons);
+        for (int i = 0; i < names.size(); ++i) {
+            addVote(VoteValue::For, QStringLiteral("10"));
+            TestDb::exec(QStringLiteral("INSERT INTO persons (person_code, person_name, "
+                                        "birth_date) VALUES (%1, '%2', %3)")
+                             .arg(m_lastKey)
+                             .arg(names.at(i),
+                                  births.at(i).isEmpty()
+                                      ? QStringLiteral("NULL")
+                                      : QLatin1Char('\'') + births.at(i) + QLatin1Char('\'')));
+            TestDb::exec(QStringLiteral("UPDATE vt_owners SET person_code = %1, is_juristic = %2 "
+                                        "WHERE owner_key = %1")
+                             .arg(m_lastKey)
+                             .arg(kind));
+        }
+        QCOMPARE(MeetingVotes(QStringLiteral("1")).takingPartCount(), persons);
+    }
+
     void participantOfType()
     {
         addAbsent("5");

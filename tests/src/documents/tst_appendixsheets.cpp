@@ -19,6 +19,7 @@ private slots:
     void registerOverTwoPages();
     void votesListNumbers();
     void representatives();
+    void coOwnerRepresentingStandsBeside();
     void invitedPersons();
     void deliveryWithoutRegister();
     void blankForms();
@@ -255,6 +256,46 @@ void TestAppendixSheets::representatives()
                      .contains(QStringLiteral("Собственник 2")),
                  receipts);
     }
+}
+
+// Flat 1: her son's row, whom she represents, before the mother's own; flat 2: a neighbour she
+// represents too. Without any list of representatives the mother, counted as an owner, stands
+// beside each owner she represents in every list, her figures first in her own row.
+void TestAppendixSheets::coOwnerRepresentingStandsBeside()
+{
+    DocumentFolder folder;
+    QObject owner;
+    QStandardItemModel *model = registerModel(&owner, 3);
+    model->insertColumns(model->columnCount(), ReestrColumns - model->columnCount());
+    const QStringList rows[] = {
+        { "Соколов Артём", "1", "24", "Выписка 1", "; Соколова Мария", "; Свидетельство" },
+        { "Соколова Мария", "1", "12", "Выписка 2", "", "" },
+        { "Попова Нина", "2", "30", "Выписка 3", "; Соколова Мария", "; Доверенность" },
+    };
+    for (int row = 0; row < 3; ++row) {
+        for (int cell = 0; cell < 6; ++cell)
+            model->setData(model->index(row, QList<int> { 0, 1, 3, 5, 8, 9 }.at(cell)),
+                           rows[row].at(cell));
+        model->setData(model->index(row, ReestrPersonColumn), QString::number(row));
+    }
+    int pages = 0;
+    Workbook present(folder);
+    FillAppOwners(model, 2, present.report(), QString(), &pages, false, false, false);
+    QCOMPARE(ReportFile::rows(present.save(), QStringLiteral("AppOwners")).last(),
+             QStringLiteral("1 | Соколова Мария; представитель собственника Соколов Артём, "
+                            "Попова Нина | 1; 1; 2 | 12; 24; 30 | Выписка 2; Выписка 1; "
+                            "Свидетельство; Выписка 3; Доверенность"));
+    Workbook received(folder);
+    FillAppOwners(model, 2, received.report(), QString(), &pages, true, false, false);
+    FillAppVotes(model, 3, received.report(), QString(), &pages, false, false);
+    const QString path = received.save();
+    QCOMPARE(
+        ReportFile::rows(path, QStringLiteral("AppOwners")).mid(2).filter(" | 1 | 24 | "),
+        QStringList { "1 | Соколов Артём; Соколова Мария | 1 | 24 | Выписка 1; Свидетельство" });
+    const QStringList votes = ReportFile::rows(path, QStringLiteral("AppVotes"));
+    QVERIFY2(votes.contains(QStringLiteral(
+                 "3 | 3 | Попова Нина; Соколова Мария | 2 | 30 | Выписка 3; Доверенность")),
+             qPrintable(votes.join('\n')));
 }
 
 void TestAppendixSheets::invitedPersons()

@@ -163,25 +163,27 @@ void TestProtocolData::registerRows()
         "UPDATE vt_owners SET area = 60.01, share_denominator = 3 WHERE owner_key = 2"));
     QStandardItemModel model;
     LoadProtocolReestr(&model, QStringLiteral("1"));
-    QCOMPARE(model.columnCount(), 13);
+    QCOMPARE(model.columnCount(), ReestrColumns);
     QStringList rows = rowsWithout(model, 6);
-    // One row per representative; the represented absent owner is in none; 2 before 9 before
-    // 10. The owner of flat 2 registered in the meeting and archived since keeps his row. Flat
-    // 9's "did not vote" on item 2 is no decision cast.
+    // One row per ownership registered, present or absent, each beside all its representatives
+    // in the order of registering; 2 before 9 before 10. The owner of flat 2 registered in the
+    // meeting and archived since keeps his row. Flat 9's "did not vote" on item 2 is no decision
+    // cast.
     QCOMPARE(rows.size(), 4);
     QCOMPARE(rows.takeFirst(),
-             QStringLiteral("Зуев Захар Юрьевич|2|1/1|30|||1|||30012|1|person 4"));
-    QStringList represented = rows.mid(0, 2);
-    represented.sort();
-    QCOMPARE(represented,
-             QStringList({ "Петров Пётр Петрович|9|1/1|30|06.05.2010|Свидетельство 1|1|; "
-                           "Орлов О.О.|; Доверенность 2|30012|1|person 1",
-                           "Петров Пётр Петрович|9|1/1|30|06.05.2010|Свидетельство 1|1|; "
-                           "Сидоров С.С.|; Доверенность 1|30012|1|person 1" }));
+             QStringLiteral("Зуев Захар Юрьевич|2|1/1|30|||1|||30012|1|person 4|"));
+    QCOMPARE(rows.takeFirst(),
+             QStringLiteral("Ким Ли|2|1/1|30|||0|; Белов Б.Б.|; Доверенность 3|30020|0|person 3|"
+                            "; Белов Б.Б. (Доверенность 3)"));
+    QCOMPARE(rows.takeFirst(),
+             QStringLiteral("Петров Пётр Петрович|9|1/1|30|06.05.2010|Свидетельство 1|1|; "
+                            "Сидоров С.С.; Орлов О.О.|; Доверенность 1; Доверенность 2|30012|1|"
+                            "person 1|; Сидоров С.С. (Доверенность 1); Орлов О.О. (Доверенность "
+                            "2)"));
     // A DidNotVote row is no decision cast.
-    QCOMPARE(rows.at(2),
+    QCOMPARE(rows.takeFirst(),
              QStringLiteral("Андреева Анна Ивановна|10, комн. 2|1/3|20,0033|07.06.2011|"
-                            "Свидетельство 2|0|||30012|1|person 2"));
+                            "Свидетельство 2|0|||30012|1|person 2|"));
     QCOMPARE(modelText(&model, 0, 6), QString(49, QLatin1Char(' ')) + QLatin1Char('2'));
 }
 

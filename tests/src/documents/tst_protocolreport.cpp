@@ -59,6 +59,8 @@ private slots:
     void personsCountedOnceWhateverTheirRows_data();
     void personsCountedOnceWhateverTheirRows();
     void organisationRepresentedForTwoPremisesListedOnce();
+    void everyListAgreesWithItsLine_data();
+    void everyListAgreesWithItsLine();
     void noQuorumTextWithoutItsBlock();
     void demoListsKeepHeadsAndTitles();
     void heldMeetingKeepsItsFigures_data();
@@ -1222,10 +1224,11 @@ void TestProtocolReport::mixedMeetingWithoutAQuorum()
                                              "(бюллетени)")));
     QVERIFY(receipts.contains(QStringLiteral("Дата и подпись о получении бюллетеня")));
     // Every owner registered got a ballot, those listed absent too; Иванова got hers through
-    // her representative. Taking no part, she was not present through him: he is not among
-    // those present the protocol counts, nor listed with the invited persons.
+    // her representative, listed beside her. Taking no part, she was not present through him:
+    // he is not among those present the protocol counts, nor listed with the invited persons.
     const QStringList receivers = numberedRows(path, QStringLiteral("App_4_2"));
-    QCOMPARE(receivers.size(), 4);
+    QCOMPARE(receivers.size(), 5);
+    QCOMPARE(receivers.filter(QStringLiteral("; Сидоров Семён Семёнович | ")).size(), 1);
     for (const QString &row : numberedRows(path, QStringLiteral("App_4_1")))
         QVERIFY2(receivers.contains(row), qPrintable(row));
     for (const char *absent : { "Иванов Иван Петрович", "Ким Ли" })
@@ -1548,6 +1551,306 @@ void TestProtocolReport::organisationRepresentedForTwoPremisesListedOnce()
                              "7; Выписка 31; Доверенность 7" });
 }
 
+namespace {
+
+// An owner of the demo's meeting 1 represented by one more person; keys from 100 up are free.
+QString representativeSql(int key, const char *name, const char *document, int ownerKey)
+{
+    return QStringLiteral(
+               "INSERT INTO vt_inviteds (invited_key, invited_name, document, owner_key) "
+               "VALUES (%1, '%2', '%3', %4);"
+               "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+               "participant_type, invited_key) VALUES (%1, 1, 30011, %1);")
+        .arg(key)
+        .arg(QString::fromUtf8(name), QString::fromUtf8(document))
+        .arg(ownerKey);
+}
+
+// Соколова Мария Ивановна (1/4 of flat 8, owner 10) represents her son Артём (1/2, owner 12),
+// named as `typed`.
+QString motherForSonSql(const char *typed = "Соколова Мария Ивановна")
+{
+    return representativeSql(100, typed, "Свидетельство о рождении II-ОД № 512344", 12);
+}
+
+const char *const motherDocument
+    = "Свидетельство о государственной регистрации права 35-АБ № 179190";
+const char *const sonDocument = "Свидетельство о государственной регистрации права 35-АБ № 195028";
+
+// The figures of every item of meeting 1, exactly.
+QList<QList<ExactVotes>> itemVotes()
+{
+    const MeetingVotes votes(QStringLiteral("1"));
+    QList<QList<ExactVotes>> sums;
+    for (int item = 1; item <= 5; ++item)
+        sums << votes.itemSums(QString::number(item));
+    return sums;
+}
+
+// How many persons the attendance line counts of a kind ("собственников", ...); 0 unnamed.
+int counted(const QString &protocol, const QString &kind)
+{
+    const QRegularExpression number(kind + QStringLiteral(" - (\\d+) чел\\."));
+    return number.match(protocol).captured(1).toInt();
+}
+
+// How many of the rows hold the text.
+int rowsHolding(const QStringList &rows, const QString &text)
+{
+    return int(std::count_if(rows.cbegin(), rows.cend(),
+                             [&text](const QString &row) { return row.contains(text); }));
+}
+
+} // namespace
+
+// Compositions of owners and representatives on the demo's meeting 1, in each voting form: the
+// register and the delivery register name every ownership registered once, with its
+// representatives; each list of those present names exactly the persons its part of the
+// attendance line counts, every owner taking part and every representative's document in one
+// of them; the voting list gives each ownership's votes once. The votes of the items stay.
+void TestProtocolReport::everyListAgreesWithItsLine_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("counts");
+    // Texts each of which one row of a sheet holds, "sheet: text".
+    QTest::addColumn<QStringList>("rows");
+    const QString mother = QString::fromUtf8(motherDocument);
+    const QString son = QString::fromUtf8(sonDocument);
+    const struct
+    {
+        const char *name;
+        QString sql;
+        // Owners, representatives and invited persons the line counts; persons taking part.
+        QStringList counts;
+        QStringList rows;
+    } cases[] = {
+        { "owner registered absent with a representative",
+          representativeSql(100, "Зайцев Олег Игоревич", "Доверенность 31", 41),
+          { "51", "1", "1", "52" },
+          { "App_1: Григорьева Анна Михайловна; Зайцев Олег Игоревич | 31 | 1/1 | 60,25 | "
+            "19.03.2002 | Свидетельство о государственной регистрации права 35-АБ № 424679; "
+            "Доверенность 31",
+            "App_3: Григорьева Анна Михайловна; Зайцев Олег Игоревич (Доверенность 31) | 31" } },
+        { "ownership with two representatives",
+          QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                         "participant_type, invited_key) VALUES (100, 1, 30011, 4);")
+              + representativeSql(101, "Лебедев Илья Петрович", "Доверенность № 2", 17),
+          { "51", "3", "1", "52" },
+          { "App_1: Муниципальное образование «Город Энск»; Григорьев Павел Олегович; Лебедев "
+            "Илья Петрович | 12 | 1/1 | 47,25 | ",
+            "App_3: Муниципальное образование «Город Энск»; Григорьев Павел Олегович (Доверенность "
+            "администрации города Энска № 01-15/233 от 15.03.2019); Лебедев Илья Петрович "
+            "(Доверенность № 2) | 12",
+            "App_5_3: Муниципальное образование «Город Энск»; Григорьев Павел Олегович; "
+            "Лебедев Илья Петрович | 12 | 47,25 | " } },
+        { "mother joined with her son",
+          motherForSonSql(),
+          { "50", "1", "1", "52" },
+          { "App_5_1: Соколова Мария Ивановна; представитель собственника Соколов Артём "
+            "Владимирович | 8; 8 | 12; 24 | "
+                + mother + "; " + son + "; Свидетельство о рождении II-ОД № 512344",
+            // Each ballot is received apart, the son's by his mother.
+            "App_5_2: Соколов Артём Владимирович; Соколова Мария Ивановна | 8 | 24 | " + son
+                + "; Свидетельство о рождении II-ОД № 512344" } },
+        { "person invited and representing",
+          representativeSql(100, "Кузнецова Татьяна Павловна", "Доверенность 17", 23),
+          { "50", "2", "0", "52" },
+          { "App_5_4: Кузнецова Татьяна Павловна | Доверенность 17 | Захарова Любовь "
+            "Аркадьевна, кв. 17" } },
+        { "co-owner parent representing a neighbour too",
+          motherForSonSql()
+              + representativeSql(101, "Соколова Мария Ивановна", "Доверенность 4", 6),
+          { "49", "1", "1", "52" },
+          { "App_5_1: Соколова Мария Ивановна; представитель собственника Попова Наталья "
+            "Сергеевна, Соколов Артём Владимирович | 8; 4; 8 | 12; 47,5; 24 | "
+                + mother
+                + "; Свидетельство о государственной регистрации права 35-АБ № 147514; "
+                  "Доверенность 4; "
+                + son + "; Свидетельство о рождении II-ОД № 512344",
+            "App_5_2: Попова Наталья Сергеевна; Соколова Мария Ивановна | 4 | 47,5 | "
+            "Свидетельство о государственной регистрации права 35-АБ № 147514; Доверенность 4" } },
+        { "one person on two premises",
+          QStringLiteral("UPDATE persons SET person_name = 'Кузнецов Дмитрий Александрович', "
+                         "birth_date = '1983-09-11' WHERE person_code = 65;"),
+          { "50", "1", "1", "51" },
+          { "App_5_1: Кузнецов Дмитрий Александрович | 3; Н2 | " } },
+        { "namesakes born on other days",
+          QStringLiteral("UPDATE persons SET person_name = 'Кузнецов Дмитрий Александрович', "
+                         "birth_date = '1968-11-03' WHERE person_code = 65;"),
+          { "51", "1", "1", "52" },
+          { "App_5_1: Кузнецов Дмитрий Александрович | Н2 | " } },
+        { "legal form abbreviated and in full",
+          QStringLiteral("UPDATE persons SET person_name = 'ООО \"Аптека «Здоровье»\"', "
+                         "birth_date = NULL WHERE person_code = 63;"
+                         "UPDATE vt_owners SET is_juristic = 1 WHERE owner_key = 54;"),
+          { "50", "1", "1", "51" },
+          { "App_5_1: ООО \"Аптека «Здоровье»\" | 40; Н1 | " } },
+        { "representative typed with е for ё",
+          QStringLiteral("UPDATE persons SET person_name = 'Соколова Алёна Ивановна' WHERE "
+                         "person_code = 13;")
+              + motherForSonSql("Соколова Алена Ивановна"),
+          { "50", "1", "1", "52" },
+          { "App_5_1: Соколова Алёна Ивановна; представитель собственника Соколов Артём "
+            "Владимирович | 8; 8 | 12; 24 | " } },
+        { "co-owner representing who is represented herself",
+          motherForSonSql()
+              + representativeSql(101, "Волкова Ирина Петровна", "Доверенность 8", 10),
+          { "49", "3", "1", "52" },
+          { "App_5_4: Соколова Мария Ивановна | Свидетельство о рождении II-ОД № 512344 | "
+            "Соколов Артём Владимирович, кв. 8" } },
+        { "owner of two premises registered absent, one representative for both",
+          QStringLiteral("UPDATE persons SET person_name = 'Кузнецов Дмитрий Александрович', "
+                         "birth_date = '1983-09-11' WHERE person_code = 65;"
+                         "UPDATE vt_meeting_participants SET participant_type = 30020 WHERE "
+                         "meeting_key = 1 AND owner_key IN (5, 56);")
+              + representativeSql(100, "Зайцев Олег Игоревич", "Доверенность 3", 5)
+              + representativeSql(101, "Зайцев Олег Игоревич", "Доверенность 3", 56),
+          { "49", "2", "1", "51" },
+          { "App_5_2: Кузнецов Дмитрий Александрович; Зайцев Олег Игоревич | 3 | 60,75 | ",
+            "App_5_2: Кузнецов Дмитрий Александрович; Зайцев Олег Игоревич | Н2 | 42,75 | ",
+            "App_5_4: Зайцев Олег Игоревич | Доверенность 3 | Кузнецов Дмитрий Александрович, "
+            "кв. 3; Кузнецов Дмитрий Александрович, кв. Н2" } },
+        { "representative on the counting commission, absent owner initiator",
+          QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                         "participant_type, invited_key) VALUES (100, 1, 30010, 4);"
+                         "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                         "participant_type, owner_key) VALUES (101, 1, 30006, 7);"),
+          { "51", "1", "1", "52" },
+          {} },
+        { "owner registered absent representing a neighbour",
+          representativeSql(100, "Григорьева Анна Михайловна", "Доверенность 4", 6),
+          { "50", "2", "1", "52" },
+          {} },
+        // Her own decision is in: she takes part as the owner she is.
+        { "mother registered absent representing her son",
+          QStringLiteral("UPDATE vt_meeting_participants SET participant_type = 30020 WHERE "
+                         "meeting_key = 1 AND owner_key = 10;")
+              + motherForSonSql(),
+          { "50", "1", "1", "52" },
+          {} },
+        { "organisation abbreviated on two premises",
+          QStringLiteral("UPDATE persons SET person_name = 'АО \"Энскстройинвест\"', "
+                         "birth_date = NULL WHERE person_code = 65;"
+                         "UPDATE vt_owners SET is_juristic = 1 WHERE owner_key = 56;"),
+          { "50", "1", "1", "51" },
+          { "App_5_1: Акционерное общество «Энскстройинвест» | 33; Н2 | 32,5; 42,75 | " } },
+        { "person whose name starts as an abbreviation",
+          QStringLiteral("UPDATE persons SET person_name = 'Аоэнскстройинвест', "
+                         "birth_date = NULL WHERE person_code = 65;"),
+          { "51", "1", "1", "52" },
+          {} },
+        { "co-owner parents both representing their son",
+          motherForSonSql()
+              + representativeSql(101, "Соколов Владимир Анатольевич", "Доверенность 8", 12),
+          { "50", "1", "1", "52" },
+          {} },
+    };
+    for (const auto &row : cases) {
+        for (const auto &form : { std::make_pair("in person", VotingForm::InPerson),
+                                  std::make_pair("mixed", VotingForm::Mixed),
+                                  std::make_pair("absentee", VotingForm::Absentee) })
+            QTest::addRow("%s, %s", row.name, form.first)
+                << int(form.second) << row.sql << row.counts << row.rows;
+    }
+}
+
+void TestProtocolReport::everyListAgreesWithItsLine()
+{
+    QFETCH(int, form);
+    QFETCH(QString, sql);
+    QFETCH(QStringList, counts);
+    QFETCH(QStringList, rows);
+    TestDb::createMain(QStringLiteral("UPDATE vt_meetings SET voting_form = %1 WHERE meeting_key "
+                                      "= 1;")
+                           .arg(form),
+                       true);
+    const QList<QList<ExactVotes>> votes = itemVotes();
+    TestDb::exec(QStringLiteral("BEGIN"));
+    for (const QString &statement : sql.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        TestDb::exec(statement);
+    TestDb::exec(QStringLiteral("COMMIT"));
+    QVERIFY(itemVotes() == votes);
+    DocumentFolder folder;
+
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+
+    const QString protocol = ReportFile::text(path, QStringLiteral("Protocol"));
+    const int owners = counted(protocol, QStringLiteral("собственников"));
+    const int representatives = counted(protocol, QStringLiteral("представителей собственников"));
+    const int invited = counted(protocol, QStringLiteral("приглашенных"));
+    QCOMPARE(QStringList({ QString::number(owners), QString::number(representatives),
+                           QString::number(invited),
+                           QRegularExpression(QStringLiteral("в количестве (\\d+) человек"))
+                               .match(protocol)
+                               .captured(1) }),
+             counts);
+    // Every ownership registered, once.
+    const QStringList registered = numberedRows(path, QStringLiteral("App_1"));
+    QCOMPARE(registered.size(),
+             TestDb::rowTexts(QStringLiteral("SELECT count(*) FROM vt_meeting_participants WHERE "
+                                             "meeting_key = 1 AND participant_type IN (30012, "
+                                             "30020)"))
+                 .value(0)
+                 .toInt());
+    QCOMPARE(numberedRows(path, QStringLiteral("App_3")).size(), registered.size());
+    // Every registered owner got her ballot, in person or through her representative.
+    QCOMPARE(numberedRows(path, QStringLiteral("App_5_2")).size(), registered.size());
+    // Each list of those present names those its part of the line counts.
+    const QStringList present = numberedRows(path, QStringLiteral("App_5_1"));
+    const QStringList apart = numberedRows(path, QStringLiteral("App_5_4"));
+    QCOMPARE(present.size(), owners);
+    QCOMPARE(apart.size(), representatives);
+    QCOMPARE(numberedRows(path, QStringLiteral("App_5_5")).size(), invited);
+    // Every owner taking part and every document of a representative present is in them.
+    const QString attendance = present.join(QLatin1Char('\n')) + apart.join(QLatin1Char('\n'));
+    const MeetingVotes roll(QStringLiteral("1"));
+    QSet<QString> takingPart;
+    // A person is listed under one of the names her rows give.
+    QHash<QString, QStringList> names;
+    for (const RegisteredOwner &owner : roll.owners()) {
+        if (!owner.takesPart)
+            continue;
+        takingPart.insert(owner.ownerKey);
+        names[owner.person] << owner.name;
+    }
+    for (const QStringList &written : qAsConst(names)) {
+        QVERIFY2(
+            std::any_of(written.cbegin(), written.cend(),
+                        [&attendance](const QString &name) { return attendance.contains(name); }),
+            qPrintable(written.join(QStringLiteral(", "))));
+    }
+    for (const QString &representative :
+         TestDb::rowTexts(QStringLiteral("SELECT MI.owner_key, MI.document FROM "
+                                         "vt_meeting_participants MP JOIN vt_inviteds MI ON "
+                                         "MI.invited_key = MP.invited_key WHERE MP.meeting_key = "
+                                         "1 AND MP.participant_type = 30011 AND MI.owner_key IS "
+                                         "NOT NULL"))) {
+        const QString document = representative.section(QLatin1Char('|'), 1);
+        if (takingPart.contains(representative.section(QLatin1Char('|'), 0, 0)))
+            QVERIFY2(attendance.contains(document), qPrintable(document));
+    }
+    // The voting list gives each ownership that decided once, by its number in the register.
+    QStringList numbers;
+    for (const QString &row : numberedRows(path, QStringLiteral("App_5_3")))
+        numbers << row.section(QStringLiteral(" | "), 0, 0).split(QStringLiteral("; "));
+    QCOMPARE(numbers.size(), QSet<QString>(numbers.cbegin(), numbers.cend()).size());
+    int decided = 0;
+    for (const RegisteredOwner &owner : roll.owners())
+        decided += owner.itemVotes.isEmpty() ? 0 : 1;
+    QCOMPARE(numbers.size(), decided);
+    for (const QString &expected : rows) {
+        const QString sheet = expected.section(QStringLiteral(": "), 0, 0);
+        const QString row = expected.section(QStringLiteral(": "), 1);
+        const QStringList listed = numberedRows(path, sheet);
+        // The rows of the same owner or person as listed, to see what differs.
+        const QStringList alike = listed.filter(row.section(QLatin1Char(' '), 0, 0));
+        QVERIFY2(rowsHolding(listed, row) == 1,
+                 qPrintable(row + QStringLiteral("\n--- ") + sheet + QStringLiteral(":\n")
+                            + alike.join(QLatin1Char('\n'))));
+    }
+}
+
 void TestProtocolReport::noQuorumTextWithoutItsBlock()
 {
     TestDb::createMain(meetingFixtureSql() + voters()
@@ -1620,14 +1923,18 @@ void TestProtocolReport::demoListsKeepHeadsAndTitles()
     QCOMPARE(
         owners.filter(QStringLiteral("Муниципальное образование «Город Энск» | 12; Н3 | ")).size(),
         1);
-    // The ballots went to those present, one for each premises, and to the 7 owners listed
-    // absent.
+    // The ballots went to those present, one for each premises, to the 7 owners listed absent
+    // and, through her representative listed beside her, to the owner of flat 22.
     const QStringList receivers = numberedRows(path, QStringLiteral("App_5_2"));
-    QCOMPARE(receivers.size(), 59);
+    QCOMPARE(receivers.size(), 60);
     for (const QString &row : owners)
         QVERIFY2(!receivers.filter(row.section(QStringLiteral(" | "), 0, 0)).isEmpty(),
                  qPrintable(row));
-    QVERIFY(receivers.filter(QStringLiteral("Белова Зинаида")).isEmpty());
+    QCOMPARE(receivers
+                 .filter(QStringLiteral("Белова Зинаида Фёдоровна; Белова Ирина Сергеевна | "
+                                        "22 | 45,25 | "))
+                 .size(),
+             1);
     QCOMPARE(numberedRows(path, QStringLiteral("App_5_4")).size(), 1);
     QCOMPARE(numberedRows(path, QStringLiteral("App_5_5")).size(), 1);
 
