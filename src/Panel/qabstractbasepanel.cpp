@@ -210,9 +210,13 @@ bool QAbstractBasePanel::rowStillStored(const QSqlQueryWithLog &query)
 {
     if (!query.changedNoRow())
         return true;
-    refuseSave(tr("Ошибка сохранения"),
-               tr("Запись удалена в другой копии программы: изменения не сохранены."));
+    refuseSave(tr("Ошибка сохранения"), deletedElsewhereText());
     return false;
+}
+
+QString QAbstractBasePanel::deletedElsewhereText()
+{
+    return tr("Запись удалена в другой копии программы: изменения не сохранены.");
 }
 
 // Another copy of the program may have stored the key just taken: once more with a fresh one.

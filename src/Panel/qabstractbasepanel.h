@@ -50,6 +50,8 @@ signals:
     void deleted();
 
 public:
+    // Why a save by a row's key stored nothing: another copy deleted the row meanwhile.
+    static QString deletedElsewhereText();
     virtual void createActions();
     virtual void deferredInit();
     virtual void clearFields();

@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "heldmeetings.h"
 #include "meetingcodes.h"
+#include "qabstractbasepanel.h"
 #include "qsqlquerywithlog.h"
 #include "qsumtablewidget.h"
 #include "transactions.h"
@@ -512,16 +513,22 @@ bool PanelApps::allSheetCounts()
 }
 
 bool PanelApps::storeList(const QString &meetingKey, const QList<Appendix> &appendices,
-                          QSqlError *error, const QSqlDatabase &db)
+                          QSqlError *error, const QSqlDatabase &db, bool *meetingGone)
 {
     const QString key = keyOrNull(meetingKey);
+    bool found = false;
     return runTransaction(
         [&]() {
             // Another copy saving the list waits here until this one is stored, then replaces
             // it whole: deleting first, it would not see the rows stored meanwhile.
             if (!lockRowForWriting(schemaPrefix + QStringLiteral("vt_meetings"),
-                                   QStringLiteral("meeting_key"), meetingKey, error, db))
+                                   QStringLiteral("meeting_key"), meetingKey, &found, error, db))
                 return false;
+            if (!found) {
+                if (meetingGone)
+                    *meetingGone = true;
+                return false;
+            }
             QSqlQueryWithLog query(db);
             if (!query.exec(QStringLiteral("DELETE FROM %1vt_protocol_app WHERE meeting_key = %2 ")
                                 .arg(schemaPrefix, key))) {
@@ -574,10 +581,13 @@ void PanelApps::SaveApps()
                             sumTable->item(row, SheetsColumn)->text().trimmed() });
     }
     QSqlError error;
+    bool meetingGone = false;
     // The whole list or none of it: a list half written loses the user's appendices.
-    if (!storeList(meetingKey, appendices, &error)) {
+    if (!storeList(meetingKey, appendices, &error, mainDatabase, &meetingGone)) {
         // The list stays as the user left it, to be saved again.
-        QMessageBox::critical(this, tr("Ошибка"), databaseFailureText(error));
+        QMessageBox::critical(this, tr("Ошибка"),
+                              meetingGone ? QAbstractBasePanel::deletedElsewhereText()
+                                          : databaseFailureText(error));
         return;
     }
     loadRows();

@@ -36,9 +36,11 @@ public:
         QString sheets; // "авто": counted at printing
     };
     // Replaces the meeting's stored list with these appendices, all or none, on the connection.
-    // Two copies saving the list at once store one of the lists whole, never both.
+    // Two copies saving the list at once store one of the lists whole, never both. Nothing is
+    // stored, *meetingGone set, when another copy has deleted the meeting.
     static bool storeList(const QString &meetingKey, const QList<Appendix> &appendices,
-                          QSqlError *error, const QSqlDatabase &db = mainDatabase);
+                          QSqlError *error, const QSqlDatabase &db = mainDatabase,
+                          bool *meetingGone = nullptr);
     // Set by each load.
     bool absenteePart = false;
     bool inPersonPart = false;

@@ -19,6 +19,7 @@
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
 #include "panelpersons.h"
+#include "panelprotocollines.h"
 #include "panelself.h"
 #include "panelsimplelist.h"
 #include "panelsumowners.h"
@@ -68,6 +69,19 @@ using RowEdit = std::function<EditedRow()>;
 Q_DECLARE_METATYPE(RowEdit)
 
 namespace {
+
+// The tab's record of meeting 2, whose protocol is dated ahead; null unless it is loaded.
+template<class Panel> Panel *openedInMeetingTwo(Panel *panel, const char *record)
+{
+    TestDb::exec(QStringLiteral("UPDATE vt_meetings SET protocol_date = '2124-01-01' WHERE "
+                                "meeting_key = 2"));
+    panel->meetingKey = QStringLiteral("2");
+    if (!waitForSetUp(*panel) || !showActive(panel))
+        return nullptr;
+    panel->operateClearing(true);
+    panel->cmbList->select(QLatin1String(record));
+    return panel->cmbList->currentCode() == QLatin1String(record) ? panel : nullptr;
+}
 
 // Each race is run several times: which copy comes first differs from round to round.
 const int rounds = 4;
@@ -1503,6 +1517,44 @@ private slots:
                    panel->operateClearing(true);
                    panel->cmbList->select(QStringLiteral("2"));
                    panel->edComment->setPlainText(typed);
+                   return EditedRow { panel, [panel] { return panel->edComment->toPlainText(); } };
+               });
+        // The tabs of meeting 2, its protocol still to come.
+        QTest::newRow("an agenda item")
+            << "demo"
+            << "vt_meeting_items"
+            << "item_key"
+            << "6" << RowEdit([typed] {
+                   auto *panel = openedInMeetingTwo(
+                       new PanelMeetingLines(nullptr, QString(), false, QString()), "6");
+                   if (panel)
+                       panel->edComment->setPlainText(typed);
+                   return EditedRow { panel, [panel] { return panel->edComment->toPlainText(); } };
+               });
+        QTest::newRow("the minutes of an item")
+            << "demo"
+            << "vt_meeting_items"
+            << "item_key"
+            << "6" << RowEdit([typed] {
+                   auto *panel = openedInMeetingTwo(
+                       new PanelProtocolLines(nullptr, QString(), false, QString()), "6");
+                   if (panel) {
+                       // The three minutes are required.
+                       panel->edPropose->setPlainText(typed);
+                       panel->edDecide->setPlainText(typed);
+                       panel->edListen->setPlainText(typed);
+                   }
+                   return EditedRow { panel, [panel] { return panel->edListen->toPlainText(); } };
+               });
+        QTest::newRow("a participant")
+            << "demo"
+            << "vt_meeting_participants"
+            << "participant_key"
+            << "72" << RowEdit([typed] {
+                   auto *panel = openedInMeetingTwo(
+                       new PanelMeetingParticipants(nullptr, QString(), false, QString()), "72");
+                   if (panel)
+                       panel->edComment->setPlainText(typed);
                    return EditedRow { panel, [panel] { return panel->edComment->toPlainText(); } };
                });
     }

@@ -309,6 +309,30 @@ private slots:
         QVERIFY(panel->hasUnsavedChanges());
     }
 
+    // Another copy deleted the meeting while its list was open: the save stores no list of a
+    // meeting that is gone, says so, and the list stays as typed.
+    void aListOfAMeetingDeletedElsewhereIsNotStored()
+    {
+        open(QString());
+        click(AppendixType::NoticeProof);
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               "DELETE FROM vt_votes WHERE item_key IN (SELECT item_key FROM "
+                               "vt_meeting_items WHERE meeting_key = 3);"
+                               "DELETE FROM vt_meeting_items WHERE meeting_key = 3;"
+                               "DELETE FROM vt_meeting_participants WHERE meeting_key = 3;"
+                               "DELETE FROM vt_protocol_app WHERE meeting_key = 3;"
+                               "DELETE FROM vt_meetings WHERE meeting_key = 3;"));
+        DialogWatcher boxes;
+        panel->SaveApps();
+        boxes.poll();
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Запись удалена в другой копии программы: изменения не "
+                                "сохранены."));
+        QCOMPARE(stored(), QStringList());
+        QVERIFY(panel->hasUnsavedChanges());
+    }
+
     // Each ticked list of those present is printed under its own heading, on its own sheet of
     // the appendix: the list of presence that a new meeting ticks alone, and the list of the
     // receipt of ballots when it is ticked too.
