@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimerEvent>
 
@@ -35,9 +36,19 @@ void QAbstractBasePanel::timerEvent(QTimerEvent *event)
     }
     killTimer(initTimer);
     initTimer = 0;
+    // A panel that starts out of sight, a dock behind another, leaves the keys where they go.
+    const bool outOfSight = window()->isVisible() && visibleRegion().isEmpty();
+    const QPointer<QWidget> focused = window()->focusWidget();
     createActions();
     operateClearing(!(flags & NoInitialFocus));
     deferredInit();
+    QWidget *taken = window()->focusWidget();
+    if (outOfSight && taken != focused && isAncestorOf(taken)) {
+        if (focused)
+            focused->setFocus(Qt::OtherFocusReason);
+        else
+            taken->clearFocus();
+    }
 }
 
 void QAbstractBasePanel::formContextMenu(QMenu *menu)

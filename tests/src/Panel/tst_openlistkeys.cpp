@@ -462,6 +462,38 @@ private slots:
         QCOMPARE(panel->cmbPersonCode->currentText(), shown);
     }
 
+    // The dock opened from the menu takes the keys, though the meetings' dock behind it starts
+    // later or has started before.
+    void theDockInFrontTakesTheKeys_data()
+    {
+        QTest::addColumn<bool>("shownFirst");
+        QTest::newRow("opened before the meetings start") << false;
+        QTest::newRow("opened after the meetings started") << true;
+    }
+
+    void theDockInFrontTakesTheKeys()
+    {
+        QFETCH(bool, shownFirst);
+        TestDb::createMain(QString(), true);
+        main = std::make_unique<MainWindow>();
+        auto *meetings = main->findChildren<QDockWidget *>().value(0)->widget();
+        main->show();
+        if (shownFirst)
+            QVERIFY(activate(main.get()) && deferredStartDone(meetings));
+        QAction *entry = main->findChild<QAction *>(QStringLiteral("actSumOwners"));
+        QVERIFY(entry);
+        entry->trigger();
+        QVERIFY(activate(main.get()));
+        QWidget *summary = nullptr;
+        for (QDockWidget *dock : main->findChildren<QDockWidget *>()) {
+            QVERIFY(deferredStartDone(dock->widget()));
+            if (dock->widget()->inherits("PanelSumOwners"))
+                summary = dock->widget();
+        }
+        QVERIFY(summary);
+        QTRY_VERIFY(holdsFocus(summary));
+    }
+
     // Every window that filters its children's keys, each list of it that has rows.
     void everyWindowKeepsItsFormWhenAListCloses_data()
     {
@@ -518,7 +550,7 @@ private slots:
             QVERIFY(entry);
             entry->trigger();
             QVERIFY(activate(main.get()));
-            // The meetings' dock behind starts too, and puts the focus in its card meanwhile.
+            // The meetings' dock behind starts too.
             QWidget *summary = nullptr;
             for (QDockWidget *dock : main->findChildren<QDockWidget *>()) {
                 QVERIFY(deferredStartDone(dock->widget()));
