@@ -113,6 +113,11 @@ public:
     // names (or in UTF-8, which a file without a declaration is read in), or that encoding is
     // unknown here: the encoding and what named it; else empty.
     reportinput::Misencoding misencoding() const { return loadMisencoding; }
+    // When the last load failed because the file's sheets name rows or columns beyond a
+    // spreadsheet's grid, or more rows than the report holds in memory.
+    bool oversized() const { return loadOversized; }
+    // Why the last load of the file failed, in words naming it as a template or a report file.
+    QString loadFailure(const QString &fileName, bool templateFile) const;
     // The file is put in place only when written completely; errorString tells why it was not.
     bool save(const QString &fileName, bool asXlsx = false);
     QString errorString() const { return saveError; }
@@ -359,6 +364,7 @@ public:
     // What the last save left out or could not write; empty after a whole save.
     QString saveError;
     reportinput::Misencoding loadMisencoding;
+    bool loadOversized = false;
     // The row of the last page break written and its number; null when none is known.
     QDomElement breakRow;
     int breakRowNumber = 0;
