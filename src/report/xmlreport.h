@@ -210,6 +210,10 @@ public:
     qreal rowTextsHeight(const QDomElement &row) const;
     // Texts the painter draws as a QR code or a picture.
     static bool cellIsPicture(const QString &text);
+    // A value as it is put into a cell: every '#' of it is followed by an invisible word joiner,
+    // so that nothing typed reads as a marker, a block's name or a picture, in this report or in
+    // its file loaded again; it prints as typed.
+    static QString typedText(const QString &value);
     // The height in screen pixels of the text wrapped as the painter breaks it in a cell of that
     // width.
     static float textHeight(const QFont &font, const CellAlignment &alignment, int width,
