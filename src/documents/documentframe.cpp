@@ -61,25 +61,7 @@ bool loadDocumentTemplate(XmlReport &report, const QString &fileName)
     if (report.load(path))
         return true;
     // The user replaces or repairs the file the message names.
-    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    QString text = QFileInfo(path).isFile()
-        ? QStringLiteral("Файл шаблона %1 не удалось прочитать как шаблон").arg(shown)
-        : QStringLiteral("Не найден файл шаблона %1").arg(shown);
-    const reportinput::Misencoding misencoding = report.misencoding();
-    if (!misencoding.known) {
-        text = QStringLiteral("Файл шаблона %1 объявлен в кодировке %2, которую программа не "
-                              "знает: сохраните его в кодировке UTF-8")
-                   .arg(shown, misencoding.encoding);
-    } else if (!misencoding.isEmpty()) {
-        const QString namedBy = misencoding.namedBy == XmlEncoding::Mark
-            ? QStringLiteral("которую называет метка порядка байтов в его начале")
-            : misencoding.namedBy == XmlEncoding::ZeroBytes
-            ? QStringLiteral("которую показывают нулевые байты в его начале")
-            : QStringLiteral("которую называет его объявление (без объявления - UTF-8)");
-        text = QStringLiteral("Файл шаблона %1 не в кодировке %2, %3: сохраните его в этой "
-                              "кодировке")
-                   .arg(shown, misencoding.encoding, namedBy);
-    }
+    const QString text = report.loadFailure(path, true);
     QMessageBox::critical(nullptr, QStringLiteral("Ошибка открытия файла"), text, QMessageBox::Ok);
     return false;
 }

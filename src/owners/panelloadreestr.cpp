@@ -63,6 +63,12 @@ QString failureReason(XlsxReader::Failure failure)
         return QObject::tr("не является книгой Excel (.xlsx)");
     case XlsxReader::TooLarge:
         return QObject::tr("слишком большой");
+    case XlsxReader::CellTooLong:
+        return QObject::tr("в ячейке больше 32 767 знаков, больше, чем вмещает ячейка таблицы: "
+                           "так выписку не пишут");
+    case XlsxReader::TooMuchText:
+        return QObject::tr("в ячейках больше 4 миллионов знаков текста: столько не пишет ни одна "
+                           "выписка");
     default:
         return QObject::tr("файл повреждён");
     }

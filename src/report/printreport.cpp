@@ -121,8 +121,12 @@ bool PrintReport::printFile(const QString &fileName, bool preview, int copies, c
     // Reading, laying out and painting the pages of a large house takes seconds.
     auto painting = std::make_unique<WorkProgress>(
         tr("Подготовка страниц документа %1…").arg(QFileInfo(fileName).fileName()));
-    if (!report.load(fileName))
+    if (!report.load(fileName)) {
+        painting.reset();
+        QMessageBox::critical(parentWidget, tr("Ошибка открытия файла"),
+                              report.loadFailure(fileName, false));
         return false;
+    }
     setPaperSize();
 
     if (preview && !toPdf) {

@@ -164,6 +164,8 @@ public:
         NotWorkbook, // not a zip archive, no workbook in it, or a part with a document type
         Damaged, // cut off, an entry that does not inflate, XML that is not well formed
         TooLarge, // beyond the reader's bounds: an entry too long, too many cells or strings
+        CellTooLong, // a text longer than a spreadsheet program's cell holds
+        TooMuchText, // more text in the cells kept than the reader's bound
         Stopped // progress stopped the reading
     };
 

@@ -31,6 +31,12 @@ const int maxDepth = 64;
 const int maxCells = 500000;
 const int maxRow = 1048576;
 const int maxColumn = 16384;
+// A spreadsheet program's cell holds no more characters than this.
+const int maxCellText = 32767;
+// The characters of the cells kept, each text counted as often as a cell holds it: a register
+// of thousands of premises holds a few hundred thousand. A text shared by many cells takes its
+// room once in memory, but all that is made of the cells takes it once a cell.
+const qint64 maxKeptText = 4000000;
 
 // Steps through the XML of a small part of the workbook (the workbook, its relations). A document
 // type declaration (whose entities could expand without end) makes the part none of a workbook;
@@ -1146,6 +1152,8 @@ Failure readSharedStrings(const ZipArchive &archive, const QString &path, QStrin
             if (!stringItemBytes(part, "si", &bytes))
                 break;
             *strings << stringText(bytes);
+            if (strings->last().size() > maxCellText)
+                return XlsxReader::CellTooLong;
         }
     }
     return part.failure();
@@ -1297,7 +1305,8 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
     QStringList sharedStrings;
     failure = readSharedStrings(archive, parts.sharedStringsPath, &sharedStrings);
     if (failure != NoFailure) {
-        m_failedPart = parts.sharedStringsPath;
+        if (failure != CellTooLong)
+            m_failedPart = parts.sharedStringsPath;
         return failure;
     }
     std::vector<NumberForm> numberStyles;
@@ -1327,6 +1336,7 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
         int right = 0;
     };
     std::vector<Range> merges;
+    qint64 keptText = 0;
     int row = 0;
     int column = 0;
     QByteArray bytes;
@@ -1406,6 +1416,16 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
                 if (date.isValid())
                     value = date;
             }
+            if (value.type() == QVariant::String) {
+                const int length = value.toString().size();
+                if (length > maxCellText)
+                    sheet.fail(CellTooLong);
+                keptText += length;
+                if (keptText > maxKeptText)
+                    sheet.fail(TooMuchText);
+                if (sheet.failed())
+                    continue;
+            }
             const bool unreadable = !value.isValid();
             m_cells.push_back(Cell { row, column, std::move(value), unreadable, stored });
         } else if (sheet.isStart("mergeCell")) {
@@ -1468,9 +1488,14 @@ XlsxReader::Failure XlsxReader::load(const QString &fileName,
         const Cell *first = cell(merged.top, merged.left);
         if (!first)
             continue;
+        const int length
+            = first->value.type() == QVariant::String ? first->value.toString().size() : 0;
         for (int atRow = merged.top + 1; atRow <= merged.bottom; ++atRow) {
             if (int(m_cells.size() + spread.size()) >= maxCells)
                 return TooLarge;
+            keptText += length;
+            if (keptText > maxKeptText)
+                return TooMuchText;
             spread.push_back(
                 Cell { atRow, merged.left, first->value, first->unreadable, first->stored });
         }

@@ -8,8 +8,10 @@
 #include "workprogress.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QDomNamedNodeMap>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QXmlInputSource>
@@ -155,6 +157,50 @@ bool withinSheetLimits(const QDomDocument &document)
     return true;
 }
 
+// Making a sheet's rows explicit adds at most the nodes of a sheet of empty rows as tall as a
+// spreadsheet's grid; a row copied into a gap counts with all it holds.
+const qint64 maximumMadeNodes = 1048576;
+
+qint64 nodesOf(const QDomNode &top)
+{
+    qint64 count = 1;
+    for (QDomNode node = top.firstChild(); !node.isNull(); node = nextDescendant(node, top))
+        ++count;
+    return count;
+}
+
+// Whether making the rows of every sheet explicit (expandRows) stays within maximumMadeNodes:
+// a row at the grid's last index after a wide row copies that row a million times.
+bool expansionWithinBounds(const QDomDocument &document)
+{
+    const QDomElement book = firstDescendant(document, QStringLiteral("Workbook"));
+    qint64 made = 0;
+    for (QDomElement sheet = book.firstChildElement(QStringLiteral("Worksheet")); !sheet.isNull();
+         sheet = sheet.nextSiblingElement(QStringLiteral("Worksheet"))) {
+        const QDomElement table = firstDescendant(sheet, QStringLiteral("Table"));
+        qint64 position = 0;
+        QDomElement previous;
+        for (QDomElement row = table.firstChildElement(QStringLiteral("Row")); !row.isNull();
+             previous = row, row = reportdom::nextRow(row)) {
+            ++position;
+            if (!row.hasAttribute(QStringLiteral("ss:Index")))
+                continue;
+            const int index = attributeInt(row, QStringLiteral("ss:Index"));
+            if (index <= position)
+                continue;
+            const qint64 each
+                = !previous.isNull() && previous.hasAttribute(QStringLiteral("ss:Span"))
+                ? nodesOf(previous)
+                : 1;
+            made += (index - position) * each;
+            if (made > maximumMadeNodes)
+                return false;
+            position = index;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 XmlReport::XmlReport()
@@ -198,6 +244,7 @@ void XmlReport::setWidthScale(bool standard)
 bool XmlReport::load(const QString &fileName)
 {
     loadMisencoding = reportinput::Misencoding();
+    loadOversized = false;
     if (fileName.isEmpty())
         return false;
     QFile file(fileName);
@@ -217,8 +264,9 @@ bool XmlReport::load(const QString &fileName)
     }
     if (marked)
         restoreBlankValues(document);
-    if (!withinSheetLimits(document)) {
+    if (!withinSheetLimits(document) || !expansionWithinBounds(document)) {
         document = QDomDocument();
+        loadOversized = true;
         return false;
     }
     workbook = findWorkbook();
@@ -227,6 +275,37 @@ bool XmlReport::load(const QString &fileName)
     clearBlocks();
     selectWorksheet(QString());
     return true;
+}
+
+QString XmlReport::loadFailure(const QString &fileName, bool templateFile) const
+{
+    const QString shown = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+    const QString file = templateFile ? QStringLiteral("Файл шаблона %1").arg(shown)
+                                      : QStringLiteral("Файл отчёта %1").arg(shown);
+    if (!QFileInfo(fileName).isFile())
+        return templateFile ? QStringLiteral("Не найден файл шаблона %1").arg(shown)
+                            : QStringLiteral("Не найден файл отчёта %1").arg(shown);
+    const reportinput::Misencoding misencoding = loadMisencoding;
+    if (!misencoding.known)
+        return QStringLiteral("%1 объявлен в кодировке %2, которую программа не знает: сохраните "
+                              "его в кодировке UTF-8")
+            .arg(file, misencoding.encoding);
+    if (!misencoding.isEmpty()) {
+        const QString namedBy = misencoding.namedBy == XmlEncoding::Mark
+            ? QStringLiteral("которую называет метка порядка байтов в его начале")
+            : misencoding.namedBy == XmlEncoding::ZeroBytes
+            ? QStringLiteral("которую показывают нулевые байты в его начале")
+            : QStringLiteral("которую называет его объявление (без объявления - UTF-8)");
+        return QStringLiteral("%1 не в кодировке %2, %3: сохраните его в этой кодировке")
+            .arg(file, misencoding.encoding, namedBy);
+    }
+    if (loadOversized)
+        return QStringLiteral("%1 не прочитан: его строки или столбцы выходят за пределы листа "
+                              "электронной таблицы или развернулись бы в лист, который не "
+                              "поместится в памяти; замените файл исправным")
+            .arg(file);
+    return templateFile ? QStringLiteral("%1 не удалось прочитать как шаблон").arg(file)
+                        : QStringLiteral("%1 не удалось прочитать как отчёт").arg(file);
 }
 
 bool XmlReport::save(const QString &fileName, bool asXlsx)

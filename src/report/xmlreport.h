@@ -113,6 +113,11 @@ public:
     // names (or in UTF-8, which a file without a declaration is read in), or that encoding is
     // unknown here: the encoding and what named it; else empty.
     reportinput::Misencoding misencoding() const { return loadMisencoding; }
+    // When the last load failed because the file's sheets name rows or columns beyond a
+    // spreadsheet's grid, or more rows than the report holds in memory.
+    bool oversized() const { return loadOversized; }
+    // Why the last load of the file failed, in words naming it as a template or a report file.
+    QString loadFailure(const QString &fileName, bool templateFile) const;
     // The file is put in place only when written completely; errorString tells why it was not.
     bool save(const QString &fileName, bool asXlsx = false);
     QString errorString() const { return saveError; }
@@ -205,6 +210,10 @@ public:
     qreal rowTextsHeight(const QDomElement &row) const;
     // Texts the painter draws as a QR code or a picture.
     static bool cellIsPicture(const QString &text);
+    // A value as it is put into a cell: every '#' of it is followed by an invisible word joiner,
+    // so that nothing typed reads as a marker, a block's name or a picture, in this report or in
+    // its file loaded again; it prints as typed.
+    static QString typedText(const QString &value);
     // The height in screen pixels of the text wrapped as the painter breaks it in a cell of that
     // width.
     static float textHeight(const QFont &font, const CellAlignment &alignment, int width,
@@ -359,6 +368,7 @@ public:
     // What the last save left out or could not write; empty after a whole save.
     QString saveError;
     reportinput::Misencoding loadMisencoding;
+    bool loadOversized = false;
     // The row of the last page break written and its number; null when none is known.
     QDomElement breakRow;
     int breakRowNumber = 0;

@@ -16,7 +16,7 @@ namespace {
 // set, decide the rest of the row's height.
 QString withoutMarkers(QString text)
 {
-    static const QRegularExpression marker(QStringLiteral("#[^#\\s]+#"));
+    static const QRegularExpression marker(QStringLiteral("#[^#\\s\\x{2060}]+#"));
     return text.remove(marker);
 }
 
@@ -96,7 +96,7 @@ bool XmlReport::setRowValue(const QString &marker, const QString &value, int fla
         QDomElement data = findData(cell, marker);
         if (data.isNull())
             continue;
-        const QString text = data.text().replace(marker, value);
+        const QString text = data.text().replace(marker, typedText(value));
         data.firstChild().setNodeValue(text);
         data.setAttribute(QStringLiteral("ss:Type"),
                           (flags & ValueNumber) ? QStringLiteral("Number")
@@ -307,6 +307,13 @@ const CellTextLayout &XmlReport::cellTextLayout(const CellFont &font, const QStr
                                                 qreal width, int horizontal, bool wrap) const
 {
     return textLayouts->layout(font, text, width, horizontal, wrap);
+}
+
+QString XmlReport::typedText(const QString &value)
+{
+    static const QString markup(QLatin1Char('#'));
+    static const QString joined = markup + QChar(0x2060);
+    return value.contains(markup) ? QString(value).replace(markup, joined) : value;
 }
 
 bool XmlReport::cellIsPicture(const QString &text)

@@ -37,6 +37,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <xlsxwriter.h>
 #include <zip.h>
@@ -130,6 +132,30 @@ void captureHandler(QtMsgType type, const QMessageLogContext &context, const QSt
 qint64 ProcessorClock::elapsed() const
 {
     return qint64(std::clock() - m_start) * 1000 / CLOCKS_PER_SEC;
+}
+
+MemoryCeiling::MemoryCeiling(qint64 megabytes)
+{
+    rlimit limit {};
+    getrlimit(RLIMIT_AS, &limit);
+    m_saved[0] = limit.rlim_cur;
+    m_saved[1] = limit.rlim_max;
+    // The first figure of statm is the address space taken, in pages.
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    const quint64 pages
+        = statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(0).toULongLong() : 0;
+    const quint64 ceiling
+        = pages * quint64(sysconf(_SC_PAGESIZE)) + quint64(megabytes) * 1024 * 1024;
+    if (pages > 0 && ceiling < limit.rlim_cur) {
+        limit.rlim_cur = ceiling;
+        setrlimit(RLIMIT_AS, &limit);
+    }
+}
+
+MemoryCeiling::~MemoryCeiling()
+{
+    const rlimit saved { rlim_t(m_saved[0]), rlim_t(m_saved[1]) };
+    setrlimit(RLIMIT_AS, &saved);
 }
 
 DebugCapture::DebugCapture()

@@ -79,6 +79,21 @@ private:
     std::clock_t m_start = std::clock();
 };
 
+// Holds the process's memory to what it takes now and megabytes more while it lives: a
+// reading that would take gigabytes fails within the test instead of filling the machine.
+class MemoryCeiling
+{
+public:
+    explicit MemoryCeiling(qint64 megabytes);
+    ~MemoryCeiling();
+
+    MemoryCeiling(const MemoryCeiling &) = delete;
+    MemoryCeiling &operator=(const MemoryCeiling &) = delete;
+
+private:
+    quint64 m_saved[2];
+};
+
 // Collects Qt debug, warning and critical messages while it lives.
 class DebugCapture
 {

@@ -22,6 +22,7 @@ private slots:
     void localTemplateFirst();
     void templateNotLoaded_data();
     void templateNotLoaded();
+    void oversizedLocalTemplate();
     void templateInUtf16_data();
     void templateInUtf16();
     void failingLoader();
@@ -236,6 +237,42 @@ void TestDocumentFrame::templateNotLoaded()
     QCOMPARE(watcher.last().text,
              message.arg(QDir::toNativeSeparators(QFileInfo(shipped).absoluteFilePath())));
     QCOMPARE(watcher.last().icon, int(QMessageBox::Critical));
+    QCOMPARE(folder.reports(), QStringList());
+}
+
+// A site's template of one wide row copied up to the grid's last row: refused in words naming
+// it, at once and within a bounded memory.
+void TestDocumentFrame::oversizedLocalTemplate()
+{
+    DocumentFolder folder;
+    QVERIFY(folder.isValid());
+    QStringList cells;
+    for (int i = 0; i < 200; ++i)
+        cells << QStringLiteral("#appeal_name# %1").arg(i);
+    const QString local = folder.filePath(QStringLiteral("Templates/Local/WB.xml"));
+    QVERIFY(QDir().mkpath(QFileInfo(local).path()));
+    QVERIFY(ReportFixtures::writeUtf8(
+        local,
+        ReportFixtures::workbook(ReportFixtures::worksheet(
+            QStringLiteral("Meeting"),
+            ReportFixtures::row(cells, QStringLiteral("ss:Span=\"1\""))
+                + ReportFixtures::row({ "#BLOCK#B#" }, QStringLiteral("ss:Index=\"1048576\""))))));
+
+    DialogWatcher watcher;
+    const ProcessorClock clock;
+    {
+        const MemoryCeiling ceiling(1024);
+        QCOMPARE(CreateBulletinsReport(QStringLiteral("1")), QString());
+    }
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    watcher.poll();
+    QCOMPARE(watcher.count(), 1);
+    QCOMPARE(watcher.last().title, QStringLiteral("Ошибка открытия файла"));
+    QCOMPARE(watcher.last().text,
+             QStringLiteral("Файл шаблона %1 не прочитан: его строки или столбцы выходят за "
+                            "пределы листа электронной таблицы или развернулись бы в лист, "
+                            "который не поместится в памяти; замените файл исправным")
+                 .arg(QDir::toNativeSeparators(QFileInfo(local).absoluteFilePath())));
     QCOMPARE(folder.reports(), QStringList());
 }
 

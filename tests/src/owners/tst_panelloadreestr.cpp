@@ -386,6 +386,97 @@ private slots:
         QCOMPARE(watcher.count(), 1);
     }
 
+    // An extract of rows rows of an owner each whose cell in the column (from 0) is one shared
+    // text of that length, of the words repeated.
+    QString craftedExtract(const char *name, int rows, int column, int length, const QString &words)
+    {
+        const auto inlineCell = [](int column, int row, const QString &text) {
+            return QStringLiteral("<c r='%1%2' t='inlineStr'><is><t>%3</t></is></c>")
+                .arg(QChar('A' + column))
+                .arg(row)
+                .arg(text.toHtmlEscaped());
+        };
+        QString sheet = QStringLiteral(
+            "<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'>"
+            "<sheetData><row r='1'>");
+        const QStringList header = extractHeader();
+        for (int c = 0; c < header.size(); ++c)
+            sheet += inlineCell(c, 1, header.at(c));
+        sheet += QStringLiteral("</row>");
+        for (int row = 2; row <= rows + 1; ++row) {
+            sheet += QStringLiteral("<row r='%1'>").arg(row);
+            const QStringList values = extractRow(QStringLiteral("35:%1").arg(row), "1");
+            for (int c = 0; c < values.size(); ++c)
+                sheet += c == column
+                    ? QStringLiteral("<c r='%1%2' t='s'><v>0</v></c>").arg(QChar('A' + c)).arg(row)
+                    : inlineCell(c, row, values.at(c));
+            sheet += QStringLiteral("</row>");
+        }
+        sheet += QStringLiteral("</sheetData></worksheet>");
+        QString text;
+        while (text.size() < length)
+            text += words + QLatin1Char(' ');
+        const QByteArray strings
+            = "<sst xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'><si><t>"
+            + text.left(length).toUtf8() + "</t></si></sst>";
+        return TestFiles::writeWorkbookParts(m_dir.filePath(QLatin1String(name)), sheet.toUtf8(),
+                                             strings);
+    }
+
+    void craftedExtract_data()
+    {
+        QTest::addColumn<int>("column"); // of the long text, from 0
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("reason"); // empty: listed
+        const QString longCell = QStringLiteral(
+            "в ячейке больше 32 767 знаков, больше, чем вмещает ячейка таблицы: так выписку не "
+            "пишут");
+        const QString tooMuch = QStringLiteral(
+            "в ячейках больше 4 миллионов знаков текста: столько не пишет ни одна выписка");
+        for (const int column : { 5, 9 }) {
+            const char *what = column == 5 ? "owner" : "right";
+            QTest::addRow("%s of 10^6 characters in 2000 rows", what)
+                << column << 1000000 << 2000 << longCell;
+            QTest::addRow("%s of a full cell in 2000 rows", what)
+                << column << 32767 << 2000 << tooMuch;
+            QTest::addRow("%s of a full cell in 100 rows", what)
+                << column << 32767 << 100 << QString();
+        }
+    }
+
+    // An extract of many rows that all point at one long text: refused in words, or listed, at
+    // once and within a bounded memory.
+    void craftedExtract()
+    {
+        QFETCH(int, column);
+        QFETCH(int, length);
+        QFETCH(int, rows);
+        QFETCH(QString, reason);
+        const QString file = craftedExtract(
+            "crafted.xlsx", rows, column, length,
+            column == 5 ? QStringLiteral("Иванов Иван Иванович")
+                        : QStringLiteral("Общая долевая собственность прекращено"));
+        DialogWatcher watcher;
+        choose(file);
+        const ProcessorClock clock;
+        {
+            const MemoryCeiling ceiling(1024);
+            QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        }
+        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+        if (reason.isEmpty()) {
+            QCOMPARE(listing().size(), rows);
+            QCOMPARE(watcher.count(), 0);
+            return;
+        }
+        QTRY_COMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral("Файл «%1» не прочитан: %2")
+                     .arg(QDir::toNativeSeparators(file), reason));
+        QVERIFY(listing().isEmpty());
+    }
+
     void loadWritesTheLog_data()
     {
         QTest::addColumn<bool>("folder");

@@ -439,12 +439,45 @@ private slots:
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("printed.pdf"))));
     }
 
+    void unreadableFileOutputsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("broken") << QByteArray("<Workbook><Worksheet>")
+                                << QStringLiteral("не удалось прочитать как отчёт");
+        QStringList cells;
+        for (int i = 0; i < 200; ++i)
+            cells << QString::number(i);
+        QTest::newRow("a wide row copied to the grid's end")
+            << ReportFixtures::workbook(
+                   ReportFixtures::worksheet(
+                       QStringLiteral("S"),
+                       ReportFixtures::row(cells, QStringLiteral("ss:Span=\"1\""))
+                           + ReportFixtures::row({ "a" }, QStringLiteral("ss:Index=\"1048576\""))))
+                   .toUtf8()
+            << QStringLiteral("не прочитан: его строки или столбцы выходят за пределы листа "
+                              "электронной таблицы или развернулись бы в лист, который не "
+                              "поместится в памяти; замените файл исправным");
+    }
+
+    // Said in words naming the file; no PDF, nothing shown.
     void unreadableFileOutputsNothing()
     {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         const QString path = m_dir.filePath(QStringLiteral("broken.xml"));
-        QVERIFY(TestFiles::write(path, "<Workbook><Worksheet>"));
+        QVERIFY(TestFiles::write(path, content));
         PrintReport painter(nullptr);
-        painter.printFile(path, false, 1, QString(), 1, 1, true, false);
+        DialogWatcher boxes;
+        {
+            const MemoryCeiling ceiling(1024);
+            QVERIFY(!painter.printFile(path, false, 1, QString(), 1, 1, true, false));
+        }
+        boxes.poll();
+        QCOMPARE(boxes.titles(), QStringList { "Ошибка открытия файла" });
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Файл отчёта %1 %2")
+                     .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), reason));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("broken.pdf"))));
         QVERIFY(m_viewer.opened.isEmpty());
     }

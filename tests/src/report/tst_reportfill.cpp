@@ -65,6 +65,7 @@ private slots:
     void replacesMarkers_data();
     void replacesMarkers();
     void rowValueResult();
+    void typedMarkupStaysText();
     void numberTypeKeepsText();
     void richTextKeepsMarker();
     void printsIntoEmptyTable();
@@ -137,7 +138,8 @@ void TestReportFill::replacesMarkers_data()
     QTest::newRow("value holding a marker")
         << "#c#"
         << "#c# снова" << int(ValuePlain)
-        << QStringList({ "#a# и #a#|#b#", "#b#|#A#|#b#", "#c# снова" });
+        << QStringList(
+               { "#a# и #a#|#b#", "#b#|#A#|#b#", QString::fromUtf8("#\u2060c#\u2060 снова") });
     QTest::newRow("absent marker")
         << "#z#"
         << "z" << int(ValuePlain) << QStringList({ "#a# и #a#|#b#", "#b#|#A#|#b#", "#c#" });
@@ -158,6 +160,28 @@ void TestReportFill::replacesMarkers()
     m_report.setValue(marker, value, flags);
     QCOMPARE(tableTexts(m_report).mid(1), expected);
     QCOMPARE(m_report.currentRowNumber(), 4);
+}
+
+// A value is never read as markup: a later marker, a sheet prepared again and the file loaded
+// again leave it as typed.
+void TestReportFill::typedMarkupStaysText()
+{
+    const QString typed = QStringLiteral("#b# #BLOCK#THREE# #QR#");
+    const QString shown = QString(typed).replace(QLatin1Char('#'), QStringLiteral("#\u2060"));
+    QVERIFY(m_report.selectBlock(QStringLiteral("#BLOCK#THREE#")));
+    m_report.printBlock();
+    m_report.setValue(QStringLiteral("#a#"), typed, ValuePlain);
+    m_report.setValue(QStringLiteral("#b#"), QStringLiteral("Б"), ValuePlain);
+    m_report.setValue(QStringLiteral("#c#"), typed, ValuePlain);
+    const QStringList filled { "Шапка", shown + " и " + shown + "|Б", "Б|#A#|Б", shown };
+    QCOMPARE(tableTexts(m_report), filled);
+    QVERIFY(!XmlReport::cellIsPicture(shown));
+    m_report.selectWorksheet(QString());
+    QCOMPARE(tableTexts(m_report), filled);
+    QVERIFY(m_report.save(QStringLiteral("typed.xml")));
+    XmlReport loaded;
+    QVERIFY(loaded.load(QStringLiteral("typed.xml")));
+    QCOMPARE(tableTexts(loaded), filled);
 }
 
 void TestReportFill::rowValueResult()

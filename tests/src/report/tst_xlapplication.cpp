@@ -53,6 +53,8 @@ private slots:
     void missingFileShowsBox();
     void failingProgramShowsBox_data();
     void failingProgramShowsBox();
+    void refusingPrinterShowsBox_data();
+    void refusingPrinterShowsBox();
     void hungConversionIsEndedAndNextOneRuns();
     void largeSourceIsGivenLonger();
     void errorTexts_data();
@@ -378,6 +380,10 @@ void TestXlApplication::failingProgramShowsBox_data()
     QTest::newRow("preview, failed") << true << fails << failed;
     QTest::newRow("print, given up") << false << givesUp << gaveUp;
     QTest::newRow("preview, given up") << true << givesUp << gaveUp;
+    const QByteArray crashes("echo 'Fatal exception: Signal 11' >&2\nkill -SEGV $$\n");
+    const QString crashed = QStringLiteral("она завершилась аварийно (Fatal exception: Signal 11)");
+    QTest::newRow("print, crashed") << false << crashes << crashed;
+    QTest::newRow("preview, crashed") << true << crashes << crashed;
 }
 
 // The box says in words what failed, and that the program's own print does without LibreOffice.
@@ -411,6 +417,45 @@ void TestXlApplication::failingProgramShowsBox()
              qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("ERROR")), qPrintable(text));
     QVERIFY(m_programs->calls(QStringLiteral("lp")).isEmpty());
+}
+
+void TestXlApplication::refusingPrinterShowsBox_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("refused") << QByteArray("echo 'lp: Error - The printer or class does not "
+                                           "exist.' >&2\nexit 1\n")
+                             << QStringLiteral("она завершилась с кодом 1 (lp: Error - The "
+                                               "printer or class does not exist.)");
+    QTest::newRow("crashed") << QByteArray("echo 'lp: out of memory' >&2\nkill -SEGV $$\n")
+                             << QStringLiteral("она завершилась аварийно (lp: out of memory)");
+}
+
+// A document the print system does not take is said in words, with the way to print it all the
+// same.
+void TestXlApplication::refusingPrinterShowsBox()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QString, reason);
+    m_programs->addSoffice();
+    QFile lp(QDir(m_programs->dir).filePath(QStringLiteral("lp")));
+    QVERIFY(lp.open(QIODevice::WriteOnly));
+    lp.write("#!/bin/sh\n" + script);
+    lp.close();
+    lp.setPermissions(lp.permissions() | QFileDevice::ExeOwner);
+    const QString report = writeReport(QStringLiteral("Реестр.xml"), twoSheets());
+    DialogWatcher watcher;
+
+    xlPrintReport(report, false, 1, QString(), 0, 0);
+
+    QTRY_COMPARE(watcher.count(), 1);
+    QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
+    QCOMPARE(watcher.last().name, QStringLiteral("CXlApplication::PrintOut"));
+    QCOMPARE(watcher.last().text,
+             QStringLiteral("Программа печати lp не приняла документ «%1»: %2. Тот же документ "
+                            "печатает кнопка «Печать» окна печати и показывает кнопка "
+                            "«Просмотр».")
+                 .arg(QDir::toNativeSeparators(report), reason));
 }
 
 // A converter that never answers, as LibreOffice hanging on a document: its starter holds the

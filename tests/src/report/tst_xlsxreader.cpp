@@ -739,6 +739,34 @@ private slots:
                           "<sst xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/"
                           "main'><si><t>a</t></si>")
             << int(XlsxReader::Damaged);
+        // No spreadsheet program writes a cell of more characters; every cell of a sheet could
+        // point at the one text.
+        const QByteArray sst("<sst xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/"
+                             "main'><si><t>");
+        const QByteArray shared
+            = sheetOf(QByteArray("<row><c t='s'><v>0</v></c></row>").repeated(2000));
+        QTest::newRow("shared text longer than a cell")
+            << writeParts("longshared.xlsx", plainWorkbook(), shared,
+                          sst + QByteArray(32768, 'a') + "</t></si></sst>")
+            << int(XlsxReader::CellTooLong);
+        QTest::newRow("inline text longer than a cell")
+            << writeParts("longinline.xlsx", plainWorkbook(),
+                          sheetOf("<row><c t='inlineStr'><is><t>" + QByteArray(32768, 'a')
+                                  + "</t></is></c></row>"))
+            << int(XlsxReader::CellTooLong);
+        QTest::newRow("a full cell's text in 600 cells")
+            << writeParts("manylong.xlsx", plainWorkbook(),
+                          sheetOf(QByteArray("<row><c t='s'><v>0</v></c></row>").repeated(600)),
+                          sst + QByteArray(32767, 'a') + "</t></si></sst>")
+            << int(XlsxReader::TooMuchText);
+        QTest::newRow("a full cell's text merged over 600 rows")
+            << writeParts("mergedlong.xlsx", plainWorkbook(),
+                          sheetOf("<row r='1'><c r='A1' t='s'><v>0</v></c></row>")
+                              .replace("</sheetData>",
+                                       "</sheetData><mergeCells count='1'>"
+                                       "<mergeCell ref='A1:A600'/></mergeCells>"),
+                          sst + QByteArray(32767, 'a') + "</t></si></sst>")
+            << int(XlsxReader::TooMuchText);
         // Its numbers would be read otherwise than the workbook shows them: a quote of a format
         // left unescaped.
         QTest::newRow("styles not well formed") << TestFiles::writeWorkbookParts(
@@ -974,14 +1002,17 @@ private slots:
             << QByteArray("<sst xmlns='http://schemas.openxmlformats.org/"
                           "spreadsheetml/2006/main'><si><t>1\r\n2\r</t></si></sst>")
             << QStringList { "1\n2\n|a\nb\nc\n\nd\re\n|" };
-        // A CR LF split between two stretches of the inflated part.
+        // A CR LF split between two stretches of the inflated part; no cell holds more than a
+        // spreadsheet's cell does.
+        const QByteArray full(32767, 'a');
         const QByteArray head
             = "<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'>"
-              "<sheetData><row r='1'><c r='B1' t='str'><v>";
+              "<sheetData><row r='1'><c r='A1' t='str'><v>"
+            + full + "</v></c><c r='B1' t='str'><v>";
         const QByteArray padding(65535 - head.size(), 'x');
         QTest::newRow("line end across stretches")
             << head + padding + "\r\ny</v></c></row></sheetData></worksheet>" << QByteArray()
-            << QStringList { "|" + QString::fromLatin1(padding) + "\ny|" };
+            << QStringList { QString::fromLatin1(full + '|' + padding) + "\ny|" };
     }
 
     void escapedCharacters_data()

@@ -78,6 +78,8 @@ private slots:
     void failedLoads();
     void indexBeyondTheGridIsRefused_data();
     void indexBeyondTheGridIsRefused();
+    void rowsMadeAreBounded_data();
+    void rowsMadeAreBounded();
     void deepNestingIsRefused_data();
     void deepNestingIsRefused();
     void checksTheTextTheParserReads_data();
@@ -390,6 +392,39 @@ void TestXmlReport::indexBeyondTheGridIsRefused()
     QVERIFY(load(report,
                  workbook(worksheet(QStringLiteral("S"),
                                     row({ "a" }, QStringLiteral("ss:Index=\"1048576\""))))));
+}
+
+void TestXmlReport::rowsMadeAreBounded_data()
+{
+    QTest::addColumn<QString>("index"); // of the row after the wide one
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("copied to the grid's last row") << QStringLiteral("1048576") << false << 0;
+    QTest::newRow("copied 2000 times") << QStringLiteral("2002") << false << 0;
+    QTest::newRow("copied 1000 times") << QStringLiteral("1002") << true << 1002;
+}
+
+// A spanning row is copied into the gap up to an indexed row: what is made is bounded, not the
+// index, and a file that would make more is refused at once.
+void TestXmlReport::rowsMadeAreBounded()
+{
+    QFETCH(QString, index);
+    QFETCH(bool, loads);
+    QFETCH(int, rows);
+    QStringList cells;
+    for (int i = 0; i < 200; ++i)
+        cells << QStringLiteral("ячейка %1").arg(i);
+    const QString content = row(cells, QStringLiteral("ss:Span=\"1\""))
+        + row({ "последняя" }, QStringLiteral("ss:Index=\"%1\"").arg(index));
+    XmlReport report;
+    const ProcessorClock clock;
+    {
+        const MemoryCeiling ceiling(1024);
+        QCOMPARE(load(report, workbook(worksheet(QStringLiteral("S"), content))), loads);
+    }
+    QCOMPARE(report.oversized(), !loads);
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(report.rowCount(), rows);
 }
 
 void TestXmlReport::deepNestingIsRefused_data()
