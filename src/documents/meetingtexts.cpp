@@ -13,12 +13,14 @@ QString meetingKindStem(const QString &kind)
 
 QString appealText(const QString &fullName, bool organisation)
 {
-    QStringList parts
-        = organisation ? QStringList { fullName.simplified() } : splitFullName(fullName);
-    if (parts.size() >= 2)
-        parts.removeFirst();
+    const QStringList parts = splitFullName(fullName);
+    // A surname alone or with initials gives no name to address the owner by, nor a sure sex:
+    // the owner is named as written, as an organisation is.
+    const QString &givenName = parts.at(1);
+    if (organisation || givenName.size() < 2 || givenName.contains(QLatin1Char('.')))
+        return QStringLiteral("Уважаемый (-ая) %1 !").arg(fullName.simplified());
     QString appeal = QStringLiteral("Уважаем");
-    switch (organisation ? -1 : personSex(fullName)) {
+    switch (personSex(fullName)) {
     case 1:
         appeal += QStringLiteral("ый ");
         break;
@@ -28,7 +30,7 @@ QString appealText(const QString &fullName, bool organisation)
     default:
         appeal += QStringLiteral("ый (-ая) ");
     }
-    for (const QString &part : qAsConst(parts))
+    for (const QString &part : parts.mid(1))
         appeal += part + QLatin1Char(' ');
     return appeal + QLatin1Char('!');
 }

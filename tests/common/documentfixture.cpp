@@ -144,6 +144,12 @@ void addAppealRows()
                                     "Берёза !";
     QTest::newRow("municipality") << "Муниципальное образование «Город Энск»" << 2
                                   << "Уважаемый (-ая) Муниципальное образование «Город Энск» !";
+    // No given name to address by: the owner as registered, of either sex.
+    QTest::newRow("surname alone") << "Захарова" << 0 << "Уважаемый (-ая) Захарова !";
+    QTest::newRow("initials") << "Захаров В.А." << 0 << "Уважаемый (-ая) Захаров В.А. !";
+    QTest::newRow("initials apart") << "Захарова  В. А." << 0 << "Уважаемый (-ая) Захарова В. А. !";
+    QTest::newRow("initials without dots") << "Захаров В А" << 0 << "Уважаемый (-ая) Захаров В А !";
+    QTest::newRow("one dot") << "Захарова В.А" << 0 << "Уважаемый (-ая) Захарова В.А !";
 }
 
 QString buildMeetingDocument(const QString &document, const QString &meeting, const QString &item)
