@@ -517,6 +517,16 @@ std::optional<bool> votingEnded(const QString &meetingKey)
             .arg(schemaPrefix, meetingKey, votingEndedCondition()));
 }
 
+// Told in words, and counted as a failed statement, so that the paper being built is refused.
+void tellMeetingDeleted()
+{
+    const QString text = QObject::tr("Собрание удалено в другой копии программы: документ не "
+                                     "сформирован.");
+    debugSqlError(QStringLiteral("SELECT meeting_key FROM vt_meetings"),
+                  QSqlError(QString(), text, QSqlError::UnknownError));
+    QMessageBox::critical(nullptr, QObject::tr("Ошибка"), text);
+}
+
 // The ballot numbers kept for the meeting, by owner key; false when the read failed (said).
 bool readBallotNumbers(const QString &meetingKey, QHash<QString, int> *numbers)
 {
@@ -595,18 +605,26 @@ bool keepBallotNumbers(const QString &meetingKey, QVector<RegisteredOwner> &owne
         }
         return true;
     });
-    if (meetingGone) {
-        // Told in words, and counted as a failure, so that the paper is refused.
-        const QString text = QObject::tr("Собрание удалено в другой копии программы: документ не "
-                                         "сформирован.");
-        debugSqlError(QStringLiteral("SELECT meeting_key FROM vt_meetings"),
-                      QSqlError(QString(), text, QSqlError::UnknownError));
-        QMessageBox::critical(nullptr, QObject::tr("Ошибка"), text);
-    }
+    if (meetingGone)
+        tellMeetingDeleted();
     return kept;
 }
 
 } // namespace
+
+bool meetingStillStored(const QString &meetingKey)
+{
+    if (!isIntegerKey(meetingKey))
+        return true;
+    QString stored;
+    if (!readText(QStringLiteral("SELECT meeting_key FROM %1vt_meetings WHERE meeting_key = %2")
+                      .arg(schemaPrefix, meetingKey),
+                  &stored))
+        return false;
+    if (stored.isEmpty())
+        tellMeetingDeleted();
+    return !stored.isEmpty();
+}
 
 std::optional<QVector<PrintedBallot>> printedBallots(const QString &meetingKey)
 {

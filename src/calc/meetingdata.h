@@ -160,6 +160,12 @@ std::optional<QVector<RegisteredOwner>> meetingAddressees(const QString &meeting
 std::optional<QVector<RegisteredOwner>> meetingAddressees(const MeetingVotes &roll,
                                                           bool keepNumbers = false);
 
+// Whether the meeting a paper is made of is still stored: another copy may have deleted it since
+// it was shown. When it is gone the user is told that the paper is not made, which counts as a
+// failed statement; false also when the read failed (said). A key that is no whole number names
+// no meeting to look for.
+bool meetingStillStored(const QString &meetingKey);
+
 // A ballot number a meeting's print kept, with what the owners' register now holds of its owner.
 struct PrintedBallot
 {

@@ -287,5 +287,6 @@ QString CreateMessageReport(QString meetingKey, bool announcement, bool individu
     int pages = 0;
     FillMessageReport(report, meetingKey, announcement, individual, fileDate, pages, asAppendix,
                       appHeadText);
-    return saveDocument(report, reportFileName(QStringLiteral("Message"), fileDate), reads);
+    return saveMeetingDocument(report, reportFileName(QStringLiteral("Message"), fileDate), reads,
+                               meetingKey);
 }

@@ -214,7 +214,7 @@ void PanelProtocolLines::AddInDecide()
 
 void PanelProtocolLines::pbPrint_clicked()
 {
-    if (!PbPrintEnabled(true))
+    if (!meetingStillStored(meetingKey) || !PbPrintEnabled(true))
         return;
     PrnSettings settings;
     QString sheet = cmbPrintType->currentCode();
