@@ -822,6 +822,63 @@ QString itemResultText(const QString &decisionType, const QList<ExactVotes> &sum
                          "решения");
 }
 
+namespace {
+
+// The tally a vote result opens with, as voteResultText words it: the figures a decision that
+// copied the result carries. A decision worded by hand hardly ever says it so.
+QStringList copiedTallies(const QString &text)
+{
+    static const QRegularExpression tally(
+        QStringLiteral("Голосования не было|Голосовали(?:: [^\n]*?)? из [^\n]*? голосов "
+                       "(?:собственников|принимавших участие в собрании(?:; [^\n]*? голосов - "
+                       "отсутствующие)?)\\."));
+    QStringList tallies;
+    QRegularExpressionMatchIterator found = tally.globalMatch(text);
+    while (found.hasNext())
+        tallies << found.next().captured();
+    return tallies;
+}
+
+} // namespace
+
+bool decisionHoldsOutdatedResult(const QString &decision, const QString &voteText)
+{
+    const QString current = copiedTallies(voteText).value(0);
+    if (current.isEmpty())
+        return false;
+    for (const QString &copied : copiedTallies(decision)) {
+        if (copied != current)
+            return true;
+    }
+    return false;
+}
+
+std::optional<QStringList> itemsWithOutdatedResults(const QString &meetingKey)
+{
+    if (!isIntegerKey(meetingKey))
+        return QStringList();
+    QSqlQuery query(liveDatabase());
+    if (!query.exec(QStringLiteral("SELECT item_key, item_number, decide FROM %1vt_meeting_items "
+                                   "WHERE meeting_key = %2 ORDER BY item_number")
+                        .arg(schemaPrefix, meetingKey))) {
+        errorMessage(nullptr, query);
+        return std::nullopt;
+    }
+    MeetingVotes votes(meetingKey);
+    QStringList numbers;
+    while (query.next()) {
+        const QString decision = variantText(query.value(2));
+        if (copiedTallies(decision).isEmpty())
+            continue;
+        const std::optional<QString> result = voteResultText(variantText(query.value(0)), &votes);
+        if (!result)
+            return std::nullopt;
+        if (decisionHoldsOutdatedResult(decision, *result))
+            numbers << variantText(query.value(1));
+    }
+    return numbers;
+}
+
 QString noVotingText()
 {
     return noVoting;

@@ -192,6 +192,13 @@ std::optional<QString> voteResultText(const QString &itemKey, MeetingVotes *vote
 // the votes not yet stored (the voting tab's ticks) it tells what a save would store.
 QString itemResultText(const QString &decisionType, const QList<ExactVotes> &sums,
                        MeetingVotes *votes);
+// Whether a decision holds a vote result copied into it ("Добавить в ПОСТАНОВИЛИ") whose tally
+// is no longer voteText's, the item's result now: the protocol would print other figures above
+// it. Only the tally as the program words it counts; a decision worded by hand is not judged.
+bool decisionHoldsOutdatedResult(const QString &decision, const QString &voteText);
+// The numbers of the meeting's items whose decisions do so, in the agenda's order; none when a
+// read failed (said).
+std::optional<QStringList> itemsWithOutdatedResults(const QString &meetingKey);
 // "Голосования не было": the text of an item without any vote.
 QString noVotingText();
 // The year and month of the meeting's date as an SQL expression of the period (year × 100 +

@@ -72,6 +72,9 @@ private:
     // The first reason the protocol cannot be printed yet; empty when it can, none when a read
     // failed.
     std::optional<QString> readinessMessage() const;
+    // A decision that still holds a vote result copied before the votes changed is shown to the
+    // user, who may print the protocol as it is: false when he does not, or a read failed.
+    bool outdatedResultsAccepted();
 
     QStringList typedMinutes() const;
 
