@@ -58,6 +58,12 @@ const QString noLists = QStringLiteral("DELETE FROM vt_protocol_app WHERE meetin
 const QString houseWithoutArea
     = QStringLiteral("UPDATE vt_meetings SET house_code = 99 WHERE meeting_key = 1;");
 
+// An item's vote result as the tab shows it and "Добавить в ПОСТАНОВИЛИ" copies it.
+const QString resultNow = QStringLiteral(
+    "Голосовали: 60 голосов - за; 40 голосов - против из 100 голосов собственников. Тип принятия "
+    "решения: более 50% (50 голосов) от общего числа голосов собственников.\nРешение принято: "
+    "более 50% от общего числа голосов собственников 'за'");
+
 } // namespace
 
 class TestProtocolLines : public QObject
@@ -294,12 +300,11 @@ private slots:
         for (const SeenDialog &box : qAsConst(watcher.seen))
             told << box.text;
         const QString warning
-            = QStringLiteral(
-                  "В разделе ПОСТАНОВИЛИ по вопросам повестки дня № %1 остались итоги голосования, "
-                  "добавленные до изменения голосов: в протоколе они разойдутся с итогами "
-                  "голосования "
-                  "по вопросу. Исправьте решение или замените итоги кнопкой \"Добавить в "
-                  "ПОСТАНОВИЛИ\".\nПечатать протокол как есть?")
+            = QStringLiteral("В разделе ПОСТАНОВИЛИ по вопросам повестки дня № %1 остались "
+                             "итоги голосования, добавленные до изменения голосов: в протоколе "
+                             "они разойдутся с итогами голосования по вопросу. Исправьте решение "
+                             "или замените итоги кнопкой \"Добавить в ПОСТАНОВИЛИ\".\nПечатать "
+                             "протокол как есть?")
                   .arg(item);
         QCOMPARE(told, asked ? QStringList { warning } : QStringList());
         QCOMPARE(dialog.done(), printed);
@@ -311,18 +316,14 @@ private slots:
     {
         QTest::addColumn<QString>("decision");
         QTest::addColumn<bool>("outdated");
-        const QString now = QStringLiteral(
-            "Голосовали: 60 голосов - за; 40 голосов - против из 100 голосов собственников. Тип "
-            "принятия решения: более 50% (50 голосов) от общего числа голосов собственников.\n"
-            "Решение принято: более 50% от общего числа голосов собственников 'за'");
         const QString before = QStringLiteral(
             "Голосовали: 40 голосов - за; 60 голосов - против из 100 голосов собственников. Тип "
             "принятия решения: более 50% (50 голосов) от общего числа голосов собственников.\n"
             "Решение не принято: более 50% от общего числа голосов собственников 'против'");
-        QTest::newRow("the result now") << "Утвердить.\n" + now << false;
-        QTest::newRow("its outcome cut off") << now.section('\n', 0, 0) << false;
+        QTest::newRow("the result now") << "Утвердить.\n" + resultNow << false;
+        QTest::newRow("its outcome cut off") << resultNow.section('\n', 0, 0) << false;
         QTest::newRow("an earlier result") << "Утвердить.\n" + before << true;
-        QTest::newRow("an earlier result beside the one now") << before + "\n" + now << true;
+        QTest::newRow("an earlier result beside the one now") << before + "\n" + resultNow << true;
         QTest::newRow("before any vote") << "Голосования не было" << true;
         QTest::newRow("worded by hand") << "Голосовали единогласно: 40 голосов за." << false;
         QTest::newRow("no result") << "Утвердить отчёт." << false;
@@ -332,11 +333,7 @@ private slots:
     {
         QFETCH(QString, decision);
         QFETCH(bool, outdated);
-        const QString now = QStringLiteral(
-            "Голосовали: 60 голосов - за; 40 голосов - против из 100 голосов собственников. Тип "
-            "принятия решения: более 50% (50 голосов) от общего числа голосов собственников.\n"
-            "Решение принято: более 50% от общего числа голосов собственников 'за'");
-        QCOMPARE(decisionHoldsOutdatedResult(decision, now), outdated);
+        QCOMPARE(decisionHoldsOutdatedResult(decision, resultNow), outdated);
     }
 
     // A list that is not made is not printed: the tab says why, and no paper goes out.
