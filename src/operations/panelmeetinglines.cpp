@@ -348,12 +348,11 @@ void PanelMeetingLines::pbPrintNotifications()
 {
     if (!meetingStillStored(meetingKey))
         return;
-    const std::optional<bool> initiated
-        = hasParticipantOfType(QString::number(ParticipantType::Initiator), meetingKey);
-    if (!initiated)
+    const std::optional<int> initiators = noticeInitiatorCount(meetingKey);
+    if (!initiators)
         return;
     // The law asks the notice to name who called the meeting.
-    if (!*initiated
+    if (*initiators == 0
         && QMessageBox::question(this, tr("Повестка собрания"),
                                  tr("Инициатор собрания не зарегистрирован: уведомление выйдет "
                                     "без инициатора. Печатать?"),

@@ -616,23 +616,32 @@ private slots:
     // and prints only when told to; with one it asks nothing and names him.
     void aNoticeWithoutItsInitiatorIsAskedAbout_data()
     {
-        QTest::addColumn<bool>("initiator");
+        QTest::addColumn<QString>("initiators");
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("printed");
-        QTest::newRow("initiator registered") << true << int(QDialogButtonBox::NoButton) << true;
-        QTest::newRow("none, printed anyway") << false << int(QDialogButtonBox::Yes) << true;
-        QTest::newRow("none, not printed") << false << int(QDialogButtonBox::No) << false;
+        const QString none = QStringLiteral("DELETE FROM vt_meeting_participants WHERE "
+                                            "meeting_key = 1 AND participant_type = 30006;");
+        QTest::newRow("initiators registered")
+            << QString() << int(QDialogButtonBox::NoButton) << true;
+        QTest::newRow("none, printed anyway") << none << int(QDialogButtonBox::Yes) << true;
+        QTest::newRow("none, not printed") << none << int(QDialogButtonBox::No) << false;
+        // The notice names a firm by its contract in force on the meeting's date.
+        QTest::newRow("a firm without a contract then") << none
+                + "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                  "participant_type, firm_key) VALUES (9000, 1, 30006, 1); DELETE FROM "
+                  "House_Management_Contracts WHERE House_Code = 1;"
+                                                        << int(QDialogButtonBox::No) << false;
     }
 
     void aNoticeWithoutItsInitiatorIsAskedAbout()
     {
-        QFETCH(bool, initiator);
+        QFETCH(QString, initiators);
         QFETCH(int, answer);
         QFETCH(bool, printed);
 
+        const bool initiator = initiators.isEmpty();
         if (!initiator)
-            TestDb::exec("DELETE FROM vt_meeting_participants WHERE meeting_key = 1 AND "
-                         "participant_type = 30006");
+            QVERIFY(TestDb::runSql(mainDatabase, initiators));
         showDemoMeeting();
         DocumentFolder folder;
         QVERIFY(folder.isValid());
@@ -668,7 +677,7 @@ private slots:
         const QStringList names = TestDb::rowTexts(
             "SELECT P.person_name FROM vt_meeting_participants MP JOIN vt_owners O ON "
             "O.owner_key = MP.owner_key JOIN persons P ON P.person_code = O.person_code WHERE "
-            "MP.meeting_key = 1 AND MP.participant_type = 30006");
+            "MP.meeting_key = 1 AND MP.participant_type = 30006 AND MP.owner_key IS NOT NULL");
         QCOMPARE(names.size(), initiator ? 2 : 0);
         for (const QString &name : names)
             QVERIFY2(!rows.filter(name).isEmpty(), qPrintable(name));
