@@ -324,7 +324,7 @@ void TestMessageReport::individualNotices()
     QVERIFY(rows.contains(QStringLiteral("Количество голосов: 50")));
     QCOMPARE(rows.filter(QStringLiteral("Уважаем")),
              QStringList({ "Уважаемый Иван Петрович !", "Уважаемая Мария Петровна !",
-                           "Уважаемый (-ая) Ли  !", "Уважаемый Борис Борисович !" }));
+                           "Уважаемый (-ая) Ким Ли !", "Уважаемый Борис Борисович !" }));
 }
 
 void TestMessageReport::appealByOwnerKind_data()
