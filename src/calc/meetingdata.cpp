@@ -824,33 +824,37 @@ QString itemResultText(const QString &decisionType, const QList<ExactVotes> &sum
 
 namespace {
 
-// The tally a vote result opens with, as voteResultText words it: the figures a decision that
-// copied the result carries. A decision worded by hand hardly ever says it so.
-QStringList copiedTallies(const QString &text)
+// A vote result as voteResultText words it: its tally, then as far as it was copied the rule and
+// the outcome, which the same tally may change (another rule, a quorum lost). A decision worded
+// by hand hardly ever says it so.
+QStringList copiedResults(const QString &text)
 {
-    static const QRegularExpression tally(
-        QStringLiteral("Голосования не было|Голосовали(?:: [^\n]*?)? из [^\n]*? голосов "
-                       "(?:собственников|принимавших участие в собрании(?:; [^\n]*? голосов - "
-                       "отсутствующие)?)\\."));
-    QStringList tallies;
-    QRegularExpressionMatchIterator found = tally.globalMatch(text);
+    static const QRegularExpression result(QStringLiteral(
+        "Голосования не было|Голосовали(?:: [^\n]*?)? из [^\n]*? голосов (?:собственников|"
+        "принимавших участие в собрании(?:; [^\n]*? голосов - отсутствующие)?)\\.(?: Тип "
+        "принятия решения: (?:простым большинством голосов|(?:более 50%|не менее 2/3) \\([^\n]*? "
+        "голосов\\) от общего числа голосов собственников)\\.(?:\n(?:Решение (?:не )?принято(?:: "
+        "(?:'за' отдано [^\n]*? голосов от числа голосов принимавших участие в собрании|(?:более "
+        "50%|не менее 2/3) от общего числа голосов собственников '(?:за|против)'|кворума на "
+        "собрании не было, собрание не правомочно принимать решения))?))?)?"));
+    QStringList results;
+    QRegularExpressionMatchIterator found = result.globalMatch(text);
     while (found.hasNext())
-        tallies << found.next().captured();
-    return tallies;
+        results << found.next().captured();
+    return results;
 }
 
 } // namespace
 
 bool decisionHoldsOutdatedResult(const QString &decision, const QString &voteText)
 {
-    const QString current = copiedTallies(voteText).value(0);
+    const QString current = copiedResults(voteText).value(0);
     if (current.isEmpty())
         return false;
-    for (const QString &copied : copiedTallies(decision)) {
-        if (copied != current)
-            return true;
-    }
-    return false;
+    // A result copied in part is current while the part is.
+    const QStringList copied = copiedResults(decision);
+    return std::any_of(copied.cbegin(), copied.cend(),
+                       [&current](const QString &result) { return !current.startsWith(result); });
 }
 
 std::optional<QStringList> itemsWithOutdatedResults(const QString &meetingKey)
@@ -868,7 +872,7 @@ std::optional<QStringList> itemsWithOutdatedResults(const QString &meetingKey)
     QStringList numbers;
     while (query.next()) {
         const QString decision = variantText(query.value(2));
-        if (copiedTallies(decision).isEmpty())
+        if (copiedResults(decision).isEmpty())
             continue;
         const std::optional<QString> result = voteResultText(variantText(query.value(0)), &votes);
         if (!result)

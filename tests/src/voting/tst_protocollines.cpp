@@ -325,6 +325,17 @@ private slots:
         QTest::newRow("an earlier result") << "Утвердить.\n" + before << true;
         QTest::newRow("an earlier result beside the one now") << before + "\n" + resultNow << true;
         QTest::newRow("before any vote") << "Голосования не было" << true;
+        // The same tally under another rule, or without the quorum it had, decides otherwise.
+        QString otherRule = resultNow;
+        otherRule.replace(QStringLiteral("более 50% (50 голосов)"),
+                          QStringLiteral("не менее 2/3 (66,67 голосов)"));
+        otherRule = otherRule.section('\n', 0, 0) + QStringLiteral("\nРешение не принято");
+        QTest::newRow("another rule") << otherRule << true;
+        QTest::newRow("the quorum then lost") << resultNow.section('\n', 0, 0)
+                + "\nРешение не принято: кворума на собрании не было, собрание не правомочно "
+                  "принимать решения" << true;
+        QTest::newRow("words after the result now")
+            << resultNow + ". Поручить председателю." << false;
         QTest::newRow("worded by hand") << "Голосовали единогласно: 40 голосов за." << false;
         QTest::newRow("no result") << "Утвердить отчёт." << false;
     }
