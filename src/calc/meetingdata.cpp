@@ -844,6 +844,35 @@ QStringList copiedResults(const QString &text)
     return results;
 }
 
+// Whether a copied result, or the part of it copied, says what the result now does: its words
+// alike, each figure alike at the decimals both show, as the meeting's decimals follow all its
+// items.
+bool sameResult(const QString &copied, const QString &current)
+{
+    static const QRegularExpression figure(QStringLiteral("\\d+(?:,\\d+)?"));
+    QString copiedWords = copied;
+    QString currentWords = current;
+    copiedWords.replace(figure, QStringLiteral("#"));
+    currentWords.replace(figure, QStringLiteral("#"));
+    if (!currentWords.startsWith(copiedWords))
+        return false;
+    QRegularExpressionMatchIterator copiedFigures = figure.globalMatch(copied);
+    QRegularExpressionMatchIterator currentFigures = figure.globalMatch(current);
+    while (copiedFigures.hasNext()) {
+        const QString was = copiedFigures.next().captured();
+        const QString now = currentFigures.next().captured();
+        const auto decimals = [](const QString &text) {
+            const int comma = text.indexOf(QLatin1Char(','));
+            return comma < 0 ? 0 : text.size() - comma - 1;
+        };
+        const int shown = qMin(decimals(was), decimals(now));
+        if (!decimalCompare(decimalRound(was, shown), QStringLiteral("="),
+                            decimalRound(now, shown)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool decisionHoldsOutdatedResult(const QString &decision, const QString &voteText)
@@ -851,10 +880,9 @@ bool decisionHoldsOutdatedResult(const QString &decision, const QString &voteTex
     const QString current = copiedResults(voteText).value(0);
     if (current.isEmpty())
         return false;
-    // A result copied in part is current while the part is.
     const QStringList copied = copiedResults(decision);
     return std::any_of(copied.cbegin(), copied.cend(),
-                       [&current](const QString &result) { return !current.startsWith(result); });
+                       [&current](const QString &result) { return !sameResult(result, current); });
 }
 
 std::optional<QStringList> itemsWithOutdatedResults(const QString &meetingKey)

@@ -336,6 +336,13 @@ private slots:
                   "принимать решения" << true;
         QTest::newRow("words after the result now")
             << resultNow + ". Поручить председателю." << false;
+        // The meeting's figures took other decimals for another item since: the same votes.
+        const auto threshold = [](const char *votes) {
+            return QString(resultNow).replace(QStringLiteral("(50 голосов)"),
+                                              QStringLiteral("(%1 голосов)").arg(votes));
+        };
+        QTest::newRow("the same votes at more decimals") << threshold("50,0001") << false;
+        QTest::newRow("other votes at more decimals") << threshold("50,6") << true;
         QTest::newRow("worded by hand") << "Голосовали единогласно: 40 голосов за." << false;
         QTest::newRow("no result") << "Утвердить отчёт." << false;
     }
