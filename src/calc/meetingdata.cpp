@@ -551,6 +551,16 @@ std::optional<bool> votingEnded(const QString &meetingKey)
             .arg(schemaPrefix, meetingKey, votingEndedCondition()));
 }
 
+// Told in words, and counted as a failed statement, so that the paper being built is refused.
+void tellMeetingDeleted()
+{
+    const QString text = QObject::tr("Собрание удалено в другой копии программы: документ не "
+                                     "сформирован.");
+    debugSqlError(QStringLiteral("SELECT meeting_key FROM vt_meetings"),
+                  QSqlError(QString(), text, QSqlError::UnknownError));
+    QMessageBox::critical(nullptr, QObject::tr("Ошибка"), text);
+}
+
 // The ballot numbers kept for the meeting, by owner key; false when the read failed (said).
 bool readBallotNumbers(const QString &meetingKey, QHash<QString, int> *numbers)
 {
@@ -629,18 +639,26 @@ bool keepBallotNumbers(const QString &meetingKey, QVector<RegisteredOwner> &owne
         }
         return true;
     });
-    if (meetingGone) {
-        // Told in words, and counted as a failure, so that the paper is refused.
-        const QString text = QObject::tr("Собрание удалено в другой копии программы: документ не "
-                                         "сформирован.");
-        debugSqlError(QStringLiteral("SELECT meeting_key FROM vt_meetings"),
-                      QSqlError(QString(), text, QSqlError::UnknownError));
-        QMessageBox::critical(nullptr, QObject::tr("Ошибка"), text);
-    }
+    if (meetingGone)
+        tellMeetingDeleted();
     return kept;
 }
 
 } // namespace
+
+bool meetingStillStored(const QString &meetingKey)
+{
+    if (!isIntegerKey(meetingKey))
+        return true;
+    QString stored;
+    if (!readText(QStringLiteral("SELECT meeting_key FROM %1vt_meetings WHERE meeting_key = %2")
+                      .arg(schemaPrefix, meetingKey),
+                  &stored))
+        return false;
+    if (stored.isEmpty())
+        tellMeetingDeleted();
+    return !stored.isEmpty();
+}
 
 std::optional<QVector<PrintedBallot>> printedBallots(const QString &meetingKey)
 {
@@ -836,6 +854,95 @@ QString itemResultText(const QString &decisionType, const QList<ExactVotes> &sum
     return text + decision.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n') + notAccepted
         + QStringLiteral(": кворума на собрании не было, собрание не правомочно принимать "
                          "решения");
+}
+
+namespace {
+
+// A vote result as voteResultText words it: its tally, then as far as it was copied the rule and
+// the outcome, which the same tally may change (another rule, a quorum lost). A decision worded
+// by hand hardly ever says it so.
+QStringList copiedResults(const QString &text)
+{
+    static const QRegularExpression result(QStringLiteral(
+        "Голосования не было|Голосовали(?:: [^\n]*?)? из [^\n]*? голосов (?:собственников|"
+        "принимавших участие в собрании(?:; [^\n]*? голосов - отсутствующие)?)\\.(?: Тип "
+        "принятия решения: (?:простым большинством голосов|(?:более 50%|не менее 2/3) \\([^\n]*? "
+        "голосов\\) от общего числа голосов собственников)\\.(?:\n(?:Решение (?:не )?принято(?:: "
+        "(?:'за' отдано [^\n]*? голосов от числа голосов принимавших участие в собрании|(?:более "
+        "50%|не менее 2/3) от общего числа голосов собственников '(?:за|против)'|кворума на "
+        "собрании не было, собрание не правомочно принимать решения))?))?)?"));
+    QStringList results;
+    QRegularExpressionMatchIterator found = result.globalMatch(text);
+    while (found.hasNext())
+        results << found.next().captured();
+    return results;
+}
+
+// Whether a copied result, or the part of it copied, says what the result now does: its words
+// alike, each figure alike at the decimals both show, as the meeting's decimals follow all its
+// items.
+bool sameResult(const QString &copied, const QString &current)
+{
+    static const QRegularExpression figure(QStringLiteral("\\d+(?:,\\d+)?"));
+    QString copiedWords = copied;
+    QString currentWords = current;
+    copiedWords.replace(figure, QStringLiteral("#"));
+    currentWords.replace(figure, QStringLiteral("#"));
+    if (!currentWords.startsWith(copiedWords))
+        return false;
+    QRegularExpressionMatchIterator copiedFigures = figure.globalMatch(copied);
+    QRegularExpressionMatchIterator currentFigures = figure.globalMatch(current);
+    while (copiedFigures.hasNext()) {
+        const QString was = copiedFigures.next().captured();
+        const QString now = currentFigures.next().captured();
+        const auto decimals = [](const QString &text) {
+            const int comma = text.indexOf(QLatin1Char(','));
+            return comma < 0 ? 0 : text.size() - comma - 1;
+        };
+        const int shown = qMin(decimals(was), decimals(now));
+        if (!decimalCompare(decimalRound(was, shown), QStringLiteral("="),
+                            decimalRound(now, shown)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool decisionHoldsOutdatedResult(const QString &decision, const QString &voteText)
+{
+    const QString current = copiedResults(voteText).value(0);
+    if (current.isEmpty())
+        return false;
+    const QStringList copied = copiedResults(decision);
+    return std::any_of(copied.cbegin(), copied.cend(),
+                       [&current](const QString &result) { return !sameResult(result, current); });
+}
+
+std::optional<QStringList> itemsWithOutdatedResults(const QString &meetingKey)
+{
+    if (!isIntegerKey(meetingKey))
+        return QStringList();
+    QSqlQuery query(liveDatabase());
+    if (!query.exec(QStringLiteral("SELECT item_key, item_number, decide FROM %1vt_meeting_items "
+                                   "WHERE meeting_key = %2 ORDER BY item_number")
+                        .arg(schemaPrefix, meetingKey))) {
+        errorMessage(nullptr, query);
+        return std::nullopt;
+    }
+    MeetingVotes votes(meetingKey);
+    QStringList numbers;
+    while (query.next()) {
+        const QString decision = variantText(query.value(2));
+        if (copiedResults(decision).isEmpty())
+            continue;
+        const std::optional<QString> result = voteResultText(variantText(query.value(0)), &votes);
+        if (!result)
+            return std::nullopt;
+        if (decisionHoldsOutdatedResult(decision, *result))
+            numbers << variantText(query.value(1));
+    }
+    return numbers;
 }
 
 QString noVotingText()

@@ -164,6 +164,12 @@ std::optional<QVector<RegisteredOwner>> meetingAddressees(const QString &meeting
 std::optional<QVector<RegisteredOwner>> meetingAddressees(const MeetingVotes &roll,
                                                           bool keepNumbers = false);
 
+// Whether the meeting a paper is made of is still stored: another copy may have deleted it since
+// it was shown. When it is gone the user is told that the paper is not made, which counts as a
+// failed statement; false also when the read failed (said). A key that is no whole number names
+// no meeting to look for.
+bool meetingStillStored(const QString &meetingKey);
+
 // A ballot number a meeting's print kept, with what the owners' register now holds of its owner.
 struct PrintedBallot
 {
@@ -190,6 +196,13 @@ std::optional<QString> voteResultText(const QString &itemKey, MeetingVotes *vote
 // the votes not yet stored (the voting tab's ticks) it tells what a save would store.
 QString itemResultText(const QString &decisionType, const QList<ExactVotes> &sums,
                        MeetingVotes *votes);
+// Whether a decision holds a vote result copied into it ("Добавить в ПОСТАНОВИЛИ") whose tally
+// is no longer voteText's, the item's result now: the protocol would print other figures above
+// it. Only the tally as the program words it counts; a decision worded by hand is not judged.
+bool decisionHoldsOutdatedResult(const QString &decision, const QString &voteText);
+// The numbers of the meeting's items whose decisions do so, in the agenda's order; none when a
+// read failed (said).
+std::optional<QStringList> itemsWithOutdatedResults(const QString &meetingKey);
 // "Голосования не было": the text of an item without any vote.
 QString noVotingText();
 // The year and month of the meeting's date as an SQL expression of the period (year × 100 +

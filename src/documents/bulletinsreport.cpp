@@ -153,7 +153,7 @@ QString CreateBulletinsReport(QString meetingKey)
         if (owner + 1 < owners.rowCount())
             report.insertPageBreak();
     }
-    return saveDocument(
+    return saveMeetingDocument(
         report, reportFileName(QStringLiteral("Bulletins"), fileDatePart(meeting(MeetingDate))),
-        reads);
+        reads, meetingKey);
 }

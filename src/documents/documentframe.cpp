@@ -388,3 +388,11 @@ QString saveDocument(XmlReport &report, const QString &path, const SqlFailureWat
     showWriteFailure(path, report.errorString());
     return QString();
 }
+
+QString saveMeetingDocument(XmlReport &report, const QString &path, const SqlFailureWatch &reads,
+                            const QString &meetingKey)
+{
+    if (reads.failed() || !meetingStillStored(meetingKey))
+        return QString();
+    return saveDocument(report, path, reads);
+}

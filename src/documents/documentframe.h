@@ -105,5 +105,9 @@ QString reportFileName(const QString &kind, const QString &datePart);
 // text after the message naming the file and the reason when it could not be written. Nothing
 // is written when a statement failed since reads began: a document is whole or not made.
 QString saveDocument(XmlReport &report, const QString &path, const SqlFailureWatch &reads);
+// The same for a paper of one meeting: nor when another copy deleted the meeting meanwhile, which
+// is said in words. The meeting still stored after every read was whole at each of them.
+QString saveMeetingDocument(XmlReport &report, const QString &path, const SqlFailureWatch &reads,
+                            const QString &meetingKey);
 
 #endif // DOCUMENTFRAME_H

@@ -4,21 +4,38 @@
 #include "meetingcodes.h"
 #include "russianfullname.h"
 
+#include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
 
 QString meetingKindStem(const QString &kind)
 {
     return kind.left(kind.size() - 2);
 }
 
+// Initials, with or without dots, name nobody; nor does a word in capitals, where initials run
+// together cannot be told from a name, nor one in quotes.
+static bool writtenAsNames(const QString &words)
+{
+    static const QRegularExpression nameWord(
+        QStringLiteral("^\\p{Lu}?\\p{Ll}+(-\\p{Lu}?\\p{Ll}+)*$"));
+    if (words.isEmpty())
+        return false;
+    const QStringList list = words.split(QLatin1Char(' '));
+    return std::all_of(list.cbegin(), list.cend(),
+                       [](const QString &word) { return nameWord.match(word).hasMatch(); });
+}
+
 QString appealText(const QString &fullName, bool organisation)
 {
-    QStringList parts
-        = organisation ? QStringList { fullName.simplified() } : splitFullName(fullName);
-    if (parts.size() >= 2)
-        parts.removeFirst();
+    const QStringList parts = splitFullName(fullName);
+    // Without a given name and a patronymic there is no name to address the owner by, nor a sure
+    // sex: the owner is named as written, as an organisation is.
+    if (organisation || !writtenAsNames(parts.at(1)) || !writtenAsNames(parts.at(2)))
+        return QStringLiteral("Уважаемый (-ая) %1 !").arg(fullName.simplified());
     QString appeal = QStringLiteral("Уважаем");
-    switch (organisation ? -1 : personSex(fullName)) {
+    switch (personSex(fullName)) {
     case 1:
         appeal += QStringLiteral("ый ");
         break;
@@ -28,7 +45,7 @@ QString appealText(const QString &fullName, bool organisation)
     default:
         appeal += QStringLiteral("ый (-ая) ");
     }
-    for (const QString &part : qAsConst(parts))
+    for (const QString &part : parts.mid(1))
         appeal += part + QLatin1Char(' ');
     return appeal + QLatin1Char('!');
 }

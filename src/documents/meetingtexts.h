@@ -27,7 +27,8 @@ enum MeetingHeaderColumn {
 QString meetingKindStem(const QString &kind);
 
 // "Уважаемый Иван Петрович !": the ending by the name's sex, then the name without the surname;
-// an organisation's name whole, after the ending of either sex.
+// an organisation's name, or one without a given name written out (a surname alone or with
+// initials), whole after the ending of either sex.
 QString appealText(const QString &fullName, bool organisation);
 // appealText of an addressee row of loadAddresseesModel.
 QString addresseeAppealText(const QStandardItemModel &addressees, int row);

@@ -199,6 +199,18 @@ void LoadMessageInitiators(QStandardItemModel *model, QString meetingKey, QStrin
     loadListModel(model, 4, statement);
 }
 
+std::optional<int> noticeInitiatorCount(const QString &meetingKey)
+{
+    const SqlFailureWatch reads;
+    QStandardItemModel header;
+    QStandardItemModel initiators;
+    LoadMessageHeader(&header, meetingKey);
+    LoadMessageInitiators(&initiators, meetingKey, modelText(&header, 0, MeetingDate));
+    if (reads.failed())
+        return std::nullopt;
+    return initiators.rowCount();
+}
+
 void LoadMessageItems(QStandardItemModel *model, QString meetingKey)
 {
     loadListModel(model, 2,
@@ -287,5 +299,6 @@ QString CreateMessageReport(QString meetingKey, bool announcement, bool individu
     int pages = 0;
     FillMessageReport(report, meetingKey, announcement, individual, fileDate, pages, asAppendix,
                       appHeadText);
-    return saveDocument(report, reportFileName(QStringLiteral("Message"), fileDate), reads);
+    return saveMeetingDocument(report, reportFileName(QStringLiteral("Message"), fileDate), reads,
+                               meetingKey);
 }

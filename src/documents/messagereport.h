@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QStandardItemModel;
 class XmlReport;
 
@@ -23,6 +25,9 @@ void LoadMessageHeader(QStandardItemModel *model, QString meetingKey);
 // Name, premises, document (or contract) and "1" for a firm / "0" for an owner, per initiator;
 // meetingDate as "dd.MM.yyyy" chooses the firm's contracts in force.
 void LoadMessageInitiators(QStandardItemModel *model, QString meetingKey, QString meetingDate);
+// How many initiators the meeting's notice names, read as the notice reads them: a firm without
+// a contract in force on the meeting's date is none. None when a read failed (said).
+std::optional<int> noticeInitiatorCount(const QString &meetingKey);
 // Number and text of each agenda item.
 void LoadMessageItems(QStandardItemModel *model, QString meetingKey);
 // Name, premises, votes, ownership document and ballot number of each owner the meeting addresses

@@ -8,6 +8,7 @@
 #include "documentframe.h"
 #include "globals.h"
 #include "meetingcodes.h"
+#include "meetingdata.h"
 #include "meetingtexts.h"
 #include "messagereport.h"
 #include "protocoldata.h"
@@ -99,7 +100,7 @@ public:
 
     QString build(const QString &sheetKey, QString *refusal)
     {
-        if (!loadDocumentTemplate(m_report, QStringLiteral("WP.xml")))
+        if (!loadDocumentTemplate(m_report, QStringLiteral("WP.xml")) || !meetingStillStored(m_key))
             return QString();
         // A failed read refuses the protocol: nothing after it is read in vain.
         using Step = void (ProtocolBuilder::*)();
@@ -905,8 +906,8 @@ private:
                 continuing << name;
         }
         numberSheetPages(m_report, continuing);
-        return saveDocument(m_report, reportFileName(filePart, fileDatePart(header(MeetingDate))),
-                            m_reads);
+        return saveMeetingDocument(
+            m_report, reportFileName(filePart, fileDatePart(header(MeetingDate))), m_reads, m_key);
     }
 
     const SqlFailureWatch m_reads;

@@ -169,8 +169,8 @@ QString CreateVotesReport(QString meetingKey, QString itemKey)
     printDocumentBlock(report, footerBlock,
                        { { QStringLiteral("#boss_name#"), signer(chairman), fittedValue },
                          { QStringLiteral("#secretary_name#"), signer(secretary), fittedValue } });
-    return saveDocument(
+    return saveMeetingDocument(
         report,
         reportFileName(QStringLiteral("votes"), fileDatePart(date) + QLatin1Char('_') + itemNumber),
-        reads);
+        reads, meetingKey);
 }

@@ -346,6 +346,19 @@ void PanelMeetingLines::pbPrint_clicked()
 
 void PanelMeetingLines::pbPrintNotifications()
 {
+    if (!meetingStillStored(meetingKey))
+        return;
+    const std::optional<int> initiators = noticeInitiatorCount(meetingKey);
+    if (!initiators)
+        return;
+    // The law asks the notice to name who called the meeting.
+    if (*initiators == 0
+        && QMessageBox::question(this, tr("Повестка собрания"),
+                                 tr("Инициатор собрания не зарегистрирован: уведомление выйдет "
+                                    "без инициатора. Печатать?"),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes)
+        return;
     PrnSettings settings;
     const QStringList options { tr("Печатать объявление"), QString::number(announcementOption),
                                 tr("Печатать индивидуальные повестки"),
@@ -372,6 +385,8 @@ void PanelMeetingLines::pbPrintNotifications()
 
 void PanelMeetingLines::pbPrintForVoiting_clicked()
 {
+    if (!meetingStillStored(meetingKey))
+        return;
     PrnSettings settings;
     if (showPrnDialog(this, tr("бюллетени для голосования"), PrnShowCopies, QStringList(),
                       QStringList(), 32, &settings)

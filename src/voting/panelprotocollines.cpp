@@ -215,10 +215,12 @@ void PanelProtocolLines::AddInDecide()
 
 void PanelProtocolLines::pbPrint_clicked()
 {
-    if (!PbPrintEnabled(true))
+    if (!meetingStillStored(meetingKey) || !PbPrintEnabled(true))
         return;
     PrnSettings settings;
     QString sheet = cmbPrintType->currentCode();
+    if (sheet == QLatin1String("0") && !outdatedResultsAccepted())
+        return;
     const bool blank = sheet.contains(QLatin1String("Blank"));
     sheet.remove(QStringLiteral("Blank"));
     if (showPrnDialog(this, tr("Протокол"), PrnShowCopies, QStringList(), QStringList(), 32,
@@ -234,6 +236,24 @@ void PanelProtocolLines::pbPrint_clicked()
         return;
     }
     printReportFile(path, &settings);
+}
+
+bool PanelProtocolLines::outdatedResultsAccepted()
+{
+    const std::optional<QStringList> items = itemsWithOutdatedResults(meetingKey);
+    if (!items)
+        return false;
+    // The decision keeps the figures it was given; the protocol's table prints today's.
+    return items->isEmpty()
+        || QMessageBox::question(
+               this, tr("Протокол"),
+               tr("В разделе ПОСТАНОВИЛИ по вопросам повестки дня № %1 остались итоги "
+                  "голосования, добавленные до изменения голосов: в протоколе они разойдутся с "
+                  "итогами голосования по вопросу. Исправьте решение или замените итоги кнопкой "
+                  "\"Добавить в ПОСТАНОВИЛИ\".\nПечатать протокол как есть?")
+                   .arg(items->join(QStringLiteral(", "))),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 void PanelProtocolLines::pbApps_clicked()

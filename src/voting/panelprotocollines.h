@@ -69,6 +69,9 @@ private:
     void buildWidgets();
     // The ProtocolPrintKey rows as (shown text, code) pairs for the meeting's forms.
     QStringList printKeys() const;
+    // A decision that still holds a vote result copied before the votes changed is shown to the
+    // user, who may print the protocol as it is: false when he does not, or a read failed.
+    bool outdatedResultsAccepted();
 
     QStringList typedMinutes() const;
 

@@ -845,6 +845,8 @@ void PanelVoting::ChangeOrder(int colNum)
 
 void PanelVoting::pbPrint_clicked()
 {
+    if (!meetingStillStored(meetingKey))
+        return;
     PrnSettings settings;
     if (showPrnDialog(this, tr("Результаты голосования"), PrnShowCopies, QStringList(),
                       QStringList(), 32, &settings)

@@ -144,6 +144,20 @@ void addAppealRows()
                                     "Берёза !";
     QTest::newRow("municipality") << "Муниципальное образование «Город Энск»" << 2
                                   << "Уважаемый (-ая) Муниципальное образование «Город Энск» !";
+    // No given name to address by: the owner as registered, of either sex.
+    QTest::newRow("surname alone") << "Захарова" << 0 << "Уважаемый (-ая) Захарова !";
+    QTest::newRow("initials") << "Захаров В.А." << 0 << "Уважаемый (-ая) Захаров В.А. !";
+    QTest::newRow("initials apart") << "Захарова  В. А." << 0 << "Уважаемый (-ая) Захарова В. А. !";
+    QTest::newRow("initials without dots") << "Захаров В А" << 0 << "Уважаемый (-ая) Захаров В А !";
+    QTest::newRow("one dot") << "Захарова В.А" << 0 << "Уважаемый (-ая) Захарова В.А !";
+    QTest::newRow("initials run together") << "Захаров ВА" << 0 << "Уважаемый (-ая) Захаров ВА !";
+    QTest::newRow("capitals") << "ЗАХАРОВА АННА ВИКТОРОВНА" << 0
+                              << "Уважаемый (-ая) ЗАХАРОВА АННА ВИКТОРОВНА !";
+    QTest::newRow("no patronymic") << "Захарова Анна" << 0 << "Уважаемый (-ая) Захарова Анна !";
+    QTest::newRow("foreign") << "Smith John" << 0 << "Уважаемый (-ая) Smith John !";
+    QTest::newRow("firm as a person") << "ООО «Ромашка»" << 0 << "Уважаемый (-ая) ООО «Ромашка» !";
+    QTest::newRow("yo") << "Королёва Алёна Фёдоровна" << 0 << "Уважаемая Алёна Фёдоровна !";
+    QTest::newRow("oglu") << "Мамедов Али Гасан оглы" << 0 << "Уважаемый Али Гасан оглы !";
 }
 
 QString buildMeetingDocument(const QString &document, const QString &meeting, const QString &item)

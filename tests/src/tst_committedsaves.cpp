@@ -1,10 +1,12 @@
 #include "QGUIExtender.h"
+#include "bulletinsreport.h"
 #include "dlgapps.h"
 #include "dlgcalendar.h"
 #include "dlginviteds.h"
 #include "dlgself.h"
 #include "dlgsimplelist.h"
 #include "dlgtenants.h"
+#include "documentfixture.h"
 #include "fiasfixture.h"
 #include "firmfixture.h"
 #include "frmsumowners.h"
@@ -755,6 +757,50 @@ private slots:
         QVERIFY2(told.size() == 1 && told.first().contains(notMadeOnServer), qPrintable(all));
         QVERIFY2(!told.first().contains(unknown), qPrintable(all));
         QCOMPARE(TestDb::rowTexts(m_stored), before);
+    }
+
+    // The ballots of the meeting printed after an agenda item was saved, their numbers kept by a
+    // commit of the print's own, and the database lost at the read after it: the words are
+    // those of the user's change, stored but not shown, while no press came between the save
+    // and the print; after a press of its own the print has stored nothing of the user's.
+    void theWordsAfterBallotsPrintedAreThoseOfTheUsersOwnChange_data()
+    {
+        QTest::addColumn<bool>("pressBetween");
+        QTest::newRow("printed in the press that saved") << false;
+        QTest::newRow("printed by a press of its own") << true;
+    }
+
+    void theWordsAfterBallotsPrintedAreThoseOfTheUsersOwnChange()
+    {
+        QFETCH(bool, pressBetween);
+        QVERIFY(setUp(AgendaItemAdded));
+        QVERIFY(SaveFault::prepare());
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        const std::function<void()> save = m_press;
+        const auto print = [] { CreateBulletinsReport(QStringLiteral("50")); };
+        if (pressBetween) {
+            QCOMPARE(pressed(), QStringList());
+            m_press = print;
+        } else {
+            m_press = [&] {
+                save();
+                print();
+            };
+        }
+
+        QStringList told;
+        QVERIFY(pressedLosing(SaveFault::AfterCommit, pressBetween ? 1 : 2, &told));
+        const QString all = told.join(QStringLiteral("\n---\n"));
+        QVERIFY2(told.size() == 1 && told.first().contains(lossWords()), qPrintable(all));
+        QCOMPARE(told.first().contains(storedNotShown), !pressBetween);
+        QVERIFY(folder.reports().isEmpty());
+        // The item is stored either way, and the numbers the print kept.
+        QCOMPARE(TestDb::rowTexts(m_stored).size(), 2);
+        QVERIFY(TestDb::rowTexts("SELECT count(*) FROM vt_meeting_ballots WHERE meeting_key = 50")
+                    .value(0)
+                    .toInt()
+                > 0);
     }
 
     // An entry saved in a window that keeps the rest of the program waiting, then another one

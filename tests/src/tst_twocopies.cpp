@@ -1,8 +1,10 @@
 #include "areas.h"
+#include "bulletinsreport.h"
 #include "dlgapps.h"
 #include "dlginviteds.h"
 #include "dlgpersons.h"
 #include "dlgsimplelist.h"
+#include "documentfixture.h"
 #include "fiasfixture.h"
 #include "firmfixture.h"
 #include "frmsumowners.h"
@@ -11,6 +13,7 @@
 #include "meetingcodes.h"
 #include "meetingdata.h"
 #include "meetingowners.h"
+#include "messagereport.h"
 #include "othercopy.h"
 #include "ownersfixture.h"
 #include "panelcontracts.h"
@@ -24,6 +27,8 @@
 #include "panelsimplelist.h"
 #include "panelsumowners.h"
 #include "paneltenants.h"
+#include "panelvoting.h"
+#include "protocolreport.h"
 #include "qaddresslineedit.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
@@ -32,12 +37,14 @@
 #include "qidentitycardedit.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
+#include "qprndialog.h"
 #include "qsellineedit.h"
 #include "qsumtablewidget.h"
 #include "startup.h"
 #include "testsupport.h"
 #include "transactions.h"
 #include "voteentry.h"
+#include "votesreport.h"
 #include "votingfixture.h"
 
 #include <QCheckBox>
@@ -780,6 +787,92 @@ private slots:
             = meetingAddressees(QStringLiteral("100"), true);
         QVERIFY(addressees && !addressees->isEmpty());
         QCOMPARE(addressees->first().ballot, 1);
+    }
+
+    // Another copy deletes the meeting this copy shows, as the card does: each of its papers,
+    // built or pressed for on its tab, is then refused in words, and no file is made.
+    void aPaperOfAMeetingDeletedMeanwhileIsRefused_data()
+    {
+        QTest::addColumn<QString>("paper");
+        for (const char *paper :
+             { "ballots", "notice", "individual notices", "protocol", "presence list", "results",
+               "ballots pressed", "notice pressed", "protocol pressed", "results pressed" })
+            QTest::newRow(paper) << QString::fromLatin1(paper);
+    }
+
+    void aPaperOfAMeetingDeletedMeanwhileIsRefused()
+    {
+        QFETCH(QString, paper);
+        QVERIFY(createDemoDatabase());
+        addMeetingOfHouse1(QStringLiteral("100"));
+        TestDb::exec(QStringLiteral(
+            "INSERT INTO vt_meeting_items (item_key, meeting_key, decision_type, item_number, "
+            "item_text, voiting_propose) VALUES (1000, 100, 30013, 1, 'Вопрос', 'Да')"));
+        TestDb::exec(QStringLiteral("INSERT INTO vt_meeting_participants (participant_key, "
+                                    "meeting_key, participant_type, owner_key) VALUES (9100, 100, "
+                                    "30012, %1)")
+                         .arg(ownersOfHouse1().value(0)));
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        const QString meeting = QStringLiteral("100");
+        std::function<void()> print;
+        if (paper == QLatin1String("ballots")) {
+            print = [&] { QCOMPARE(CreateBulletinsReport(meeting), QString()); };
+        } else if (paper == QLatin1String("notice")) {
+            print = [&] {
+                QCOMPARE(CreateMessageReport(meeting, true, false, false, QString()), QString());
+            };
+        } else if (paper == QLatin1String("individual notices")) {
+            print = [&] {
+                QCOMPARE(CreateMessageReport(meeting, false, true, false, QString()), QString());
+            };
+        } else if (paper == QLatin1String("protocol")) {
+            print = [&] { QCOMPARE(CreateProtocolReport(meeting, "0", false), QString()); };
+        } else if (paper == QLatin1String("presence list")) {
+            print = [&] { QCOMPARE(CreateProtocolReport(meeting, "AppOwners", false), QString()); };
+        } else if (paper == QLatin1String("results")) {
+            print = [&] { QCOMPARE(CreateVotesReport(meeting, "1000"), QString()); };
+        } else if (paper.startsWith(QLatin1String("ballots")) || paper.startsWith("notice")) {
+            auto *agenda = new PanelMeetingLines(nullptr, QString(), false, meeting);
+            QVERIFY(waitForSetUp(*agenda));
+            agenda->operateClearing(true);
+            agenda->cmbPrintKind->select(paper.startsWith("notice") ? "0" : "1");
+            print = [agenda] { QTest::mouseClick(agenda->pbPrint, Qt::LeftButton); };
+        } else if (paper.startsWith(QLatin1String("protocol"))) {
+            auto *minutes = new PanelProtocolLines(nullptr, QString(), true, meeting);
+            QVERIFY(waitForSetUp(*minutes));
+            minutes->operateClearing(true);
+            print = [minutes] { QTest::mouseClick(minutes->pbPrint, Qt::LeftButton); };
+        } else {
+            auto *voting = new PanelVoting(nullptr, meeting);
+            voting->populate();
+            voting->cmbItem->select(0);
+            QVERIFY(voting->pbPrint->isEnabled());
+            print = [voting] { QTest::mouseClick(voting->pbPrint, Qt::LeftButton); };
+        }
+        {
+            QSqlDatabase other = OtherCopy::open(QStringLiteral("OTHER_COPY"));
+            QSqlQuery deletion(other);
+            QVERIFY(deletion.exec("DELETE FROM vt_meeting_items WHERE meeting_key = 100"));
+            QVERIFY(deletion.exec("DELETE FROM vt_meeting_participants WHERE meeting_key = 100"));
+            QVERIFY(deletion.exec("DELETE FROM vt_meetings WHERE meeting_key = 100"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("OTHER_COPY"));
+
+        const WhenShown<QPrnDialog> dialog(
+            [](QPrnDialog *prn) { QTest::mouseClick(prn->pbPrint, Qt::LeftButton); });
+        DialogWatcher boxes;
+        print();
+        boxes.poll();
+        QStringList told;
+        for (const SeenDialog &box : qAsConst(boxes.seen))
+            told << box.text;
+        QCOMPARE(told,
+                 QStringList { "Собрание удалено в другой копии программы: документ не "
+                               "сформирован." });
+        QVERIFY(!dialog.done());
+        QCOMPARE(folder.reports(), QStringList());
     }
 
     void aVoteSaveDuringADeletionIsRefused_data()

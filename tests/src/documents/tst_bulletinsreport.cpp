@@ -115,7 +115,7 @@ void TestBulletinsReport::ballotTexts()
     QVERIFY(second.contains(QStringLiteral("Уважаемая Мария Петровна !")));
     QVERIFY(second.contains(QStringLiteral("Помещение № 2, количество голосов: 50")));
     const QStringList third = ownerBallot(rows, 3);
-    QVERIFY(third.contains(QStringLiteral("Уважаемый (-ая) Ли  !")));
+    QVERIFY(third.contains(QStringLiteral("Уважаемый (-ая) Ким Ли !")));
     QVERIFY(third.contains(QStringLiteral("Документ о праве собственности: ")));
     QVERIFY(!rows.join(QLatin1Char('\n')).contains(QStringLiteral("Белов")));
 

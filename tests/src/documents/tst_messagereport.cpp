@@ -324,7 +324,7 @@ void TestMessageReport::individualNotices()
     QVERIFY(rows.contains(QStringLiteral("Количество голосов: 50")));
     QCOMPARE(rows.filter(QStringLiteral("Уважаем")),
              QStringList({ "Уважаемый Иван Петрович !", "Уважаемая Мария Петровна !",
-                           "Уважаемый (-ая) Ли  !", "Уважаемый Борис Борисович !" }));
+                           "Уважаемый (-ая) Ким Ли !", "Уважаемый Борис Борисович !" }));
 }
 
 void TestMessageReport::appealByOwnerKind_data()
@@ -447,6 +447,8 @@ void TestMessageReport::appendix()
         QStringList({ heading, "", "Копия уведомления о проведении годового общего собрания" }));
 }
 
+// A meeting no longer stored makes no notice with blanks for its data: the print is refused in
+// words.
 void TestMessageReport::unknownMeeting()
 {
     DocumentFolder folder;
@@ -454,12 +456,11 @@ void TestMessageReport::unknownMeeting()
     DialogWatcher watcher;
     const QString path = announcement(QStringLiteral("99"));
     watcher.poll();
-    QCOMPARE(watcher.count(), 0);
-    QCOMPARE(path, folder.filePath(QStringLiteral("Reports/Message_.xml")));
-    const QStringList rows = ReportFile::rows(path, announcementSheet);
-    QCOMPARE(rows.first(), QStringLiteral("Уведомление о проведении ого общего собрания"));
-    QVERIFY(rows.contains(QStringLiteral(" в многоквартирном доме по адресу  состоится  собрание "
-                                         "в форме  голосования.")));
+    QCOMPARE(watcher.count(), 1);
+    QCOMPARE(watcher.last().text,
+             QStringLiteral("Собрание удалено в другой копии программы: документ не сформирован."));
+    QCOMPARE(path, QString());
+    QCOMPARE(folder.reports(), QStringList());
 }
 
 void TestMessageReport::readByLibreOffice()

@@ -620,6 +620,77 @@ private slots:
         QCOMPARE(viewer.paths, opened ? QStringList { pdf } : QStringList());
     }
 
+    // The notice names the meeting's initiator: without one registered the print asks first,
+    // and prints only when told to; with one it asks nothing and names him.
+    void aNoticeWithoutItsInitiatorIsAskedAbout_data()
+    {
+        QTest::addColumn<QString>("initiators");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("printed");
+        const QString none = QStringLiteral("DELETE FROM vt_meeting_participants WHERE "
+                                            "meeting_key = 1 AND participant_type = 30006;");
+        QTest::newRow("initiators registered")
+            << QString() << int(QDialogButtonBox::NoButton) << true;
+        QTest::newRow("none, printed anyway") << none << int(QDialogButtonBox::Yes) << true;
+        QTest::newRow("none, not printed") << none << int(QDialogButtonBox::No) << false;
+        // The notice names a firm by its contract in force on the meeting's date.
+        QTest::newRow("a firm without a contract then") << none
+                + "INSERT INTO vt_meeting_participants (participant_key, meeting_key, "
+                  "participant_type, firm_key) VALUES (9000, 1, 30006, 1); DELETE FROM "
+                  "House_Management_Contracts WHERE House_Code = 1;"
+                                                        << int(QDialogButtonBox::No) << false;
+    }
+
+    void aNoticeWithoutItsInitiatorIsAskedAbout()
+    {
+        QFETCH(QString, initiators);
+        QFETCH(int, answer);
+        QFETCH(bool, printed);
+
+        const bool initiator = initiators.isEmpty();
+        if (!initiator)
+            QVERIFY(TestDb::runSql(mainDatabase, initiators));
+        showDemoMeeting();
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        OpenedFiles viewer;
+        const WhenShown<QPrnDialog> dialog([](QPrnDialog *prn) {
+            prn->lstOptions->item(4)->setCheckState(Qt::Checked);
+            QTest::mouseClick(prn->pbPrint, Qt::LeftButton);
+        });
+        DialogWatcher boxes;
+        if (answer != QDialogButtonBox::NoButton)
+            boxes.answerNext(QDialogButtonBox::StandardButton(answer));
+        panel->cmbPrintKind->select(QStringLiteral("0"));
+        QTest::mouseClick(panel->pbPrint, Qt::LeftButton);
+        boxes.poll();
+
+        const QStringList asked = initiator
+            ? QStringList()
+            : QStringList { "Инициатор собрания не зарегистрирован: уведомление выйдет без "
+                            "инициатора. Печатать?" };
+        QStringList questions;
+        for (const SeenDialog &box : qAsConst(boxes.seen))
+            questions << box.text;
+        QCOMPARE(questions, asked);
+        QCOMPARE(dialog.done(), printed);
+        const QStringList reports = folder.reports().filter(".xml");
+        QCOMPARE(reports.size(), printed ? 1 : 0);
+        if (!printed)
+            return;
+        const QStringList rows
+            = ReportFile::rows(folder.filePath("Reports/" + reports.first()), "AppMessage");
+        // The demo meeting's initiators are two owners, each on a row under the heading.
+        QVERIFY(rows.contains(QStringLiteral("Инициаторы собрания:")));
+        const QStringList names = TestDb::rowTexts(
+            "SELECT P.person_name FROM vt_meeting_participants MP JOIN vt_owners O ON "
+            "O.owner_key = MP.owner_key JOIN persons P ON P.person_code = O.person_code WHERE "
+            "MP.meeting_key = 1 AND MP.participant_type = 30006 AND MP.owner_key IS NOT NULL");
+        QCOMPARE(names.size(), initiator ? 2 : 0);
+        for (const QString &name : names)
+            QVERIFY2(!rows.filter(name).isEmpty(), qPrintable(name));
+    }
+
     void printRefusals_data()
     {
         QTest::addColumn<QString>("kind");

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -56,6 +57,12 @@ const QString noCounting = QStringLiteral(
 const QString noLists = QStringLiteral("DELETE FROM vt_protocol_app WHERE meeting_key = 1;");
 const QString houseWithoutArea
     = QStringLiteral("UPDATE vt_meetings SET house_code = 99 WHERE meeting_key = 1;");
+
+// An item's vote result as the tab shows it and "Добавить в ПОСТАНОВИЛИ" copies it.
+const QString resultNow = QStringLiteral(
+    "Голосовали: 60 голосов - за; 40 голосов - против из 100 голосов собственников. Тип принятия "
+    "решения: более 50% (50 голосов) от общего числа голосов собственников.\nРешение принято: "
+    "более 50% от общего числа голосов собственников 'за'");
 
 } // namespace
 
@@ -229,6 +236,122 @@ private slots:
         QCOMPARE(folder.reports(), (QStringList { report + ".pdf", report + ".xml" }));
         QCOMPARE(viewer.opened.size(), 1);
         QVERIFY(viewer.opened.first().toLocalFile().endsWith(report + ".pdf"));
+    }
+
+    // A vote result added to a decision ("Добавить в ПОСТАНОВИЛИ") whose votes changed since is
+    // told before the protocol is printed, which goes out only when the user says so; a result
+    // that is still the item's prints without a word.
+    void anOutdatedResultInADecisionIsToldBeforeThePrint_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("printed");
+        const QString voteChanged = QStringLiteral(
+            "UPDATE vt_votes SET vote_value = 30017 WHERE vote_key = (SELECT min(vote_key) FROM "
+            "vt_votes WHERE item_key = 3 AND vote_value = 30016);");
+        const QString voteRemoved = QStringLiteral(
+            "DELETE FROM vt_votes WHERE vote_key = (SELECT min(vote_key) FROM vt_votes WHERE "
+            "item_key = 3);");
+        QTest::newRow("votes unchanged")
+            << QString() << int(QDialogButtonBox::NoButton) << false << true;
+        QTest::newRow("a vote changed, printed as it is")
+            << voteChanged << int(QDialogButtonBox::Yes) << true << true;
+        QTest::newRow("a vote changed, not printed")
+            << voteChanged << int(QDialogButtonBox::No) << true << false;
+        QTest::newRow("a vote removed")
+            << voteRemoved << int(QDialogButtonBox::No) << true << false;
+    }
+
+    void anOutdatedResultInADecisionIsToldBeforeThePrint()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, printed);
+        // Item 3's decision with its result added, as the button and a save store it.
+        const QString copied = voteResultText(QStringLiteral("3")).value();
+        QSqlQuery decision(mainDatabase);
+        QVERIFY(decision.prepare("UPDATE vt_meeting_items SET decide = ? WHERE item_key = 3"));
+        decision.addBindValue(QStringLiteral("Утвердить отчёт.\n") + copied);
+        QVERIFY(decision.exec());
+        if (!change.isEmpty())
+            QVERIFY(TestDb::runSql(mainDatabase, change));
+        QCOMPARE(voteResultText(QStringLiteral("3")).value() != copied, asked);
+        const QString item = TestDb::rowTexts("SELECT item_number FROM vt_meeting_items WHERE "
+                                              "item_key = 3")
+                                 .value(0);
+
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        ViewerRecorder viewer;
+        open(QStringLiteral("1"));
+        const WhenShown<QPrnDialog> dialog([&](QPrnDialog *shown) {
+            shown->lstOptions->setCheckedFlags(PrnSavePdf);
+            QTest::mouseClick(shown->pbPrint, Qt::LeftButton);
+        });
+        DialogWatcher watcher;
+        if (answer != QDialogButtonBox::NoButton)
+            watcher.answerNext(QDialogButtonBox::StandardButton(answer));
+        panel->pbPrint->click();
+        watcher.poll();
+
+        QStringList told;
+        for (const SeenDialog &box : qAsConst(watcher.seen))
+            told << box.text;
+        const QString warning
+            = QStringLiteral("В разделе ПОСТАНОВИЛИ по вопросам повестки дня № %1 остались "
+                             "итоги голосования, добавленные до изменения голосов: в протоколе "
+                             "они разойдутся с итогами голосования по вопросу. Исправьте решение "
+                             "или замените итоги кнопкой \"Добавить в ПОСТАНОВИЛИ\".\nПечатать "
+                             "протокол как есть?")
+                  .arg(item);
+        QCOMPARE(told, asked ? QStringList { warning } : QStringList());
+        QCOMPARE(dialog.done(), printed);
+        QCOMPARE(folder.reports().size(), printed ? 2 : 0);
+    }
+
+    // Only a result as the program words it is judged, each copy of it in a decision.
+    void decisionsAreJudgedByTheResultsCopiedIntoThem_data()
+    {
+        QTest::addColumn<QString>("decision");
+        QTest::addColumn<bool>("outdated");
+        const QString before = QStringLiteral(
+            "Голосовали: 40 голосов - за; 60 голосов - против из 100 голосов собственников. Тип "
+            "принятия решения: более 50% (50 голосов) от общего числа голосов собственников.\n"
+            "Решение не принято: более 50% от общего числа голосов собственников 'против'");
+        QTest::newRow("the result now") << "Утвердить.\n" + resultNow << false;
+        QTest::newRow("its outcome cut off") << resultNow.section('\n', 0, 0) << false;
+        QTest::newRow("an earlier result") << "Утвердить.\n" + before << true;
+        QTest::newRow("an earlier result beside the one now") << before + "\n" + resultNow << true;
+        QTest::newRow("before any vote") << "Голосования не было" << true;
+        // The same tally under another rule, or without the quorum it had, decides otherwise.
+        QString otherRule = resultNow;
+        otherRule.replace(QStringLiteral("более 50% (50 голосов)"),
+                          QStringLiteral("не менее 2/3 (66,67 голосов)"));
+        otherRule = otherRule.section('\n', 0, 0) + QStringLiteral("\nРешение не принято");
+        QTest::newRow("another rule") << otherRule << true;
+        QTest::newRow("the quorum then lost") << resultNow.section('\n', 0, 0)
+                + "\nРешение не принято: кворума на собрании не было, собрание не правомочно "
+                  "принимать решения" << true;
+        QTest::newRow("words after the result now")
+            << resultNow + ". Поручить председателю." << false;
+        // The meeting's figures took other decimals for another item since: the same votes.
+        const auto threshold = [](const char *votes) {
+            return QString(resultNow).replace(QStringLiteral("(50 голосов)"),
+                                              QStringLiteral("(%1 голосов)").arg(votes));
+        };
+        QTest::newRow("the same votes at more decimals") << threshold("50,0001") << false;
+        QTest::newRow("other votes at more decimals") << threshold("50,6") << true;
+        QTest::newRow("worded by hand") << "Голосовали единогласно: 40 голосов за." << false;
+        QTest::newRow("no result") << "Утвердить отчёт." << false;
+    }
+
+    void decisionsAreJudgedByTheResultsCopiedIntoThem()
+    {
+        QFETCH(QString, decision);
+        QFETCH(bool, outdated);
+        QCOMPARE(decisionHoldsOutdatedResult(decision, resultNow), outdated);
     }
 
     // A list that is not made is not printed: the tab says why, and no paper goes out.
