@@ -667,7 +667,8 @@ bool PanelMeetingParticipants::heldAttendanceRefusal(bool deleting, QString *tex
     if (!attendance && !deleting && storedAsTyped(true))
         return true;
     QString meeting;
-    if (!HeldMeetings::protocolledMeeting(meetingKey, &meeting))
+    if (!(attendance ? HeldMeetings::attendanceProtocolled(meetingKey, &meeting)
+                     : HeldMeetings::protocolledMeeting(meetingKey, &meeting)))
         return false;
     if (meeting.isEmpty())
         return true;

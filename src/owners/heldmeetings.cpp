@@ -149,15 +149,16 @@ QString namedByMeeting()
 // The meeting's own tabs take the protocol as drawn up once its day has passed and it is
 // written: its minutes, officers and appendices entered. Until then its author is still typing it
 // up, however late, and nothing of it can have been printed. *meeting, of the day's test, is
-// cleared while the protocol is not written; false when that read failed (said).
-bool protocolWritten(const QString &meetingKey, QString *meeting)
+// cleared while `missing` names a part still lacking; false when that read failed (said).
+bool protocolWritten(const QString &meetingKey, QString *meeting,
+                     std::optional<QString> (*missing)(const QString &) = missingProtocolPart)
 {
     if (meeting->isEmpty())
         return true;
-    const std::optional<QString> missing = missingProtocolPart(meetingKey);
-    if (!missing)
+    const std::optional<QString> lacking = missing(meetingKey);
+    if (!lacking)
         return false;
-    if (!missing->isEmpty())
+    if (!lacking->isEmpty())
         meeting->clear();
     return true;
 }
@@ -228,6 +229,26 @@ bool protocolledMeeting(const QString &meetingKey, QString *meeting, QSqlError *
         return false;
     // A failed read of the protocol's parts has been said: no error is left to say.
     return protocolWritten(meetingKey, meeting);
+}
+
+bool attendanceProtocolled(const QString &meetingKey, QString *meeting)
+{
+    meeting->clear();
+    if (!isIntegerKey(meetingKey))
+        return true;
+    return firstProtocolled(meetingItself(meetingKey), meeting)
+        && protocolWritten(meetingKey, meeting, protocolReadiness);
+}
+
+bool attendanceProtocolled(const QString &meetingKey, QString *meeting, QSqlError *error,
+                           const QSqlDatabase &db)
+{
+    meeting->clear();
+    if (!isIntegerKey(meetingKey))
+        return true;
+    if (!firstMeetingOn(meetingItself(meetingKey), protocolDrawnUp(), meeting, error, db))
+        return false;
+    return protocolWritten(meetingKey, meeting, protocolReadiness);
 }
 
 QString protocolKeptText(const QString &meeting, const QString &kept)

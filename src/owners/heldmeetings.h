@@ -53,6 +53,13 @@ bool protocolledMeeting(const QString &meetingKey, QString *meeting);
 // The same, read on the connection; false, with the error, when it cannot be read.
 bool protocolledMeeting(const QString &meetingKey, QString *meeting, QSqlError *error,
                         const QSqlDatabase &db);
+// The meeting whose owners registered, and whether each was present, are kept as its own tabs
+// see it: its protocol is drawn up and can be printed, the owners taking part holding the
+// house's area. While the print is refused for the area, the owners it lacks are registered.
+bool attendanceProtocolled(const QString &meetingKey, QString *meeting);
+// The same, read on the connection; false, with the error, when it cannot be read.
+bool attendanceProtocolled(const QString &meetingKey, QString *meeting, QSqlError *error,
+                           const QSqlDatabase &db);
 // The refusal to change what the drawn-up protocol of the meeting holds: "Протокол собрания
 // № 3 от 15.03.2024 уже составлен: " and the kept.
 QString protocolKeptText(const QString &meeting, const QString &kept);

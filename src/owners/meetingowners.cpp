@@ -60,7 +60,7 @@ bool add(const QString &meetingKey, const QStringList &ownerKeys, Addition *resu
                 return false;
             }
             // The owners its protocol counted are those registered when it was drawn up.
-            if (!HeldMeetings::protocolledMeeting(meetingKey, &addition.drawnUp, error, db)
+            if (!HeldMeetings::attendanceProtocolled(meetingKey, &addition.drawnUp, error, db)
                 || !addition.drawnUp.isEmpty())
                 return false;
             QSet<QString> takingPart;

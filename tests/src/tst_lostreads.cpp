@@ -1075,13 +1075,16 @@ private slots:
             "min(participant_key) FROM vt_meeting_participants WHERE meeting_key = 1 AND "
             "participant_type = 30020);"));
         // Both protocols written, their officers among the owners they registered.
-        for (const QString &meeting : { QStringLiteral("1"), QStringLiteral("2") })
+        for (const QString &meeting : { QStringLiteral("1"), QStringLiteral("2") }) {
             QVERIFY(WrittenProtocol::complete(
                 meeting,
                 TestDb::rowTexts("SELECT min(owner_key) FROM vt_meeting_participants WHERE "
                                  "participant_type = 30012 AND meeting_key = "
                                  + meeting)
                     .value(0)));
+            // Printable: the owners registered hold the house's area.
+            QVERIFY(WrittenProtocol::printable(meeting));
+        }
         const QString stored = QStringLiteral(
             "SELECT 'P', participant_key, participant_type, owner_key FROM "
             "vt_meeting_participants UNION ALL SELECT 'V', vote_key, item_key * 100000 + "

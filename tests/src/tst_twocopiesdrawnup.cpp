@@ -392,6 +392,9 @@ private:
         QVERIFY(mainDatabase.isOpen());
         // Its protocol written: its day alone is to come.
         QVERIFY(WrittenProtocol::complete(QStringLiteral("2"), QStringLiteral("75")));
+        // Printable too where the owners registered are changed: until then they are open.
+        if (window == QLatin1String("participants") || window == QLatin1String("owners register"))
+            QVERIFY(WrittenProtocol::printable(QStringLiteral("2")));
         openWindow(window, row);
     }
 

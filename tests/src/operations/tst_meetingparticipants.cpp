@@ -7,6 +7,7 @@
 #include "othercopy.h"
 #include "panelmeetingparticipants.h"
 #include "panelsumowners.h"
+#include "protocolreadiness.h"
 #include "qerrdialog.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
@@ -701,7 +702,12 @@ private slots:
         if (stage == QLatin1String("protocol drawn up")) {
             TestDb::exec("UPDATE vt_meetings SET meeting_date = '2019-04-15', protocol_date = "
                          "'2019-04-25'");
+            // The owner registered holds the house's whole area: the protocol can be printed.
+            TestDb::exec("INSERT INTO Room_Info (Room_Code, flat_code, Area_Common, "
+                         "is_nonresidential, Current_Year, Current_Month) VALUES (9002, 9002, 40, "
+                         "0, 2019, 1), (9010, 9010, 0, 0, 2019, 1)");
             QVERIFY(WrittenProtocol::complete(QStringLiteral("9"), QStringLiteral("901")));
+            QCOMPARE(protocolReadiness(QStringLiteral("9")), std::optional<QString>(QString()));
         } else if (stage == QLatin1String("meeting day past")) {
             TestDb::exec("UPDATE vt_meetings SET meeting_date = '2019-04-15', protocol_date = "
                          "'2124-04-25'");
@@ -760,6 +766,62 @@ private slots:
             QVERIFY2(boxes.count() == (change == QLatin1String("an owner deleted") ? 1 : 0),
                      qPrintable(boxes.titles().join('|')));
         }
+    }
+
+    // A written protocol whose owners fall short of the house's area is refused at the print,
+    // which asks for the owners to be checked: the owners it lacks are registered, however late,
+    // and once it can be printed its attendance is kept.
+    void aProtocolShortOfTheAreaRegistersItsOwners_data()
+    {
+        QTest::addColumn<bool>("fromTheRegister");
+        QTest::newRow("an owner registered") << false;
+        QTest::newRow("owners added from the register") << true;
+    }
+
+    void aProtocolShortOfTheAreaRegistersItsOwners()
+    {
+        QFETCH(bool, fromTheRegister);
+        addItem(1, "Вопрос", "Решение");
+        addParticipant(1, 30012, "901");
+        TestDb::exec("UPDATE vt_meetings SET meeting_date = '2019-04-15', protocol_date = "
+                     "'2019-04-25'");
+        TestDb::exec("INSERT INTO Room_Info (Room_Code, flat_code, Area_Common, is_nonresidential, "
+                     "Current_Year, Current_Month) VALUES (9002, 9002, 40, 0, 2019, 1), (9010, "
+                     "9010, 60, 0, 2019, 1)");
+        QVERIFY(WrittenProtocol::complete(QStringLiteral("9"), QStringLiteral("901")));
+        QVERIFY(protocolReadiness(QStringLiteral("9"))
+                    .value_or(QString())
+                    .contains(QStringLiteral("Проверьте список собственников!")));
+        refresh();
+        DialogWatcher boxes;
+        if (fromTheRegister) {
+            panel->pbListOwners->click();
+            PanelSumOwners *reg = topLevelWindows<FrmSumOwners>().value(0)->panel;
+            QVERIFY(QTest::qWaitFor([&] { return reg->rowCounter == 2; }));
+            reg->AddParticipants();
+        } else {
+            choose(30012, "902");
+            panel->operateSaving();
+        }
+        boxes.poll();
+        QVERIFY2(boxes.count() == 0, qPrintable(boxes.titles().join('|')));
+        QCOMPARE(TestDb::rowTexts("SELECT owner_key FROM vt_meeting_participants WHERE "
+                                  "meeting_key = 9 AND participant_type = 30012 ORDER BY 1"),
+                 QStringList({ "901", "902" }));
+        QCOMPARE(protocolReadiness(QStringLiteral("9")), std::optional<QString>(QString()));
+        refresh();
+        load(TestDb::rowTexts("SELECT participant_key FROM vt_meeting_participants WHERE "
+                              "owner_key = 902")
+                 .value(0));
+        boxes.answerNext(QDialogButtonBox::Yes);
+        panel->operateDeletion();
+        boxes.poll();
+        QCOMPARE(TestDb::rowTexts("SELECT count(*) FROM vt_meeting_participants WHERE owner_key "
+                                  "= 902"),
+                 QStringList { "1" });
+        QCOMPARE(boxes.last().text,
+                 "Протокол собрания № 1 от 15.04.2019 уже составлен: "
+                 "зарегистрированных на нём собственников и их присутствие изменить нельзя!");
     }
 
     // The agenda numbers its items with two digits: an election never becomes item 100.
