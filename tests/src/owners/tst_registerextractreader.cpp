@@ -3063,22 +3063,27 @@ private slots:
         QCOMPARE(said, listed);
     }
 
-    // A cell of any length is read in time that grows with its length, not with its square.
+    // A cell of any length a spreadsheet keeps is read in time that grows with its length, not
+    // with its square; a longer one is refused before it is read (the xlsx reader's tests).
     void aLongCellIsReadInLinearTime()
     {
-        // A spreadsheet program keeps no longer text in a cell, but a file may hold one.
-        const auto readCell = [this](int length) {
-            // Terms of another matter, each in a bracket left open, that each term is read
-            // against.
+        // Rows of one owner each, every remark the given length: terms of another matter, each
+        // in a bracket left open, that each term is read against.
+        const auto readCells = [this](int rows, int length) {
             const QString term = QStringLiteral(" (член ТСЖ до 2019");
             QStringList headers = extractHeader().mid(0, 10);
             headers << QString() << QStringLiteral("Примечание");
-            QStringList row
-                = owner("35:1", "1", "45", "Иванов", "", "", QStringLiteral("Собственность"));
-            row << QString() << QStringLiteral("Собственник") + term.repeated(length / term.size());
             QString sheet = QStringLiteral("<worksheet xmlns='http://schemas.openxmlformats.org/"
                                            "spreadsheetml/2006/main'><sheetData>");
-            for (const QStringList &cells : { headers, row }) {
+            QList<QStringList> table { headers };
+            for (int row = 1; row <= rows; ++row) {
+                QStringList cells = owner(QStringLiteral("35:%1").arg(row), QString::number(row),
+                                          "45", "Иванов", "", "", QStringLiteral("Собственность"));
+                cells << QString()
+                      << QStringLiteral("Собственник") + term.repeated(length / term.size());
+                table << cells;
+            }
+            for (const QStringList &cells : table) {
                 sheet += QStringLiteral("<row>");
                 for (const QString &cell : cells)
                     sheet += QStringLiteral("<c t='inlineStr'><is><t>%1</t></is></c>")
@@ -3092,15 +3097,15 @@ private slots:
             readExtract(file);
             return clock.elapsed();
         };
-        // About 10^5 characters and a tenth of them: ten times the length takes about ten times
-        // the time, a hundred times for a square.
-        const qint64 tenth = qMax<qint64>(readCell(10000), 20);
-        const qint64 whole = readCell(100000);
+        // The same text in ten cells and in one: no longer in one for a linear reading (ten rows
+        // cost more than one), ten times the ten cells' reading for a square.
+        const qint64 tenCells = qMax<qint64>(readCells(10, 3270), 20);
+        const qint64 oneCell = readCells(1, 32700);
         // Each term is the membership's: the owner is counted.
         QVERIFY(m_reader->listing().value(0).startsWith(QStringLiteral("1. Строка 1. ")));
-        qInfo("a cell ten times longer read in %lld ms, against %lld ms", whole, tenth);
-        QVERIFY2(whole < 30 * tenth && whole < 10000,
-                 qPrintable(QStringLiteral("%1 ms against %2 ms").arg(whole).arg(tenth)));
+        qInfo("one cell read in %lld ms, the same text in ten in %lld ms", oneCell, tenCells);
+        QVERIFY2(oneCell < 2 * tenCells,
+                 qPrintable(QStringLiteral("%1 ms against %2 ms").arg(oneCell).arg(tenCells)));
     }
 
     // A register of several hundred rows as a management company makes it from extracts: owners
