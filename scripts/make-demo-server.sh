@@ -149,7 +149,9 @@ discard() {
     exit 1
 }
 
-"$server" start "$dir" "$port" || discard
+# A crashed server's postmaster may still hold the socket's lock for a moment: the new cluster is
+# started again until it answers.
+"$server" start "$dir" "$port" || serve_again "$dir" "$port" || discard
 echo "$port" >"$dir/port"
 run_psql() {
     psql -X -q -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U postgres "$@"
