@@ -223,6 +223,35 @@ QStringList rightLines(const QString &cell)
     return joined;
 }
 
+// Whether a bracket opens right after an end: it says what ended, as in a remark ("прекращено
+// 15.05.2021 (ипотека)"), and begins no clause, encumbrance or basis of its own.
+bool opensAfterEnd(const QString &line, int bracket)
+{
+    static const QRegularExpression endBefore(
+        QStringLiteral("(?:прекращ|погаш|аннулир)\\p{L}*\\.?(?:\\s+(?:с\\s+)?[\\d./-]+"
+                       "(?:\\s*г(?:ода?)?\\.?)?)?\\s*$"),
+        wordOptions);
+    return bracket >= 0 && bracket < line.size()
+        && (line.at(bracket) == QLatin1Char('(') || line.at(bracket) == QLatin1Char('['))
+        && endBefore.match(line.left(bracket)).hasMatch();
+}
+
+// The clauses of a line of a right's cell, split where clauses says.
+QStringList clausesOf(const QString &line, const QRegularExpression &clauses)
+{
+    QStringList found;
+    int from = 0;
+    QRegularExpressionMatchIterator splits = clauses.globalMatch(line);
+    while (splits.hasNext()) {
+        const QRegularExpressionMatch split = splits.next();
+        if (opensAfterEnd(line, split.capturedStart()))
+            continue;
+        found << line.mid(from, split.capturedStart() - from);
+        from = split.capturedEnd();
+    }
+    return found << line.mid(from);
+}
+
 // The entries of a right's cell. An entry begins a line; an encumbrance, or a clause on the
 // right's own end ("право прекращено"), may begin after a comma, a point or a bracket as well,
 // and another right after a semicolon or a point, or after a comma with a capital. A line or
@@ -255,10 +284,13 @@ QList<RightEntry> rightEntries(const QString &cell)
     const QStringList lines = rightLines(cell);
     for (int at = 0; at < lines.size(); ++at) {
         const QString &line = lines.at(at);
-        const int basisStart = basis.match(line).capturedStart();
+        int basisStart = basis.match(line).capturedStart();
+        // A title in brackets after an end names what ended, as in a remark.
+        if (basisStart > 0 && opensAfterEnd(line, line.left(basisStart).trimmed().size() - 1))
+            basisStart = -1;
         bool firstClause = true;
         bool encumbranceLine = false;
-        for (const QString &clause : line.left(basisStart).split(clauses)) {
+        for (const QString &clause : clausesOf(line.left(basisStart), clauses)) {
             const QString text = clause.trimmed();
             if (text.isEmpty())
                 continue;

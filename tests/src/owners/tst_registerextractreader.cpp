@@ -344,9 +344,10 @@ private slots:
         QTest::newRow("ended for an arrest") << sole + " право прекращено ввиду ареста" << ended;
         QTest::newRow("ended for a lease")
             << "Собственность № 1 прекращено в связи с арендой земли" << ended;
+        // A mortgage in brackets right after the end is what ended, as in a remark.
+        QTest::newRow("a mortgage ended, in brackets after the end")
+            << "Собственность, № 1, прекращено 14.03.2017 (ипотека)" << whole;
         // Whose end these say is not clear; the right's own clause says it ended.
-        QTest::newRow("ended, a mortgage in brackets")
-            << "Собственность, № 1, прекращено 14.03.2017 (ипотека)" << ended;
         QTest::newRow("ended, a lease after")
             << "Собственность, № 1, Прекращено 14.03.2017 Аренда" << ended;
         QTest::newRow("a shared right ended on the next line")
@@ -3029,8 +3030,17 @@ private slots:
         // Another matter named in brackets after the end, in capitals or in a title.
         for (const char *other : { "прекращено 15.05.2021 (ДОЛГ)", "погашено (Субсидия)" })
             add({ ", ", "\n", " (", "Примечание", "Статус" }, other, inForce);
-        add({ "Примечание", "Комментарий", "Статус собственника", "Статус" },
+        add({ "Примечание", "Комментарий", "Статус собственника", "Статус", ", ", "\n" },
             "прекращено 15.05.2021 (договор с УК)", inForce);
+        // An encumbrance named in brackets after the end is what ended, in the right's cell as
+        // in a remark.
+        for (const char *end :
+             { "прекращено 15.05.2021 (ипотека)", "прекращено 15.05.2021 (аренда)" })
+            add({ ", ", "\n", "Примечание", "Комментарий", "Статус собственника", "Статус" }, end,
+                inForce);
+        // An arrest's end may have come with the right's: as in a remark, not known.
+        add({ ", ", "\n", "Примечание", "Комментарий", "Статус собственника", "Статус" },
+            "прекращено 15.05.2021 (арест)", doubt);
     }
 
     // Whatever place the words stand in, the right is listed in force only where each end they
