@@ -210,17 +210,21 @@ QString sameValue(const QString &column, const QString &value)
     return QStringLiteral("coalesce(%1 = %2, %1 IS NULL AND %2 IS NULL)").arg(column, value);
 }
 
-bool protocolledMeeting(const QString &meetingKey, QString *meeting)
+namespace {
+
+using MissingPart = std::optional<QString> (*)(const QString &);
+
+bool drawnUpFor(const QString &meetingKey, QString *meeting, MissingPart missing)
 {
     meeting->clear();
     if (!isIntegerKey(meetingKey))
         return true;
     return firstProtocolled(meetingItself(meetingKey), meeting)
-        && protocolWritten(meetingKey, meeting);
+        && protocolWritten(meetingKey, meeting, missing);
 }
 
-bool protocolledMeeting(const QString &meetingKey, QString *meeting, QSqlError *error,
-                        const QSqlDatabase &db)
+bool drawnUpFor(const QString &meetingKey, QString *meeting, QSqlError *error,
+                const QSqlDatabase &db, MissingPart missing)
 {
     meeting->clear();
     if (!isIntegerKey(meetingKey))
@@ -228,27 +232,31 @@ bool protocolledMeeting(const QString &meetingKey, QString *meeting, QSqlError *
     if (!firstMeetingOn(meetingItself(meetingKey), protocolDrawnUp(), meeting, error, db))
         return false;
     // A failed read of the protocol's parts has been said: no error is left to say.
-    return protocolWritten(meetingKey, meeting);
+    return protocolWritten(meetingKey, meeting, missing);
+}
+
+} // namespace
+
+bool protocolledMeeting(const QString &meetingKey, QString *meeting)
+{
+    return drawnUpFor(meetingKey, meeting, missingProtocolPart);
+}
+
+bool protocolledMeeting(const QString &meetingKey, QString *meeting, QSqlError *error,
+                        const QSqlDatabase &db)
+{
+    return drawnUpFor(meetingKey, meeting, error, db, missingProtocolPart);
 }
 
 bool attendanceProtocolled(const QString &meetingKey, QString *meeting)
 {
-    meeting->clear();
-    if (!isIntegerKey(meetingKey))
-        return true;
-    return firstProtocolled(meetingItself(meetingKey), meeting)
-        && protocolWritten(meetingKey, meeting, protocolReadiness);
+    return drawnUpFor(meetingKey, meeting, protocolReadiness);
 }
 
 bool attendanceProtocolled(const QString &meetingKey, QString *meeting, QSqlError *error,
                            const QSqlDatabase &db)
 {
-    meeting->clear();
-    if (!isIntegerKey(meetingKey))
-        return true;
-    if (!firstMeetingOn(meetingItself(meetingKey), protocolDrawnUp(), meeting, error, db))
-        return false;
-    return protocolWritten(meetingKey, meeting, protocolReadiness);
+    return drawnUpFor(meetingKey, meeting, error, db, protocolReadiness);
 }
 
 QString protocolKeptText(const QString &meeting, const QString &kept)
