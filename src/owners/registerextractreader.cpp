@@ -3,6 +3,7 @@
 #include "QGUIExtenderGui.h"
 #include "decimaltext.h"
 #include "paneltenants.h"
+#include "rightendwords.h"
 #include "sharetext.h"
 #include "xlsxdocument.h"
 
@@ -1451,6 +1452,34 @@ RemarkSays besideSays(const QString &label, const QString &cell, bool remark)
     return RemarkSays::Nothing;
 }
 
+// What the words of a column beside the right settle of its end: a remark's or another
+// matter's by its header; a column on the end by its value, its header saying whose end it is.
+RightEndWords::Says besideWords(const QString &label, const QString &cell, bool remark)
+{
+    return RightEndWords::read(withCyrillicWords(cell),
+                               remark ? RightEndWords::placeOfColumn(label)
+                                      : RightEndWords::Place::EndColumn);
+}
+
+// What a cell says of the right once its words are weighed: an end or a right in force only
+// where they settle it, else doubt.
+RemarkSays settled(RemarkSays read, RightEndWords::Says words, bool remark)
+{
+    if (!remark) {
+        if (words == RightEndWords::Says::Unsettled
+            || (words == RightEndWords::Says::Denied && read == RemarkSays::Ended))
+            return RemarkSays::InDoubt;
+        return read;
+    }
+    if (read == RemarkSays::Ended)
+        return words == RightEndWords::Says::Ended || words == RightEndWords::Says::Nothing
+            ? read
+            : RemarkSays::InDoubt;
+    if (read < RemarkSays::InDoubt && words >= RightEndWords::Says::Ended)
+        return RemarkSays::InDoubt;
+    return read;
+}
+
 // How a right's cell reads: the right that stands, the rights in force where more than one
 // does, or that every right of the cell has ended; doubt names a label that leaves the end of a
 // right not ended in doubt. An encumbrance ends no right, whatever it says of its own end.
@@ -1544,12 +1573,19 @@ RightRead readRight(const QString &written)
         RemarkSays clauses = RemarkSays::Nothing;
         unlabelled = withoutOtherMatters(unlabelled, &unclear, &clauses);
         const QDate until = termEnd(unlabelled);
-        if (labelled == EndSaid::Ended || entryEndsRight(unlabelled) || clauses == RemarkSays::Ended
-            || (until.isValid() && heldUntil(until) == EndSaid::Ended))
+        // The end is stated only where the words settle it.
+        const RightEndWords::Says words
+            = RightEndWords::read(withoutBasis(entry.text), RightEndWords::Place::RightsCell);
+        const bool ended = labelled == EndSaid::Ended || entryEndsRight(unlabelled)
+            || clauses == RemarkSays::Ended
+            || (until.isValid() && heldUntil(until) == EndSaid::Ended);
+        // A term or a day read by its form is an end the words do not name.
+        if (ended && (words == RightEndWords::Says::Ended || words == RightEndWords::Says::Nothing))
             continue;
         read.standing << entry.text;
         if (doubt.isEmpty()
-            && (unclear || clauses == RemarkSays::InDoubt || entrySaysMayHaveEnded(unlabelled)
+            && (ended || words >= RightEndWords::Says::Ended || unclear
+                || clauses == RemarkSays::InDoubt || entrySaysMayHaveEnded(unlabelled)
                 || until.isValid() || namesATerm(unlabelled)))
             doubt = entry.text.simplified();
         if (read.doubt.isEmpty())
@@ -2680,7 +2716,9 @@ QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
         QString doubt = right.doubt;
         RemarkSays beside = RemarkSays::Nothing;
         for (const BesideCell &cell : qAsConst(record.beside)) {
-            const RemarkSays one = besideSays(cell.label, cell.value, cell.remark);
+            const RemarkSays one
+                = settled(besideSays(cell.label, cell.value, cell.remark),
+                          besideWords(cell.label, cell.value, cell.remark), cell.remark);
             if (one == RemarkSays::InDoubt && doubt.isEmpty())
                 doubt = QStringLiteral("%1: %2").arg(cell.label, cell.value.simplified());
             beside = qMax(beside, one);
@@ -2789,7 +2827,9 @@ bool RegisterExtractReader::valuesSayEnded(int column) const
         const QVariant cell = m_file.read(row, column);
         if (!cell.isValid())
             continue;
-        if (besideSays(header, cellText(cell), true) >= RemarkSays::InDoubt)
+        const QString value = cellText(cell);
+        if (settled(besideSays(header, value, true), besideWords(header, value, true), true)
+            >= RemarkSays::InDoubt)
             return true;
     }
     return false;

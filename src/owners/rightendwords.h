@@ -1,0 +1,30 @@
+#ifndef RIGHTENDWORDS_H
+#define RIGHTENDWORDS_H
+
+#include <QString>
+
+// What the words of one cell of an extract settle about the end of the right its row lists, read
+// by one rule over the kinds of words rather than by wordings. Words end the right only where
+// they plainly end it, its record or its owner's holding, with or without how it came or who
+// took it; they speak of another matter only where each word of an end is plainly about a matter
+// that they or the column's header name (a benefit, a debt, membership, an account, a service, a
+// contract other than the right's own, a registration at an address, an encumbrance). A reason
+// that names a sale, a death or a change of owner, a hedge, an end to come or in part, or a word
+// the reader does not know beside an end settles nothing. Reading is linear in the text's length.
+class RightEndWords
+{
+public:
+    // Where the words stand: the right's own cell, a remark or a status beside it, a column whose
+    // header names another matter, one whose header the reader does not know, or the value of a
+    // column whose header names the right's end, which the header says whose it is.
+    enum class Place { RightsCell, Remark, OtherMatter, UnknownHeader, EndColumn };
+    // Denied: an end is named only to say there is none ("прекращение не зарегистрировано").
+    enum class Says { Nothing, Denied, OtherMatter, Ended, Unsettled };
+
+    static Says read(const QString &text, Place place);
+    // Where the values of a column beside the right stand by its header: under another matter's
+    // name, under a remark's or a status's (or none), or under words the reader does not know.
+    static Place placeOfColumn(const QString &header);
+};
+
+#endif // RIGHTENDWORDS_H
