@@ -1456,9 +1456,11 @@ RemarkSays besideSays(const QString &label, const QString &cell, bool remark)
 // matter's by its header; a column on the end by its value, its header saying whose end it is.
 RightEndWords::Says besideWords(const QString &label, const QString &cell, bool remark)
 {
-    return RightEndWords::read(withCyrillicWords(cell),
-                               remark ? RightEndWords::placeOfColumn(label)
-                                      : RightEndWords::Place::EndColumn);
+    // A bare status ("Статус", "Состояние") is read as a remark: its header names no end.
+    const RightEndWords::Place place = RightEndWords::placeOfColumn(label);
+    return RightEndWords::read(
+        withCyrillicWords(cell),
+        remark || place == RightEndWords::Place::Remark ? place : RightEndWords::Place::EndColumn);
 }
 
 // What a cell says of the right once its words are weighed: an end or a right in force only
@@ -1575,7 +1577,7 @@ RightRead readRight(const QString &written)
         const QDate until = termEnd(unlabelled);
         // The end is stated only where the words settle it.
         const RightEndWords::Says words
-            = RightEndWords::read(withoutBasis(entry.text), RightEndWords::Place::RightsCell);
+            = RightEndWords::read(entry.text, RightEndWords::Place::RightsCell);
         const bool ended = labelled == EndSaid::Ended || entryEndsRight(unlabelled)
             || clauses == RemarkSays::Ended
             || (until.isValid() && heldUntil(until) == EndSaid::Ended);

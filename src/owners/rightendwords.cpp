@@ -91,13 +91,13 @@ const QVector<KindWords> &kindWords()
         kind(Kind::Transfer,
              "^(?:дар$|дарени|дарств|мен[аеуы]$|меной$|обмен|купл|дкп|дкпк|дду|наслед|завещ"
              "|приватиз|выкуп|изъят|конфиск|реквиз|уступк|цесси|рент|отказ|покупател"
-             "|одаряем|одаряем|приобретател|друг(?:ому|ое|ого|ой)$|ин(?:ому|ое|ого)$|сын|доч"
+             "|одаряем|приобретател|друг(?:ому|ое|ого|ой)$|ин(?:ому|ое|ого)$|сын|доч"
              "|супруг|мат[еи]р|отц|отец|брат|сестр|внук|пай|пая$|паев|участи|долевого$)"),
         kind(Kind::Basis,
              "^(?:суд|решени|определени|постановлени|заявлени|росреестр|регистратор|нотариус"
              "|мфц|егрн|гос|договор|соглашени|акт$|свидетельств|приказ|распоряжени|документ"
              "|основани|согласно|соответстви|результат|торг|реализац|взыскани|обращени"
-             "|банкротств|реорганиз|раздел|выдел|объединени|преобразовани|оформлен|переоформ"
+             "|банкротств|реорганиз|раздел|выдел|реестр|объединени|преобразовани|оформлен|переоформ"
              "|зарегистр|регистрац|учт[её]н|управлени|признан|миграционн|подтвержд|кадастр|орган|"
              "федеральн|служб|картограф"
              "|заочн|апелляц|кассац|мирово|районн|городск|областн|уч[её]т)"),
@@ -217,7 +217,9 @@ QVector<Word> wordsOf(const QString &text)
         const bool initial = written.size() == 1 && written.at(0).isUpper();
         const bool capital
             = written.size() > 1 && written.at(0).isUpper() && written.at(1).isLower();
-        const bool afterTo = !words.isEmpty() && words.last().said == QStringLiteral("к");
+        // A name after "к" ("к Петрову") or after the owner ("Собственник (Иванов)").
+        const bool afterTo = !words.isEmpty()
+            && (words.last().said == QStringLiteral("к") || words.last().kind == Kind::OwnerWord);
         words << Word { said,
                         kindOf(said),
                         depth > 0,
@@ -232,6 +234,105 @@ QVector<Word> wordsOf(const QString &text)
     return words;
 }
 
+// Whether the words name a term: "до", "по" or "с" before a number ("льгота до 01.02.2020").
+bool namesATermIn(const QVector<Word> &words, int from, int to)
+{
+    static const QRegularExpression term(QStringLiteral("^(?:до|по|с)$"));
+    for (int at = from; at + 1 < to; ++at) {
+        if (term.match(words.at(at).said).hasMatch() && words.at(at + 1).said.at(0).isDigit())
+            return true;
+    }
+    return false;
+}
+
+bool isEndOrMatter(const Word &word)
+{
+    return word.kind == Kind::OtherMatter || word.kind == Kind::EndOfRight
+        || word.kind == Kind::EndOfAnother || word.kind == Kind::EndNoun
+        || word.kind == Kind::MayHaveEnded || word.kind == Kind::FormerOwner;
+}
+
+// The text of a clause: the span of its words, with the words of other clauses inside it blanked
+// out, so that only its own days and terms are read.
+QString clauseText(const QString &text, const QVector<Word> &words, const QVector<bool> &own,
+                   int from, int to)
+{
+    const int begin = words.at(from).start;
+    QString kept = text.mid(begin, words.at(to - 1).end - begin);
+    for (int at = from; at < to; ++at) {
+        if (!own.at(at))
+            kept.replace(words.at(at).start - begin, words.at(at).end - words.at(at).start,
+                         QString(words.at(at).end - words.at(at).start, QLatin1Char(' ')));
+    }
+    return kept;
+}
+
+// The clauses of one part of a text split at its punctuation. Words in brackets that do not tell
+// of an end before them and name a matter or an end are a clause of their own ("Собственник
+// (льгота прекращена 01.02.2020)", "бывший собственник (член ТСЖ по 2019)"), and so are those
+// after an end that name another matter's term ("Право прекращено (льгота до 01.02.2020)"); an
+// encumbrance named after an end's day heads an entry of its own ("прекращено 14.03.2017
+// Аренда").
+void addClauses(const QString &text, QVector<Clause> *clauses)
+{
+    static const QRegularExpression closing(QStringLiteral("[)\\]}]"));
+    static const QRegularExpression heading(QStringLiteral(
+        "^(?:ипотек|аренд|арест|залог|обременени|запрещ|запрет|сервитут|ограничени)"));
+    const QVector<Word> words = wordsOf(text);
+    QVector<bool> main(words.size(), true);
+    for (int at = 0; at < words.size();) {
+        if (!words.at(at).bracketed) {
+            ++at;
+            continue;
+        }
+        int to = at + 1;
+        while (to < words.size() && words.at(to).bracketed
+               && !text.mid(words.at(to - 1).end, words.at(to).start - words.at(to - 1).end)
+                       .contains(closing))
+            ++to;
+        const bool ownClause = words.at(at).afterEnd
+            ? std::any_of(words.cbegin() + at, words.cbegin() + to,
+                          [](const Word &word) { return word.kind == Kind::OtherMatter; })
+                && namesATermIn(words, at, to)
+            : std::any_of(words.cbegin() + at, words.cbegin() + to, isEndOrMatter);
+        if (ownClause) {
+            QVector<Word> aside = words.mid(at, to - at);
+            // Read apart, its words are no longer an aside.
+            for (Word &word : aside) {
+                word.bracketed = false;
+                word.afterEnd = false;
+            }
+            std::fill(main.begin() + at, main.begin() + to, false);
+            const int begin = words.at(at).start;
+            *clauses << Clause { text.mid(begin, words.at(to - 1).end - begin), aside };
+        }
+        at = to;
+    }
+    int from = 0;
+    bool ended = false;
+    const auto addMain = [&](int to) {
+        QVector<Word> own;
+        for (int at = from; at < to; ++at) {
+            if (main.at(at))
+                own << words.at(at);
+        }
+        if (!own.isEmpty())
+            *clauses << Clause { clauseText(text, words, main, from, to), own };
+        from = to;
+        ended = false;
+    };
+    for (int at = 0; at < words.size(); ++at) {
+        if (!main.at(at))
+            continue;
+        const Word &word = words.at(at);
+        if (ended && at > from && !word.bracketed && heading.match(word.said).hasMatch()
+            && words.at(at - 1).said.at(0).isDigit())
+            addMain(at);
+        ended = ended || word.kind == Kind::EndOfRight || word.kind == Kind::EndOfAnother;
+    }
+    addMain(words.size());
+}
+
 // The clauses of a text: split at a semicolon, a comma, a line's end and a sentence's point,
 // but not inside brackets, where words tell of the clause they stand in.
 QVector<Clause> clausesOf(const QString &text)
@@ -239,68 +340,12 @@ QVector<Clause> clausesOf(const QString &text)
     QVector<Clause> clauses;
     int depth = 0;
     int from = 0;
-    // Words in brackets that do not tell of an end before them are a clause of their own
-    // ("Собственник (льгота прекращена 01.02.2020)", "бывший собственник (член ТСЖ по 2019)").
+    int line = 0;
     const auto close = [&](int at) {
-        QString one = text.mid(from, at - from);
+        const QString one = text.mid(from, at - from);
         from = at + 1;
-        if (one.trimmed().isEmpty())
-            return;
-        const QVector<Word> words = wordsOf(one);
-        QVector<Word> main;
-        QVector<Word> aside;
-        const auto asideDone = [&] {
-            if (aside.isEmpty())
-                return;
-            const bool ownClause = std::any_of(aside.cbegin(), aside.cend(), [](const Word &word) {
-                return word.kind == Kind::OtherMatter || word.kind == Kind::EndOfRight
-                    || word.kind == Kind::EndOfAnother || word.kind == Kind::EndNoun
-                    || word.kind == Kind::MayHaveEnded || word.kind == Kind::FormerOwner;
-            });
-            if (!ownClause) {
-                main << aside;
-                aside.clear();
-                return;
-            }
-            const int asideFrom = aside.first().start;
-            const int asideTo = aside.last().end;
-            // Read apart, its words are no longer an aside.
-            for (Word &word : aside) {
-                word.bracketed = false;
-                word.afterEnd = false;
-            }
-            clauses << Clause { one.mid(asideFrom, asideTo - asideFrom), aside };
-            aside.clear();
-        };
-        for (const Word &word : words) {
-            if (word.bracketed && !word.afterEnd) {
-                static const QRegularExpression closing(QStringLiteral("[)\\]}]"));
-                if (!aside.isEmpty()
-                    && one.mid(aside.last().end, word.start - aside.last().end).contains(closing))
-                    asideDone();
-                aside << word;
-            } else {
-                asideDone();
-                main << word;
-            }
-        }
-        asideDone();
-        std::sort(main.begin(), main.end(),
-                  [](const Word &one, const Word &other) { return one.start < other.start; });
-        if (main.size() < words.size()) {
-            // The main clause's text without the asides, for its days and terms.
-            QString kept(one.size(), QLatin1Char(' '));
-            for (const Word &word : qAsConst(main))
-                kept.replace(word.start, word.end - word.start,
-                             one.mid(word.start, word.end - word.start));
-            for (int at = 0; at < one.size(); ++at) {
-                if (!one.at(at).isLetterOrNumber() && kept.at(at) == QLatin1Char(' '))
-                    kept[at] = one.at(at);
-            }
-            one = kept;
-        }
-        if (!main.isEmpty())
-            clauses << Clause { one, main };
+        if (!one.trimmed().isEmpty())
+            addClauses(one, &clauses);
     };
     for (int at = 0; at < text.size(); ++at) {
         const QChar c = text.at(at);
@@ -310,8 +355,13 @@ QVector<Clause> clausesOf(const QString &text)
                  && depth > 0)
             --depth;
         else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            // A label's value may stand on the line after it ("Льгота:\nпрекращена").
-            if (text.midRef(from, at - from).trimmed().endsWith(QLatin1Char(':')))
+            // A label's value may stand on the line after it ("Льгота:\nпрекращена"), and so may
+            // what an end cut short is said of ("прекращ.\nдоговор аренды").
+            static const QRegularExpression cutShort(
+                QStringLiteral("(?:прекр|погаш|аннулир)\\p{L}*\\.$"), wordOptions);
+            const QString lineSaid = text.mid(line, at - line).trimmed();
+            line = at + 1;
+            if (lineSaid.endsWith(QLatin1Char(':')) || cutShort.match(lineSaid).hasMatch())
                 continue;
             depth = 0;
             close(at);
@@ -324,6 +374,17 @@ QVector<Clause> clausesOf(const QString &text)
     }
     close(text.size());
     return clauses;
+}
+
+// Whether the use named at a word is one with the possession or disposal: the ownership.
+bool ofOwnership(const QVector<Word> &words, int at)
+{
+    static const QRegularExpression ownership(QStringLiteral("^(?:распоряжени|владени)"));
+    for (int after = at + 1; after < qMin(words.size(), at + 3); ++after) {
+        if (ownership.match(words.at(after).said).hasMatch())
+            return true;
+    }
+    return false;
 }
 
 // Whether a right or a record named at a word is that of another matter: "право на льготу",
@@ -341,6 +402,9 @@ bool ofAnotherMatter(const QVector<Word> &words, int at)
          && words.at(next).kind == Kind::Unknown && adjective.match(words.at(next).said).hasMatch();
          ++skipped)
         ++next;
+    // "право пользования и распоряжения" is ownership itself.
+    if (next < words.size() && ofOwnership(words, next))
+        return false;
     return next < words.size()
         && (words.at(next).kind == Kind::OtherMatter
             || (words.at(next - 1).said == QStringLiteral("на")
@@ -369,7 +433,7 @@ bool deniedAt(const QVector<Word> &words, int at)
 {
     static const QRegularExpression between(
         QStringLiteral("^(?:был[аои]?|ещ[её]|признан\\p{L}*|является)$"), wordOptions);
-    for (int before = at - 1; before >= 0; --before) {
+    for (int before = at - 1; before >= qMax(0, at - 3); --before) {
         if (words.at(before).kind == Kind::Not)
             return true;
         if (!between.match(words.at(before).said).hasMatch())
@@ -425,16 +489,36 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
     bool byWhat = false;
     bool changed = false;
     bool passing = false;
+    bool passedTo = false;
     bool endDenied = false;
     bool notSaid = false;
     bool titled = false; // a document's title is being read
+    bool documentNamed = false;
+    bool reasonGiven = false; // the words say why from here on
+    bool reasonMatter = false;
+    static const QRegularExpression reason(
+        QStringLiteral("^(?:ввиду|связи|причине|вследствие|из-за|результате)$"));
     static const QRegularExpression instrumental(QStringLiteral("(?:ом|ем|ой|ей|ами|ями)$"));
+    static const QRegularExpression agreesWithTheRight(QStringLiteral("^(?:снят|закрыт)[оа]$"));
+    static const QRegularExpression residentsRegister(
+        QStringLiteral("^(?:регистрационн|миграционн|рег$)"));
+    static const QRegularExpression archiveNumber(QStringLiteral("^(?:номер|дел|шифр|n)"));
+    // Whether a person is named at or after each word.
+    QVector<bool> namedFrom(words.size() + 1, false);
+    for (int at = words.size() - 1; at >= 0; --at)
+        namedFrom[at] = namedFrom.at(at + 1) || words.at(at).name;
     for (int at = 0; at < words.size(); ++at) {
         const Word &word = words.at(at);
         const bool notBefore = deniedAt(words, at);
-        titled = titled
-            || (at > 0 && words.at(at - 1).kind == Kind::Basis
-                && (word.said == QStringLiteral("о") || word.said == QStringLiteral("об")));
+        reasonGiven = reasonGiven || reason.match(word.said).hasMatch();
+        // After a document and "о" its title runs: its words name no end of the right nor
+        // another matter ("Решение суда от 01.02.2016 о прекращении права общей долевой
+        // собственности", "по решению суда об обращении взыскания на предмет ипотеки").
+        if (titled)
+            continue;
+        documentNamed = documentNamed || word.kind == Kind::Basis;
+        titled = documentNamed
+            && (word.said == QStringLiteral("о") || word.said == QStringLiteral("об"));
         switch (word.kind) {
         case Kind::Not:
             notSaid = true;
@@ -448,23 +532,22 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
                 read.hedged = true;
             break;
         case Kind::EndNoun:
-            // A document's title names an end ("Соглашение о прекращении права"), ending nothing.
-            if (!titled)
-                nounEnd = true;
+            nounEnd = true;
             break;
         case Kind::EndOfRight:
             // "архивный номер 12"
             if (word.said.startsWith(QStringLiteral("архив")) && at + 1 < words.size()
-                && QRegularExpression(QStringLiteral("^(?:номер|дел|шифр|n)"))
-                       .match(words.at(at + 1).said)
-                       .hasMatch())
+                && archiveNumber.match(words.at(at + 1).said).hasMatch())
                 break;
             if (!notBefore)
                 read.endOfRight = true;
             endDenied = endDenied || notBefore;
             break;
         case Kind::EndOfAnother:
-            if (!notBefore)
+            // "снято", "снята" agree with the right or its record; "снят" with a person.
+            if (!notBefore && agreesWithTheRight.match(word.said).hasMatch())
+                read.endOfRight = true;
+            else if (!notBefore)
                 read.endOfAnother = true;
             endDenied = endDenied || notBefore;
             break;
@@ -478,7 +561,8 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
             const bool ofAnother = formerWord.match(word.said).hasMatch() && at + 1 < words.size()
                 && words.at(at + 1).kind != Kind::OwnerWord && words.at(at + 1).kind != Kind::Right
                 && words.at(at + 1).kind != Kind::EndOfRight;
-            if (!cameFrom && !notBefore && !ofAnother)
+            // "бывший собственник Петров П.П.": whom the right came from.
+            if (!cameFrom && !notBefore && !ofAnother && !namedFrom.at(at))
                 read.former = true;
             break;
         }
@@ -491,12 +575,10 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
                      && (word.said.endsWith(QStringLiteral("ся"))
                          || word.said.endsWith(QStringLiteral("сь")))))
                 break;
-            // "право перешло к нему", "Дата регистрации перехода права": how the owner came by
-            // it.
-            // "Новый собственник с 15.05.2021" beside the owner is he; one named is another.
-            if ((word.said.startsWith(QStringLiteral("нов"))
-                 && std::none_of(words.cbegin(), words.cend(),
-                                 [](const Word &named) { return named.name; }))
+            // "Новый собственник с 15.05.2021" beside the owner is he, one named another;
+            // "право перешло к нему", "Дата регистрации перехода права", "передано в
+            // собственность" say how the owner came by the right.
+            if ((word.said.startsWith(QStringLiteral("нов")) && !namedFrom.at(0))
                 || cameToTheOwner(words, at)
                 || (at + 2 < words.size() && words.at(at + 1).said == QStringLiteral("в")
                     && words.at(at + 2).kind == Kind::Right))
@@ -505,11 +587,16 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
                 read.mayHaveEnded = true;
             passing = passing || word.said.startsWith(QStringLiteral("переш"))
                 || word.said.startsWith(QStringLiteral("переход"));
+            passedTo = passedTo
+                || (passing && at + 1 < words.size()
+                    && words.at(at + 1).said == QStringLiteral("к"));
             changed = changed || word.said.startsWith(QStringLiteral("смен"))
                 || word.said.startsWith(QStringLiteral("поменял"));
             break;
-            break;
         case Kind::Status:
+            // "Состояние объекта", "Статус помещения": the state of the premises.
+            if (at + 1 < words.size() && words.at(at + 1).kind == Kind::Premises)
+                read.other = true;
             if (notBefore)
                 read.endOfRight = true;
             else
@@ -534,17 +621,22 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
         case Kind::Premises:
             break;
         case Kind::OtherMatter:
-            if (!word.bracketed || word.afterEnd)
+            // "пользования и распоряжения": the ownership itself.
+            if (word.said.startsWith(QStringLiteral("пользовани")) && ofOwnership(words, at))
+                break;
+            // A matter named as the reason ("право прекращено ввиду ареста") is not what ended.
+            if (reasonGiven)
+                reasonMatter = true;
+            else if (!word.bracketed || word.afterEnd)
                 read.other = true;
             break;
         case Kind::Transfer:
             read.transfer = true;
             break;
         case Kind::Basis:
-            // "снят с регистрации", "снята с учёта": a resident's registration.
-            if ((word.said.startsWith(QStringLiteral("регистрац"))
-                 || word.said.startsWith(QStringLiteral("уч")))
-                && at > 1 && words.at(at - 1).said == QStringLiteral("с")
+            // "снят с регистрации": a resident's registration.
+            if (word.said.startsWith(QStringLiteral("регистрац")) && at > 1
+                && words.at(at - 1).said == QStringLiteral("с")
                 && words.at(at - 2).kind == Kind::EndOfAnother)
                 read.other = true;
             // "переоформлено на нового собственника", "на другое лицо"
@@ -556,9 +648,7 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
             if ((word.said.startsWith(QStringLiteral("договор"))
                  && contractOfAnotherMatter(words, at))
                 || (at > 0 && word.said.startsWith(QStringLiteral("уч"))
-                    && (words.at(at - 1).said.startsWith(QStringLiteral("регистрационн"))
-                        || words.at(at - 1).said == QStringLiteral("рег")
-                        || words.at(at - 1).kind == Kind::Basis)))
+                    && residentsRegister.match(words.at(at - 1).said).hasMatch()))
                 read.other = true;
             break;
         case Kind::Little:
@@ -598,8 +688,11 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
     if (namesATerm(clause.text) && (read.right || owner || rightsOwn))
         read.endOfRight = true;
     // "Право перешло к Петрову П.П.": the right passed to another.
-    if (passing && read.right && read.transfer)
+    if (passing && read.right && (read.transfer || passedTo))
         read.endOfRight = true;
+    // Without the right named, a matter given as the reason leaves whose end it is open.
+    if (reasonMatter && !read.right)
+        read.other = true;
     // "Собственник сменился", "смена собственника": the owner's holding ended.
     read.changedOwner = changed && owner;
     read.right = read.right || read.former;
@@ -632,12 +725,10 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place)
     if (place == Place::EndColumn) {
         Says said = Says::Nothing;
         for (const ClauseRead &read : qAsConst(reads)) {
-            if (read.hedged || (read.unknown && read.end))
+            if (read.hedged || (read.unknown && read.end && !read.other))
                 return Says::Unsettled;
             if (read.deniedEnd)
                 said = Says::Denied;
-            if (read.mayHaveEnded && !read.endOfRight && !read.former && !read.changedOwner)
-                return Says::Unsettled;
         }
         return said;
     }
@@ -692,7 +783,8 @@ RightEndWords::Place RightEndWords::placeOfColumn(const QString &header)
             return Place::OtherMatter;
         known = known
             && (word.kind == Kind::Status || word.kind == Kind::OwnerWord
-                || word.kind == Kind::Little || remark.match(word.said).hasMatch());
+                || word.kind == Kind::Right || word.kind == Kind::Little
+                || remark.match(word.said).hasMatch());
     }
     return known ? Place::Remark : Place::UnknownHeader;
 }

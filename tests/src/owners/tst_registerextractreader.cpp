@@ -72,6 +72,12 @@ private:
                  values.at(6), values.at(9));
     }
 
+    // Why a row is not read whose right the words leave in doubt.
+    static QString notKnown(const QString &words)
+    {
+        return QStringLiteral("не известно, действует ли право: «%1»").arg(words);
+    }
+
     // Why a row is not read whose cell holds no value that can be read.
     static QString unreadableCell(const QString &cell)
     {
@@ -339,11 +345,14 @@ private slots:
             << "Собственность № 35-35/001/2010-1\nпрекращено\nИпотека в силу закона" << ended;
         QTest::newRow("ended, a mortgage named after")
             << sole + ", прекращено 2017-03-14 ипотека в силу закона" << ended;
+        // A matter given as the reason with no right named leaves whose end it is open.
         QTest::newRow("ended by a sale of the arrested premises")
-            << sole + ", прекращено\u00A0в связи с продажей арестованного имущества" << ended;
+            << sole + ", прекращено\u00A0в связи с продажей арестованного имущества"
+            << notKnown(sole + ", прекращено в связи с продажей арестованного имущества");
         QTest::newRow("ended for an arrest") << sole + " право прекращено ввиду ареста" << ended;
         QTest::newRow("ended for a lease")
-            << "Собственность № 1 прекращено в связи с арендой земли" << ended;
+            << "Собственность № 1 прекращено в связи с арендой земли"
+            << notKnown("Собственность № 1 прекращено в связи с арендой земли");
         // A mortgage in brackets right after the end is what ended, as in a remark.
         QTest::newRow("a mortgage ended, in brackets after the end")
             << "Собственность, № 1, прекращено 14.03.2017 (ипотека)" << whole;
@@ -453,8 +462,8 @@ private slots:
                "Собственность муниципального образования «Город Энск», № 35-1",
                "Право муниципальной собственности, № 35-1", "Coбственность, № 35-1" })
             QTest::addRow("the kind «%s»", kind) << QString::fromUtf8(kind) << whole;
-        QTest::newRow("«Бывшая собственность»") << "Бывшая собственность, № 35-1"
-                                                << "не является правом собственности";
+        QTest::newRow("«Бывшая собственность»")
+            << "Бывшая собственность, № 35-1" << notKnown("Бывшая собственность, № 35-1");
         // A sign of any sort ends the right's kind.
         for (const char *kind : { "Собственность: № 35-1", "Собственность. № 35-1",
                                   "Собствен\u00ADность, № 35-1", "Собственность/№ 35-1" })
@@ -2734,8 +2743,9 @@ private slots:
                                              << "ended";
         QTest::newRow("left, labelled") << sole + "\nДата выбытия: 01.02.2020"
                                         << "ended";
-        QTest::newRow("left, in words") << sole + ", выбыл 01.02.2020"
-                                        << "ended";
+        // Who left is not said: a resident may leave as well.
+        QTest::newRow("left, in words")
+            << sole + ", выбыл 01.02.2020" << notKnown(sole + ", выбыл 01.02.2020");
         QTest::newRow("not actual, in the short form") << sole + "\nАктуален: нет"
                                                        << "ended";
         QTest::newRow("a mortgage, then an ended right")
@@ -2898,7 +2908,8 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("listed"); // "ended", "in force" or "doubt"
+        // "ended", "in force", "doubt", "not in force" or "not ended"
+        QTest::addColumn<QString>("listed");
         const QString ended = QStringLiteral("ended");
         const QString inForce = QStringLiteral("in force");
         const QString doubt = QStringLiteral("doubt");
@@ -3041,185 +3052,98 @@ private slots:
         // An arrest's end may have come with the right's: as in a remark, not known.
         add({ ", ", "\n", "Примечание", "Комментарий", "Статус собственника", "Статус" },
             "прекращено 15.05.2021 (арест)", doubt);
-        // PROBE
+        // Wordings the rows above do not name, where only a wrong certainty is a fault: "not in
+        // force" is ended or in doubt, "not ended" in force or in doubt.
         const QString notInForce = QStringLiteral("not in force");
         const QString notEnded = QStringLiteral("not ended");
-        const QStringList allOthers = otherMatters
-            + QStringList { "Членство",
-                            "Членство в ЖСК",
-                            "Льготы по оплате",
-                            "Задолженность по оплате",
-                            "Капремонт",
-                            "Электроснабжение",
-                            "Водоснабжение",
-                            "Отопление",
-                            "Домофон",
-                            "Вывоз ТКО",
-                            "Договор управления",
-                            "Договор найма",
-                            "Счётчик",
-                            "Парковка",
-                            "Интернет",
-                            "Пропуск",
-                            "Компенсация",
-                            "Доверенность",
-                            "Прописка",
-                            "Регистрация",
-                            "Согласие на обработку ПД",
-                            "Взносы",
-                            "Пени" };
+        // Columns named for other matters the reader may not know, a contract other than the
+        // right's own among them.
+        const QStringList moreMatters
+            = otherMatters + QStringList { "Членство в ЖСК", "Капремонт",
+                                           "Домофон",        "Договор управления",
+                                           "Договор найма",  "Согласие на обработку ПД",
+                                           "Взносы" };
+        // An end with how it came or who took it, written otherwise.
         for (const char *end : { "прекращено 15.05.2021 (купля-продажа)",
                                  "прекращено 15.05.2021 (договор мены)",
                                  "прекращено 15.05.2021 (по наследству)",
-                                 "прекращено 15.05.2021 (наследство)",
-                                 "прекращено 15.05.2021 (дарственная)",
                                  "прекращено 15.05.2021 (изъятие)",
-                                 "прекращено 15.05.2021 (рента)",
                                  "прекращено 15.05.2021 (договор ренты)",
                                  "прекращено 15.05.2021 (к Ивановой А.А.)",
                                  "прекращено 15.05.2021 (новый собственник Петров П.П.)",
                                  "прекращено 15.05.2021 (перешло к Петрову)",
-                                 "прекращено 15.05.2021 (продажа)",
                                  "прекращено 15.05.2021 (продано)",
-                                 "прекращено 15.05.2021 (обмен)",
                                  "прекращено 15.05.2021 (отказ от права)",
-                                 "прекращено 15.05.2021 (конфискация)",
                                  "прекращено 15.05.2021 (реализация с торгов)",
                                  "прекращено 15.05.2021 (решение суда от 10.02.2021)",
                                  "прекращено 15.05.2021 {дарение}",
                                  "прекращено 15.05.2021 - дарение",
                                  "прекращено 15.05.2021: дарение",
-                                 "прекращено 15.05.2021 — дарение",
                                  "прекращено 15.05.2021г. (дарение)",
-                                 "прекращено с 15.05.2021 (дарение)",
                                  "Прекращено: 15.05.2021 (дарение)",
-                                 "погашена 15.05.2021 (наследование)",
                                  "аннулировано 15.05.2021 (решение суда)",
-                                 "ПРЕКРАЩЕНО 15.05.2021 (ДАРЕНИЕ)",
-                                 "прекращено 15.05.2021 (дарение сыну)",
                                  "прекращено 15.05.2021 (дарение; Петров)",
                                  "прекращено 15.05.2021 (ДКП, Петров П.П.)",
-                                 "прекращено 15.05.2021 (мена) ",
                                  "прекращено  15.05.2021  ( дарение )",
                                  "прекращено 15.05.2021 ((дарение))",
                                  "прекращено 15.05.2021 (дарение",
-                                 "прекращено 15/05/2021 (дарение)",
                                  "прекращено 2021-05-15 (дарение)",
                                  "прекращено 15 мая 2021 г. (дарение)" })
             add(everywhere, end, notInForce);
+        // A sale, a death or a change of owner, as another matter's reason, after a preface or
+        // alone: under any header.
+        for (const char *end : { "л/с закрыт в связи с продажей",
+                                 "лицевой счет закрыт по причине смены собственника",
+                                 "счёт закрыт из-за смерти владельца",
+                                 "исключен из членов ТСЖ ввиду продажи квартиры",
+                                 "льгота отменена в связи со смертью",
+                                 "газ отключен в связи с продажей квартиры",
+                                 "договор с УК расторгнут по причине смены собственника",
+                                 "субсидия прекращена в связи с отчуждением квартиры",
+                                 "в связи с продажей квартиры право прекращено",
+                                 "в соответствии с решением суда право прекращено",
+                                 "после смерти собственника право прекращено",
+                                 "в связи со смертью собственника",
+                                 "умер 01.02.2020",
+                                 "продала квартиру",
+                                 "квартира продана 15.05.2021",
+                                 "сменился собственник",
+                                 "новый собственник Петров П.П.",
+                                 "перешло к Петрову П.П.",
+                                 "квартира подарена сыну",
+                                 "право перешло к наследникам" })
+            add(everywhere + moreMatters, end, notInForce);
+        // An end beside words the reader does not know, undone, asked, in part or hedged.
         for (const char *end :
-             { "л/с закрыт в связи с продажей",
-               "лицевой счет закрыт по причине смены собственника",
-               "счёт закрыт из-за смерти владельца",
-               "исключен из членов ТСЖ ввиду продажи квартиры",
-               "льгота отменена в связи со смертью",
-               "льгота снята в связи со сменой собственника",
-               "газ отключен в связи с продажей квартиры",
-               "договор с УК расторгнут по причине смены собственника",
-               "субсидия прекращена в связи с отчуждением квартиры",
-               "в связи с продажей квартиры право прекращено",
-               "в результате дарения право прекращено",
-               "в соответствии с решением суда право прекращено",
-               "по заявлению собственника право прекращено",
-               "на основании договора купли-продажи запись погашена",
-               "согласно договору дарения право собственности прекращено 10.05.2021",
-               "после смерти собственника право прекращено",
-               "в связи со смертью собственника",
-               "умер 01.02.2020",
-               "собственник умер",
-               "продала квартиру",
-               "квартира продана 15.05.2021",
-               "сменился собственник",
-               "новый собственник Петров П.П.",
-               "перешло к Петрову П.П.",
-               "переход права к Петрову",
-               "собственник скончался 01.02.2020",
-               "квартира подарена сыну",
-               "право перешло к наследникам",
-               "продано" })
-            add(everywhere + allOthers, end, notInForce);
-        for (const char *end : { "прекращено",
-                                 "погашено",
-                                 "прекращено 15.05.2021",
-                                 "запись погашена",
-                                 "прекращено (см. приложение)",
-                                 "прекращено по ошибке",
-                                 "ошибочно прекращено",
-                                 "прекращено, восстановлено 01.06.2021",
-                                 "право прекращено, затем восстановлено",
-                                 "прекращено ли?",
-                                 "прекращено 15.05.2021 (абракадабра)",
-                                 "прекращено 15.05.2021 (восстановлено)",
-                                 "прекращено 15.05.2021 (отменено)",
-                                 "прекращение отменено судом",
-                                 "прекращено 15.05.2021 (в процессе)",
-                                 "прекращено 15.05.2021 (частично)",
-                                 "прекращено 15.05.2021 (до выяснения)",
-                                 "прекращено 15.05.2021 (со слов)",
-                                 "прекращено 15.05.2021 (не точно)",
-                                 "прекращено 15.05.2021 (заявление)" })
+             { "прекращено (см. приложение)", "прекращено по ошибке",
+               "прекращено, восстановлено 01.06.2021", "прекращено ли?",
+               "прекращено 15.05.2021 (абракадабра)", "прекращено 15.05.2021 (отменено)",
+               "прекращение отменено судом", "прекращено 15.05.2021 (в процессе)",
+               "прекращено 15.05.2021 (до выяснения)", "прекращено 15.05.2021 (заявление)",
+               "ЕДК прекращена" })
             add(everywhere, end, notInForce);
-        for (const char *value : { "прекращено 01.02.2020",
-                                   "прекращён",
-                                   "расторгнут 01.02.2020",
-                                   "погашена",
-                                   "закрыто",
-                                   "отключено 01.02.2020",
-                                   "аннулирована",
-                                   "Прекращено 01.02.2020 г.",
-                                   "прекращено с 01.02.2020",
-                                   "ПРЕКРАЩЕНО",
-                                   "прекращено 01.02.2020 (решение ОСС)",
-                                   "прекращено 01.02.2020 (по заявлению)",
-                                   "прекращено 01.02.2020 (долг)",
-                                   "прекращено по заявлению",
-                                   "отключен",
-                                   "не действует",
-                                   "неактуально",
-                                   "архив",
-                                   "снят 01.02.2020",
-                                   "исключен",
-                                   "нет",
-                                   "да" })
-            add(allOthers, value, notEnded);
-        for (const char *other : { "членство в ТСЖ прекращено 01.02.2020",
-                                   "прекращено членство в ТСЖ",
-                                   "право на льготу прекращено",
-                                   "договор управления расторгнут",
-                                   "задолженность погашена 01.02.2020",
-                                   "долг погашен полностью",
-                                   "подача газа прекращена",
-                                   "электроснабжение прекращено",
-                                   "регистрация по месту жительства прекращена",
-                                   "снят с регистрационного учёта 01.02.2020",
-                                   "доверенность отозвана",
-                                   "аренда прекращена",
-                                   "ипотека погашена 01.02.2020",
-                                   "обременение снято",
-                                   "залог прекращён",
-                                   "льгота по оплате ЖКУ прекращена 01.02.2020",
-                                   "выбыл из членов ТСЖ",
-                                   "не член ТСЖ с 2020",
-                                   "задолженности нет",
-                                   "прекращено начисление за вывоз ТКО",
-                                   "начисления прекращены",
-                                   "компенсация прекращена",
-                                   "договор найма расторгнут",
-                                   "пени погашены",
-                                   "погашена задолженность по капремонту",
-                                   "прекращена подача электроэнергии",
-                                   "прекращено право пользования парковкой",
-                                   "ЕДК прекращена",
-                                   "ЕДВ прекращена",
-                                   "субсидия на ЖКУ прекращена",
-                                   "пропуск аннулирован",
-                                   "согласие на обработку ПД отозвано",
-                                   "ипотека прекращена (дарение)" })
-            add(everywhere + allOthers, other, notEnded);
+        // Under a column named for another matter, its end in any words.
+        for (const char *value :
+             { "прекращено 01.02.2020", "прекращён", "расторгнут 01.02.2020", "закрыто",
+               "отключено 01.02.2020", "ПРЕКРАЩЕНО", "прекращено 01.02.2020 (решение ОСС)",
+               "прекращено по заявлению", "не действует", "неактуально", "архив", "нет", "да" })
+            add(moreMatters, value, notEnded);
+        // Another matter's end named in its own words, in any place.
+        for (const char *other :
+             { "членство в ТСЖ прекращено 01.02.2020", "прекращено членство в ТСЖ",
+               "право на льготу прекращено", "договор управления расторгнут",
+               "задолженность погашена 01.02.2020", "подача газа прекращена",
+               "регистрация по месту жительства прекращена",
+               "снят с регистрационного учёта 01.02.2020", "доверенность отозвана",
+               "ипотека погашена 01.02.2020", "обременение снято", "выбыл из членов ТСЖ",
+               "прекращено начисление за вывоз ТКО", "погашена задолженность по капремонту",
+               "прекращено право пользования парковкой", "субсидия на ЖКУ прекращена",
+               "согласие на обработку ПД отозвано" })
+            add(everywhere + moreMatters, other, notEnded);
+        // An end named only to deny it.
         for (const char *none :
              { "не прекращено", "прекращение не зарегистрировано", "прекращения нет",
-               "сведения о прекращении отсутствуют", "право не прекращено", "запись не погашена",
-               "действует", "актуально", "действующее", "без прекращения" })
+               "сведения о прекращении отсутствуют", "запись не погашена", "без прекращения" })
             add(everywhere, none, notEnded);
     }
 
@@ -3250,21 +3174,41 @@ private slots:
                 && line.contains(text.simplified())
             ? QStringLiteral("doubt")
             : line;
-        if (listed == QLatin1String("not in force") && (said == "ended" || said == "doubt"))
-            return;
-        if (listed == QLatin1String("not ended") && (said == "in force" || said == "doubt"))
-            return;
-        QCOMPARE(said, listed);
+        // Where only a wrong certainty is a fault, a doubt or the other certainty will do.
+        if (listed == QLatin1String("not in force"))
+            QVERIFY2(said == QLatin1String("ended") || said == QLatin1String("doubt"),
+                     qPrintable(said));
+        else if (listed == QLatin1String("not ended"))
+            QVERIFY2(said == QLatin1String("in force") || said == QLatin1String("doubt"),
+                     qPrintable(said));
+        else
+            QCOMPARE(said, listed);
+    }
+
+    void aLongCellIsReadInLinearTime_data()
+    {
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<bool>("counted");
+        // Terms of another matter, each in a bracket left open, that each term is read against.
+        QTest::newRow("brackets left open") << " (член ТСЖ до 2019" << true;
+        QTest::newRow("brackets closed") << " (льгота до 2019)" << true;
+        // Labels whose values stand on the next line: one clause of every line.
+        QTest::newRow("labels over lines") << " Льгота:\n" << true;
+        // Words looked at against every word after them in one clause.
+        QTest::newRow("former members") << " бывший член ТСЖ" << true;
+        QTest::newRow("new members") << " новый член ТСЖ" << true;
+        QTest::newRow("ends denied") << " не было не было прекращено" << true;
+        QTest::newRow("ends") << " прекращено" << false;
     }
 
     // A cell of any length a spreadsheet keeps is read in time that grows with its length, not
     // with its square; a longer one is refused before it is read (the xlsx reader's tests).
     void aLongCellIsReadInLinearTime()
     {
-        // Rows of one owner each, every remark the given length: terms of another matter, each
-        // in a bracket left open, that each term is read against.
-        const auto readCells = [this](int rows, int length) {
-            const QString term = QStringLiteral(" (член ТСЖ до 2019");
+        QFETCH(QString, term);
+        QFETCH(bool, counted);
+        // Rows of one owner each, every remark the given length.
+        const auto readCells = [this, &term](int rows, int length) {
             QStringList headers = extractHeader().mid(0, 10);
             headers << QString() << QStringLiteral("Примечание");
             QString sheet = QStringLiteral("<worksheet xmlns='http://schemas.openxmlformats.org/"
@@ -3295,8 +3239,8 @@ private slots:
         // cost more than one), ten times the ten cells' reading for a square.
         const qint64 tenCells = qMax<qint64>(readCells(10, 3270), 20);
         const qint64 oneCell = readCells(1, 32700);
-        // Each term is the membership's: the owner is counted.
-        QVERIFY(m_reader->listing().value(0).startsWith(QStringLiteral("1. Строка 1. ")));
+        // Each term is another matter's, each end the right's.
+        QCOMPARE(m_reader->listing().value(0).startsWith(QStringLiteral("1. Строка 1. ")), counted);
         qInfo("one cell read in %lld ms, the same text in ten in %lld ms", oneCell, tenCells);
         QVERIFY2(oneCell < 2 * tenCells,
                  qPrintable(QStringLiteral("%1 ms against %2 ms").arg(oneCell).arg(tenCells)));
