@@ -1271,6 +1271,13 @@ bool marksFormerOwnerUnder(const QString &label, const QString &value)
             || (marksFormerOwner(value) && remarkSays(value) == RemarkSays::Ended));
 }
 
+// Whether a header names a status or a state without whose it is ("Статус", "Состояние").
+bool isBareStatus(const QString &header)
+{
+    static const QRegularExpression bare(QStringLiteral("^(?:статус|состояние)$"), wordOptions);
+    return bare.match(labelWords(header)).hasMatch();
+}
+
 // A label on the end says it with a date or a word of an end, a status with a word of an end
 // or of a record in force; "да" and "нет" answer the label's question ("Действует", "Архив").
 // Nothing, a dash or the words for no data say no end. A term says the day the right is held
@@ -1314,8 +1321,7 @@ EndSaid endSaid(const QString &header, const QString &value)
     // right but in the words of its value that speak of the right or agree with it, as a remark
     // does: "удовлетворительное" is the premises' state, "исключён из членов ТСЖ" the owner's
     // state in another matter.
-    static const QRegularExpression bare(QStringLiteral("^(?:статус|состояние)$"), wordOptions);
-    if (bare.match(label).hasMatch()) {
+    if (isBareStatus(header)) {
         const RemarkSays remark = remarkSays(value);
         return remark == RemarkSays::Ended  ? EndSaid::Ended
             : remark == RemarkSays::InDoubt ? EndSaid::InDoubt
@@ -1457,10 +1463,10 @@ RemarkSays besideSays(const QString &label, const QString &cell, bool remark)
 RightEndWords::Says besideWords(const QString &label, const QString &cell, bool remark)
 {
     // A bare status ("Статус", "Состояние") is read as a remark: its header names no end.
-    const RightEndWords::Place place = RightEndWords::placeOfColumn(label);
-    return RightEndWords::read(
-        withCyrillicWords(cell),
-        remark || place == RightEndWords::Place::Remark ? place : RightEndWords::Place::EndColumn);
+    return RightEndWords::read(withCyrillicWords(cell),
+                               remark || isBareStatus(label)
+                                   ? RightEndWords::placeOfColumn(labelWords(label))
+                                   : RightEndWords::Place::EndColumn);
 }
 
 // What a cell says of the right once its words are weighed: an end or a right in force only

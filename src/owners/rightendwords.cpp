@@ -65,7 +65,8 @@ const QVector<KindWords> &kindWords()
         kind(Kind::FormerOwner, "^(?:быв|прежн|предыдущ|(?:прода|подари)л[аи]?$|выбыл[аи]?$)"),
         kind(Kind::MayHaveEnded,
              "^(?:продан|продаж[аиуе]?$|продажей$|подарен|передан|обменян|умер|умерш|скончал"
-             "|смерт|ликвидир|ликвидац|наследник|переш[её]?л|переход|смен[аыуеи]|сменил|поменял"
+             "|смерт|ликвидир|ликвидац|наследник|наследство$|переш[её]?л|переход|смен[аыуеи]|сменой$"
+             "|сменил|поменял"
              "|новы[йм]$|нового$|новому$|новая$|новой$|нов$)"),
         kind(Kind::Status,
              "^(?:статус|состояни|актуал|действу|действи[ея]$|действител|текущ|отметк|признак"
@@ -138,6 +139,8 @@ struct Word
     // A name of a person: a word with a capital before an initial, an initial, or a word with a
     // capital after "к" ("к Петрову П.П.").
     bool name;
+    // Cut short with a point ("прекр.", "погаш.").
+    bool cutShort;
 };
 
 // A day the text names that has not come yet: an end to come.
@@ -185,6 +188,11 @@ struct Clause
     QVector<Word> words;
 };
 
+bool isEnd(Kind kind)
+{
+    return kind == Kind::EndOfRight || kind == Kind::EndOfAnother || kind == Kind::EndNoun;
+}
+
 QVector<Word> wordsOf(const QString &text)
 {
     static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]+(?:-[\\p{L}\\p{N}]+)*"),
@@ -193,6 +201,7 @@ QVector<Word> wordsOf(const QString &text)
     int depth = 0;
     int counted = 0;
     bool afterEnd = false;
+    bool endSeen = false;
     QRegularExpressionMatchIterator found = word.globalMatch(text);
     while (found.hasNext()) {
         const QRegularExpressionMatch one = found.next();
@@ -201,9 +210,8 @@ QVector<Word> wordsOf(const QString &text)
             if (at == QLatin1Char('(') || at == QLatin1Char('[') || at == QLatin1Char('{')) {
                 if (depth == 0) {
                     const Kind before = words.isEmpty() ? Kind::Unknown : words.last().kind;
-                    afterEnd = before == Kind::EndOfRight || before == Kind::EndOfAnother
-                        || before == Kind::EndNoun
-                        || (before == Kind::Little && words.last().said.at(0).isDigit());
+                    afterEnd = isEnd(before)
+                        || (endSeen && before == Kind::Little && words.last().said.at(0).isDigit());
                 }
                 ++depth;
             } else if ((at == QLatin1Char(')') || at == QLatin1Char(']') || at == QLatin1Char('}'))
@@ -227,7 +235,9 @@ QVector<Word> wordsOf(const QString &text)
                         depth > 0 && afterEnd,
                         int(one.capturedStart()),
                         int(one.capturedEnd()),
-                        initial || (capital && afterTo) };
+                        initial || (capital && afterTo),
+                        text.midRef(one.capturedEnd(), 1) == QLatin1String(".") };
+        endSeen = endSeen || isEnd(words.last().kind);
         if (initial && words.size() > 1 && words.at(words.size() - 2).capital)
             words[words.size() - 2].name = true;
     }
@@ -252,13 +262,15 @@ bool isEndOrMatter(const Word &word)
         || word.kind == Kind::MayHaveEnded || word.kind == Kind::FormerOwner;
 }
 
-// The text of a clause: the span of its words, with the words of other clauses inside it blanked
-// out, so that only its own days and terms are read.
+// The text of a clause: from its first word to its last, or to the text's ends for the first and
+// the last, with the words of other clauses inside it blanked out, so that only its own days,
+// terms and question marks are read.
 QString clauseText(const QString &text, const QVector<Word> &words, const QVector<bool> &own,
                    int from, int to)
 {
-    const int begin = words.at(from).start;
-    QString kept = text.mid(begin, words.at(to - 1).end - begin);
+    const int begin = from == 0 ? 0 : words.at(from).start;
+    const int end = to == words.size() ? text.size() : words.at(to - 1).end;
+    QString kept = text.mid(begin, end - begin);
     for (int at = from; at < to; ++at) {
         if (!own.at(at))
             kept.replace(words.at(at).start - begin, words.at(at).end - words.at(at).start,
@@ -494,8 +506,14 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
     bool notSaid = false;
     bool titled = false; // a document's title is being read
     bool documentNamed = false;
+    bool titledEnd = false;
     bool reasonGiven = false; // the words say why from here on
     bool reasonMatter = false;
+    bool registration = false;
+    bool labelled = false; // an end noun after a label's word: "Дата прекращения"
+    static const QRegularExpression label(
+        QStringLiteral("^(?:дата|даты|номер|срок|основани\\p{L}*|документ\\p{L}*|отметк\\p{L}*"
+                       "|сведени\\p{L}*|статус|признак|реквизит\\p{L}*)$"));
     static const QRegularExpression reason(
         QStringLiteral("^(?:ввиду|связи|причине|вследствие|из-за|результате)$"));
     static const QRegularExpression instrumental(QStringLiteral("(?:ом|ем|ой|ей|ами|ями)$"));
@@ -514,8 +532,12 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
         // After a document and "о" its title runs: its words name no end of the right nor
         // another matter ("Решение суда от 01.02.2016 о прекращении права общей долевой
         // собственности", "по решению суда об обращении взыскания на предмет ипотеки").
-        if (titled)
+        if (titled) {
+            titledEnd = titledEnd || word.kind == Kind::EndNoun;
+            if (word.kind == Kind::Hedge)
+                read.hedged = true;
             continue;
+        }
         documentNamed = documentNamed || word.kind == Kind::Basis;
         titled = documentNamed
             && (word.said == QStringLiteral("о") || word.said == QStringLiteral("об"));
@@ -532,9 +554,22 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
                 read.hedged = true;
             break;
         case Kind::EndNoun:
-            nounEnd = true;
+            if (reasonGiven)
+                read.mayHaveEnded = true;
+            else
+                nounEnd = true;
+            labelled = labelled || (at > 0 && label.match(words.at(at - 1).said).hasMatch());
             break;
         case Kind::EndOfRight:
+            // "в связи с отчуждением квартиры": a passing given as the reason.
+            if (reasonGiven) {
+                read.mayHaveEnded = true;
+                break;
+            }
+            // "прекр. договор с УК" may be "прекращено, договор …".
+            if (word.cutShort && at + 1 < words.size() && words.at(at + 1).kind == Kind::Basis
+                && !instrumental.match(words.at(at + 1).said).hasMatch())
+                read.hedged = true;
             // "архивный номер 12"
             if (word.said.startsWith(QStringLiteral("архив")) && at + 1 < words.size()
                 && archiveNumber.match(words.at(at + 1).said).hasMatch())
@@ -578,7 +613,8 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
             // "Новый собственник с 15.05.2021" beside the owner is he, one named another;
             // "право перешло к нему", "Дата регистрации перехода права", "передано в
             // собственность" say how the owner came by the right.
-            if ((word.said.startsWith(QStringLiteral("нов")) && !namedFrom.at(0))
+            if ((word.said.startsWith(QStringLiteral("нов")) && !namedFrom.at(0)
+                 && !(at > 0 && words.at(at - 1).said == QStringLiteral("к")))
                 || cameToTheOwner(words, at)
                 || (at + 2 < words.size() && words.at(at + 1).said == QStringLiteral("в")
                     && words.at(at + 2).kind == Kind::Right))
@@ -629,11 +665,15 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
                 reasonMatter = true;
             else if (!word.bracketed || word.afterEnd)
                 read.other = true;
+            // An arrest's end may have come with the right's.
+            if (!reasonGiven && word.afterEnd && word.said.startsWith(QStringLiteral("арест")))
+                read.mayHaveEnded = true;
             break;
         case Kind::Transfer:
             read.transfer = true;
             break;
         case Kind::Basis:
+            registration = registration || word.said.startsWith(QStringLiteral("регистрац"));
             // "снят с регистрации": a resident's registration.
             if (word.said.startsWith(QStringLiteral("регистрац")) && at > 1
                 && words.at(at - 1).said == QStringLiteral("с")
@@ -671,8 +711,9 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
     // "Актуальность: нет", "Действует: нет": the record is not in force.
     if (statusAsked && denied && !read.endOfRight && !read.endOfAnother && !nounEnd)
         read.endOfRight = true, denied = false;
-    // An end named as a noun is one only with the day, the document or the way it came
-    // ("прекращение права 15.05.2020"); alone it is a label's ("Дата прекращения права: -").
+    // An end named as a noun is one with the day, the document or the way it came ("прекращение
+    // права 15.05.2020"); under a label it is the label's ("Дата прекращения права: -"); alone it
+    // names an end without saying it came ("отчуждение доли").
     static const QRegularExpression digit(QStringLiteral("\\d"));
     if (nounEnd && (digit.match(clause.text).hasMatch() || read.transfer))
         read.endOfRight = true;
@@ -683,16 +724,34 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
     if (denied) {
         read.endOfRight = false;
         read.endOfAnother = false;
-    }
-    // A term run out: "Собственность до 15.05.2021", "Собственник до: 15.05.2021".
+    } else if (nounEnd && !read.endOfRight && !labelled && !clause.text.contains(QLatin1Char(':')))
+        read.mayHaveEnded = true;
+    // A term run out: "Собственность до 15.05.2021", "Собственник до: 15.05.2021"; whose term
+    // a remark names alone is not said.
     if (namesATerm(clause.text) && (read.right || owner || rightsOwn))
         read.endOfRight = true;
+    else if (namesATerm(clause.text) && !read.other)
+        read.endOfAnother = true;
     // "Право перешло к Петрову П.П.": the right passed to another.
     if (passing && read.right && (read.transfer || passedTo))
         read.endOfRight = true;
     // Without the right named, a matter given as the reason leaves whose end it is open.
     if (reasonMatter && !read.right)
-        read.other = true;
+        read.hedged = read.hedged || read.endOfRight || read.endOfAnother;
+    // "по данным УК прекращено", "со слов соседей", "прекращено в части".
+    static const QRegularExpression hedgePhrase(
+        QStringLiteral("(?<!\\p{L})(?:по\\s+(?:данным|информации|словам|сведениям)|со\\s+слов"
+                       "|под\\s+вопросом|на\\s+регистрации|в\\s+части)(?!\\p{L})"),
+        wordOptions);
+    if (hedgePhrase.match(clause.text).hasMatch())
+        read.hedged = true;
+    // "Регистрация прекращена": whose registration is not said.
+    if (registration && !read.right && !read.other && (read.endOfRight || read.endOfAnother))
+        read.hedged = true;
+    // An end named as a noun beside a hedge, or a document asked or undone about an end ("подано
+    // заявление о прекращении права", "прекращение отменено судом").
+    if ((nounEnd || titledEnd) && read.hedged)
+        read.endOfAnother = true;
     // "Собственник сменился", "смена собственника": the owner's holding ended.
     read.changedOwner = changed && owner;
     read.right = read.right || read.former;

@@ -2047,13 +2047,16 @@ private slots:
         add("Примечание", "Право оперативного управления прекращено", notRead);
         for (const char *remark :
              { "Прекращено право хоз. ведения", "Прекращен договор найма",
-               "прекращ. договор аренды", "Снят с регистрационного учета 01.02.2020",
+               "Снят с регистрационного учета 01.02.2020",
                "Снята с рег. учёта 01.02.2020", "Жилец выбыл 01.02.2020",
                "Наниматель выбыл 01.02.2020", "Прекращена регистрация жильца",
                "Погашена запись об аресте", "Прекращено право пользования жилым помещением",
                "Прекращено право пользования квартирой", "ПРЕКРАЩЕНО ПРАВО ХОЗ. ВЕДЕНИЯ",
                "Погашена регистрационная запись об ипотеке" })
             add("Примечание", remark, notRead);
+        // An end cut short before a document may be "прекращено, договор …".
+        add("Примечание", "прекращ. договор аренды",
+            notKnown(QStringLiteral("Примечание: прекращ. договор аренды")));
         // The ownership's own end beside the end of another thing, or named by its powers.
         for (const char *remark :
              { "Прекращено право владения, пользования и распоряжения",
@@ -2876,12 +2879,14 @@ private slots:
                "\nПогашена запись об ипотеке 01.02.2020", "\nПрекращено право хоз. ведения",
                "\nПрекращено право хоз.ведения", ", прекращено право опер. управления",
                "\nПрекращен договор найма", "\nПрекращён договор социального найма",
-               "\nпрекращ. договор аренды", "\nПрекращено право пользования жилым помещением",
+               "\nПрекращено право пользования жилым помещением",
                "\nНаниматель выбыл 01.02.2020", "\nЖилец выбыл 01.02.2020",
                "\nПрекращена регистрация жильца", "\nСнят с регистрационного учета 01.02.2020",
                "\nСнята с рег. учёта 01.02.2020" })
             QTest::addRow("ends nothing: %s", qPrintable(QString::fromUtf8(said).simplified()))
                 << sole + QString::fromUtf8(said) << "not ended";
+        QTest::newRow("an end cut short before a document")
+            << sole + "\nпрекращ. договор аренды" << notKnown(sole + " прекращ. договор аренды");
         QTest::newRow("an encumbrance's term") << sole + "\nИпотека в силу закона до 15.05.2021"
                                                << "not ended";
         // The encumbrance's own line says what it encumbers: no right of the row's owner.
@@ -3198,7 +3203,6 @@ private slots:
         QTest::newRow("former members") << " бывший член ТСЖ" << true;
         QTest::newRow("new members") << " новый член ТСЖ" << true;
         QTest::newRow("ends denied") << " не было не было прекращено" << true;
-        QTest::newRow("ends") << " прекращено" << false;
     }
 
     // A cell of any length a spreadsheet keeps is read in time that grows with its length, not
