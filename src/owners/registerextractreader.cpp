@@ -253,6 +253,12 @@ QStringList clausesOf(const QString &line, const QRegularExpression &clauses)
     return found << line.mid(from);
 }
 
+// A point that ends a sentence, not a word cut short before the kind it names ("быв. гос.
+// собственность", "муницип. собственность").
+const QString notCutShort = QStringLiteral(
+    "(?<!(?<!\\p{L})гос)(?<!(?<!\\p{L})быв)(?<!(?<!\\p{L})муниц)(?<!(?<!\\p{L})муницип)"
+    "(?<!(?<!\\p{L})федер)(?<!(?<!\\p{L})общ)(?<!(?<!\\p{L})совм)(?<!(?<!\\p{L})долев)");
+
 // The entries of a right's cell. An entry begins a line; an encumbrance, or a clause on the
 // right's own end ("право прекращено"), may begin after a comma, a point or a bracket as well,
 // and another right after a semicolon or a point, or after a comma with a capital. A line or
@@ -265,8 +271,8 @@ QList<RightEntry> rightEntries(const QString &cell)
 {
     static const QRegularExpression basis(basisBegins, wordOptions);
     static const QRegularExpression clauses(
-        QStringLiteral("[,;.(\\[]\\s*(?=%1|право\\b)|[;.]\\s+(?=%2)|,\\s*(?=\\p{Lu})(?=%2)")
-            .arg(encumbranceHeading, ownershipHeading),
+        QStringLiteral("[,;.(\\[]\\s*(?=%1|право\\b)|(?:;|%3\\.)\\s+(?=%2)|,\\s*(?=\\p{Lu})(?=%2)")
+            .arg(encumbranceHeading, ownershipHeading, notCutShort),
         wordOptions);
     static const QRegularExpression encumbrance(QStringLiteral("^%1").arg(encumbranceHeading),
                                                 wordOptions);
@@ -348,13 +354,6 @@ bool marksFormerOwner(const QString &cell)
     return former.match(withCyrillicWords(withoutInvisible(cell))).hasMatch();
 }
 
-// A mark of its own that the record or the right is no longer in force: "(архив)", ", архивная",
-// "[архив]", "- архив", "(неактуальная запись)", "(запись неактуальна)", ", недействующая",
-// "(не действует)", "(недействительна)", "(бывшая)", "(снята)".
-const QString recordNotInForce = QStringLiteral(
-    "(?:^|(?<=[,;(\\[\\n\\x{2010}-\\x{2015}-]))\\s*(?:запис\\p{L}*\\s+)?(?:архив|не\\s*актуальн"
-    "|не\\s*действ|быв|прежн|снят)\\p{L}*\\.?(?:\\s+запис\\p{L}*)?\\s*(?=$|[,;.)\\]\\n])");
-
 // The things other than the ownership whose end or state a label may name anywhere in it: another
 // right, a meter, a debt, a power of attorney, a resident's registration ("Дата прекращения права
 // аренды", "Дата снятия счётчика с учёта", "Дата прекращения регистрации по месту жительства").
@@ -369,93 +368,6 @@ const QRegularExpression &otherSubject()
     static const QRegularExpression subject(QStringLiteral("(?<!\\p{L})%1").arg(otherSubjectWords),
                                             wordOptions);
     return subject;
-}
-
-// The owner changed, not the owner's name ("Собственник сменился", "смена собственника").
-const QString ownerChanged = QStringLiteral(
-    "(?:собственник|правообладател|владел)\\p{L}*\\s+(?:с|по)?мен(?:ил|ял)(?:ся|ась|ось|ись)"
-    "|(?:с|по)?мен(?:ил|ял)(?:ся|ась|ось|ись)\\s+(?:собственник|правообладател|владел)"
-    "|смен\\p{L}*\\s+(?:собственник|правообладател|владел)\\p{L}*"
-    "|(?:(?:пере)?оформлен\\p{L}*\\s+на|(?<!\\p{L})к)\\s+(?:нов|друг|ин)\\p{L}*\\s+"
-    "(?:собственник|правообладател|владел|лиц)\\p{L}*");
-
-// Whether a right's entry says the right has ended ("прекращено 14.03.2017", "право перешло к
-// Петрову", "прекратилось", "отчуждено", "право окончено", "утрачено", "снято с учёта", "Дата
-// окончания права: 01.02.2020"), or its owner is a former one ("бывший собственник", "продал
-// квартиру", "Собственник сменился"), or its record is void or not in force ("запись погашена",
-// "аннулирована", "признана недействительной", "утратила силу", "Статус записи: архивная",
-// "(архив)", "(неактуально)"). Wording that denies the end ("не прекращено", "сведения о
-// прекращении отсутствуют", "Дата прекращения права: -", "прекращение права не
-// зарегистрировано") marks none, and neither does the end of another right named right after the
-// word ("прекращение ипотеки", "прекращено право аренды", "прекращено право хозяйственного
-// ведения") or named before it ("запись об ипотеке погашена"), nor of a debt or a meter
-// ("Задолженность погашена", "Счётчик ХВС снят с учёта"), nor a basis or a document's title
-// ("Соглашение о прекращении общей долевой собственности"), nor how the owner came by the right
-// ("право перешло к собственнику").
-bool entryEndsRight(const QString &entry)
-{
-    static const QString ending = QStringLiteral(
-        "(?:прекращ|прекрати(?:л|вш)|погаш|аннулир|утратил\\w*\\s+сил|утрачен|отчужден[оа]?\\b"
-        "|прав\\w*\\s+окончен|окончани\\w*\\s+прав|снят\\w*\\s+с\\s+(?:\\p{L}+\\s+)?уч[её]т"
-        "|выбы(?:л|т))");
-    static const QString endingNoun
-        = QStringLiteral("(?:прекращени|погашени|аннулировани|окончани|выбыти)");
-    static const QRegularExpression denials(
-        QStringLiteral(
-            "сведени\\w*\\s+о\\s+%1\\w*(?:\\s+(?:прав|запис)\\w*)?\\s+(?:отсутству\\w*|нет(?!\\p{L}"
-            "))"
-            "|(?<!\\p{L})нет\\s+(?:сведений\\s+о\\s+)?%1\\w*|%1\\w*(?:\\s+(?:прав|запис)\\w*)?\\s+"
-            "нет(?!\\p{L})"
-            "|(?:дата\\s+)?%1\\w*(?:\\s+(?:прав|запис)\\w*)?\\s*:[ \\t]*"
-            "(?:нет(?:\\s+(?:данных|сведений))?|(?:(?:данные|сведения)\\s+)?отсутству\\w*"
-            "|[-\\x{2010}-\\x{2015}\\x{2212}]+)?(?=[ \\t]*(?:$|[,;.)\\n]))"
-            "|\\b%1\\w*\\b.*\\bне\\s+зарегистрирован"
-            "|\\b%2\\w*\\.?\\s+(?:(?:прав|договор|регистрац|запис)\\w*\\s+){0,2}(?:(?:о|об)\\s+)?"
-            "(?:\\p{L}+(?:ого|его|ой|ей)\\s+)?%3"
-            "|(?<!\\p{L})(?:%3|долг)\\p{L}*(?:\\s+[\\p{L}\\p{N}]+){0,2}\\s+%2\\w*"
-            "|снят\\w*\\s+с\\s+%3"
-            "|перешл\\w*\\s+к\\s+(?:(?:(?:нынешнему|настоящему|текущему)\\s+)?"
-            "(?:собственник|правообладател|владельц)\\w*|(?:не[йм]|нему|ним)(?!\\p{L}))")
-            .arg(endingNoun, ending, otherSubjectWords),
-        wordOptions);
-    // A record's status that is not the current one.
-    static const QString status = QStringLiteral(
-        "статус\\w*(?:\\s+(?:запис|прав)\\w*)?\\s*:\\s*(?:архивн|не\\s*актуальн|не\\s*действующ)");
-    static const QRegularExpression ended(
-        QStringLiteral("\\b(?:%1|прекр\\.|признан\\w*\\s+недействительн|перешл\\w*\\s+к\\b|%2|%3"
-                       "|архивн\\w*\\s+запис|запис\\w*\\s+архивн|(?:прода|подари)л[аи]?(?!\\p{L})"
-                       "|%5)|%4|%6")
-            .arg(ending, status, formerOwner, recordNotInForce, ownerChanged, notAnOwner),
-        wordOptions);
-    static const QRegularExpression deniedBefore(
-        QStringLiteral("\\bне\\s+(?:(?:было|ещё|еще)\\s+)*$"), wordOptions);
-    const QString text = withoutBasis(QString(entry).remove(denials));
-    QRegularExpressionMatchIterator ends = ended.globalMatch(text);
-    while (ends.hasNext()) {
-        // A denial stands a few words before the end: only those are looked at.
-        const int at = ends.next().capturedStart();
-        if (!deniedBefore.match(text.mid(qMax(0, at - 40), qMin(at, 40))).hasMatch())
-            return true;
-    }
-    return false;
-}
-
-// Whether a right's entry says the premises were sold, given or passed on ("продано
-// 01.02.2020", "продажа 15.05.2021", "отчуждение доли", "переход права"), or its owner died or
-// was wound up ("умер", "наследство", "ликвидирован"): the right may have ended, though the entry
-// does not say so. A basis, the premises passed into ownership, a passing named as a label's
-// object ("Дата регистрации перехода права") or an estate the owner came by ("по наследству",
-// "свидетельство о праве на наследство") say how the owner came by the right, not this.
-bool entrySaysMayHaveEnded(const QString &entry)
-{
-    static const QRegularExpression disposed(
-        QStringLiteral(
-            "(?<!\\p{L})(?<!не )(?:(?:продан|подарен|передан|обменян)\\p{L}*+"
-            "(?!\\s+в\\s+собственност)|(?<!-)продажа|отчуждение|переход(?=\\s+прав)"
-            "|умер(?:л[аи])?|умерш\\p{L}*|скончал\\p{L}*|смерть|(?<!на )(?<!в )наследство"
-            "|ликвидирован\\p{L}*|ликвидаци[яи])(?!\\p{L})"),
-        wordOptions);
-    return disposed.match(withoutBasis(entry)).hasMatch();
 }
 
 // The words of a label on a right's end ("Дата прекращения права", "Дата утраты права", "Снято
@@ -571,378 +483,6 @@ bool namesTheEnd(const QString &label)
 // What a label on a right's end or its record's status says with its value.
 enum class EndSaid { InForce, Ended, InDoubt };
 
-// What the words beside an end speak of: the right, its record, its owner or the premises, or
-// another matter ("членов ТСЖ", "лицевой счёт", "подача газа", "долг", "регистрации"). The words
-// of the end itself, of a day and the little words between them speak of neither, nor do words
-// that name no other matter ("(дарение)", "(к Петрову П.П.)": how it ended, whom it passed to);
-// the words of a registration speak of the right's only beside a word of the right
-// ("регистрационная запись о праве"), else of another's ("снят с регистрации"). An end word may
-// agree with the right or its record though neither is named ("прекращено", "погашена",
-// "архивная"), not with a person or a thing ("снят", "исключён", "закрыт"). A right to something
-// other than the premises or a share is another matter ("право на льготу").
-struct EndSubject
-{
-    bool right = false;
-    bool other = false;
-    bool agrees = false;
-    // The end is said of another matter named right after it ("прекращена подача газа", "погашен
-    // долг", "прекращено право на льготу").
-    bool othersEnd = false;
-    // Another matter is named before any end, or without one ("льгота до 01.02.2020", "право на
-    // субсидию прекращено").
-    bool otherFirst = false;
-    // The end is said of what may be the right's or another matter's: a registration named alone
-    // ("Регистрация прекращена"), a document named after an end cut short ("прекр. договор с
-    // УК").
-    bool unclear = false;
-};
-
-// The classes of the words an end is read by.
-struct EndWordClasses
-{
-    QRegularExpression letters { QStringLiteral("^\\p{L}+$"), wordOptions };
-    // An owner who sold, gave away, is a former one, died or was wound up speaks of himself, and
-    // so does his estate.
-    QRegularExpression ownersOwn {
-        QStringLiteral("^(?:(?:прода|подари)л[аи]?|быв\\p{L}*|прежн\\p{L}*|предыдущ\\p{L}*"
-                       "|умер\\p{L}*|скончал\\p{L}*|смерт\\p{L}*|наследств\\p{L}*|ликвид\\p{L}*)$"),
-        wordOptions
-    };
-    QRegularExpression endWord {
-        QStringLiteral("^(?:прекр|погаш|аннулир|утрат|утрач|сил|окончен|окончани|отчужд|выбы|снят"
-                       "|исключ|архив|закрыт|актуал|неактуал|действ|недейств|признан|перешл"
-                       "|переход|прода|подар|передан|обменян|смен|поменял|переоформ|оформлен"
-                       "|уч[её]т|ист[её]к|расторг)"),
-        wordOptions
-    };
-    QRegularExpression rightWord {
-        QStringLiteral("^(?:прав(?:о|а|у|ом|е)?|правообладател\\p{L}*|собственност\\p{L}*"
-                       "|собственник\\p{L}*|собств|владел\\p{L}*|владени\\p{L}*|распоряжени\\p{L}*"
-                       "|запис\\p{L}*|квартир\\p{L}*|кв|помещени\\p{L}*|комнат\\p{L}*"
-                       "|дол(?:я|и|ю|е|ей)|объект\\p{L}*|лиц(?:о|а|у|ом))$"),
-        wordOptions
-    };
-    QRegularExpression aRight { QStringLiteral("^прав(?:о|а|у|ом|е)?$"), wordOptions };
-    // The nouns that name a matter other than the right: a benefit, a payment or a debt,
-    // membership, an account, a service, a contract of management, use or tenancy, a resident's
-    // registration, a meter. Only these speak of another matter; any other word is not known to.
-    QRegularExpression otherMatter {
-        QStringLiteral("^(?:льгот|субсиди|компенсац|пособи|выплат|пенси|долг|задолж|пен[ия]$|штраф"
-                       "|взнос|оплат|плат[её]ж|начислени|расч[её]т|член|тсж|тсн|жск|снт|гск|жку$"
-                       "|жкх$|кооператив|товариществ|совет|председател|лицев|сч[её]т|абонент"
-                       "|подач|газ|вод|электр|тепл|энерго|снабжени|отоплени|канализац|обслуживани"
-                       "|услуг|вывоз|мусор|домофон|интернет|телефон|антенн|лифт|охран|уборк|поставк"
-                       "|ремонт|капремонт|ук$|управляющ|найм|наним|аренд|ипотек|жил(?:ец|ьц)"
-                       "|проживани|прописк|рассылк|доверенност|показани|парковк|пропуск)"),
-        wordOptions
-    };
-    // The register an owner or a resident is taken off ("снят с учёта"): a noun, agreeing with
-    // nothing.
-    QRegularExpression account { QStringLiteral("^уч[её]т"), wordOptions };
-    // What a right of ownership is a right to.
-    QRegularExpression owned {
-        QStringLiteral("^(?:\\d|дол|квартир|кв$|помещени|комнат|объект|жил|нежил|недвижим|имуществ"
-                       "|общ|част|здани|сооружени|земел|участ)"),
-        wordOptions
-    };
-    QRegularExpression registration {
-        QStringLiteral("^(?:регистрац\\p{L}*|регистрационн\\p{L}*|рег|государственн\\p{L}*|гос)$"),
-        wordOptions
-    };
-    QRegularExpression document { QStringLiteral("^(?:%1)$").arg(documentTitle), wordOptions };
-    // The forms of a participle or an adjective that agree with "право" or "запись", and the
-    // archive a record is in; those of the neuter; those that agree with neither.
-    QRegularExpression agreeing { QStringLiteral("(?:[нт][оа]|[ая]я|ое|ось)$|^архив$"),
-                                  wordOptions };
-    QRegularExpression neuter { QStringLiteral("(?:[нт]о|ое|ось)$"), wordOptions };
-    QRegularExpression masculine { QStringLiteral("(?:[её]н|ан|[ыя]т)$"), wordOptions };
-    // The adjectives and the nouns in the nominative of the neuter and of the feminine: the
-    // subject an end agrees with, when it follows the end ("прекращено членство", "прекращена
-    // подача газа").
-    QRegularExpression neuterAdjective { QStringLiteral("(?:ое|ее)$"), wordOptions };
-    QRegularExpression neuterNoun { QStringLiteral("(?:ие|ье|ьё|ство)$"), wordOptions };
-    QRegularExpression feminineAdjective { QStringLiteral("(?:ая|яя)$"), wordOptions };
-    QRegularExpression feminineNoun { QStringLiteral("(?:[ая]|ь)$"), wordOptions };
-    // And those of the plural ("погашены долги", "прекращены выплаты").
-    QRegularExpression plural { QStringLiteral("[нт]ы$"), wordOptions };
-    QRegularExpression pluralAdjective { QStringLiteral("(?:ые|ие)$"), wordOptions };
-    QRegularExpression pluralNoun { QStringLiteral("[ыиа]$"), wordOptions };
-    QRegularExpression little {
-        QStringLiteral(
-            "^(?:с|со|по|до|от|на|в|во|из|о|об|к|ко|и|а|за|у|при|г|гг|год|года|году|дата|связи|"
-            "ранее"
-            "|уже|был|была|было|были|не|является|нов\\p{L}*|друг(?:ое|ому|ого)|ин(?:ое|ому|ого)"
-            "|досрочн\\p{L}*|полностью|частичн\\p{L}*|окончательн\\p{L}*"
-            "|январ\\p{L}*|феврал\\p{L}*|март\\p{L}*|апрел\\p{L}*|ма[йяе]|июн\\p{L}*|июл\\p{L}*"
-            "|август\\p{L}*|сентябр\\p{L}*|октябр\\p{L}*|ноябр\\p{L}*|декабр\\p{L}*)$"),
-        wordOptions
-    };
-    // The ends that agree with a right, after which a word in the instrumental says by what or
-    // whom it ended.
-    QRegularExpression rightsEnd { QStringLiteral("^(?:прекр|погаш|аннулир|утрат|утрач|окончен"
-                                                  "|отчужд)"),
-                                   wordOptions };
-    QRegularExpression instrumental { QStringLiteral("(?:ом|ем|ой|ей|ами|ями)$"), wordOptions };
-    // The ways a right ends or passes and those who register it, as a bracket after an end
-    // names them ("(дарение)", "(ДКП)", "[решение суда]", "(выкуп)").
-    QRegularExpression how {
-        QStringLiteral("^(?:дар|мен[аеуы]?$|обмен|купл|продаж|дкп$|дкпк$|дду$|наследовани"
-                       "|наследств|наследник|завещани|суд|приватизац|отчужд|переход|выкуп|изъят"
-                       "|конфискац|реквизиц|отказ|раздел|выдел|объединени|преобразовани|реорганиз"
-                       "|ликвидац|банкротств|торг|взыскани|обращени|уступк|цесси|ренты$|пай|пая$"
-                       "|паев|внесени|уставн|капитал|смерт|умер|регистрац|росреестр|регистратор"
-                       "|нотариус|мфц|егрн|гос|зарегистр|учт[её]н|заявлени|гражданин|"
-                       "гражданк|гр$|лиц[уа]?$"
-                       "|покупател|одаряем|наследодател|приобретател|нов\\p{L}*|друг\\p{L}*"
-                       "|супруг|сын|доч)"),
-        wordOptions
-    };
-
-    static const EndWordClasses &get()
-    {
-        static const EndWordClasses classes;
-        return classes;
-    }
-};
-
-// The words of a text an end is read in, each with where it starts.
-class EndWords
-{
-public:
-    explicit EndWords(const QString &text)
-        : m_text(text)
-    {
-        static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]+"), wordOptions);
-        QRegularExpressionMatchIterator words = word.globalMatch(text);
-        // How deep in brackets each word stands, counted on from the word before.
-        int depth = 0;
-        int counted = 0;
-        while (words.hasNext()) {
-            const QRegularExpressionMatch found = words.next();
-            for (; counted < found.capturedStart(); ++counted) {
-                const QChar at = text.at(counted);
-                if (at == QLatin1Char('(') || at == QLatin1Char('['))
-                    ++depth;
-                else if ((at == QLatin1Char(')') || at == QLatin1Char(']')) && depth > 0)
-                    --depth;
-            }
-            counted = found.capturedEnd();
-            m_said << found.captured();
-            m_starts << found.capturedStart();
-            m_bracketed << (depth > 0);
-        }
-    }
-
-    int size() const { return m_said.size(); }
-    const QString &at(int at) const { return m_said.at(at); }
-    int start(int at) const { return m_starts.at(at); }
-    bool is(const QRegularExpression &kind, int at) const
-    {
-        return kind.match(m_said.at(at)).hasMatch();
-    }
-    bool isWord(int at) const { return at < size() && is(m_classes.letters, at); }
-    bool bracketed(int at) const { return m_bracketed.at(at); }
-    // A name's initial, or a name: a word in capitals before an initial or after "к" ("(к
-    // Петрову П.П.)", "(Сидорова А.А.)").
-    bool partOfAName(int at) const
-    {
-        const QString &said = m_said.at(at);
-        const auto initial = [this](int of) {
-            return of < size() && m_said.at(of).size() == 1 && m_said.at(of).at(0).isUpper();
-        };
-        return initial(at)
-            || (said.at(0).isUpper() && said.size() > 1 && said.at(1).isLower()
-                && (initial(at + 1)
-                    || (at > 0
-                        && m_said.at(at - 1).compare(QStringLiteral("к"), Qt::CaseInsensitive)
-                            == 0)));
-    }
-    // "право на льготу": a right to something other than the premises or a share.
-    bool anotherRight(int at) const
-    {
-        return is(m_classes.aRight, at) && at + 2 < size()
-            && m_said.at(at + 1).compare(QStringLiteral("на"), Qt::CaseInsensitive) == 0
-            && !is(m_classes.owned, at + 2);
-    }
-    // A word that names another matter, and no end, right or registration.
-    bool plain(int at) const
-    {
-        return isWord(at) && is(m_classes.otherMatter, at) && !is(m_classes.rightWord, at)
-            && !is(m_classes.ownersOwn, at) && !is(m_classes.registration, at)
-            && !is(m_classes.endWord, at);
-    }
-    // A word cut short ("прекр.", "погаш.", "задолж."): an end so written is said of the noun
-    // after it whatever its gender, a noun so written may be of any gender.
-    bool cutShort(int at) const
-    {
-        return m_text.mid(m_starts.at(at) + m_said.at(at).size(), 1) == QLatin1String(".");
-    }
-    bool endCutShort(int at) const { return is(m_classes.rightsEnd, at) && cutShort(at); }
-    bool colonAfter(int at) const
-    {
-        for (int after = m_starts.at(at) + m_said.at(at).size(); after < m_text.size(); ++after) {
-            if (!m_text.at(after).isSpace())
-                return m_text.at(after) == QLatin1Char(':');
-        }
-        return false;
-    }
-
-private:
-    const EndWordClasses &m_classes = EndWordClasses::get();
-    QString m_text;
-    QStringList m_said;
-    QList<int> m_starts;
-    QList<bool> m_bracketed;
-};
-
-// Whether the end at a word is said of the noun after it, another matter's or a right to it:
-// the noun agrees with the end ("прекращена подача газа", "погашен долг", "прекращено право на
-// льготу").
-bool endOfTheNounAfter(const EndWords &words, int end)
-{
-    const EndWordClasses &classes = EndWordClasses::get();
-    const QString &ending = words.at(end);
-    int at = end + 1;
-    // "Погашено: долг": what follows the colon is what ended, whatever its gender.
-    if (words.is(classes.rightsEnd, end) && words.colonAfter(end))
-        return words.plain(at) && !words.is(classes.instrumental, at);
-    if (words.endCutShort(end))
-        return (words.isWord(at) && words.anotherRight(at))
-            || (words.plain(at) && !words.is(classes.instrumental, at));
-    if (classes.masculine.match(ending).hasMatch())
-        return words.plain(at);
-    const bool isPlural = classes.plural.match(ending).hasMatch();
-    if (!classes.agreeing.match(ending).hasMatch() && !isPlural)
-        return false;
-    const bool isNeuter = classes.neuter.match(ending).hasMatch();
-    const QRegularExpression &adjective = isPlural ? classes.pluralAdjective
-        : isNeuter                                 ? classes.neuterAdjective
-                                                   : classes.feminineAdjective;
-    const QRegularExpression &noun = isPlural ? classes.pluralNoun
-        : isNeuter                            ? classes.neuterNoun
-                                              : classes.feminineNoun;
-    while (words.isWord(at) && words.is(adjective, at))
-        ++at;
-    return (words.isWord(at) && words.anotherRight(at))
-        || (words.plain(at) && (words.is(noun, at) || words.cutShort(at)));
-}
-
-// Another matter may be named in words of its own ("регистрация по месту жительства"): the end
-// that begins at endAt (-1 for none) is said of it where it follows the end before a day
-// ("прекращено 14.03.2017 Аренда" names an entry of its own).
-void addOtherMatterNamed(const QString &text, int endAt, EndSubject *subject)
-{
-    static const QRegularExpression named(
-        QStringLiteral("(?<!\\p{L})(?:%1|л\\s*/\\s*сч?(?!\\p{L}))").arg(otherSubjectWords),
-        wordOptions);
-    const QRegularExpressionMatch others = named.match(text);
-    if (!others.hasMatch())
-        return;
-    static const QRegularExpression digit(QStringLiteral("\\d"));
-    subject->other = true;
-    if (endAt < 0 || others.capturedStart() < endAt)
-        subject->otherFirst = true;
-    else if (!digit.match(text.mid(endAt, others.capturedStart() - endAt)).hasMatch())
-        subject->othersEnd = true;
-}
-
-QDate dayNamed(const QString &text);
-
-// afterAnEnd reads the text as said after an end: the value of a label on the end.
-EndSubject endSubject(const QString &text, bool afterAnEnd = false)
-{
-    const EndWordClasses &classes = EndWordClasses::get();
-    const EndWords words(text);
-    EndSubject subject;
-    bool registered = false;
-    // After an end of a right that agrees with it, a word in the instrumental and those after it
-    // say by what or whom it ended ("прекращено решением суда", "погашено Управлением
-    // Росреестра").
-    bool how = false;
-    bool byWhat = false;
-    int endAt = afterAnEnd ? 0 : -1;
-    bool ownersEnd = false;
-    for (int at = 0; at < words.size(); ++at) {
-        if (!words.isWord(at))
-            continue;
-        if (words.is(classes.rightWord, at) && words.anotherRight(at))
-            subject.other = true;
-        else if (words.is(classes.ownersOwn, at) || words.is(classes.rightWord, at)) {
-            subject.right = true;
-            ownersEnd = ownersEnd || words.is(classes.ownersOwn, at);
-        } else if (words.is(classes.registration, at))
-            registered = true;
-        else if (words.is(classes.endWord, at)) {
-            // "прекр. договор" may be "прекращено, договор …" as well.
-            if (words.endCutShort(at) && words.isWord(at + 1) && words.is(classes.document, at + 1)
-                && !words.is(classes.instrumental, at + 1)) {
-                subject.unclear = true;
-                break;
-            }
-            // The rest is said of that matter.
-            if (endOfTheNounAfter(words, at)) {
-                subject.other = true;
-                subject.othersEnd = true;
-                break;
-            }
-            const bool agrees = words.is(classes.agreeing, at) && !words.is(classes.account, at);
-            subject.agrees = subject.agrees || agrees;
-            how = (agrees || words.endCutShort(at)) && words.is(classes.rightsEnd, at);
-            byWhat = false;
-            if (endAt < 0)
-                endAt = words.start(at);
-        } else if (how && (byWhat || words.is(classes.instrumental, at)))
-            byWhat = true;
-        else if (words.plain(at)) {
-            subject.other = true;
-            // A matter in brackets after the end says what ended ("погашено 01.03.2019 (долг за
-            // ЖКУ)", "(договор с УК)", "(Субсидия)"); a name there is whom the right passed to.
-            if (endAt >= 0 && words.bracketed(at) && !words.partOfAName(at))
-                subject.othersEnd = true;
-        } else if (endAt >= 0 && words.bracketed(at) && !words.is(classes.little, at)
-                   && !words.is(classes.how, at) && !words.is(classes.document, at)
-                   && !words.is(classes.account, at) && !words.partOfAName(at))
-            // A word in brackets after an end that says neither how it came, whom the right
-            // passed to nor what ended leaves the end unread ("прекращено (ошибка)").
-            subject.unclear = true;
-        subject.otherFirst = subject.otherFirst || (subject.other && endAt < 0);
-    }
-    // An end hedged, asked, to come, in part or of a part is not said ("возможно, прекращено",
-    // "прекращено?", "по данным УК продана", "будет прекращено", "прекращение права
-    // приостановлено", "прекращено частично", "продал 1/2 доли", "прекращено 15.05.2030").
-    static const QRegularExpression hedged(
-        QStringLiteral(
-            "(?<!\\p{L})(?:возможно|вероятно|предположительно|якобы|видимо|по-видимому|наверное"
-            "|кажется|по\\s+(?:данным|информации|словам)|со\\s+слов|уточн|провер|оспар"
-            "|спорн|ошибк|ошибочн|под\\s+вопросом|не\\s*подтвержд|будет|планир|предстоит"
-            "|намечен|заявлени\\p{L}*\\s+о\\s+прекращ|на\\s+регистрации|приостановл|отказан"
-            "|частичн|в\\s+части)|\\?"
-            "|(?<![\\d/-])\\d{1,3}\\s*/\\s*\\d{1,4}(?=\\s*(?:дол|[)\\]]|$))"),
-        wordOptions);
-    if ((endAt >= 0 || ownersEnd)
-        && (hedged.match(text).hasMatch() || dayNamed(text) > QDate::currentDate()))
-        subject.unclear = true;
-    addOtherMatterNamed(text, endAt, &subject);
-    subject.unclear
-        = subject.unclear || (registered && subject.agrees && !subject.right && !subject.other);
-    subject.other = subject.other || (registered && !subject.right);
-    return subject;
-}
-
-// Whether a value begins with a word of an end or of a record not in force ("погашена",
-// "архивная", "неактуальна"), but for the end of another right or matter ("Прекращено право
-// аренды", "исключён из членов ТСЖ", "погашен долг").
-bool isEndWord(const QString &said)
-{
-    static const QRegularExpression endWord(
-        QStringLiteral("^(?:прекращ|погаш|аннулир|утрач|утрат|снят|исключ|архив|закрыт|окончен"
-                       "|выбы|не\\s*актуал|не\\s*действ|недейств)"),
-        wordOptions);
-    const EndSubject subject = endSubject(said);
-    return endWord.match(said.trimmed()).hasMatch() && !otherSubject().match(said).hasMatch()
-        && !subject.other && !subject.unclear;
-}
-
 // The day a text begins with: "15.05.2021", "15/05/21", "2021-05-15", "2021.05.15", "3 марта
 // 2020 г.";
 // invalid without one. A month without its day is read as its first day ("марта 2020"), a year
@@ -1035,223 +575,7 @@ bool namesATerm(const QString &entry)
     return term.match(withoutBasis(entry)).hasMatch();
 }
 
-// Whether each term a clause names is of another matter, named right before it in an open
-// bracket or after a dash or a slash: the owner is named for himself before it ("Собственник - член
-// ТСЖ с 2010 по 2019", "собственник (член ТСЖ до 2019)"). A name there is the owner's, and the term
-// his ("Собственник - Иванов И.И. до 15.05.2021"). head gets the words before the first term's
-// matter.
-bool termsOfOtherMatters(const QString &clause, QString *head)
-{
-    static const QRegularExpression term(QStringLiteral("(?<!\\p{L})(?:до|по)\\s+\\d"),
-                                         wordOptions);
-    static const QRegularExpression aside(QStringLiteral("[(\\[]|\\s[-/\\x{2010}-\\x{2015}]\\s"));
-    static const QRegularExpression surname(QStringLiteral(
-        "^\\s*\\p{Lu}\\p{Ll}+(?:ов|ев|ёв|ин|ын|ова|ева|ёва|ина|ына|ский|ская|цкий|цкая)"
-        "(?!\\p{L})"));
-    static const QRegularExpression closed(QStringLiteral("[)\\]]"));
-    // Each term's matter is read from the last bracket or dash before it, or from the term
-    // before it, whose matter it shares when no matter is named between: the clause is read
-    // once.
-    QRegularExpressionMatchIterator terms = term.globalMatch(clause);
-    QRegularExpressionMatchIterator asides = aside.globalMatch(clause);
-    QRegularExpressionMatch nextAside
-        = asides.hasNext() ? asides.next() : QRegularExpressionMatch();
-    int asideStart = -1;
-    int asideEnd = -1;
-    int previousEnd = -1;
-    if (!terms.hasNext())
-        return false;
-    while (terms.hasNext()) {
-        const QRegularExpressionMatch found = terms.next();
-        const int at = found.capturedStart();
-        while (nextAside.hasMatch() && nextAside.capturedEnd() <= at) {
-            asideStart = nextAside.capturedStart();
-            asideEnd = nextAside.capturedEnd();
-            nextAside = asides.hasNext() ? asides.next() : QRegularExpressionMatch();
-        }
-        if (asideEnd < 0)
-            return false;
-        const int from = qMax(asideEnd, previousEnd);
-        const QString matter = clause.mid(from, at - from);
-        const EndSubject subject = endSubject(matter);
-        previousEnd = found.capturedEnd();
-        if (from > asideEnd && !subject.other && !subject.right && !matter.contains(closed))
-            continue;
-        if (matter.contains(closed) || surname.match(matter).hasMatch() || !subject.other
-            || subject.right)
-            return false;
-        if (head->isNull())
-            *head = clause.left(asideStart);
-    }
-    return true;
-}
-
-// What a remark written beside the right says of it, from saying nothing of an end to ending
-// the right.
-enum class RemarkSays { Nothing, OtherMatter, InDoubt, Ended };
-
 bool marksFormerOwnerUnder(const QString &label, const QString &value);
-
-// The text without the reason of its end, which says why, not whose end it is ("прекращено
-// 15.05.2021 в связи со смертью", "погашено на основании заявления").
-QString withoutReason(const QString &text)
-{
-    static const QRegularExpression reason(
-        QStringLiteral(
-            "(?<!\\p{L})(?:в\\s+связи\\s+со?|на\\s+основании|по\\s+причине)(?!\\p{L}).*$"),
-        wordOptions);
-    return QString(text).remove(reason);
-}
-
-// Whether an end of another matter is told for a sale, a death or a change of owner: the right
-// may have ended with it ("л/с закрыт в связи со сменой собственника").
-bool endedForTheOwnersLeaving(const QString &clause)
-{
-    static const QRegularExpression left(
-        QStringLiteral("(?<!\\p{L})(?:продаж|прода[нл]|дарени|подар|обмен|мен[аеуы](?!\\p{L})"
-                       "|отчужд|смерт|умер|скончал|наследств|наследовани|ликвид"
-                       "|(?:с|по)?мен\\p{L}*\\s+(?:собственник|правообладател|владел)"
-                       "|переход\\p{L}*\\s+(?:прав|собственност)|дкп(?!\\p{L})|выкуп|изъят|конфиск"
-                       "|уступк|цесси|покупател|одаряем|приобретател|завещ|к\\s+\\p{L})"),
-        wordOptions);
-    // A person named, as the one the right passed to ("(Петров П.П.)").
-    static const QRegularExpression taker(
-        QStringLiteral("\\p{Lu}\\p{Ll}+\\s+\\p{Lu}\\.\\s*\\p{Lu}\\.?"));
-    static const QRegularExpression end(
-        QStringLiteral("(?<!\\p{L})(?<!не )(?:прекр|погаш|аннулир|закрыт|исключ|снят|выбы"
-                       "|расторг|отключ)"),
-        wordOptions);
-    return (left.match(clause).hasMatch() || taker.match(clause).hasMatch())
-        && end.match(clause).hasMatch();
-}
-
-// What one clause of a remark says: an end, a sale or a term of another matter ends nothing
-// ("исключён из членов ТСЖ", "льгота до 01.02.2020"); one of the right, its record or its owner,
-// or one alone that agrees with them, ends the right ("Право собственности прекращено",
-// "прекращено 15.05.2021", "Архивная", "продал квартиру", "бывший", "Собственник сменился") or,
-// when it may not have come, leaves its end in doubt ("продана", a day to come). An end that
-// does not say whose it is ("снят", "исключён 15.05.2021") leaves the end in doubt, and so does
-// one whose words speak of the right and of another matter.
-RemarkSays clauseSays(const QString &clause, bool ofOtherMatter = false)
-{
-    // The owner marked former under a label of his own ("Собственник: бывший").
-    static const QRegularExpression labelled(QStringLiteral("^([^:]*):(.*)$"),
-                                             QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch label = labelled.match(clause);
-    if (label.hasMatch() && marksFormerOwnerUnder(label.captured(1), label.captured(2)))
-        return RemarkSays::Ended;
-    // Under another matter, a change of owner is that matter's reason, unless the rest ends the
-    // right ("(смена собственника)" under "Льгота").
-    static const QRegularExpression changed(ownerChanged, wordOptions);
-    if (ofOtherMatter && changed.match(clause).hasMatch()) {
-        return clauseSays(QString(clause).remove(changed), true) == RemarkSays::Ended
-            ? RemarkSays::Ended
-            : RemarkSays::InDoubt;
-    }
-    // The ends of a record or of a person's or thing's state that an entry of the right would
-    // not name.
-    static const QRegularExpression anotherEnd(
-        QStringLiteral("(?<!\\p{L})(?<!не )(?:снят|исключ|архив|закрыт|окончен|выбы|не\\s*актуал"
-                       "|не\\s*действ|недейств|расторг)"),
-        wordOptions);
-    // Denied ("не признана недействительной") or of an archive's number, they end nothing.
-    static const QRegularExpression notAnEnd(
-        QStringLiteral(
-            "(?<!\\p{L})не\\s+(?:(?:был|ещё|еще|признан)\\p{L}*\\s+)*(?:снят|исключ|закрыт"
-            "|окончен|выбы|недейств|расторг)\\p{L}*|архивн\\p{L}*\\s+(?:номер|№|дел|шифр)"),
-        wordOptions);
-    const bool ends = entryEndsRight(clause)
-        || anotherEnd.match(withoutBasis(clause).remove(notAnEnd)).hasMatch()
-        || marksFormerOwner(clause);
-    const QDate until = termEnd(clause);
-    if (!ends && !until.isValid() && !namesATerm(clause) && !entrySaysMayHaveEnded(clause)
-        && !endedForTheOwnersLeaving(clause))
-        return RemarkSays::Nothing;
-    // What the clause says before the other matter's term must say nothing of the right.
-    QString head;
-    if (!ends && !entrySaysMayHaveEnded(clause) && termsOfOtherMatters(clause, &head)
-        && clauseSays(head) == RemarkSays::Nothing)
-        return RemarkSays::OtherMatter;
-    EndSubject subject = endSubject(withoutReason(withoutBasis(clause)));
-    // A matter named in brackets after the end is what ended, though a document's title names
-    // it ("прекращено 15.05.2021 (договор с УК)").
-    static const QRegularExpression bracket(QStringLiteral("[(\\[]"));
-    if (!subject.othersEnd && clause.contains(bracket)
-        && endSubject(withoutReason(clause)).othersEnd) {
-        subject.other = true;
-        subject.othersEnd = true;
-    }
-    // Under a column named for another matter, an end that names no right is that matter's.
-    if (ofOtherMatter && !subject.right) {
-        subject.other = true;
-        subject.unclear = false;
-    }
-    if (subject.unclear)
-        return RemarkSays::InDoubt;
-    if (subject.other)
-        return subject.right || endedForTheOwnersLeaving(clause) || entrySaysMayHaveEnded(clause)
-            ? RemarkSays::InDoubt
-            : RemarkSays::OtherMatter;
-    if ((subject.right && (ends || (until.isValid() && heldUntil(until) == EndSaid::Ended)))
-        || (ends && subject.agrees))
-        return RemarkSays::Ended;
-    return RemarkSays::InDoubt;
-}
-
-// The text with a line that begins with a term joined to the line before it, whose matter the
-// term is of ("Член ТСЖ\nс 2010 по 2019"), a line that begins with a bracket joined to the line
-// before it, whose words it tells of ("прекращено 15.05.2021\n(дарение)"), and a label's value on
-// the line after the label joined to it ("Льгота:\nпрекращена 01.02.2020"), and a hedge to the
-// words after its comma ("возможно, прекращено"); its length kept.
-QString withTermsJoined(const QString &text)
-{
-    // A hedge set off by a comma hedges the words after it ("возможно, прекращено").
-    static const QRegularExpression hedgeAside(
-        QStringLiteral("(?<=возможно|вероятно|предположительно|видимо|по-видимому|кажется|якобы"
-                       "|наверное),"),
-        wordOptions);
-    static const QRegularExpression termOnNextLine(
-        QStringLiteral("\\n(?=[ \\t]*(?:(?:с|со|по|до)\\s+\\d|[(\\[]))"
-                       "|(?:(?<=:)|(?<=:[ \\t]))\\n"),
-        wordOptions);
-    return QString(text)
-        .replace(termOnNextLine, QStringLiteral(" "))
-        .replace(hedgeAside, QStringLiteral(" "));
-}
-
-// The text with words in brackets that speak of an end or a term set apart as a clause of their
-// own ("Собственник (льгота прекращена 01.02.2020)"); other words in brackets say what the words
-// before them are about ("погашено 01.03.2019 (долг за ЖКУ)"). Its length kept.
-QString withEndsInBracketsApart(const QString &text)
-{
-    static const QRegularExpression bracketed(QStringLiteral("[(\\[]([^()\\[\\]\\n]*)[)\\]]"));
-    QString apart = text;
-    QRegularExpressionMatchIterator brackets = bracketed.globalMatch(text);
-    while (brackets.hasNext()) {
-        const QRegularExpressionMatch found = brackets.next();
-        if (clauseSays(found.captured(1)) == RemarkSays::Nothing)
-            continue;
-        apart[found.capturedStart()] = QLatin1Char(';');
-        apart[found.capturedEnd() - 1] = QLatin1Char(';');
-    }
-    return apart;
-}
-
-// What a remark says of the right: the most its clauses say ("продал квартиру, снят с рег.
-// учета" ends it).
-RemarkSays remarkSays(const QString &remark, bool ofOtherMatter = false)
-{
-    static const QRegularExpression clauses(QStringLiteral("[,;\\n]|\\.\\s+(?=\\p{Lu}\\p{Ll})"));
-    RemarkSays said = RemarkSays::Nothing;
-    const QString text = withCyrillicWords(withoutInvisible(remark));
-    for (const QString &clause : withEndsInBracketsApart(withTermsJoined(text)).split(clauses))
-        said = qMax(said, clauseSays(clause, ofOtherMatter));
-    // Under another matter, its end and a sale or a change of owner told apart may be one
-    // ("прекращено 15.05.2021, ДКП").
-    if (ofOtherMatter && said < RemarkSays::InDoubt && endedForTheOwnersLeaving(text))
-        said = RemarkSays::InDoubt;
-    return said;
-}
 
 // Whether a value under a label of the owner or of a status ("Статус собственника", "Отметка о
 // собственнике", "Статус") marks the owner as a former one: "бывший", "прежний", "не
@@ -1268,7 +592,9 @@ bool marksFormerOwnerUnder(const QString &label, const QString &value)
         wordOptions);
     return ofTheOwner.match(labelWords(label)).hasMatch()
         && (former.match(value.simplified()).hasMatch()
-            || (marksFormerOwner(value) && remarkSays(value) == RemarkSays::Ended));
+            || (marksFormerOwner(value)
+                && RightEndWords::read(value, RightEndWords::Place::Remark)
+                    == RightEndWords::Says::Ended));
 }
 
 // Whether a header names a status or a state without whose it is ("Статус", "Состояние").
@@ -1322,24 +648,24 @@ EndSaid endSaid(const QString &header, const QString &value)
     // does: "удовлетворительное" is the premises' state, "исключён из членов ТСЖ" the owner's
     // state in another matter.
     if (isBareStatus(header)) {
-        const RemarkSays remark = remarkSays(value);
-        return remark == RemarkSays::Ended  ? EndSaid::Ended
-            : remark == RemarkSays::InDoubt ? EndSaid::InDoubt
-                                            : EndSaid::InForce;
+        switch (RightEndWords::read(value, RightEndWords::Place::Remark)) {
+        case RightEndWords::Says::Ended:
+            return EndSaid::Ended;
+        case RightEndWords::Says::Unsettled:
+            return EndSaid::InDoubt;
+        default:
+            return EndSaid::InForce;
+        }
     }
-    // A value hedged, or with words in brackets that say nothing known of the end, leaves it
-    // unread ("15.05.2021 (уточнить)").
-    if (endSubject(value, true).unclear)
+    // A value hedged, or with words beside an end that the reader does not know, leaves it unread
+    // ("15.05.2021 (уточнить)"); words of an end end the right under any label on the end
+    // ("Бывший собственник", "продал квартиру", "снято"), unless they call it in force as well.
+    const RightEndWords::Says words = RightEndWords::read(value, RightEndWords::Place::EndColumn);
+    if (words == RightEndWords::Says::Unsettled)
         return EndSaid::InDoubt;
-    // Words that end the right, its record or its owner's holding end it under any label on
-    // the end ("Бывший собственник", "продал квартиру", "запись о праве погашена"), unless they
-    // call it in force as well.
-    if (remarkSays(value) == RemarkSays::Ended && !inForceAsked.match(said).hasMatch())
+    if (words == RightEndWords::Says::Ended && !inForceAsked.match(said).hasMatch())
         return EndSaid::Ended;
     const bool asksInForce = inForceAsked.match(label).hasMatch();
-    static const QRegularExpression recordFirst(QStringLiteral("^запис\\w*\\s+"), wordOptions);
-    if (isEndWord(QString(said).remove(recordFirst)))
-        return EndSaid::Ended;
     if (said == QStringLiteral("да") || said == QStringLiteral("истина"))
         return asksInForce ? EndSaid::InForce : EndSaid::Ended;
     if (said == QStringLiteral("нет") || said == QStringLiteral("ложь"))
@@ -1352,7 +678,7 @@ EndSaid endSaid(const QString &header, const QString &value)
     if (status.match(label).hasMatch())
         return inForceWords.match(said).hasMatch() ? EndSaid::InForce : EndSaid::InDoubt;
     // A day beside words of another matter is no day of the right's end.
-    if (!document.match(label).hasMatch() && endSubject(said).other)
+    if (!document.match(label).hasMatch() && words == RightEndWords::Says::OtherMatter)
         return EndSaid::InDoubt;
     const QDate named = dateWritten(said).isValid() ? dateWritten(said) : dayNamed(said);
     if (named.isValid())
@@ -1367,17 +693,12 @@ EndSaid endSaid(const QString &header, const QString &value)
         : EndSaid::InDoubt;
 }
 
-// Whether a label in a right's cell names another matter, whose value is about it ("Льготы: до
+// Whether a label or a header names another matter, whose values are about it ("Льготы: до
 // 01.02.2020", "Газ: прекращено"). A remark's label, or one of a day or a term, says nothing of
 // what its value is about.
 bool namesAnotherMatter(const QString &label)
 {
-    static const QRegularExpression remarkLabel(
-        QStringLiteral("^\\s*(?:примечани|прим\\.|комментари|замечани|(?:\\p{L}+\\s+)?отметк"
-                       "|пометк|дополнительн|информаци|сведени|срок|дат|период|действ)"),
-        wordOptions);
-    const EndSubject subject = endSubject(label);
-    return !remarkLabel.match(label).hasMatch() && subject.other && !subject.right;
+    return RightEndWords::placeOfColumn(labelWords(label)) == RightEndWords::Place::OtherMatter;
 }
 
 // What the labels on the right's end or its record's status in a right's entry say:
@@ -1414,16 +735,21 @@ EndSaid labelledEnd(const QString &entry, QString *doubt, QString *rest)
         // A value in the words of an end says it under any label ("Вид записи: архивная"), but
         // one about something else says nothing of the right, nor does an end that names it
         // after its colon ("Погашено: долг").
-        const EndSubject whole = endSubject(found.captured());
-        const bool other = aside || (isEndWord(label) && whole.othersEnd && !whole.right);
-        const bool former = marksFormerOwnerUnder(label, found.captured(2));
-        if (!other && !former && !namesTheEnd(label) && !isEndWord(found.captured(2)))
+        const QString value = found.captured(2);
+        const RightEndWords::Says words
+            = RightEndWords::read(value, RightEndWords::Place::EndColumn);
+        const bool other = aside
+            || (words == RightEndWords::Says::OtherMatter
+                && RightEndWords::read(label, RightEndWords::Place::EndColumn)
+                    == RightEndWords::Says::Ended);
+        const bool former = marksFormerOwnerUnder(label, value);
+        if (!other && !former && !namesTheEnd(label) && words != RightEndWords::Says::Ended)
             continue;
         *rest += entry.midRef(kept, found.capturedStart(1) - kept);
         kept = found.capturedEnd(2);
         if (other)
             continue;
-        const EndSaid one = former ? EndSaid::Ended : endSaid(label, found.captured(2));
+        const EndSaid one = former ? EndSaid::Ended : endSaid(label, value);
         if (one == EndSaid::Ended)
             said = one;
         else if (one == EndSaid::InDoubt && said == EndSaid::InForce) {
@@ -1440,52 +766,22 @@ EndSaid labelledEnd(const QString &entry, QString *doubt, QString *rest)
 // RegisterExtractReader::otherColumns): a remark or an owner's status by its own words, a column
 // on the end or on the record's status as its label reads the value; an owner marked former ends
 // the right under either.
-RemarkSays besideSays(const QString &label, const QString &cell, bool remark)
+RightEndWords::Says besideSays(const QString &label, const QString &cell, bool remark)
 {
     const QString value = withCyrillicWords(withoutInvisible(cell));
-    if (marksFormerOwnerUnder(label, value))
-        return RemarkSays::Ended;
-    if (remark)
-        return remarkSays(value, namesAnotherMatter(label));
-    switch (endSaid(label, value)) {
-    case EndSaid::Ended:
-        return RemarkSays::Ended;
-    case EndSaid::InDoubt:
-        return RemarkSays::InDoubt;
-    case EndSaid::InForce:
-        break;
-    }
-    return RemarkSays::Nothing;
-}
-
-// What the words of a column beside the right settle of its end: a remark's or another
-// matter's by its header; a column on the end by its value, its header saying whose end it is.
-RightEndWords::Says besideWords(const QString &label, const QString &cell, bool remark)
-{
-    // A bare status ("Статус", "Состояние") is read as a remark: its header names no end.
-    return RightEndWords::read(withCyrillicWords(cell),
-                               remark || isBareStatus(label)
-                                   ? RightEndWords::placeOfColumn(labelWords(label))
-                                   : RightEndWords::Place::EndColumn);
-}
-
-// What a cell says of the right once its words are weighed: an end or a right in force only
-// where they settle it, else doubt.
-RemarkSays settled(RemarkSays read, RightEndWords::Says words, bool remark)
-{
-    if (!remark) {
-        if (words == RightEndWords::Says::Unsettled
-            || (words == RightEndWords::Says::Denied && read == RemarkSays::Ended))
-            return RemarkSays::InDoubt;
-        return read;
-    }
-    if (read == RemarkSays::Ended)
-        return words == RightEndWords::Says::Ended || words == RightEndWords::Says::Nothing
-            ? read
-            : RemarkSays::InDoubt;
-    if (read < RemarkSays::InDoubt && words >= RightEndWords::Says::Ended)
-        return RemarkSays::InDoubt;
-    return read;
+    // A remark, an owner's status or a bare status ("Статус") says what its words settle, read
+    // under its header.
+    if (remark || isBareStatus(label))
+        return RightEndWords::read(value, RightEndWords::placeOfColumn(labelWords(label)));
+    // A column on the end reads its value by its label, unless the value's words leave it open
+    // or deny the end.
+    const EndSaid said
+        = marksFormerOwnerUnder(label, value) ? EndSaid::Ended : endSaid(label, value);
+    const RightEndWords::Says words = RightEndWords::read(value, RightEndWords::Place::EndColumn);
+    if (said == EndSaid::InDoubt || words == RightEndWords::Says::Unsettled
+        || (words == RightEndWords::Says::Denied && said == EndSaid::Ended))
+        return RightEndWords::Says::Unsettled;
+    return said == EndSaid::Ended ? RightEndWords::Says::Ended : RightEndWords::Says::Nothing;
 }
 
 // How a right's cell reads: the right that stands, the rights in force where more than one
@@ -1498,63 +794,6 @@ struct RightRead
     bool ended = false;
     QString doubt;
 };
-
-// The entry without its clauses that speak only of another matter, named before their end or
-// without one ("льгота до 01.02.2020", "член ТСЖ с 2010 по 2019", "право на субсидию прекращено")
-// or right after it ("прекращена подача газа", "погашен долг", "прекращено право на льготу"),
-// under a remark's label or not: a remark written in the right's own cell ends it no more than
-// one in a column beside it. Another clause that begins with an end of the right is the right's
-// own ("прекр. решением суда"); one whose end agrees with no right is a person's or a thing's
-// ("снят с учёта в ТСЖ", "выбыла из членов ТСЖ"). A clause whose end may be of the right or of
-// another matter is left out as well, and sets unclear. keptSay gets the most the clauses kept say
-// read as a remark: the right's cell says no more of the right than a remark beside it ("снят
-// 15.05.2021" leaves its end in doubt in either place).
-QString withoutOtherMatters(const QString &entry, bool *unclear, RemarkSays *keptSay)
-{
-    static const QRegularExpression clause(
-        QStringLiteral("(?:[^,;.\\n]|\\.(?!\\s+\\p{Lu}\\p{Ll}))+"));
-    static const QRegularExpression label(QStringLiteral("^[^:\\d]*:"));
-    static const QRegularExpression cutShortEnd(
-        QStringLiteral("(?:прекр|погаш|аннулир)\\p{L}*\\.\\s*$"), wordOptions);
-    QString own;
-    QRegularExpressionMatchIterator clauses
-        = clause.globalMatch(withEndsInBracketsApart(withTermsJoined(entry)));
-    int kept = 0;
-    while (clauses.hasNext()) {
-        const QRegularExpressionMatch found = clauses.next();
-        const QString labelled = label.match(found.captured()).captured();
-        const bool namesMatter = !labelled.isEmpty() && namesAnotherMatter(labelled);
-        const QString said
-            = namesMatter ? found.captured() : QString(found.captured()).remove(label);
-        // Whose end it is is read without its reason, which may name the owner ("л/с закрыт в
-        // связи со сменой собственника").
-        const EndSubject subject = endSubject(withoutReason(said));
-        const bool othersOnly
-            = subject.otherFirst || subject.othersEnd || (!subject.agrees && !subject.right);
-        // A leaving that agrees with no right, beside another matter, may be that matter's
-        // ("выбыла 01.02.2020 в связи со сменой места жительства").
-        const EndSubject withReason = endSubject(said);
-        const bool leftOther = !withReason.agrees && !withReason.right && withReason.other;
-        const RemarkSays says = clauseSays(said);
-        // An end of no right that only its reason names the owner in ("закрыт в связи со сменой
-        // собственника") ends the right no more than in a remark.
-        const bool byItsReason = !subject.right && !subject.agrees
-            && withoutReason(said).size() < said.size() && entryEndsRight(said);
-        if ((subject.unclear || leftOther || (subject.other && !subject.right) || byItsReason)
-            && says == RemarkSays::InDoubt)
-            *unclear = true;
-        else if (!othersOnly || says != RemarkSays::OtherMatter) {
-            // An end cut short at the clause's end is said of what follows it ("прекращ.
-            // договор аренды"), which the whole entry is read for.
-            if (!cutShortEnd.match(said).hasMatch())
-                *keptSay = qMax(*keptSay, says);
-            continue;
-        }
-        own += entry.midRef(kept, found.capturedStart() - kept);
-        kept = found.capturedEnd();
-    }
-    return own + entry.midRef(kept);
-}
 
 RightRead readRight(const QString &written)
 {
@@ -1577,24 +816,22 @@ RightRead readRight(const QString &written)
         QString doubt;
         QString unlabelled;
         const EndSaid labelled = labelledEnd(entry.text, &doubt, &unlabelled);
-        bool unclear = false;
-        RemarkSays clauses = RemarkSays::Nothing;
-        unlabelled = withoutOtherMatters(unlabelled, &unclear, &clauses);
-        const QDate until = termEnd(unlabelled);
-        // The end is stated only where the words settle it.
+        const QString ownWords = RightEndWords::withoutOtherMatters(unlabelled);
+        const QDate until = termEnd(ownWords);
+        // The entry's words say an end only where they settle it; a label's value or a term's day
+        // read by its form says one the words do not contradict.
         const RightEndWords::Says words
             = RightEndWords::read(entry.text, RightEndWords::Place::RightsCell);
-        const bool ended = labelled == EndSaid::Ended || entryEndsRight(unlabelled)
-            || clauses == RemarkSays::Ended
-            || (until.isValid() && heldUntil(until) == EndSaid::Ended);
-        // A term or a day read by its form is an end the words do not name.
-        if (ended && (words == RightEndWords::Says::Ended || words == RightEndWords::Says::Nothing))
+        const bool byForm
+            = labelled == EndSaid::Ended || (until.isValid() && heldUntil(until) == EndSaid::Ended);
+        if (words == RightEndWords::Says::Ended
+            || (byForm && words != RightEndWords::Says::Unsettled
+                && words != RightEndWords::Says::Denied))
             continue;
         read.standing << entry.text;
         if (doubt.isEmpty()
-            && (ended || words >= RightEndWords::Says::Ended || unclear
-                || clauses == RemarkSays::InDoubt || entrySaysMayHaveEnded(unlabelled)
-                || until.isValid() || namesATerm(unlabelled)))
+            && (byForm || words == RightEndWords::Says::Unsettled || until.isValid()
+                || namesATerm(ownWords)))
             doubt = entry.text.simplified();
         if (read.doubt.isEmpty())
             read.doubt = doubt;
@@ -2722,19 +1959,16 @@ QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
         text.prepend(tr("Строка %1. ").arg(row));
         const RightRead right = readRight(record.right);
         QString doubt = right.doubt;
-        RemarkSays beside = RemarkSays::Nothing;
+        bool endedBeside = false;
         for (const BesideCell &cell : qAsConst(record.beside)) {
-            const RemarkSays one
-                = settled(besideSays(cell.label, cell.value, cell.remark),
-                          besideWords(cell.label, cell.value, cell.remark), cell.remark);
-            if (one == RemarkSays::InDoubt && doubt.isEmpty())
+            const RightEndWords::Says one = besideSays(cell.label, cell.value, cell.remark);
+            if (one == RightEndWords::Says::Unsettled && doubt.isEmpty())
                 doubt = QStringLiteral("%1: %2").arg(cell.label, cell.value.simplified());
-            beside = qMax(beside, one);
+            endedBeside = endedBeside || one == RightEndWords::Says::Ended;
         }
         // A former owner holds nothing now, yet the row is said to be left out.
         if (unreadableHeader.isEmpty()
-            && (right.ended || beside == RemarkSays::Ended
-                || marksFormerOwner(values.at(HeaderOwner))
+            && (right.ended || endedBeside || marksFormerOwner(values.at(HeaderOwner))
                 || marksFormerOwner(values.at(HeaderOwnerKind)))) {
             lines << text + tr("Не учтена: право прекращено");
             continue;
@@ -2836,8 +2070,7 @@ bool RegisterExtractReader::valuesSayEnded(int column) const
         if (!cell.isValid())
             continue;
         const QString value = cellText(cell);
-        if (settled(besideSays(header, value, true), besideWords(header, value, true), true)
-            >= RemarkSays::InDoubt)
+        if (besideSays(header, value, true) >= RightEndWords::Says::Ended)
             return true;
     }
     return false;

@@ -63,14 +63,14 @@ const QVector<KindWords> &kindWords()
         kind(Kind::EndOfAnother,
              "^(?:снят|сня$|закрыт|исключ|расторг|выбы|отключ|отозва|списан|удал[её]н)"),
         kind(Kind::FormerOwner, "^(?:быв|прежн|предыдущ|(?:прода|подари)л[аи]?$|выбыл[аи]?$)"),
-        kind(Kind::MayHaveEnded,
-             "^(?:продан|продаж[аиуе]?$|продажей$|подарен|передан|обменян|умер|умерш|скончал"
-             "|смерт|ликвидир|ликвидац|наследник|наследство$|переш[её]?л|переход|смен[аыуеи]|сменой$"
-             "|сменил|поменял"
-             "|новы[йм]$|нового$|новому$|новая$|новой$|нов$)"),
+        kind(
+            Kind::MayHaveEnded,
+            "^(?:продан|продаж[аиуе]?$|продажей$|подарен|передан|обменян|умер|умерш|скончал"
+            "|смерт|ликвидир|ликвидац|наследник|наследство$|переш[её]?л|переход|смен[аыуеи]|сменой$"
+            "|сменил|поменял"
+            "|новы[йм]$|нового$|новому$|новая$|новой$|нов$)"),
         kind(Kind::Status,
-             "^(?:статус|состояни|актуал|действу|действи[ея]$|действител|текущ|отметк|признак"
-             "|сведени|данны[ех]$)"),
+             "^(?:статус|состояни|актуал|действу|действи[ея]$|действител|текущ|отметк|признак)"),
         kind(Kind::Right, "^(?:прав[оауе]?$|правом$|собственност|запис|дол[яиюе]$|долей$|владени)"),
         kind(Kind::OwnerWord,
              "^(?:собственник|правообладател|владел|собств$|гражданин|гражданк|гр$|лиц[оауе]?$"
@@ -109,7 +109,7 @@ const QVector<KindWords> &kindWords()
              "|была|было|были|является|являлся|являлась|досрочно|полностью|окончательно|также"
              "|n|номер|номера|м|рег|срок|момент|примечани\\p{L}*|прим|комментари\\p{L}*"
              "|замечани\\p{L}*|пометк\\p{L}*|информаци\\p{L}*|числ\\p{L}*|да|истина|вид|тип|сил[уа]"
-             "|затем"
+             "|затем|сведени\\p{L}*|данн\\p{L}*"
              "|январ\\p{L}*|феврал\\p{L}*|март\\p{L}*|апрел\\p{L}*|ма[йяе]|июн\\p{L}*"
              "|июл\\p{L}*|август\\p{L}*|сентябр\\p{L}*|октябр\\p{L}*|ноябр\\p{L}*|декабр\\p{L}*)$"),
     };
@@ -172,13 +172,21 @@ bool namesAPart(const QString &text)
     return part.match(text).hasMatch();
 }
 
-// A day a term runs to: "до 15.05.2021", "по 15.05.2021".
-bool namesATerm(const QString &text)
+// A day a term runs to: "до 15.05.2021", "по 15.05.2021"; placed tells whether it is a day of
+// the calendar ("до 31.02.2021" is none).
+bool namesATerm(const QString &text, bool *placed = nullptr)
 {
     static const QRegularExpression term(
-        QStringLiteral("(?<!\\p{L})(?:до|по)\\s*:?\\s*\\d{1,2}[./]\\d{1,2}[./]\\d{2,4}"),
+        QStringLiteral("(?<!\\p{L})(?:до|по)\\s*:?\\s*(\\d{1,2})[./](\\d{1,2})[./](\\d{2,4})"),
         wordOptions);
-    return term.match(text).hasMatch();
+    const QRegularExpressionMatch found = term.match(text);
+    if (placed && found.hasMatch()) {
+        const int year = found.captured(3).toInt();
+        *placed = QDate(found.captured(3).size() == 2 ? 2000 + year : year,
+                        found.captured(2).toInt(), found.captured(1).toInt())
+                      .isValid();
+    }
+    return found.hasMatch();
 }
 
 // What one clause says, its words read by kind.
@@ -186,6 +194,8 @@ struct Clause
 {
     QString text;
     QVector<Word> words;
+    int offset; // where the text begins in the words' text
+    int from = 0; // where it begins in the whole text read
 };
 
 bool isEnd(Kind kind)
@@ -315,8 +325,10 @@ void addClauses(const QString &text, QVector<Clause> *clauses)
                 word.afterEnd = false;
             }
             std::fill(main.begin() + at, main.begin() + to, false);
+            // Its text runs to the next word, a question mark in the brackets with it.
             const int begin = words.at(at).start;
-            *clauses << Clause { text.mid(begin, words.at(to - 1).end - begin), aside };
+            const int end = to < words.size() ? words.at(to).start : text.size();
+            *clauses << Clause { text.mid(begin, end - begin), aside, begin };
         }
         at = to;
     }
@@ -329,7 +341,8 @@ void addClauses(const QString &text, QVector<Clause> *clauses)
                 own << words.at(at);
         }
         if (!own.isEmpty())
-            *clauses << Clause { clauseText(text, words, main, from, to), own };
+            *clauses << Clause { clauseText(text, words, main, from, to), own,
+                                 from == 0 ? 0 : words.at(from).start };
         from = to;
         ended = false;
     };
@@ -355,9 +368,12 @@ QVector<Clause> clausesOf(const QString &text)
     int line = 0;
     const auto close = [&](int at) {
         const QString one = text.mid(from, at - from);
-        from = at + 1;
+        const int added = clauses.size();
         if (!one.trimmed().isEmpty())
             addClauses(one, &clauses);
+        for (int clause = added; clause < clauses.size(); ++clause)
+            clauses[clause].from = from + clauses.at(clause).offset;
+        from = at + 1;
     };
     for (int at = 0; at < text.size(); ++at) {
         const QChar c = text.at(at);
@@ -371,9 +387,14 @@ QVector<Clause> clausesOf(const QString &text)
             // what an end cut short is said of ("прекращ.\nдоговор аренды").
             static const QRegularExpression cutShort(
                 QStringLiteral("(?:прекр|погаш|аннулир)\\p{L}*\\.$"), wordOptions);
+            // A line that begins with a term or a bracket tells of the line before it ("Член
+            // ТСЖ\nс 2010 по 2019", "прекращено 15.05.2021\n(дарение)").
+            static const QRegularExpression told(
+                QStringLiteral("^[ \\t]*(?:(?:с|со|по|до)\\s+\\d|[(\\[])"), wordOptions);
             const QString lineSaid = text.mid(line, at - line).trimmed();
             line = at + 1;
-            if (lineSaid.endsWith(QLatin1Char(':')) || cutShort.match(lineSaid).hasMatch())
+            if (lineSaid.endsWith(QLatin1Char(':')) || cutShort.match(lineSaid).hasMatch()
+                || told.match(text.midRef(at + 1, 16)).hasMatch())
                 continue;
             depth = 0;
             close(at);
@@ -511,6 +532,7 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
     bool reasonMatter = false;
     bool registration = false;
     bool labelled = false; // an end noun after a label's word: "Дата прекращения"
+    int nounEndsAt = 0;
     static const QRegularExpression label(
         QStringLiteral("^(?:дата|даты|номер|срок|основани\\p{L}*|документ\\p{L}*|отметк\\p{L}*"
                        "|сведени\\p{L}*|статус|признак|реквизит\\p{L}*)$"));
@@ -558,6 +580,7 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
                 read.mayHaveEnded = true;
             else
                 nounEnd = true;
+            nounEndsAt = word.end;
             labelled = labelled || (at > 0 && label.match(words.at(at - 1).said).hasMatch());
             break;
         case Kind::EndOfRight:
@@ -574,7 +597,12 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
             if (word.said.startsWith(QStringLiteral("архив")) && at + 1 < words.size()
                 && archiveNumber.match(words.at(at + 1).said).hasMatch())
                 break;
-            if (!notBefore)
+            // Cut short ("прекр. 15.05.2021"), an end agrees with nothing, but in the right's own
+            // cell or before the way it came ("прекр. решением суда").
+            if (!notBefore && word.cutShort && !rightsOwn
+                && !(at + 1 < words.size() && instrumental.match(words.at(at + 1).said).hasMatch()))
+                read.endOfAnother = true;
+            else if (!notBefore)
                 read.endOfRight = true;
             endDenied = endDenied || notBefore;
             break;
@@ -592,6 +620,7 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
                 && (words.at(at - 1).said == QStringLiteral("у")
                     || words.at(at - 1).said == QStringLiteral("от"));
             // "бывший член ТСЖ": a former member.
+            // "бывшая муниципальная", "быв. гос. собственность": the premises' former owner.
             static const QRegularExpression formerWord(QStringLiteral("^(?:быв|прежн|предыдущ)"));
             const bool ofAnother = formerWord.match(word.said).hasMatch() && at + 1 < words.size()
                 && words.at(at + 1).kind != Kind::OwnerWord && words.at(at + 1).kind != Kind::Right
@@ -626,8 +655,11 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
             passedTo = passedTo
                 || (passing && at + 1 < words.size()
                     && words.at(at + 1).said == QStringLiteral("к"));
-            changed = changed || word.said.startsWith(QStringLiteral("смен"))
-                || word.said.startsWith(QStringLiteral("поменял"));
+            // A change of owner given as the reason is one that may have ended the right.
+            changed = changed
+                || (!reasonGiven
+                    && (word.said.startsWith(QStringLiteral("смен"))
+                        || word.said.startsWith(QStringLiteral("поменял"))));
             break;
         case Kind::Status:
             // "Состояние объекта", "Статус помещения": the state of the premises.
@@ -639,7 +671,10 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
                 statusAsked = true;
             break;
         case Kind::Right:
-            if (ofAnotherMatter(words, at))
+            // "в связи с переходом права": the right named in the reason.
+            if (reasonGiven)
+                read.mayHaveEnded = true;
+            else if (ofAnotherMatter(words, at))
                 read.other = true;
             else
                 read.right = true;
@@ -724,14 +759,20 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
     if (denied) {
         read.endOfRight = false;
         read.endOfAnother = false;
-    } else if (nounEnd && !read.endOfRight && !labelled && !clause.text.contains(QLatin1Char(':')))
+    } else if (nounEnd && !read.endOfRight && !labelled
+               && clause.text.indexOf(QLatin1Char(':'), nounEndsAt - clause.offset) < 0)
         read.mayHaveEnded = true;
     // A term run out: "Собственность до 15.05.2021", "Собственник до: 15.05.2021"; whose term
     // a remark names alone is not said.
-    if (namesATerm(clause.text) && (read.right || owner || rightsOwn))
+    bool placed = true;
+    const bool term = namesATerm(clause.text, &placed);
+    if (term && !read.other && (read.right || owner || rightsOwn))
         read.endOfRight = true;
-    else if (namesATerm(clause.text) && !read.other)
+    else if (term && !read.other)
         read.endOfAnother = true;
+    // "до 31.02.2021": a day that cannot be placed.
+    if (term && !placed)
+        read.hedged = true;
     // "Право перешло к Петрову П.П.": the right passed to another.
     if (passing && read.right && (read.transfer || passedTo))
         read.endOfRight = true;
@@ -787,7 +828,11 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place)
             if (read.hedged || (read.unknown && read.end && !read.other))
                 return Says::Unsettled;
             if (read.deniedEnd)
-                said = Says::Denied;
+                said = qMax(said, Says::Denied);
+            else if (read.other && !read.right)
+                said = qMax(said, Says::OtherMatter);
+            else if (read.endOfRight || read.endOfAnother || read.former || read.changedOwner)
+                said = qMax(said, Says::Ended);
         }
         return said;
     }
@@ -846,4 +891,15 @@ RightEndWords::Place RightEndWords::placeOfColumn(const QString &header)
                 || remark.match(word.said).hasMatch());
     }
     return known ? Place::Remark : Place::UnknownHeader;
+}
+
+QString RightEndWords::withoutOtherMatters(const QString &text)
+{
+    QString kept = withoutInvisible(text);
+    for (const Clause &clause : clausesOf(kept)) {
+        if (readClause(clause, false).other)
+            kept.replace(clause.from, clause.text.size(),
+                         QString(clause.text.size(), QLatin1Char(' ')));
+    }
+    return kept;
 }

@@ -16,7 +16,8 @@ class RightEndWords
 public:
     // Where the words stand: the right's own cell, a remark or a status beside it, a column whose
     // header names another matter, one whose header the reader does not know, or the value of a
-    // column whose header names the right's end, which the header says whose it is.
+    // label or a column on the right's end, which says whose end it is: there any end the words
+    // name is the right's, and a sale or a passing alone is left to the label and its day.
     enum class Place { RightsCell, Remark, OtherMatter, UnknownHeader, EndColumn };
     // Denied: an end is named only to say there is none ("прекращение не зарегистрировано").
     enum class Says { Nothing, Denied, OtherMatter, Ended, Unsettled };
@@ -25,6 +26,9 @@ public:
     // Where the values of a column beside the right stand by its header: under another matter's
     // name, under a remark's or a status's (or none), or under words the reader does not know.
     static Place placeOfColumn(const QString &header);
+    // The text with the clauses that name another matter blanked out, its length kept: what is
+    // left may be read for the right's own terms and days.
+    static QString withoutOtherMatters(const QString &text);
 };
 
 #endif // RIGHTENDWORDS_H
