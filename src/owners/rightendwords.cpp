@@ -511,298 +511,399 @@ struct ClauseRead
     bool deniedEnd = false; // an end named and denied
 };
 
-ClauseRead readClause(const Clause &clause, bool rightsOwn)
+// Reads one clause word by word, each word by its kind and the few around it, then settles what
+// the clause says of an end.
+class ClauseReader
 {
-    ClauseRead read;
-    const QVector<Word> &words = clause.words;
-    bool denied = false;
-    bool statusAsked = false;
-    bool nounEnd = false;
-    bool owner = false;
-    bool byWhat = false;
-    bool changed = false;
-    bool passing = false;
-    bool passedTo = false;
-    bool endDenied = false;
-    bool notSaid = false;
-    bool titled = false; // a document's title is being read
-    bool documentNamed = false;
-    bool titledEnd = false;
-    bool reasonGiven = false; // the words say why from here on
-    bool reasonMatter = false;
-    bool registration = false;
-    bool labelled = false; // an end noun after a label's word: "Дата прекращения"
-    int nounEndsAt = 0;
-    static const QRegularExpression label(
-        QStringLiteral("^(?:дата|даты|номер|срок|основани\\p{L}*|документ\\p{L}*|отметк\\p{L}*"
-                       "|сведени\\p{L}*|статус|признак|реквизит\\p{L}*)$"));
+public:
+    ClauseReader(const Clause &clause, bool rightsOwn);
+    const ClauseRead &read() const { return m_read; }
+
+private:
+    bool saidAt(int at, const QString &said) const
+    {
+        return at >= 0 && at < m_words.size() && m_words.at(at).said == said;
+    }
+    bool kindAt(int at, Kind kind) const
+    {
+        return at >= 0 && at < m_words.size() && m_words.at(at).kind == kind;
+    }
+    bool matchAt(int at, const QRegularExpression &words) const
+    {
+        return at >= 0 && at < m_words.size() && words.match(m_words.at(at).said).hasMatch();
+    }
+
+    void readWord(int at);
+    void readEnd(int at, bool denied);
+    void readEndNoun(int at);
+    void readFormerOwner(int at, bool denied);
+    void readPassing(int at, bool denied);
+    void readStatus(int at, bool denied);
+    void readRight(int at);
+    void readOwner(int at, bool denied);
+    void readMatter(int at);
+    void readBasis(int at, bool denied);
+    void readUnknown(int at);
+    void settle();
+
+    const Clause &m_clause;
+    const QVector<Word> &m_words;
+    const bool m_rightsOwn;
+    ClauseRead m_read;
+    // Whether a person is named at or after each word.
+    QVector<bool> m_namedFrom;
+    bool m_denied = false;
+    bool m_statusAsked = false;
+    bool m_nounEnd = false;
+    int m_nounEndsAt = 0;
+    bool m_labelled = false; // an end noun after a label's word: "Дата прекращения"
+    bool m_owner = false;
+    bool m_byWhat = false;
+    bool m_changed = false;
+    bool m_passing = false;
+    bool m_passedTo = false;
+    bool m_endDenied = false;
+    bool m_notSaid = false;
+    bool m_titled = false; // a document's title is being read
+    bool m_documentNamed = false;
+    bool m_titledEnd = false;
+    bool m_reasonGiven = false; // the words say why from here on
+    bool m_reasonMatter = false;
+    bool m_registration = false;
+};
+
+const QRegularExpression &instrumental()
+{
+    static const QRegularExpression form(QStringLiteral("(?:ом|ем|ой|ей|ами|ями)$"));
+    return form;
+}
+
+ClauseReader::ClauseReader(const Clause &clause, bool rightsOwn)
+    : m_clause(clause)
+    , m_words(clause.words)
+    , m_rightsOwn(rightsOwn)
+    , m_namedFrom(clause.words.size() + 1, false)
+{
     static const QRegularExpression reason(
         QStringLiteral("^(?:ввиду|связи|причине|вследствие|из-за|результате)$"));
-    static const QRegularExpression instrumental(QStringLiteral("(?:ом|ем|ой|ей|ами|ями)$"));
-    static const QRegularExpression agreesWithTheRight(QStringLiteral("^(?:снят|закрыт)[оа]$"));
-    static const QRegularExpression residentsRegister(
-        QStringLiteral("^(?:регистрационн|миграционн|рег$)"));
-    static const QRegularExpression archiveNumber(QStringLiteral("^(?:номер|дел|шифр|n)"));
-    // Whether a person is named at or after each word.
-    QVector<bool> namedFrom(words.size() + 1, false);
-    for (int at = words.size() - 1; at >= 0; --at)
-        namedFrom[at] = namedFrom.at(at + 1) || words.at(at).name;
-    for (int at = 0; at < words.size(); ++at) {
-        const Word &word = words.at(at);
-        const bool notBefore = deniedAt(words, at);
-        reasonGiven = reasonGiven || reason.match(word.said).hasMatch();
+    for (int at = m_words.size() - 1; at >= 0; --at)
+        m_namedFrom[at] = m_namedFrom.at(at + 1) || m_words.at(at).name;
+    for (int at = 0; at < m_words.size(); ++at) {
+        const Word &word = m_words.at(at);
+        m_reasonGiven = m_reasonGiven || reason.match(word.said).hasMatch();
         // After a document and "о" its title runs: its words name no end of the right nor
         // another matter ("Решение суда от 01.02.2016 о прекращении права общей долевой
         // собственности", "по решению суда об обращении взыскания на предмет ипотеки").
-        if (titled) {
-            titledEnd = titledEnd || word.kind == Kind::EndNoun;
-            if (word.kind == Kind::Hedge)
-                read.hedged = true;
+        if (m_titled) {
+            m_titledEnd = m_titledEnd || word.kind == Kind::EndNoun;
+            m_read.hedged = m_read.hedged || word.kind == Kind::Hedge;
             continue;
         }
-        documentNamed = documentNamed || word.kind == Kind::Basis;
-        titled = documentNamed
+        m_documentNamed = m_documentNamed || word.kind == Kind::Basis;
+        m_titled = m_documentNamed
             && (word.said == QStringLiteral("о") || word.said == QStringLiteral("об"));
-        switch (word.kind) {
-        case Kind::Not:
-            notSaid = true;
-            break;
-        case Kind::Denial:
-            denied = true;
-            break;
-        case Kind::Hedge:
-            // "не оспаривается" doubts nothing.
-            if (!notBefore)
-                read.hedged = true;
-            break;
-        case Kind::EndNoun:
-            if (reasonGiven)
-                read.mayHaveEnded = true;
-            else
-                nounEnd = true;
-            nounEndsAt = word.end;
-            labelled = labelled || (at > 0 && label.match(words.at(at - 1).said).hasMatch());
-            break;
-        case Kind::EndOfRight:
-            // "в связи с отчуждением квартиры": a passing given as the reason.
-            if (reasonGiven) {
-                read.mayHaveEnded = true;
-                break;
-            }
-            // "прекр. договор с УК" may be "прекращено, договор …".
-            if (word.cutShort && at + 1 < words.size() && words.at(at + 1).kind == Kind::Basis
-                && !instrumental.match(words.at(at + 1).said).hasMatch())
-                read.hedged = true;
-            // "архивный номер 12"
-            if (word.said.startsWith(QStringLiteral("архив")) && at + 1 < words.size()
-                && archiveNumber.match(words.at(at + 1).said).hasMatch())
-                break;
-            // Cut short ("прекр. 15.05.2021"), an end agrees with nothing, but in the right's own
-            // cell or before the way it came ("прекр. решением суда").
-            if (!notBefore && word.cutShort && !rightsOwn
-                && !(at + 1 < words.size() && instrumental.match(words.at(at + 1).said).hasMatch()))
-                read.endOfAnother = true;
-            else if (!notBefore)
-                read.endOfRight = true;
-            endDenied = endDenied || notBefore;
-            break;
-        case Kind::EndOfAnother:
-            // "снято", "снята" agree with the right or its record; "снят" with a person.
-            if (!notBefore && agreesWithTheRight.match(word.said).hasMatch())
-                read.endOfRight = true;
-            else if (!notBefore)
-                read.endOfAnother = true;
-            endDenied = endDenied || notBefore;
-            break;
-        case Kind::FormerOwner: {
-            // One the right came from: "приобретено у прежнего собственника".
-            const bool cameFrom = at > 0
-                && (words.at(at - 1).said == QStringLiteral("у")
-                    || words.at(at - 1).said == QStringLiteral("от"));
-            // "бывший член ТСЖ": a former member.
-            // "бывшая муниципальная", "быв. гос. собственность": the premises' former owner.
-            static const QRegularExpression formerWord(QStringLiteral("^(?:быв|прежн|предыдущ)"));
-            const bool ofAnother = formerWord.match(word.said).hasMatch() && at + 1 < words.size()
-                && words.at(at + 1).kind != Kind::OwnerWord && words.at(at + 1).kind != Kind::Right
-                && words.at(at + 1).kind != Kind::EndOfRight;
-            // "бывший собственник Петров П.П.": whom the right came from.
-            if (!cameFrom && !notBefore && !ofAnother && !namedFrom.at(at))
-                read.former = true;
-            break;
-        }
-        case Kind::MayHaveEnded:
-            // "сменил фамилию" changes no owner.
-            if ((word.said.startsWith(QStringLiteral("смен"))
-                 || word.said.startsWith(QStringLiteral("поменял")))
-                && !(at + 1 < words.size() && words.at(at + 1).kind == Kind::OwnerWord)
-                && !(at > 0 && words.at(at - 1).kind == Kind::OwnerWord
-                     && (word.said.endsWith(QStringLiteral("ся"))
-                         || word.said.endsWith(QStringLiteral("сь")))))
-                break;
-            // "Новый собственник с 15.05.2021" beside the owner is he, one named another;
-            // "право перешло к нему", "Дата регистрации перехода права", "передано в
-            // собственность" say how the owner came by the right.
-            if ((word.said.startsWith(QStringLiteral("нов")) && !namedFrom.at(0)
-                 && !(at > 0 && words.at(at - 1).said == QStringLiteral("к")))
-                || cameToTheOwner(words, at)
-                || (at + 2 < words.size() && words.at(at + 1).said == QStringLiteral("в")
-                    && words.at(at + 2).kind == Kind::Right))
-                break;
-            if (!notBefore)
-                read.mayHaveEnded = true;
-            passing = passing || word.said.startsWith(QStringLiteral("переш"))
-                || word.said.startsWith(QStringLiteral("переход"));
-            passedTo = passedTo
-                || (passing && at + 1 < words.size()
-                    && words.at(at + 1).said == QStringLiteral("к"));
-            // A change of owner given as the reason is one that may have ended the right.
-            changed = changed
-                || (!reasonGiven
-                    && (word.said.startsWith(QStringLiteral("смен"))
-                        || word.said.startsWith(QStringLiteral("поменял"))));
-            break;
-        case Kind::Status:
-            // "Состояние объекта", "Статус помещения": the state of the premises.
-            if (at + 1 < words.size() && words.at(at + 1).kind == Kind::Premises)
-                read.other = true;
-            if (notBefore)
-                read.endOfRight = true;
-            else
-                statusAsked = true;
-            break;
-        case Kind::Right:
-            // "в связи с переходом права": the right named in the reason.
-            if (reasonGiven)
-                read.mayHaveEnded = true;
-            else if (ofAnotherMatter(words, at))
-                read.other = true;
-            else
-                read.right = true;
-            break;
-        case Kind::OwnerWord:
-            owner = true;
-            // "не является собственником", "не собственник"
-            if (notBefore
-                || (at + 2 < words.size() && words.at(at + 1).kind == Kind::Not
-                    && words.at(at + 2).said.startsWith(QStringLiteral("являе")))
-                || (at > 1 && words.at(at - 1).said.startsWith(QStringLiteral("являе"))
-                    && words.at(at - 2).kind == Kind::Not))
-                read.former = true;
-            break;
-        case Kind::Premises:
-            break;
-        case Kind::OtherMatter:
-            // "пользования и распоряжения": the ownership itself.
-            if (word.said.startsWith(QStringLiteral("пользовани")) && ofOwnership(words, at))
-                break;
-            // A matter named as the reason ("право прекращено ввиду ареста") is not what ended.
-            if (reasonGiven)
-                reasonMatter = true;
-            else if (!word.bracketed || word.afterEnd)
-                read.other = true;
-            // An arrest's end may have come with the right's.
-            if (!reasonGiven && word.afterEnd && word.said.startsWith(QStringLiteral("арест")))
-                read.mayHaveEnded = true;
-            break;
-        case Kind::Transfer:
-            read.transfer = true;
-            break;
-        case Kind::Basis:
-            registration = registration || word.said.startsWith(QStringLiteral("регистрац"));
-            // "снят с регистрации": a resident's registration.
-            if (word.said.startsWith(QStringLiteral("регистрац")) && at > 1
-                && words.at(at - 1).said == QStringLiteral("с")
-                && words.at(at - 2).kind == Kind::EndOfAnother)
-                read.other = true;
-            // "переоформлено на нового собственника", "на другое лицо"
-            changed = changed || word.said.startsWith(QStringLiteral("переоформ"));
-            // "не подтверждено" doubts the end.
-            if (notBefore && word.said.startsWith(QStringLiteral("подтвержд")))
-                read.hedged = true;
-            // "договор с УК", "снят с регистрационного учёта"
-            if ((word.said.startsWith(QStringLiteral("договор"))
-                 && contractOfAnotherMatter(words, at))
-                || (at > 0 && word.said.startsWith(QStringLiteral("уч"))
-                    && residentsRegister.match(words.at(at - 1).said).hasMatch()))
-                read.other = true;
-            break;
-        case Kind::Little:
-            break;
-        case Kind::Unknown:
-            // After an end of the right, a word in the instrumental and those after it say by
-            // what or whom it ended ("прекращено решением суда", "погашено Управлением …").
-            if (byWhat || (read.endOfRight && instrumental.match(word.said).hasMatch())) {
-                byWhat = true;
-                break;
-            }
-            if (word.name)
-                read.transfer = read.transfer || word.bracketed
-                    || (at > 0 && words.at(at - 1).said == QStringLiteral("к"));
-            else
-                read.unknown = true;
-            break;
-        }
+        readWord(at);
     }
-    // "Актуальность: нет", "Действует: нет": the record is not in force.
-    if (statusAsked && denied && !read.endOfRight && !read.endOfAnother && !nounEnd)
-        read.endOfRight = true, denied = false;
-    // An end named as a noun is one with the day, the document or the way it came ("прекращение
-    // права 15.05.2020"); under a label it is the label's ("Дата прекращения права: -"); alone it
-    // names an end without saying it came ("отчуждение доли").
+    settle();
+}
+
+void ClauseReader::readWord(int at)
+{
+    const bool denied = deniedAt(m_words, at);
+    switch (m_words.at(at).kind) {
+    case Kind::Not:
+        m_notSaid = true;
+        break;
+    case Kind::Denial:
+        m_denied = true;
+        break;
+    case Kind::Hedge:
+        // "не оспаривается" doubts nothing.
+        m_read.hedged = m_read.hedged || !denied;
+        break;
+    case Kind::EndNoun:
+        readEndNoun(at);
+        break;
+    case Kind::EndOfRight:
+    case Kind::EndOfAnother:
+        readEnd(at, denied);
+        break;
+    case Kind::FormerOwner:
+        readFormerOwner(at, denied);
+        break;
+    case Kind::MayHaveEnded:
+        readPassing(at, denied);
+        break;
+    case Kind::Status:
+        readStatus(at, denied);
+        break;
+    case Kind::Right:
+        readRight(at);
+        break;
+    case Kind::OwnerWord:
+        readOwner(at, denied);
+        break;
+    case Kind::OtherMatter:
+        readMatter(at);
+        break;
+    case Kind::Transfer:
+        m_read.transfer = true;
+        break;
+    case Kind::Basis:
+        readBasis(at, denied);
+        break;
+    case Kind::Unknown:
+        readUnknown(at);
+        break;
+    case Kind::Premises:
+    case Kind::Little:
+        break;
+    }
+}
+
+void ClauseReader::readEndNoun(int at)
+{
+    static const QRegularExpression label(
+        QStringLiteral("^(?:дата|даты|номер|срок|основани\\p{L}*|документ\\p{L}*|отметк\\p{L}*"
+                       "|сведени\\p{L}*|статус|признак|реквизит\\p{L}*)$"));
+    // "в связи с отчуждением квартиры": a passing given as the reason.
+    if (m_reasonGiven)
+        m_read.mayHaveEnded = true;
+    else
+        m_nounEnd = true;
+    m_nounEndsAt = m_words.at(at).end;
+    m_labelled = m_labelled || matchAt(at - 1, label);
+}
+
+void ClauseReader::readEnd(int at, bool denied)
+{
+    static const QRegularExpression agreesWithTheRight(QStringLiteral("^(?:снят|закрыт)[оа]$"));
+    static const QRegularExpression archiveNumber(QStringLiteral("^(?:номер|дел|шифр|n)"));
+    const Word &word = m_words.at(at);
+    m_endDenied = m_endDenied || denied;
+    if (denied)
+        return;
+    // "в связи с отчуждением квартиры": a passing given as the reason.
+    if (m_reasonGiven) {
+        m_read.mayHaveEnded = true;
+        return;
+    }
+    if (word.kind == Kind::EndOfAnother) {
+        // "снято", "снята" agree with the right or its record; "снят" with a person.
+        if (agreesWithTheRight.match(word.said).hasMatch())
+            m_read.endOfRight = true;
+        else
+            m_read.endOfAnother = true;
+        return;
+    }
+    const bool how = matchAt(at + 1, instrumental());
+    // "прекр. договор с УК" may be "прекращено, договор …".
+    if (word.cutShort && kindAt(at + 1, Kind::Basis) && !how)
+        m_read.hedged = true;
+    // "архивный номер 12"
+    if (word.said.startsWith(QStringLiteral("архив")) && matchAt(at + 1, archiveNumber))
+        return;
+    // Cut short ("прекр. 15.05.2021"), an end agrees with nothing, but in the right's own cell or
+    // before the way it came ("прекр. решением суда").
+    if (word.cutShort && !m_rightsOwn && !how)
+        m_read.endOfAnother = true;
+    else
+        m_read.endOfRight = true;
+}
+
+void ClauseReader::readFormerOwner(int at, bool denied)
+{
+    static const QRegularExpression formerWord(QStringLiteral("^(?:быв|прежн|предыдущ)"));
+    // One the right came from: "приобретено у прежнего собственника".
+    const bool cameFrom
+        = saidAt(at - 1, QStringLiteral("у")) || saidAt(at - 1, QStringLiteral("от"));
+    // "бывший член ТСЖ": a former member; "бывшая муниципальная", "быв. гос. собственность": the
+    // premises' former owner.
+    const bool ofAnother = matchAt(at, formerWord) && at + 1 < m_words.size()
+        && !kindAt(at + 1, Kind::OwnerWord) && !kindAt(at + 1, Kind::Right)
+        && !kindAt(at + 1, Kind::EndOfRight);
+    // "бывший собственник Петров П.П.": whom the right came from.
+    if (!cameFrom && !denied && !ofAnother && !m_namedFrom.at(at))
+        m_read.former = true;
+}
+
+void ClauseReader::readPassing(int at, bool denied)
+{
+    static const QRegularExpression change(QStringLiteral("^(?:смен|поменял)"));
+    static const QRegularExpression reflexive(QStringLiteral("(?:ся|сь)$"));
+    static const QRegularExpression passing(QStringLiteral("^(?:переш|переход)"));
+    const Word &word = m_words.at(at);
+    const bool ofOwner = change.match(word.said).hasMatch();
+    // "сменил фамилию" changes no owner.
+    if (ofOwner && !kindAt(at + 1, Kind::OwnerWord)
+        && !(kindAt(at - 1, Kind::OwnerWord) && reflexive.match(word.said).hasMatch()))
+        return;
+    // "Новый собственник с 15.05.2021" beside the owner is he, one named another; "право перешло
+    // к нему", "Дата регистрации перехода права", "передано в собственность" say how the owner
+    // came by the right.
+    if ((word.said.startsWith(QStringLiteral("нов")) && !m_namedFrom.at(0)
+         && !saidAt(at - 1, QStringLiteral("к")))
+        || cameToTheOwner(m_words, at)
+        || (saidAt(at + 1, QStringLiteral("в")) && kindAt(at + 2, Kind::Right)))
+        return;
+    m_read.mayHaveEnded = m_read.mayHaveEnded || !denied;
+    m_passing = m_passing || passing.match(word.said).hasMatch();
+    m_passedTo = m_passedTo || (m_passing && saidAt(at + 1, QStringLiteral("к")));
+    // A change of owner given as the reason is one that may have ended the right.
+    m_changed = m_changed || (!m_reasonGiven && ofOwner);
+}
+
+void ClauseReader::readStatus(int at, bool denied)
+{
+    // "Состояние объекта", "Статус помещения": the state of the premises.
+    if (kindAt(at + 1, Kind::Premises))
+        m_read.other = true;
+    if (denied)
+        m_read.endOfRight = true;
+    else
+        m_statusAsked = true;
+}
+
+void ClauseReader::readRight(int at)
+{
+    // "в связи с переходом права": the right named in the reason.
+    if (m_reasonGiven)
+        m_read.mayHaveEnded = true;
+    else if (ofAnotherMatter(m_words, at))
+        m_read.other = true;
+    else
+        m_read.right = true;
+}
+
+void ClauseReader::readOwner(int at, bool denied)
+{
+    static const QRegularExpression is(QStringLiteral("^являе"));
+    m_owner = true;
+    // "не является собственником", "не собственник", "собственником не является"
+    if (denied || (kindAt(at + 1, Kind::Not) && matchAt(at + 2, is))
+        || (matchAt(at - 1, is) && kindAt(at - 2, Kind::Not)))
+        m_read.former = true;
+}
+
+void ClauseReader::readMatter(int at)
+{
+    const Word &word = m_words.at(at);
+    // "пользования и распоряжения": the ownership itself.
+    if (word.said.startsWith(QStringLiteral("пользовани")) && ofOwnership(m_words, at))
+        return;
+    // A matter named as the reason ("право прекращено ввиду ареста") is not what ended.
+    if (m_reasonGiven) {
+        m_reasonMatter = true;
+        return;
+    }
+    if (!word.bracketed || word.afterEnd)
+        m_read.other = true;
+    // An arrest's end may have come with the right's.
+    if (word.afterEnd && word.said.startsWith(QStringLiteral("арест")))
+        m_read.mayHaveEnded = true;
+}
+
+void ClauseReader::readBasis(int at, bool denied)
+{
+    static const QRegularExpression residentsRegister(
+        QStringLiteral("^(?:регистрационн|миграционн|рег$)"));
+    const Word &word = m_words.at(at);
+    const bool registration = word.said.startsWith(QStringLiteral("регистрац"));
+    m_registration = m_registration || registration;
+    // "снят с регистрации", "снят с регистрационного учёта": a resident's registration;
+    // "договор с УК": a contract of another matter.
+    if ((registration && saidAt(at - 1, QStringLiteral("с")) && kindAt(at - 2, Kind::EndOfAnother))
+        || (word.said.startsWith(QStringLiteral("уч")) && matchAt(at - 1, residentsRegister))
+        || (word.said.startsWith(QStringLiteral("договор"))
+            && contractOfAnotherMatter(m_words, at)))
+        m_read.other = true;
+    // "переоформлено на нового собственника", "на другое лицо"
+    m_changed = m_changed || word.said.startsWith(QStringLiteral("переоформ"));
+    // "не подтверждено" doubts the end.
+    if (denied && word.said.startsWith(QStringLiteral("подтвержд")))
+        m_read.hedged = true;
+}
+
+void ClauseReader::readUnknown(int at)
+{
+    const Word &word = m_words.at(at);
+    // After an end of the right, a word in the instrumental and those after it say by what or
+    // whom it ended ("прекращено решением суда", "погашено Управлением …").
+    if (m_byWhat || (m_read.endOfRight && instrumental().match(word.said).hasMatch())) {
+        m_byWhat = true;
+        return;
+    }
+    if (!word.name)
+        m_read.unknown = true;
+    else if (word.bracketed || saidAt(at - 1, QStringLiteral("к")))
+        m_read.transfer = true;
+}
+
+void ClauseReader::settle()
+{
     static const QRegularExpression digit(QStringLiteral("\\d"));
-    if (nounEnd && (digit.match(clause.text).hasMatch() || read.transfer))
-        read.endOfRight = true;
-    // "прекращение не зарегистрировано"
-    denied = denied || (nounEnd && notSaid && !read.endOfRight && !read.endOfAnother);
-    read.deniedEnd = (denied && (read.endOfRight || read.endOfAnother || nounEnd))
-        || (!read.endOfRight && !read.endOfAnother && endDenied);
-    if (denied) {
-        read.endOfRight = false;
-        read.endOfAnother = false;
-    } else if (nounEnd && !read.endOfRight && !labelled
-               && clause.text.indexOf(QLatin1Char(':'), nounEndsAt - clause.offset) < 0)
-        read.mayHaveEnded = true;
-    // A term run out: "Собственность до 15.05.2021", "Собственник до: 15.05.2021"; whose term
-    // a remark names alone is not said.
-    bool placed = true;
-    const bool term = namesATerm(clause.text, &placed);
-    if (term && !read.other && (read.right || owner || rightsOwn))
-        read.endOfRight = true;
-    else if (term && !read.other)
-        read.endOfAnother = true;
-    // "до 31.02.2021": a day that cannot be placed.
-    if (term && !placed)
-        read.hedged = true;
-    // "Право перешло к Петрову П.П.": the right passed to another.
-    if (passing && read.right && (read.transfer || passedTo))
-        read.endOfRight = true;
-    // Without the right named, a matter given as the reason leaves whose end it is open.
-    if (reasonMatter && !read.right)
-        read.hedged = read.hedged || read.endOfRight || read.endOfAnother;
-    // "по данным УК прекращено", "со слов соседей", "прекращено в части".
     static const QRegularExpression hedgePhrase(
         QStringLiteral("(?<!\\p{L})(?:по\\s+(?:данным|информации|словам|сведениям)|со\\s+слов"
                        "|под\\s+вопросом|на\\s+регистрации|в\\s+части)(?!\\p{L})"),
         wordOptions);
-    if (hedgePhrase.match(clause.text).hasMatch())
-        read.hedged = true;
+    const QString &text = m_clause.text;
+    ClauseRead &read = m_read;
+    // "Актуальность: нет", "Действует: нет": the record is not in force.
+    if (m_statusAsked && m_denied && !read.endOfRight && !read.endOfAnother && !m_nounEnd) {
+        read.endOfRight = true;
+        m_denied = false;
+    }
+    // An end named as a noun is one with the day, the document or the way it came ("прекращение
+    // права 15.05.2020"); under a label it is the label's ("Дата прекращения права: -"); alone it
+    // names an end without saying it came ("отчуждение доли").
+    if (m_nounEnd && (digit.match(text).hasMatch() || read.transfer))
+        read.endOfRight = true;
+    // "прекращение не зарегистрировано"
+    m_denied = m_denied || (m_nounEnd && m_notSaid && !read.endOfRight && !read.endOfAnother);
+    read.deniedEnd = (m_denied && (read.endOfRight || read.endOfAnother || m_nounEnd))
+        || (!read.endOfRight && !read.endOfAnother && m_endDenied);
+    if (m_denied) {
+        read.endOfRight = false;
+        read.endOfAnother = false;
+    } else if (m_nounEnd && !read.endOfRight && !m_labelled
+               && text.indexOf(QLatin1Char(':'), m_nounEndsAt - m_clause.offset) < 0)
+        read.mayHaveEnded = true;
+    // A term run out: "Собственность до 15.05.2021", "Собственник до: 15.05.2021"; whose term a
+    // remark names alone is not said; "до 31.02.2021" is a day that cannot be placed.
+    bool placed = true;
+    const bool term = namesATerm(text, &placed);
+    if (term && !read.other && (read.right || m_owner || m_rightsOwn))
+        read.endOfRight = true;
+    else if (term && !read.other)
+        read.endOfAnother = true;
+    read.hedged = read.hedged || (term && !placed);
+    // "Право перешло к Петрову П.П.": the right passed to another.
+    if (m_passing && read.right && (read.transfer || m_passedTo))
+        read.endOfRight = true;
+    // Without the right named, a matter given as the reason leaves whose end it is open.
+    if (m_reasonMatter && !read.right)
+        read.hedged = read.hedged || read.endOfRight || read.endOfAnother;
+    // "по данным УК прекращено", "со слов соседей", "прекращено в части".
+    read.hedged = read.hedged || hedgePhrase.match(text).hasMatch();
     // "Регистрация прекращена": whose registration is not said.
-    if (registration && !read.right && !read.other && (read.endOfRight || read.endOfAnother))
+    if (m_registration && !read.right && !read.other && (read.endOfRight || read.endOfAnother))
         read.hedged = true;
     // An end named as a noun beside a hedge, or a document asked or undone about an end ("подано
     // заявление о прекращении права", "прекращение отменено судом").
-    if ((nounEnd || titledEnd) && read.hedged)
+    if ((m_nounEnd || m_titledEnd) && read.hedged)
         read.endOfAnother = true;
     // "Собственник сменился", "смена собственника": the owner's holding ended.
-    read.changedOwner = changed && owner;
+    read.changedOwner = m_changed && m_owner;
     read.right = read.right || read.former;
     read.end = read.endOfRight || read.endOfAnother || read.former || read.mayHaveEnded
         || read.changedOwner;
-    if (read.end
-        && (namesADayToCome(clause.text) || namesAPart(clause.text)
-            || clause.text.contains(QLatin1Char('?'))))
+    if (read.end && (namesADayToCome(text) || namesAPart(text) || text.contains(QLatin1Char('?'))))
         read.hedged = true;
-    return read;
+}
+
+ClauseRead readClause(const Clause &clause, bool rightsOwn)
+{
+    return ClauseReader(clause, rightsOwn).read();
 }
 
 } // namespace
