@@ -85,13 +85,12 @@ private:
     // The columns the headers leave unread: those on the right's end or its record's status,
     // read as part of the right's text, and the others that hold data, named for the listing.
     // Columns on the end, read right of another header's, are read as both. A column is on the
-    // end by its header; a column of remarks or of the owner's status is shown with the right,
-    // and listed in remarkColumns, where one of its values says the right or its owner's holding
-    // has ended or may have ("продал 15.05.2021", "бывший", a remark "продана"), not where all
-    // speak of other matters ("исключён из членов ТСЖ", "льгота до 01.02.2020"); the values of a
-    // column named for another matter ("Льгота", "Долг") are its, unless they name the right or
-    // its owner. A column about the object, the premises, a document or an encumbrance is
-    // neither, whatever its header's words or its values.
+    // end by its header; any other column is shown with the right, and listed in remarkColumns,
+    // where the words of one of its values end the right or leave its end open, read under its
+    // header (see RightEndWords): not where all speak of other matters ("исключён из членов ТСЖ",
+    // "льгота до 01.02.2020", "прекращено" under "Членство в ТСЖ"). A column about the object,
+    // the premises, a document or an encumbrance is neither, whatever its header's words or its
+    // values.
     void otherColumns(const QList<int> &columns, QList<int> *rightColumns,
                       QList<int> *remarkColumns, QStringList *unread) const;
     bool valuesSayEnded(int column) const;

@@ -906,6 +906,30 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
     return ClauseReader(clause, rightsOwn).read();
 }
 
+// The rule, for a clause that speaks of an end. passed tells that the cell names a sale, a
+// death, a passing or a taker somewhere.
+RightEndWords::Says clauseSays(const ClauseRead &read, RightEndWords::Place place, bool passed)
+{
+    using Says = RightEndWords::Says;
+    const bool matterHeaded = place == RightEndWords::Place::OtherMatter
+        || place == RightEndWords::Place::UnknownHeader;
+    // Another matter's where its noun or the column's header names it, and nothing beside names
+    // the right, a sale, a death, a change of owner or a taker, which may have ended the right
+    // with it; a header the reader does not know names no matter.
+    if (read.other || (matterHeaded && !read.right)) {
+        if (read.right || read.mayHaveEnded || (matterHeaded && passed)
+            || (read.transfer && !matterHeaded))
+            return Says::Unsettled;
+        return place == RightEndWords::Place::UnknownHeader && !read.other ? Says::Unsettled
+                                                                           : Says::OtherMatter;
+    }
+    // The right's where an end that agrees with it, its owner's leaving, or an end of anything
+    // with the right named is said, every word known; a sale or a passing alone does not say it.
+    const bool endsTheRight
+        = read.endOfRight || read.former || read.changedOwner || (read.endOfAnother && read.right);
+    return endsTheRight && !read.unknown ? Says::Ended : Says::Unsettled;
+}
+
 } // namespace
 
 RightEndWords::Says RightEndWords::read(const QString &text, Place place)
@@ -945,28 +969,10 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place)
     // A hedge anywhere in the cell hedges its end ("возможно, прекращено").
     if (hedged)
         return Says::Unsettled;
-    const bool matterHeaded = place == Place::OtherMatter || place == Place::UnknownHeader;
     Says said = Says::Nothing;
     for (const ClauseRead &read : qAsConst(reads)) {
-        if (!read.end)
-            continue;
-        Says one;
-        if (read.other || (matterHeaded && !read.right)) {
-            // Another matter's end told beside a sale, a death, a passing or the right itself
-            // may be the right's as well.
-            if (read.right || read.mayHaveEnded || (matterHeaded && passed)
-                || (read.transfer && !matterHeaded))
-                one = Says::Unsettled;
-            else
-                one = place == Place::UnknownHeader && !read.other ? Says::Unsettled
-                                                                   : Says::OtherMatter;
-        } else if (read.unknown
-                   || (!read.endOfRight && !read.former && !read.right && !read.changedOwner)
-                   || (read.mayHaveEnded && !read.endOfRight && !read.former && !read.changedOwner))
-            one = Says::Unsettled;
-        else
-            one = Says::Ended;
-        said = qMax(said, one);
+        if (read.end)
+            said = qMax(said, clauseSays(read, place, passed));
     }
     return said;
 }
