@@ -61,14 +61,15 @@ const QVector<KindWords> &kindWords()
              "^(?:прекращ|прекрат|прекр$|погаш|аннулир|утрач|утратил|отчужд|окончен|архив"
              "|неактуал|недейств|истек|ист[её]к|утратившее)"),
         kind(Kind::EndOfAnother,
-             "^(?:снят|сня$|закрыт|исключ|расторг|выбы|отключ|отозва|списан|удал[её]н)"),
+             "^(?:снят|сня$|закрыт|исключ|расторг|выбы|убыл|выписан|отключ|отозва|списан|удал[её]"
+             "н)"),
         kind(Kind::FormerOwner, "^(?:быв|прежн|предыдущ|(?:прода|подари)л[аи]?$|выбыл[аи]?$)"),
-        kind(
-            Kind::MayHaveEnded,
-            "^(?:продан|продаж[аиуе]?$|продажей$|подарен|передан|обменян|умер|умерш|скончал"
-            "|смерт|ликвидир|ликвидац|наследник|наследство$|переш[её]?л|переход|смен[аыуеи]|сменой$"
-            "|сменил|поменял"
-            "|новы[йм]$|нового$|новому$|новая$|новой$|нов$)"),
+        kind(Kind::MayHaveEnded,
+             "^(?:продан|продаж[аиуе]?$|продажей$|подарен|передан|обменян|умер|умерш|скончал"
+             "|смерт|ликвидир|ликвидац|наследник|наследство$|прода[её]т$|продаю$|переш[её]?л|"
+             "переход|смен[аыуеи]|сменой$"
+             "|сменил|поменял"
+             "|новы[йм]$|нового$|новому$|новая$|новой$|нов$)"),
         kind(Kind::Status,
              "^(?:статус|состояни|актуал|действу|действи[ея]$|действител|текущ|отметк|признак)"),
         kind(Kind::Right, "^(?:прав[оауе]?$|правом$|собственност|запис|дол[яиюе]$|долей$|владени)"),
@@ -509,6 +510,7 @@ struct ClauseRead
     bool endOfAnother = false;
     bool changedOwner = false;
     bool deniedEnd = false; // an end named and denied
+    bool unknownReason = false; // a reason given in words the reader does not know
 };
 
 // Reads one clause word by word, each word by its kind and the few around it, then settles what
@@ -648,6 +650,10 @@ void ClauseReader::readWord(int at)
         break;
     case Kind::Transfer:
         m_read.transfer = true;
+        // "отказ от наследства", "отказ от права": a renunciation may have ended the right.
+        if (m_words.at(at).said.startsWith(QStringLiteral("отказ"))
+            && saidAt(at + 1, QStringLiteral("от")))
+            m_read.mayHaveEnded = true;
         break;
     case Kind::Basis:
         readBasis(at, denied);
@@ -829,13 +835,15 @@ void ClauseReader::readUnknown(int at)
     const Word &word = m_words.at(at);
     // After an end of the right, a word in the instrumental and those after it say by what or
     // whom it ended ("прекращено решением суда", "погашено Управлением …").
-    if (m_byWhat || (m_read.endOfRight && instrumental().match(word.said).hasMatch())) {
+    if (m_byWhat
+        || (m_read.endOfRight && !m_reasonGiven && instrumental().match(word.said).hasMatch())) {
         m_byWhat = true;
         return;
     }
-    if (!word.name)
+    if (!word.name) {
         m_read.unknown = true;
-    else if (word.bracketed || saidAt(at - 1, QStringLiteral("к")))
+        m_read.unknownReason = m_read.unknownReason || m_reasonGiven;
+    } else if (word.bracketed || saidAt(at - 1, QStringLiteral("к")))
         m_read.transfer = true;
 }
 
@@ -915,9 +923,10 @@ RightEndWords::Says clauseSays(const ClauseRead &read, RightEndWords::Place plac
         || place == RightEndWords::Place::UnknownHeader;
     // Another matter's where its noun or the column's header names it, and nothing beside names
     // the right, a sale, a death, a change of owner or a taker, which may have ended the right
-    // with it; a header the reader does not know names no matter.
+    // with it, nor gives a reason the reader does not know; a header the reader does not know
+    // names no matter.
     if (read.other || (matterHeaded && !read.right)) {
-        if (read.right || read.mayHaveEnded || (matterHeaded && passed)
+        if (read.right || read.mayHaveEnded || read.unknownReason || (matterHeaded && passed)
             || (read.transfer && !matterHeaded))
             return Says::Unsettled;
         return place == RightEndWords::Place::UnknownHeader && !read.other ? Says::Unsettled
