@@ -1469,7 +1469,8 @@ RemarkSays settled(RemarkSays read, RightEndWords::Says words, bool remark)
 {
     if (!remark) {
         if (words == RightEndWords::Says::Unsettled
-            || (words == RightEndWords::Says::Denied && read == RemarkSays::Ended))
+            || ((words == RightEndWords::Says::Denied || words == RightEndWords::Says::OtherMatter)
+                && read == RemarkSays::Ended))
             return RemarkSays::InDoubt;
         return read;
     }

@@ -48,12 +48,13 @@ const QVector<KindWords> &kindWords()
     // Looked at in this order: the first that matches the word gives its kind.
     static const QVector<KindWords> kinds {
         kind(Kind::Not, "^не$"),
-        kind(Kind::Denial, "^(?:нет|отсутству\\p{L}*|без|ложь)$"),
+        kind(Kind::Denial, "^(?:нет|ни|отсутству\\p{L}*|без|ложь)$"),
         kind(Kind::Hedge,
              "^(?:возможно|вероятно|предположительно|якобы|видимо|по-видимому|наверное|кажется"
              "|уточн|провер|оспар|оспор|спорн|ошибк|ошибочн|будет|буд[уе]т|планир"
              "|предстоит|намечен|приостановл|отказан|частичн|восстанов|отмен|выяснен|процесс"
-             "|обжал|сомнит|неизвестн|непонятн|ориентировочн|подан)"),
+             "|обжал|сомнит|неизвестн|непонятн|ориентировочн|подан|подлеж|спор$|спор[аеуы]$|спором$"
+             "|иск$|иск[аеу]$|иском$|говор|вроде$|слух|сообщ)"),
         kind(Kind::EndNoun,
              "^(?:прекращени|погашени|окончани|аннулировани|отчуждени|утрат[аыеу]$|утратой$"
              "|выбыти|исключени|сняти|закрыти|расторжени|отключени)"),
@@ -61,7 +62,7 @@ const QVector<KindWords> &kindWords()
              "^(?:прекращ|прекрат|прекр$|погаш|аннулир|утрач|утратил|отчужд|окончен|архив"
              "|неактуал|недейств|истек|ист[её]к|утратившее)"),
         kind(Kind::EndOfAnother,
-             "^(?:снят|сня$|закрыт|исключ|расторг|выбы|отключ|отозва|списан|удал[её]н)"),
+             "^(?:снят|сня$|закрыт|исключ|расторг|выбы|выписан|отключ|отозва|списан|удал[её]н)"),
         kind(Kind::FormerOwner, "^(?:быв|прежн|предыдущ|(?:прода|подари)л[аи]?$|выбыл[аи]?$)"),
         kind(Kind::MayHaveEnded,
              "^(?:продан|продаж[аиуе]?$|продажей$|подарен|передан|обменян|умер|умерш|скончал"
@@ -91,13 +92,14 @@ const QVector<KindWords> &kindWords()
         kind(Kind::Transfer,
              "^(?:дар$|дарени|дарств|мен[аеуы]$|меной$|обмен|купл|дкп|дкпк|дду|наслед|завещ"
              "|приватиз|выкуп|изъят|конфиск|реквиз|уступк|цесси|рент|отказ|покупател"
-             "|одаряем|приобретател|друг(?:ому|ое|ого|ой)$|ин(?:ому|ое|ого)$|сын|доч"
-             "|супруг|мат[еи]р|отц|отец|брат|сестр|внук|пай|пая$|паев|участи|долевого$)"),
+             "|одаряем|приобретател|друг(?:ому|ое|ого|ой)$|ин(?:ому|ое|ого|ой)$|сын|доч"
+             "|супруг|мат[еи]р|отц|отец|брат|сестр|внук|пай|пая$|паев|участи|долевого$"
+             "|торг|реализац|взыскани|банкротств)"),
         kind(Kind::Basis,
              "^(?:суд|решени|определени|постановлени|заявлени|росреестр|регистратор|нотариус"
              "|мфц|егрн|гос|договор|соглашени|акт$|свидетельств|приказ|распоряжени|документ"
-             "|основани|согласно|соответстви|результат|торг|реализац|взыскани|обращени"
-             "|банкротств|реорганиз|раздел|выдел|реестр|объединени|преобразовани|оформлен|переоформ"
+             "|основани|согласно|соответстви|результат|обращени"
+             "|реорганиз|раздел|выдел|реестр|объединени|преобразовани|оформлен|переоформ"
              "|зарегистр|регистрац|учт[её]н|управлени|признан|миграционн|подтвержд|кадастр|орган|"
              "федеральн|служб|картограф"
              "|заочн|апелляц|кассац|мирово|районн|городск|областн|уч[её]т)"),
@@ -290,11 +292,19 @@ void addClauses(const QString &text, QVector<Clause> *clauses)
                && !text.mid(words.at(to - 1).end, words.at(to).start - words.at(to - 1).end)
                        .contains(closing))
             ++to;
-        const bool ownClause = words.at(at).afterEnd
-            ? std::any_of(words.cbegin() + at, words.cbegin() + to,
-                          [](const Word &word) { return word.kind == Kind::OtherMatter; })
-                && namesATermIn(words, at, to)
-            : std::any_of(words.cbegin() + at, words.cbegin() + to, isEndOrMatter);
+        // Brackets right after another matter's name tell of it ("льгота (прекращена)").
+        const bool ofMatter = at > 0 && !words.at(at - 1).bracketed
+            && words.at(at - 1).kind == Kind::OtherMatter
+            && text.mid(words.at(at - 1).end, words.at(at).start - words.at(at - 1).end)
+                    .trimmed()
+                    .size()
+                == 1;
+        const bool ownClause = !ofMatter
+            && (words.at(at).afterEnd
+                    ? std::any_of(words.cbegin() + at, words.cbegin() + to,
+                                  [](const Word &word) { return word.kind == Kind::OtherMatter; })
+                        && namesATermIn(words, at, to)
+                    : std::any_of(words.cbegin() + at, words.cbegin() + to, isEndOrMatter));
         if (ownClause) {
             QVector<Word> aside = words.mid(at, to - at);
             // Read apart, its words are no longer an aside.
@@ -427,6 +437,14 @@ bool contractOfAnotherMatter(const QVector<Word> &words, int at)
     return false;
 }
 
+// Whether "не был" follows an end: "прекращено не было".
+bool deniedAfter(const QVector<Word> &words, int at)
+{
+    static const QRegularExpression was(QStringLiteral("^был[аои]?$"));
+    return at + 2 < words.size() && words.at(at + 1).kind == Kind::Not
+        && was.match(words.at(at + 2).said).hasMatch();
+}
+
 // Whether "не" stands before the word, but for words that only say when or how it was ("не
 // было прекращено", "не признана недействительной").
 bool deniedAt(const QVector<Word> &words, int at)
@@ -493,29 +511,35 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
     bool endDenied = false;
     bool notSaid = false;
     bool titled = false; // a document's title is being read
+    bool titleEnd = false; // the title names an end
     bool documentNamed = false;
     bool reasonGiven = false; // the words say why from here on
     bool reasonMatter = false;
     static const QRegularExpression reason(
-        QStringLiteral("^(?:ввиду|связи|причине|вследствие|из-за|результате)$"));
+        QStringLiteral("^(?:ввиду|связи|причине|вследствие|из-за|за|результате)$"));
     static const QRegularExpression instrumental(QStringLiteral("(?:ом|ем|ой|ей|ами|ями)$"));
     static const QRegularExpression agreesWithTheRight(QStringLiteral("^(?:снят|закрыт)[оа]$"));
     static const QRegularExpression residentsRegister(
         QStringLiteral("^(?:регистрационн|миграционн|рег$)"));
     static const QRegularExpression archiveNumber(QStringLiteral("^(?:номер|дел|шифр|n)"));
+    static const QRegularExpression anotherOne(QStringLiteral("^(?:друг|ин)(?:ой|ое|ого|ому|им)$"));
     // Whether a person is named at or after each word.
     QVector<bool> namedFrom(words.size() + 1, false);
     for (int at = words.size() - 1; at >= 0; --at)
         namedFrom[at] = namedFrom.at(at + 1) || words.at(at).name;
     for (int at = 0; at < words.size(); ++at) {
         const Word &word = words.at(at);
-        const bool notBefore = deniedAt(words, at);
+        const bool notBefore = deniedAt(words, at)
+            || ((word.kind == Kind::EndOfRight || word.kind == Kind::EndOfAnother)
+                && deniedAfter(words, at));
         reasonGiven = reasonGiven || reason.match(word.said).hasMatch();
         // After a document and "о" its title runs: its words name no end of the right nor
         // another matter ("Решение суда от 01.02.2016 о прекращении права общей долевой
         // собственности", "по решению суда об обращении взыскания на предмет ипотеки").
-        if (titled)
+        if (titled) {
+            titleEnd = titleEnd || word.kind == Kind::EndNoun || word.kind == Kind::EndOfRight;
             continue;
+        }
         documentNamed = documentNamed || word.kind == Kind::Basis;
         titled = documentNamed
             && (word.said == QStringLiteral("о") || word.said == QStringLiteral("об"));
@@ -610,6 +634,10 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
             break;
         case Kind::OwnerWord:
             owner = true;
+            // "другой собственник", "собственник иной": the owner may have changed.
+            if ((at > 0 && anotherOne.match(words.at(at - 1).said).hasMatch())
+                || (at + 1 < words.size() && anotherOne.match(words.at(at + 1).said).hasMatch()))
+                read.mayHaveEnded = true;
             // "не является собственником", "не собственник"
             if (notBefore
                 || (at + 2 < words.size() && words.at(at + 1).kind == Kind::Not
@@ -673,11 +701,15 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
         read.endOfRight = true, denied = false;
     // An end named as a noun is one only with the day, the document or the way it came
     // ("прекращение права 15.05.2020"); alone it is a label's ("Дата прекращения права: -").
-    static const QRegularExpression digit(QStringLiteral("\\d"));
-    if (nounEnd && (digit.match(clause.text).hasMatch() || read.transfer))
-        read.endOfRight = true;
-    // "прекращение не зарегистрировано"
+    // "прекращение не зарегистрировано", "погашения не было": whatever day stands beside it.
     denied = denied || (nounEnd && notSaid && !read.endOfRight && !read.endOfAnother);
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    if (nounEnd && !denied && (digit.match(clause.text).hasMatch() || read.transfer))
+        read.endOfRight = true;
+    // An end named as a noun, or in a document's title, beside a hedge is one to come or
+    // contested ("подлежит прекращению", "спор о прекращении").
+    if ((nounEnd || titleEnd) && read.hedged && !denied)
+        read.mayHaveEnded = true;
     read.deniedEnd = (denied && (read.endOfRight || read.endOfAnother || nounEnd))
         || (!read.endOfRight && !read.endOfAnother && endDenied);
     if (denied) {
@@ -690,9 +722,15 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
     // "Право перешло к Петрову П.П.": the right passed to another.
     if (passing && read.right && (read.transfer || passedTo))
         read.endOfRight = true;
-    // Without the right named, a matter given as the reason leaves whose end it is open.
-    if (reasonMatter && !read.right)
-        read.other = true;
+    // Without the right named, a matter given as the reason leaves whose end it is open: an
+    // end that agrees with the right and names nothing else that ended may be the right's
+    // ("прекращено за долги"), another end that matter's.
+    if (reasonMatter && !read.right) {
+        if (read.endOfRight && !read.other)
+            read.hedged = true;
+        else
+            read.other = true;
+    }
     // "Собственник сменился", "смена собственника": the owner's holding ended.
     read.changedOwner = changed && owner;
     read.right = read.right || read.former;
@@ -709,7 +747,11 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
 
 RightEndWords::Says RightEndWords::read(const QString &text, Place place)
 {
-    const QVector<Clause> clauses = clausesOf(withoutInvisible(text));
+    // A label left with a dash for its value ("Прекращено: -") says there is none.
+    static const QRegularExpression dashForValue(
+        QStringLiteral(":[ \\t]*[-\\x{2013}\\x{2014}]+[ \\t]*(?=$|[\\n;,)\\]}])"));
+    const QVector<Clause> clauses
+        = clausesOf(withoutInvisible(text).replace(dashForValue, QStringLiteral(": нет")));
     QVector<ClauseRead> reads;
     bool anyEnd = false;
     bool hedged = false;
@@ -725,7 +767,11 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place)
     if (place == Place::EndColumn) {
         Says said = Says::Nothing;
         for (const ClauseRead &read : qAsConst(reads)) {
-            if (read.hedged || (read.unknown && read.end && !read.other))
+            // Another matter's end, or a person's or a thing's, under it may not be the
+            // right's ("л.с. закрыт 01.02.2020", "выписан 01.02.2020").
+            if (read.hedged || (read.unknown && read.end && !read.other)
+                || (read.end && !read.right
+                    && (read.other || (read.endOfAnother && !read.endOfRight))))
                 return Says::Unsettled;
             if (read.deniedEnd)
                 said = Says::Denied;

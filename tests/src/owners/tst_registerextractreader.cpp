@@ -3145,6 +3145,30 @@ private slots:
              { "не прекращено", "прекращение не зарегистрировано", "прекращения нет",
                "сведения о прекращении отсутствуют", "запись не погашена", "без прекращения" })
             add(everywhere, none, notEnded);
+        // An end denied after it, or a label of an end left without a value.
+        for (const char *none :
+             { "прекращено не было", "погашена не была", "Прекращено: -", "Погашено: —",
+               "ни прекращения, ни обременений", "погашения не было" })
+            add(everywhere, none, notEnded);
+        // An end to come, contested or heard of.
+        for (const char *end :
+             { "подлежит прекращению", "право подлежит прекращению", "в суде спор о прекращении",
+               "иск о прекращении права", "говорят, продал", "вроде продал квартиру" })
+            add(everywhere, end, doubt);
+        // An end for a reason that names no matter that ended; a forced sale beside an
+        // encumbrance; another owner named.
+        for (const char *end :
+             { "прекращено (за долги)", "прекращено 15.05.2021 (из-за долга)",
+               "прекращено в связи с долгом", "прекращено 15.05.2021 (ипотека, торги)",
+               "прекращено 15.05.2021 (ипотека - обращение взыскания)",
+               "погашено 15.05.2021 (залог, реализация)", "другой собственник", "иной собственник",
+               "собственник другой" })
+            add(everywhere, end, notInForce);
+        // Another matter's end in brackets after its name, or under a column on the end.
+        for (const char *other :
+             { "льгота (прекращена)", "льгота [прекращена 01.02.2020]", "долг (погашен)",
+               "членство в ТСЖ {прекращено}", "л.с. закрыт 01.02.2020", "выписан 01.02.2020" })
+            add(everywhere, other, notEnded);
     }
 
     // Whatever place the words stand in, the right is listed in force only where each end they
