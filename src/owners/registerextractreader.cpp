@@ -1470,7 +1470,8 @@ RemarkSays settled(RemarkSays read, RightEndWords::Says words, bool remark)
     if (!remark) {
         if (words == RightEndWords::Says::Unsettled
             || ((words == RightEndWords::Says::Denied || words == RightEndWords::Says::OtherMatter)
-                && read == RemarkSays::Ended))
+                && read == RemarkSays::Ended)
+            || (read < RemarkSays::InDoubt && words == RightEndWords::Says::Ended))
             return RemarkSays::InDoubt;
         return read;
     }
@@ -1551,6 +1552,23 @@ QString withoutOtherMatters(const QString &entry, bool *unclear, RemarkSays *kep
     return own + entry.midRef(kept);
 }
 
+// Whether an encumbrance's entry tells of an end after the encumbrance's own: that end may be
+// the right's ("ипотека погашена 01.02.2020, прекращено 15.05.2021 (дарение)").
+bool endAfterEncumbrancesEnd(const QString &entry)
+{
+    static const QRegularExpression clause(QStringLiteral("[^,;\\n]+"));
+    bool endTold = false;
+    QRegularExpressionMatchIterator clauses = clause.globalMatch(entry);
+    while (clauses.hasNext()) {
+        const RightEndWords::Says says
+            = RightEndWords::read(clauses.next().captured(), RightEndWords::Place::RightsCell);
+        if (endTold && says >= RightEndWords::Says::Ended)
+            return true;
+        endTold = endTold || says >= RightEndWords::Says::OtherMatter;
+    }
+    return false;
+}
+
 RightRead readRight(const QString &written)
 {
     RightRead read;
@@ -1566,8 +1584,11 @@ RightRead readRight(const QString &written)
     }
     int rights = 0;
     for (const RightEntry &entry : entries) {
-        if (entry.encumbrance)
+        if (entry.encumbrance) {
+            if (read.doubt.isEmpty() && endAfterEncumbrancesEnd(entry.text))
+                read.doubt = entry.text.simplified();
             continue;
+        }
         ++rights;
         QString doubt;
         QString unlabelled;

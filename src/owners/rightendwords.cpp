@@ -59,13 +59,14 @@ const QVector<KindWords> &kindWords()
              "^(?:прекращени|погашени|окончани|аннулировани|отчуждени|утрат[аыеу]$|утратой$"
              "|выбыти|исключени|сняти|закрыти|расторжени|отключени)"),
         kind(Kind::EndOfRight,
-             "^(?:прекращ|прекрат|прекр$|погаш|аннулир|утрач|утратил|отчужд|окончен|архив"
+             "^(?:прекращ|прекрат|прекр$|погаш|аннулир|аннул$|утрач|утратил|отчужд|окончен|архив"
              "|неактуал|недейств|истек|ист[её]к|утратившее)"),
         kind(Kind::EndOfAnother,
              "^(?:снят|сня$|закрыт|исключ|расторг|выбы|выписан|отключ|отозва|списан|удал[её]н)"),
-        kind(Kind::FormerOwner, "^(?:быв|прежн|предыдущ|(?:прода|подари)л[аи]?$|выбыл[аи]?$)"),
+        kind(Kind::FormerOwner, "^(?:быв|экс-|прежн|предыдущ|(?:прода|подари)л[аи]?$|выбыл[аи]?$)"),
         kind(Kind::MayHaveEnded,
-             "^(?:продан|продаж[аиуе]?$|продажей$|подарен|передан|обменян|умер|умерш|скончал"
+             "^(?:продан|продаж[аиуе]?$|продажей$|подарен|передан|обменян|переписа|отдал|умер|умерш"
+             "|скончал"
              "|смерт|ликвидир|ликвидац|наследник|переш[её]?л|переход|смен[аыуеи]|сменил|поменял"
              "|новы[йм]$|нового$|новому$|новая$|новой$|нов$)"),
         kind(Kind::Status,
@@ -299,11 +300,18 @@ void addClauses(const QString &text, QVector<Clause> *clauses)
                     .trimmed()
                     .size()
                 == 1;
+        // After an end, brackets that tell of another matter's own term or end are not what
+        // ended ("прекращено 15.05.2021 (долг погашен)").
+        const auto endWord = [](const Word &word) {
+            return word.kind == Kind::EndOfRight || word.kind == Kind::EndOfAnother
+                || word.kind == Kind::EndNoun;
+        };
         const bool ownClause = !ofMatter
             && (words.at(at).afterEnd
                     ? std::any_of(words.cbegin() + at, words.cbegin() + to,
                                   [](const Word &word) { return word.kind == Kind::OtherMatter; })
-                        && namesATermIn(words, at, to)
+                        && (namesATermIn(words, at, to)
+                            || std::any_of(words.cbegin() + at, words.cbegin() + to, endWord))
                     : std::any_of(words.cbegin() + at, words.cbegin() + to, isEndOrMatter));
         if (ownClause) {
             QVector<Word> aside = words.mid(at, to - at);
@@ -522,7 +530,8 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
     static const QRegularExpression residentsRegister(
         QStringLiteral("^(?:регистрационн|миграционн|рег$)"));
     static const QRegularExpression archiveNumber(QStringLiteral("^(?:номер|дел|шифр|n)"));
-    static const QRegularExpression anotherOne(QStringLiteral("^(?:друг|ин)(?:ой|ое|ого|ому|им)$"));
+    static const QRegularExpression anotherOne(
+        QStringLiteral("^(?:(?:друг|ин)(?:ой|ое|ого|ому|им)|теперь|ныне)$"));
     // Whether a person is named at or after each word.
     QVector<bool> namedFrom(words.size() + 1, false);
     for (int at = words.size() - 1; at >= 0; --at)
@@ -634,7 +643,8 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
             break;
         case Kind::OwnerWord:
             owner = true;
-            // "другой собственник", "собственник иной": the owner may have changed.
+            // "другой собственник", "собственник иной", "теперь собственник": the owner may
+            // have changed.
             if ((at > 0 && anotherOne.match(words.at(at - 1).said).hasMatch())
                 || (at + 1 < words.size() && anotherOne.match(words.at(at + 1).said).hasMatch()))
                 read.mayHaveEnded = true;
@@ -667,8 +677,12 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
                 && words.at(at - 1).said == QStringLiteral("с")
                 && words.at(at - 2).kind == Kind::EndOfAnother)
                 read.other = true;
-            // "переоформлено на нового собственника", "на другое лицо"
+            // "переоформлено на нового собственника", "на другое лицо"; "переоформлено на
+            // сына" names no owner, yet the right may have passed.
             changed = changed || word.said.startsWith(QStringLiteral("переоформ"));
+            if (word.said.startsWith(QStringLiteral("переоформ")) && !notBefore
+                && at + 1 < words.size() && words.at(at + 1).said == QStringLiteral("на"))
+                read.mayHaveEnded = true;
             // "не подтверждено" doubts the end.
             if (notBefore && word.said.startsWith(QStringLiteral("подтвержд")))
                 read.hedged = true;

@@ -1,5 +1,6 @@
 #include "ownersfixture.h"
 #include "registerextractreader.h"
+#include "rightendwords.h"
 #include "testsupport.h"
 #include "xlsxdocument.h"
 
@@ -3169,6 +3170,17 @@ private slots:
              { "льгота (прекращена)", "льгота [прекращена 01.02.2020]", "долг (погашен)",
                "членство в ТСЖ {прекращено}", "л.с. закрыт 01.02.2020", "выписан 01.02.2020" })
             add(everywhere, other, notEnded);
+        // An end cut short, a former owner written otherwise, the premises given to another.
+        for (const char *end :
+             { "аннул.", "прекр", "экс-собственник", "переоформлено на сына", "переписал на сына",
+               "отдал квартиру дочери", "теперь собственник Петров П.П." })
+            add(everywhere, end, notInForce);
+        // An end after another matter's own: the matter has ended already.
+        add({ ", ", "\n" }, "ипотека погашена 01.02.2020, прекращено 15.05.2021 (дарение)",
+            notInForce);
+        for (const char *end :
+             { "прекращено 15.05.2021 (долг погашен)", "прекращено 15.05.2021 (ипотека погашена)" })
+            add(everywhere.mid(0, 2) + everywhere.mid(3), end, notInForce);
     }
 
     // Whatever place the words stand in, the right is listed in force only where each end they
@@ -3207,6 +3219,75 @@ private slots:
                      qPrintable(said));
         else
             QCOMPARE(said, listed);
+    }
+
+    void zzWords()
+    {
+        QFile in(QStringLiteral("/tmp/examine-texts.txt"));
+        if (!in.open(QIODevice::ReadOnly))
+            QSKIP("no probe");
+        const QStringList lines
+            = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (QString text : lines) {
+            text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+            QStringList says;
+            for (auto place :
+                 { RightEndWords::Place::RightsCell, RightEndWords::Place::Remark,
+                   RightEndWords::Place::OtherMatter, RightEndWords::Place::UnknownHeader,
+                   RightEndWords::Place::EndColumn })
+                says << QString::number(int(RightEndWords::read(text, place)));
+            qInfo("%s\t%s", qPrintable(says.join(' ')), qPrintable(text));
+        }
+    }
+
+    void zzProbe()
+    {
+        QFile in(QStringLiteral("/tmp/examine-texts.txt"));
+        if (!in.open(QIODevice::ReadOnly))
+            QSKIP("no probe");
+        QFile out(QStringLiteral("/tmp/examine-out.txt"));
+        out.open(QIODevice::WriteOnly);
+        QStringList places = QString::fromUtf8(qgetenv("PROBE_PLACES")).split(QLatin1Char('|'));
+        const QStringList lines
+            = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (QString text : lines) {
+            text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+            for (QString path : places) {
+                path.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+                QStringList headers = extractHeader().mid(0, 10);
+                QStringList row
+                    = owner("35:1", "1", "45", "Иванов", "", "", "Собственность, № 35-1");
+                if (path == QLatin1String(" ("))
+                    row[9] += path + text + QLatin1Char(')');
+                else if (path == QLatin1String("OWNER"))
+                    row[5] += QLatin1Char(' ') + text;
+                else if (path == QLatin1String("KIND"))
+                    row[6] += QStringLiteral(", ") + text;
+                else if (path == QLatin1String("RIGHTONLY"))
+                    row[9] = text;
+                else if (QStringLiteral(",;\n").contains(path.at(0)))
+                    row[9] += path + text;
+                else {
+                    headers << QString() << path;
+                    row << QString() << text;
+                }
+                readExtract(workbook("probe.xlsx", { headers, row }, false, true));
+                const QString line = m_reader->listing().join(QStringLiteral(" || "));
+                const QString said = line.endsWith(QStringLiteral("Не учтена: право прекращено"))
+                    ? QStringLiteral("ENDED")
+                    : line.startsWith(QStringLiteral("1. Строка 1. ")) ? QStringLiteral("INFORCE")
+                    : line.contains(
+                          QStringLiteral("Не прочитана: не известно, действует ли право: «"))
+                    ? QStringLiteral("doubt")
+                    : QStringLiteral("OTHER ") + line;
+                out.write((said + QLatin1Char('\t')
+                           + QString(path).replace(QLatin1Char('\n'), QStringLiteral("\\n"))
+                           + QLatin1Char('\t')
+                           + QString(text).replace(QLatin1Char('\n'), QStringLiteral("\\n"))
+                           + QLatin1Char('\n'))
+                              .toUtf8());
+            }
+        }
     }
 
     void aLongCellIsReadInLinearTime_data()
