@@ -348,6 +348,19 @@ bool marksFormerOwner(const QString &cell)
     return former.match(withCyrillicWords(withoutInvisible(cell))).hasMatch();
 }
 
+// The words of an owner's cell beside the name: in brackets, or after a comma, a semicolon or a
+// line's end. A name's own words are not read for an end ("Погашев", "Бывалова").
+QString besideTheName(const QString &cell)
+{
+    static const QRegularExpression aside(QStringLiteral("[(\\[{][^)\\]}]*|[,;\\n].*"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QString said;
+    QRegularExpressionMatchIterator found = aside.globalMatch(cell);
+    while (found.hasNext())
+        said += found.next().captured() + QLatin1Char('\n');
+    return said;
+}
+
 // A mark of its own that the record or the right is no longer in force: "(архив)", ", архивная",
 // "[архив]", "- архив", "(неактуальная запись)", "(запись неактуальна)", ", недействующая",
 // "(не действует)", "(недействительна)", "(бывшая)", "(снята)".
@@ -2746,6 +2759,16 @@ QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
             if (one == RemarkSays::InDoubt && doubt.isEmpty())
                 doubt = QStringLiteral("%1: %2").arg(cell.label, cell.value.simplified());
             beside = qMax(beside, one);
+        }
+        // Words beside the owner's name, and the owner's kind, speak of the right as a remark
+        // does ("Иванов И.И. (умер)", "Физическое лицо, архив").
+        for (const int index : { int(HeaderOwner), int(HeaderOwnerKind) }) {
+            const QString said
+                = index == HeaderOwner ? besideTheName(values.at(index)) : values.at(index);
+            if (doubt.isEmpty()
+                && RightEndWords::read(withCyrillicWords(said), RightEndWords::Place::Remark)
+                    >= RightEndWords::Says::Ended)
+                doubt = values.at(index).simplified();
         }
         // A former owner holds nothing now, yet the row is said to be left out.
         if (unreadableHeader.isEmpty()

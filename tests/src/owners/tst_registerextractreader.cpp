@@ -3181,6 +3181,18 @@ private slots:
         for (const char *end :
              { "прекращено 15.05.2021 (долг погашен)", "прекращено 15.05.2021 (ипотека погашена)" })
             add(everywhere.mid(0, 2) + everywhere.mid(3), end, notInForce);
+        // Beside the owner's name and in the owner's kind, as in a remark; a name's own words
+        // are no end.
+        const QStringList ownerCells { "Собственник (", "Тип собственника, " };
+        for (const char *end : { "прекращено 15.05.2021", "умер", "право прекращено", "архив",
+                                 "экс-собственник", "продал", "бывший собственник" })
+            add(ownerCells, end, notInForce);
+        for (const char *other : { "член ТСЖ", "льгота прекращена", "долг погашен", "л/с закрыт",
+                                   "представитель", "1970 г.р." })
+            add(ownerCells, other, inForce);
+        for (const char *name : { "Погашев Иван Иванович", "Бывалова Анна Сергеевна",
+                                  "Снятков Пётр Петрович", "Новая Анна Петровна" })
+            add({ "Собственник" }, name, inForce);
     }
 
     // Whatever place the words stand in, the right is listed in force only where each end they
@@ -3195,6 +3207,12 @@ private slots:
         QStringList row = owner("35:1", "1", "45", "Иванов", "", "", "Собственность, № 35-1");
         if (path == QLatin1String(" ("))
             row[9] += path + text + QLatin1Char(')');
+        else if (path == QStringLiteral("Собственник ("))
+            row[5] += QStringLiteral(" (") + text + QLatin1Char(')');
+        else if (path == QStringLiteral("Собственник"))
+            row[5] = text;
+        else if (path == QStringLiteral("Тип собственника, "))
+            row[6] += QStringLiteral(", ") + text;
         else if (QStringLiteral(",;\n").contains(path.at(0)))
             row[9] += path + text;
         else {
