@@ -1,6 +1,5 @@
 #include "ownersfixture.h"
 #include "registerextractreader.h"
-#include "rightendwords.h"
 #include "testsupport.h"
 #include "xlsxdocument.h"
 
@@ -3239,75 +3238,6 @@ private slots:
             QCOMPARE(said, listed);
     }
 
-    void zzWords()
-    {
-        QFile in(QStringLiteral("/tmp/examine-texts.txt"));
-        if (!in.open(QIODevice::ReadOnly))
-            QSKIP("no probe");
-        const QStringList lines
-            = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (QString text : lines) {
-            text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-            QStringList says;
-            for (auto place :
-                 { RightEndWords::Place::RightsCell, RightEndWords::Place::Remark,
-                   RightEndWords::Place::OtherMatter, RightEndWords::Place::UnknownHeader,
-                   RightEndWords::Place::EndColumn })
-                says << QString::number(int(RightEndWords::read(text, place)));
-            qInfo("%s\t%s", qPrintable(says.join(' ')), qPrintable(text));
-        }
-    }
-
-    void zzProbe()
-    {
-        QFile in(QStringLiteral("/tmp/examine-texts.txt"));
-        if (!in.open(QIODevice::ReadOnly))
-            QSKIP("no probe");
-        QFile out(QStringLiteral("/tmp/examine-out.txt"));
-        out.open(QIODevice::WriteOnly);
-        QStringList places = QString::fromUtf8(qgetenv("PROBE_PLACES")).split(QLatin1Char('|'));
-        const QStringList lines
-            = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (QString text : lines) {
-            text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-            for (QString path : places) {
-                path.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-                QStringList headers = extractHeader().mid(0, 10);
-                QStringList row
-                    = owner("35:1", "1", "45", "Иванов", "", "", "Собственность, № 35-1");
-                if (path == QLatin1String(" ("))
-                    row[9] += path + text + QLatin1Char(')');
-                else if (path == QLatin1String("OWNER"))
-                    row[5] += QLatin1Char(' ') + text;
-                else if (path == QLatin1String("KIND"))
-                    row[6] += QStringLiteral(", ") + text;
-                else if (path == QLatin1String("RIGHTONLY"))
-                    row[9] = text;
-                else if (QStringLiteral(",;\n").contains(path.at(0)))
-                    row[9] += path + text;
-                else {
-                    headers << QString() << path;
-                    row << QString() << text;
-                }
-                readExtract(workbook("probe.xlsx", { headers, row }, false, true));
-                const QString line = m_reader->listing().join(QStringLiteral(" || "));
-                const QString said = line.endsWith(QStringLiteral("Не учтена: право прекращено"))
-                    ? QStringLiteral("ENDED")
-                    : line.startsWith(QStringLiteral("1. Строка 1. ")) ? QStringLiteral("INFORCE")
-                    : line.contains(
-                          QStringLiteral("Не прочитана: не известно, действует ли право: «"))
-                    ? QStringLiteral("doubt")
-                    : QStringLiteral("OTHER ") + line;
-                out.write((said + QLatin1Char('\t')
-                           + QString(path).replace(QLatin1Char('\n'), QStringLiteral("\\n"))
-                           + QLatin1Char('\t')
-                           + QString(text).replace(QLatin1Char('\n'), QStringLiteral("\\n"))
-                           + QLatin1Char('\n'))
-                              .toUtf8());
-            }
-        }
-    }
-
     void aLongCellIsReadInLinearTime_data()
     {
         QTest::addColumn<QString>("term");
@@ -3322,6 +3252,11 @@ private slots:
         QTest::newRow("new members") << " новый член ТСЖ" << true;
         QTest::newRow("ends denied") << " не было не было прекращено" << true;
         QTest::newRow("ends") << " прекращено" << false;
+        // Labels of an end without a value and ends in brackets after a matter, which the two
+        // readings do not agree on, and ends contested: each in doubt.
+        QTest::newRow("labels without a value") << "; Прекращено: -" << false;
+        QTest::newRow("brackets after a matter") << ", льгота (прекращена)" << false;
+        QTest::newRow("ends contested") << " спор о прекращении" << false;
     }
 
     // A cell of any length a spreadsheet keeps is read in time that grows with its length, not
@@ -3362,7 +3297,7 @@ private slots:
         // cost more than one), ten times the ten cells' reading for a square.
         const qint64 tenCells = qMax<qint64>(readCells(10, 3270), 20);
         const qint64 oneCell = readCells(1, 32700);
-        // Each term is another matter's, each end the right's.
+        // Each term is another matter's; each end, or a term in doubt, leaves the owner uncounted.
         QCOMPARE(m_reader->listing().value(0).startsWith(QStringLiteral("1. Строка 1. ")), counted);
         qInfo("one cell read in %lld ms, the same text in ten in %lld ms", oneCell, tenCells);
         QVERIFY2(oneCell < 2 * tenCells,
