@@ -1471,9 +1471,17 @@ RightEndWords::Says besideWords(const QString &label, const QString &cell, bool 
 {
     // A bare status ("Статус", "Состояние") is read as a remark: its header names no end.
     const RightEndWords::Place place = RightEndWords::placeOfColumn(label);
-    return RightEndWords::read(
+    const RightEndWords::Says says = RightEndWords::read(
         withCyrillicWords(cell),
         remark || place == RightEndWords::Place::Remark ? place : RightEndWords::Place::EndColumn);
+    // A header on the end of something it names besides the right ("Дата прекращения
+    // регистрации", "Дата снятия с учёта") leaves an end its value gives in doubt.
+    if (!remark && place == RightEndWords::Place::UnknownHeader
+        && says == RightEndWords::Says::Nothing
+        && !RightEndWords::namesWhoseEnd(withCyrillicWords(label))
+        && besideSays(label, cell, false) == RemarkSays::Ended)
+        return RightEndWords::Says::Unsettled;
+    return says;
 }
 
 // What a cell says of the right once its words are weighed: an end or a right in force only

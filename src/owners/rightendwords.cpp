@@ -848,3 +848,20 @@ RightEndWords::Place RightEndWords::placeOfColumn(const QString &header)
     }
     return known ? Place::Remark : Place::UnknownHeader;
 }
+
+bool RightEndWords::namesWhoseEnd(const QString &header)
+{
+    // The words after the end say what ended: the right, its record, the premises or the
+    // register's account of them, or nothing.
+    const QVector<Word> words = wordsOf(withoutInvisible(header));
+    const auto end = std::find_if(words.cbegin(), words.cend(), [](const Word &word) {
+        return word.kind == Kind::EndOfRight || word.kind == Kind::EndOfAnother
+            || word.kind == Kind::EndNoun || word.kind == Kind::FormerOwner
+            || word.kind == Kind::MayHaveEnded;
+    });
+    const auto ended = std::find_if(end == words.cend() ? end : end + 1, words.cend(),
+                                    [](const Word &word) { return word.kind != Kind::Little; });
+    return ended == words.cend() || ended->kind == Kind::Right || ended->kind == Kind::OwnerWord
+        || ended->kind == Kind::Premises
+        || (ended->kind == Kind::Basis && ended->said.startsWith(QStringLiteral("уч")));
+}

@@ -25,6 +25,10 @@ public:
     // Where the values of a column beside the right stand by its header: under another matter's
     // name, under a remark's or a status's (or none), or under words the reader does not know.
     static Place placeOfColumn(const QString &header);
+    // Whether a header on an end says whose it is: what it names after the end is the right,
+    // its record, its owner or the premises, or nothing ("Дата выбытия"); "Дата прекращения
+    // регистрации" does not.
+    static bool namesWhoseEnd(const QString &header);
 };
 
 #endif // RIGHTENDWORDS_H

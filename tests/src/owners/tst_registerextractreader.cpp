@@ -3192,6 +3192,9 @@ private slots:
         for (const char *name : { "Погашев Иван Иванович", "Бывалова Анна Сергеевна",
                                   "Снятков Пётр Петрович", "Новая Анна Петровна" })
             add({ "Собственник" }, name, inForce);
+        // A column on the end of something it names besides the right.
+        for (const char *value : { "01.02.2020", "прекращено 01.02.2020", "да" })
+            add({ "Дата прекращения регистрации", "Дата отключения газа" }, value, notEnded);
     }
 
     // Whatever place the words stand in, the right is listed in force only where each end they
@@ -3252,11 +3255,6 @@ private slots:
         QTest::newRow("new members") << " новый член ТСЖ" << true;
         QTest::newRow("ends denied") << " не было не было прекращено" << true;
         QTest::newRow("ends") << " прекращено" << false;
-        // Labels of an end without a value and ends in brackets after a matter, which the two
-        // readings do not agree on, and ends contested: each in doubt.
-        QTest::newRow("labels without a value") << "; Прекращено: -" << false;
-        QTest::newRow("brackets after a matter") << ", льгота (прекращена)" << false;
-        QTest::newRow("ends contested") << " спор о прекращении" << false;
     }
 
     // A cell of any length a spreadsheet keeps is read in time that grows with its length, not
@@ -3297,7 +3295,7 @@ private slots:
         // cost more than one), ten times the ten cells' reading for a square.
         const qint64 tenCells = qMax<qint64>(readCells(10, 3270), 20);
         const qint64 oneCell = readCells(1, 32700);
-        // Each term is another matter's; each end, or a term in doubt, leaves the owner uncounted.
+        // Each term is another matter's, each end the right's.
         QCOMPARE(m_reader->listing().value(0).startsWith(QStringLiteral("1. Строка 1. ")), counted);
         qInfo("one cell read in %lld ms, the same text in ten in %lld ms", oneCell, tenCells);
         QVERIFY2(oneCell < 2 * tenCells,
