@@ -143,20 +143,31 @@ struct Word
     bool name;
 };
 
-// A day the text names that has not come yet: an end to come.
+// A day the text names that has not come yet: an end to come. A month or a year alone comes
+// with its last day ("01.2030", "2030").
 bool namesADayToCome(const QString &text)
 {
     static const QRegularExpression day(
-        QStringLiteral("(?<!\\d)(?:(\\d{1,2})[./](\\d{1,2})[./](\\d{4})|(\\d{4})-(\\d{2})-(\\d{2}))"
-                       "(?!\\d)"));
+        QStringLiteral("(?<![\\d.,/-])(?:(?:(\\d{1,2})\\s*[./]\\s*)?(\\d{1,2})\\s*[./]\\s*(\\d{4})"
+                       "|(\\d{4})-(\\d{2})-(\\d{2})|(\\d{4}))(?![\\d/-]|[.,]\\d)"));
+    const QDate today = QDate::currentDate();
     QRegularExpressionMatchIterator days = day.globalMatch(text);
     while (days.hasNext()) {
         const QRegularExpressionMatch found = days.next();
-        const QDate date = found.captured(1).isEmpty()
-            ? QDate(found.captured(4).toInt(), found.captured(5).toInt(), found.captured(6).toInt())
-            : QDate(found.captured(3).toInt(), found.captured(2).toInt(),
-                    found.captured(1).toInt());
-        if (date.isValid() && date > QDate::currentDate())
+        QDate last;
+        if (!found.captured(7).isEmpty())
+            last = QDate(found.captured(7).toInt(), 12, 31);
+        else if (!found.captured(4).isEmpty())
+            last = QDate(found.captured(4).toInt(), found.captured(5).toInt(),
+                         found.captured(6).toInt());
+        else if (!found.captured(1).isEmpty())
+            last = QDate(found.captured(3).toInt(), found.captured(2).toInt(),
+                         found.captured(1).toInt());
+        else {
+            const QDate first(found.captured(3).toInt(), found.captured(2).toInt(), 1);
+            last = first.isValid() ? first.addMonths(1).addDays(-1) : first;
+        }
+        if (last.isValid() && last > today && last.year() < 2200)
             return true;
     }
     return false;

@@ -3192,6 +3192,10 @@ private slots:
         for (const char *name : { "Погашев Иван Иванович", "Бывалова Анна Сергеевна",
                                   "Снятков Пётр Петрович", "Новая Анна Петровна" })
             add({ "Собственник" }, name, inForce);
+        // An end on a month or a day to come, however written.
+        for (const char *end : { "прекращено 01.2099", "прекращено 15 .05.2099",
+                                 "прекращено в мае 2099 г.", "прекращено 15 . 05 . 2099" })
+            add(everywhere, end, doubt);
         // A column on the end of something it names besides the right.
         for (const char *value : { "01.02.2020", "прекращено 01.02.2020", "да" })
             add({ "Дата прекращения регистрации", "Дата отключения газа" }, value, notEnded);
