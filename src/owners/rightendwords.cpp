@@ -54,7 +54,7 @@ const QVector<KindWords> &kindWords()
              "|уточн|провер|оспар|оспор|спорн|ошибк|ошибочн|будет|буд[уе]т|планир"
              "|предстоит|намечен|приостановл|отказан|частичн|восстанов|отмен|выяснен|процесс"
              "|обжал|сомнит|неизвестн|непонятн|ориентировочн|подан|подлеж|спор$|спор[аеуы]$|спором$"
-             "|иск$|иск[аеу]$|иском$|говор|вроде$|слух|сообщ)"),
+             "|иск$|иск[аеу]$|иском$|говор|вроде$|слух|сообщ|может$|ожида|готов|стади[ия]$|заявк)"),
         kind(Kind::EndNoun,
              "^(?:прекращени|погашени|окончани|аннулировани|отчуждени|утрат[аыеу]$|утратой$"
              "|выбыти|исключени|сняти|закрыти|расторжени|отключени)"),
@@ -694,8 +694,10 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
             if (word.said.startsWith(QStringLiteral("переоформ")) && !notBefore
                 && at + 1 < words.size() && words.at(at + 1).said == QStringLiteral("на"))
                 read.mayHaveEnded = true;
-            // "не подтверждено" doubts the end.
-            if (notBefore && word.said.startsWith(QStringLiteral("подтвержд")))
+            // "не подтверждено", "не зарегистрировано" doubt the end.
+            if (notBefore
+                && (word.said.startsWith(QStringLiteral("подтвержд"))
+                    || word.said.startsWith(QStringLiteral("зарегистр"))))
                 read.hedged = true;
             // "договор с УК", "снят с регистрационного учёта"
             if ((word.said.startsWith(QStringLiteral("договор"))
@@ -734,6 +736,9 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
     // An end named as a noun, or in a document's title, beside a hedge is one to come or
     // contested ("подлежит прекращению", "спор о прекращении").
     if ((nounEnd || titleEnd) && read.hedged && !denied)
+        read.mayHaveEnded = true;
+    // Nor is one named as a noun beside a word not known ("прекращение в работе").
+    if (nounEnd && read.unknown && !denied && !read.endOfRight)
         read.mayHaveEnded = true;
     read.deniedEnd = (denied && (read.endOfRight || read.endOfAnother || nounEnd))
         || (!read.endOfRight && !read.endOfAnother && endDenied);
