@@ -48,7 +48,7 @@ const QVector<KindWords> &kindWords()
     // Looked at in this order: the first that matches the word gives its kind.
     static const QVector<KindWords> kinds {
         kind(Kind::Not, "^не$"),
-        kind(Kind::Denial, "^(?:нет|ни|отсутству\\p{L}*|без|ложь)$"),
+        kind(Kind::Denial, "^(?:нет|ни|пусто|отсутству\\p{L}*|без|ложь)$"),
         kind(Kind::Hedge,
              "^(?:возможно|вероятно|предположительно|якобы|видимо|по-видимому|наверное|кажется"
              "|уточн|провер|оспар|оспор|спорн|ошибк|ошибочн|будет|буд[уе]т|планир"
@@ -521,6 +521,7 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
     const QVector<Word> &words = clause.words;
     bool denied = false;
     bool statusAsked = false;
+    bool statusDenied = false;
     bool nounEnd = false;
     bool owner = false;
     bool byWhat = false;
@@ -569,6 +570,9 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
             break;
         case Kind::Denial:
             denied = true;
+            // "Актуальность: нет" denies the state asked; "нет данных" asks none, and an empty
+            // value answers nothing ("Актуальность: пусто").
+            statusDenied = statusDenied || (statusAsked && word.said != QStringLiteral("пусто"));
             break;
         case Kind::Hedge:
             // "не оспаривается" doubts nothing.
@@ -724,7 +728,7 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
         }
     }
     // "Актуальность: нет", "Действует: нет": the record is not in force.
-    if (statusAsked && denied && !read.endOfRight && !read.endOfAnother && !nounEnd)
+    if (statusDenied && !read.endOfRight && !read.endOfAnother && !nounEnd)
         read.endOfRight = true, denied = false;
     // An end named as a noun is one only with the day, the document or the way it came
     // ("прекращение права 15.05.2020"); alone it is a label's ("Дата прекращения права: -").
@@ -777,11 +781,11 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
 
 RightEndWords::Says RightEndWords::read(const QString &text, Place place)
 {
-    // A label left with a dash for its value ("Прекращено: -") says there is none.
+    // A label left with a dash for its value ("Прекращено: -") is empty: no end is said.
     static const QRegularExpression dashForValue(
         QStringLiteral(":[ \\t]*[-\\x{2013}\\x{2014}]+[ \\t]*(?=$|[\\n;,)\\]}])"));
     const QVector<Clause> clauses
-        = clausesOf(withoutInvisible(text).replace(dashForValue, QStringLiteral(": нет")));
+        = clausesOf(withoutInvisible(text).replace(dashForValue, QStringLiteral(": пусто")));
     QVector<ClauseRead> reads;
     bool anyEnd = false;
     bool hedged = false;

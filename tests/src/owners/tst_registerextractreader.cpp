@@ -3192,6 +3192,9 @@ private slots:
         for (const char *name : { "Погашев Иван Иванович", "Бывалова Анна Сергеевна",
                                   "Снятков Пётр Петрович", "Новая Анна Петровна" })
             add({ "Собственник" }, name, inForce);
+        // A state asked and left empty, or no data: no end.
+        for (const char *none : { "Актуальность: -", "Действует: —", "нет данных" })
+            add({ ", ", "\n", "Примечание", "Статус" }, none, inForce);
         // An end in the making, hedged between commas or not registered.
         for (const char *end :
              { "готовится прекращение", "заявка на прекращение", "на стадии прекращения",
