@@ -513,6 +513,7 @@ struct ClauseRead
     bool endOfAnother = false;
     bool changedOwner = false;
     bool deniedEnd = false; // an end named and denied
+    bool started = false; // the right's start is told: "собственник с 15.05.2021"
 };
 
 ClauseRead readClause(const Clause &clause, bool rightsOwn)
@@ -658,6 +659,9 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
             break;
         case Kind::OwnerWord:
             owner = true;
+            read.started = read.started
+                || (at + 2 < words.size() && words.at(at + 1).said == QStringLiteral("с")
+                    && words.at(at + 2).said.at(0).isDigit());
             // "другой собственник", "собственник иной", "теперь собственник": the owner may
             // have changed.
             if ((at > 0 && anotherOne.match(words.at(at - 1).said).hasMatch())
@@ -698,6 +702,8 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn)
             if (word.said.startsWith(QStringLiteral("переоформ")) && !notBefore
                 && at + 1 < words.size() && words.at(at + 1).said == QStringLiteral("на"))
                 read.mayHaveEnded = true;
+            read.started
+                = read.started || (!notBefore && word.said.startsWith(QStringLiteral("зарегистр")));
             // "не подтверждено", "не зарегистрировано" doubt the end.
             if (notBefore
                 && (word.said.startsWith(QStringLiteral("подтвержд"))
@@ -803,7 +809,9 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place)
         for (const ClauseRead &read : qAsConst(reads)) {
             // Another matter's end, or a person's or a thing's, under it may not be the
             // right's ("л.с. закрыт 01.02.2020", "выписан 01.02.2020").
+            // A start told under it ("собственник с 15.05.2021") gainsays the header.
             if (read.hedged || (read.unknown && read.end && !read.other)
+                || (read.started && !read.end)
                 || (read.end && !read.right
                     && (read.other || (read.endOfAnother && !read.endOfRight))))
                 return Says::Unsettled;

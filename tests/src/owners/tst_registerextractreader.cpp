@@ -3205,6 +3205,10 @@ private slots:
         for (const char *end : { "прекращено 01.2099", "прекращено 15 .05.2099",
                                  "прекращено в мае 2099 г.", "прекращено 15 . 05 . 2099" })
             add(everywhere, end, doubt);
+        // The right's start told under its end's header gainsays it.
+        for (const char *start :
+             { "собственник с 15.05.2021", "право зарегистрировано 01.02.2015" })
+            add({ "Дата прекращения права" }, start, notEnded);
         // A column on the end of something it names besides the right.
         for (const char *value : { "01.02.2020", "прекращено 01.02.2020", "да" })
             add({ "Дата прекращения регистрации", "Дата отключения газа" }, value, notEnded);
