@@ -342,6 +342,19 @@ const QString notAnOwner = QStringLiteral(
     "(?<!\\p{L})(?:не\\s+(?:является\\s+)?(?:собственник|правообладател|владел)\\p{L}*"
     "|(?:собственник|правообладател|владел)\\p{L}*\\s+не\\s+является)(?!\\p{L})");
 
+// The words of an owner's cell beside the name: in brackets, or after a comma, a semicolon or a
+// line's end. A name's own words are not read for an end ("Погашев", "Бывалова").
+QString besideTheName(const QString &cell)
+{
+    static const QRegularExpression aside(QStringLiteral("[(\\[{][^)\\]}]*|[,;\\n].*"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QString said;
+    QRegularExpressionMatchIterator found = aside.globalMatch(cell);
+    while (found.hasNext())
+        said += found.next().captured() + QLatin1Char('\n');
+    return said;
+}
+
 // Whether an owner's cell, or the cell of the owner's kind, marks the owner as a former one, or
 // says the owner sold, gave away or left the premises ("продал 01.02.2020", "выбыл").
 bool marksFormerOwner(const QString &cell)
@@ -773,13 +786,21 @@ RightEndWords::Says besideSays(const QString &label, const QString &cell, bool r
     // under its header.
     if (remark || isBareStatus(label))
         return RightEndWords::read(value, RightEndWords::placeOfColumn(labelWords(label)));
-    // A column on the end reads its value by its label, unless the value's words leave it open
-    // or deny the end.
+    // A column on the end reads its value by its label, unless the value's words leave it open,
+    // deny the end, say it was another matter's, or end the right where the label does not; or
+    // the header names the end of something besides the right ("Дата прекращения регистрации",
+    // "Дата отключения газа").
     const EndSaid said
         = marksFormerOwnerUnder(label, value) ? EndSaid::Ended : endSaid(label, value);
     const RightEndWords::Says words = RightEndWords::read(value, RightEndWords::Place::EndColumn);
+    const bool ofAnotherThing
+        = RightEndWords::placeOfColumn(labelWords(label)) == RightEndWords::Place::UnknownHeader
+        && !RightEndWords::namesWhoseEnd(labelWords(label));
     if (said == EndSaid::InDoubt || words == RightEndWords::Says::Unsettled
-        || (words == RightEndWords::Says::Denied && said == EndSaid::Ended))
+        || (said == EndSaid::Ended
+            && (words == RightEndWords::Says::Denied || words == RightEndWords::Says::OtherMatter
+                || ofAnotherThing))
+        || (said == EndSaid::InForce && words == RightEndWords::Says::Ended))
         return RightEndWords::Says::Unsettled;
     return said == EndSaid::Ended ? RightEndWords::Says::Ended : RightEndWords::Says::Nothing;
 }
@@ -794,6 +815,23 @@ struct RightRead
     bool ended = false;
     QString doubt;
 };
+
+// Whether an encumbrance's entry tells of an end after the encumbrance's own: that end may be
+// the right's ("ипотека погашена 01.02.2020, прекращено 15.05.2021 (дарение)").
+bool endAfterEncumbrancesEnd(const QString &entry)
+{
+    static const QRegularExpression clause(QStringLiteral("[^,;\\n]+"));
+    bool endTold = false;
+    QRegularExpressionMatchIterator clauses = clause.globalMatch(entry);
+    while (clauses.hasNext()) {
+        const RightEndWords::Says says
+            = RightEndWords::read(clauses.next().captured(), RightEndWords::Place::RightsCell);
+        if (endTold && says >= RightEndWords::Says::Ended)
+            return true;
+        endTold = endTold || says >= RightEndWords::Says::OtherMatter;
+    }
+    return false;
+}
 
 RightRead readRight(const QString &written)
 {
@@ -810,8 +848,11 @@ RightRead readRight(const QString &written)
     }
     int rights = 0;
     for (const RightEntry &entry : entries) {
-        if (entry.encumbrance)
+        if (entry.encumbrance) {
+            if (read.doubt.isEmpty() && endAfterEncumbrancesEnd(entry.text))
+                read.doubt = entry.text.simplified();
             continue;
+        }
         ++rights;
         QString doubt;
         QString unlabelled;
@@ -1965,6 +2006,16 @@ QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
             if (one == RightEndWords::Says::Unsettled && doubt.isEmpty())
                 doubt = QStringLiteral("%1: %2").arg(cell.label, cell.value.simplified());
             endedBeside = endedBeside || one == RightEndWords::Says::Ended;
+        }
+        // Words beside the owner's name, and the owner's kind, speak of the right as a remark
+        // does ("Иванов И.И. (умер)", "Физическое лицо, архив").
+        for (const int index : { int(HeaderOwner), int(HeaderOwnerKind) }) {
+            const QString said
+                = index == HeaderOwner ? besideTheName(values.at(index)) : values.at(index);
+            if (doubt.isEmpty()
+                && RightEndWords::read(withCyrillicWords(said), RightEndWords::Place::Remark)
+                    >= RightEndWords::Says::Ended)
+                doubt = values.at(index).simplified();
         }
         // A former owner holds nothing now, yet the row is said to be left out.
         if (unreadableHeader.isEmpty()

@@ -48,24 +48,26 @@ const QVector<KindWords> &kindWords()
     // Looked at in this order: the first that matches the word gives its kind.
     static const QVector<KindWords> kinds {
         kind(Kind::Not, "^не$"),
-        kind(Kind::Denial, "^(?:нет|отсутству\\p{L}*|без|ложь)$"),
+        kind(Kind::Denial, "^(?:нет|ни|пусто|отсутству\\p{L}*|без|ложь)$"),
         kind(Kind::Hedge,
              "^(?:возможно|вероятно|предположительно|якобы|видимо|по-видимому|наверное|кажется"
              "|уточн|провер|оспар|оспор|спорн|ошибк|ошибочн|будет|буд[уе]т|планир"
              "|предстоит|намечен|приостановл|отказан|частичн|восстанов|отмен|выяснен|процесс"
-             "|обжал|сомнит|неизвестн|непонятн|ориентировочн|подан)"),
+             "|обжал|сомнит|неизвестн|непонятн|ориентировочн|подан|подлеж|спор$|спор[аеуы]$|спором$"
+             "|иск$|иск[аеу]$|иском$|говор|вроде$|слух|сообщ|может$|ожида|готов|стади[ия]$|заявк)"),
         kind(Kind::EndNoun,
              "^(?:прекращени|погашени|окончани|аннулировани|отчуждени|утрат[аыеу]$|утратой$"
              "|выбыти|исключени|сняти|закрыти|расторжени|отключени)"),
         kind(Kind::EndOfRight,
-             "^(?:прекращ|прекрат|прекр$|погаш|аннулир|утрач|утратил|отчужд|окончен|архив"
+             "^(?:прекращ|прекрат|прекр$|погаш|аннулир|аннул$|утрач|утратил|отчужд|окончен|архив"
              "|неактуал|недейств|истек|ист[её]к|утратившее)"),
         kind(Kind::EndOfAnother,
              "^(?:снят|сня$|закрыт|исключ|расторг|выбы|убыл|выписан|отключ|отозва|списан|удал[её]"
              "н)"),
-        kind(Kind::FormerOwner, "^(?:быв|прежн|предыдущ|(?:прода|подари)л[аи]?$|выбыл[аи]?$)"),
+        kind(Kind::FormerOwner, "^(?:быв|экс-|прежн|предыдущ|(?:прода|подари)л[аи]?$|выбыл[аи]?$)"),
         kind(Kind::MayHaveEnded,
-             "^(?:продан|продаж[аиуе]?$|продажей$|подарен|передан|обменян|умер|умерш|скончал"
+             "^(?:продан|продаж[аиуе]?$|продажей$|подарен|передан|обменян|переписа|отдал|умер|умерш"
+             "|скончал"
              "|смерт|ликвидир|ликвидац|наследник|наследство$|прода[её]т$|продаю$|переш[её]?л|"
              "переход|смен[аыуеи]|сменой$"
              "|сменил|поменял"
@@ -93,13 +95,14 @@ const QVector<KindWords> &kindWords()
         kind(Kind::Transfer,
              "^(?:дар$|дарени|дарств|мен[аеуы]$|меной$|обмен|купл|дкп|дкпк|дду|наслед|завещ"
              "|приватиз|выкуп|изъят|конфиск|реквиз|уступк|цесси|рент|отказ|покупател"
-             "|одаряем|приобретател|друг(?:ому|ое|ого|ой)$|ин(?:ому|ое|ого)$|сын|доч"
-             "|супруг|мат[еи]р|отц|отец|брат|сестр|внук|пай|пая$|паев|участи|долевого$)"),
+             "|одаряем|приобретател|друг(?:ому|ое|ого|ой)$|ин(?:ому|ое|ого|ой)$|сын|доч"
+             "|супруг|мат[еи]р|отц|отец|брат|сестр|внук|пай|пая$|паев|участи|долевого$"
+             "|торг|реализац|взыскани|банкротств)"),
         kind(Kind::Basis,
              "^(?:суд|решени|определени|постановлени|заявлени|росреестр|регистратор|нотариус"
              "|мфц|егрн|гос|договор|соглашени|акт$|свидетельств|приказ|распоряжени|документ"
-             "|основани|согласно|соответстви|результат|торг|реализац|взыскани|обращени"
-             "|банкротств|реорганиз|раздел|выдел|реестр|объединени|преобразовани|оформлен|переоформ"
+             "|основани|согласно|соответстви|результат|обращени"
+             "|реорганиз|раздел|выдел|реестр|объединени|преобразовани|оформлен|переоформ"
              "|зарегистр|регистрац|учт[её]н|управлени|признан|миграционн|подтвержд|кадастр|орган|"
              "федеральн|служб|картограф"
              "|заочн|апелляц|кассац|мирово|районн|городск|областн|уч[её]т)"),
@@ -144,20 +147,31 @@ struct Word
     bool cutShort;
 };
 
-// A day the text names that has not come yet: an end to come.
+// A day the text names that has not come yet: an end to come. A month or a year alone comes
+// with its last day ("01.2030", "2030").
 bool namesADayToCome(const QString &text)
 {
     static const QRegularExpression day(
-        QStringLiteral("(?<!\\d)(?:(\\d{1,2})[./](\\d{1,2})[./](\\d{4})|(\\d{4})-(\\d{2})-(\\d{2}))"
-                       "(?!\\d)"));
+        QStringLiteral("(?<![\\d.,/-])(?:(?:(\\d{1,2})\\s*[./]\\s*)?(\\d{1,2})\\s*[./]\\s*(\\d{4})"
+                       "|(\\d{4})-(\\d{2})-(\\d{2})|(\\d{4}))(?![\\d/-]|[.,]\\d)"));
+    const QDate today = QDate::currentDate();
     QRegularExpressionMatchIterator days = day.globalMatch(text);
     while (days.hasNext()) {
         const QRegularExpressionMatch found = days.next();
-        const QDate date = found.captured(1).isEmpty()
-            ? QDate(found.captured(4).toInt(), found.captured(5).toInt(), found.captured(6).toInt())
-            : QDate(found.captured(3).toInt(), found.captured(2).toInt(),
-                    found.captured(1).toInt());
-        if (date.isValid() && date > QDate::currentDate())
+        QDate last;
+        if (!found.captured(7).isEmpty())
+            last = QDate(found.captured(7).toInt(), 12, 31);
+        else if (!found.captured(4).isEmpty())
+            last = QDate(found.captured(4).toInt(), found.captured(5).toInt(),
+                         found.captured(6).toInt());
+        else if (!found.captured(1).isEmpty())
+            last = QDate(found.captured(3).toInt(), found.captured(2).toInt(),
+                         found.captured(1).toInt());
+        else {
+            const QDate first(found.captured(3).toInt(), found.captured(2).toInt(), 1);
+            last = first.isValid() ? first.addMonths(1).addDays(-1) : first;
+        }
+        if (last.isValid() && last > today && last.year() < 2200)
             return true;
     }
     return false;
@@ -313,11 +327,23 @@ void addClauses(const QString &text, QVector<Clause> *clauses)
                && !text.mid(words.at(to - 1).end, words.at(to).start - words.at(to - 1).end)
                        .contains(closing))
             ++to;
-        const bool ownClause = words.at(at).afterEnd
-            ? std::any_of(words.cbegin() + at, words.cbegin() + to,
-                          [](const Word &word) { return word.kind == Kind::OtherMatter; })
-                && namesATermIn(words, at, to)
-            : std::any_of(words.cbegin() + at, words.cbegin() + to, isEndOrMatter);
+        // Brackets right after another matter's name tell of it ("льгота (прекращена)"); after an
+        // end, those that tell of another matter's own term or end are not what ended
+        // ("прекращено 15.05.2021 (долг погашен)").
+        const bool ofMatter = at > 0 && !words.at(at - 1).bracketed
+            && words.at(at - 1).kind == Kind::OtherMatter
+            && text.mid(words.at(at - 1).end, words.at(at).start - words.at(at - 1).end)
+                    .trimmed()
+                    .size()
+                == 1;
+        const auto isEndWord = [](const Word &word) { return isEnd(word.kind); };
+        const bool ownClause = !ofMatter
+            && (words.at(at).afterEnd
+                    ? std::any_of(words.cbegin() + at, words.cbegin() + to,
+                                  [](const Word &word) { return word.kind == Kind::OtherMatter; })
+                        && (namesATermIn(words, at, to)
+                            || std::any_of(words.cbegin() + at, words.cbegin() + to, isEndWord))
+                    : std::any_of(words.cbegin() + at, words.cbegin() + to, isEndOrMatter));
         if (ownClause) {
             QVector<Word> aside = words.mid(at, to - at);
             // Read apart, its words are no longer an aside.
@@ -461,6 +487,14 @@ bool contractOfAnotherMatter(const QVector<Word> &words, int at)
     return false;
 }
 
+// Whether "не был" follows an end: "прекращено не было".
+bool deniedAfter(const QVector<Word> &words, int at)
+{
+    static const QRegularExpression was(QStringLiteral("^был[аои]?$"));
+    return at + 2 < words.size() && words.at(at + 1).kind == Kind::Not
+        && was.match(words.at(at + 2).said).hasMatch();
+}
+
 // Whether "не" stands before the word, but for words that only say when or how it was ("не
 // было прекращено", "не признана недействительной").
 bool deniedAt(const QVector<Word> &words, int at)
@@ -511,6 +545,7 @@ struct ClauseRead
     bool changedOwner = false;
     bool deniedEnd = false; // an end named and denied
     bool unknownReason = false; // a reason given in words the reader does not know
+    bool started = false; // the right's start is told: "собственник с 15.05.2021"
 };
 
 // Reads one clause word by word, each word by its kind and the few around it, then settles what
@@ -556,6 +591,7 @@ private:
     QVector<bool> m_namedFrom;
     bool m_denied = false;
     bool m_statusAsked = false;
+    bool m_statusDenied = false;
     bool m_nounEnd = false;
     int m_nounEndsAt = 0;
     bool m_labelled = false; // an end noun after a label's word: "Дата прекращения"
@@ -574,6 +610,12 @@ private:
     bool m_registration = false;
 };
 
+const QRegularExpression &digit()
+{
+    static const QRegularExpression any(QStringLiteral("\\d"));
+    return any;
+}
+
 const QRegularExpression &instrumental()
 {
     static const QRegularExpression form(QStringLiteral("(?:ом|ем|ой|ей|ами|ями)$"));
@@ -587,7 +629,7 @@ ClauseReader::ClauseReader(const Clause &clause, bool rightsOwn)
     , m_namedFrom(clause.words.size() + 1, false)
 {
     static const QRegularExpression reason(
-        QStringLiteral("^(?:ввиду|связи|причине|вследствие|из-за|результате)$"));
+        QStringLiteral("^(?:ввиду|связи|причине|вследствие|из-за|за|результате)$"));
     for (int at = m_words.size() - 1; at >= 0; --at)
         m_namedFrom[at] = m_namedFrom.at(at + 1) || m_words.at(at).name;
     for (int at = 0; at < m_words.size(); ++at) {
@@ -597,7 +639,8 @@ ClauseReader::ClauseReader(const Clause &clause, bool rightsOwn)
         // another matter ("Решение суда от 01.02.2016 о прекращении права общей долевой
         // собственности", "по решению суда об обращении взыскания на предмет ипотеки").
         if (m_titled) {
-            m_titledEnd = m_titledEnd || word.kind == Kind::EndNoun;
+            m_titledEnd
+                = m_titledEnd || word.kind == Kind::EndNoun || word.kind == Kind::EndOfRight;
             m_read.hedged = m_read.hedged || word.kind == Kind::Hedge;
             continue;
         }
@@ -611,13 +654,19 @@ ClauseReader::ClauseReader(const Clause &clause, bool rightsOwn)
 
 void ClauseReader::readWord(int at)
 {
-    const bool denied = deniedAt(m_words, at);
+    const bool denied = deniedAt(m_words, at)
+        || ((m_words.at(at).kind == Kind::EndOfRight || m_words.at(at).kind == Kind::EndOfAnother)
+            && deniedAfter(m_words, at));
     switch (m_words.at(at).kind) {
     case Kind::Not:
         m_notSaid = true;
         break;
     case Kind::Denial:
         m_denied = true;
+        // "Актуальность: нет" denies the state asked; "нет данных" asks none, and an empty value
+        // answers nothing ("Актуальность: пусто").
+        m_statusDenied
+            = m_statusDenied || (m_statusAsked && m_words.at(at).said != QStringLiteral("пусто"));
         break;
     case Kind::Hedge:
         // "не оспаривается" doubts nothing.
@@ -784,7 +833,17 @@ void ClauseReader::readRight(int at)
 void ClauseReader::readOwner(int at, bool denied)
 {
     static const QRegularExpression is(QStringLiteral("^являе"));
+    static const QRegularExpression anotherOne(
+        QStringLiteral("^(?:(?:друг|ин)(?:ой|ое|ого|ому|им)|теперь|ныне)$"));
     m_owner = true;
+    // "собственник с 15.05.2021": the right's start.
+    m_read.started = m_read.started
+        || (saidAt(at + 1, QStringLiteral("с")) && at + 2 < m_words.size()
+            && m_words.at(at + 2).said.at(0).isDigit());
+    // "другой собственник", "собственник иной", "теперь собственник": the owner may have
+    // changed.
+    if (matchAt(at - 1, anotherOne) || matchAt(at + 1, anotherOne))
+        m_read.mayHaveEnded = true;
     // "не является собственником", "не собственник", "собственником не является"
     if (denied || (kindAt(at + 1, Kind::Not) && matchAt(at + 2, is))
         || (matchAt(at - 1, is) && kindAt(at - 2, Kind::Not)))
@@ -823,10 +882,16 @@ void ClauseReader::readBasis(int at, bool denied)
         || (word.said.startsWith(QStringLiteral("договор"))
             && contractOfAnotherMatter(m_words, at)))
         m_read.other = true;
-    // "переоформлено на нового собственника", "на другое лицо"
-    m_changed = m_changed || word.said.startsWith(QStringLiteral("переоформ"));
-    // "не подтверждено" doubts the end.
-    if (denied && word.said.startsWith(QStringLiteral("подтвержд")))
+    // "переоформлено на нового собственника", "на другое лицо"; "переоформлено на сына" names
+    // no owner, yet the right may have passed.
+    const bool reissued = word.said.startsWith(QStringLiteral("переоформ"));
+    m_changed = m_changed || reissued;
+    if (reissued && !denied && saidAt(at + 1, QStringLiteral("на")))
+        m_read.mayHaveEnded = true;
+    const bool registered = word.said.startsWith(QStringLiteral("зарегистр"));
+    m_read.started = m_read.started || (registered && !denied && m_clause.text.contains(digit()));
+    // "не подтверждено", "не зарегистрировано" doubt the end.
+    if (denied && (registered || word.said.startsWith(QStringLiteral("подтвержд"))))
         m_read.hedged = true;
 }
 
@@ -849,7 +914,6 @@ void ClauseReader::readUnknown(int at)
 
 void ClauseReader::settle()
 {
-    static const QRegularExpression digit(QStringLiteral("\\d"));
     static const QRegularExpression hedgePhrase(
         QStringLiteral("(?<!\\p{L})(?:по\\s+(?:данным|информации|словам|сведениям)|со\\s+слов"
                        "|под\\s+вопросом|на\\s+регистрации|в\\s+части)(?!\\p{L})"),
@@ -857,17 +921,20 @@ void ClauseReader::settle()
     const QString &text = m_clause.text;
     ClauseRead &read = m_read;
     // "Актуальность: нет", "Действует: нет": the record is not in force.
-    if (m_statusAsked && m_denied && !read.endOfRight && !read.endOfAnother && !m_nounEnd) {
+    if (m_statusDenied && !read.endOfRight && !read.endOfAnother && !m_nounEnd) {
         read.endOfRight = true;
         m_denied = false;
     }
     // An end named as a noun is one with the day, the document or the way it came ("прекращение
     // права 15.05.2020"); under a label it is the label's ("Дата прекращения права: -"); alone it
     // names an end without saying it came ("отчуждение доли").
-    if (m_nounEnd && (digit.match(text).hasMatch() || read.transfer))
-        read.endOfRight = true;
-    // "прекращение не зарегистрировано"
+    // "прекращение не зарегистрировано", "погашения не было": whatever day stands beside it.
     m_denied = m_denied || (m_nounEnd && m_notSaid && !read.endOfRight && !read.endOfAnother);
+    if (m_nounEnd && !m_denied && (digit().match(text).hasMatch() || read.transfer))
+        read.endOfRight = true;
+    // Nor is one named as a noun beside a word not known ("прекращение в работе").
+    if (m_nounEnd && read.unknown && !m_denied && !read.endOfRight)
+        read.mayHaveEnded = true;
     read.deniedEnd = (m_denied && (read.endOfRight || read.endOfAnother || m_nounEnd))
         || (!read.endOfRight && !read.endOfAnother && m_endDenied);
     if (m_denied) {
@@ -889,7 +956,7 @@ void ClauseReader::settle()
     if (m_passing && read.right && (read.transfer || m_passedTo))
         read.endOfRight = true;
     // Without the right named, a matter given as the reason leaves whose end it is open.
-    if (m_reasonMatter && !read.right)
+    if (m_reasonMatter && !read.right && !read.other)
         read.hedged = read.hedged || read.endOfRight || read.endOfAnother;
     // "по данным УК прекращено", "со слов соседей", "прекращено в части".
     read.hedged = read.hedged || hedgePhrase.match(text).hasMatch();
@@ -898,7 +965,7 @@ void ClauseReader::settle()
         read.hedged = true;
     // An end named as a noun beside a hedge, or a document asked or undone about an end ("подано
     // заявление о прекращении права", "прекращение отменено судом").
-    if ((m_nounEnd || m_titledEnd) && read.hedged)
+    if ((m_nounEnd || m_titledEnd) && read.hedged && !m_denied)
         read.endOfAnother = true;
     // "Собственник сменился", "смена собственника": the owner's holding ended.
     read.changedOwner = m_changed && m_owner;
@@ -943,13 +1010,19 @@ RightEndWords::Says clauseSays(const ClauseRead &read, RightEndWords::Place plac
 
 RightEndWords::Says RightEndWords::read(const QString &text, Place place)
 {
-    const QVector<Clause> clauses = clausesOf(withoutInvisible(text));
+    // A label left with a dash for its value ("Прекращено: -") is empty: no end is said.
+    static const QRegularExpression dashForValue(
+        QStringLiteral(":[ \\t]*[-\\x{2013}\\x{2014}]+[ \\t]*(?=$|[\\n;,)\\]}])"));
+    const QVector<Clause> clauses
+        = clausesOf(withoutInvisible(text).replace(dashForValue, QStringLiteral(": пусто")));
     QVector<ClauseRead> reads;
     bool anyEnd = false;
     bool hedged = false;
     bool passed = false;
     for (const Clause &clause : clauses) {
-        reads << readClause(clause, place == Place::RightsCell);
+        // In the right's own cell and under a header on its end, a bare term or an end cut short
+        // is the right's.
+        reads << readClause(clause, place == Place::RightsCell || place == Place::EndColumn);
         anyEnd = anyEnd || reads.last().end;
         hedged = hedged || reads.last().hedged;
         passed = passed || reads.last().transfer || reads.last().mayHaveEnded;
@@ -959,7 +1032,13 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place)
     if (place == Place::EndColumn) {
         Says said = Says::Nothing;
         for (const ClauseRead &read : qAsConst(reads)) {
-            if (read.hedged || (read.unknown && read.end && !read.other))
+            // Another matter's end, or a person's or a thing's, under it may not be the right's
+            // ("л.с. закрыт 01.02.2020", "выписан 01.02.2020"); a start told under it
+            // ("собственник с 15.05.2021") gainsays the header.
+            if (read.hedged || (read.unknown && read.end && !read.other)
+                || (read.started && !read.end)
+                || (read.end && !read.right
+                    && (read.other || (read.endOfAnother && !read.endOfRight))))
                 return Says::Unsettled;
             if (read.deniedEnd)
                 said = qMax(said, Says::Denied);
@@ -1018,4 +1097,20 @@ QString RightEndWords::withoutOtherMatters(const QString &text)
                          QString(clause.text.size(), QLatin1Char(' ')));
     }
     return kept;
+}
+
+bool RightEndWords::namesWhoseEnd(const QString &header)
+{
+    // The words after the end say what ended: the right, its record, the premises or the
+    // register's account of them, or nothing.
+    const QVector<Word> words = wordsOf(withoutInvisible(header));
+    const auto end = std::find_if(words.cbegin(), words.cend(), [](const Word &word) {
+        return isEnd(word.kind) || word.kind == Kind::FormerOwner
+            || word.kind == Kind::MayHaveEnded;
+    });
+    const auto ended = std::find_if(end == words.cend() ? end : end + 1, words.cend(),
+                                    [](const Word &word) { return word.kind != Kind::Little; });
+    return ended == words.cend() || ended->kind == Kind::Right || ended->kind == Kind::OwnerWord
+        || ended->kind == Kind::Premises
+        || (ended->kind == Kind::Basis && ended->said.startsWith(QStringLiteral("уч")));
 }

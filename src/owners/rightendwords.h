@@ -29,6 +29,10 @@ public:
     // The text with the clauses that name another matter blanked out, its length kept: what is
     // left may be read for the right's own terms and days.
     static QString withoutOtherMatters(const QString &text);
+    // Whether a header on an end says whose it is: what it names after the end is the right,
+    // its record, its owner or the premises, or nothing ("Дата выбытия"); "Дата прекращения
+    // регистрации" does not.
+    static bool namesWhoseEnd(const QString &header);
 };
 
 #endif // RIGHTENDWORDS_H

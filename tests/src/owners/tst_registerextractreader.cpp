@@ -3149,6 +3149,73 @@ private slots:
              { "не прекращено", "прекращение не зарегистрировано", "прекращения нет",
                "сведения о прекращении отсутствуют", "запись не погашена", "без прекращения" })
             add(everywhere, none, notEnded);
+        // An end denied after it, or a label of an end left without a value.
+        for (const char *none :
+             { "прекращено не было", "погашена не была", "Прекращено: -", "Погашено: —",
+               "ни прекращения, ни обременений", "погашения не было" })
+            add(everywhere, none, notEnded);
+        // An end to come, contested or heard of.
+        for (const char *end :
+             { "подлежит прекращению", "право подлежит прекращению", "в суде спор о прекращении",
+               "иск о прекращении права", "говорят, продал", "вроде продал квартиру" })
+            add(everywhere, end, doubt);
+        // An end for a reason that names no matter that ended; a forced sale beside an
+        // encumbrance; another owner named.
+        for (const char *end :
+             { "прекращено (за долги)", "прекращено 15.05.2021 (из-за долга)",
+               "прекращено в связи с долгом", "прекращено 15.05.2021 (ипотека, торги)",
+               "прекращено 15.05.2021 (ипотека - обращение взыскания)",
+               "погашено 15.05.2021 (залог, реализация)", "другой собственник", "иной собственник",
+               "собственник другой" })
+            add(everywhere, end, notInForce);
+        // Another matter's end in brackets after its name, or under a column on the end.
+        for (const char *other :
+             { "льгота (прекращена)", "льгота [прекращена 01.02.2020]", "долг (погашен)",
+               "членство в ТСЖ {прекращено}", "л.с. закрыт 01.02.2020", "выписан 01.02.2020" })
+            add(everywhere, other, notEnded);
+        // An end cut short, a former owner written otherwise, the premises given to another.
+        for (const char *end :
+             { "аннул.", "прекр", "экс-собственник", "переоформлено на сына", "переписал на сына",
+               "отдал квартиру дочери", "теперь собственник Петров П.П." })
+            add(everywhere, end, notInForce);
+        // An end after another matter's own: the matter has ended already.
+        add({ ", ", "\n" }, "ипотека погашена 01.02.2020, прекращено 15.05.2021 (дарение)",
+            notInForce);
+        for (const char *end :
+             { "прекращено 15.05.2021 (долг погашен)", "прекращено 15.05.2021 (ипотека погашена)" })
+            add(everywhere.mid(0, 2) + everywhere.mid(3), end, notInForce);
+        // Beside the owner's name and in the owner's kind, as in a remark; a name's own words
+        // are no end.
+        const QStringList ownerCells { "Собственник (", "Тип собственника, " };
+        for (const char *end : { "прекращено 15.05.2021", "умер", "право прекращено", "архив",
+                                 "экс-собственник", "продал", "бывший собственник" })
+            add(ownerCells, end, notInForce);
+        for (const char *other : { "член ТСЖ", "льгота прекращена", "долг погашен", "л/с закрыт",
+                                   "представитель", "1970 г.р." })
+            add(ownerCells, other, inForce);
+        for (const char *name : { "Погашев Иван Иванович", "Бывалова Анна Сергеевна",
+                                  "Снятков Пётр Петрович", "Новая Анна Петровна" })
+            add({ "Собственник" }, name, inForce);
+        // A state asked and left empty, or no data: no end.
+        for (const char *none : { "Актуальность: -", "Действует: —", "нет данных" })
+            add({ ", ", "\n", "Примечание", "Статус" }, none, inForce);
+        // An end in the making, hedged between commas or not registered.
+        for (const char *end :
+             { "готовится прекращение", "заявка на прекращение", "на стадии прекращения",
+               "ожидается прекращение", "прекращение в работе", "право, может быть, прекращено",
+               "прекращено, но не зарегистрировано" })
+            add(everywhere, end, doubt);
+        // An end on a month or a day to come, however written.
+        for (const char *end : { "прекращено 01.2099", "прекращено 15 .05.2099",
+                                 "прекращено в мае 2099 г.", "прекращено 15 . 05 . 2099" })
+            add(everywhere, end, doubt);
+        // The right's start told under its end's header gainsays it.
+        for (const char *start :
+             { "собственник с 15.05.2021", "право зарегистрировано 01.02.2015" })
+            add({ "Дата прекращения права" }, start, notEnded);
+        // A column on the end of something it names besides the right.
+        for (const char *value : { "01.02.2020", "прекращено 01.02.2020", "да" })
+            add({ "Дата прекращения регистрации", "Дата отключения газа" }, value, notEnded);
     }
 
     // Whatever place the words stand in, the right is listed in force only where each end they
@@ -3163,6 +3230,12 @@ private slots:
         QStringList row = owner("35:1", "1", "45", "Иванов", "", "", "Собственность, № 35-1");
         if (path == QLatin1String(" ("))
             row[9] += path + text + QLatin1Char(')');
+        else if (path == QStringLiteral("Собственник ("))
+            row[5] += QStringLiteral(" (") + text + QLatin1Char(')');
+        else if (path == QStringLiteral("Собственник"))
+            row[5] = text;
+        else if (path == QStringLiteral("Тип собственника, "))
+            row[6] += QStringLiteral(", ") + text;
         else if (QStringLiteral(",;\n").contains(path.at(0)))
             row[9] += path + text;
         else {
