@@ -779,20 +779,22 @@ EndSaid labelledEnd(const QString &entry, QString *doubt, QString *rest)
 // RegisterExtractReader::otherColumns): a remark or an owner's status by its own words, a column
 // on the end or on the record's status as its label reads the value; an owner marked former ends
 // the right under either.
-RightEndWords::Says besideSays(const QString &label, const QString &cell, bool remark)
+RightEndWords::Says besideSays(const QString &label, const QString &cell, bool remark,
+                               const QString &owner = QString())
 {
     const QString value = withCyrillicWords(withoutInvisible(cell));
     // A remark, an owner's status or a bare status ("Статус") says what its words settle, read
     // under its header.
     if (remark || isBareStatus(label))
-        return RightEndWords::read(value, RightEndWords::placeOfColumn(labelWords(label)));
+        return RightEndWords::read(value, RightEndWords::placeOfColumn(labelWords(label)), owner);
     // A column on the end reads its value by its label, unless the value's words leave it open,
     // deny the end, say it was another matter's, or end the right where the label does not; or
     // the header names the end of something besides the right ("Дата прекращения регистрации",
     // "Дата отключения газа").
     const EndSaid said
         = marksFormerOwnerUnder(label, value) ? EndSaid::Ended : endSaid(label, value);
-    const RightEndWords::Says words = RightEndWords::read(value, RightEndWords::Place::EndColumn);
+    const RightEndWords::Says words
+        = RightEndWords::read(value, RightEndWords::Place::EndColumn, owner);
     const bool ofAnotherThing
         = RightEndWords::placeOfColumn(labelWords(label)) == RightEndWords::Place::UnknownHeader
         && !RightEndWords::namesWhoseEnd(labelWords(label));
@@ -818,14 +820,14 @@ struct RightRead
 
 // Whether an encumbrance's entry tells of an end after the encumbrance's own: that end may be
 // the right's ("ипотека погашена 01.02.2020, прекращено 15.05.2021 (дарение)").
-bool endAfterEncumbrancesEnd(const QString &entry)
+bool endAfterEncumbrancesEnd(const QString &entry, const QString &owner)
 {
     static const QRegularExpression clause(QStringLiteral("[^,;\\n]+"));
     bool endTold = false;
     QRegularExpressionMatchIterator clauses = clause.globalMatch(entry);
     while (clauses.hasNext()) {
-        const RightEndWords::Says says
-            = RightEndWords::read(clauses.next().captured(), RightEndWords::Place::RightsCell);
+        const RightEndWords::Says says = RightEndWords::read(
+            clauses.next().captured(), RightEndWords::Place::RightsCell, owner);
         if (endTold && says >= RightEndWords::Says::Ended)
             return true;
         endTold = endTold || says >= RightEndWords::Says::OtherMatter;
@@ -833,7 +835,7 @@ bool endAfterEncumbrancesEnd(const QString &entry)
     return false;
 }
 
-RightRead readRight(const QString &written)
+RightRead readRight(const QString &written, const QString &owner)
 {
     RightRead read;
     const QString cell = withCyrillicWords(written);
@@ -849,7 +851,7 @@ RightRead readRight(const QString &written)
     int rights = 0;
     for (const RightEntry &entry : entries) {
         if (entry.encumbrance) {
-            if (read.doubt.isEmpty() && endAfterEncumbrancesEnd(entry.text))
+            if (read.doubt.isEmpty() && endAfterEncumbrancesEnd(entry.text, owner))
                 read.doubt = entry.text.simplified();
             continue;
         }
@@ -862,7 +864,7 @@ RightRead readRight(const QString &written)
         // The entry's words say an end only where they settle it; a label's value or a term's day
         // read by its form says one the words do not contradict.
         const RightEndWords::Says words
-            = RightEndWords::read(entry.text, RightEndWords::Place::RightsCell);
+            = RightEndWords::read(entry.text, RightEndWords::Place::RightsCell, owner);
         const bool byForm
             = labelled == EndSaid::Ended || (until.isValid() && heldUntil(until) == EndSaid::Ended);
         if (words == RightEndWords::Says::Ended
@@ -1998,11 +2000,12 @@ QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
                 text += QStringLiteral("%1 : %2; ").arg(m_headers.at(index), values.at(index));
         }
         text.prepend(tr("Строка %1. ").arg(row));
-        const RightRead right = readRight(record.right);
+        const QString &owner = values.at(HeaderOwner);
+        const RightRead right = readRight(record.right, owner);
         QString doubt = right.doubt;
         bool endedBeside = false;
         for (const BesideCell &cell : qAsConst(record.beside)) {
-            const RightEndWords::Says one = besideSays(cell.label, cell.value, cell.remark);
+            const RightEndWords::Says one = besideSays(cell.label, cell.value, cell.remark, owner);
             if (one == RightEndWords::Says::Unsettled && doubt.isEmpty())
                 doubt = QStringLiteral("%1: %2").arg(cell.label, cell.value.simplified());
             endedBeside = endedBeside || one == RightEndWords::Says::Ended;
@@ -2013,7 +2016,7 @@ QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
             const QString said
                 = index == HeaderOwner ? besideTheName(values.at(index)) : values.at(index);
             if (doubt.isEmpty()
-                && RightEndWords::read(withCyrillicWords(said), RightEndWords::Place::Remark)
+                && RightEndWords::read(withCyrillicWords(said), RightEndWords::Place::Remark, owner)
                     >= RightEndWords::Says::Ended)
                 doubt = values.at(index).simplified();
         }

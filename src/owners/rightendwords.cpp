@@ -151,9 +151,9 @@ struct Word
 // with its last day ("01.2030", "2030").
 bool namesADayToCome(const QString &text)
 {
-    static const QRegularExpression day(
-        QStringLiteral("(?<![\\d.,/-])(?:(?:(\\d{1,2})\\s*[./]\\s*)?(\\d{1,2})\\s*[./]\\s*(\\d{4})"
-                       "|(\\d{4})-(\\d{2})-(\\d{2})|(\\d{4}))(?![\\d/-]|[.,]\\d)"));
+    static const QRegularExpression day(QStringLiteral(
+        "(?<![\\d.,/-])(?:(?:(\\d{1,2})\\s*[.,/]\\s*)?(\\d{1,2})\\s*[.,/]\\s*(\\d{4})"
+        "|(\\d{4})-(\\d{2})-(\\d{2})|(\\d{4}))(?![\\d/-]|[.,]\\d)"));
     const QDate today = QDate::currentDate();
     QRegularExpressionMatchIterator days = day.globalMatch(text);
     while (days.hasNext()) {
@@ -250,11 +250,13 @@ QVector<Word> wordsOf(const QString &text)
         const bool initial = written.size() == 1 && written.at(0).isUpper();
         const bool capital
             = written.size() > 1 && written.at(0).isUpper() && written.at(1).isLower();
-        // A name after "к" ("к Петрову") or after the owner ("Собственник (Иванов)").
-        const bool afterTo = !words.isEmpty()
+        // A name after "к" ("к Петрову") or after the owner ("Собственник (Иванов)"): a word of
+        // no other kind.
+        const Kind kind = kindOf(said);
+        const bool afterTo = kind == Kind::Unknown && !words.isEmpty()
             && (words.last().said == QStringLiteral("к") || words.last().kind == Kind::OwnerWord);
         words << Word { said,
-                        kindOf(said),
+                        kind,
                         depth > 0,
                         capital,
                         depth > 0 && afterEnd,
@@ -263,7 +265,8 @@ QVector<Word> wordsOf(const QString &text)
                         initial || (capital && afterTo),
                         text.midRef(one.capturedEnd(), 1) == QLatin1String(".") };
         endSeen = endSeen || isEnd(words.last().kind);
-        if (initial && words.size() > 1 && words.at(words.size() - 2).capital)
+        if (initial && words.size() > 1 && words.at(words.size() - 2).capital
+            && words.at(words.size() - 2).kind == Kind::Unknown)
             words[words.size() - 2].name = true;
     }
     return words;
@@ -426,7 +429,10 @@ QVector<Clause> clausesOf(const QString &text)
             depth = 0;
             close(at);
         } else if (depth == 0
-                   && (c == QLatin1Char(';') || c == QLatin1Char(',')
+                   && (c == QLatin1Char(';')
+                       || (c == QLatin1Char(',')
+                           && !(at > 0 && at + 1 < text.size() && text.at(at - 1).isDigit()
+                                && text.at(at + 1).isDigit()))
                        || (c == QLatin1Char('.') && at + 2 < text.size()
                            && text.at(at + 1).isSpace() && text.at(at + 2).isUpper()
                            && at + 3 < text.size() && text.at(at + 3).isLower())))
@@ -546,6 +552,9 @@ struct ClauseRead
     bool deniedEnd = false; // an end named and denied
     bool unknownReason = false; // a reason given in words the reader does not know
     bool started = false; // the right's start is told: "собственник с 15.05.2021"
+    // A person other than the row's owner is named as holding a right or being an owner
+    // ("право Петрова П.П.", "собственник - Петров П.П.").
+    bool someoneElse = false;
 };
 
 // Reads one clause word by word, each word by its kind and the few around it, then settles what
@@ -553,7 +562,7 @@ struct ClauseRead
 class ClauseReader
 {
 public:
-    ClauseReader(const Clause &clause, bool rightsOwn);
+    ClauseReader(const Clause &clause, bool rightsOwn, const QString &owner);
     const ClauseRead &read() const { return m_read; }
 
 private:
@@ -568,6 +577,19 @@ private:
     bool matchAt(int at, const QRegularExpression &words) const
     {
         return at >= 0 && at < m_words.size() && words.match(m_words.at(at).said).hasMatch();
+    }
+    // Whether the word is a person's name other than the owner's: a surname in any case
+    // ("Петрова" is Петров's) is his.
+    bool namesSomeoneElse(int at) const
+    {
+        if (at < 0 || at >= m_words.size() || !m_words.at(at).name)
+            return false;
+        const QString &said = m_words.at(at).said;
+        if (m_ownerSurname.isEmpty() || said.size() < 2)
+            return true;
+        const QString &longer = said.size() > m_ownerSurname.size() ? said : m_ownerSurname;
+        const QString &shorter = said.size() > m_ownerSurname.size() ? m_ownerSurname : said;
+        return !(longer.startsWith(shorter) && longer.size() - shorter.size() <= 2);
     }
 
     void readWord(int at);
@@ -586,6 +608,7 @@ private:
     const Clause &m_clause;
     const QVector<Word> &m_words;
     const bool m_rightsOwn;
+    const QString m_ownerSurname; // the row's owner's, said
     ClauseRead m_read;
     // Whether a person is named at or after each word.
     QVector<bool> m_namedFrom;
@@ -608,6 +631,7 @@ private:
     bool m_reasonGiven = false; // the words say why from here on
     bool m_reasonMatter = false;
     bool m_registration = false;
+    bool m_undone = false;
 };
 
 const QRegularExpression &digit()
@@ -622,10 +646,13 @@ const QRegularExpression &instrumental()
     return form;
 }
 
-ClauseReader::ClauseReader(const Clause &clause, bool rightsOwn)
+const QRegularExpression death(QStringLiteral("^(?:смерт|умер|скончал)"));
+
+ClauseReader::ClauseReader(const Clause &clause, bool rightsOwn, const QString &owner)
     : m_clause(clause)
     , m_words(clause.words)
     , m_rightsOwn(rightsOwn)
+    , m_ownerSurname(owner)
     , m_namedFrom(clause.words.size() + 1, false)
 {
     static const QRegularExpression reason(
@@ -641,6 +668,8 @@ ClauseReader::ClauseReader(const Clause &clause, bool rightsOwn)
         if (m_titled) {
             m_titledEnd
                 = m_titledEnd || word.kind == Kind::EndNoun || word.kind == Kind::EndOfRight;
+            // "свидетельство о смерти": the owner may have died.
+            m_read.mayHaveEnded = m_read.mayHaveEnded || matchAt(at, death);
             m_read.hedged = m_read.hedged || word.kind == Kind::Hedge;
             continue;
         }
@@ -669,8 +698,9 @@ void ClauseReader::readWord(int at)
             = m_statusDenied || (m_statusAsked && m_words.at(at).said != QStringLiteral("пусто"));
         break;
     case Kind::Hedge:
-        // "не оспаривается" doubts nothing.
+        // "не оспаривается" doubts nothing; "отменено право" undoes the right.
         m_read.hedged = m_read.hedged || !denied;
+        m_undone = m_undone || (!denied && m_words.at(at).said.startsWith(QStringLiteral("отмен")));
         break;
     case Kind::EndNoun:
         readEndNoun(at);
@@ -743,6 +773,9 @@ void ClauseReader::readEnd(int at, bool denied)
         m_read.mayHaveEnded = true;
         return;
     }
+    // "отчуждено": the premises passed, which under another matter's header may have ended the
+    // right as well.
+    m_read.mayHaveEnded = m_read.mayHaveEnded || word.said.startsWith(QStringLiteral("отчужд"));
     if (word.kind == Kind::EndOfAnother) {
         // "снято", "снята" agree with the right or its record; "снят" with a person.
         if (agreesWithTheRight.match(word.said).hasMatch())
@@ -821,7 +854,10 @@ void ClauseReader::readStatus(int at, bool denied)
 
 void ClauseReader::readRight(int at)
 {
-    // "в связи с переходом права": the right named in the reason.
+    // "в связи с переходом права": the right named in the reason; "право Петрова П.П.": a named
+    // person's right, who may be another than the row's owner.
+    if (namesSomeoneElse(at + 1))
+        m_read.someoneElse = true;
     if (m_reasonGiven)
         m_read.mayHaveEnded = true;
     else if (ofAnotherMatter(m_words, at))
@@ -834,7 +870,7 @@ void ClauseReader::readOwner(int at, bool denied)
 {
     static const QRegularExpression is(QStringLiteral("^являе"));
     static const QRegularExpression anotherOne(
-        QStringLiteral("^(?:(?:друг|ин)(?:ой|ое|ого|ому|им)|теперь|ныне)$"));
+        QStringLiteral("^(?:(?:друг|ин)(?:ой|ое|ого|ому|им)|теперь|ныне|сейчас)$"));
     m_owner = true;
     // "собственник с 15.05.2021": the right's start.
     m_read.started = m_read.started
@@ -844,6 +880,17 @@ void ClauseReader::readOwner(int at, bool denied)
     // changed.
     if (matchAt(at - 1, anotherOne) || matchAt(at + 1, anotherOne))
         m_read.mayHaveEnded = true;
+    // "собственник - Петров П.П.": another owner named; "бывший собственник Петров П.П." is
+    // whom the right came from, "гражданин Азербайджанской Республики" no owner.
+    static const QRegularExpression holder(
+        QStringLiteral("^(?:собственник|правообладател|владел)"));
+    if (matchAt(at, holder) && !kindAt(at - 1, Kind::FormerOwner) && namesSomeoneElse(at + 1)) {
+        m_read.someoneElse = true;
+        m_read.mayHaveEnded = true;
+    }
+    // "б/собственник": a former one.
+    if (saidAt(at - 1, QStringLiteral("б")))
+        m_read.former = true;
     // "не является собственником", "не собственник", "собственником не является"
     if (denied || (kindAt(at + 1, Kind::Not) && matchAt(at + 2, is))
         || (matchAt(at - 1, is) && kindAt(at - 2, Kind::Not)))
@@ -967,6 +1014,8 @@ void ClauseReader::settle()
     // заявление о прекращении права", "прекращение отменено судом").
     if ((m_nounEnd || m_titledEnd) && read.hedged && !m_denied)
         read.endOfAnother = true;
+    if (m_undone && read.right)
+        read.mayHaveEnded = true;
     // "Собственник сменился", "смена собственника": the owner's holding ended.
     read.changedOwner = m_changed && m_owner;
     read.right = read.right || read.former;
@@ -976,9 +1025,9 @@ void ClauseReader::settle()
         read.hedged = true;
 }
 
-ClauseRead readClause(const Clause &clause, bool rightsOwn)
+ClauseRead readClause(const Clause &clause, bool rightsOwn, const QString &owner = QString())
 {
-    return ClauseReader(clause, rightsOwn).read();
+    return ClauseReader(clause, rightsOwn, owner).read();
 }
 
 // The rule, for a clause that speaks of an end. passed tells that the cell names a sale, a
@@ -993,8 +1042,8 @@ RightEndWords::Says clauseSays(const ClauseRead &read, RightEndWords::Place plac
     // with it, nor gives a reason the reader does not know; a header the reader does not know
     // names no matter.
     if (read.other || (matterHeaded && !read.right)) {
-        if (read.right || read.mayHaveEnded || read.unknownReason || (matterHeaded && passed)
-            || (read.transfer && !matterHeaded))
+        if (read.right || read.mayHaveEnded || read.someoneElse || read.unknownReason
+            || (matterHeaded && passed) || (read.transfer && !matterHeaded))
             return Says::Unsettled;
         return place == RightEndWords::Place::UnknownHeader && !read.other ? Says::Unsettled
                                                                            : Says::OtherMatter;
@@ -1003,13 +1052,18 @@ RightEndWords::Says clauseSays(const ClauseRead &read, RightEndWords::Place plac
     // with the right named is said, every word known; a sale or a passing alone does not say it.
     const bool endsTheRight
         = read.endOfRight || read.former || read.changedOwner || (read.endOfAnother && read.right);
-    return endsTheRight && !read.unknown ? Says::Ended : Says::Unsettled;
+    return endsTheRight && !read.unknown && !read.someoneElse ? Says::Ended : Says::Unsettled;
 }
 
 } // namespace
 
-RightEndWords::Says RightEndWords::read(const QString &text, Place place)
+RightEndWords::Says RightEndWords::read(const QString &text, Place place, const QString &owner)
 {
+    // The owner's surname as said: his name's first word.
+    QString surname = withoutInvisible(owner)
+                          .section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty)
+                          .toLower();
+    surname.replace(QChar(0x0451), QChar(0x0435));
     // A label left with a dash for its value ("Прекращено: -") is empty: no end is said.
     static const QRegularExpression dashForValue(
         QStringLiteral(":[ \\t]*[-\\x{2013}\\x{2014}]+[ \\t]*(?=$|[\\n;,)\\]}])"));
@@ -1022,7 +1076,8 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place)
     for (const Clause &clause : clauses) {
         // In the right's own cell and under a header on its end, a bare term or an end cut short
         // is the right's.
-        reads << readClause(clause, place == Place::RightsCell || place == Place::EndColumn);
+        reads << readClause(clause, place == Place::RightsCell || place == Place::EndColumn,
+                            surname);
         anyEnd = anyEnd || reads.last().end;
         hedged = hedged || reads.last().hedged;
         passed = passed || reads.last().transfer || reads.last().mayHaveEnded;
@@ -1035,7 +1090,7 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place)
             // Another matter's end, or a person's or a thing's, under it may not be the right's
             // ("л.с. закрыт 01.02.2020", "выписан 01.02.2020"); a start told under it
             // ("собственник с 15.05.2021") gainsays the header.
-            if (read.hedged || (read.unknown && read.end && !read.other)
+            if (read.hedged || read.someoneElse || (read.unknown && read.end && !read.other)
                 || (read.started && !read.end)
                 || (read.end && !read.right
                     && (read.other || (read.endOfAnother && !read.endOfRight))))

@@ -22,7 +22,9 @@ public:
     // Denied: an end is named only to say there is none ("прекращение не зарегистрировано").
     enum class Says { Nothing, Denied, OtherMatter, Ended, Unsettled };
 
-    static Says read(const QString &text, Place place);
+    // owner: the row's owner as the extract writes him; another person named as holding a right
+    // or as the owner ("право Петрова П.П.") leaves the end open.
+    static Says read(const QString &text, Place place, const QString &owner = QString());
     // Where the values of a column beside the right stand by its header: under another matter's
     // name, under a remark's or a status's (or none), or under words the reader does not know.
     static Place placeOfColumn(const QString &header);

@@ -3144,6 +3144,22 @@ private slots:
                "прекращено право пользования парковкой", "субсидия на ЖКУ прекращена",
                "согласие на обработку ПД отозвано" })
             add(everywhere + moreMatters, other, notEnded);
+        // Another person than the row's owner (Иванов) named as holding the right or as the
+        // owner: whose end it is, or whether the owner changed, is not said; the owner himself
+        // named in any case settles it.
+        const QStringList remarkPlaces { ", ", "\n", "Примечание", "Статус собственника" };
+        for (const char *other : { "право Петрова П.П. прекращено", "собственник - Петров П.П.",
+                                   "сейчас собственник Петров" })
+            add(remarkPlaces, other, doubt);
+        add(remarkPlaces, "право Иванова И.И. прекращено", ended);
+        add(remarkPlaces, "собственник - Иванов И.И.", inForce);
+        // A day to come written with commas, a right undone, a former owner in short, a death
+        // told by its document.
+        for (const char *end : { "прекращено 15,05,2099", "отменено право", "б/собственник",
+                                 "поступило свидетельство о смерти" })
+            add(remarkPlaces, end, notInForce);
+        // Premises alienated, under another matter's header, may have ended the right with it.
+        add(moreMatters, "отчуждено", doubt);
         // An end named only to deny it.
         for (const char *none :
              { "не прекращено", "прекращение не зарегистрировано", "прекращения нет",
