@@ -16,10 +16,13 @@ class RightEndWords
 public:
     // Where the words stand: the right's own cell, a remark or a status beside it, a column whose
     // header names another matter, one whose header the reader does not know, or the value of a
-    // label or a column on the right's end, which says whose end it is: there any end the words
-    // name is the right's, and a sale or a passing alone is left to the label and its day.
+    // label or a column on the right's end, which says whose end it is: there an end that agrees
+    // with the right is the right's, one of a person, a thing or another matter is not known,
+    // and a sale or a passing alone is left to the label and its day.
     enum class Place { RightsCell, Remark, OtherMatter, UnknownHeader, EndColumn };
-    // Denied: an end is named only to say there is none ("прекращение не зарегистрировано").
+    // Nothing: no end is spoken of; Denied: an end is named only to say there is none
+    // ("прекращение не зарегистрировано"); OtherMatter: every end is another matter's; Ended: the
+    // right's end is plainly said; Unsettled: the words do not settle it.
     enum class Says { Nothing, Denied, OtherMatter, Ended, Unsettled };
 
     // owner: the row's owner as the extract writes him; another person named as holding a right
