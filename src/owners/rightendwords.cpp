@@ -192,16 +192,28 @@ bool namesAPart(const QString &text)
 bool namesATerm(const QString &text, bool *placed = nullptr)
 {
     static const QRegularExpression term(
-        QStringLiteral("(?<!\\p{L})(?:до|по)\\s*:?\\s*(\\d{1,2})[./](\\d{1,2})[./](\\d{2,4})"),
+        QStringLiteral("(?<!\\p{L})(?:до|по)\\s*:?\\s*(?:(\\d{1,2})[./](\\d{1,2})[./](\\d{2,4})"
+                       "|(?:\\d{1,2}[./])?\\d{4}(?!\\d))"),
         wordOptions);
-    const QRegularExpressionMatch found = term.match(text);
-    if (placed && found.hasMatch()) {
-        const int year = found.captured(3).toInt();
-        *placed = QDate(found.captured(3).size() == 2 ? 2000 + year : year,
-                        found.captured(2).toInt(), found.captured(1).toInt())
-                      .isValid();
+    // A year a word follows is of something else ("до 1917 г. постройки").
+    static const QRegularExpression wordAfter(
+        QStringLiteral("^\\s*+(?:(?:г|года|году)(?!\\p{L})\\.?\\s*)?+\\p{L}"), wordOptions);
+    QRegularExpressionMatchIterator terms = term.globalMatch(text);
+    while (terms.hasNext()) {
+        const QRegularExpressionMatch found = terms.next();
+        if (found.captured(1).isEmpty()
+            && wordAfter.match(text.midRef(found.capturedEnd(), 16)).hasMatch())
+            continue;
+        // A month or a year alone is placed at its end, which a day to come is read for.
+        if (placed && !found.captured(1).isEmpty()) {
+            const int year = found.captured(3).toInt();
+            *placed = QDate(found.captured(3).size() == 2 ? 2000 + year : year,
+                            found.captured(2).toInt(), found.captured(1).toInt())
+                          .isValid();
+        }
+        return true;
     }
-    return found.hasMatch();
+    return false;
 }
 
 // What one clause says, its words read by kind.
@@ -791,9 +803,11 @@ void ClauseReader::readEnd(int at, bool denied)
     // "архивный номер 12"
     if (word.said.startsWith(QStringLiteral("архив")) && matchAt(at + 1, archiveNumber))
         return;
-    // Cut short ("прекр. 15.05.2021"), an end agrees with nothing, but in the right's own cell or
-    // before the way it came ("прекр. решением суда").
-    if (word.cutShort && !m_rightsOwn && !how)
+    // Cut short ("прекр. 15.05.2021") or in the masculine ("прекращён", "погашен": a contract, a
+    // debt), an end agrees with no right or record, but in the right's own cell or before the
+    // way it came ("прекр. решением суда").
+    static const QRegularExpression masculine(QStringLiteral("(?:[ео]н|ан)$"));
+    if ((word.cutShort || masculine.match(word.said).hasMatch()) && !m_rightsOwn && !how)
         m_read.endOfAnother = true;
     else
         m_read.endOfRight = true;
@@ -888,8 +902,9 @@ void ClauseReader::readOwner(int at, bool denied)
         m_read.someoneElse = true;
         m_read.mayHaveEnded = true;
     }
-    // "б/собственник": a former one.
-    if (saidAt(at - 1, QStringLiteral("б")))
+    // "б/собственник", "ранее собственник", "был собственником": a former one.
+    static const QRegularExpression formerly(QStringLiteral("^(?:б|ранее|был|была)$"));
+    if (matchAt(at - 1, formerly) && !denied)
         m_read.former = true;
     // "не является собственником", "не собственник", "собственником не является"
     if (denied || (kindAt(at + 1, Kind::Not) && matchAt(at + 2, is))

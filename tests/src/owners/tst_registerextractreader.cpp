@@ -3158,6 +3158,15 @@ private slots:
         for (const char *end : { "прекращено 15,05,2099", "отменено право", "б/собственник",
                                  "поступило свидетельство о смерти" })
             add(remarkPlaces, end, notInForce);
+        // An end in the masculine agrees with a contract or a debt, not with the right; whose
+        // contract is not said.
+        for (const char *end : { "договор прекращён 01.02.2020", "погашен", "аннулирован" })
+            add({ "Примечание", "Статус собственника" }, end, doubt);
+        // The owner's holding in the past, or held until a year.
+        for (const char *end :
+             { "ранее собственник", "был собственником до 2019 года", "собственник до 2019 г." })
+            add(remarkPlaces, end, notInForce);
+        add(remarkPlaces, "собственник до 2099 г.", doubt);
         // Premises alienated, under another matter's header, may have ended the right with it.
         add(moreMatters, "отчуждено", doubt);
         // An end named only to deny it.
