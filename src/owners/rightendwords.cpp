@@ -68,7 +68,8 @@ const QVector<KindWords> &kindWords()
         kind(Kind::MayHaveEnded,
              "^(?:продан|продаж[аиуе]?$|продажей$|подарен|передан|обменян|переписа|отдал|умер|умерш"
              "|скончал"
-             "|смерт|ликвидир|ликвидац|наследник|наследство$|прода[её]т$|продаю$|переш[её]?л|"
+             "|смерт|ликвидир|ликвидац|наследник|наследство$|выкуплен|изменил|прода[её]т$|продаю$|"
+             "переш[её]?л|"
              "переход|смен[аыуеи]|сменой$"
              "|сменил|поменял"
              "|новы[йм]$|нового$|новому$|новая$|новой$|нов$)"),
@@ -644,6 +645,8 @@ private:
     bool m_reasonMatter = false;
     bool m_registration = false;
     bool m_undone = false;
+    bool m_documentFirst = false; // a document is the clause's subject
+    bool m_endSeen = false;
 };
 
 const QRegularExpression &digit()
@@ -659,6 +662,8 @@ const QRegularExpression &instrumental()
 }
 
 const QRegularExpression death(QStringLiteral("^(?:смерт|умер|скончал)"));
+const QRegularExpression basisPreposition(
+    QStringLiteral("^(?:на|по|согласно|соответстви\\p{L}*|основани\\p{L}*|в|из|от)$"));
 
 ClauseReader::ClauseReader(const Clause &clause, bool rightsOwn, const QString &owner)
     : m_clause(clause)
@@ -677,6 +682,10 @@ ClauseReader::ClauseReader(const Clause &clause, bool rightsOwn, const QString &
         // After a document and "о" its title runs: its words name no end of the right nor
         // another matter ("Решение суда от 01.02.2016 о прекращении права общей долевой
         // собственности", "по решению суда об обращении взыскания на предмет ипотеки").
+        // An end said of the document ends its title ("Свидетельство о праве собственности от
+        // 01.02.2010 аннулировано").
+        if (m_titled && (word.kind == Kind::EndOfRight || word.kind == Kind::EndOfAnother))
+            m_titled = false;
         if (m_titled) {
             m_titledEnd
                 = m_titledEnd || word.kind == Kind::EndNoun || word.kind == Kind::EndOfRight;
@@ -685,7 +694,13 @@ ClauseReader::ClauseReader(const Clause &clause, bool rightsOwn, const QString &
             m_read.hedged = m_read.hedged || word.kind == Kind::Hedge;
             continue;
         }
+        // A document named before any end, not as the basis it came by ("на основании", "по",
+        // "согласно"), is what the end is said of ("свидетельство утрачено").
+        if (word.kind == Kind::Basis && !m_documentNamed && !m_endSeen
+            && !matchAt(at - 1, basisPreposition) && !matchAt(at, basisPreposition))
+            m_documentFirst = true;
         m_documentNamed = m_documentNamed || word.kind == Kind::Basis;
+        m_endSeen = m_endSeen || isEnd(word.kind);
         m_titled = m_documentNamed
             && (word.said == QStringLiteral("о") || word.said == QStringLiteral("об"));
         readWord(at);
@@ -831,7 +846,7 @@ void ClauseReader::readFormerOwner(int at, bool denied)
 
 void ClauseReader::readPassing(int at, bool denied)
 {
-    static const QRegularExpression change(QStringLiteral("^(?:смен|поменял)"));
+    static const QRegularExpression change(QStringLiteral("^(?:смен|поменял|измен)"));
     static const QRegularExpression reflexive(QStringLiteral("(?:ся|сь)$"));
     static const QRegularExpression passing(QStringLiteral("^(?:переш|переход)"));
     const Word &word = m_words.at(at);
@@ -844,7 +859,7 @@ void ClauseReader::readPassing(int at, bool denied)
     // к нему", "Дата регистрации перехода права", "передано в собственность" say how the owner
     // came by the right.
     if ((word.said.startsWith(QStringLiteral("нов")) && !m_namedFrom.at(0)
-         && !saidAt(at - 1, QStringLiteral("к")))
+         && !saidAt(at - 1, QStringLiteral("к")) && !saidAt(at - 1, QStringLiteral("на")))
         || cameToTheOwner(m_words, at)
         || (saidAt(at + 1, QStringLiteral("в")) && kindAt(at + 2, Kind::Right)))
         return;
@@ -1031,6 +1046,9 @@ void ClauseReader::settle()
         read.endOfAnother = true;
     if (m_undone && read.right)
         read.mayHaveEnded = true;
+    // The end of a document is not said to be the right's.
+    if (m_documentFirst && !read.right && !read.other)
+        read.hedged = read.hedged || read.endOfRight || read.endOfAnother;
     // "Собственник сменился", "смена собственника": the owner's holding ended.
     read.changedOwner = m_changed && m_owner;
     read.right = read.right || read.former;

@@ -3162,6 +3162,12 @@ private slots:
         // contract is not said.
         for (const char *end : { "договор прекращён 01.02.2020", "погашен", "аннулирован" })
             add({ "Примечание", "Статус собственника" }, end, doubt);
+        // A document's end is not the right's; a share bought out, an owner changed, an account
+        // opened for a new owner may have ended it.
+        for (const char *end : { "свидетельство утрачено",
+                                 "Свидетельство о праве собственности от 01.02.2010 аннулировано",
+                                 "доля выкуплена", "счёт открыт на нового собственника" })
+            add({ "Примечание", "Статус собственника" }, end, doubt);
         // The owner's holding in the past, or held until a year.
         for (const char *end :
              { "ранее собственник", "был собственником до 2019 года", "собственник до 2019 г." })
