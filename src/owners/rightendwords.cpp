@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -855,12 +856,12 @@ void ClauseReader::readPassing(int at, bool denied)
     if (ofOwner && !kindAt(at + 1, Kind::OwnerWord)
         && !(kindAt(at - 1, Kind::OwnerWord) && reflexive.match(word.said).hasMatch()))
         return;
-    // "Новый собственник с 15.05.2021" beside the owner is he, one named another; "право перешло
+    // "Новый собственник с 15.05.2021" beside the owner is he, one named another or in another
+    // case ("по заявлению нового собственника", "к новому") another; "право перешло
     // к нему", "Дата регистрации перехода права", "передано в собственность" say how the owner
     // came by the right.
-    if ((word.said.startsWith(QStringLiteral("нов")) && !m_namedFrom.at(0)
-         && !saidAt(at - 1, QStringLiteral("к")) && !saidAt(at - 1, QStringLiteral("на")))
-        || cameToTheOwner(m_words, at)
+    static const QRegularExpression newOne(QStringLiteral("^(?:новый|новая|нов)$"));
+    if ((matchAt(at, newOne) && !m_namedFrom.at(0)) || cameToTheOwner(m_words, at)
         || (saidAt(at + 1, QStringLiteral("в")) && kindAt(at + 2, Kind::Right)))
         return;
     m_read.mayHaveEnded = m_read.mayHaveEnded || !denied;
@@ -1145,10 +1146,23 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
     // A hedge anywhere in the cell hedges its end ("возможно, прекращено").
     if (hedged)
         return Says::Unsettled;
+    // An end that names nothing of its own is said of what the clause before it names: after
+    // another matter's ("член ТСЖ, прекращено 01.02.2020") it is not known whose.
+    QVector<int> order(clauses.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&clauses](int one, int other) {
+        return clauses.at(one).from < clauses.at(other).from;
+    });
     Says said = Says::Nothing;
-    for (const ClauseRead &read : qAsConst(reads)) {
-        if (read.end)
+    bool afterMatter = false;
+    for (const int at : qAsConst(order)) {
+        const ClauseRead &read = reads.at(at);
+        const bool bare = read.end && !read.right && !read.other && !read.changedOwner;
+        if (bare && afterMatter && place != Place::OtherMatter)
+            said = qMax(said, Says::Unsettled);
+        else if (read.end)
             said = qMax(said, clauseSays(read, place, passed));
+        afterMatter = read.other && !read.right;
     }
     return said;
 }

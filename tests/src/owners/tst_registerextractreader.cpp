@@ -3168,6 +3168,14 @@ private slots:
                                  "Свидетельство о праве собственности от 01.02.2010 аннулировано",
                                  "доля выкуплена", "счёт открыт на нового собственника" })
             add({ "Примечание", "Статус собственника" }, end, doubt);
+        // An end that names nothing of its own after another matter's clause; a new owner in
+        // another case than the owner's own.
+        for (const char *end :
+             { "член ТСЖ, прекращено 01.02.2020", "Газ: отключен, прекращено 01.02.2020" })
+            add({ "Примечание", "Статус собственника" }, end, doubt);
+        for (const char *end :
+             { "прекращено по заявлению нового собственника", "погашен новым собственником" })
+            add(moreMatters, end, doubt);
         // The owner's holding in the past, or held until a year.
         for (const char *end :
              { "ранее собственник", "был собственником до 2019 года", "собственник до 2019 г." })
