@@ -3346,8 +3346,10 @@ private slots:
             sheet += QStringLiteral("</sheetData></worksheet>");
             const QString file = TestFiles::writeWorkbookParts(
                 m_dir.filePath(QStringLiteral("long.xlsx")), sheet.toUtf8());
+            // Read a few times over, so that a few milliseconds of noise weigh little.
             const ProcessorClock clock;
-            readExtract(file);
+            for (int time = 0; time < 4; ++time)
+                readExtract(file);
             return clock.elapsed();
         };
         // The same text in ten cells and in one: no longer in one for a linear reading (ten rows
