@@ -63,7 +63,7 @@ const QVector<KindWords> &kindWords()
              "|неактуал|недейств|истек|ист[её]к|утратившее)"),
         kind(Kind::EndOfAnother,
              "^(?:снят|сня$|закрыт|исключ|расторг|выбы|убыл|выписан|отключ|отозва|списан|удал[её]"
-             "н)"),
+             "н|переста)"),
         kind(Kind::FormerOwner, "^(?:быв|экс-|прежн|предыдущ|(?:прода|подари)л[аи]?$|выбыл[аи]?$)"),
         kind(Kind::MayHaveEnded,
              "^(?:продан|продаж[аиуе]?$|продажей$|подарен|передан|обменян|переписа|отдал|умер|умерш"
@@ -76,7 +76,8 @@ const QVector<KindWords> &kindWords()
              "^(?:статус|состояни|актуал|действу|действи[ея]$|действител|текущ|отметк|признак)"),
         kind(Kind::Right, "^(?:прав[оауе]?$|правом$|собственност|запис|дол[яиюе]$|долей$|владени)"),
         kind(Kind::OwnerWord,
-             "^(?:собственник|правообладател|владел|собств$|гражданин|гражданк|гр$|лиц[оауе]?$"
+             "^(?:собственник|правообладател|владел|владе[юе]|собств$|гражданин|гражданк|гр$"
+             "|лиц[оауе]?$"
              "|лицом$|физ|юр)"),
         kind(Kind::OtherMatter,
              "^(?:льгот|субсиди|компенсац|пособи|выплат|пенси|долг|задолж|пен[ия]$|штраф"
@@ -552,6 +553,9 @@ struct ClauseRead
     bool deniedEnd = false; // an end named and denied
     bool unknownReason = false; // a reason given in words the reader does not know
     bool started = false; // the right's start is told: "собственник с 15.05.2021"
+    // Begins with "а" or "но" and speaks of no end of its own: what it names may be what the
+    // end before it was said of ("не льгота прекращена, а право").
+    bool takesEndBefore = false;
     // A person other than the row's owner is named as holding a right or being an owner
     // ("право Петрова П.П.", "собственник - Петров П.П.").
     bool someoneElse = false;
@@ -632,6 +636,7 @@ private:
     bool m_reasonMatter = false;
     bool m_registration = false;
     bool m_undone = false;
+    bool m_absent = false; // something is said not to be: "нет", "отсутствует"
 };
 
 const QRegularExpression &digit()
@@ -644,6 +649,20 @@ const QRegularExpression &instrumental()
 {
     static const QRegularExpression form(QStringLiteral("(?:ом|ем|ой|ей|ами|ями)$"));
     return form;
+}
+
+const QRegularExpression &takenAway()
+{
+    static const QRegularExpression taken(
+        QStringLiteral("^(?:изъят|конфискован|реквизирован)[аоы]?$"));
+    return taken;
+}
+
+const QRegularExpression &notWhole()
+{
+    static const QRegularExpression whole(
+        QStringLiteral("^(?:полностью|окончательно|совсем|целиком|вполне)$"));
+    return whole;
 }
 
 const QRegularExpression death(QStringLiteral("^(?:смерт|умер|скончал)"));
@@ -689,9 +708,12 @@ void ClauseReader::readWord(int at)
     switch (m_words.at(at).kind) {
     case Kind::Not:
         m_notSaid = true;
+        // "не полностью", "не окончательно": an end in part or not yet.
+        m_read.hedged = m_read.hedged || matchAt(at + 1, notWhole());
         break;
     case Kind::Denial:
         m_denied = true;
+        m_absent = m_absent || m_words.at(at).said != QStringLiteral("пусто");
         // "Актуальность: нет" denies the state asked; "нет данных" asks none, and an empty value
         // answers nothing ("Актуальность: пусто").
         m_statusDenied
@@ -729,6 +751,8 @@ void ClauseReader::readWord(int at)
         break;
     case Kind::Transfer:
         m_read.transfer = true;
+        // "квартира изъята", "конфискована": the premises taken, which may have ended the right.
+        m_read.mayHaveEnded = m_read.mayHaveEnded || matchAt(at, takenAway());
         // "отказ от наследства", "отказ от права": a renunciation may have ended the right.
         if (m_words.at(at).said.startsWith(QStringLiteral("отказ"))
             && saidAt(at + 1, QStringLiteral("от")))
@@ -776,6 +800,10 @@ void ClauseReader::readEnd(int at, bool denied)
     // "отчуждено": the premises passed, which under another matter's header may have ended the
     // right as well.
     m_read.mayHaveEnded = m_read.mayHaveEnded || word.said.startsWith(QStringLiteral("отчужд"));
+    // "перестал быть собственником": the owner's holding ended.
+    if (word.said.startsWith(QStringLiteral("переста"))
+        && (kindAt(at + 1, Kind::OwnerWord) || kindAt(at + 2, Kind::OwnerWord)))
+        m_read.former = true;
     if (word.kind == Kind::EndOfAnother) {
         // "снято", "снята" agree with the right or its record; "снят" with a person.
         if (agreesWithTheRight.match(word.said).hasMatch())
@@ -810,8 +838,20 @@ void ClauseReader::readFormerOwner(int at, bool denied)
     const bool ofAnother = matchAt(at, formerWord) && at + 1 < m_words.size()
         && !kindAt(at + 1, Kind::OwnerWord) && !kindAt(at + 1, Kind::Right)
         && !kindAt(at + 1, Kind::EndOfRight);
-    // "бывший собственник Петров П.П.": whom the right came from.
-    if (!cameFrom && !denied && !ofAnother && !m_namedFrom.at(at))
+    // "Петрова А.А. продала": another person sold, who may or may not have held the right.
+    for (int before = at - 1; before >= qMax(0, at - 3); --before) {
+        if (m_words.at(before).name && m_words.at(before).said.size() > 1
+            && namesSomeoneElse(before)) {
+            m_read.someoneElse = true;
+            m_read.mayHaveEnded = true;
+            return;
+        }
+    }
+    // "бывший собственник Петров П.П.": whom the right came from; "продал квартиру Петрову
+    // П.П.": whom it went to, the seller not said.
+    if (!cameFrom && !denied && !ofAnother && m_namedFrom.at(at) && !matchAt(at, formerWord))
+        m_read.mayHaveEnded = true;
+    else if (!cameFrom && !denied && !ofAnother && !m_namedFrom.at(at))
         m_read.former = true;
 }
 
@@ -1018,9 +1058,17 @@ void ClauseReader::settle()
         read.mayHaveEnded = true;
     // "Собственник сменился", "смена собственника": the owner's holding ended.
     read.changedOwner = m_changed && m_owner;
+    // "права нет", "запись отсутствует": the right itself said not to be, no end named; a
+    // right's cell that opens so names no ownership ("Собственности нет").
+    if (m_absent && read.right && !m_nounEnd && !m_statusAsked && !m_endDenied
+        && !(m_rightsOwn && m_clause.from == 0))
+        read.mayHaveEnded = true;
     read.right = read.right || read.former;
     read.end = read.endOfRight || read.endOfAnother || read.former || read.mayHaveEnded
         || read.changedOwner;
+    read.takesEndBefore = !read.end && !m_words.isEmpty()
+        && (m_words.first().said == QStringLiteral("а")
+            || m_words.first().said == QStringLiteral("но"));
     if (read.end && (namesADayToCome(text) || namesAPart(text) || text.contains(QLatin1Char('?'))))
         read.hedged = true;
 }
@@ -1078,6 +1126,9 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
         // is the right's.
         reads << readClause(clause, place == Place::RightsCell || place == Place::EndColumn,
                             surname);
+        // "не льгота прекращена, а право": whose end it is moves to the clause after.
+        if (anyEnd && reads.last().takesEndBefore)
+            return Says::Unsettled;
         anyEnd = anyEnd || reads.last().end;
         hedged = hedged || reads.last().hedged;
         passed = passed || reads.last().transfer || reads.last().mayHaveEnded;

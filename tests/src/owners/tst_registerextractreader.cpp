@@ -3232,6 +3232,25 @@ private slots:
         // A column on the end of something it names besides the right.
         for (const char *value : { "01.02.2020", "прекращено 01.02.2020", "да" })
             add({ "Дата прекращения регистрации", "Дата отключения газа" }, value, notEnded);
+        // An end said of one thing and then, after "а" or "но", of another: whose it is moves.
+        for (const char *end :
+             { "не льгота прекращена, а право", "не только льгота прекращена, но и право" })
+            add(everywhere, end, notInForce);
+        add(everywhere, "не право прекращено, а льгота", notEnded);
+        // An end not in whole.
+        for (const char *end : { "прекращено не полностью", "право погашено не окончательно" })
+            add(everywhere, end, doubt);
+        // The owner's holding ceased in words of no end, or the right itself said not to be.
+        for (const char *end : { "перестал быть собственником", "больше не владеет", "права нет",
+                                 "право отсутствует", "запись отсутствует" })
+            add(everywhere, end, notInForce);
+        // Another person said to have sold or given, or the owner to have sold to one named.
+        for (const char *end : { "Сидорова А.А. подарила долю", "Петрова П.П. продала квартиру" })
+            add(everywhere, end, notEnded);
+        add(everywhere, "продал квартиру Петрову П.П.", notInForce);
+        // The premises taken away, under any header.
+        for (const char *end : { "квартира изъята", "квартира конфискована" })
+            add(everywhere + moreMatters, end, notInForce);
     }
 
     // Whatever place the words stand in, the right is listed in force only where each end they
