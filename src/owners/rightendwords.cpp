@@ -212,6 +212,9 @@ struct Clause
     QVector<Word> words;
     int offset; // where the text begins in the words' text
     int from = 0; // where it begins in the whole text read
+    // Brackets after its end were read apart for telling of another matter's own end or term:
+    // they may say what ended ("прекращено 15.05.2021 (исключен из ТСЖ)").
+    bool endToldApart = false;
 };
 
 bool isEnd(Kind kind)
@@ -321,6 +324,7 @@ void addClauses(const QString &text, QVector<Clause> *clauses)
         "^(?:ипотек|аренд|арест|залог|обременени|запрещ|запрет|сервитут|ограничени)"));
     const QVector<Word> words = wordsOf(text);
     QVector<bool> main(words.size(), true);
+    bool endToldApart = false;
     for (int at = 0; at < words.size();) {
         if (!words.at(at).bracketed) {
             ++at;
@@ -356,6 +360,7 @@ void addClauses(const QString &text, QVector<Clause> *clauses)
                 word.afterEnd = false;
             }
             std::fill(main.begin() + at, main.begin() + to, false);
+            endToldApart = endToldApart || words.at(at).afterEnd;
             // Its text runs to the next word, a question mark in the brackets with it.
             const int begin = words.at(at).start;
             const int end = to < words.size() ? words.at(to).start : text.size();
@@ -371,9 +376,11 @@ void addClauses(const QString &text, QVector<Clause> *clauses)
             if (main.at(at))
                 own << words.at(at);
         }
-        if (!own.isEmpty())
+        if (!own.isEmpty()) {
             *clauses << Clause { clauseText(text, words, main, from, to), own,
                                  from == 0 ? 0 : words.at(from).start };
+            clauses->last().endToldApart = endToldApart;
+        }
         from = to;
         ended = false;
     };
@@ -1070,6 +1077,9 @@ void ClauseReader::settle()
         && (m_words.first().said == QStringLiteral("а")
             || m_words.first().said == QStringLiteral("но"));
     if (read.end && (namesADayToCome(text) || namesAPart(text) || text.contains(QLatin1Char('?'))))
+        read.hedged = true;
+    // An end that names nothing, another matter's end told after it: whose end it is is open.
+    if (m_clause.endToldApart && read.end && !read.right)
         read.hedged = true;
 }
 

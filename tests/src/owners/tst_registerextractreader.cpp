@@ -3248,6 +3248,11 @@ private slots:
         for (const char *end : { "Сидорова А.А. подарила долю", "Петрова П.П. продала квартиру" })
             add(everywhere, end, notEnded);
         add(everywhere, "продал квартиру Петрову П.П.", notInForce);
+        // An end that names nothing, another matter's end told after it in brackets.
+        for (const char *end :
+             { "прекращено (исключен из ТСЖ)", "прекращено 15.05.2021 (исключена из членов ТСЖ)",
+               "погашено 01.02.2020 (льгота прекращена)" })
+            add(everywhere, end, notEnded);
         // The premises taken away, under any header.
         for (const char *end : { "квартира изъята", "квартира конфискована" })
             add(everywhere + moreMatters, end, notInForce);
