@@ -60,7 +60,7 @@ const QVector<KindWords> &kindWords()
              "|выбыти|исключени|сняти|закрыти|расторжени|отключени)"),
         kind(Kind::EndOfRight,
              "^(?:прекращ|прекрат|прекр$|погаш|аннулир|аннул$|утрач|утратил|отчужд|окончен|архив"
-             "|неактуал|недейств|истек|ист[её]к|утратившее)"),
+             "|неакт|недейств|истек|ист[её]к|утратившее)"),
         kind(Kind::EndOfAnother,
              "^(?:снят|сня$|закрыт|исключ|расторг|выбы|убыл|выписан|отключ|отозва|списан|удал[её]"
              "н|переста)"),
@@ -73,7 +73,8 @@ const QVector<KindWords> &kindWords()
              "|сменил|поменял"
              "|новы[йм]$|нового$|новому$|новая$|новой$|нов$)"),
         kind(Kind::Status,
-             "^(?:статус|состояни|актуал|действу|действи[ея]$|действител|текущ|отметк|признак)"),
+             "^(?:статус|состояни|актуал|действу|действ$|действи[ея]$|действител|текущ|отметк"
+             "|признак)"),
         kind(Kind::Right, "^(?:прав[оауе]?$|правом$|собственност|запис|дол[яиюе]$|долей$|владени)"),
         kind(Kind::OwnerWord,
              "^(?:собственник|правообладател|владел|владе[юе]|собств$|гражданин|гражданк|гр$"
@@ -396,6 +397,16 @@ void addClauses(const QString &text, QVector<Clause> *clauses)
     addMain(words.size());
 }
 
+// Whether the point at a place ends a word of one or two letters: one cut short ("гр. Петрова",
+// "г. Москва"), which ends no sentence.
+bool afterShortWord(const QString &text, int point)
+{
+    int letters = 0;
+    while (letters <= 2 && point - letters > 0 && text.at(point - letters - 1).isLetter())
+        ++letters;
+    return letters > 0 && letters <= 2;
+}
+
 // The clauses of a text: split at a semicolon, a comma, a line's end and a sentence's point,
 // but not inside brackets, where words tell of the clause they stand in.
 QVector<Clause> clausesOf(const QString &text)
@@ -443,7 +454,8 @@ QVector<Clause> clausesOf(const QString &text)
                                 && text.at(at + 1).isDigit()))
                        || (c == QLatin1Char('.') && at + 2 < text.size()
                            && text.at(at + 1).isSpace() && text.at(at + 2).isUpper()
-                           && at + 3 < text.size() && text.at(at + 3).isLower())))
+                           && at + 3 < text.size() && text.at(at + 3).isLower()
+                           && !afterShortWord(text, at))))
             close(at);
     }
     close(text.size());
@@ -665,6 +677,12 @@ const QRegularExpression &takenAway()
     return taken;
 }
 
+const QRegularExpression &has()
+{
+    static const QRegularExpression holds(QStringLiteral("^(?:имеет|имеют|имею|имел[аи]?)$"));
+    return holds;
+}
+
 const QRegularExpression &notWhole()
 {
     static const QRegularExpression whole(
@@ -717,6 +735,8 @@ void ClauseReader::readWord(int at)
         m_notSaid = true;
         // "не полностью", "не окончательно": an end in part or not yet.
         m_read.hedged = m_read.hedged || matchAt(at + 1, notWhole());
+        // "не имеет права": what is named is said not to be held.
+        m_absent = m_absent || matchAt(at + 1, has());
         break;
     case Kind::Denial:
         m_denied = true;
@@ -903,7 +923,12 @@ void ClauseReader::readRight(int at)
 {
     // "в связи с переходом права": the right named in the reason; "право Петрова П.П.": a named
     // person's right, who may be another than the row's owner.
-    if (namesSomeoneElse(at + 1))
+    // "право собственности гражданина Петрова П.П."
+    int named = at + 1;
+    while (named < qMin(m_words.size(), at + 4)
+           && (kindAt(named, Kind::Right) || kindAt(named, Kind::OwnerWord)))
+        ++named;
+    if (namesSomeoneElse(named))
         m_read.someoneElse = true;
     if (m_reasonGiven)
         m_read.mayHaveEnded = true;
@@ -987,6 +1012,8 @@ void ClauseReader::readBasis(int at, bool denied)
     // "не подтверждено", "не зарегистрировано" doubt the end.
     if (denied && (registered || word.said.startsWith(QStringLiteral("подтвержд"))))
         m_read.hedged = true;
+    // "право не зарегистрировано": the right itself said not to be.
+    m_absent = m_absent || (denied && registered);
 }
 
 void ClauseReader::readUnknown(int at)
@@ -1174,7 +1201,15 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
     if (hedged)
         return Says::Unsettled;
     Says said = Says::Nothing;
+    // Under another matter's header, the right named in a clause of its own may be what an end
+    // beside it is said of ("право зарегистрировано 15.05.2021, прекращено 01.02.2022").
+    const bool rightApart = std::any_of(reads.cbegin(), reads.cend(), [](const ClauseRead &read) {
+        return read.right && !read.end && !read.other;
+    });
     for (const ClauseRead &read : qAsConst(reads)) {
+        if (read.end && rightApart && !read.other
+            && (place == Place::OtherMatter || place == Place::UnknownHeader))
+            return Says::Unsettled;
         if (read.end)
             said = qMax(said, clauseSays(read, place, passed));
     }

@@ -3253,6 +3253,18 @@ private slots:
              { "прекращено (исключен из ТСЖ)", "прекращено 15.05.2021 (исключена из членов ТСЖ)",
                "погашено 01.02.2020 (льгота прекращена)" })
             add(everywhere, end, notEnded);
+        // A right cut short or denied in words the rows above do not use.
+        for (const char *end : { "неакт.", "не действ." })
+            add(remarkPlaces, end, notInForce);
+        for (const char *end : { "права не имеет", "не имеет права", "право не зарегистрировано" })
+            add(everywhere, end, notInForce);
+        // Another person's right named past the words of the right and the owner, a name
+        // cut short before it.
+        for (const char *other : { "прекращено право собственности гр. Петрова",
+                                   "прекращено право собственности гражданина Петрова П.П." })
+            add(everywhere, other, doubt);
+        // Under another matter's header, the right named in a clause of its own beside an end.
+        add(moreMatters, "право зарегистрировано 15.05.2021, прекращено 01.02.2022", notInForce);
         // The premises taken away, under any header.
         for (const char *end : { "квартира изъята", "квартира конфискована" })
             add(everywhere + moreMatters, end, notInForce);
