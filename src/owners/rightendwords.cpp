@@ -615,6 +615,16 @@ private:
         return !(longer.startsWith(shorter) && longer.size() - shorter.size() <= 2);
     }
 
+    // "переход права к Петрову П.П.": a passing to a person other than the owner.
+    bool passedToSomeoneElse(int at) const
+    {
+        for (int to = at + 1; to < qMin(m_words.size() - 1, at + 3); ++to) {
+            if (m_words.at(to).said == QStringLiteral("к") && namesSomeoneElse(to + 1))
+                return true;
+        }
+        return false;
+    }
+
     void readWord(int at);
     void readEnd(int at, bool denied);
     void readEndNoun(int at);
@@ -898,7 +908,7 @@ void ClauseReader::readPassing(int at, bool denied)
     // came by the right.
     if ((word.said.startsWith(QStringLiteral("нов")) && !m_namedFrom.at(0)
          && !saidAt(at - 1, QStringLiteral("к")))
-        || cameToTheOwner(m_words, at)
+        || (cameToTheOwner(m_words, at) && !passedToSomeoneElse(at))
         || (saidAt(at + 1, QStringLiteral("в")) && kindAt(at + 2, Kind::Right)))
         return;
     m_read.mayHaveEnded = m_read.mayHaveEnded || !denied;
@@ -960,8 +970,13 @@ void ClauseReader::readOwner(int at, bool denied)
         m_read.someoneElse = true;
         m_read.mayHaveEnded = true;
     }
-    // "б/собственник": a former one.
-    if (saidAt(at - 1, QStringLiteral("б")))
+    // "б/собственник": a former one; "был собственником", "ранее собственник" one in the past,
+    // unless a name after it says whom the right came from ("ранее собственник Петров П.П.").
+    static const QRegularExpression past(
+        QStringLiteral("^(?:ранее|раньше|прежде|был[аи]?|являл(?:ся|ась|ись))$"));
+    if (saidAt(at - 1, QStringLiteral("б"))
+        || ((matchAt(at - 1, past) || matchAt(at - 2, past) || matchAt(at + 1, past)) && !denied
+            && !m_namedFrom.at(at)))
         m_read.former = true;
     // "не является собственником", "не собственник", "собственником не является"
     if (denied || (kindAt(at + 1, Kind::Not) && matchAt(at + 2, is))

@@ -3265,6 +3265,12 @@ private slots:
             add(everywhere, other, doubt);
         // Under another matter's header, the right named in a clause of its own beside an end.
         add(moreMatters, "право зарегистрировано 15.05.2021, прекращено 01.02.2022", notInForce);
+        // An owner in the past, and a passing registered to another person.
+        for (const char *end :
+             { "ранее собственник", "был собственником", "являлся собственником",
+               "раньше был собственником", "зарегистрирован переход права к Петрову" })
+            add(everywhere, end, notInForce);
+        add(remarkPlaces, "ранее собственник Петров П.П.", notEnded);
         // The premises taken away, under any header.
         for (const char *end : { "квартира изъята", "квартира конфискована" })
             add(everywhere + moreMatters, end, notInForce);
