@@ -749,6 +749,12 @@ void ClauseReader::readWord(int at)
         m_absent = m_absent || matchAt(at + 1, has());
         break;
     case Kind::Denial:
+        // "прекращено 15.05.2021 (задолженность отсутствует)": the aside denies another thing,
+        // not the end, and leaves what ended open.
+        if (m_words.at(at).afterEnd) {
+            m_read.hedged = true;
+            break;
+        }
         m_denied = true;
         m_absent = m_absent || m_words.at(at).said != QStringLiteral("пусто");
         // "Актуальность: нет" denies the state asked; "нет данных" asks none, and an empty value

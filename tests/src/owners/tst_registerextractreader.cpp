@@ -3271,6 +3271,11 @@ private slots:
                "раньше был собственником", "зарегистрирован переход права к Петрову" })
             add(everywhere, end, notInForce);
         add(remarkPlaces, "ранее собственник Петров П.П.", notEnded);
+        // An end with an aside that denies another matter: what ended is not said (within
+        // brackets of the right's cell the aside is nested, as above).
+        for (const char *end : { "прекращено 15.05.2021 (задолженность отсутствует)",
+                                 "погашено 15.05.2021 (долгов нет)" })
+            add(everywhere.mid(0, 2) + everywhere.mid(3), end, notInForce);
         // The premises taken away, under any header.
         for (const char *end : { "квартира изъята", "квартира конфискована" })
             add(everywhere + moreMatters, end, notInForce);
