@@ -61,10 +61,10 @@ const QVector<KindWords> &kindWords()
              "|выбыти|исключени|сняти|закрыти|расторжени|отключени)"),
         kind(Kind::EndOfRight,
              "^(?:прекращ|прекрат|прекр$|погаш|аннулир|аннул$|утрач|утратил|отчужд|окончен|архив"
-             "|неактуал|недейств|истек|ист[её]к|утратившее)"),
+             "|неакт|недейств|истек|ист[её]к|утратившее)"),
         kind(Kind::EndOfAnother,
              "^(?:снят|сня$|закрыт|исключ|расторг|выбы|убыл|выписан|отключ|отозва|списан|удал[её]"
-             "н)"),
+             "н|переста)"),
         kind(Kind::FormerOwner, "^(?:быв|экс-|прежн|предыдущ|(?:прода|подари)л[аи]?$|выбыл[аи]?$)"),
         kind(Kind::MayHaveEnded,
              "^(?:продан|продаж[аиуе]?$|продажей$|подарен|передан|обменян|переписа|отдал|умер|умерш"
@@ -75,10 +75,12 @@ const QVector<KindWords> &kindWords()
              "|сменил|поменял"
              "|новы[йм]$|нового$|новому$|новая$|новой$|нов$)"),
         kind(Kind::Status,
-             "^(?:статус|состояни|актуал|действу|действи[ея]$|действител|текущ|отметк|признак)"),
+             "^(?:статус|состояни|актуал|действу|действ$|действи[ея]$|действител|текущ|отметк"
+             "|признак)"),
         kind(Kind::Right, "^(?:прав[оауе]?$|правом$|собственност|запис|дол[яиюе]$|долей$|владени)"),
         kind(Kind::OwnerWord,
-             "^(?:собственник|правообладател|владел|собств$|гражданин|гражданк|гр$|лиц[оауе]?$"
+             "^(?:собственник|правообладател|владел|владе[юе]|собств$|гражданин|гражданк|гр$"
+             "|лиц[оауе]?$"
              "|лицом$|физ|юр)"),
         kind(Kind::OtherMatter,
              "^(?:льгот|субсиди|компенсац|пособи|выплат|пенси|долг|задолж|пен[ия]$|штраф"
@@ -225,6 +227,9 @@ struct Clause
     QVector<Word> words;
     int offset; // where the text begins in the words' text
     int from = 0; // where it begins in the whole text read
+    // Brackets after its end were read apart for telling of another matter's own end or term:
+    // they may say what ended ("прекращено 15.05.2021 (исключен из ТСЖ)").
+    bool endToldApart = false;
 };
 
 bool isEnd(Kind kind)
@@ -334,6 +339,7 @@ void addClauses(const QString &text, QVector<Clause> *clauses)
         "^(?:ипотек|аренд|арест|залог|обременени|запрещ|запрет|сервитут|ограничени)"));
     const QVector<Word> words = wordsOf(text);
     QVector<bool> main(words.size(), true);
+    bool endToldApart = false;
     for (int at = 0; at < words.size();) {
         if (!words.at(at).bracketed) {
             ++at;
@@ -369,6 +375,7 @@ void addClauses(const QString &text, QVector<Clause> *clauses)
                 word.afterEnd = false;
             }
             std::fill(main.begin() + at, main.begin() + to, false);
+            endToldApart = endToldApart || words.at(at).afterEnd;
             // Its text runs to the next word, a question mark in the brackets with it.
             const int begin = words.at(at).start;
             const int end = to < words.size() ? words.at(to).start : text.size();
@@ -384,9 +391,11 @@ void addClauses(const QString &text, QVector<Clause> *clauses)
             if (main.at(at))
                 own << words.at(at);
         }
-        if (!own.isEmpty())
+        if (!own.isEmpty()) {
             *clauses << Clause { clauseText(text, words, main, from, to), own,
                                  from == 0 ? 0 : words.at(from).start };
+            clauses->last().endToldApart = endToldApart;
+        }
         from = to;
         ended = false;
     };
@@ -400,6 +409,16 @@ void addClauses(const QString &text, QVector<Clause> *clauses)
         ended = ended || word.kind == Kind::EndOfRight || word.kind == Kind::EndOfAnother;
     }
     addMain(words.size());
+}
+
+// Whether the point at a place ends a word of one or two letters: one cut short ("гр. Петрова",
+// "г. Москва"), which ends no sentence.
+bool afterShortWord(const QString &text, int point)
+{
+    int letters = 0;
+    while (letters <= 2 && point - letters > 0 && text.at(point - letters - 1).isLetter())
+        ++letters;
+    return letters > 0 && letters <= 2;
 }
 
 // The clauses of a text: split at a semicolon, a comma, a line's end and a sentence's point,
@@ -449,7 +468,8 @@ QVector<Clause> clausesOf(const QString &text)
                                 && text.at(at + 1).isDigit()))
                        || (c == QLatin1Char('.') && at + 2 < text.size()
                            && text.at(at + 1).isSpace() && text.at(at + 2).isUpper()
-                           && at + 3 < text.size() && text.at(at + 3).isLower())))
+                           && at + 3 < text.size() && text.at(at + 3).isLower()
+                           && !afterShortWord(text, at))))
             close(at);
     }
     close(text.size());
@@ -566,6 +586,9 @@ struct ClauseRead
     bool deniedEnd = false; // an end named and denied
     bool unknownReason = false; // a reason given in words the reader does not know
     bool started = false; // the right's start is told: "собственник с 15.05.2021"
+    // Begins with "а" or "но" and speaks of no end of its own: what it names may be what the
+    // end before it was said of ("не льгота прекращена, а право").
+    bool takesEndBefore = false;
     // A person other than the row's owner is named as holding a right or being an owner
     // ("право Петрова П.П.", "собственник - Петров П.П.").
     bool someoneElse = false;
@@ -604,6 +627,16 @@ private:
         const QString &longer = said.size() > m_ownerSurname.size() ? said : m_ownerSurname;
         const QString &shorter = said.size() > m_ownerSurname.size() ? m_ownerSurname : said;
         return !(longer.startsWith(shorter) && longer.size() - shorter.size() <= 2);
+    }
+
+    // "переход права к Петрову П.П.": a passing to a person other than the owner.
+    bool passedToSomeoneElse(int at) const
+    {
+        for (int to = at + 1; to < qMin(m_words.size() - 1, at + 3); ++to) {
+            if (m_words.at(to).said == QStringLiteral("к") && namesSomeoneElse(to + 1))
+                return true;
+        }
+        return false;
     }
 
     void readWord(int at);
@@ -648,6 +681,7 @@ private:
     bool m_undone = false;
     bool m_documentFirst = false; // a document is the clause's subject
     bool m_endSeen = false;
+    bool m_absent = false; // something is said not to be: "нет", "отсутствует"
 };
 
 const QRegularExpression &digit()
@@ -660,6 +694,26 @@ const QRegularExpression &instrumental()
 {
     static const QRegularExpression form(QStringLiteral("(?:ом|ем|ой|ей|ами|ями)$"));
     return form;
+}
+
+const QRegularExpression &takenAway()
+{
+    static const QRegularExpression taken(
+        QStringLiteral("^(?:изъят|конфискован|реквизирован)[аоы]?$"));
+    return taken;
+}
+
+const QRegularExpression &has()
+{
+    static const QRegularExpression holds(QStringLiteral("^(?:имеет|имеют|имею|имел[аи]?)$"));
+    return holds;
+}
+
+const QRegularExpression &notWhole()
+{
+    static const QRegularExpression whole(
+        QStringLiteral("^(?:полностью|окончательно|совсем|целиком|вполне)$"));
+    return whole;
 }
 
 const QRegularExpression death(QStringLiteral("^(?:смерт|умер|скончал)"));
@@ -717,9 +771,20 @@ void ClauseReader::readWord(int at)
     switch (m_words.at(at).kind) {
     case Kind::Not:
         m_notSaid = true;
+        // "не полностью", "не окончательно": an end in part or not yet.
+        m_read.hedged = m_read.hedged || matchAt(at + 1, notWhole());
+        // "не имеет права": what is named is said not to be held.
+        m_absent = m_absent || matchAt(at + 1, has());
         break;
     case Kind::Denial:
+        // "прекращено 15.05.2021 (задолженность отсутствует)": the aside denies another thing,
+        // not the end, and leaves what ended open.
+        if (m_words.at(at).afterEnd) {
+            m_read.hedged = true;
+            break;
+        }
         m_denied = true;
+        m_absent = m_absent || m_words.at(at).said != QStringLiteral("пусто");
         // "Актуальность: нет" denies the state asked; "нет данных" asks none, and an empty value
         // answers nothing ("Актуальность: пусто").
         m_statusDenied
@@ -757,6 +822,8 @@ void ClauseReader::readWord(int at)
         break;
     case Kind::Transfer:
         m_read.transfer = true;
+        // "квартира изъята", "конфискована": the premises taken, which may have ended the right.
+        m_read.mayHaveEnded = m_read.mayHaveEnded || matchAt(at, takenAway());
         // "отказ от наследства", "отказ от права": a renunciation may have ended the right.
         if (m_words.at(at).said.startsWith(QStringLiteral("отказ"))
             && saidAt(at + 1, QStringLiteral("от")))
@@ -804,6 +871,10 @@ void ClauseReader::readEnd(int at, bool denied)
     // "отчуждено": the premises passed, which under another matter's header may have ended the
     // right as well.
     m_read.mayHaveEnded = m_read.mayHaveEnded || word.said.startsWith(QStringLiteral("отчужд"));
+    // "перестал быть собственником": the owner's holding ended.
+    if (word.said.startsWith(QStringLiteral("переста"))
+        && (kindAt(at + 1, Kind::OwnerWord) || kindAt(at + 2, Kind::OwnerWord)))
+        m_read.former = true;
     if (word.kind == Kind::EndOfAnother) {
         // "снято", "снята" agree with the right or its record; "снят" with a person.
         if (agreesWithTheRight.match(word.said).hasMatch())
@@ -840,8 +911,20 @@ void ClauseReader::readFormerOwner(int at, bool denied)
     const bool ofAnother = matchAt(at, formerWord) && at + 1 < m_words.size()
         && !kindAt(at + 1, Kind::OwnerWord) && !kindAt(at + 1, Kind::Right)
         && !kindAt(at + 1, Kind::EndOfRight);
-    // "бывший собственник Петров П.П.": whom the right came from.
-    if (!cameFrom && !denied && !ofAnother && !m_namedFrom.at(at))
+    // "Петрова А.А. продала": another person sold, who may or may not have held the right.
+    for (int before = at - 1; before >= qMax(0, at - 3); --before) {
+        if (m_words.at(before).name && m_words.at(before).said.size() > 1
+            && namesSomeoneElse(before)) {
+            m_read.someoneElse = true;
+            m_read.mayHaveEnded = true;
+            return;
+        }
+    }
+    // "бывший собственник Петров П.П.": whom the right came from; "продал квартиру Петрову
+    // П.П.": whom it went to, the seller not said.
+    if (!cameFrom && !denied && !ofAnother && m_namedFrom.at(at) && !matchAt(at, formerWord))
+        m_read.mayHaveEnded = true;
+    else if (!cameFrom && !denied && !ofAnother && !m_namedFrom.at(at))
         m_read.former = true;
 }
 
@@ -861,7 +944,8 @@ void ClauseReader::readPassing(int at, bool denied)
     // к нему", "Дата регистрации перехода права", "передано в собственность" say how the owner
     // came by the right.
     static const QRegularExpression newOne(QStringLiteral("^(?:новый|новая|нов)$"));
-    if ((matchAt(at, newOne) && !m_namedFrom.at(0)) || cameToTheOwner(m_words, at)
+    if ((matchAt(at, newOne) && !m_namedFrom.at(0))
+        || (cameToTheOwner(m_words, at) && !passedToSomeoneElse(at))
         || (saidAt(at + 1, QStringLiteral("в")) && kindAt(at + 2, Kind::Right)))
         return;
     m_read.mayHaveEnded = m_read.mayHaveEnded || !denied;
@@ -886,7 +970,12 @@ void ClauseReader::readRight(int at)
 {
     // "в связи с переходом права": the right named in the reason; "право Петрова П.П.": a named
     // person's right, who may be another than the row's owner.
-    if (namesSomeoneElse(at + 1))
+    // "право собственности гражданина Петрова П.П."
+    int named = at + 1;
+    while (named < qMin(m_words.size(), at + 4)
+           && (kindAt(named, Kind::Right) || kindAt(named, Kind::OwnerWord)))
+        ++named;
+    if (namesSomeoneElse(named))
         m_read.someoneElse = true;
     if (m_reasonGiven)
         m_read.mayHaveEnded = true;
@@ -918,9 +1007,13 @@ void ClauseReader::readOwner(int at, bool denied)
         m_read.someoneElse = true;
         m_read.mayHaveEnded = true;
     }
-    // "б/собственник", "ранее собственник", "был собственником": a former one.
-    static const QRegularExpression formerly(QStringLiteral("^(?:б|ранее|был|была)$"));
-    if (matchAt(at - 1, formerly) && !denied)
+    // "б/собственник": a former one; "был собственником", "ранее собственник" one in the past,
+    // unless a name after it says whom the right came from ("ранее собственник Петров П.П.").
+    static const QRegularExpression past(
+        QStringLiteral("^(?:ранее|раньше|прежде|был[аи]?|являл(?:ся|ась|ись))$"));
+    if (saidAt(at - 1, QStringLiteral("б"))
+        || ((matchAt(at - 1, past) || matchAt(at - 2, past) || matchAt(at + 1, past)) && !denied
+            && !m_namedFrom.at(at)))
         m_read.former = true;
     // "не является собственником", "не собственник", "собственником не является"
     if (denied || (kindAt(at + 1, Kind::Not) && matchAt(at + 2, is))
@@ -971,6 +1064,8 @@ void ClauseReader::readBasis(int at, bool denied)
     // "не подтверждено", "не зарегистрировано" doubt the end.
     if (denied && (registered || word.said.startsWith(QStringLiteral("подтвержд"))))
         m_read.hedged = true;
+    // "право не зарегистрировано": the right itself said not to be.
+    m_absent = m_absent || (denied && registered);
 }
 
 void ClauseReader::readUnknown(int at)
@@ -1052,10 +1147,21 @@ void ClauseReader::settle()
         read.hedged = read.hedged || read.endOfRight || read.endOfAnother;
     // "Собственник сменился", "смена собственника": the owner's holding ended.
     read.changedOwner = m_changed && m_owner;
+    // "права нет", "запись отсутствует": the right itself said not to be, no end named; a
+    // right's cell that opens so names no ownership ("Собственности нет").
+    if (m_absent && read.right && !m_nounEnd && !m_statusAsked && !m_endDenied
+        && !(m_rightsOwn && m_clause.from == 0))
+        read.mayHaveEnded = true;
     read.right = read.right || read.former;
     read.end = read.endOfRight || read.endOfAnother || read.former || read.mayHaveEnded
         || read.changedOwner;
+    read.takesEndBefore = !read.end && !m_words.isEmpty()
+        && (m_words.first().said == QStringLiteral("а")
+            || m_words.first().said == QStringLiteral("но"));
     if (read.end && (namesADayToCome(text) || namesAPart(text) || text.contains(QLatin1Char('?'))))
+        read.hedged = true;
+    // An end that names nothing, another matter's end told after it: whose end it is is open.
+    if (m_clause.endToldApart && read.end && !read.right)
         read.hedged = true;
 }
 
@@ -1112,6 +1218,9 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
         // is the right's.
         reads << readClause(clause, place == Place::RightsCell || place == Place::EndColumn,
                             surname);
+        // "не льгота прекращена, а право": whose end it is moves to the clause after.
+        if (anyEnd && reads.last().takesEndBefore)
+            return Says::Unsettled;
         anyEnd = anyEnd || reads.last().end;
         hedged = hedged || reads.last().hedged;
         passed = passed || reads.last().transfer || reads.last().mayHaveEnded;
@@ -1154,11 +1263,18 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
         return clauses.at(one).from < clauses.at(other).from;
     });
     Says said = Says::Nothing;
+    // Under another matter's header, the right named in a clause of its own may be what an end
+    // beside it is said of ("право зарегистрировано 15.05.2021, прекращено 01.02.2022").
+    const bool rightApart = std::any_of(reads.cbegin(), reads.cend(), [](const ClauseRead &read) {
+        return read.right && !read.end && !read.other;
+    });
     bool afterMatter = false;
     for (const int at : qAsConst(order)) {
         const ClauseRead &read = reads.at(at);
         const bool bare = read.end && !read.right && !read.other && !read.changedOwner;
-        if (bare && afterMatter && place != Place::OtherMatter)
+        if ((bare && afterMatter && place != Place::OtherMatter)
+            || (read.end && rightApart && !read.other
+                && (place == Place::OtherMatter || place == Place::UnknownHeader)))
             said = qMax(said, Says::Unsettled);
         else if (read.end)
             said = qMax(said, clauseSays(read, place, passed));

@@ -3255,6 +3255,53 @@ private slots:
         // A column on the end of something it names besides the right.
         for (const char *value : { "01.02.2020", "прекращено 01.02.2020", "да" })
             add({ "Дата прекращения регистрации", "Дата отключения газа" }, value, notEnded);
+        // An end said of one thing and then, after "а" or "но", of another: whose it is moves.
+        for (const char *end :
+             { "не льгота прекращена, а право", "не только льгота прекращена, но и право" })
+            add(everywhere, end, notInForce);
+        add(everywhere, "не право прекращено, а льгота", notEnded);
+        // An end not in whole.
+        for (const char *end : { "прекращено не полностью", "право погашено не окончательно" })
+            add(everywhere, end, doubt);
+        // The owner's holding ceased in words of no end, or the right itself said not to be.
+        for (const char *end : { "перестал быть собственником", "больше не владеет", "права нет",
+                                 "право отсутствует", "запись отсутствует" })
+            add(everywhere, end, notInForce);
+        // Another person said to have sold or given, or the owner to have sold to one named.
+        for (const char *end : { "Сидорова А.А. подарила долю", "Петрова П.П. продала квартиру" })
+            add(everywhere, end, notEnded);
+        add(everywhere, "продал квартиру Петрову П.П.", notInForce);
+        // An end that names nothing, another matter's end told after it in brackets.
+        for (const char *end :
+             { "прекращено (исключен из ТСЖ)", "прекращено 15.05.2021 (исключена из членов ТСЖ)",
+               "погашено 01.02.2020 (льгота прекращена)" })
+            add(everywhere, end, notEnded);
+        // A right cut short or denied in words the rows above do not use.
+        for (const char *end : { "неакт.", "не действ." })
+            add(remarkPlaces, end, notInForce);
+        for (const char *end : { "права не имеет", "не имеет права", "право не зарегистрировано" })
+            add(everywhere, end, notInForce);
+        // Another person's right named past the words of the right and the owner, a name
+        // cut short before it.
+        for (const char *other : { "прекращено право собственности гр. Петрова",
+                                   "прекращено право собственности гражданина Петрова П.П." })
+            add(everywhere, other, doubt);
+        // Under another matter's header, the right named in a clause of its own beside an end.
+        add(moreMatters, "право зарегистрировано 15.05.2021, прекращено 01.02.2022", notInForce);
+        // An owner in the past, and a passing registered to another person.
+        for (const char *end :
+             { "ранее собственник", "был собственником", "являлся собственником",
+               "раньше был собственником", "зарегистрирован переход права к Петрову" })
+            add(everywhere, end, notInForce);
+        add(remarkPlaces, "ранее собственник Петров П.П.", notEnded);
+        // An end with an aside that denies another matter: what ended is not said (within
+        // brackets of the right's cell the aside is nested, as above).
+        for (const char *end : { "прекращено 15.05.2021 (задолженность отсутствует)",
+                                 "погашено 15.05.2021 (долгов нет)" })
+            add(everywhere.mid(0, 2) + everywhere.mid(3), end, notInForce);
+        // The premises taken away, under any header.
+        for (const char *end : { "квартира изъята", "квартира конфискована" })
+            add(everywhere + moreMatters, end, notInForce);
     }
 
     // Whatever place the words stand in, the right is listed in force only where each end they
