@@ -100,6 +100,19 @@ private:
         readExtract(workbook("column.xlsx", Rows { headers } + rows));
         return rows;
     }
+    // What the listing says of its first row: "ended", "in force", "doubt" with the text quoted,
+    // or the line itself.
+    QString saidOfFirstRow(const QString &text) const
+    {
+        const QString line = m_reader->listing().value(0);
+        return line.endsWith(QStringLiteral("Не учтена: право прекращено"))
+            ? QStringLiteral("ended")
+            : line.startsWith(QStringLiteral("1. Строка 1. ")) ? QStringLiteral("in force")
+            : line.contains(QStringLiteral("Не прочитана: не известно, действует ли право: «"))
+                && line.contains(text.simplified())
+            ? QStringLiteral("doubt")
+            : line;
+    }
     // Reads the file as the window opens it.
     void readExtract(const QString &file)
     {
@@ -2416,14 +2429,7 @@ private slots:
             row << QString() << text;
         }
         readExtract(workbook("paths.xlsx", { headers, row }, false, true));
-        const QString line = m_reader->listing().value(0);
-        const QString said = line.endsWith(QStringLiteral("Не учтена: право прекращено"))
-            ? QStringLiteral("ended")
-            : line.startsWith(QStringLiteral("1. Строка 1. ")) ? QStringLiteral("in force")
-            : line.contains(QStringLiteral("Не прочитана: не известно, действует ли право: «"))
-                && line.contains(text.simplified())
-            ? QStringLiteral("doubt")
-            : line;
+        const QString said = saidOfFirstRow(text);
         QCOMPARE(said, listed);
     }
 
@@ -3329,14 +3335,7 @@ private slots:
             row << QString() << text;
         }
         readExtract(workbook("places.xlsx", { headers, row }, false, true));
-        const QString line = m_reader->listing().value(0);
-        const QString said = line.endsWith(QStringLiteral("Не учтена: право прекращено"))
-            ? QStringLiteral("ended")
-            : line.startsWith(QStringLiteral("1. Строка 1. ")) ? QStringLiteral("in force")
-            : line.contains(QStringLiteral("Не прочитана: не известно, действует ли право: «"))
-                && line.contains(text.simplified())
-            ? QStringLiteral("doubt")
-            : line;
+        const QString said = saidOfFirstRow(text);
         // Where only a wrong certainty is a fault, a doubt or the other certainty will do.
         if (listed == QLatin1String("not in force"))
             QVERIFY2(said == QLatin1String("ended") || said == QLatin1String("doubt"),
