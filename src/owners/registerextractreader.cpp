@@ -2011,19 +2011,21 @@ QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
             endedBeside = endedBeside || one == RightEndWords::Says::Ended;
         }
         // Words beside the owner's name, and the owner's kind, speak of the right as a remark
-        // does ("Иванов И.И. (умер)", "Физическое лицо, архив").
+        // does ("Иванов И.И. (умер)", "Физическое лицо, архив"); a mark of a former owner there
+        // ends it unless they leave it open ("Иванов (Сидорова А.А. подарила долю)").
+        bool formerMarked = false;
         for (const int index : { int(HeaderOwner), int(HeaderOwnerKind) }) {
             const QString said
                 = index == HeaderOwner ? besideTheName(values.at(index)) : values.at(index);
-            if (doubt.isEmpty()
-                && RightEndWords::read(withCyrillicWords(said), RightEndWords::Place::Remark, owner)
-                    >= RightEndWords::Says::Ended)
+            const RightEndWords::Says words = RightEndWords::read(
+                withCyrillicWords(said), RightEndWords::Place::OwnersCell, owner);
+            formerMarked = formerMarked
+                || (marksFormerOwner(values.at(index)) && words != RightEndWords::Says::Unsettled);
+            if (doubt.isEmpty() && words >= RightEndWords::Says::Ended)
                 doubt = values.at(index).simplified();
         }
         // A former owner holds nothing now, yet the row is said to be left out.
-        if (unreadableHeader.isEmpty()
-            && (right.ended || endedBeside || marksFormerOwner(values.at(HeaderOwner))
-                || marksFormerOwner(values.at(HeaderOwnerKind)))) {
+        if (unreadableHeader.isEmpty() && (right.ended || endedBeside || formerMarked)) {
             lines << text + tr("Не учтена: право прекращено");
             continue;
         }

@@ -1190,8 +1190,8 @@ RightEndWords::Says clauseSays(const ClauseRead &read, RightEndWords::Place plac
     }
     // The right's where an end that agrees with it, its owner's leaving, or an end of anything
     // with the right named is said, every word known; a sale or a passing alone does not say it.
-    const bool endsTheRight
-        = read.endOfRight || read.former || read.changedOwner || (read.endOfAnother && read.right);
+    const bool endsTheRight = read.endOfRight || read.former || read.changedOwner
+        || (read.endOfAnother && (read.right || place == RightEndWords::Place::OwnersCell));
     return endsTheRight && !read.unknown && !read.someoneElse ? Says::Ended : Says::Unsettled;
 }
 

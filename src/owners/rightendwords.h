@@ -18,8 +18,9 @@ public:
     // header names another matter, one whose header the reader does not know, or the value of a
     // label or a column on the right's end, which says whose end it is: there an end that agrees
     // with the right is the right's, one of a person, a thing or another matter is not known,
-    // and a sale or a passing alone is left to the label and its day.
-    enum class Place { RightsCell, Remark, OtherMatter, UnknownHeader, EndColumn };
+    // and a sale or a passing alone is left to the label and its day; or the words beside the
+    // owner's name in his own cell, where a person's end ("выбыл") is his.
+    enum class Place { RightsCell, Remark, OtherMatter, UnknownHeader, EndColumn, OwnersCell };
     // Nothing: no end is spoken of; Denied: an end is named only to say there is none
     // ("прекращение не зарегистрировано"); OtherMatter: every end is another matter's; Ended: the
     // right's end is plainly said; Unsettled: the words do not settle it.

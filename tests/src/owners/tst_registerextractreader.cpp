@@ -3277,6 +3277,7 @@ private slots:
         for (const char *end : { "Сидорова А.А. подарила долю", "Петрова П.П. продала квартиру" })
             add(everywhere, end, notEnded);
         add(everywhere, "продал квартиру Петрову П.П.", notInForce);
+        add({ "Собственник (" }, "Сидорова А.А. подарила долю", doubt);
         // An end that names nothing, another matter's end told after it in brackets.
         for (const char *end :
              { "прекращено (исключен из ТСЖ)", "прекращено 15.05.2021 (исключена из членов ТСЖ)",
