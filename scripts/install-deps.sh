@@ -9,8 +9,15 @@ packages=(
     libqrencode-dev libxlsxwriter-dev libzip-dev libsqlite3-dev sqlite3
     postgresql postgresql-client poppler-utils zbar-tools
     fonts-liberation fonts-dejavu-core xvfb xauth valgrind openbox x11-utils libxtst6
-    libreoffice-calc-nogui cups-client locales
+    cups-client locales
 )
+
+# Any LibreOffice Calc already there is kept (the headless build and the desktop one conflict);
+# where none is, the one that opens windows, which runs headless for the tests too.
+if ! dpkg-query -W -f='${Status}' libreoffice-calc libreoffice-calc-nogui 2>/dev/null \
+        | grep -q "install ok installed"; then
+    packages+=(libreoffice-calc)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -38,7 +45,7 @@ else
 fi
 if [ ${#missing[@]} -ne 0 ]; then
     $SUDO apt-get update
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-remove --no-install-recommends "${missing[@]}"
 fi
 if [ $need_locale -eq 1 ]; then
     $SUDO localedef -i ru_RU -f UTF-8 ru_RU.UTF-8

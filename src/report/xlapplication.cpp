@@ -165,6 +165,20 @@ void runFailureMessage(const QString &function, const QString &what, const QStri
                      0, QString());
 }
 
+// Why LibreOffice could not have opened a window here, empty where nothing says so: a session
+// without a display, or the build without windows, which has no window plugin beside its program.
+QString windowlessReason(const QString &program)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return QStringLiteral("у сеанса нет экрана, на котором она могла бы открыть окно");
+    const QDir programDir = QFileInfo(QFileInfo(program).canonicalFilePath()).absoluteDir();
+    if (programDir.entryList({ QStringLiteral("libvclplug_*") }, QDir::Files).isEmpty())
+        return QStringLiteral("установлена её сборка без окон (libreoffice-calc-nogui), которая "
+                              "только печатает; окно открывает LibreOffice Calc из пакета "
+                              "libreoffice-calc");
+    return QString();
+}
+
 QString officeFailureSubject(const QString &fileName)
 {
     return QStringLiteral("LibreOffice Calc не подготовила к печати документ «%1»")
@@ -366,23 +380,27 @@ bool CXlApplication::SetVisible(bool visible)
         return false;
     }
     const QString file = workbookFile;
+    const QString windowProgram = program;
     // The shown file is kept until the program has read it and ended, or handed it to a
     // LibreOffice already running.
     const std::shared_ptr<QTemporaryDir> kept(temporaryDir.release());
     QObject::connect(
         process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
-        [process, errors, function, file, kept](int exitCode, QProcess::ExitStatus status) {
+        [process, errors, function, file, windowProgram, kept](int exitCode,
+                                                               QProcess::ExitStatus status) {
             process->deleteLater();
             if (status == QProcess::NormalExit && exitCode == 0)
                 return;
             const QString line = lastErrorLine(*process, errors->readAll());
-            runFailureMessage(
-                function,
-                QStringLiteral("LibreOffice Calc не открыла документ «%1»")
-                    .arg(QDir::toNativeSeparators(file)),
-                status == QProcess::NormalExit
+            QString failure = windowlessReason(windowProgram);
+            if (failure.isEmpty())
+                failure = status == QProcess::NormalExit
                     ? QStringLiteral("она завершилась с кодом %1 (%2)").arg(exitCode).arg(line)
-                    : QStringLiteral("она завершилась аварийно (%1)").arg(line));
+                    : QStringLiteral("она завершилась аварийно (%1)").arg(line);
+            runFailureMessage(function,
+                              QStringLiteral("LibreOffice Calc не открыла документ «%1»")
+                                  .arg(QDir::toNativeSeparators(file)),
+                              failure);
         });
     return true;
 }

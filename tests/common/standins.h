@@ -32,13 +32,15 @@ public:
     // Only the stand-ins stay on PATH: the real programs are not found.
     void hideOtherPrograms();
 
+    // A stand-in of any program: body runs after its call is logged, and it ends with exitCode.
+    void writeScript(const QString &name, const QString &body, int exitCode = 0);
+
     // The argument lists of the calls so far.
     QList<QStringList> calls(const QString &program) const;
 
     QString dir;
 
 private:
-    void writeScript(const QString &name, const QString &body, int exitCode = 0);
     QByteArray m_savedPath;
 };
 

@@ -137,6 +137,34 @@ private slots:
         QVERIFY(panel.lblAreas->text().endsWith(QStringLiteral("помещений = 530,25")));
     }
 
+    // A house loaded into the housing register as db/example_house.sql shows it is offered
+    // with its premises, their registered owners and its area; a premises is typed as listed.
+    void aHouseLoadedByHandIsOffered()
+    {
+        QFile example(TestDb::sourcePath(QStringLiteral("db/example_house.sql")));
+        QVERIFY(example.open(QIODevice::ReadOnly));
+        TestDb::createMain(QString::fromUtf8(example.readAll()), true);
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        panel.cmbHouseCode->select(QStringLiteral("4"));
+        QStringList premises;
+        for (int index = 0; index < panel.cmbAccountCode->count(); ++index)
+            premises << panel.cmbAccountCode->itemText(index);
+        QCOMPARE(premises,
+                 QStringList({ "кв. 1 (л/с 4001)", "кв. 2 (л/с 4002)", "кв. 3 (л/с 4003)",
+                               "кв. Н1 (л/с 4004)" }));
+        QVERIFY2(panel.lblAreas->text().contains(QStringLiteral("общая = 284,05")),
+                 qPrintable(panel.lblAreas->text()));
+
+        panel.cmbAccountCode->setFocus();
+        typeText(panel.cmbAccountCode->lineEdit(), QStringLiteral("кв. 3"));
+        QTest::keyClick(panel.cmbAccountCode->lineEdit(), Qt::Key_Return);
+        QCOMPARE(panel.cmbAccountCode->currentCode(), QStringLiteral("4003"));
+        QCOMPARE(panel.cmbPersonCode->currentText(),
+                 QStringLiteral("Орлов Виктор Павлович (30.05.1981)"));
+        QCOMPARE(panel.edArea->numberText(), QStringLiteral("71.65"));
+    }
+
     // Three hundred thirds of 47,3 add up to 4730 exactly, where a floating sum misses it by
     // a hair that shows at fifteen digits.
     void theOwnersAreaIsSummedExactly()

@@ -10,6 +10,7 @@
 
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace ReportFixtures;
@@ -53,6 +54,8 @@ private slots:
     void missingFileShowsBox();
     void failingProgramShowsBox_data();
     void failingProgramShowsBox();
+    void windowThatCannotOpenIsToldInWords_data();
+    void windowThatCannotOpenIsToldInWords();
     void refusingPrinterShowsBox_data();
     void refusingPrinterShowsBox();
     void hungConversionIsEndedAndNextOneRuns();
@@ -417,6 +420,60 @@ void TestXlApplication::failingProgramShowsBox()
              qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("ERROR")), qPrintable(text));
     QVERIFY(m_programs->calls(QStringLiteral("lp")).isEmpty());
+}
+
+void TestXlApplication::windowThatCannotOpenIsToldInWords_data()
+{
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<bool>("windowPlugin");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no display") << QByteArray() << true
+                                << QStringLiteral(
+                                       "у сеанса нет экрана, на котором она могла бы открыть окно");
+    QTest::newRow("the build without windows")
+        << QByteArray(":99") << false
+        << QStringLiteral("установлена её сборка без окон (libreoffice-calc-nogui)");
+    QTest::newRow("a build with windows fails for its own reason")
+        << QByteArray(":99") << true
+        << QStringLiteral("она завершилась с кодом 1 (Unspecified Application Error)");
+}
+
+// The build without windows ends at once with a code and a line that say nothing to a user.
+void TestXlApplication::windowThatCannotOpenIsToldInWords()
+{
+    QFETCH(QByteArray, display);
+    QFETCH(bool, windowPlugin);
+    QFETCH(QString, reason);
+    m_programs->writeScript(QStringLiteral("soffice"), QStringLiteral(R"(for last; do :; done
+case " $* " in *" --convert-to "*)
+    outdir=; prev=
+    for a in "$@"; do [ "$prev" = --outdir ] && outdir=$a; prev=$a; done
+    base=$(basename "$last"); cp "$last" "$outdir/${base%.*}.fods" ;;
+*) echo 'Application Error' >&2; echo 'Unspecified Application Error' >&2; exit 1 ;;
+esac
+)"));
+    if (windowPlugin)
+        writeUtf8(QDir(m_programs->dir).filePath(QStringLiteral("libvclplug_genlo.so")), QString());
+    const QByteArray savedDisplay = qgetenv("DISPLAY");
+    const QByteArray savedWayland = qgetenv("WAYLAND_DISPLAY");
+    const auto restored = qScopeGuard([&] {
+        qputenv("DISPLAY", savedDisplay);
+        qputenv("WAYLAND_DISPLAY", savedWayland);
+    });
+    qputenv("DISPLAY", display);
+    qunsetenv("WAYLAND_DISPLAY");
+    const QString report = writeReport(QStringLiteral("Реестр.xml"), twoSheets());
+    DialogWatcher watcher;
+
+    xlPrintReport(report, true, 1, QString(), 0, 0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.count(), 1, 60000);
+    QCOMPARE(watcher.last().name, QStringLiteral("CXlApplication::SetVisible"));
+    const QString text = watcher.last().text;
+    QVERIFY2(
+        text.startsWith(
+            QStringLiteral("LibreOffice Calc не открыла документ «%1»: %2").arg(report, reason)),
+        qPrintable(text));
 }
 
 void TestXlApplication::refusingPrinterShowsBox_data()
