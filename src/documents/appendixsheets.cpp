@@ -8,6 +8,7 @@
 #include "protocoldata.h"
 
 #include <QHash>
+#include <QPair>
 #include <QSet>
 #include <QSqlQuery>
 #include <QStandardItemModel>
@@ -202,16 +203,63 @@ QHash<QString, int> coOwnersRepresenting(const QStandardItemModel *reestr)
     return rows;
 }
 
-// The row of the co-owner present that a represented owner's row joins; -1 for any other row.
-int representingCoOwnerRow(const QStandardItemModel *reestr, int row,
-                           const QHash<QString, int> &coOwners)
+// The compared names and rows of the co-owners present that a represented owner's row joins, in
+// the order of registering; none for any other row.
+QList<QPair<QString, int>> representingCoOwnerRows(const QStandardItemModel *reestr, int row,
+                                                   const QHash<QString, int> &coOwners)
 {
+    QList<QPair<QString, int>> rows;
+    QStringList names;
     for (const QString &name : representativeNames(reestr, row)) {
         const int coOwner = coOwners.value(name, -1);
-        if (coOwner >= 0 && coOwner != row)
-            return coOwner;
+        if (coOwner >= 0 && coOwner != row && !names.contains(name)) {
+            names << name;
+            rows.append({ name, coOwner });
+        }
     }
-    return -1;
+    return rows;
+}
+
+// Some of a register row's representatives, each name beside her own document.
+struct Representation
+{
+    QStringList names;
+    QStringList documents;
+};
+
+// The representatives of a register row whose compared names are (or, with `others`, are not)
+// among `names`.
+Representation representation(const QStandardItemModel *reestr, int row, const QStringList &names,
+                              bool others)
+{
+    // Both columns are "; " before each entry, a document empty where there is none.
+    const QStringList named = modelText(reestr, row, 8).split(QStringLiteral("; ")).mid(1);
+    const QStringList documents = modelText(reestr, row, ReestrRepresentativeDocumentsColumn)
+                                      .split(QStringLiteral("; "))
+                                      .mid(1);
+    Representation chosen;
+    for (int index = 0; index < named.size(); ++index) {
+        if (names.contains(comparedName(named.at(index))) == others)
+            continue;
+        chosen.names << named.at(index);
+        if (!documents.value(index).isEmpty())
+            chosen.documents << documents.at(index);
+    }
+    return chosen;
+}
+
+// An owner's cells of the list of those present (name, premises, votes, document), with those
+// representing him beside.
+QStringList representedCells(const QStandardItemModel *reestr, int row,
+                             const Representation &representatives)
+{
+    const auto joined = [](const QString &text, const QStringList &beside) {
+        return beside.isEmpty() ? text
+                                : text + QStringLiteral("; ") + beside.join(QStringLiteral("; "));
+    };
+    return { joined(modelText(reestr, row, 0), representatives.names), modelText(reestr, row, 1),
+             modelText(reestr, row, 3),
+             joined(modelText(reestr, row, 5), representatives.documents) };
 }
 
 // The person of a register row; listed with a representative beside, the person and the
@@ -364,10 +412,29 @@ void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport re
         // representatives are listed.
         if (!secondLayout && modelText(reestr, row, ReestrTakesPartColumn) != QLatin1String("1"))
             continue;
-        // The co-owner's representation is listed with her, the documents with it.
-        const int coOwner = representingCoOwnerRow(reestr, row, coOwners);
+        const QList<QPair<QString, int>> coOwnerRows = secondLayout
+            ? QList<QPair<QString, int>>()
+            : representingCoOwnerRows(reestr, row, coOwners);
+        if (!coOwnerRows.isEmpty()) {
+            // Each co-owner's representation is listed with her, her own document with it.
+            QStringList coOwnerNames;
+            for (const auto &coOwner : coOwnerRows) {
+                coOwnerNames << coOwner.first;
+                listed.add(listedPerson(reestr, coOwner.second, withRepresentatives),
+                           representedCells(reestr, row,
+                                            representation(reestr, row, { coOwner.first }, false)),
+                           modelText(reestr, row, 0));
+            }
+            // The owner's other representatives stand beside him, or in a list of their own.
+            const Representation others = representation(reestr, row, coOwnerNames, true);
+            if (withRepresentatives && !others.names.isEmpty())
+                listed.add(modelText(reestr, row, ReestrPersonColumn) + QLatin1Char('\n')
+                               + others.names.join(QLatin1Char('\n')),
+                           representedCells(reestr, row, others));
+            continue;
+        }
         // Every ballot received is listed: a represented owner's beside whoever took it for him.
-        const bool beside = withRepresentatives || secondLayout || coOwner >= 0;
+        const bool beside = withRepresentatives || secondLayout;
         if (!beside && !modelText(reestr, row, 8).isEmpty())
             continue;
         const QStringList cells { withRepresentative(reestr, row, 0, 8, beside),
@@ -377,9 +444,6 @@ void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport re
         // each ballot is received apart.
         if (secondLayout)
             listed.add(QString(), cells);
-        else if (coOwner >= 0)
-            listed.add(listedPerson(reestr, coOwner, withRepresentatives), cells,
-                       modelText(reestr, row, 0));
         else
             listed.add(listedPerson(reestr, row, withRepresentatives), cells);
     }
@@ -419,7 +483,7 @@ void FillAppVotes(const QStandardItemModel *reestr, int appNumber, XmlReport rep
         if (modelText(reestr, row, 7) == QStringLiteral("0"))
             continue;
         const bool beside
-            = withRepresentatives || representingCoOwnerRow(reestr, row, coOwners) >= 0;
+            = withRepresentatives || !representingCoOwnerRows(reestr, row, coOwners).isEmpty();
         listed.add(listedPerson(reestr, row, beside),
                    { withRepresentative(reestr, row, 0, 8, beside), QString::number(row + 1),
                      modelText(reestr, row, 1), modelText(reestr, row, 3),

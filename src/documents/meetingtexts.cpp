@@ -7,32 +7,30 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <algorithm>
-
 QString meetingKindStem(const QString &kind)
 {
     return kind.left(kind.size() - 2);
 }
 
-// Initials, with or without dots, name nobody; nor does a word in capitals, where initials run
-// together cannot be told from a name, nor one in quotes.
-static bool writtenAsNames(const QString &words)
+// A person's full name: surname, given name and a patronymic by its Russian or Turkic ending,
+// each a capitalised word. Initials, a name in capitals, in quotes, without a patronymic or with
+// words of another kind ("Администрация города Энска") do not settle whom or which sex the
+// salutation would name.
+static bool writtenAsFullName(const QStringList &parts)
 {
     static const QRegularExpression nameWord(
-        QStringLiteral("^\\p{Lu}?\\p{Ll}+(-\\p{Lu}?\\p{Ll}+)*$"));
-    if (words.isEmpty())
-        return false;
-    const QStringList list = words.split(QLatin1Char(' '));
-    return std::all_of(list.cbegin(), list.cend(),
-                       [](const QString &word) { return nameWord.match(word).hasMatch(); });
+        QStringLiteral("^\\p{Lu}\\p{Ll}+(-\\p{Lu}\\p{Ll}+)*$"));
+    static const QRegularExpression patronymic(QStringLiteral(
+        "^\\p{Lu}\\p{Ll}*(ович|евич|ёвич|ич|овна|евна|ёвна|ична)$|^\\p{Lu}\\p{Ll}+ (оглы|кызы)$"));
+    return nameWord.match(parts.at(0)).hasMatch() && nameWord.match(parts.at(1)).hasMatch()
+        && patronymic.match(parts.at(2)).hasMatch();
 }
 
 QString appealText(const QString &fullName, bool organisation)
 {
     const QStringList parts = splitFullName(fullName);
-    // Without a given name and a patronymic there is no name to address the owner by, nor a sure
-    // sex: the owner is named as written, as an organisation is.
-    if (organisation || !writtenAsNames(parts.at(1)) || !writtenAsNames(parts.at(2)))
+    // A name that is not a person's full name is written whole after the ending of either sex.
+    if (organisation || !writtenAsFullName(parts))
         return QStringLiteral("Уважаемый (-ая) %1 !").arg(fullName.simplified());
     QString appeal = QStringLiteral("Уважаем");
     switch (personSex(fullName)) {

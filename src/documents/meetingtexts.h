@@ -27,8 +27,9 @@ enum MeetingHeaderColumn {
 QString meetingKindStem(const QString &kind);
 
 // "Уважаемый Иван Петрович !": the ending by the name's sex, then the name without the surname;
-// an organisation's name, or one without a given name written out (a surname alone or with
-// initials), whole after the ending of either sex.
+// an organisation's name, or any name that is not a person's surname, given name and
+// patronymic written out (a surname alone or with initials, a firm registered as a person),
+// whole after the ending of either sex.
 QString appealText(const QString &fullName, bool organisation);
 // appealText of an addressee row of loadAddresseesModel.
 QString addresseeAppealText(const QStandardItemModel &addressees, int row);

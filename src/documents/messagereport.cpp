@@ -7,6 +7,7 @@
 #include "xmlreport.h"
 
 #include <QDate>
+#include <QMessageBox>
 #include <QStandardItemModel>
 
 namespace {
@@ -209,6 +210,22 @@ std::optional<int> noticeInitiatorCount(const QString &meetingKey)
     if (reads.failed())
         return std::nullopt;
     return initiators.rowCount();
+}
+
+bool initiatorAbsenceAccepted(QWidget *parent, const QString &title, const QString &meetingKey,
+                              const QString &document)
+{
+    const std::optional<int> initiators = noticeInitiatorCount(meetingKey);
+    if (!initiators)
+        return false;
+    // The law asks the notice and the protocol to name who called the meeting.
+    return *initiators > 0
+        || QMessageBox::question(parent, title,
+                                 QStringLiteral("Инициатор собрания не зарегистрирован: %1 выйдет "
+                                                "без инициатора. Печатать?")
+                                     .arg(document),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 void LoadMessageItems(QStandardItemModel *model, QString meetingKey)

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QStandardItemModel;
+class QWidget;
 class XmlReport;
 
 // The notice of a general meeting: the announcement for the house and the individual notices to
@@ -28,6 +29,11 @@ void LoadMessageInitiators(QStandardItemModel *model, QString meetingKey, QStrin
 // How many initiators the meeting's notice names, read as the notice reads them: a firm without
 // a contract in force on the meeting's date is none. None when a read failed (said).
 std::optional<int> noticeInitiatorCount(const QString &meetingKey);
+// Whether a print of `document` ("уведомление", "протокол"), which names the meeting's initiator,
+// goes on: without one registered the user is asked first, "Нет" by default. False also when a
+// read failed (said).
+bool initiatorAbsenceAccepted(QWidget *parent, const QString &title, const QString &meetingKey,
+                              const QString &document);
 // Number and text of each agenda item.
 void LoadMessageItems(QStandardItemModel *model, QString meetingKey);
 // Name, premises, votes, ownership document and ballot number of each owner the meeting addresses

@@ -69,6 +69,8 @@ struct RepresentativeTexts
     QString documents;
     // "; " before each name, followed by his document in brackets where there is one.
     QString documented;
+    // "; " before each name's document, empty where he has none.
+    QString ownDocuments;
 };
 
 // The representatives of each owner (owner key) registered in the meeting, in the order of
@@ -100,6 +102,7 @@ bool readRepresentatives(const QString &meetingKey, QHash<QString, Representativ
         RepresentativeTexts &text = (*texts)[owner];
         text.names += separator + name;
         text.documented += separator + name;
+        text.ownDocuments += separator + document;
         if (!document.isEmpty()) {
             text.documents += separator + document;
             text.documented += QStringLiteral(" (%1)").arg(document);
@@ -157,6 +160,8 @@ void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey)
             model->setData(model->index(row, 9), named.documents, Qt::EditRole);
             model->setData(model->index(row, ReestrRepresentativesColumn), named.documented,
                            Qt::EditRole);
+            model->setData(model->index(row, ReestrRepresentativeDocumentsColumn),
+                           named.ownDocuments, Qt::EditRole);
         }
         model->setData(cell, ownerVotesFigure(votes.ofParticipant(cell.data().toString())),
                        Qt::EditRole);

@@ -27,13 +27,15 @@ void LoadProtocolInitiators(QStandardItemModel *model, QString meetingKey, QStri
 // date and document, sort key, number of decisions cast, "; " and the name of each of the
 // owner's representatives, "; " and each of their documents, the participant type, "1" where
 // the owner takes part as the quorum counts him (else "0"), who the owner is
-// (RegisteredOwner::person), and "; " and each representative's name followed by his document in
-// brackets.
+// (RegisteredOwner::person), "; " and each representative's name followed by his document in
+// brackets, and "; " and each representative's document, empty where he has none, in the order
+// of the names.
 void LoadProtocolReestr(QStandardItemModel *model, QString meetingKey);
 const int ReestrTakesPartColumn = 11;
 const int ReestrPersonColumn = 12;
 const int ReestrRepresentativesColumn = 13;
-const int ReestrColumns = 14;
+const int ReestrRepresentativeDocumentsColumn = 14;
+const int ReestrColumns = 15;
 
 // The votes of the owners taking part whose kind (is_juristic) and uninhabited flag are the
 // given ones; empty when there is none.

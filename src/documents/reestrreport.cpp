@@ -1,6 +1,7 @@
 #include "reestrreport.h"
 
 #include "QGUIExtender.h"
+#include "decisionfigures.h"
 #include "documentframe.h"
 #include "globals.h"
 #include "xmlreport.h"
@@ -24,17 +25,25 @@ void LoadReestrRows(QStandardItemModel *model, QString houseCode)
         = QStringLiteral(
               "SELECT P.person_name, case when A.flat IS NULL then '' else A.flat end || case "
               "when A.room IS NULL then '' else ', комн. ' || A.room end, "
-              "share_numerator||'/'||share_denominator, replace(%5, '.', ','), %4, "
-              "ownership_document, %3 FROM %2vt_owners O JOIN %2accounts A "
+              "share_numerator||'/'||share_denominator, '', %4, ownership_document, area, "
+              "share_numerator, share_denominator FROM %2vt_owners O JOIN %2accounts A "
               "ON A.account_code = O.account_code JOIN %2persons P ON P.person_code = "
-              "O.person_code WHERE A.house_code = %1 AND O.archive = 0 ORDER BY 7, 1")
+              "O.person_code WHERE A.house_code = %1 AND O.archive = 0 ORDER BY %3, 1")
               .arg(statementKey(houseCode), schemaPrefix, sqlPadLeft(flat, 50, ' '),
-                   sqlDateText(QStringLiteral("ownership_date")),
-                   sqlRoundedText(QStringLiteral("case when share_denominator > 0 then "
-                                                 "share_numerator*%1/share_denominator else 0 end")
-                                      .arg(sqlCastReal(QStringLiteral("area"))),
-                                  4));
-    loadListModel(model, 6, statement);
+                   sqlDateText(QStringLiteral("ownership_date")));
+    const int shareArea = 3;
+    const int parts = 6;
+    if (!model)
+        return;
+    loadListModel(model, parts + 3, statement);
+    // The share's area is worked out exactly, and written as every paper writes an owner's votes.
+    for (int row = 0; row < model->rowCount(); ++row)
+        model->setData(model->index(row, shareArea),
+                       ownerVotesFigure(ExactVotes::ofShare(modelText(model, row, parts),
+                                                            modelText(model, row, parts + 1),
+                                                            modelText(model, row, parts + 2))),
+                       Qt::EditRole);
+    model->removeColumns(parts, 3);
 }
 
 QString CreateReestrReport(QString houseCode)

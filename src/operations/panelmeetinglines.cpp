@@ -348,16 +348,7 @@ void PanelMeetingLines::pbPrintNotifications()
 {
     if (!meetingStillStored(meetingKey))
         return;
-    const std::optional<int> initiators = noticeInitiatorCount(meetingKey);
-    if (!initiators)
-        return;
-    // The law asks the notice to name who called the meeting.
-    if (*initiators == 0
-        && QMessageBox::question(this, tr("Повестка собрания"),
-                                 tr("Инициатор собрания не зарегистрирован: уведомление выйдет "
-                                    "без инициатора. Печатать?"),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            != QMessageBox::Yes)
+    if (!initiatorAbsenceAccepted(this, tr("Повестка собрания"), meetingKey, tr("уведомление")))
         return;
     PrnSettings settings;
     const QStringList options { tr("Печатать объявление"), QString::number(announcementOption),

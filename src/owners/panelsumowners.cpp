@@ -5,6 +5,7 @@
 #include "columnwidths.h"
 #include "commonutilities.h"
 #include "decimaltext.h"
+#include "decisionfigures.h"
 #include "globals.h"
 #include "heldmeetings.h"
 #include "lookups.h"
@@ -278,22 +279,24 @@ void PanelSumOwners::writePercentages()
     }
 }
 
-// The share areas are summed exactly; they are shown at the areas' two decimals, with a decimal
-// comma also in the premises' totals, which the summing writes with a point.
+// The share areas are summed exactly. Each owner's is shown as the register printed from here,
+// and every other paper, prints it; the totals, areas of premises and of the house, at the
+// areas' two decimals, with a decimal comma also in the premises' totals, which the summing
+// writes with a point.
 void PanelSumOwners::roundShareAreas()
 {
-    const auto round = [](QTableWidgetItem *cell) {
+    const auto round = [](QTableWidgetItem *cell, bool owner) {
         if (!cell || cell->text().isEmpty())
             return;
-        QString text = decimalRound(cell->text(), 2);
-        while (text.contains(QLatin1Char('.'))
-               && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
-            text.chop(1);
-        cell->setText(commaDecimal(text));
+        const DecimalText exact = cell->text().replace(QLatin1Char(','), QLatin1Char('.'));
+        cell->setText(owner ? ownerVotesFigure(ExactVotes::fromDecimal(exact))
+                            : figureText(ExactVotes::fromDecimal(exact), AreaDecimals));
     };
-    for (int row = 0; row < sumTable->rowCount(); ++row)
-        round(sumTable->item(row, ColumnShareArea));
-    round(sumTable->totalTable->item(0, ColumnShareArea));
+    for (int row = 0; row < sumTable->rowCount(); ++row) {
+        const QTableWidgetItem *number = sumTable->item(row, ColumnNumber);
+        round(sumTable->item(row, ColumnShareArea), number && !number->text().isEmpty());
+    }
+    round(sumTable->totalTable->item(0, ColumnShareArea), false);
 }
 
 void PanelSumOwners::populate()

@@ -11,6 +11,7 @@
 #include "meetingcodes.h"
 #include "meetingdata.h"
 #include "meetingforms.h"
+#include "messagereport.h"
 #include "printreportfile.h"
 #include "protocolreadiness.h"
 #include "protocolreport.h"
@@ -220,6 +221,10 @@ void PanelProtocolLines::pbPrint_clicked()
     PrnSettings settings;
     QString sheet = cmbPrintType->currentCode();
     if (sheet == QLatin1String("0") && !outdatedResultsAccepted())
+        return;
+    // The protocol, and the notice's copy attached to it, name who called the meeting.
+    if (sheet == QLatin1String("0")
+        && !initiatorAbsenceAccepted(this, tr("Протокол"), meetingKey, tr("протокол")))
         return;
     const bool blank = sheet.contains(QLatin1String("Blank"));
     sheet.remove(QStringLiteral("Blank"));

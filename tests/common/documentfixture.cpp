@@ -158,6 +158,27 @@ void addAppealRows()
     QTest::newRow("firm as a person") << "ООО «Ромашка»" << 0 << "Уважаемый (-ая) ООО «Ромашка» !";
     QTest::newRow("yo") << "Королёва Алёна Фёдоровна" << 0 << "Уважаемая Алёна Фёдоровна !";
     QTest::newRow("oglu") << "Мамедов Али Гасан оглы" << 0 << "Уважаемый Али Гасан оглы !";
+    QTest::newRow("kyzy") << "Алиева Лейла Гасан кызы" << 0 << "Уважаемая Лейла Гасан кызы !";
+    QTest::newRow("double surname")
+        << "Римский-Корсаков Николай Андреевич" << 0 << "Уважаемый Николай Андреевич !";
+    QTest::newRow("patronymic in -ich") << "Кузнецов Пётр Фомич" << 0 << "Уважаемый Пётр Фомич !";
+    QTest::newRow("patronymic in -ichna")
+        << "Лукина Анна Ильинична" << 0 << "Уважаемая Анна Ильинична !";
+    // Organisations registered as natural persons: no full name of a person, whole.
+    QTest::newRow("town") << "город Энск" << 0 << "Уважаемый (-ая) город Энск !";
+    QTest::newRow("town's administration")
+        << "Администрация города Энска" << 0 << "Уважаемый (-ая) Администрация города Энска !";
+    QTest::newRow("company") << "компания Уютный дом" << 0
+                             << "Уважаемый (-ая) компания Уютный дом !";
+    QTest::newRow("managing company") << "Управляющая компания Уютный дом" << 0
+                                      << "Уважаемый (-ая) Управляющая компания Уютный дом !";
+    QTest::newRow("partnership as a person")
+        << "Товарищество собственников недвижимости Берёза" << 0
+        << "Уважаемый (-ая) Товарищество собственников "
+           "недвижимости Берёза !";
+    QTest::newRow("abbreviated form and a person's name") << "ИП Петров Иван Иванович" << 0
+                                                          << "Уважаемый (-ая) ИП Петров Иван "
+                                                             "Иванович !";
 }
 
 QString buildMeetingDocument(const QString &document, const QString &meeting, const QString &item)

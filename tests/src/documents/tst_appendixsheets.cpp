@@ -268,14 +268,19 @@ void TestAppendixSheets::coOwnerRepresentingStandsBeside()
     QStandardItemModel *model = registerModel(&owner, 3);
     model->insertColumns(model->columnCount(), ReestrColumns - model->columnCount());
     const QStringList rows[] = {
-        { "Соколов Артём", "1", "24", "Выписка 1", "; Соколова Мария", "; Свидетельство" },
-        { "Соколова Мария", "1", "12", "Выписка 2", "", "" },
-        { "Попова Нина", "2", "30", "Выписка 3", "; Соколова Мария", "; Доверенность" },
+        { "Соколов Артём", "1", "24", "Выписка 1", "; Соколова Мария", "; Свидетельство",
+          "; Свидетельство" },
+        { "Соколова Мария", "1", "12", "Выписка 2", "", "", "" },
+        { "Попова Нина", "2", "30", "Выписка 3", "; Соколова Мария", "; Доверенность",
+          "; Доверенность" },
     };
     for (int row = 0; row < 3; ++row) {
-        for (int cell = 0; cell < 6; ++cell)
-            model->setData(model->index(row, QList<int> { 0, 1, 3, 5, 8, 9 }.at(cell)),
-                           rows[row].at(cell));
+        for (int cell = 0; cell < 7; ++cell)
+            model->setData(
+                model->index(
+                    row,
+                    QList<int> { 0, 1, 3, 5, 8, 9, ReestrRepresentativeDocumentsColumn }.at(cell)),
+                rows[row].at(cell));
         model->setData(model->index(row, ReestrPersonColumn), QString::number(row));
     }
     int pages = 0;

@@ -171,19 +171,19 @@ void TestProtocolData::registerRows()
     // cast.
     QCOMPARE(rows.size(), 4);
     QCOMPARE(rows.takeFirst(),
-             QStringLiteral("Зуев Захар Юрьевич|2|1/1|30|||1|||30012|1|person 4|"));
+             QStringLiteral("Зуев Захар Юрьевич|2|1/1|30|||1|||30012|1|person 4||"));
     QCOMPARE(rows.takeFirst(),
              QStringLiteral("Ким Ли|2|1/1|30|||0|; Белов Б.Б.|; Доверенность 3|30020|0|person 3|"
-                            "; Белов Б.Б. (Доверенность 3)"));
+                            "; Белов Б.Б. (Доверенность 3)|; Доверенность 3"));
     QCOMPARE(rows.takeFirst(),
              QStringLiteral("Петров Пётр Петрович|9|1/1|30|06.05.2010|Свидетельство 1|1|; "
                             "Сидоров С.С.; Орлов О.О.|; Доверенность 1; Доверенность 2|30012|1|"
                             "person 1|; Сидоров С.С. (Доверенность 1); Орлов О.О. (Доверенность "
-                            "2)"));
+                            "2)|; Доверенность 1; Доверенность 2"));
     // A DidNotVote row is no decision cast.
     QCOMPARE(rows.takeFirst(),
              QStringLiteral("Андреева Анна Ивановна|10, комн. 2|1/3|20,0033|07.06.2011|"
-                            "Свидетельство 2|0|||30012|1|person 2|"));
+                            "Свидетельство 2|0|||30012|1|person 2||"));
     QCOMPARE(modelText(&model, 0, 6), QString(49, QLatin1Char(' ')) + QLatin1Char('2'));
 }
 

@@ -61,6 +61,8 @@ private slots:
     void organisationRepresentedForTwoPremisesListedOnce();
     void everyListAgreesWithItsLine_data();
     void everyListAgreesWithItsLine();
+    void representativesBesideTheirOwners_data();
+    void representativesBesideTheirOwners();
     void noQuorumTextWithoutItsBlock();
     void demoListsKeepHeadsAndTitles();
     void heldMeetingKeepsItsFigures_data();
@@ -1601,6 +1603,35 @@ int rowsHolding(const QStringList &rows, const QString &text)
                              [&text](const QString &row) { return row.contains(text); }));
 }
 
+// The first representative of an owner among takingPart of meeting 1 whom no row names with her
+// own document beside her, or whose document stands beside another in a row; empty when none.
+QString representativeNotBesideHerDocument(const QStringList &rows, const QSet<QString> &takingPart)
+{
+    QStringList compared;
+    for (const QString &row : rows)
+        compared << comparedName(row);
+    for (const QString &representative :
+         TestDb::rowTexts(QStringLiteral("SELECT MI.owner_key, MI.document, MI.invited_name FROM "
+                                         "vt_meeting_participants MP JOIN vt_inviteds MI ON "
+                                         "MI.invited_key = MP.invited_key WHERE MP.meeting_key = "
+                                         "1 AND MP.participant_type = 30011 AND MI.owner_key IS "
+                                         "NOT NULL"))) {
+        if (!takingPart.contains(representative.section(QLatin1Char('|'), 0, 0)))
+            continue;
+        const QString document = comparedName(representative.section(QLatin1Char('|'), 1, 1));
+        const QString name = comparedName(representative.section(QLatin1Char('|'), 2));
+        if (std::none_of(compared.cbegin(), compared.cend(), [&](const QString &row) {
+                return row.contains(document) && row.contains(name);
+            }))
+            return name + QStringLiteral(" / ") + document;
+        for (const QString &row : qAsConst(compared)) {
+            if (row.contains(document) && !row.contains(name))
+                return row + QStringLiteral(" / ") + name;
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 // Compositions of owners and representatives on the demo's meeting 1, in each voting form: the
@@ -1745,6 +1776,38 @@ void TestProtocolReport::everyListAgreesWithItsLine_data()
               + representativeSql(101, "Соколов Владимир Анатольевич", "Доверенность 8", 12),
           { "50", "1", "1", "52" },
           {} },
+        // Not a co-owner of the premises she represents: she signs for herself in her own row.
+        { "owner present representing a neighbour",
+          representativeSql(100, "Попова Наталья Сергеевна", "Доверенность 17", 23),
+          { "50", "2", "1", "52" },
+          { "App_5_1: Попова Наталья Сергеевна | 4 | 47,5 | "
+            "Свидетельство о государственной регистрации права 35-АБ № 147514",
+            "App_5_4: Попова Наталья Сергеевна | Доверенность 17 | Захарова Любовь Аркадьевна, "
+            "кв. 17" } },
+        { "representative registered twice with one document",
+          representativeSql(100, "Зайцев Олег Игоревич", "Доверенность 17", 23)
+              + representativeSql(101, "Зайцев Олег Игоревич", "Доверенность 17", 23),
+          { "50", "2", "1", "52" },
+          { "App_1: Захарова Любовь Аркадьевна; Зайцев Олег Игоревич | 17 | ",
+            "App_1: ; Доверенность 17",
+            "App_5_4: Зайцев Олег Игоревич | Доверенность 17 | Захарова Любовь Аркадьевна, "
+            "кв. 17" } },
+        { "representative with two documents",
+          representativeSql(100, "Зайцев Олег Игоревич", "Доверенность 17", 23)
+              + representativeSql(101, "Зайцев Олег Игоревич", "Доверенность 18", 23),
+          { "50", "2", "1", "52" },
+          { "App_1: ; Доверенность 17; Доверенность 18",
+            "App_5_4: Зайцев Олег Игоревич | Доверенность 17; Доверенность 18 | Захарова Любовь "
+            "Аркадьевна, кв. 17" } },
+        // The second representative is counted, and listed, as a representative.
+        { "minor represented by his co-owner parent and another",
+          motherForSonSql()
+              + representativeSql(101, "Орлова Вера Павловна", "Доверенность № 77", 12),
+          { "50", "2", "1", "52" },
+          { "App_5_1: Соколова Мария Ивановна; представитель собственника Соколов Артём "
+            "Владимирович | 8; 8 | 12; 24 | ",
+            "App_5_4: Орлова Вера Павловна | Доверенность № 77 | Соколов Артём Владимирович, "
+            "кв. 8" } },
     };
     for (const auto &row : cases) {
         for (const auto &form : { std::make_pair("in person", VotingForm::InPerson),
@@ -1820,16 +1883,9 @@ void TestProtocolReport::everyListAgreesWithItsLine()
                         [&attendance](const QString &name) { return attendance.contains(name); }),
             qPrintable(written.join(QStringLiteral(", "))));
     }
-    for (const QString &representative :
-         TestDb::rowTexts(QStringLiteral("SELECT MI.owner_key, MI.document FROM "
-                                         "vt_meeting_participants MP JOIN vt_inviteds MI ON "
-                                         "MI.invited_key = MP.invited_key WHERE MP.meeting_key = "
-                                         "1 AND MP.participant_type = 30011 AND MI.owner_key IS "
-                                         "NOT NULL"))) {
-        const QString document = representative.section(QLatin1Char('|'), 1);
-        if (takingPart.contains(representative.section(QLatin1Char('|'), 0, 0)))
-            QVERIFY2(attendance.contains(document), qPrintable(document));
-    }
+    // Each representative present is named with her own document beside her.
+    const QString unnamed = representativeNotBesideHerDocument(present + apart, takingPart);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed));
     // The voting list gives each ownership that decided once, by its number in the register.
     QStringList numbers;
     for (const QString &row : numberedRows(path, QStringLiteral("App_5_3")))
@@ -1849,6 +1905,63 @@ void TestProtocolReport::everyListAgreesWithItsLine()
                  qPrintable(row + QStringLiteral("\n--- ") + sheet + QStringLiteral(":\n")
                             + alike.join(QLatin1Char('\n'))));
     }
+}
+
+// Representatives listed beside their owners in the list of those present: each named there
+// with her own document, a co-owner counted as an owner in her own row.
+void TestProtocolReport::representativesBesideTheirOwners_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("rows");
+    const QString son = QString::fromUtf8(sonDocument);
+    QTest::newRow("minor represented by his co-owner parent and another")
+        << motherForSonSql()
+            + representativeSql(101, "Орлова Вера Павловна", "Доверенность № 77", 12)
+        << QStringList { "Соколова Мария Ивановна; представитель собственника Соколов Артём "
+                         "Владимирович | 8; 8 | 12; 24 | ",
+                         "Соколов Артём Владимирович; Орлова Вера Павловна | 8 | 24 | " + son
+                             + "; Доверенность № 77" };
+    QTest::newRow("co-owner parents both representing their son")
+        << motherForSonSql()
+            + representativeSql(101, "Соколов Владимир Анатольевич", "Доверенность 8", 12)
+        << QStringList { "Соколова Мария Ивановна; представитель собственника Соколов Артём "
+                         "Владимирович | 8; 8 | 12; 24 | " };
+}
+
+void TestProtocolReport::representativesBesideTheirOwners()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, rows);
+    TestDb::createMain(QStringLiteral("UPDATE vt_protocol_app SET app_type = %1 WHERE "
+                                      "meeting_key = 1 AND app_type = %2;")
+                           .arg(AppendixType::DelegatesInPresent)
+                           .arg(AppendixType::DelegatesSeparate),
+                       true);
+    TestDb::exec(QStringLiteral("BEGIN"));
+    for (const QString &statement : sql.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        TestDb::exec(statement);
+    TestDb::exec(QStringLiteral("COMMIT"));
+    DocumentFolder folder;
+
+    const QString path = CreateProtocolReport(QStringLiteral("1"), QStringLiteral("0"), false);
+
+    const QString protocol = ReportFile::text(path, QStringLiteral("Protocol"));
+    const QStringList present = numberedRows(path, QStringLiteral("App_5_1"));
+    QSet<QString> takingPart;
+    const MeetingVotes roll(QStringLiteral("1"));
+    for (const RegisteredOwner &owner : roll.owners()) {
+        if (owner.takesPart)
+            takingPart.insert(owner.ownerKey);
+    }
+    const QString unnamed = representativeNotBesideHerDocument(present, takingPart);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed + QStringLiteral("\n") + present.join('\n')));
+    for (const QString &row : rows)
+        QVERIFY2(rowsHolding(present, row) == 1,
+                 qPrintable(row + QStringLiteral("\n---\n") + present.join(QLatin1Char('\n'))));
+    // The list holds those the line counts, owners and representatives alike.
+    QCOMPARE(present.size(),
+             counted(protocol, QStringLiteral("собственников"))
+                 + counted(protocol, QStringLiteral("представителей собственников")));
 }
 
 void TestProtocolReport::noQuorumTextWithoutItsBlock()

@@ -9,6 +9,7 @@
 #include "qprndialog.h"
 #include "qprogresspanel.h"
 #include "qsumtablewidget.h"
+#include "reestrreport.h"
 #include "testsupport.h"
 #include "viewerrecorder.h"
 
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QtTest>
@@ -166,7 +168,7 @@ private slots:
         QTest::newRow("one premises in thirds")
             << "4" << QStringList { "1", "2", "3" }
             << QStringList { "Зайцев Захар", "Ильин Иван", "Козлов Кирилл" }
-            << QStringList { "3", "3", "3" } << QStringList { "16,67", "16,67", "16,67" }
+            << QStringList { "3", "3", "3" } << QStringList { "16,6667", "16,6667", "16,6667" }
             << QStringList { "33,33", "33,33", "33,33" } << QStringList { "ИТОГО", "1", "50" };
     }
 
@@ -201,6 +203,45 @@ private slots:
         QTest::mouseClick(panel.pbOk, Qt::LeftButton);
         QCOMPARE(table->rowCount(), 0);
         QVERIFY(panel.pbPrint->isEnabled());
+    }
+
+    // Each owner's share of the area reads as in the register printed from the window: halves of
+    // 55.85 as 27,925, not rounded to the areas' hundredths, thirds at the paper's decimals.
+    void shareAreasAsTheRegisterPrintsThem_data()
+    {
+        QTest::addColumn<QString>("house");
+        QTest::addColumn<QStringList>("shareAreas");
+        QTest::newRow("halves") << "1" << QStringList { "30,25", "30,25", "25", "15" };
+        QTest::newRow("a zero denominator, a third") << "2" << QStringList { "0", "15,1" };
+        QTest::newRow("thirds") << "4" << QStringList { "16,6667", "16,6667", "16,6667" };
+        QTest::newRow("halves of an odd hundredth") << "5" << QStringList { "27,925", "27,925" };
+    }
+
+    void shareAreasAsTheRegisterPrintsThem()
+    {
+        QFETCH(QString, house);
+        QFETCH(QStringList, shareAreas);
+        QVERIFY(TestDb::runSql(
+            QSqlDatabase::database(QStringLiteral("VT_BASE")),
+            QStringLiteral("INSERT INTO houses (house_code, house_name, house) VALUES (5, 'г. "
+                           "Энск, ул. Мира, д. 5', '5'); INSERT INTO accounts (account_code, "
+                           "house_code, flat) VALUES (7, 5, '1'); INSERT INTO vt_owners "
+                           "(owner_key, person_code, account_code, archive, share_numerator, "
+                           "share_denominator, area) VALUES (11, 1, 7, 0, 1, 2, 55.85), (12, 2, 7, "
+                           "0, 1, 2, 55.85);")));
+        PanelSumOwners panel(nullptr, QString(), QString());
+        QVERIFY(load(panel, house, false));
+        QCOMPARE(columnTexts(panel.sumTable, PanelSumOwners::ColumnShareArea), shareAreas);
+
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        const QStringList rows = ReportFile::rows(CreateReestrReport(house));
+        const int numbers = rows.indexOf(QStringLiteral("1 | 2 | 3 | 4 | 5 | 6 | 7"));
+        QVERIFY(numbers > 0);
+        QStringList printed;
+        for (const QString &row : rows.mid(numbers + 1))
+            printed << row.section(QStringLiteral(" | "), 4, 4);
+        QCOMPARE(printed, shareAreas);
     }
 
     // A third of an area comes from SQL as a floating value; the total is shown as an area.

@@ -271,8 +271,14 @@ private slots:
             prn->lstOptions->setCheckedFlags(PrnSavePdf);
             QTest::mouseClick(prn->pbPrint, Qt::LeftButton);
         });
+        // Typed up without its notices, the meeting has no initiator registered: the print asks,
+        // and the protocol goes out as it is.
+        boxes->answerNext(QDialogButtonBox::Yes);
         QTest::mouseClick(protocol->pbPrint, Qt::LeftButton);
         QVERIFY(dialog.done());
+        QCOMPARE(boxes->last().text,
+                 QStringLiteral("Инициатор собрания не зарегистрирован: протокол выйдет без "
+                                "инициатора. Печатать?"));
         QCOMPARE(viewer.paths.size(), 1);
         const QString text = pdfText(viewer.paths.first()).simplified();
         for (const QString &expected :

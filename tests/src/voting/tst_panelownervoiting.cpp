@@ -162,8 +162,10 @@ private slots:
         typeOwner(panel->cmbBulletinCode, QStringLiteral("1"));
         watcher.poll();
         QCOMPARE(watcher.count(), 1);
-        QVERIFY(watcher.last().text.contains(QStringLiteral("зарегистрирован на собрании "
-                                                            "отсутствующим")));
+        // The tab named is the hub's, "Участники".
+        QVERIFY(watcher.last().text.endsWith(
+            QStringLiteral(": собственник зарегистрирован на собрании отсутствующим. Чтобы ввести "
+                           "его голоса, отметьте его присутствующим на вкладке \"Участники\".")));
         QCOMPARE(panel->cmbPersonCode->currentIndex(), -1);
         typeOwner(panel->cmbBulletinCode, QStringLiteral("10"));
         QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Морозов Юрий Олегович"));

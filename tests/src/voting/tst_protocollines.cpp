@@ -311,6 +311,66 @@ private slots:
         QCOMPARE(folder.reports().size(), printed ? 2 : 0);
     }
 
+    // The protocol and the notice's copy attached to it name the meeting's initiator: without
+    // one registered the print of the protocol asks first ("Нет" unless told otherwise) and goes
+    // out only when told to; with one it asks nothing. The lists printed alone name no initiator.
+    void aProtocolWithoutItsInitiatorIsAskedAbout_data()
+    {
+        QTest::addColumn<bool>("initiator");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("initiators registered")
+            << true << "0" << int(QDialogButtonBox::NoButton) << false << true;
+        QTest::newRow("none, printed anyway")
+            << false << "0" << int(QDialogButtonBox::Yes) << true << true;
+        QTest::newRow("none, not printed")
+            << false << "0" << int(QDialogButtonBox::No) << true << false;
+        QTest::newRow("none, the default answer")
+            << false << "0" << int(QDialogButtonBox::NoButton) << true << false;
+        QTest::newRow("none, a list alone")
+            << false << "AppInvitedes" << int(QDialogButtonBox::NoButton) << false << true;
+    }
+
+    void aProtocolWithoutItsInitiatorIsAskedAbout()
+    {
+        QFETCH(bool, initiator);
+        QFETCH(QString, code);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, printed);
+        if (!initiator)
+            QVERIFY(
+                TestDb::runSql(mainDatabase,
+                               QStringLiteral("DELETE FROM vt_meeting_participants WHERE "
+                                              "meeting_key = 1 AND participant_type = 30006;")));
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        ViewerRecorder viewer;
+        open(QStringLiteral("1"));
+        panel->cmbPrintType->select(code);
+        const WhenShown<QPrnDialog> dialog([](QPrnDialog *shown) {
+            shown->lstOptions->setCheckedFlags(PrnSavePdf);
+            QTest::mouseClick(shown->pbPrint, Qt::LeftButton);
+        });
+        DialogWatcher watcher;
+        if (answer != QDialogButtonBox::NoButton)
+            watcher.answerNext(QDialogButtonBox::StandardButton(answer));
+        panel->pbPrint->click();
+        watcher.poll();
+
+        QStringList told;
+        for (const SeenDialog &box : qAsConst(watcher.seen))
+            told << box.title + QStringLiteral(": ") + box.text;
+        QCOMPARE(told,
+                 asked ? QStringList { "Протокол: Инициатор собрания не зарегистрирован: протокол "
+                                       "выйдет без инициатора. Печатать?" }
+                       : QStringList());
+        QCOMPARE(dialog.done(), printed);
+        QCOMPARE(folder.reports().size(), printed ? 2 : 0);
+    }
+
     // Only a result as the program words it is judged, each copy of it in a decision.
     void decisionsAreJudgedByTheResultsCopiedIntoThem_data()
     {
