@@ -447,6 +447,8 @@ void PanelSelf::operateSaving()
 {
     if (!validate() || !transactSave())
         return;
+    // The firm may stay on the card: its link is now the saved type's.
+    loadedType = cmbType->currentCode();
     pnlContracts->operateSaving();
     operateClearing(contractSaved);
 }

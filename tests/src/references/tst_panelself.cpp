@@ -202,35 +202,39 @@ private slots:
         QCOMPARE(firmTypes(), QStringList { "1|721" });
     }
 
-    // A type corrected on a saved firm replaces its link: opened again, the firm is listed once
-    // and loads the new type; another kind of link of the firm stays.
+    // A type corrected on a saved firm replaces its link, on the card as saved and after the
+    // window is opened again: the firm is listed once and loads the new type; another kind of
+    // link of the firm stays.
     void aChangedTypeReplacesItsLink()
     {
         QVERIFY(
             QSqlQuery(mainDatabase).exec(QStringLiteral("INSERT INTO Firm_Types VALUES (1, 723)")));
         open();
         panel->cmbList->select(QStringLiteral("1"));
-        panel->cmbType->select(QStringLiteral("722"));
         DialogWatcher watcher;
+        panel->cmbType->select(QStringLiteral("722"));
         panel->operateSaving();
-        QCOMPARE(watcher.count(), 0);
         QCOMPARE(firmTypes(), (QStringList { "1|722", "1|723", "2|722" }));
         QCOMPARE(
             TestDb::rowTexts(QStringLiteral("SELECT firm_type FROM Firms WHERE Firm_Code = 1")),
             QStringList { "722" });
+        // Corrected again on the card it stayed on.
+        panel->cmbType->select(QStringLiteral("721"));
+        panel->operateSaving();
+        QCOMPARE(firmTypes(), (QStringList { "1|721", "1|723", "2|722" }));
 
         delete panel;
         open();
         panel->cmbList->select(QStringLiteral("1"));
-        QCOMPARE(panel->cmbType->currentCode(), QStringLiteral("722"));
-        // And back: the link the card loaded is the one replaced.
-        panel->cmbType->select(QStringLiteral("721"));
+        QCOMPARE(panel->cmbType->currentCode(), QStringLiteral("721"));
+        panel->cmbType->select(QStringLiteral("722"));
         panel->operateSaving();
-        QCOMPARE(firmTypes(), (QStringList { "1|721", "1|723", "2|722" }));
+        QCOMPARE(firmTypes(), (QStringList { "1|722", "1|723", "2|722" }));
         delete panel;
         open();
         panel->cmbList->select(QStringLiteral("1"));
-        QCOMPARE(panel->cmbType->currentCode(), QStringLiteral("721"));
+        QCOMPARE(panel->cmbType->currentCode(), QStringLiteral("722"));
+        QCOMPARE(watcher.count(), 0);
     }
 
     // The list shows what was saved at once, whether the firm stays on the card or not.
