@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
@@ -17,7 +18,9 @@
 #include <QSplashScreen>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTimer>
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -42,15 +45,6 @@ QStringList connectionArguments(const QString &host, const QString &user)
     return arguments;
 }
 
-std::unique_ptr<QSplashScreen> showSplash(const QString &picture, const QString &message)
-{
-    auto splash = std::make_unique<QSplashScreen>(QPixmap(picture));
-    splash->show();
-    splash->showMessage(message, Qt::AlignHCenter | Qt::AlignBottom | Qt::AlignVCenter, Qt::black);
-    QApplication::processEvents();
-    return splash;
-}
-
 class ClientProgramRun
 {
 public:
@@ -69,6 +63,16 @@ public:
         process.setProcessEnvironment(environment);
     }
 
+    // Shown until the run is over.
+    void showWaitWindow(const QString &picture, const QString &message)
+    {
+        waitWindow = std::make_unique<QSplashScreen>(QPixmap(picture));
+        waitWindow->show();
+        waitWindow->showMessage(message, Qt::AlignHCenter | Qt::AlignBottom | Qt::AlignVCenter,
+                                Qt::black);
+        QApplication::processEvents();
+    }
+
     void start()
     {
         process.start(QIODevice::ReadWrite);
@@ -81,11 +85,7 @@ public:
     // any.
     bool finish(QString *failure = nullptr)
     {
-        // A client started before the splash may end while the splash lets events through:
-        // the process is then finished already, and waiting for it would report a failure.
-        if (process.state() != QProcess::NotRunning
-            && !process.waitForFinished(waitLimitMilliseconds)
-            && process.error() != QProcess::FailedToStart) {
+        if (!waitForEnd() && process.error() != QProcess::FailedToStart) {
             process.kill();
             process.waitForFinished();
             setFailure(failure,
@@ -111,6 +111,32 @@ public:
     }
 
 private:
+    // A wait window is drawn and redrawn while the client runs; what the user types or clicks
+    // waits until it ends. False when the wait limit passed first.
+    bool waitForEnd()
+    {
+        // A client started before the splash may end while the splash lets events through:
+        // the process is then finished already, and no signal would end the wait.
+        if (process.state() == QProcess::NotRunning)
+            return true;
+        if (!waitWindow)
+            return process.waitForFinished(waitLimitMilliseconds);
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(&process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop,
+                         &QEventLoop::quit);
+        QObject::connect(&process, &QProcess::errorOccurred, &loop,
+                         [&loop](QProcess::ProcessError error) {
+                             if (error == QProcess::FailedToStart)
+                                 loop.quit();
+                         });
+        limit.start(waitLimitMilliseconds);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        return process.state() == QProcess::NotRunning;
+    }
+
     // The reason in words, the client's own line after it.
     static QString reasonOf(const QString &cause)
     {
@@ -119,6 +145,16 @@ private:
         };
         if (says("could not open output file"))
             return QObject::tr("файл выгрузки не удалось создать в папке выгрузки (%1)").arg(cause);
+        if (says("no space left on device"))
+            return QObject::tr("на диске папки выгрузки не осталось места, выгрузка не "
+                               "записана (%1)")
+                .arg(cause);
+        if (says("could not write to output file") || says("could not close archive file"))
+            return QObject::tr("файл выгрузки не удалось записать до конца (%1)").arg(cause);
+        if (says("could not translate host name"))
+            return QObject::tr("сервер базы данных с таким именем не найден в сети: проверьте "
+                               "имя сервера в настройке Server (%1)")
+                .arg(cause);
         if (says("connection to server") || says("could not connect")
             || says("authentication failed"))
             return QObject::tr("сервер базы данных не принял подключение для выгрузки (%1)")
@@ -179,6 +215,7 @@ private:
     }
 
     QProcess process;
+    std::unique_ptr<QSplashScreen> waitWindow;
 };
 
 class WaitCursor
@@ -209,10 +246,9 @@ bool backupDatabase(const QString &binDir, const QString &host, const QString &u
                              << QStringLiteral("-v") << QStringLiteral("-f") << file
                              << dbnameArgument(database),
                          password);
-    std::unique_ptr<QSplashScreen> splash;
     if (!silent)
-        splash = showSplash(QStringLiteral(":/img/res/backup_static.png"),
-                            QObject::tr("Идет выгрузка базы"));
+        run.showWaitWindow(QStringLiteral(":/img/res/backup_static.png"),
+                           QObject::tr("Идет выгрузка базы"));
     run.start();
     return run.finish(failure);
 }
@@ -228,10 +264,9 @@ bool restoreDatabase(const QString &binDir, const QString &host, const QString &
                              << QStringLiteral("--") << file,
                          password);
     run.start();
-    std::unique_ptr<QSplashScreen> splash;
     if (!silent)
-        splash = showSplash(QStringLiteral(":/img/res/restore_static.png"),
-                            QObject::tr("Идет загрузка базы"));
+        run.showWaitWindow(QStringLiteral(":/img/res/restore_static.png"),
+                           QObject::tr("Идет загрузка базы"));
     return run.finish();
 }
 
@@ -271,13 +306,30 @@ void logFailedUnload(const QString &fileName, const QString &reason)
         &error);
 }
 
-// pg_dump empties its file before it even connects: it writes beside the backup, and only a
-// complete dump replaces the one there.
+std::filesystem::path filePath(const QString &name)
+{
+    return std::filesystem::path(name.toStdU16String());
+}
+
+// A complete dump takes the place of the day's backup in one step: at no moment is there no
+// backup, and a backup another copy has just put there is replaced, never deleted.
+bool replaceFile(const QString &from, const QString &to)
+{
+    std::error_code error;
+    std::filesystem::rename(filePath(from), filePath(to), error);
+    return !error;
+}
+
+// pg_dump empties its file before it even connects: it writes beside the backup, into a file of
+// this copy of the program alone (copies closing at once dump at once, perhaps on several
+// computers sharing the folder), and only a complete dump replaces the one there.
 bool dumpInPlace(const QString &dumpPath, const QString &server, const QString &user,
                  const QString &password, const QString &fileName, const QString &databaseName,
                  QString *failure)
 {
-    const QString partial = fileName + QStringLiteral(".part");
+    const QString partial = QStringLiteral("%1.%2-%3.part")
+                                .arg(fileName, QHostInfo::localHostName())
+                                .arg(QCoreApplication::applicationPid());
     const QFileInfo folder(QFileInfo(fileName).absolutePath());
     if (!folder.isDir())
         *failure = QObject::tr("папки выгрузки «%1» нет, и создать её не удалось (настройка "
@@ -288,9 +340,7 @@ bool dumpInPlace(const QString &dumpPath, const QString &server, const QString &
                        .arg(QDir::toNativeSeparators(folder.filePath()));
     else if (backupDatabase(dumpPath, server, user, password, partial, databaseName, false,
                             failure)) {
-        QFile::remove(fileName);
-        QFile dumped(partial);
-        if (dumped.rename(fileName))
+        if (replaceFile(partial, fileName))
             return true;
         *failure = QObject::tr("готовую выгрузку не удалось записать под именем «%1»")
                        .arg(QDir::toNativeSeparators(fileName));

@@ -410,11 +410,19 @@ QString PanelTenants::deletionRefusal(bool *failed) const
     const QString owner = cmbList->currentCode();
     QString participant;
     QString meeting;
+    QString representative;
     *failed = !readText(QStringLiteral("SELECT participant_key FROM %1vt_meeting_participants "
                                        "WHERE owner_key = %2")
                             .arg(schemaPrefix, key(owner)),
                         &participant)
-        || (participant.isEmpty() && !HeldMeetings::namingOwnership(owner, &meeting));
+        || (participant.isEmpty() && !HeldMeetings::namingOwnership(owner, &meeting))
+        // Quoted, so that a representative without a name is found too.
+        || (participant.isEmpty() && meeting.isEmpty()
+            && !readText(QStringLiteral("SELECT '«' || coalesce(invited_name, '') || '»' FROM "
+                                        "%1vt_inviteds WHERE owner_key = %2 ORDER BY "
+                                        "invited_name")
+                             .arg(schemaPrefix, key(owner)),
+                         &representative));
     if (*failed)
         return QString();
     if (!participant.isEmpty())
@@ -423,6 +431,11 @@ QString PanelTenants::deletionRefusal(bool *failed) const
     if (!meeting.isEmpty())
         return HeldMeetings::protocolKeptText(meeting,
                                               tr("названного в нём собственника удалить нельзя!"));
+    // The invited person would stand for no one: the link is undone on his card first.
+    if (!representative.isEmpty())
+        return tr("Выбранного собственника представляет приглашенное лицо %1 (справочник "
+                  "приглашенных лиц). Удалить нельзя!")
+            .arg(representative);
     return QString();
 }
 

@@ -48,8 +48,6 @@ PanelContracts::PanelContracts(QWidget *parent, const QString &, bool)
 {
     setupUi();
     createActions();
-    // A contract is deleted without a question.
-    deleteQuestion.clear();
 }
 
 void PanelContracts::setupUi()

@@ -258,7 +258,8 @@ void PanelSelf::fillFields(const QSqlQuery &query)
     edComment->setPlainText(variantText(query.value(23)));
     edAddress->setAddressParts(text(24), text(25), text(26), text(27), text(28), text(29), text(30),
                                text(31), text(32), text(33), QString());
-    cmbType->select(variantText(query.value(34)));
+    loadedType = variantText(query.value(34));
+    cmbType->select(loadedType);
     // Long texts are shown from their beginning.
     const QList<QLineEdit *> shown = findChildren<QLineEdit *>();
     for (QLineEdit *line : shown) {
@@ -407,6 +408,17 @@ bool PanelSelf::postSave()
 {
     const QString firm = keyOrNull(currentCode);
     const QString type = keyOrNull(cmbType->currentCode());
+    // A type corrected on the card replaces the link it was loaded from; no paper reads the
+    // links, so none prints differently.
+    if (recordExists() && !loadedType.isEmpty() && loadedType != cmbType->currentCode()) {
+        QSqlQueryWithLog unlink(mainDatabase);
+        const bool unlinked = unlink.exec(
+            QStringLiteral("DELETE FROM %3Firm_Types WHERE Firm_Code = %1 AND Firm_Type = %2")
+                .arg(firm, keyOrNull(loadedType), schemaPrefix));
+        errorMessage(unlink, 3);
+        if (!unlinked)
+            return false;
+    }
     const QString count
         = selectText(QStringLiteral("SELECT count(*) FROM %3Firm_Types WHERE Firm_Code = %1 AND "
                                     "Firm_Type = %2")
@@ -435,6 +447,8 @@ void PanelSelf::operateSaving()
 {
     if (!validate() || !transactSave())
         return;
+    // The firm may stay on the card: its link is now the saved type's.
+    loadedType = cmbType->currentCode();
     pnlContracts->operateSaving();
     operateClearing(contractSaved);
 }
@@ -443,12 +457,13 @@ void PanelSelf::operateClearing(bool changeFocus)
 {
     // The firms stand beside their houses and contracts: one read failing, none is shown.
     const SqlFailureWatch reads;
-    const QString firm = focusWidget() != edName ? cmbList->currentCode() : QString();
+    QString firm = focusWidget() != edName ? cmbList->currentCode() : QString();
+    if (!firm.isEmpty() && !listedAgain(firm))
+        firm.clear();
     pnlContracts->firmCode = firm;
     pnlContracts->operateClearing(changeFocus);
     pnlContracts->setEnabled(!firm.isEmpty());
     if (!firm.isEmpty()) {
-        cmbList->select(firm);
         pnlContracts->SetFocusFromParent();
         return;
     }
@@ -459,6 +474,17 @@ void PanelSelf::operateClearing(bool changeFocus)
     cmbList->setCurrentIndex(-1);
     tblReference->clearSelection();
     edName->setFocus();
+}
+
+// The list shows the firm as it was saved; the card is not loaded again, so the contracts part
+// keeps what is still to be corrected in it.
+bool PanelSelf::listedAgain(const QString &firm)
+{
+    populateList();
+    followList(false);
+    cmbList->select(firm);
+    followList(true);
+    return cmbList->currentCode() == firm;
 }
 
 void PanelSelf::operateClearing()

@@ -100,7 +100,11 @@ public slots:
     void operateSelection(int index) override;
 
 private:
+    QString loadedType; // the organisation type of the link the card was loaded from
+
     void setupUi();
+    // The list refilled with the firm the card shows current in it; false when it is gone.
+    bool listedAgain(const QString &firm);
     // The name a held meeting's papers print stays as stored.
     bool printedNameKept();
     // The 35 values of the update, from Firm_Name to firm_type.

@@ -14,7 +14,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -144,19 +146,37 @@ Result run(const QString &folder, const QStringList &arguments,
 Result runUntilSignalled(const QString &folder, const QStringList &arguments,
                          const QList<int> &signalsSent)
 {
-    QProcess program;
-    start(&program, folder, arguments, QStringList(), true);
-    QByteArray output;
+    return runCopiesUntilSignalled(1, folder, arguments, signalsSent).value(0);
+}
+
+QList<Result> runCopiesUntilSignalled(int copies, const QString &folder,
+                                      const QStringList &arguments, const QList<int> &signalsSent)
+{
+    std::vector<std::unique_ptr<QProcess>> programs;
+    QList<QByteArray> outputs;
+    for (int copy = 0; copy < copies; ++copy) {
+        programs.push_back(std::make_unique<QProcess>());
+        start(programs.back().get(), folder, arguments, QStringList(), true);
+        outputs.append(QByteArray());
+    }
     QElapsedTimer clock;
     clock.start();
-    while (!output.contains(mainWindowShown.toUtf8()) && clock.elapsed() < 60000
-           && program.state() != QProcess::NotRunning) {
-        program.waitForReadyRead(1000);
-        output += program.readAllStandardOutput();
+    for (int copy = 0; copy < copies; ++copy) {
+        QProcess *program = programs.at(copy).get();
+        while (!outputs.at(copy).contains(mainWindowShown.toUtf8()) && clock.elapsed() < 60000
+               && program->state() != QProcess::NotRunning) {
+            program->waitForReadyRead(1000);
+            outputs[copy] += program->readAllStandardOutput();
+        }
     }
-    for (const int sent : signalsSent)
-        ::kill(static_cast<pid_t>(program.processId()), sent);
-    return finish(&program, output);
+    for (const int sent : signalsSent) {
+        for (const auto &program : programs)
+            ::kill(static_cast<pid_t>(program->processId()), sent);
+    }
+    QList<Result> results;
+    for (int copy = 0; copy < copies; ++copy)
+        results.append(finish(programs.at(copy).get(), outputs.at(copy)));
+    return results;
 }
 
 bool buildSqliteDatabase(const QString &path, const QStringList &sqlFiles)

@@ -28,6 +28,10 @@ Result run(const QString &folder, const QStringList &arguments = QStringList(),
 // and at once, as the system does when the user logs off.
 Result runUntilSignalled(const QString &folder, const QStringList &arguments,
                          const QList<int> &signalsSent);
+// As many copies of the program in one folder, each left open until all their main windows
+// show, then sent the signals at once, as when several operators close together.
+QList<Result> runCopiesUntilSignalled(int copies, const QString &folder,
+                                      const QStringList &arguments, const QList<int> &signalsSent);
 
 // An SQLite database file built from SQL files of the source tree.
 bool buildSqliteDatabase(const QString &path, const QStringList &sqlFiles);

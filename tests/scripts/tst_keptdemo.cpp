@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -311,6 +312,46 @@ private slots:
         step = script(QStringLiteral("make-demo-server.sh"), { QStringLiteral("start"), dir });
         QVERIFY2(step.exitCode == 0, qPrintable(step.output));
         QCOMPARE(psql(dir, otherPort, usersWorkRead()), demoSeen());
+    }
+
+    // A port another program holds, or one the server may not take, is refused at once in
+    // words, before anything changes: made anew, the old server's data stays where it is.
+    void theDemoServerRefusesAPortItCannotTake()
+    {
+        QTemporaryDir made;
+        QTemporaryDir never;
+        QVERIFY(made.isValid() && never.isValid());
+        // What a server made before holds; refused, the script touches none of it.
+        const QString kept = made.filePath(QStringLiteral("data/PG_VERSION"));
+        QVERIFY(writeFile(kept, "15\n"));
+        QVERIFY(writeFile(made.filePath(QStringLiteral("port")), "55432\n"));
+        QTcpServer holder;
+        QVERIFY(holder.listen(QHostAddress::LocalHost));
+        const QString held = QString::number(holder.serverPort());
+
+        const struct
+        {
+            QString port;
+            QString said;
+        } refused[] = { { held, QStringLiteral("port %1 of 127.0.0.1 is taken").arg(held) },
+                        { QStringLiteral("99999"), QStringLiteral("\"99999\" is no port") },
+                        { QStringLiteral("80"), QStringLiteral("\"80\" is no port") } };
+        for (const auto &attempt : refused) {
+            for (const QStringList &arguments :
+                 { QStringList { never.path(), attempt.port },
+                   QStringList { QStringLiteral("--fresh"), made.path(), attempt.port } }) {
+                const QString asked = arguments.join(QLatin1Char(' '));
+                const Run step = script(QStringLiteral("make-demo-server.sh"), arguments);
+                QVERIFY2(step.exitCode > 0, qPrintable(asked + QLatin1Char('\n') + step.output));
+                QVERIFY2(step.output.contains(attempt.said), qPrintable(step.output));
+                // No server was started and waited for: the words alone.
+                QVERIFY2(step.output.count(QLatin1Char('\n')) <= 2, qPrintable(step.output));
+                QVERIFY2(QDir(never.path()).isEmpty(), qPrintable(asked));
+                QCOMPARE(fileText(kept), QByteArray("15\n"));
+                QCOMPARE(QDir(made.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                         (QStringList { "data", "port" }));
+            }
+        }
     }
 
     // Started again or made anew after a reboot, the server is not taken for the process that

@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -124,6 +125,31 @@ private slots:
         QVERIFY2(PgTestServer::archiveContents(file).contains(
                      QStringLiteral("TABLE DATA public vt_meetings")),
                  qPrintable(file));
+    }
+
+    // Two operators closing at once each dump into a file of their own: neither removes the
+    // backup the other has just put in place, and none of their files is left behind.
+    void copiesClosingAtOnceLeaveTheDaysBackup()
+    {
+        QVERIFY(TestFiles::write(unloadFile(QStringLiteral("after")), "the morning's run"));
+        const QString failures
+            = QStringLiteral("SELECT count(*) FROM Operation_Log WHERE Table_Name = 'backup'");
+        const QString failedBefore = m_server.value(QStringLiteral("vt_demo"), failures);
+
+        const QList<ProgramRun::Result> runs = ProgramRun::runCopiesUntilSignalled(
+            2, m_serverDir.path(), { serverSwitch }, { SIGTERM });
+
+        for (const ProgramRun::Result &run : runs) {
+            QVERIFY(run.finished);
+            QCOMPARE(run.exitCode, 0);
+        }
+        const QString file = unloadFile(QStringLiteral("after"));
+        QVERIFY2(PgTestServer::archiveContents(file).contains(
+                     QStringLiteral("TABLE DATA public vt_meetings")),
+                 qPrintable(file));
+        QCOMPARE(QDir(m_unloadPath).entryList({ QStringLiteral("*.part") }, QDir::Files),
+                 QStringList());
+        QCOMPARE(m_server.value(QStringLiteral("vt_demo"), failures), failedBefore);
     }
 
     // Later runs of the day keep the day's first "before" file and write "after" again.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QHostInfo>
 #include <QRegularExpression>
 #include <QSplashScreen>
 #include <QTemporaryDir>
@@ -18,12 +19,19 @@ static void initUnloadResources()
 
 // pg_dump and pg_restore are stand-ins that note their arguments (one a line), the password
 // they were given and each run, write the file named after -f, and end with the code (or the
-// signal, "kill") found in the file "exitcode" beside them.
+// signal, "kill") found in the file "exitcode" beside them. While a file "hold" is beside them
+// they wait for a file "go" (half a minute at most).
 static const char fakeClient[] = "#!/bin/sh\n"
                                  "dir=$(dirname \"$0\")\n"
                                  "printf '%s\\n' \"$@\" > \"$dir/argv.txt\"\n"
                                  "printf '%s' \"${PGPASSWORD-<unset>}\" > \"$dir/password.txt\"\n"
                                  "echo run >> \"$dir/runs.txt\"\n"
+                                 "tries=0\n"
+                                 "while [ -e \"$dir/hold\" ] && [ ! -e \"$dir/go\" ] \\\n"
+                                 "    && [ $tries -lt 600 ]; do\n"
+                                 "    sleep 0.05\n"
+                                 "    tries=$((tries + 1))\n"
+                                 "done\n"
                                  "previous=\n"
                                  "for argument in \"$@\"; do\n"
                                  "    [ \"$previous\" = -f ] && printf 'PGDMP' > \"$argument\"\n"
@@ -32,6 +40,20 @@ static const char fakeClient[] = "#!/bin/sh\n"
                                  "code=$(cat \"$dir/exitcode\" 2>/dev/null || echo 0)\n"
                                  "[ \"$code\" = kill ] && kill -KILL $$\n"
                                  "exit \"$code\"\n";
+
+// Counts the paint events of the splash screens.
+class SplashPaints : public QObject
+{
+public:
+    int count = 0;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<QSplashScreen *>(watched))
+            ++count;
+        return false;
+    }
+};
 
 class TestDatabaseUnload : public QObject
 {
@@ -93,7 +115,8 @@ private slots:
     void init()
     {
         for (const QString &name : { QStringLiteral("runs.txt"), QStringLiteral("argv.txt"),
-                                     QStringLiteral("password.txt"), QStringLiteral("exitcode") })
+                                     QStringLiteral("password.txt"), QStringLiteral("exitcode"),
+                                     QStringLiteral("hold"), QStringLiteral("go") })
             QFile::remove(m_binDir + name);
     }
 
@@ -286,8 +309,12 @@ private slots:
         }
         mainDatabase.setDatabaseName(QStringLiteral("vt_demo"));
 
-        // A dump writes beside the backup and is put in its place once complete.
-        const QString written = restore ? file : file + QStringLiteral(".part");
+        // A dump writes beside the backup, into a file of this copy of the program, and is put
+        // in its place once complete.
+        const QString written = restore ? file
+                                        : QStringLiteral("%1.%2-%3.part")
+                                              .arg(file, QHostInfo::localHostName())
+                                              .arg(QCoreApplication::applicationPid());
         expected.replaceInStrings(QRegularExpression(QStringLiteral("^FILE$")), written);
         QCOMPARE(arguments(), expected);
         if (!restore) {
@@ -371,6 +398,47 @@ private slots:
         QCOMPARE(runs(), 1);
         QCOMPARE(restored, result);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // The wait window is drawn while the client runs, not only before it starts: asked to
+    // draw itself again once the client runs, it does, and only then the client ends.
+    void drawsTheWaitWindowWhileTheClientRuns_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("dump") << false;
+        QTest::newRow("restore") << true;
+    }
+    void drawsTheWaitWindowWhileTheClientRuns()
+    {
+        QFETCH(bool, restore);
+        QVERIFY(TestFiles::write(m_binDir + QStringLiteral("hold"), ""));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("x.backup"));
+        SplashPaints paints;
+        qApp->installEventFilter(&paints);
+        int paintsAsked = -1;
+        bool drawn = false;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, this, [&] {
+            QSplashScreen *splash = shownSplash();
+            if (drawn || !splash || runs() != 1)
+                return;
+            if (paintsAsked < 0) {
+                paintsAsked = paints.count;
+                splash->update();
+            } else if (paints.count > paintsAsked) {
+                drawn = TestFiles::write(m_binDir + QStringLiteral("go"), "");
+            }
+        });
+        probe.start(10);
+        const bool result = restore ? restoreDatabase(m_binDir, QString(), QString(), QString(),
+                                                      file, QStringLiteral("vt_demo"), false)
+                                    : backupDatabase(m_binDir, QString(), QString(), QString(),
+                                                     file, QStringLiteral("vt_demo"), false);
+        probe.stop();
+        qApp->removeEventFilter(&paints);
+        QVERIFY(result);
+        QVERIFY(drawn);
     }
 
     void showsSplashAndWaitCursorWhileRunning_data()

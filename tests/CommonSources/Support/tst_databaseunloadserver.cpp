@@ -95,6 +95,34 @@ private slots:
                  qPrintable(failure));
     }
 
+    // What pg_dump says in its English is told in words, its own line kept after them.
+    void aFailedDumpIsToldInWords_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("said");
+        // /dev/full takes the file and refuses every write as a full disk does.
+        QTest::newRow("a full disk")
+            << PgTestServer::host() << QStringLiteral("/dev/full")
+            << QStringLiteral("на диске папки выгрузки не осталось места, выгрузка не записана");
+        QTest::newRow("a host name that does not resolve")
+            << QStringLiteral("nonexistent.invalid")
+            << m_dir.filePath(QStringLiteral("unresolved.backup"))
+            << QStringLiteral("сервер базы данных с таким именем не найден в сети: проверьте имя "
+                              "сервера в настройке Server");
+    }
+    void aFailedDumpIsToldInWords()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, file);
+        QFETCH(QString, said);
+        QString failure;
+        QVERIFY(!backupDatabase(QString(), host, QStringLiteral("postgres"), QString(), file,
+                                QStringLiteral("vt_demo"), true, &failure));
+        QVERIFY2(failure.startsWith(said + QStringLiteral(" (pg_dump: error: ")),
+                 qPrintable(failure));
+    }
+
     void restoresIntoAnotherDatabase()
     {
         const QString file = m_dir.filePath(QStringLiteral("copy.backup"));

@@ -1120,8 +1120,11 @@ private slots:
             << QString("Протокол собрания № 1 от %1 уже составлен: названного в нём "
                        "собственника удалить нельзя!")
                    .arg(QDate::currentDate().addDays(-2).toString(QStringLiteral("dd.MM.yyyy")));
+        // The invited person would represent no one.
         QTest::newRow("represented, protocol not drawn up")
-            << "30011, NULL, 1" << isoDay(1) << QString();
+            << "30011, NULL, 1" << isoDay(1)
+            << "Выбранного собственника представляет приглашенное лицо «Сидоров Глеб Ильич» "
+               "(справочник приглашенных лиц). Удалить нельзя!";
         QTest::newRow("no participant") << QString() << QString() << QString();
     }
 
@@ -1179,6 +1182,45 @@ private slots:
                  QStringLiteral("Выбранный собственник является участником собрания. Удалить "
                                 "нельзя!"));
         QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { "1" });
+    }
+
+    // An owner an invited person represents stays, the invited person named, whether he was
+    // linked before the deletion or by another copy while its question was answered.
+    void anOwnerRepresentedByAnInvitedPerson_data()
+    {
+        QTest::addColumn<bool>("meanwhile");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("linked before") << false << QStringList { "Ошибка удаления" };
+        QTest::newRow("linked meanwhile") << true << QStringList { "Внимание!", "Ошибка удаления" };
+    }
+    void anOwnerRepresentedByAnInvitedPerson()
+    {
+        QFETCH(bool, meanwhile);
+        QFETCH(QStringList, titles);
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               ownersInsert()
+                                   + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 1, 1, 0, 0);"));
+        const QString link
+            = QStringLiteral("INSERT INTO vt_inviteds (invited_key, invited_name, owner_key) "
+                             "VALUES (1, 'Сидоров Олег Ильич', 1);");
+        if (!meanwhile)
+            QVERIFY(TestDb::runSql(mainDatabase, link));
+        PanelTenants panel(nullptr, QString(), false);
+        QVERIFY(ready(&panel));
+        panel.cmbList->setCurrentIndex(0);
+        DialogWatcher dialogs;
+        dialogs.answerNext(QDialogButtonBox::Yes);
+        if (meanwhile)
+            QTimer::singleShot(0, [link] { TestDb::runSql(mainDatabase, link); });
+        panel.operateDeletion();
+        dialogs.poll();
+        QCOMPARE(dialogs.titles(), titles);
+        QCOMPARE(dialogs.last().text,
+                 QStringLiteral("Выбранного собственника представляет приглашенное лицо "
+                                "«Сидоров Олег Ильич» (справочник приглашенных лиц). Удалить "
+                                "нельзя!"));
+        QCOMPARE(rows("SELECT count(*) FROM vt_owners"), QStringList { "1" });
+        QCOMPARE(rows("SELECT owner_key FROM vt_inviteds"), QStringList { "1" });
     }
 
     void deletionWithNothingChosen()

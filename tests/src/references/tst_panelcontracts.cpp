@@ -57,7 +57,7 @@ private slots:
     void form()
     {
         QVERIFY(panel->pbOk->isHidden());
-        QVERIFY(panel->deleteQuestion.isEmpty());
+        QCOMPARE(panel->deleteQuestion, QStringLiteral("Удалять запись из справочника?"));
         QCOMPARE(panel->focusProxy(), panel->pbContextSearchAddress);
         QCOMPARE(panel->lblName->text(), QStringLiteral("Основание управления"));
         // The heads and three contracts, more than the one row of 70 pixels.
@@ -371,9 +371,15 @@ private slots:
         panel->operateClearing(true);
         panel->cmbHouse->select(QStringLiteral("1"));
         panel->cmbList->select(QStringLiteral("1"));
+        // A misclick on the menu's "Удалить" loses nothing: the question's default keeps it.
         DialogWatcher watcher;
-        panel->operateDeletion();
-        QCOMPARE(watcher.count(), 0);
+        panel->actDelete->trigger();
+        watcher.poll();
+        QCOMPARE(watcher.titles(), QStringList { "Внимание!" });
+        QCOMPARE(watcher.last().text, QStringLiteral("Удалять запись из справочника?"));
+        QCOMPARE(contractRows().size(), 1);
+        watcher.answerNext(QDialogButtonBox::Yes);
+        panel->actDelete->trigger();
         QVERIFY(contractRows().isEmpty());
     }
 
@@ -434,6 +440,7 @@ private slots:
         panel->cmbList->select(QStringLiteral("1"));
         DialogWatcher watcher;
         if (field == QLatin1String("delete")) {
+            watcher.answerNext(QDialogButtonBox::Yes);
             panel->operateDeletion();
         } else {
             if (field == QLatin1String("number"))
@@ -456,8 +463,8 @@ private slots:
             return;
         }
         QCOMPARE(watcher.titles(),
-                 QStringList { field == QLatin1String("delete") ? "Ошибка удаления"
-                                                                : "Ошибка сохранения" });
+                 (field == QLatin1String("delete") ? QStringList { "Внимание!", "Ошибка удаления" }
+                                                   : QStringList { "Ошибка сохранения" }));
         QCOMPARE(watcher.last().text,
                  QStringLiteral("Протокол собрания № 1 от 10.06.2020 уже составлен: ") + refusal);
         QCOMPARE(contractRows(), before);

@@ -202,6 +202,82 @@ private slots:
         QCOMPARE(firmTypes(), QStringList { "1|721" });
     }
 
+    // A type corrected on a saved firm replaces its link, on the card as saved and after the
+    // window is opened again: the firm is listed once and loads the new type; another kind of
+    // link of the firm stays.
+    void aChangedTypeReplacesItsLink()
+    {
+        QVERIFY(
+            QSqlQuery(mainDatabase).exec(QStringLiteral("INSERT INTO Firm_Types VALUES (1, 723)")));
+        open();
+        panel->cmbList->select(QStringLiteral("1"));
+        DialogWatcher watcher;
+        panel->cmbType->select(QStringLiteral("722"));
+        panel->operateSaving();
+        QCOMPARE(firmTypes(), (QStringList { "1|722", "1|723", "2|722" }));
+        QCOMPARE(
+            TestDb::rowTexts(QStringLiteral("SELECT firm_type FROM Firms WHERE Firm_Code = 1")),
+            QStringList { "722" });
+        // Corrected again on the card it stayed on.
+        panel->cmbType->select(QStringLiteral("721"));
+        panel->operateSaving();
+        QCOMPARE(firmTypes(), (QStringList { "1|721", "1|723", "2|722" }));
+
+        delete panel;
+        open();
+        panel->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(panel->cmbType->currentCode(), QStringLiteral("721"));
+        panel->cmbType->select(QStringLiteral("722"));
+        panel->operateSaving();
+        QCOMPARE(firmTypes(), (QStringList { "1|722", "1|723", "2|722" }));
+        delete panel;
+        open();
+        panel->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(panel->cmbType->currentCode(), QStringLiteral("722"));
+        QCOMPARE(watcher.count(), 0);
+    }
+
+    // The list shows what was saved at once, whether the firm stays on the card or not.
+    void aSavedFirmIsListedAsSaved_data()
+    {
+        QTest::addColumn<bool>("focusOnName");
+        QTest::newRow("the firm stays on the card") << false;
+        QTest::newRow("the card is cleared") << true;
+    }
+    void aSavedFirmIsListedAsSaved()
+    {
+        QFETCH(bool, focusOnName);
+        open();
+        panel->cmbList->select(QStringLiteral("1"));
+        panel->edName->setText(QStringLiteral("Уют-Сервис"));
+        panel->edINN->setText(QStringLiteral("3528000009"));
+        panel->edPhone->setText(QStringLiteral("55-12-40"));
+        if (focusOnName)
+            panel->edName->setFocus();
+        else
+            panel->edPhone->setFocus();
+        panel->operateSaving();
+
+        const QAbstractItemModel *list = panel->tblReference->model;
+        QCOMPARE(list->rowCount(), 2);
+        QStringList rows;
+        for (int row = 0; row < list->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < list->columnCount(); ++column)
+                cells << list->index(row, column).data().toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        QCOMPARE(rows,
+                 (QStringList { "Ленина 3528000002|2|Ленина|3528000002|",
+                                "Уют-Сервис 3528000009|1|Уют-Сервис|3528000009|55-12-40" }));
+        QCOMPARE(panel->cmbList->currentCode(), focusOnName ? QString() : QStringLiteral("1"));
+        QCOMPARE(panel->edName->text(), focusOnName ? QString() : QStringLiteral("Уют-Сервис"));
+        if (!focusOnName) {
+            QCOMPARE(panel->tblReference->selectionModel()->selectedRows().value(0).row(), 1);
+            QVERIFY(panel->pnlContracts->isAncestorOf(QApplication::focusWidget()));
+        }
+    }
+
     void digitsOnlyFields()
     {
         open();
@@ -339,6 +415,29 @@ private slots:
         // The freed key must not hand its types on to the next firm.
         QCOMPARE(firmTypes(), QStringList { "1|721" });
         QCOMPARE(panel->cmbList->count(), 1);
+    }
+
+    // A contract's deletion from the card's contracts part asks first, as every deletion of a
+    // reference record does; the question's default keeps the contract.
+    void aContractsDeletionAsksFirst()
+    {
+        open();
+        panel->cmbList->select(QStringLiteral("1"));
+        PanelContracts *contracts = panel->pnlContracts;
+        contracts->cmbHouse->select(QStringLiteral("1"));
+        contracts->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(contracts->cmbList->currentCode(), QStringLiteral("1"));
+        const QString count = QStringLiteral("SELECT count(*) FROM House_Management_Contracts");
+        DialogWatcher watcher;
+        contracts->actDelete->trigger();
+        watcher.poll();
+        QCOMPARE(watcher.titles(), QStringList { "Внимание!" });
+        QCOMPARE(watcher.last().text, QStringLiteral("Удалять запись из справочника?"));
+        QCOMPARE(TestDb::rowTexts(count), QStringList { "1" });
+
+        watcher.answerNext(QDialogButtonBox::Yes);
+        contracts->actDelete->trigger();
+        QCOMPARE(TestDb::rowTexts(count), QStringList { "0" });
     }
 
     void heldMeetingKeepsPrintedName_data()
