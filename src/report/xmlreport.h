@@ -229,6 +229,9 @@ public:
     // so that nothing typed reads as a marker, a block's name or a picture, in this report or in
     // its file loaded again; it prints as typed.
     static QString typedText(const QString &value);
+    // A cell's text as it was typed, the joiners of typedText taken out: what the user reads and
+    // edits outside the program.
+    static QString asTyped(const QString &text);
     // The height in screen pixels of the text wrapped as the painter breaks it in a cell of that
     // width.
     static float textHeight(const QFont &font, const CellAlignment &alignment, int width,

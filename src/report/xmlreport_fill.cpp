@@ -342,11 +342,22 @@ const CellTextLayout &XmlReport::cellTextLayout(const CellFont &font, const QStr
     return textLayouts->layout(font, text, width, horizontal, wrap);
 }
 
+namespace {
+
+const QString markup(QLatin1Char('#'));
+// A typed '#' as a cell holds it.
+const QString joinedMarkup = markup + QChar(0x2060);
+
+} // namespace
+
 QString XmlReport::typedText(const QString &value)
 {
-    static const QString markup(QLatin1Char('#'));
-    static const QString joined = markup + QChar(0x2060);
-    return value.contains(markup) ? QString(value).replace(markup, joined) : value;
+    return value.contains(markup) ? QString(value).replace(markup, joinedMarkup) : value;
+}
+
+QString XmlReport::asTyped(const QString &text)
+{
+    return text.contains(joinedMarkup) ? QString(text).replace(joinedMarkup, markup) : text;
 }
 
 bool XmlReport::cellIsPicture(const QString &text)
