@@ -381,6 +381,12 @@ QString saveDocument(XmlReport &report, const QString &path, const SqlFailureWat
     // A read that failed has been reported; its gaps would print as data.
     if (reads.failed())
         return QString();
+    // The fill stopped before the sheet passed a spreadsheet's rows: the document is not whole.
+    if (report.overfilled()) {
+        QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), report.fillFailure(),
+                              QMessageBox::Ok);
+        return QString();
+    }
     report.setPrintArea(report.rowCount(), report.columnCount(), false);
     if (report.save(path, false))
         return path;

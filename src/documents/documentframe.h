@@ -103,7 +103,8 @@ QString reportFileName(const QString &kind, const QString &datePart);
 
 // Brings the print area up to the printed rows and writes the report file; the path, or an empty
 // text after the message naming the file and the reason when it could not be written. Nothing
-// is written when a statement failed since reads began: a document is whole or not made.
+// is written when a statement failed since reads began, nor when the fill stopped short of a
+// sheet's last row (said in words naming the template): a document is whole or not made.
 QString saveDocument(XmlReport &report, const QString &path, const SqlFailureWatch &reads);
 // The same for a paper of one meeting: nor when another copy deleted the meeting meanwhile, which
 // is said in words. The meeting still stored after every read was whole at each of them.

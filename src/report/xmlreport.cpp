@@ -124,7 +124,7 @@ bool writeReportDocument(const QDomDocument &document, const QString &fileName, 
 int sheetLimit(const QString &tag)
 {
     if (tag == QLatin1String("Row"))
-        return 1048576;
+        return XmlReport::SheetRows;
     if (tag == QLatin1String("Column") || tag == QLatin1String("Cell"))
         return 16384;
     return 0;
@@ -207,6 +207,7 @@ XmlReport::XmlReport()
     // The block store exists from the start, so that copies share it before anything is cut.
     : blockStore(QString())
     , textLayouts(new CellTextLayouts)
+    , fillRows(new FillRows)
 {
     clear();
     setWidthScale(true);
@@ -245,6 +246,9 @@ bool XmlReport::load(const QString &fileName)
 {
     loadMisencoding = reportinput::Misencoding();
     loadOversized = false;
+    loadedFile = fileName;
+    // Copies made before fill the workbook they had.
+    fillRows.reset(new FillRows);
     if (fileName.isEmpty())
         return false;
     QFile file(fileName);
@@ -277,9 +281,18 @@ bool XmlReport::load(const QString &fileName)
     return true;
 }
 
+namespace {
+
+QString shownPath(const QString &fileName)
+{
+    return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+}
+
+} // namespace
+
 QString XmlReport::loadFailure(const QString &fileName, bool templateFile) const
 {
-    const QString shown = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+    const QString shown = shownPath(fileName);
     const QString file = templateFile ? QStringLiteral("Файл шаблона %1").arg(shown)
                                       : QStringLiteral("Файл отчёта %1").arg(shown);
     if (!QFileInfo(fileName).isFile())
@@ -308,6 +321,15 @@ QString XmlReport::loadFailure(const QString &fileName, bool templateFile) const
                         : QStringLiteral("%1 не удалось прочитать как отчёт").arg(file);
 }
 
+QString XmlReport::fillFailure() const
+{
+    return QStringLiteral("Файл шаблона %1 не годится: его блоки, повторённые для документа, "
+                          "заняли бы больше строк, чем вмещает лист электронной таблицы "
+                          "(1 048 576), - например, из-за строки далеко ниже блока; замените "
+                          "файл исправным")
+        .arg(shownPath(loadedFile));
+}
+
 bool XmlReport::save(const QString &fileName, bool asXlsx)
 {
     setPrintArea(rowCount(), columnCount(), false);
@@ -331,6 +353,8 @@ void XmlReport::selectWorksheet(const QString &name)
 
 void XmlReport::prepareWorksheet()
 {
+    // The sheet's rows are counted again when the fill prints into it.
+    fillRows->table = QDomElement();
     readColumnWidths();
     expandRows();
     cutBlocks();

@@ -94,10 +94,18 @@ struct BlockValues
 class CellTextLayout;
 class CellTextLayouts;
 
+// The rows the fill has made of the sheet it filled last, and whether a copy was refused.
+struct FillRows
+{
+    QDomElement table;
+    qint64 rows = 0;
+    bool refused = false;
+};
+
 class XmlReport
 {
 public:
-    enum { MaxColumns = 512 };
+    enum { MaxColumns = 512, SheetRows = 1048576 };
 
     XmlReport();
     XmlReport(const XmlReport &other);
@@ -168,7 +176,14 @@ public:
 
     // Template filling.
     bool selectBlock(const QString &name);
+    // A copy that would take the sheet past a spreadsheet's rows is not printed, and nothing is
+    // printed or filled after it: the report is then overfilled.
     void printBlock();
+    // Whether a copy of a block was refused since the last load, here or in a copy of the
+    // report; such a report is not to be saved.
+    bool overfilled() const;
+    // Why the fill stopped, in words naming the template file last loaded.
+    QString fillFailure() const;
     void setValue(const QString &marker, const QString &value, int flags);
     bool setRowValue(const QString &marker, const QString &value, int flags);
     // The row is made at least as high as least screen pixels of text need, and a row without
@@ -214,6 +229,9 @@ public:
     // so that nothing typed reads as a marker, a block's name or a picture, in this report or in
     // its file loaded again; it prints as typed.
     static QString typedText(const QString &value);
+    // A cell's text as it was typed, the joiners of typedText taken out: what the user reads and
+    // edits outside the program.
+    static QString asTyped(const QString &text);
     // The height in screen pixels of the text wrapped as the painter breaks it in a cell of that
     // width.
     static float textHeight(const QFont &font, const CellAlignment &alignment, int width,
@@ -369,6 +387,9 @@ public:
     QString saveError;
     reportinput::Misencoding loadMisencoding;
     bool loadOversized = false;
+    QString loadedFile;
+    // The rows the fill has made of a sheet; shared with copies, which fill the same workbook.
+    QSharedPointer<FillRows> fillRows;
     // The row of the last page break written and its number; null when none is known.
     QDomElement breakRow;
     int breakRowNumber = 0;
@@ -388,6 +409,9 @@ private:
     // many rows as the block has; visit gets each row's position from 0 and ends the walk by
     // returning false.
     void walkLastCopy(const std::function<bool(int)> &visit);
+    // Counts a copy of the current block into the rows of the sheet; false, and the report
+    // overfilled, when the sheet would pass a spreadsheet's rows.
+    bool copyFits();
 };
 
 #endif // XMLREPORT_H

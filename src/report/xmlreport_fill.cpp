@@ -47,7 +47,7 @@ bool XmlReport::selectBlock(const QString &name)
 
 void XmlReport::printBlock()
 {
-    if (currentBlock.isNull() || table.isNull())
+    if (currentBlock.isNull() || table.isNull() || !copyFits())
         return;
     WorkProgress::keepResponsive();
     if (currentRow.isNull())
@@ -65,8 +65,39 @@ void XmlReport::printBlock()
     }
 }
 
+bool XmlReport::overfilled() const
+{
+    return fillRows->refused;
+}
+
+bool XmlReport::copyFits()
+{
+    // Checked before the copy is made: a gap below a block's rows is copied with every copy.
+    if (fillRows->refused)
+        return false;
+    if (fillRows->table != table) {
+        fillRows->table = table;
+        fillRows->rows = 0;
+        for (QDomElement row = table.firstChildElement(QStringLiteral("Row")); !row.isNull();
+             row = reportdom::nextRow(row))
+            ++fillRows->rows;
+    }
+    qint64 copy = 0;
+    for (QDomNode child = currentBlock.firstChild(); child.isElement(); child = child.nextSibling())
+        ++copy;
+    if (fillRows->rows + copy > SheetRows) {
+        fillRows->refused = true;
+        return false;
+    }
+    fillRows->rows += copy;
+    return true;
+}
+
 void XmlReport::walkLastCopy(const std::function<bool(int)> &visit)
 {
+    // The copy was not printed: the last one printed keeps its values.
+    if (fillRows->refused)
+        return;
     currentRow = blockAnchor;
     int position = 0;
     for (QDomNode child = currentBlock.firstChild(); child.isElement();
@@ -275,6 +306,8 @@ QDomElement XmlReport::splitRow(const QDomElement &row, int room)
         return QDomElement();
     QDomElement copy = row.cloneNode(true).toElement();
     table.insertAfter(copy, row);
+    if (fillRows->table == table)
+        ++fillRows->rows;
     // The copy goes on with the lines that did not fit; what did stays above it.
     index = 0;
     QDomElement cell = row.firstChildElement(QStringLiteral("Cell"));
@@ -309,11 +342,22 @@ const CellTextLayout &XmlReport::cellTextLayout(const CellFont &font, const QStr
     return textLayouts->layout(font, text, width, horizontal, wrap);
 }
 
+namespace {
+
+const QString markup(QLatin1Char('#'));
+// A typed '#' as a cell holds it.
+const QString joinedMarkup = markup + QChar(0x2060);
+
+} // namespace
+
 QString XmlReport::typedText(const QString &value)
 {
-    static const QString markup(QLatin1Char('#'));
-    static const QString joined = markup + QChar(0x2060);
-    return value.contains(markup) ? QString(value).replace(markup, joined) : value;
+    return value.contains(markup) ? QString(value).replace(markup, joinedMarkup) : value;
+}
+
+QString XmlReport::asTyped(const QString &text)
+{
+    return text.contains(joinedMarkup) ? QString(text).replace(joinedMarkup, markup) : text;
 }
 
 bool XmlReport::cellIsPicture(const QString &text)

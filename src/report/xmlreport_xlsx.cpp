@@ -552,7 +552,7 @@ void SheetCopy::copyRow(const QDomElement &row, int number)
     };
     const auto writeSlice = [&](const Sliced &cell, int slice) {
         const XlsxFormat look = sliceLook(cell.format, slice);
-        m_copy.write(first + slice, cell.column, cell.slices.at(slice), look);
+        m_copy.write(first + slice, cell.column, XmlReport::asTyped(cell.slices.at(slice)), look);
         if (cell.across > 0)
             m_copy.mergeCells(first + slice, cell.column, first + slice, cell.column + cell.across,
                               look);
@@ -573,7 +573,8 @@ void SheetCopy::copyRow(const QDomElement &row, int number)
             writeSlice(sliced.back(), 0);
             continue;
         }
-        m_copy.write(first, c, text, format);
+        // The copy is the user's to edit and search: no guard against markup is left in it.
+        m_copy.write(first, c, XmlReport::asTyped(text), format);
         const int lastRow = m_rows.lastOf(qMin(number + down, partEnd)) - m_above;
         if (lastRow > first || across > 0)
             m_copy.mergeCells(first, c, lastRow, c + across, format);

@@ -3,6 +3,7 @@
 #include "printoutput.h"
 #include "spreadsheetprint.h"
 #include "testsupport.h"
+#include "xlsxdocument.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -80,6 +81,18 @@ int occurrences(QString text, QString of)
     return text.remove(QChar(0x2060)).remove(blanks).count(of.remove(blanks));
 }
 
+// Every cell text of the first sheet of an .xlsx workbook, as our reader reads it back.
+QString firstSheetCells(const QString &xlsx)
+{
+    const XlsxReader reader(xlsx);
+    QStringList texts;
+    for (int row = 1; row <= reader.lastRow(); ++row) {
+        for (const int column : reader.columnsFrom(row))
+            texts << reader.read(row, column).toString();
+    }
+    return texts.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 void TestTypedMarkup::init()
@@ -123,7 +136,18 @@ void TestTypedMarkup::check(const QString &document)
         typedCount += occurrences(ReportFile::text(report, sheet), typed);
     QVERIFY(typedCount > 0);
     // On our painter's pages it is a text as typed, never a QR code or a picture.
-    QCOMPARE(occurrences(pdfText(ourPdf(report)), typed), typedCount);
+    const QString printed = pdfText(ourPdf(report));
+    QVERIFY(!printed.contains(QChar(0x2060)));
+    QCOMPARE(occurrences(printed, typed), typedCount);
+    // The .xlsx copy a user edits and searches holds the text as typed, nothing hidden in it.
+    const QString copy = xlsxCopy(report);
+    QVERIFY(!copy.isEmpty());
+    const QString copied = firstSheetCells(copy);
+    QVERIFY(!copied.contains(QChar(0x2060)));
+    const int onFirstSheet
+        = occurrences(ReportFile::text(report, ReportFile::sheets(report).value(0)), typed);
+    QVERIFY(onFirstSheet > 0);
+    QCOMPARE(occurrences(copied, typed), onFirstSheet);
 }
 
 QTEST_MAIN(TestTypedMarkup)

@@ -82,6 +82,7 @@ private slots:
     void rowsHoldTheTextAtItsTrueSize_data();
     void rowsHoldTheTextAtItsTrueSize();
     void listedMarkers();
+    void copiesStopAtTheSheetsLastRow();
 
 private:
     XmlReport m_report;
@@ -553,6 +554,43 @@ void TestReportFill::listedMarkers()
 
     m_report.clear();
     QVERIFY(m_report.blockValues.isEmpty());
+}
+
+// A block's copy that would take the sheet past a spreadsheet's last row is not made, through
+// the report or a copy of it; nothing is printed or filled after it.
+void TestReportFill::copiesStopAtTheSheetsLastRow()
+{
+    // 1,048,000 fixed rows and a block of 288, a gap below its marked row among them.
+    const QString content = row({ "Шапка" })
+        + row({ "конец шапки" }, QStringLiteral("ss:Index=\"1048000\"")) + row({ "#BLOCK#GAP#" })
+        + row({ "#v#" }) + row({ "под блоком" }, QStringLiteral("ss:Index=\"1048289\""));
+    XmlReport report;
+    QVERIFY(load(report, workbook(worksheet(QStringLiteral("S"), content))));
+    QVERIFY(report.selectBlock(QStringLiteral("#BLOCK#GAP#")));
+    report.printBlock();
+    report.setValue(QStringLiteral("#v#"), QStringLiteral("первая"), ValuePlain);
+    XmlReport copy = report;
+    copy.printBlock();
+    copy.setValue(QStringLiteral("#v#"), QStringLiteral("вторая"), ValuePlain);
+    QVERIFY(!report.overfilled());
+    QCOMPARE(report.rowCount(), int(XmlReport::SheetRows));
+
+    report.lastRow();
+    report.printBlock();
+    report.setValue(QStringLiteral("#v#"), QStringLiteral("третья"), ValuePlain);
+    QVERIFY(report.overfilled());
+    QVERIFY(copy.overfilled());
+    QCOMPARE(report.rowCount(), int(XmlReport::SheetRows));
+    QStringList texts;
+    for (QDomElement r = report.table.firstChildElement(QStringLiteral("Row")); !r.isNull();
+         r = r.nextSiblingElement(QStringLiteral("Row"))) {
+        if (r.hasChildNodes())
+            texts << rowTexts(r).join(QLatin1Char('|'));
+    }
+    QCOMPARE(
+        texts,
+        QStringList({ "Шапка", "конец шапки", "первая", "под блоком", "вторая", "под блоком" }));
+    QVERIFY(report.fillFailure().contains(QStringLiteral("больше строк, чем вмещает лист")));
 }
 
 QTEST_MAIN(TestReportFill)
