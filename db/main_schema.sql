@@ -105,11 +105,18 @@ CREATE TABLE vt_meeting_ballots (
     UNIQUE (meeting_key, ballot_number)
 );
 
+-- The day the whole protocol of a meeting was last printed: once the protocol's day has passed, a
+-- print on that day or later draws it up, and the meeting's own tabs keep what it printed.
+CREATE TABLE vt_protocol_prints (
+    meeting_key  INTEGER NOT NULL PRIMARY KEY,
+    printed_date TEXT NOT NULL
+);
+
 -- The number of the last change of the schema the database holds (src/mainschema.cpp).
 CREATE TABLE vt_schema_version (
     version INTEGER NOT NULL
 );
-INSERT INTO vt_schema_version (version) VALUES (2);
+INSERT INTO vt_schema_version (version) VALUES (3);
 
 CREATE TABLE vt_protocol_app (
     app_key     INTEGER NOT NULL PRIMARY KEY,

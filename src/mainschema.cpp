@@ -358,6 +358,50 @@ bool makeKeptBallotNumbers(StepRun &run)
     return keepPreviousBallotNumbers(run);
 }
 
+const QString printsTable = QStringLiteral("vt_protocol_prints");
+
+std::optional<bool> lacksProtocolPrints(const QSqlDatabase &db, QSqlError *)
+{
+    return !hasTable(db, printsTable);
+}
+
+// The meetings the release before took as drawn up on their own tabs: the protocol's day has
+// passed and it is written, every item with its three minutes, the officers registered and the
+// appendices listed. They keep what they print, as printed on their day.
+QString writtenBeforeCondition()
+{
+    const auto empty = [](const char *minute) {
+        return QStringLiteral("coalesce(length(trim(I.%1)), 0) = 0").arg(QLatin1String(minute));
+    };
+    QString condition
+        = QStringLiteral("M.protocol_date < '%1' AND EXISTS (SELECT 1 FROM %2vt_meeting_items I "
+                         "WHERE I.meeting_key = M.meeting_key) AND NOT EXISTS (SELECT 1 FROM "
+                         "%2vt_meeting_items I WHERE I.meeting_key = M.meeting_key AND (%3 OR "
+                         "%4 OR %5)) AND EXISTS (SELECT 1 FROM %2vt_protocol_app A WHERE "
+                         "A.meeting_key = M.meeting_key)")
+              .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), schemaPrefix,
+                   empty("listen"), empty("propose"), empty("decide"));
+    for (const int role :
+         { ParticipantType::Chairman, ParticipantType::Secretary, ParticipantType::CountingMember })
+        condition += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1vt_meeting_participants P WHERE "
+                                    "P.meeting_key = M.meeting_key AND P.participant_type = %2)")
+                         .arg(schemaPrefix)
+                         .arg(role);
+    return condition;
+}
+
+// The table of the days the meetings' protocols were printed, and the meetings drawn up before.
+bool makeProtocolPrints(StepRun &run)
+{
+    return run.exec(QStringLiteral("CREATE TABLE %1%2 (meeting_key INTEGER NOT NULL PRIMARY KEY, "
+                                   "printed_date TEXT NOT NULL)")
+                        .arg(schemaPrefix, printsTable))
+        && giveRightsAsParticipants(run, printsTable)
+        && run.exec(QStringLiteral("INSERT INTO %1%2 (meeting_key, printed_date) SELECT "
+                                   "M.meeting_key, M.protocol_date FROM %1vt_meetings M WHERE %3")
+                        .arg(schemaPrefix, printsTable, writtenBeforeCondition()));
+}
+
 // One change of the schema: what it brings, in words; whether the database lacks it (none when
 // that cannot be read); the change itself.
 struct Step
@@ -379,6 +423,9 @@ const QList<Step> &steps()
         { tr("таблица номеров бюллетеней vt_meeting_ballots: номер, напечатанный на бюллетене, "
              "закреплён за собственником до конца собрания"),
           lacksKeptBallotNumbers, makeKeptBallotNumbers },
+        { tr("таблица дней печати протоколов vt_protocol_prints: собрание можно исправить, "
+             "пока его протокол не напечатан"),
+          lacksProtocolPrints, makeProtocolPrints },
     };
     return list;
 }

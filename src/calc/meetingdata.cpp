@@ -858,23 +858,44 @@ QString itemResultText(const QString &decisionType, const QList<ExactVotes> &sum
 
 namespace {
 
-// A vote result as voteResultText words it: its tally, then as far as it was copied the rule and
-// the outcome, which the same tally may change (another rule, a quorum lost). A decision worded
+// A vote result as voteResultText words it, or the part of it copied: its tally, then as far
+// as it was copied the rule and the outcome, which the same tally may change (another rule, a
+// quorum lost); or the rule line, or the outcome line, alone or with what follows it. A line
+// that says no more than "Решение принято" is taken for the user's own words. A decision worded
 // by hand hardly ever says it so.
+const QRegularExpression &copiedResult()
+{
+    static const QString tally = QStringLiteral(
+        "Голосовали(?:: [^\n]*?)? из [^\n]*? голосов (?:собственников|принимавших участие в "
+        "собрании(?:; [^\n]*? голосов - отсутствующие)?)\\.");
+    static const QString rule = QStringLiteral(
+        "Тип принятия решения: (?:простым большинством голосов|(?:более 50%|не менее 2/3) "
+        "\\([^\n]*? голосов\\) от общего числа голосов собственников)\\.");
+    static const QString outcome = QStringLiteral(
+        "Решение (?:не )?принято: (?:'за' отдано [^\n]*? голосов от числа голосов принимавших "
+        "участие в собрании ?|(?:более 50%|не менее 2/3) от общего числа голосов собственников "
+        "'(?:за|против)'|кворума на собрании не было, собрание не правомочно принимать решения)");
+    static const QString ruleAndOutcome
+        = QStringLiteral("%1(?:\n(?:%2|Решение (?:не )?принято))?").arg(rule, outcome);
+    static const QRegularExpression result(
+        QStringLiteral("%1|%2(?: %3)?|%3|%4").arg(noVoting, tally, ruleAndOutcome, outcome));
+    return result;
+}
+
+QVector<QRegularExpressionMatch> copiedResultsFound(const QString &text)
+{
+    QVector<QRegularExpressionMatch> found;
+    QRegularExpressionMatchIterator match = copiedResult().globalMatch(text);
+    while (match.hasNext())
+        found << match.next();
+    return found;
+}
+
 QStringList copiedResults(const QString &text)
 {
-    static const QRegularExpression result(QStringLiteral(
-        "Голосования не было|Голосовали(?:: [^\n]*?)? из [^\n]*? голосов (?:собственников|"
-        "принимавших участие в собрании(?:; [^\n]*? голосов - отсутствующие)?)\\.(?: Тип "
-        "принятия решения: (?:простым большинством голосов|(?:более 50%|не менее 2/3) \\([^\n]*? "
-        "голосов\\) от общего числа голосов собственников)\\.(?:\n(?:Решение (?:не )?принято(?:: "
-        "(?:'за' отдано [^\n]*? голосов от числа голосов принимавших участие в собрании|(?:более "
-        "50%|не менее 2/3) от общего числа голосов собственников '(?:за|против)'|кворума на "
-        "собрании не было, собрание не правомочно принимать решения))?))?)?"));
     QStringList results;
-    QRegularExpressionMatchIterator found = result.globalMatch(text);
-    while (found.hasNext())
-        results << found.next().captured();
+    for (const QRegularExpressionMatch &match : copiedResultsFound(text))
+        results << match.captured();
     return results;
 }
 
@@ -883,25 +904,37 @@ QStringList copiedResults(const QString &text)
 // items.
 bool sameResult(const QString &copied, const QString &current)
 {
+    // A part copied alone is read against the same part of the result now.
+    static const QString parts[]
+        = { QStringLiteral("Тип принятия решения"), QStringLiteral("Решение ") };
+    int from = 0;
+    for (const QString &part : parts) {
+        if (copied.startsWith(part)) {
+            from = current.indexOf(part);
+            if (from < 0)
+                return false;
+            break;
+        }
+    }
     static const QRegularExpression figure(QStringLiteral("\\d+(?:,\\d+)?"));
+    const QString now = current.mid(from);
     QString copiedWords = copied;
-    QString currentWords = current;
+    QString currentWords = now;
     copiedWords.replace(figure, QStringLiteral("#"));
     currentWords.replace(figure, QStringLiteral("#"));
     if (!currentWords.startsWith(copiedWords))
         return false;
     QRegularExpressionMatchIterator copiedFigures = figure.globalMatch(copied);
-    QRegularExpressionMatchIterator currentFigures = figure.globalMatch(current);
+    QRegularExpressionMatchIterator currentFigures = figure.globalMatch(now);
     while (copiedFigures.hasNext()) {
         const QString was = copiedFigures.next().captured();
-        const QString now = currentFigures.next().captured();
+        const QString is = currentFigures.next().captured();
         const auto decimals = [](const QString &text) {
             const int comma = text.indexOf(QLatin1Char(','));
             return comma < 0 ? 0 : text.size() - comma - 1;
         };
-        const int shown = qMin(decimals(was), decimals(now));
-        if (!decimalCompare(decimalRound(was, shown), QStringLiteral("="),
-                            decimalRound(now, shown)))
+        const int shown = qMin(decimals(was), decimals(is));
+        if (!decimalCompare(decimalRound(was, shown), QStringLiteral("="), decimalRound(is, shown)))
             return false;
     }
     return true;
@@ -917,6 +950,22 @@ bool decisionHoldsOutdatedResult(const QString &decision, const QString &voteTex
     const QStringList copied = copiedResults(decision);
     return std::any_of(copied.cbegin(), copied.cend(),
                        [&current](const QString &result) { return !sameResult(result, current); });
+}
+
+QString decisionWithResult(const QString &decision, const QString &voteText)
+{
+    const QVector<QRegularExpressionMatch> copied = copiedResultsFound(decision);
+    if (copied.isEmpty())
+        return decision.isEmpty() ? voteText : decision + QLatin1Char('\n') + voteText;
+    QString text = decision;
+    // Results copied more than once give way to the first, each with the line break before it.
+    for (int result = copied.size() - 1; result > 0; --result) {
+        int start = copied.at(result).capturedStart();
+        if (start > 0 && text.at(start - 1) == QLatin1Char('\n'))
+            --start;
+        text.remove(start, copied.at(result).capturedEnd() - start);
+    }
+    return text.replace(copied.first().capturedStart(), copied.first().capturedLength(), voteText);
 }
 
 std::optional<QStringList> itemsWithOutdatedResults(const QString &meetingKey)

@@ -196,10 +196,15 @@ std::optional<QString> voteResultText(const QString &itemKey, MeetingVotes *vote
 // the votes not yet stored (the voting tab's ticks) it tells what a save would store.
 QString itemResultText(const QString &decisionType, const QList<ExactVotes> &sums,
                        MeetingVotes *votes);
-// Whether a decision holds a vote result copied into it ("Добавить в ПОСТАНОВИЛИ") whose tally
-// is no longer voteText's, the item's result now: the protocol would print other figures above
-// it. Only the tally as the program words it counts; a decision worded by hand is not judged.
+// Whether a decision holds a vote result copied into it ("Добавить в ПОСТАНОВИЛИ") that no
+// longer says what voteText, the item's result now, does: the protocol would print other
+// figures above it. Every line of the result as the program words it counts, alone or with the
+// others; a decision worded by hand is not judged.
 bool decisionHoldsOutdatedResult(const QString &decision, const QString &voteText);
+// The decision with voteText in place of the first result copied into it, any later copy gone
+// and the user's own words kept; with none copied, voteText as a paragraph of its own at the
+// end.
+QString decisionWithResult(const QString &decision, const QString &voteText);
 // The numbers of the meeting's items whose decisions do so, in the agenda's order; none when a
 // read failed (said).
 std::optional<QStringList> itemsWithOutdatedResults(const QString &meetingKey);

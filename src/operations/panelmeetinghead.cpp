@@ -415,12 +415,13 @@ bool PanelMeetingHead::preDel()
     return holdMeetingVotes(cmbList->currentCode()) && deletionAllowedInside();
 }
 
-// The agenda, the list of appendices and the numbers its ballots were printed under go with the
-// meeting, so that none passes to a meeting stored later under its key; votes and participants,
-// which would hold them, it has none.
+// The agenda, the list of appendices, the numbers its ballots were printed under and the day its
+// protocol was printed go with the meeting, so that none passes to a meeting stored later under
+// its key; votes and participants, which would hold them, it has none.
 bool PanelMeetingHead::del()
 {
-    for (const char *table : { "vt_meeting_items", "vt_protocol_app", "vt_meeting_ballots" }) {
+    for (const char *table :
+         { "vt_meeting_items", "vt_protocol_app", "vt_meeting_ballots", "vt_protocol_prints" }) {
         QSqlQueryWithLog query(mainDatabase);
         const bool deleted = query.exec(
             QStringLiteral("DELETE FROM %1%2 WHERE meeting_key = %3")

@@ -146,12 +146,20 @@ QString namedByMeeting()
         .arg(schemaPrefix);
 }
 
-// The meeting's own tabs take the protocol as drawn up once its day has passed and it is
-// written: its minutes, officers and appendices entered. Until then its author is still typing it
-// up, however late, and nothing of it can have been printed. *meeting, of the day's test, is
-// cleared while `missing` names a part still lacking; false when that read failed (said).
-bool protocolWritten(const QString &meetingKey, QString *meeting,
-                     std::optional<QString> (*missing)(const QString &) = missingProtocolPart)
+// The meeting's own tabs take the protocol as drawn up once its day has passed and the program
+// printed it on that day or later: until then what it would print can still be corrected,
+// however late it is typed up. A print before its day is a draft.
+QString protocolPrinted()
+{
+    return QStringLiteral("%1 AND EXISTS (SELECT 1 FROM %2vt_protocol_prints PP WHERE "
+                          "PP.meeting_key = M.meeting_key AND PP.printed_date >= M.protocol_date)")
+        .arg(protocolDrawnUp(), schemaPrefix);
+}
+
+// *meeting, of the print's test, is cleared while `missing` names a reason the protocol cannot
+// be printed now; false when that read failed (said).
+bool printableNow(const QString &meetingKey, QString *meeting,
+                  std::optional<QString> (*missing)(const QString &))
 {
     if (meeting->isEmpty())
         return true;
@@ -210,53 +218,45 @@ QString sameValue(const QString &column, const QString &value)
     return QStringLiteral("coalesce(%1 = %2, %1 IS NULL AND %2 IS NULL)").arg(column, value);
 }
 
-namespace {
-
-using MissingPart = std::optional<QString> (*)(const QString &);
-
-bool drawnUpFor(const QString &meetingKey, QString *meeting, MissingPart missing)
-{
-    meeting->clear();
-    if (!isIntegerKey(meetingKey))
-        return true;
-    return firstProtocolled(meetingItself(meetingKey), meeting)
-        && protocolWritten(meetingKey, meeting, missing);
-}
-
-bool drawnUpFor(const QString &meetingKey, QString *meeting, QSqlError *error,
-                const QSqlDatabase &db, MissingPart missing)
-{
-    meeting->clear();
-    if (!isIntegerKey(meetingKey))
-        return true;
-    if (!firstMeetingOn(meetingItself(meetingKey), protocolDrawnUp(), meeting, error, db))
-        return false;
-    // A failed read of the protocol's parts has been said: no error is left to say.
-    return protocolWritten(meetingKey, meeting, missing);
-}
-
-} // namespace
-
 bool protocolledMeeting(const QString &meetingKey, QString *meeting)
 {
-    return drawnUpFor(meetingKey, meeting, missingProtocolPart);
+    meeting->clear();
+    return !isIntegerKey(meetingKey)
+        || firstMeeting(meetingItself(meetingKey), protocolPrinted(), meeting);
 }
 
 bool protocolledMeeting(const QString &meetingKey, QString *meeting, QSqlError *error,
                         const QSqlDatabase &db)
 {
-    return drawnUpFor(meetingKey, meeting, error, db, missingProtocolPart);
+    meeting->clear();
+    return !isIntegerKey(meetingKey)
+        || firstMeetingOn(meetingItself(meetingKey), protocolPrinted(), meeting, error, db);
 }
 
 bool attendanceProtocolled(const QString &meetingKey, QString *meeting)
 {
-    return drawnUpFor(meetingKey, meeting, protocolReadiness);
+    return protocolledMeeting(meetingKey, meeting)
+        && printableNow(meetingKey, meeting, protocolReadiness);
 }
 
 bool attendanceProtocolled(const QString &meetingKey, QString *meeting, QSqlError *error,
                            const QSqlDatabase &db)
 {
-    return drawnUpFor(meetingKey, meeting, error, db, protocolReadiness);
+    // A failed read of the print's test has been said: no error is left to say.
+    return protocolledMeeting(meetingKey, meeting, error, db)
+        && printableNow(meetingKey, meeting, protocolReadiness);
+}
+
+bool recordProtocolPrint(const QString &meetingKey)
+{
+    // A meeting another copy deleted meanwhile leaves nothing for a later one of its key.
+    return !isIntegerKey(meetingKey)
+        || execSql(QStringLiteral("INSERT INTO %1vt_protocol_prints (meeting_key, printed_date) "
+                                  "SELECT meeting_key, '%2' FROM %1vt_meetings WHERE meeting_key "
+                                  "= %3 ON CONFLICT (meeting_key) DO UPDATE SET printed_date = "
+                                  "excluded.printed_date")
+                       .arg(schemaPrefix, QDate::currentDate().toString(QLatin1String(isoDate)),
+                            meetingKey));
 }
 
 QString protocolKeptText(const QString &meeting, const QString &kept)
@@ -307,14 +307,13 @@ bool protocolledWithItems(const QStringList &itemKeys, QString *meeting, QSqlErr
                                          "meeting_key FROM %1vt_meeting_items WHERE item_key IN "
                                          "(%2))")
                               .arg(schemaPrefix, keys.join(QLatin1Char(','))),
-                          protocolDrawnUp(), QStringLiteral("M.meeting_key"))) {
+                          protocolPrinted())) {
         *error = query.lastError();
         return false;
     }
-    if (!query.next())
-        return true;
-    *meeting = meetingName(query);
-    return protocolWritten(variantText(query.value(2)), meeting);
+    if (query.next())
+        *meeting = meetingName(query);
+    return true;
 }
 
 bool protocolledWithFirm(const QString &firmCode, QString *meeting)

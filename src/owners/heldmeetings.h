@@ -44,11 +44,11 @@ enum class PrintedField { Person, Premises, Share, Date, Document };
 // Whether the stored column holds the value (an SQL literal), an empty one as well; never NULL.
 QString sameValue(const QString &column, const QString &value);
 // The meeting itself once its protocol is drawn up as its own tabs see it: the day of the
-// protocol has passed and the protocol is written, its minutes, officers and appendices
-// entered. What it holds then, its owners registered and their votes among it, is what the
-// protocol counts. Until then the operator registers the owners who took part and types the
-// meeting up, however late. Elsewhere a protocol is drawn up once its day has passed, written or
-// not.
+// protocol has passed and the program printed the whole protocol on that day or later
+// (recordProtocolPrint). What it holds then, its owners registered and their votes among it, is
+// what the protocol counts. Until then the operator registers the owners who took part, types
+// the meeting up, however late, and makes every correction the print asks for. Elsewhere a
+// protocol is drawn up once its day has passed, printed or not.
 bool protocolledMeeting(const QString &meetingKey, QString *meeting);
 // The same, read on the connection; false, with the error, when it cannot be read.
 bool protocolledMeeting(const QString &meetingKey, QString *meeting, QSqlError *error,
@@ -60,6 +60,9 @@ bool attendanceProtocolled(const QString &meetingKey, QString *meeting);
 // The same, read on the connection; false, with the error, when it cannot be read.
 bool attendanceProtocolled(const QString &meetingKey, QString *meeting, QSqlError *error,
                            const QSqlDatabase &db);
+// Records that the whole protocol of the meeting was printed today. False when it could not be
+// written (said).
+bool recordProtocolPrint(const QString &meetingKey);
 // The refusal to change what the drawn-up protocol of the meeting holds: "Протокол собрания
 // № 3 от 15.03.2024 уже составлен: " and the kept.
 QString protocolKeptText(const QString &meeting, const QString &kept);

@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTextCursor>
 
 namespace {
 
@@ -200,18 +201,20 @@ void PanelProtocolLines::operateClearing(bool changeFocus)
 
 void PanelProtocolLines::AddInDecide()
 {
-    const QString result = lblVoteResult->text();
-    // The result goes in whole or not at all: the field would drop its end without a word. It
-    // opens a paragraph of its own after any text.
-    const int separator = edDecide->document()->isEmpty() ? 0 : 1;
-    if (edDecide->toPlainText().size() + separator + result.size() > minuteLimit) {
+    const QString decision = decisionWithResult(edDecide->toPlainText(), lblVoteResult->text());
+    // The result goes in whole or not at all: the field would drop its end without a word.
+    if (decision.size() > minuteLimit) {
         QMessageBox::warning(this, tr("Протокол"),
                              tr("Поле \"ПОСТАНОВИЛИ\" вмещает не более %1 знаков: итог "
                                 "голосования в него не помещается. Сократите запись.")
                                  .arg(minuteLimit));
         return;
     }
-    edDecide->appendPlainText(result);
+    // One step of the field's undo.
+    QTextCursor cursor(edDecide->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(decision);
+    edDecide->setTextCursor(cursor);
 }
 
 void PanelProtocolLines::pbPrint_clicked()
@@ -240,6 +243,10 @@ void PanelProtocolLines::pbPrint_clicked()
         QMessageBox::information(this, tr("Протокол"), refusal);
         return;
     }
+    // The protocol handed out is the one its meeting keeps once its day has passed.
+    if (sheet == QLatin1String("0") && !path.isEmpty()
+        && !HeldMeetings::recordProtocolPrint(meetingKey))
+        return;
     printReportFile(path, &settings);
 }
 

@@ -5,6 +5,8 @@
 #include "protocolreadiness.h"
 #include "testsupport.h"
 
+#include <QDate>
+
 namespace WrittenProtocol {
 
 bool complete(const QString &meetingKey, const QString &officerOwner)
@@ -37,6 +39,11 @@ bool complete(const QString &meetingKey, const QString &officerOwner)
                                 "vt_protocol_app) N WHERE NOT EXISTS (SELECT 1 FROM "
                                 "vt_protocol_app WHERE %2)")
                      .arg(meetingKey, meeting));
+    // Printed today, as the program records a print.
+    TestDb::exec(QStringLiteral("DELETE FROM vt_protocol_prints WHERE ") + meeting);
+    TestDb::exec(QStringLiteral("INSERT INTO vt_protocol_prints (meeting_key, printed_date) VALUES "
+                                "(%1, '%2')")
+                     .arg(meetingKey, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
     const std::optional<QString> missing = missingProtocolPart(meetingKey);
     if (missing && !missing->isEmpty())
         qWarning("%s", qPrintable(*missing));

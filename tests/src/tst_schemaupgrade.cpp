@@ -306,6 +306,9 @@ private slots:
         const State after = state(before.tables);
         QCOMPARE(after.rows, before.rows);
         QCOMPARE(after.schema, freshSchema());
+        // The written meeting's protocol counts as printed on its day.
+        QCOMPARE(state({ QStringLiteral("vt_protocol_prints") }).rows,
+                 QStringList { "vt_protocol_prints|1|2019-05-06" });
         if (TestDb::onServer()) {
             QVERIFY(copiesBeside().isEmpty());
         } else {
@@ -385,6 +388,44 @@ private slots:
                  QStringLiteral("1"));
         QCOMPARE(errorWindowMessages(), QStringList());
         QCOMPARE(transactionDepth(), 0);
+    }
+
+    // A meeting past its protocol's day that the release before took as drawn up, its
+    // protocol written in full, keeps what it prints as printed on its day; one still being
+    // typed up stays open.
+    void meetingsDrawnUpBeforeKeepWhatTheyPrint_data()
+    {
+        QTest::addColumn<QString>("extraSql");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("written") << QString() << "1|2019-05-06";
+        QTest::newRow("a decision of blanks")
+            << "UPDATE vt_meeting_items SET decide = '   ' WHERE item_key = 3;" << QString();
+        QTest::newRow("a minute empty")
+            << "UPDATE vt_meeting_items SET listen = NULL WHERE item_key = 2;" << QString();
+        QTest::newRow("no agenda") << "DELETE FROM vt_votes; DELETE FROM vt_meeting_items WHERE "
+                                      "meeting_key = 1;"
+                                   << QString();
+        QTest::newRow("no counting member") << "DELETE FROM vt_meeting_participants WHERE "
+                                               "meeting_key = 1 AND participant_type = 30010;"
+                                            << QString();
+        QTest::newRow("no appendices")
+            << "DELETE FROM vt_protocol_app WHERE meeting_key = 1;" << QString();
+        QTest::newRow("its day to come")
+            << "UPDATE vt_meetings SET protocol_date = '2124-05-06' WHERE meeting_key = 1;"
+            << QString();
+    }
+
+    void meetingsDrawnUpBeforeKeepWhatTheyPrint()
+    {
+        QFETCH(QString, extraSql);
+        QFETCH(QString, printed);
+        QVERIFY(makePreviousDatabase(extraSql));
+        QSqlDatabase db = open(QStringLiteral("VT_BASE"));
+        setCurrentDatabase(QStringLiteral("VT_BASE"));
+        QCOMPARE(MainSchema::bringUpToDate(db).outcome, MainSchema::Upgrade::BroughtUp);
+        QCOMPARE(TestDb::rowTexts(QStringLiteral("SELECT meeting_key, printed_date FROM "
+                                                 "vt_protocol_prints")),
+                 printed.isEmpty() ? QStringList() : QStringList { printed });
     }
 
     // What the upgrade cannot make: refused at start in words saying what is missing and what
@@ -643,13 +684,17 @@ private slots:
                                     "has_table_privilege(R.rolname, T.t, 'UPDATE') || "
                                     "has_table_privilege(R.rolname, T.t, 'DELETE'), ' ' ORDER BY "
                                     "R.rolname, T.t) FROM pg_roles R, (VALUES "
-                                    "('vt_meeting_ballots'), ('vt_schema_version')) T(t) WHERE "
+                                    "('vt_meeting_ballots'), ('vt_protocol_prints'), "
+                                    "('vt_schema_version')) T(t) WHERE "
                                     "R.rolname IN ('vt_operator', 'vt_staffer', 'vt_auditor')")),
                  QStringLiteral("vt_auditor:vt_meeting_ballots:truefalsefalsefalse "
+                                "vt_auditor:vt_protocol_prints:truefalsefalsefalse "
                                 "vt_auditor:vt_schema_version:truefalsefalsefalse "
                                 "vt_operator:vt_meeting_ballots:truetruetruetrue "
+                                "vt_operator:vt_protocol_prints:truetruetruetrue "
                                 "vt_operator:vt_schema_version:truetruetruetrue "
                                 "vt_staffer:vt_meeting_ballots:truetruetruetrue "
+                                "vt_staffer:vt_protocol_prints:truetruetruetrue "
                                 "vt_staffer:vt_schema_version:truetruetruetrue"));
 
         // An operator writes the kept numbers.

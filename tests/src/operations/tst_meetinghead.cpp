@@ -469,10 +469,10 @@ private slots:
         QTest::newRow("no protocol date") << "NULL";
     }
 
-    // A meeting with an agenda, a list of appendices and printed ballots, nobody registered and
-    // no votes has no protocol drawn up, whatever its protocol's date, as it has no officers to
-    // sign one: it goes with its agenda, its list and its ballot numbers, leaving no row of them
-    // behind.
+    // A meeting with an agenda, a list of appendices, printed ballots and a protocol printed as a
+    // draft, nobody registered and no votes has no protocol drawn up, whatever its protocol's
+    // date, as it has no officers to sign one: it goes with its agenda, its list, its ballot
+    // numbers and its print, leaving no row of them behind.
     void aMeetingWithoutParticipantsIsDeleted()
     {
         QFETCH(QString, protocolDate);
@@ -487,11 +487,14 @@ private slots:
                      "name) VALUES (500, 50, 1, 1, 'Реестр')");
         TestDb::exec("INSERT INTO vt_meeting_ballots (meeting_key, owner_key, ballot_number) "
                      "VALUES (50, 1, 1)");
+        TestDb::exec("INSERT INTO vt_protocol_prints (meeting_key, printed_date) VALUES (50, "
+                     "'2020-03-10')");
         const QString rows = QStringLiteral(
             "SELECT (SELECT count(*) FROM vt_meetings WHERE meeting_key = 50) || '/' || (SELECT "
             "count(*) FROM vt_meeting_items WHERE meeting_key = 50) || '/' || (SELECT count(*) "
             "FROM vt_protocol_app WHERE meeting_key = 50) || '/' || (SELECT count(*) FROM "
-            "vt_meeting_ballots WHERE meeting_key = 50)");
+            "vt_meeting_ballots WHERE meeting_key = 50) || '/' || (SELECT count(*) FROM "
+            "vt_protocol_prints WHERE meeting_key = 50)");
         const QString othersBefore = meetingCount();
         panel->operateClearing(true);
         load("50");
@@ -501,7 +504,7 @@ private slots:
         boxes.poll();
         QCOMPARE(boxes.titles(), QStringList { "Внимание!" });
         QCOMPARE(boxes.last().text, QStringLiteral("Удалить собрание?"));
-        QCOMPARE(selectText(rows), QStringLiteral("0/0/0/0"));
+        QCOMPARE(selectText(rows), QStringLiteral("0/0/0/0/0"));
         QCOMPARE(meetingCount().toInt(), othersBefore.toInt() - 1);
         QCOMPARE(selectText("SELECT count(*) FROM vt_meeting_items"),
                  selectText("SELECT count(*) FROM vt_meeting_items I JOIN vt_meetings M ON "

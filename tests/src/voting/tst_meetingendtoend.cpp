@@ -2,6 +2,7 @@
 #include "dlgapps.h"
 #include "documentfixture.h"
 #include "frmsumowners.h"
+#include "meetingdata.h"
 #include "panelmeetinghead.h"
 #include "panelmeetinglines.h"
 #include "panelmeetingparticipants.h"
@@ -321,6 +322,190 @@ private slots:
             selectText(
                 QStringLiteral("SELECT decide FROM vt_meeting_items WHERE item_key = %1").arg(plan))
                 .startsWith(QStringLiteral("Утвердить план работ на 2020 год.")));
+    }
+
+    // Typed up from its papers after its protocol's day, a meeting stays open to every
+    // correction its print asks for until the protocol is printed: an owner the register window
+    // left out is registered and her ballot entered, a ballot corrected after the results were
+    // copied into the decisions is told at the print, the results are replaced as the question
+    // advises and stored, and the protocol then prints without a word, counting her vote. Once
+    // printed, it is drawn up.
+    void aTypedUpMeetingIsCorrectedUntilItsProtocolIsPrinted()
+    {
+        usePageSize();
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        const QDate today = QDate::currentDate();
+        newCard(today.addDays(-7), today.addDays(-4), today.addDays(-2));
+        const QString meeting = QStringLiteral("3");
+        QCOMPARE(hub->head->meetingKey, meeting);
+        hub->tabWidget->setCurrentWidget(hub->lines);
+        addItem(QStringLiteral("30013"), QStringLiteral("Об утверждении плана работ на 2020 год"),
+                QStringLiteral("Утвердить план работ на 2020 год"));
+        addItem(QStringLiteral("30014"), QStringLiteral("О смене способа управления домом"),
+                QStringLiteral("Создать товарищество собственников жилья"));
+        const QString plan = itemKey(meeting, 1);
+        const QString management = itemKey(meeting, 2);
+
+        // Every owner of the register but one, whose paper turns up later.
+        hub->tabWidget->setCurrentWidget(hub->participants);
+        QTest::mouseClick(hub->participants->pbListOwners, Qt::LeftButton);
+        const QList<FrmSumOwners *> registers = topLevelWindows<FrmSumOwners>();
+        QCOMPARE(registers.size(), 1);
+        QTest::mouseClick(registers.first()->panel->pbAddParticipants, Qt::LeftButton);
+        registers.first()->close();
+        const QString late = selectText("SELECT max(owner_key) FROM vt_meeting_participants "
+                                        "WHERE meeting_key = 3 AND participant_type = 30012");
+        QVERIFY(late.toInt() > 5);
+        TestDb::exec(QStringLiteral("DELETE FROM vt_meeting_participants WHERE meeting_key = 3 "
+                                    "AND owner_key = %1")
+                         .arg(late));
+        hub->participants->operateClearing(true);
+        addRole(30007, QStringLiteral("3"), false);
+        addRole(30008, QStringLiteral("1"), false);
+        addRole(30010, QStringLiteral("5"), false);
+
+        hub->tabWidget->setCurrentWidget(hub->voting);
+        voteUnanimously(plan, QStringLiteral("за"));
+        voteUnanimously(management, QStringLiteral("против"));
+        hub->tabWidget->setCurrentWidget(hub->protocol);
+        PanelProtocolLines *protocol = hub->protocol;
+        const QString planWords = QStringLiteral("Утвердить план работ на 2020 год.");
+        const QString managementWords
+            = QStringLiteral("Товарищество собственников жилья не создавать.");
+        writeMinutes(plan, QStringLiteral("Попову Наталью Сергеевну с планом работ."), planWords);
+        writeMinutes(management, QStringLiteral("Кузнецова Дмитрия Александровича о ТСЖ."),
+                     managementWords);
+        QTest::mouseClick(protocol->pbApps, Qt::LeftButton);
+        const QList<DlgApps *> appendixWindows = topLevelWindows<DlgApps>();
+        QCOMPARE(appendixWindows.size(), 1);
+        PanelApps *appendices = appendixWindows.first()->panel;
+        QTRY_VERIFY(appendices->sumTable->rowCount() > 0);
+        QTest::mouseClick(appendices->pbPrint, Qt::LeftButton);
+        appendixWindows.first()->close();
+        QVERIFY(selectText("SELECT count(*) FROM vt_protocol_app WHERE meeting_key = 3") != "0");
+
+        // Written in full, the protocol is refused at the print for the owner missing.
+        const WhenShown<QPrnDialog> dialog([](QPrnDialog *prn) {
+            prn->lstOptions->setCheckedFlags(PrnSavePdf);
+            QTest::mouseClick(prn->pbPrint, Qt::LeftButton);
+        });
+        boxes->clear();
+        QTest::mouseClick(protocol->pbPrint, Qt::LeftButton);
+        boxes->poll();
+        QCOMPARE(boxes->last().text,
+                 QStringLiteral("Не корректно значение суммы площадей помещений участников "
+                                "собрания.\nПроверьте список собственников!"));
+        QVERIFY(!dialog.done());
+
+        // She is registered, and her ballot is entered.
+        hub->tabWidget->setCurrentWidget(hub->participants);
+        hub->participants->operateClearing(true);
+        addRole(30012, late, false);
+        const QString her = selectText(QStringLiteral("SELECT participant_key FROM "
+                                                      "vt_meeting_participants WHERE meeting_key "
+                                                      "= 3 AND owner_key = %1 AND "
+                                                      "participant_type = 30012")
+                                           .arg(late));
+        QVERIFY(!her.isEmpty());
+        hub->tabWidget->setCurrentWidget(hub->ownerVoting);
+        PanelOwnerVoiting *ballot = hub->ownerVoting;
+        ballot->cmbPersonCode->select(her);
+        QCOMPARE(ballot->sumTable->rowCount(), 2);
+        ballot->sumTable->item(0, PanelOwnerVoiting::FirstVoteColumn)->setCheckState(Qt::Checked);
+        ballot->sumTable->item(1, PanelOwnerVoiting::FirstVoteColumn + 1)
+            ->setCheckState(Qt::Checked);
+        boxes->clear();
+        QTest::mouseClick(ballot->pbOk, Qt::LeftButton);
+        boxes->poll();
+        QCOMPARE(boxes->titles(), QStringList());
+        QCOMPARE(TestDb::rowTexts(QStringLiteral("SELECT V.item_key, V.vote_value FROM vt_votes V "
+                                                 "JOIN vt_meeting_participants MP ON "
+                                                 "MP.participant_key = V.participant_key WHERE "
+                                                 "MP.participant_key = %1 ORDER BY 1")
+                                      .arg(her)),
+                 (QStringList { plan + "|30016", management + "|30017" }));
+
+        // Owner 1 turns to for on the second item.
+        const QString first = selectText("SELECT participant_key FROM vt_meeting_participants "
+                                         "WHERE meeting_key = 3 AND owner_key = 1 AND "
+                                         "participant_type = 30012");
+        ballot->cmbPersonCode->select(first);
+        ballot->sumTable->item(1, PanelOwnerVoiting::FirstVoteColumn)->setCheckState(Qt::Checked);
+        QTest::mouseClick(ballot->pbOk, Qt::LeftButton);
+
+        // The print tells of the results copied before, and prints nothing on "Нет".
+        hub->tabWidget->setCurrentWidget(hub->protocol);
+        protocol->operateClearing(true);
+        QCOMPARE(protocol->pbPrint->toolTip(), QString());
+        boxes->clear();
+        boxes->answerNext(QDialogButtonBox::No);
+        QTest::mouseClick(protocol->pbPrint, Qt::LeftButton);
+        boxes->poll();
+        QCOMPARE(boxes->titles(), QStringList { "Протокол" });
+        QVERIFY2(boxes->last().text.contains(QStringLiteral("по вопросам повестки дня № 1, 2")),
+                 qPrintable(boxes->last().text));
+        QVERIFY(!dialog.done());
+
+        // The results replaced as it advises, and stored.
+        for (const QString &item : { plan, management }) {
+            protocol->cmbList->select(item);
+            QTest::mouseClick(protocol->pbAddInDecide, Qt::LeftButton);
+            QTest::mouseClick(protocol->pbOk, Qt::LeftButton);
+        }
+        for (const auto &[item, words] :
+             { std::make_pair(plan, planWords), std::make_pair(management, managementWords) })
+            QCOMPARE(selectText(QStringLiteral("SELECT decide FROM vt_meeting_items WHERE "
+                                               "item_key = %1")
+                                    .arg(item)),
+                     words + "\n" + voteResultText(item).value());
+
+        // The protocol prints without a word, her vote counted.
+        OpenedFiles viewer;
+        boxes->clear();
+        QTest::mouseClick(protocol->pbPrint, Qt::LeftButton);
+        boxes->poll();
+        QCOMPARE(boxes->titles(), QStringList());
+        QVERIFY(dialog.done());
+        QCOMPARE(viewer.paths.size(), 1);
+        const QString text = pdfText(viewer.paths.first()).simplified();
+        for (const QString &expected :
+             { QStringLiteral("РЕШИЛИ (ПОСТАНОВИЛИ): Утвердить план работ на 2020 год. "
+                              "Голосовали: 1989 голосов - за из 1989 голосов принимавших "
+                              "участие в собрании."),
+               QStringLiteral("РЕШИЛИ (ПОСТАНОВИЛИ): Товарищество собственников жилья не "
+                              "создавать. Голосовали: 32,25 голосов - за; 1956,75 голосов - "
+                              "против") })
+            QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
+
+        // Printed after its day, the protocol is drawn up: its minutes and votes stay.
+        const QString name
+            = QStringLiteral("№ 2 от %1").arg(today.addDays(-7).toString("dd.MM.yyyy"));
+        boxes->clear();
+        protocol->cmbList->select(plan);
+        protocol->edDecide->setPlainText(QStringLiteral("Не утверждать план работ."));
+        QTest::mouseClick(protocol->pbOk, Qt::LeftButton);
+        hub->tabWidget->setCurrentWidget(hub->ownerVoting);
+        ballot->cmbPersonCode->select(her);
+        ballot->sumTable->item(0, PanelOwnerVoiting::FirstVoteColumn + 1)
+            ->setCheckState(Qt::Checked);
+        QTest::mouseClick(ballot->pbOk, Qt::LeftButton);
+        boxes->poll();
+        QStringList told;
+        for (const SeenDialog &box : qAsConst(boxes->seen))
+            told << box.text;
+        QVERIFY2(told.contains(QStringLiteral("Протокол собрания %1 уже составлен: его записи по "
+                                              "вопросам повестки дня изменить нельзя!")
+                                   .arg(name)),
+                 qPrintable(told.join('\n')));
+        QVERIFY2(told.contains(QStringLiteral("Протокол собрания %1 уже составлен: результаты "
+                                              "голосования изменить нельзя!")
+                                   .arg(name)),
+                 qPrintable(told.join('\n')));
+        QCOMPARE(votesOf(plan),
+                 QStringLiteral("30016|%1")
+                     .arg(selectText("SELECT count(*) FROM vt_meeting_participants WHERE "
+                                     "meeting_key = 3 AND participant_type = 30012")));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "QGUIExtender.h"
 #include "dlgapps.h"
 #include "documentfixture.h"
+#include "heldmeetings.h"
 #include "meetingcodes.h"
 #include "meetingdata.h"
 #include "panelprotocollines.h"
@@ -63,6 +64,13 @@ const QString resultNow = QStringLiteral(
     "Голосовали: 60 голосов - за; 40 голосов - против из 100 голосов собственников. Тип принятия "
     "решения: более 50% (50 голосов) от общего числа голосов собственников.\nРешение принято: "
     "более 50% от общего числа голосов собственников 'за'");
+
+// The same under a simple majority, every owner against.
+const QString simpleResultNow = QStringLiteral(
+    "Голосовали: 1989 голосов - против из 1989 голосов принимавших участие в собрании. Тип "
+    "принятия решения: простым большинством голосов.\nРешение не принято: 'за' отдано 0 из 1989 "
+    "голосов принимавших участие в собрании, что составляет 0% (не более 50%) голосов от числа "
+    "голосов принимавших участие в собрании ");
 
 } // namespace
 
@@ -155,6 +163,41 @@ private slots:
             QCOMPARE(watcher.last().title, QStringLiteral("Ошибка"));
             QCOMPARE(watcher.last().text, message);
         }
+    }
+
+    // The protocol counts as drawn up on its own tabs once it is printed on its day or later:
+    // a print refused for what it lacks leaves the past meeting open to the corrections asked
+    // for, a print made draws it up.
+    void onlyAPrintMadeDrawsTheProtocolUp_data() { readinessRulesInTheirOrder_data(); }
+
+    void onlyAPrintMadeDrawsTheProtocolUp()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, message);
+        open(QStringLiteral("1"),
+             sql + QStringLiteral("DELETE FROM vt_protocol_prints WHERE meeting_key = 1;"));
+        QString drawnUp;
+        QVERIFY(HeldMeetings::protocolledMeeting(QStringLiteral("1"), &drawnUp));
+        QCOMPARE(drawnUp, QString());
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        ViewerRecorder viewer;
+        const WhenShown<QPrnDialog> dialog([](QPrnDialog *shown) {
+            shown->lstOptions->setCheckedFlags(PrnSavePdf);
+            QTest::mouseClick(shown->pbPrint, Qt::LeftButton);
+        });
+        DialogWatcher watcher;
+        panel->pbPrint->click();
+        watcher.poll();
+        QCOMPARE(dialog.done(), message.isEmpty());
+        QCOMPARE(watcher.titles(),
+                 message.isEmpty() ? QStringList() : QStringList { QStringLiteral("Ошибка") });
+        QCOMPARE(TestDb::rowTexts("SELECT meeting_key, printed_date FROM vt_protocol_prints"),
+                 message.isEmpty()
+                     ? QStringList { "1|" + QDate::currentDate().toString("yyyy-MM-dd") }
+                     : QStringList());
+        QVERIFY(HeldMeetings::protocolledMeeting(QStringLiteral("1"), &drawnUp));
+        QCOMPARE(drawnUp, message.isEmpty() ? QStringLiteral("№ 1 от 20.04.2019") : QString());
     }
 
     void printKeysFollowTheMeeting_data()
@@ -405,6 +448,27 @@ private slots:
         QTest::newRow("other votes at more decimals") << threshold("50,6") << true;
         QTest::newRow("worded by hand") << "Голосовали единогласно: 40 голосов за." << false;
         QTest::newRow("no result") << "Утвердить отчёт." << false;
+        QTest::newRow("the user's own outcome") << "Решение принято. Утвердить." << false;
+
+        // Each line of a result copied alone, and the outcome line with the rule.
+        const QString beforeOutcome = before.section('\n', 1);
+        const QString rule = resultNow.section('\n', 0, 0).section(". ", 1);
+        const QString outcome = resultNow.section('\n', 1);
+        QTest::newRow("the outcome alone now") << "Утвердить.\n" + outcome << false;
+        QTest::newRow("an earlier outcome alone") << "Утвердить.\n" + beforeOutcome << true;
+        QTest::newRow("the rule alone now") << rule + "\nУтвердить." << false;
+        QTest::newRow("the rule and outcome now") << rule + "\n" + outcome << false;
+        QTest::newRow("another rule alone")
+            << QString(rule).replace(QStringLiteral("более 50% (50 голосов)"),
+                                     QStringLiteral("не менее 2/3 (66,67 голосов)"))
+            << true;
+        QTest::newRow("the rule now, an earlier outcome") << rule + "\n" + beforeOutcome << true;
+        QTest::newRow("the quorum lost alone")
+            << "Решение не принято: кворума на собрании не было, собрание не правомочно "
+               "принимать решения"
+            << true;
+        QTest::newRow("a simple majority's rule under another")
+            << "Тип принятия решения: простым большинством голосов." << true;
     }
 
     void decisionsAreJudgedByTheResultsCopiedIntoThem()
@@ -412,6 +476,90 @@ private slots:
         QFETCH(QString, decision);
         QFETCH(bool, outdated);
         QCOMPARE(decisionHoldsOutdatedResult(decision, resultNow), outdated);
+    }
+
+    // Under a simple majority the outcome line carries the figures: copied alone, it is judged
+    // as well.
+    void aSimpleMajoritysLinesAreJudgedAlone_data()
+    {
+        QTest::addColumn<QString>("decision");
+        QTest::addColumn<bool>("outdated");
+        const QString outcomeBefore = QStringLiteral(
+            "Решение принято: 'за' отдано 1989 из 1989 голосов принимавших участие в собрании, что "
+            "составляет 100% (более 50%) голосов от числа голосов принимавших участие в собрании ");
+        QTest::newRow("an earlier outcome alone") << "Утвердить.\n" + outcomeBefore << true;
+        QTest::newRow("the outcome now alone")
+            << "Утвердить.\n" + simpleResultNow.section('\n', 1) << false;
+        QTest::newRow("the rule alone")
+            << "Тип принятия решения: простым большинством голосов." << false;
+        QTest::newRow("the rule and an earlier outcome")
+            << "Тип принятия решения: простым большинством голосов.\n" + outcomeBefore << true;
+    }
+
+    void aSimpleMajoritysLinesAreJudgedAlone()
+    {
+        QFETCH(QString, decision);
+        QFETCH(bool, outdated);
+        QCOMPARE(decisionHoldsOutdatedResult(decision, simpleResultNow), outdated);
+    }
+
+    // "Добавить в ПОСТАНОВИЛИ" after the votes changed: the result copied before gives way to
+    // the result now where it stood, the user's own words kept; any further copy goes.
+    void addingTheResultReplacesTheOneCopied_data()
+    {
+        QTest::addColumn<QString>("before"); // %1: the result as copied then
+        QTest::addColumn<QString>("after"); // %1: the result now
+        QTest::newRow("the whole result") << "Утвердить отчёт.\n%1\nПоручить председателю."
+                                          << "Утвердить отчёт.\n%1\nПоручить председателю.";
+        QTest::newRow("copied twice") << "Утвердить отчёт.\n%1\n%1"
+                                      << "Утвердить отчёт.\n%1";
+        QTest::newRow("the outcome alone") << "Утвердить отчёт.\n{outcome}"
+                                           << "Утвердить отчёт.\n%1";
+        QTest::newRow("the rule alone") << "{rule} Утвердить отчёт."
+                                        << "%1 Утвердить отчёт.";
+        QTest::newRow("none copied") << "Утвердить отчёт."
+                                     << "Утвердить отчёт.\n%1";
+        QTest::newRow("empty") << QString() << "%1";
+    }
+
+    void addingTheResultReplacesTheOneCopied()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        // Item 3 of meeting 1, its protocol still to be drawn up.
+        TestDb::exec("UPDATE vt_meetings SET protocol_date = '2124-05-06' WHERE meeting_key = 1");
+        const QString copied = voteResultText(QStringLiteral("3")).value();
+        QString decision = before;
+        decision.replace(QStringLiteral("{outcome}"), copied.section('\n', 1))
+            .replace(QStringLiteral("{rule}"), copied.section('\n', 0, 0).section(". ", 1));
+        if (decision.contains(QStringLiteral("%1")))
+            decision = decision.arg(copied);
+        QSqlQuery stored(mainDatabase);
+        QVERIFY(stored.prepare("UPDATE vt_meeting_items SET decide = ? WHERE item_key = 3"));
+        stored.addBindValue(decision);
+        QVERIFY(stored.exec());
+        // Every vote turns against: the outcome too goes the other way.
+        TestDb::exec("UPDATE vt_votes SET vote_value = 30017 WHERE item_key = 3");
+        const QString now = voteResultText(QStringLiteral("3")).value();
+        QVERIFY(now.section('\n', 1) != copied.section('\n', 1));
+        open(QStringLiteral("1"));
+        QVERIFY(showExposed(panel, QSize(1000, 800)));
+        panel->cmbList->select(QStringLiteral("3"));
+        QCOMPARE(panel->edDecide->toPlainText(), decision);
+        DialogWatcher watcher;
+        panel->pbAddInDecide->click();
+        watcher.poll();
+        QCOMPARE(watcher.count(), 0);
+        QCOMPARE(panel->edDecide->toPlainText(), after.arg(now));
+        QVERIFY(!decisionHoldsOutdatedResult(panel->edDecide->toPlainText(), now));
+        panel->pbOk->click();
+        watcher.poll();
+        QCOMPARE(watcher.count(), 0);
+        QCOMPARE(minute(QStringLiteral("decide"), QStringLiteral("3")), after.arg(now));
+        // Pressed again, the field holds the same.
+        panel->cmbList->select(QStringLiteral("3"));
+        panel->pbAddInDecide->click();
+        QCOMPARE(panel->edDecide->toPlainText(), after.arg(now));
     }
 
     // A list that is not made is not printed: the tab says why, and no paper goes out.
@@ -491,7 +639,7 @@ private slots:
         QCOMPARE(minute(QStringLiteral("propose"), QStringLiteral("3")),
                  QStringLiteral("Утвердить отчёт «УК» о'кей"));
         QCOMPARE(minute(QStringLiteral("decide"), QStringLiteral("3")),
-                 QStringLiteral("Решение принято.\n%1\n%1").arg(vote));
+                 QStringLiteral("Решение принято.\n%1").arg(vote));
         // The form is cleared for the next item.
         QCOMPARE(panel->cmbList->currentIndex(), -1);
         QCOMPARE(panel->edDecide->toPlainText(), QString());
