@@ -105,11 +105,20 @@ CREATE TABLE vt_meeting_ballots (
     UNIQUE (meeting_key, ballot_number)
 );
 
+-- The largest key a table held when rows were deleted from it (its name in lower case): a new
+-- key lies past it, so that a save of a deleted row, made by its key in another copy of the
+-- program, lands on no row stored after.
+CREATE TABLE vt_given_keys (
+    table_name VARCHAR(64) NOT NULL,
+    last_key   INTEGER NOT NULL
+);
+CREATE INDEX vt_given_keys_table ON vt_given_keys (table_name, last_key);
+
 -- The number of the last change of the schema the database holds (src/mainschema.cpp).
 CREATE TABLE vt_schema_version (
     version INTEGER NOT NULL
 );
-INSERT INTO vt_schema_version (version) VALUES (2);
+INSERT INTO vt_schema_version (version) VALUES (3);
 
 CREATE TABLE vt_protocol_app (
     app_key     INTEGER NOT NULL PRIMARY KEY,
