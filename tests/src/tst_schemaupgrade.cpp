@@ -429,6 +429,20 @@ private slots:
                                  "Запустите программу один раз под пользователем «postgres», "
                                  "владельцем таблиц базы «vt_demo», или под другим, которому "
                                  "разрешено создавать в ней таблицы и индексы" };
+        // The owner made the table of kept numbers by hand and gave nobody rights on it: an
+        // administrator who owns nothing cannot give them.
+        if (TestDb::onServer())
+            QTest::newRow("an administrator, the table of kept numbers the owner's alone")
+                << QStringLiteral("CREATE TABLE vt_meeting_ballots (meeting_key INTEGER NOT NULL, "
+                                  "owner_key INTEGER NOT NULL, ballot_number INTEGER NOT NULL, "
+                                  "PRIMARY KEY (meeting_key, owner_key), UNIQUE (meeting_key, "
+                                  "ballot_number));")
+                << QStringLiteral("vt_admin")
+                << QStringList { "Пользователь «vt_admin» не может выдать на новые таблицы права, "
+                                 "которые есть на таблицу участников собраний у пользователей: "
+                                 "vt_operator.",
+                                 "Запустите программу один раз под пользователем «postgres», "
+                                 "владельцем таблиц базы «vt_demo»" };
         if (TestDb::onServer())
             QTest::newRow("login of no rights, tables of a group")
                 << QString() << QStringLiteral("vt_nobody")
@@ -451,6 +465,13 @@ private slots:
                                                     "pg_write_all_data TO vt_clerk")));
         if (login == QLatin1String("vt_nobody"))
             QVERIFY(giveTablesTo(QStringLiteral("vt_owners")));
+        if (login == QLatin1String("vt_admin"))
+            QVERIFY(m_server.execute(QStringLiteral("vt_demo"),
+                                     QStringLiteral("DROP ROLE IF EXISTS vt_admin; CREATE ROLE "
+                                                    "vt_admin LOGIN; GRANT CREATE ON SCHEMA public "
+                                                    "TO vt_admin; GRANT SELECT, INSERT, UPDATE, "
+                                                    "DELETE ON ALL TABLES IN SCHEMA public TO "
+                                                    "vt_admin")));
         if (login == QLatin1String("vt_reader"))
             QVERIFY(m_server.execute(QStringLiteral("vt_demo"),
                                      QStringLiteral("DROP ROLE IF EXISTS vt_reader; CREATE ROLE "
