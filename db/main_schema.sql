@@ -105,6 +105,15 @@ CREATE TABLE vt_meeting_ballots (
     UNIQUE (meeting_key, ballot_number)
 );
 
+-- The largest key a table held when rows were deleted from it (its name in lower case): a new
+-- key lies past it, so that a save of a deleted row, made by its key in another copy of the
+-- program, lands on no row stored after.
+CREATE TABLE vt_given_keys (
+    table_name VARCHAR(64) NOT NULL,
+    last_key   INTEGER NOT NULL
+);
+CREATE INDEX vt_given_keys_table ON vt_given_keys (table_name, last_key);
+
 -- The day the whole protocol of a meeting was last printed: once the protocol's day has passed, a
 -- print on that day or later draws it up, and the meeting's own tabs keep what it printed.
 CREATE TABLE vt_protocol_prints (
@@ -116,7 +125,7 @@ CREATE TABLE vt_protocol_prints (
 CREATE TABLE vt_schema_version (
     version INTEGER NOT NULL
 );
-INSERT INTO vt_schema_version (version) VALUES (3);
+INSERT INTO vt_schema_version (version) VALUES (4);
 
 CREATE TABLE vt_protocol_app (
     app_key     INTEGER NOT NULL PRIMARY KEY,

@@ -289,73 +289,142 @@ bool keepPreviousBallotNumbers(StepRun &run)
     return true;
 }
 
-// A table made on a server is its maker's alone: every other login is given on it what it holds
-// on the program's participants, so that the operators go on working once an administrator
-// brought the database up. The rights are read from the catalogue itself: the information
-// schema shows a login only the rights it holds or granted, and an administrator who owns none
-// of the tables would see none. Rights that did not pass refuse the step.
+const QString participantsTable = QStringLiteral("vt_meeting_participants");
+
+// A table the update relies on, made by it or found, passes to the login that owns the
+// program's other tables where this login may hand it over (a superuser, or a member of the
+// owning group): the owner then gives and takes rights on it as on the others. The catalogue
+// says whether it may, so that no failed statement ends the update's transaction.
+bool handOverToTablesOwner(StepRun &run, const QString &table)
+{
+    QSqlQuery owners(run.db);
+    if (!owners.exec(
+            QStringLiteral(
+                "SELECT pg_get_userbyid(P.relowner), P.relowner <> T.relowner, (SELECT rolsuper "
+                "FROM pg_roles WHERE rolname = current_user) OR (pg_has_role(T.relowner, "
+                "'USAGE') AND pg_has_role(P.relowner, 'MEMBER') AND "
+                "has_schema_privilege(P.relowner, T.relnamespace, 'CREATE')) FROM pg_class P, "
+                "pg_class T WHERE P.oid = to_regclass(%1) AND T.oid = to_regclass(%2)")
+                .arg(sqlQuoted(schemaPrefix + participantsTable), sqlQuoted(schemaPrefix + table)))
+        || !owners.next()) {
+        run.error = owners.lastError();
+        return false;
+    }
+    if (!owners.value(1).toBool() || !owners.value(2).toBool())
+        return true;
+    return run.exec(QStringLiteral("ALTER TABLE %1%2 OWNER TO %3")
+                        .arg(schemaPrefix, table,
+                             run.db.driver()->escapeIdentifier(owners.value(0).toString(),
+                                                               QSqlDriver::TableName)));
+}
+
+// Every other login is given on the table what it holds on the program's participants, so that
+// the operators go on working once an administrator brought the database up; the owner of the
+// participants, where the table is not his, every right with the right to give it on, as an
+// owner holds them, so that he goes on giving operators their rights as before. The rights are
+// read from the catalogue itself: the information schema shows a login only the rights it holds
+// or granted, and an administrator who owns none of the tables would see none. Rights that did
+// not pass refuse the step.
 bool giveRightsAsParticipants(StepRun &run, const QString &table)
 {
-    if (isSqlite(run.db))
-        return true;
+    // Grantee, its name, the right, whether it may be given on (always for the owner), and
+    // whether the grantee owns the table the rights are given on.
     const QString rightsOf = QStringLiteral(
         "SELECT R.grantee, CASE WHEN R.grantee = 0 THEN 'PUBLIC' ELSE pg_get_userbyid(R.grantee) "
-        "END, R.privilege_type, R.is_grantable FROM pg_class C CROSS JOIN LATERAL "
+        "END, R.privilege_type, R.is_grantable OR R.grantee = C.relowner, R.grantee = (SELECT "
+        "relowner FROM pg_class WHERE oid = to_regclass(%2)) FROM pg_class C CROSS JOIN LATERAL "
         "aclexplode(coalesce(C.relacl, acldefault('r', C.relowner))) R WHERE C.oid = "
         "to_regclass(%1) AND R.grantee <> (SELECT oid FROM pg_roles WHERE rolname = "
         "current_user)");
+    const QString tableName = sqlQuoted(schemaPrefix + table);
     QSqlQuery rights(run.db);
-    if (!rights.exec(
-            rightsOf.arg(sqlQuoted(schemaPrefix + QStringLiteral("vt_meeting_participants"))))) {
+    if (!rights.exec(rightsOf.arg(sqlQuoted(schemaPrefix + participantsTable), tableName))) {
         run.error = rights.lastError();
         return false;
     }
     static const QStringList privileges { "SELECT",   "INSERT",     "UPDATE", "DELETE",
                                           "TRUNCATE", "REFERENCES", "TRIGGER" };
-    // Each right asked for, "grantee|privilege", with the grantee's name.
-    QHash<QString, QString> wanted;
+    // Each right asked for, "grantee|privilege", with the grantee's name and whether it may be
+    // given on.
+    QHash<QString, QPair<QString, bool>> wanted;
     while (rights.next()) {
         const QString privilege = rights.value(2).toString();
         if (!privileges.contains(privilege))
             continue;
         const QString role = rights.value(1).toString();
+        const bool grantable = rights.value(3).toBool();
+        wanted.insert(rights.value(0).toString() + QLatin1Char('|') + privilege,
+                      { role, grantable });
+        // The table's owner holds every right on it already.
+        if (rights.value(4).toBool())
+            continue;
         const QString grantee = rights.value(0).toInt() == 0
             ? role
             : run.db.driver()->escapeIdentifier(role, QSqlDriver::TableName);
-        wanted.insert(rights.value(0).toString() + QLatin1Char('|') + privilege, role);
         if (!run.exec(QStringLiteral("GRANT %1 ON %2%3 TO %4%5")
                           .arg(privilege, schemaPrefix, table, grantee,
-                               rights.value(3).toBool() ? QStringLiteral(" WITH GRANT OPTION")
-                                                        : QString())))
+                               grantable ? QStringLiteral(" WITH GRANT OPTION") : QString())))
             return false;
     }
     // A grant that gives nothing only warns: what the table holds now is compared.
     QSqlQuery given(run.db);
-    if (!given.exec(rightsOf.arg(sqlQuoted(schemaPrefix + table)))) {
+    if (!given.exec(rightsOf.arg(tableName, tableName))) {
         run.error = given.lastError();
         return false;
     }
-    while (given.next())
-        wanted.remove(given.value(0).toString() + QLatin1Char('|') + given.value(2).toString());
-    for (const QString &role : qAsConst(wanted)) {
-        if (!run.rightsNotGiven.contains(role))
-            run.rightsNotGiven << role;
+    while (given.next()) {
+        const QString right
+            = given.value(0).toString() + QLatin1Char('|') + given.value(2).toString();
+        if (given.value(3).toBool() || !wanted.value(right).second)
+            wanted.remove(right);
+    }
+    for (const QPair<QString, bool> &right : qAsConst(wanted)) {
+        if (!run.rightsNotGiven.contains(right.first))
+            run.rightsNotGiven << right.first;
     }
     return run.rightsNotGiven.isEmpty();
+}
+
+// The tables the update relies on, made or found, stand on a server as the program's other
+// tables do.
+bool standAsParticipants(StepRun &run, const QStringList &tables)
+{
+    if (isSqlite(run.db))
+        return true;
+    for (const QString &table : tables) {
+        if (!handOverToTablesOwner(run, table) || !giveRightsAsParticipants(run, table))
+            return false;
+    }
+    return true;
 }
 
 // The table of kept numbers where it is missing, and the numbers the meetings lack.
 bool makeKeptBallotNumbers(StepRun &run)
 {
     if (!hasTable(run.db, ballotsTable)
-        && !(run.exec(QStringLiteral("CREATE TABLE %1%2 (meeting_key INTEGER NOT NULL, owner_key "
-                                     "INTEGER NOT NULL, ballot_number INTEGER NOT NULL, PRIMARY "
-                                     "KEY (meeting_key, owner_key), UNIQUE (meeting_key, "
-                                     "ballot_number))")
-                          .arg(schemaPrefix, ballotsTable))
-             && giveRightsAsParticipants(run, ballotsTable)))
+        && !run.exec(QStringLiteral("CREATE TABLE %1%2 (meeting_key INTEGER NOT NULL, owner_key "
+                                    "INTEGER NOT NULL, ballot_number INTEGER NOT NULL, PRIMARY "
+                                    "KEY (meeting_key, owner_key), UNIQUE (meeting_key, "
+                                    "ballot_number))")
+                         .arg(schemaPrefix, ballotsTable)))
         return false;
     return keepPreviousBallotNumbers(run);
+}
+
+// The largest keys tables held when rows were deleted from them, so that no key passes to
+// another row (KeyColumn in transactions.h).
+bool lacksGivenKeys(const QSqlDatabase &db, QSqlError *)
+{
+    return !hasTable(db, givenKeysTable);
+}
+
+bool makeGivenKeys(StepRun &run)
+{
+    return run.exec(QStringLiteral("CREATE TABLE %1%2 (table_name VARCHAR(64) NOT NULL, last_key "
+                                   "INTEGER NOT NULL)")
+                        .arg(schemaPrefix, givenKeysTable))
+        && run.exec(QStringLiteral("CREATE INDEX %2_table ON %1%2 (table_name, last_key)")
+                        .arg(schemaPrefix, givenKeysTable));
 }
 
 const QString printsTable = QStringLiteral("vt_protocol_prints");
@@ -396,7 +465,6 @@ bool makeProtocolPrints(StepRun &run)
     return run.exec(QStringLiteral("CREATE TABLE %1%2 (meeting_key INTEGER NOT NULL PRIMARY KEY, "
                                    "printed_date TEXT NOT NULL)")
                         .arg(schemaPrefix, printsTable))
-        && giveRightsAsParticipants(run, printsTable)
         && run.exec(QStringLiteral("INSERT INTO %1%2 (meeting_key, printed_date) SELECT "
                                    "M.meeting_key, M.protocol_date FROM %1vt_meetings M WHERE %3")
                         .arg(schemaPrefix, printsTable, writtenBeforeCondition()));
@@ -423,6 +491,10 @@ const QList<Step> &steps()
         { tr("таблица номеров бюллетеней vt_meeting_ballots: номер, напечатанный на бюллетене, "
              "закреплён за собственником до конца собрания"),
           lacksKeptBallotNumbers, makeKeptBallotNumbers },
+        { tr("таблица ключей удалённых записей vt_given_keys: ключ удалённой записи не переходит "
+             "к новой, и изменения удалённой записи, сохранённые в другой копии программы, не "
+             "попадают в чужую"),
+          lacksGivenKeys, makeGivenKeys },
         { tr("таблица дней печати протоколов vt_protocol_prints: собрание можно исправить, "
              "пока его протокол не напечатан"),
           lacksProtocolPrints, makeProtocolPrints },
@@ -435,7 +507,6 @@ bool markCurrent(StepRun &run)
     if (!hasTable(run.db, markTable))
         return run.exec(QStringLiteral("CREATE TABLE %1%2 (version INTEGER NOT NULL)")
                             .arg(schemaPrefix, markTable))
-            && giveRightsAsParticipants(run, markTable)
             && run.exec(QStringLiteral("INSERT INTO %1%2 (version) VALUES (%3)")
                             .arg(schemaPrefix, markTable)
                             .arg(currentVersion()));
@@ -493,7 +564,7 @@ QString tablesOwner(const QSqlDatabase &db)
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT pg_get_userbyid(relowner) FROM pg_class WHERE oid = "
                                    "to_regclass(%1)")
-                        .arg(sqlQuoted(schemaPrefix + QStringLiteral("vt_meeting_participants"))))
+                        .arg(sqlQuoted(schemaPrefix + participantsTable)))
         || !query.next())
         return QString();
     return query.value(0).toString();
@@ -674,7 +745,7 @@ std::optional<QStringList> lacking(const QSqlDatabase &db, int version, QSqlErro
 bool makeLackingSteps(StepRun &run, QStringList *made, QStringList *notes, QString *copy,
                       QString *copyFailure)
 {
-    if (!lockTableForInserts(QStringLiteral("vt_meeting_participants"), &run.error, run.db))
+    if (!lockTableForInserts(participantsTable, &run.error, run.db))
         return false;
     const int version = readVersion(run.db, &run.error);
     if (version < 0)
@@ -703,7 +774,9 @@ bool makeLackingSteps(StepRun &run, QStringList *made, QStringList *notes, QStri
         if (!run.note.isEmpty())
             *notes << run.note;
     }
-    return version >= currentVersion() || markCurrent(run);
+    return version >= currentVersion()
+        || (markCurrent(run)
+            && standAsParticipants(run, { ballotsTable, givenKeysTable, printsTable, markTable }));
 }
 
 QString lackingText(const QSqlDatabase &db, const QStringList &lacked)

@@ -1,5 +1,6 @@
 #include "transactions.h"
 
+#include "globals.h"
 #include "qsqlquerywithlog.h"
 
 #include <QHash>
@@ -305,6 +306,26 @@ bool insertUnderFreeKey(QSqlQueryWithLog &query, const QString &firstKey,
     return false;
 }
 
+const QString givenKeysTable = QStringLiteral("vt_given_keys");
+
+QString largestKeyStatement(const KeyColumn &key, const QString &alsoTaken)
+{
+    return QStringLiteral("SELECT max(K) FROM (SELECT max(%3) AS K FROM %1%2 UNION ALL SELECT "
+                          "max(last_key) FROM %1%4 WHERE table_name = %5%6) M")
+        .arg(schemaPrefix, key.table, key.column, givenKeysTable, sqlQuoted(key.table.toLower()),
+             alsoTaken.isEmpty() ? QString() : QStringLiteral(" UNION ALL ") + alsoTaken);
+}
+
+// Only a key past the one kept already is kept: a table deleted from often keeps few.
+bool keepLargestKey(QSqlQuery &query, const KeyColumn &key)
+{
+    return query.exec(QStringLiteral("INSERT INTO %1%4 (table_name, last_key) SELECT %5, K FROM "
+                                     "(SELECT max(%3) AS K FROM %1%2) M WHERE K > (SELECT "
+                                     "coalesce(max(last_key), 0) FROM %1%4 WHERE table_name = %5)")
+                          .arg(schemaPrefix, key.table, key.column, givenKeysTable,
+                               sqlQuoted(key.table.toLower())));
+}
+
 bool insertRetryingOnce(const std::function<bool(QSqlError *error)> &insert, QSqlError *error,
                         const QSqlDatabase &db)
 {
@@ -382,7 +403,7 @@ bool writeRowUnderKey(const QString &table, const QString &keyColumn, QString *k
         QString statement;
         QSqlError error;
         if (insertWithNewKey(
-                QStringLiteral("SELECT MAX(%2) FROM %1").arg(table, keyColumn),
+                largestKeyStatement({ table, keyColumn }),
                 [&](const QString &newKey) {
                     *key = newKey;
                     statement = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES "

@@ -67,6 +67,23 @@ bool lockRowForSharing(const QString &table, const QString &keyColumn, const QSt
 // Readers are not held. On SQLite the write lock taken at BEGIN already does so.
 bool lockTableForInserts(const QString &table, QSqlError *error,
                          const QSqlDatabase &db = mainDatabase);
+// A table's key column, as SQL names them, without the schema: the program gives a new row the
+// largest key plus one.
+struct KeyColumn
+{
+    QString table;
+    QString column;
+};
+// The table of the largest keys tables held when rows were deleted from them.
+extern const QString givenKeysTable;
+// The statement of the largest key the column holds or held when rows were deleted from it, and
+// of the keys alsoTaken selects, a statement of one value, when given: the new key lies past it,
+// so that a save of a row another copy deleted, made by the key it was loaded under, never lands
+// on a row stored after the deletion.
+QString largestKeyStatement(const KeyColumn &key, const QString &alsoTaken = QString());
+// Keeps the largest key the column holds, in the transaction that deletes rows of it next; runs
+// on query, which holds its failure.
+bool keepLargestKey(QSqlQuery &query, const KeyColumn &key);
 // Runs the insert of a row under a new key, firstKey first. On a server the largest committed
 // key plus one may belong to another copy's insert not committed yet, and waiting on it would
 // hold this copy as long as the other's transaction lasts: there the insert waits a moment only
@@ -76,8 +93,8 @@ bool lockTableForInserts(const QString &table, QSqlError *error,
 bool insertUnderFreeKey(QSqlQueryWithLog &query, const QString &firstKey,
                         const std::function<QString(const QString &key)> &insertStatement,
                         QSqlError *error, const QSqlDatabase &db = mainDatabase);
-// Inserts one row under a new key, the value of maxKeyStatement plus one ("1" for none), retried
-// as above.
+// Inserts one row under a new key, the value of maxKeyStatement (largestKeyStatement) plus one
+// ("1" for none), retried as above.
 bool insertWithNewKey(const QString &maxKeyStatement,
                       const std::function<QString(const QString &key)> &insertStatement,
                       QSqlError *error, const QSqlDatabase &db = mainDatabase);

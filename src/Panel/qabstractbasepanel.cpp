@@ -199,7 +199,7 @@ bool QAbstractBasePanel::save()
             result = insertUnderNewKey(query, &levelFailure);
         break;
     case ReplaceRecord:
-        result = query.exec(deleteQuery()) && rowStillStored(query);
+        result = keepKeyOfDeleted(query) && query.exec(deleteQuery()) && rowStillStored(query);
         if (result && okToReinsert())
             result = insertUnderNewKey(query, &levelFailure);
         break;
@@ -304,7 +304,7 @@ bool QAbstractBasePanel::preDel()
 bool QAbstractBasePanel::del()
 {
     QSqlQueryWithLog query(mainDatabase);
-    const bool result = query.exec(deleteQuery());
+    const bool result = keepKeyOfDeleted(query) && query.exec(deleteQuery());
     errorMessage(query, 3);
     return result;
 }
@@ -314,7 +314,24 @@ bool QAbstractBasePanel::postDel()
     return true;
 }
 
-void QAbstractBasePanel::newKey() { }
+KeyColumn QAbstractBasePanel::keyColumn() const
+{
+    return KeyColumn();
+}
+
+void QAbstractBasePanel::newKey()
+{
+    QString *key = keyOfNewRecord();
+    if (key && !keyColumn().table.isEmpty())
+        *key = nextKey(largestKeyStatement(keyColumn()));
+}
+
+// A record loaded in another copy is saved by its key: the key of the record deleted here passes
+// to no other record.
+bool QAbstractBasePanel::keepKeyOfDeleted(QSqlQueryWithLog &query)
+{
+    return keyColumn().table.isEmpty() || keepLargestKey(query, keyColumn());
+}
 
 QString *QAbstractBasePanel::keyOfNewRecord()
 {

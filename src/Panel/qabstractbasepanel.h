@@ -2,6 +2,7 @@
 #define QABSTRACTBASEPANEL_H
 
 #include "qbasepanel.h"
+#include "transactions.h"
 
 #include <QPointer>
 
@@ -77,7 +78,11 @@ public:
     virtual QString deleteQuery() = 0;
     // The list of a reference panel: name, key, further table columns.
     virtual QString listQuery() = 0;
-    // Makes the key of a record about to be inserted and keeps it for insertQuery().
+    // The column of the keys of the table whose rows the panel gives keys and deletes by them;
+    // none for a panel that does neither.
+    virtual KeyColumn keyColumn() const;
+    // Makes the key of a record about to be inserted and keeps it for insertQuery(): by default
+    // the next of keyColumn().
     virtual void newKey();
     // Where newKey() keeps the key, which the insert may move on to one no other copy holds;
     // null for a panel whose insert takes its key itself.
@@ -120,6 +125,7 @@ protected:
 private:
     // False with *error when the insert or its savepoint failed.
     bool insertUnderNewKey(QSqlQueryWithLog &query, QSqlError *error);
+    bool keepKeyOfDeleted(QSqlQueryWithLog &query);
     // False, with the refusal, when the write by the record's key found no row.
     bool rowStillStored(const QSqlQueryWithLog &query);
     // A chosen record whose reading failed is neither saved nor deleted: what the editors show

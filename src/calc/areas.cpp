@@ -150,7 +150,7 @@ bool copyHouseRow(const QString &fromKey, const QString &houseCode, const QDate 
 {
     const QString columns = QLatin1String(houseDescriptionColumns);
     return insertWithNewKey(
-        QStringLiteral("SELECT max(addition_code) FROM %1house_additions").arg(schemaPrefix),
+        largestKeyStatement({ QStringLiteral("house_additions"), QStringLiteral("addition_code") }),
         [&](const QString &key) {
             return QStringLiteral("INSERT INTO house_additions (addition_code, house_code, "
                                   "current_year, current_month, area, %1) SELECT %2, %3, %4, "

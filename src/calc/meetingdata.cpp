@@ -17,6 +17,31 @@
 
 #include <optional>
 
+const KeyColumn &meetingItemKeys()
+{
+    static const KeyColumn keys { QStringLiteral("vt_meeting_items"), QStringLiteral("item_key") };
+    return keys;
+}
+
+const KeyColumn &participantKeys()
+{
+    static const KeyColumn keys { QStringLiteral("vt_meeting_participants"),
+                                  QStringLiteral("participant_key") };
+    return keys;
+}
+
+const KeyColumn &voteKeys()
+{
+    static const KeyColumn keys { QStringLiteral("vt_votes"), QStringLiteral("vote_key") };
+    return keys;
+}
+
+const KeyColumn &appendixKeys()
+{
+    static const KeyColumn keys { QStringLiteral("vt_protocol_app"), QStringLiteral("app_key") };
+    return keys;
+}
+
 namespace {
 
 const QString noVoting = QStringLiteral("Голосования не было");

@@ -15,6 +15,14 @@
 #include <optional>
 
 class QSqlError;
+struct KeyColumn;
+
+// The keys the program gives the rows of a meeting: its agenda items, participants, votes and
+// appendices.
+const KeyColumn &meetingItemKeys();
+const KeyColumn &participantKeys();
+const KeyColumn &voteKeys();
+const KeyColumn &appendixKeys();
 
 // The area of the meeting's house for the month of its date: the votes of all the house's
 // owners. Empty when the house has no area (or only 0) for that month; none when a read failed.

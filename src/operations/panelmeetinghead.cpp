@@ -417,15 +417,18 @@ bool PanelMeetingHead::preDel()
 
 // The agenda, the list of appendices, the numbers its ballots were printed under and the day its
 // protocol was printed go with the meeting, so that none passes to a meeting stored later under
-// its key; votes and participants, which would hold them, it has none.
+// its key, and the keys of its items and appendices pass to no other rows; votes and
+// participants, which would hold them, it has none.
 bool PanelMeetingHead::del()
 {
-    for (const char *table :
-         { "vt_meeting_items", "vt_protocol_app", "vt_meeting_ballots", "vt_protocol_prints" }) {
+    for (const KeyColumn &rows :
+         { meetingItemKeys(), appendixKeys(),
+           KeyColumn { QStringLiteral("vt_meeting_ballots"), QString() },
+           KeyColumn { QStringLiteral("vt_protocol_prints"), QString() } }) {
         QSqlQueryWithLog query(mainDatabase);
-        const bool deleted = query.exec(
-            QStringLiteral("DELETE FROM %1%2 WHERE meeting_key = %3")
-                .arg(schemaPrefix, QLatin1String(table), quotedOrNull(cmbList->currentCode())));
+        const bool deleted = (rows.column.isEmpty() || keepLargestKey(query, rows))
+            && query.exec(QStringLiteral("DELETE FROM %1%2 WHERE meeting_key = %3")
+                              .arg(schemaPrefix, rows.table, quotedOrNull(cmbList->currentCode())));
         errorMessage(query, 3);
         if (!deleted)
             return false;
@@ -968,8 +971,7 @@ QString PanelMeetingHead::listQuery()
              sortableDate(QStringLiteral("protocol_date")));
 }
 
-void PanelMeetingHead::newKey()
+KeyColumn PanelMeetingHead::keyColumn() const
 {
-    currentCode
-        = nextKey(QStringLiteral("SELECT MAX(Meeting_key) FROM %1VT_Meetings").arg(schemaPrefix));
+    return { QStringLiteral("VT_Meetings"), QStringLiteral("Meeting_key") };
 }

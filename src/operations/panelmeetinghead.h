@@ -102,7 +102,7 @@ public:
     QString selectQuery() override;
     QString deleteQuery() override;
     QString listQuery() override;
-    void newKey() override;
+    KeyColumn keyColumn() const override;
 
 private:
     // The house's meetings and the next number proposed: neither beside a read that failed.

@@ -581,10 +581,14 @@ QString PanelMeetingLines::listQuery()
 
 // A new item takes the number after the last one as the save finds it: when another copy's item
 // took that number meanwhile, the unique number makes the save try once more with the next one.
+KeyColumn PanelMeetingLines::keyColumn() const
+{
+    return meetingItemKeys();
+}
+
 void PanelMeetingLines::newKey()
 {
-    currentCode
-        = nextKey(QStringLiteral("SELECT MAX(item_key) FROM %1VT_meeting_items").arg(schemaPrefix));
+    QReferencePanel::newKey();
     const QString number = nextNumber();
     edItemNumber->setText(number);
     if (number.toInt() > MaxItemNumber)

@@ -67,6 +67,7 @@ public:
     QString selectQuery() override;
     QString deleteQuery() override;
     QString listQuery() override;
+    KeyColumn keyColumn() const override;
     void newKey() override;
     void copyFields() override;
 

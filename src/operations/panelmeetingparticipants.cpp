@@ -891,9 +891,7 @@ QString PanelMeetingParticipants::listQuery()
              OwnerSql::ownerDistinctionSql(QStringLiteral("P"), QStringLiteral("A")));
 }
 
-void PanelMeetingParticipants::newKey()
+KeyColumn PanelMeetingParticipants::keyColumn() const
 {
-    currentCode
-        = nextKey(QStringLiteral("SELECT MAX(participant_key) FROM %1VT_meeting_participants")
-                      .arg(schemaPrefix));
+    return participantKeys();
 }

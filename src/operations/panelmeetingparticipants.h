@@ -106,7 +106,7 @@ public:
     QString deleteQuery() override;
     QString listQuery() override;
     void populateList() override;
-    void newKey() override;
+    KeyColumn keyColumn() const override;
 
 private:
     void buildWidgets();

@@ -192,7 +192,7 @@ bool PanelMeetingParticipants::AddItemChoise(QString itemText, QString ItemPropo
     // The number was chosen before the save: another copy may have given it to its own item
     // since, which the number's unique index refuses. A key taken meanwhile is taken afresh.
     if (insertWithNewKey(
-            QStringLiteral("SELECT max(item_key) FROM %1vt_meeting_items").arg(schemaPrefix),
+            largestKeyStatement(meetingItemKeys()),
             [&](const QString &key) {
                 statement = QStringLiteral(
                                 "INSERT INTO %1VT_meeting_items (item_key, meeting_key, "
@@ -377,8 +377,9 @@ bool PanelMeetingParticipants::removeElectionItem(const QString &itemKey, const 
     // The item goes only together with the renumbering of the items after it, in the
     // transaction of writeDecidedElection: the box waits for its end, which undoes both.
     QSqlQueryWithLog query(mainDatabase);
-    if (!query.exec(QStringLiteral("DELETE FROM %1vt_meeting_items WHERE item_key = %2")
-                        .arg(schemaPrefix, keyOrNull(itemKey)))) {
+    if (!keepLargestKey(query, meetingItemKeys())
+        || !query.exec(QStringLiteral("DELETE FROM %1vt_meeting_items WHERE item_key = %2")
+                           .arg(schemaPrefix, keyOrNull(itemKey)))) {
         showStatementError(this, query);
         return false;
     }

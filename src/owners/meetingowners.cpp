@@ -3,6 +3,7 @@
 #include "globals.h"
 #include "heldmeetings.h"
 #include "meetingcodes.h"
+#include "meetingdata.h"
 #include "transactions.h"
 
 #include <QSet>
@@ -92,10 +93,8 @@ bool add(const QString &meetingKey, const QStringList &ownerKeys, Addition *resu
                     return true;
                 };
                 bool meanwhile = false;
-                if (insertWithNewKey(
-                        QStringLiteral("SELECT MAX(participant_key) FROM %1VT_meeting_participants")
-                            .arg(schemaPrefix),
-                        insert, registered, &meanwhile, error, db))
+                if (insertWithNewKey(largestKeyStatement(participantKeys()), insert, registered,
+                                     &meanwhile, error, db))
                     addition.added << owner;
                 else if (meanwhile)
                     addition.registeredMeanwhile << owner;

@@ -1116,12 +1116,16 @@ QString PanelTenants::listQuery()
 
 // A key a printed ballot was kept under is never given again: the owner entered under it would
 // take the number of a deleted owner's paper ballot.
+KeyColumn PanelTenants::keyColumn() const
+{
+    return { QStringLiteral("vt_owners"), QStringLiteral("owner_key") };
+}
+
 void PanelTenants::newKey()
 {
-    currentCode = nextKey(QStringLiteral("SELECT MAX(owner_key) FROM (SELECT MAX(owner_key) AS "
-                                         "owner_key FROM %1vt_owners UNION ALL SELECT "
-                                         "MAX(owner_key) FROM %1vt_meeting_ballots) K")
-                              .arg(schemaPrefix));
+    currentCode = nextKey(largestKeyStatement(
+        keyColumn(),
+        QStringLiteral("SELECT MAX(owner_key) FROM %1vt_meeting_ballots").arg(schemaPrefix)));
 }
 
 bool PanelTenants::transactSave()

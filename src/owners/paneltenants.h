@@ -110,6 +110,7 @@ public:
     QString selectQuery() override;
     QString deleteQuery() override;
     QString listQuery() override;
+    KeyColumn keyColumn() const override;
     void newKey() override;
     bool transactSave() override;
     bool transactDel() override;

@@ -244,10 +244,9 @@ QString PanelContracts::deleteQuery()
         .arg(keyOrNull(cmbList->currentCode()));
 }
 
-void PanelContracts::newKey()
+KeyColumn PanelContracts::keyColumn() const
 {
-    currentCode
-        = nextKey(QStringLiteral("SELECT MAX(Contract_Code) FROM House_Management_Contracts"));
+    return { QStringLiteral("House_Management_Contracts"), QStringLiteral("Contract_Code") };
 }
 
 bool PanelContracts::preSave()

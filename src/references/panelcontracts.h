@@ -47,7 +47,7 @@ public:
     QString selectQuery() override;
     QString deleteQuery() override;
     QString listQuery() override;
-    void newKey() override;
+    KeyColumn keyColumn() const override;
 
 signals:
     void pnlSaved(bool SavedOk);

@@ -230,9 +230,9 @@ bool PanelInviteds::preSave()
     return false;
 }
 
-void PanelInviteds::newKey()
+KeyColumn PanelInviteds::keyColumn() const
 {
-    currentCode = nextKey(QStringLiteral("SELECT MAX(invited_key) FROM VT_inviteds"));
+    return { QStringLiteral("VT_inviteds"), QStringLiteral("invited_key") };
 }
 
 void PanelInviteds::comboBox_select(QPopComboBoxWithRefDialog *comboBox, const QString &code)

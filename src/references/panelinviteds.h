@@ -33,7 +33,7 @@ public:
     QString selectQuery() override;
     QString deleteQuery() override;
     QString listQuery() override;
-    void newKey() override;
+    KeyColumn keyColumn() const override;
     // The papers of a meeting whose protocol is drawn up keep the person as they named him.
     bool preSave() override;
 

@@ -224,9 +224,9 @@ QString PanelPersons::deleteQuery()
         .arg(keyOrNull(cmbList->currentCode()), tablePrefix);
 }
 
-void PanelPersons::newKey()
+KeyColumn PanelPersons::keyColumn() const
 {
-    currentCode = nextKey(QStringLiteral("SELECT MAX(Person_Key) FROM %1Persons").arg(tablePrefix));
+    return { tablePrefix + QStringLiteral("Persons"), QStringLiteral("Person_Key") };
 }
 
 PanelPersons::Duplicates PanelPersons::findDuplicates()

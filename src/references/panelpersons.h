@@ -44,7 +44,7 @@ public:
     QString selectQuery() override;
     QString deleteQuery() override;
     QString listQuery() override;
-    void newKey() override;
+    KeyColumn keyColumn() const override;
     bool validate() override;
 
     // The stored persons who match the form, and how closely: 1 plus 4 for the middle name, 2 for

@@ -328,9 +328,9 @@ QString PanelSelf::deleteQuery()
         .arg(keyOrNull(cmbList->currentCode()), schemaPrefix);
 }
 
-void PanelSelf::newKey()
+KeyColumn PanelSelf::keyColumn() const
 {
-    currentCode = nextKey(QStringLiteral("SELECT MAX(Firm_Code) FROM %1Firms").arg(schemaPrefix));
+    return { QStringLiteral("Firms"), QStringLiteral("Firm_Code") };
 }
 
 bool PanelSelf::validate()

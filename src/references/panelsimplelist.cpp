@@ -125,11 +125,10 @@ QString PanelSimpleList::deleteQuery()
         .arg(keyOrNull(cmbList->currentCode()), tablePrefix);
 }
 
-void PanelSimpleList::newKey()
+// One key sequence over the entries of every type.
+KeyColumn PanelSimpleList::keyColumn() const
 {
-    // One key sequence over the entries of every type.
-    currentCode = nextKey(
-        QStringLiteral("SELECT MAX(Simple_List_Key) FROM %1Simple_Lists").arg(tablePrefix));
+    return { tablePrefix + QStringLiteral("Simple_Lists"), QStringLiteral("Simple_List_Key") };
 }
 
 void PanelSimpleList::operateClearing(bool changeFocus)

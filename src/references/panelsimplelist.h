@@ -41,7 +41,7 @@ public:
     QString selectQuery() override;
     QString deleteQuery() override;
     QString listQuery() override;
-    void newKey() override;
+    KeyColumn keyColumn() const override;
 
 private:
     void setupUi();

@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "heldmeetings.h"
 #include "meetingcodes.h"
+#include "meetingdata.h"
 #include "qabstractbasepanel.h"
 #include "qsqlquerywithlog.h"
 #include "qsumtablewidget.h"
@@ -530,8 +531,10 @@ bool PanelApps::storeList(const QString &meetingKey, const QList<Appendix> &appe
                 return false;
             }
             QSqlQueryWithLog query(db);
-            if (!query.exec(QStringLiteral("DELETE FROM %1vt_protocol_app WHERE meeting_key = %2 ")
-                                .arg(schemaPrefix, key))) {
+            if (!keepLargestKey(query, appendixKeys())
+                || !query.exec(
+                    QStringLiteral("DELETE FROM %1vt_protocol_app WHERE meeting_key = %2 ")
+                        .arg(schemaPrefix, key))) {
                 *error = query.lastError();
                 return false;
             }
@@ -546,9 +549,7 @@ bool PanelApps::storeList(const QString &meetingKey, const QList<Appendix> &appe
                                  ? QStringLiteral("NULL")
                                  : sqlQuoted(optionalText(appendix.sheets)));
                 };
-                if (!insertWithNewKey(QStringLiteral("SELECT max(app_key) FROM %1vt_protocol_app")
-                                          .arg(schemaPrefix),
-                                      insert, error, db))
+                if (!insertWithNewKey(largestKeyStatement(appendixKeys()), insert, error, db))
                     return false;
             }
             return true;

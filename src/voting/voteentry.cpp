@@ -4,6 +4,7 @@
 #include "QGUIExtenderGui.h"
 #include "heldmeetings.h"
 #include "meetingcodes.h"
+#include "meetingdata.h"
 #include "qsqlquerywithlog.h"
 #include "transactions.h"
 
@@ -348,8 +349,9 @@ VoteEntry::StoreResult VoteEntry::store(const QList<Change> &changes, QSqlError 
             stored.finish();
             QSqlQueryWithLog query(db);
             if (hasVote
-                && !query.exec(QStringLiteral("DELETE FROM VT_votes WHERE vote_key = %1")
-                                   .arg(keyOrNull(storedKey)))) {
+                && !(keepLargestKey(query, voteKeys())
+                     && query.exec(QStringLiteral("DELETE FROM VT_votes WHERE vote_key = %1")
+                                       .arg(keyOrNull(storedKey))))) {
                 *error = query.lastError();
                 return false;
             }
@@ -367,7 +369,7 @@ VoteEntry::StoreResult VoteEntry::store(const QList<Change> &changes, QSqlError 
             };
             if (change.vote != 0
                 && !insertWithNewKey(
-                    QStringLiteral("SELECT MAX(vote_key) FROM VT_votes"),
+                    largestKeyStatement(voteKeys()),
                     [&change](const QString &key) {
                         return QStringLiteral("INSERT INTO VT_votes (vote_key, item_key, "
                                               "participant_key, vote_value) VALUES (%1, %2, "

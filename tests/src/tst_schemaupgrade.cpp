@@ -46,8 +46,10 @@ private:
 
     // The previous release's database with extraSql run on it, beside the demo address
     // database, in a fresh working folder; brought up by hand with the last release's upgrade
-    // script when asked.
-    bool makePreviousDatabase(const QString &extraSql = QString(), bool lastReleaseScript = false)
+    // script when asked. On a server vt_operator is given his rights table by table unless the
+    // tables are to keep their owner's default rights.
+    bool makePreviousDatabase(const QString &extraSql = QString(), bool lastReleaseScript = false,
+                              bool ownersDefaultRights = false)
     {
         m_folder = std::make_unique<QTemporaryDir>();
         QStringList files { QStringLiteral("tests/db/previous/main_schema.sql"),
@@ -66,7 +68,7 @@ private:
         } else if (!ProgramRun::buildSqliteDatabase(databasePath(), files)) {
             return false;
         }
-        if (TestDb::onServer()
+        if (TestDb::onServer() && !ownersDefaultRights
             && !m_server.execute(QStringLiteral("vt_demo"),
                                  QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL "
                                                 "TABLES IN SCHEMA public TO vt_operator")))
@@ -78,8 +80,9 @@ private:
         return ran;
     }
 
-    // A connection to the database made above, as its owner.
-    QSqlDatabase open(const QString &connectionName) const
+    // A connection to the database made above, as its owner or, on a server, as the login.
+    QSqlDatabase open(const QString &connectionName,
+                      const QString &login = QStringLiteral("postgres")) const
     {
         const bool server = TestDb::onServer();
         QSqlDatabase db = QSqlDatabase::addDatabase(
@@ -87,7 +90,7 @@ private:
         if (server) {
             db.setHostName(PgTestServer::host());
             db.setPort(m_server.port());
-            db.setUserName(QStringLiteral("postgres"));
+            db.setUserName(login);
             db.setDatabaseName(QStringLiteral("vt_demo"));
         } else {
             db.setDatabaseName(databasePath());
@@ -467,6 +470,20 @@ private slots:
                                  "Запустите программу один раз под пользователем «postgres», "
                                  "владельцем таблиц базы «vt_demo», или под другим, которому "
                                  "разрешено создавать в ней таблицы и индексы" };
+        // The owner made the table of kept numbers by hand and gave nobody rights on it: an
+        // administrator who owns nothing cannot give them.
+        if (TestDb::onServer())
+            QTest::newRow("an administrator, the table of kept numbers the owner's alone")
+                << QStringLiteral("CREATE TABLE vt_meeting_ballots (meeting_key INTEGER NOT NULL, "
+                                  "owner_key INTEGER NOT NULL, ballot_number INTEGER NOT NULL, "
+                                  "PRIMARY KEY (meeting_key, owner_key), UNIQUE (meeting_key, "
+                                  "ballot_number));")
+                << QStringLiteral("vt_admin")
+                << QStringList { "Пользователь «vt_admin» не может выдать на новые таблицы права, "
+                                 "которые есть на таблицу участников собраний у пользователей: "
+                                 "vt_operator.",
+                                 "Запустите программу один раз под пользователем «postgres», "
+                                 "владельцем таблиц базы «vt_demo»" };
         if (TestDb::onServer())
             QTest::newRow("login of no rights, tables of a group")
                 << QString() << QStringLiteral("vt_nobody")
@@ -489,6 +506,13 @@ private slots:
                                                     "pg_write_all_data TO vt_clerk")));
         if (login == QLatin1String("vt_nobody"))
             QVERIFY(giveTablesTo(QStringLiteral("vt_owners")));
+        if (login == QLatin1String("vt_admin"))
+            QVERIFY(m_server.execute(QStringLiteral("vt_demo"),
+                                     QStringLiteral("DROP ROLE IF EXISTS vt_admin; CREATE ROLE "
+                                                    "vt_admin LOGIN; GRANT CREATE ON SCHEMA public "
+                                                    "TO vt_admin; GRANT SELECT, INSERT, UPDATE, "
+                                                    "DELETE ON ALL TABLES IN SCHEMA public TO "
+                                                    "vt_admin")));
         if (login == QLatin1String("vt_reader"))
             QVERIFY(m_server.execute(QStringLiteral("vt_demo"),
                                      QStringLiteral("DROP ROLE IF EXISTS vt_reader; CREATE ROLE "
@@ -786,6 +810,176 @@ private slots:
         const QString seen = run.seen.join(QLatin1Char('\n'));
         QVERIFY2(seen.contains(asked), qPrintable(seen));
         QCOMPARE(run.exitCode, 1);
+    }
+
+    // The tables of a dedicated owner login brought up by another login: the superuser hands
+    // the new tables over to the owner; an administrator who owns nothing, or an operator given
+    // his rights through PUBLIC, gives him every right on them with the right to give it on,
+    // read from his rights on the others, default or granted. Afterwards the owner gives a new
+    // operator his rights as always, and that operator starts and works on every table; a login
+    // that may give its rights on keeps that on the new tables.
+    void theOwnerGivesRightsOnTheNewTablesAfterAnUpdate_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<bool>("ownersDefaultRights");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("newTablesOwner");
+        const QString deputy = QStringLiteral(
+            "DROP ROLE IF EXISTS vt_deputy; CREATE ROLE vt_deputy LOGIN; GRANT SELECT ON ALL "
+            "TABLES IN SCHEMA public TO vt_deputy WITH GRANT OPTION;");
+        QTest::newRow("the superuser")
+            << QStringLiteral("postgres") << false << deputy << QStringLiteral("vt_keeper");
+        QTest::newRow("an administrator who owns nothing") << QStringLiteral("vt_admin") << false
+                                                           << deputy
+                + QStringLiteral("DROP ROLE IF EXISTS vt_admin; CREATE ROLE vt_admin LOGIN; GRANT "
+                                 "CREATE ON SCHEMA public TO vt_admin; GRANT SELECT, INSERT, "
+                                 "UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO vt_admin")
+                                                           << QStringLiteral("vt_admin");
+        QTest::newRow("an operator through PUBLIC") << QStringLiteral("vt_everyone") << false
+                                                    << deputy
+                + QStringLiteral("DROP ROLE IF EXISTS vt_everyone; CREATE ROLE vt_everyone LOGIN; "
+                                 "GRANT CREATE ON SCHEMA public TO PUBLIC; GRANT SELECT, INSERT, "
+                                 "UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO PUBLIC")
+                                                    << QStringLiteral("vt_everyone");
+        QTest::newRow("an administrator, the owner's default rights")
+            << QStringLiteral("vt_admin") << true
+            << QStringLiteral("DROP ROLE IF EXISTS vt_admin; CREATE ROLE vt_admin LOGIN IN ROLE "
+                              "pg_read_all_data, pg_write_all_data; GRANT CREATE ON SCHEMA public "
+                              "TO vt_admin")
+            << QStringLiteral("vt_admin");
+    }
+    void theOwnerGivesRightsOnTheNewTablesAfterAnUpdate()
+    {
+        if (!TestDb::onServer())
+            QSKIP("rights of a server's logins");
+        QFETCH(QString, login);
+        QFETCH(bool, ownersDefaultRights);
+        QFETCH(QString, setup);
+        QFETCH(QString, newTablesOwner);
+        QVERIFY(makePreviousDatabase(QString(), false, ownersDefaultRights));
+        QVERIFY(giveTablesTo(QStringLiteral("vt_keeper")));
+        QVERIFY(m_server.execute(QStringLiteral("vt_demo"), setup));
+
+        const ProgramRun::Result run = startProgram(login);
+        QVERIFY(run.finished);
+        QVERIFY2(run.seen.join(QLatin1Char('\n'))
+                     .startsWith(boxLine(QMessageBox::Information, "Обновление базы данных")),
+                 qPrintable(run.seen.join(QLatin1Char('\n'))));
+        QCOMPARE(run.exitCode, 0);
+        const QString newTables
+            = QStringLiteral("('vt_meeting_ballots'), ('vt_given_keys'), ('vt_schema_version')");
+        QCOMPARE(m_server.value(QStringLiteral("vt_demo"),
+                                QStringLiteral("SELECT string_agg(DISTINCT tableowner, ' ') FROM "
+                                               "pg_tables WHERE tablename IN (SELECT t FROM "
+                                               "(VALUES %1) N(t))")
+                                    .arg(newTables)),
+                 newTablesOwner);
+        if (!ownersDefaultRights)
+            QCOMPARE(m_server.value(
+                         QStringLiteral("vt_demo"),
+                         QStringLiteral("SELECT string_agg(t, ' ' ORDER BY t) FROM (VALUES %1) "
+                                        "N(t) WHERE NOT has_table_privilege('vt_deputy', t, "
+                                        "'SELECT WITH GRANT OPTION')")
+                             .arg(newTables)),
+                     QString());
+
+        // The owner gives a new operator his rights as always.
+        QVERIFY(m_server.execute(
+            QStringLiteral("vt_demo"),
+            QStringLiteral("DROP ROLE IF EXISTS vt_newcomer; CREATE ROLE vt_newcomer LOGIN; SET "
+                           "ROLE vt_keeper; GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN "
+                           "SCHEMA public TO vt_newcomer; RESET ROLE")));
+        QCOMPARE(
+            m_server.value(
+                QStringLiteral("vt_demo"),
+                QStringLiteral("SELECT string_agg(C.relname, ' ' ORDER BY C.relname) FROM "
+                               "pg_class C WHERE C.relnamespace = 'public'::regnamespace AND "
+                               "C.relkind = 'r' AND (SELECT count(*) FROM "
+                               "aclexplode(C.relacl) R WHERE R.grantee = 'vt_newcomer'::regrole "
+                               "AND R.privilege_type IN ('SELECT', 'INSERT', 'UPDATE', "
+                               "'DELETE')) <> 4")),
+            QString());
+        const ProgramRun::Result again = startProgram(QStringLiteral("vt_newcomer"));
+        QVERIFY(again.finished);
+        QCOMPARE(again.seen, QStringList { QStringLiteral("main window") });
+        QCOMPARE(again.exitCode, 0);
+        {
+            QSqlDatabase db = open(QStringLiteral("NEWCOMER"), QStringLiteral("vt_newcomer"));
+            QVERIFY(db.isOpen());
+            for (const QString &table : db.tables()) {
+                QSqlQuery read(db);
+                QVERIFY2(read.exec(QStringLiteral("SELECT * FROM %1").arg(table)),
+                         qPrintable(read.lastError().text()));
+            }
+            QSqlQuery write(db);
+            for (const QString &statement :
+                 { QStringLiteral("INSERT INTO vt_meeting_ballots (meeting_key, owner_key, "
+                                  "ballot_number) VALUES (2, 1, 1)"),
+                   QStringLiteral("DELETE FROM vt_meeting_ballots WHERE meeting_key = 2"),
+                   QStringLiteral("INSERT INTO vt_given_keys (table_name, last_key) VALUES "
+                                  "('vt_inviteds', 1)"),
+                   QStringLiteral("DELETE FROM vt_given_keys"),
+                   QStringLiteral("UPDATE vt_schema_version SET version = version") })
+                QVERIFY2(write.exec(statement), qPrintable(write.lastError().text()));
+        }
+        closeConnection(QStringLiteral("NEWCOMER"));
+    }
+
+    // The table of kept numbers made empty by the owner with the last release's script, no
+    // right given on it: the update gives each operator, granted directly, through a group or
+    // through PUBLIC, what he holds on the others, and every operator prints ballots.
+    void aTableOfKeptNumbersMadeByHandIsGivenItsRights_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("granted directly") << QStringLiteral("vt_operator") << QString();
+        QTest::newRow("through a group")
+            << QStringLiteral("vt_staffer")
+            << QStringLiteral("DROP ROLE IF EXISTS vt_staffer; DROP ROLE IF EXISTS vt_staff; "
+                              "CREATE ROLE vt_staff; GRANT SELECT, INSERT, UPDATE, DELETE ON ALL "
+                              "TABLES IN SCHEMA public TO vt_staff; CREATE ROLE vt_staffer LOGIN "
+                              "IN ROLE vt_staff;");
+        QTest::newRow("through PUBLIC")
+            << QStringLiteral("vt_everyone")
+            << QStringLiteral("DROP ROLE IF EXISTS vt_everyone; CREATE ROLE vt_everyone LOGIN; "
+                              "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA "
+                              "public TO PUBLIC;");
+    }
+    void aTableOfKeptNumbersMadeByHandIsGivenItsRights()
+    {
+        if (!TestDb::onServer())
+            QSKIP("rights of a server's logins");
+        QFETCH(QString, login);
+        QFETCH(QString, setup);
+        QVERIFY(makePreviousDatabase());
+        const QString script = QString::fromUtf8(
+            TestFiles::read(TestDb::sourcePath(QStringLiteral("tests/db/last/upgrade_main.sql"))));
+        QVERIFY(!script.isEmpty());
+        QVERIFY(m_server.execute(QStringLiteral("vt_demo"), setup + script));
+        QVERIFY(!m_server
+                     .value(QStringLiteral("vt_demo"),
+                            QStringLiteral("SELECT has_table_privilege(%1, 'vt_meeting_ballots', "
+                                           "'SELECT')")
+                                .arg(sqlQuoted(login)))
+                     .startsWith(QLatin1Char('t')));
+
+        const ProgramRun::Result run = startProgram();
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 0);
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        {
+            open(QStringLiteral("VT_BASE"), login);
+            setCurrentDatabase(QStringLiteral("VT_BASE"));
+            for (const QString meeting : { QStringLiteral("1"), QStringLiteral("2") })
+                QVERIFY2(!buildMeetingDocument(QStringLiteral("ballots"), meeting).isEmpty(),
+                         qPrintable(meeting));
+        }
+        QCOMPARE(errorWindowMessages(), QStringList());
+        QVERIFY(selectText(QStringLiteral("SELECT count(*) FROM vt_meeting_ballots WHERE "
+                                          "meeting_key = 2"))
+                    .toInt()
+                > 0);
     }
 
     // A server open for reading only, or one that drops the connection during the update, is

@@ -1523,6 +1523,26 @@ private slots:
         QCOMPARE(transactionDepth(), 0);
     }
 
+private:
+    // The database a row of aRowDeletedByAnotherCopyIsNotSavedInSilence_data lives in.
+    bool createRowDatabase(const QString &database)
+    {
+        if (database == QLatin1String("firms")) {
+            TestDb::createFias(FiasFixture::sql());
+            TestDb::createMainFile(databaseFile(), FirmFixture::sql());
+            return true;
+        }
+        if (database == QLatin1String("owners")) {
+            TestDb::createMainFile(databaseFile(),
+                                   OwnersFixture::registerSql() + OwnersFixture::ownersInsert()
+                                       + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 1, 1, 0, "
+                                         "0);");
+            return true;
+        }
+        return createDemoDatabase();
+    }
+
+private slots:
     void aRowDeletedByAnotherCopyIsNotSavedInSilence_data()
     {
         QTest::addColumn<QString>("database");
@@ -1662,17 +1682,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(RowEdit, edit);
         QVERIFY(m_dir.isValid());
-        if (database == QLatin1String("firms")) {
-            TestDb::createFias(FiasFixture::sql());
-            TestDb::createMainFile(databaseFile(), FirmFixture::sql());
-        } else if (database == QLatin1String("owners")) {
-            TestDb::createMainFile(databaseFile(),
-                                   OwnersFixture::registerSql() + OwnersFixture::ownersInsert()
-                                       + "(1, 1, 101, '2015-05-05', 'Д', NULL, 0, 44, 1, 1, 0, "
-                                         "0);");
-        } else {
-            QVERIFY(createDemoDatabase());
-        }
+        QVERIFY(createRowDatabase(database));
         const EditedRow edited = edit();
         QVERIFY(edited.panel);
         const QString row
@@ -1697,6 +1707,134 @@ private slots:
         QCOMPARE(column(QStringLiteral("SELECT count(*) FROM %1").arg(table)),
                  QStringList { QString::number(rows) });
         QCOMPARE(edited.shown(), QStringLiteral("Исправлено"));
+        QCOMPARE(transactionDepth(), 0);
+    }
+
+    void aKeyOfARowDeletedByAnotherCopyPassesToNoNewRow_data()
+    {
+        aRowDeletedByAnotherCopyIsNotSavedInSilence_data();
+    }
+
+    // Another copy deletes the row this copy has open, as the program deletes, and then makes
+    // a new row of the table under the program's next key: the new row takes another key, and
+    // Ok here stores nothing, says so in words and leaves the new row as it was made.
+    void aKeyOfARowDeletedByAnotherCopyPassesToNoNewRow()
+    {
+        QFETCH(QString, database);
+        QFETCH(QString, table);
+        QFETCH(QString, keyColumn);
+        QFETCH(QString, key);
+        QFETCH(RowEdit, edit);
+        // What the other copy's new row holds beside its key.
+        static const QHash<QString, QPair<QString, QString>> newRows {
+            { "vt_inviteds", { "invited_name", "'Новикова Мария'" } },
+            { "np_Persons", { "Second_Name, First_Name", "'Новиков', 'Пётр'" } },
+            { "Simple_Lists", { "Simple_List_Type_Key, Simple_List_Name", "1, 'Новая'" } },
+            { "Firms", { "Firm_Name", "'ООО \"Новая\"'" } },
+            { "vt_owners",
+              { "person_code, account_code, ownership_date, archive", "1, 101, '2016-06-06', 0" } },
+            { "vt_meetings", { "house_code, meeting_number, meeting_date", "3, 9, '2125-01-01'" } },
+            { "vt_meeting_items",
+              { "meeting_key, item_number, item_text", "2, 90, 'Новый вопрос'" } },
+            { "vt_meeting_participants",
+              { "meeting_key, participant_type",
+                QString::number(ParticipantType::Invited).prepend(QStringLiteral("2, ")) } },
+        };
+        QVERIFY(newRows.contains(table));
+        QVERIFY(m_dir.isValid());
+        QVERIFY(createRowDatabase(database));
+        // The row open here holds the largest key, which a new row would take after it.
+        TestDb::exec(QStringLiteral("DELETE FROM %1 WHERE %2 > %3").arg(table, keyColumn, key));
+        const EditedRow edited = edit();
+        QVERIFY(edited.panel);
+        const KeyColumn keys { table, keyColumn };
+        // The window deletes and gives keys as the other copy does here.
+        if (!edited.panel->keyColumn().table.isEmpty())
+            QCOMPARE(edited.panel->keyColumn().table.toLower(), table.toLower());
+        QString newKey;
+        {
+            QSqlDatabase other = OtherCopy::open(QStringLiteral("OTHER_COPY"));
+            QSqlQueryWithLog deletion(other);
+            QSqlError error;
+            QVERIFY2(runTransaction(
+                         [&] {
+                             return keepLargestKey(deletion, keys)
+                                 && deletion.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
+                                                      .arg(table, keyColumn, key));
+                         },
+                         &error, other),
+                     qPrintable(deletion.lastError().text()));
+            const QPair<QString, QString> row = newRows.value(table);
+            QVERIFY2(insertWithNewKey(
+                         largestKeyStatement(keys),
+                         [&](const QString &given) {
+                             newKey = given;
+                             return QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4, %5)")
+                                 .arg(table, keyColumn, row.first, given, row.second);
+                         },
+                         &error, other),
+                     qPrintable(error.text()));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("OTHER_COPY"));
+        QVERIFY(newKey.toLongLong() > key.toLongLong());
+        const QString newRow
+            = QStringLiteral("SELECT * FROM %1 WHERE %2 = %3").arg(table, keyColumn, newKey);
+        const QStringList made = TestDb::rowTexts(newRow);
+        QCOMPARE(made.size(), 1);
+        const int rows
+            = column(QStringLiteral("SELECT count(*) FROM %1").arg(table)).value(0).toInt();
+        DialogWatcher watcher;
+        edited.panel->pbOk->click();
+        watcher.poll();
+        QCOMPARE(errorWindowMessages(), QStringList());
+        QCOMPARE(watcher.titles(), QStringList { "Ошибка сохранения" });
+        QCOMPARE(watcher.last().text,
+                 QStringLiteral("Запись удалена в другой копии программы: изменения не "
+                                "сохранены."));
+        QCOMPARE(TestDb::rowTexts(newRow), made);
+        QCOMPARE(
+            column(
+                QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = %3").arg(table, keyColumn, key)),
+            QStringList { "0" });
+        QCOMPARE(column(QStringLiteral("SELECT count(*) FROM %1").arg(table)),
+                 QStringList { QString::number(rows) });
+        QCOMPARE(edited.shown(), QStringLiteral("Исправлено"));
+        QCOMPARE(transactionDepth(), 0);
+    }
+
+    void aKeyDeletedInItsWindowIsNotGivenAgain_data()
+    {
+        aRowDeletedByAnotherCopyIsNotSavedInSilence_data();
+    }
+
+    // The window deletes its row, the newest of the table, as its deletion does: the next key it
+    // gives lies past the deleted one.
+    void aKeyDeletedInItsWindowIsNotGivenAgain()
+    {
+        QFETCH(QString, database);
+        QFETCH(QString, table);
+        QFETCH(QString, keyColumn);
+        QFETCH(QString, key);
+        QFETCH(RowEdit, edit);
+        QVERIFY(m_dir.isValid());
+        QVERIFY(createRowDatabase(database));
+        TestDb::exec(QStringLiteral("DELETE FROM %1 WHERE %2 > %3").arg(table, keyColumn, key));
+        const EditedRow edited = edit();
+        QVERIFY(edited.panel);
+        if (edited.panel->keyColumn().table.isEmpty())
+            QSKIP("the window writes rows another window gives keys");
+        QSqlError error;
+        QVERIFY2(runTransaction([&] { return edited.panel->del(); }, &error),
+                 qPrintable(error.text()));
+        QCOMPARE(
+            column(
+                QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = %3").arg(table, keyColumn, key)),
+            QStringList { "0" });
+        edited.panel->newKey();
+        QVERIFY(edited.panel->keyOfNewRecord());
+        QVERIFY2(edited.panel->keyOfNewRecord()->toLongLong() > key.toLongLong(),
+                 qPrintable(*edited.panel->keyOfNewRecord()));
+        QCOMPARE(errorWindowMessages(), QStringList());
         QCOMPARE(transactionDepth(), 0);
     }
 
